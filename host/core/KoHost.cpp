@@ -1,0 +1,55 @@
+#include "KoHost.h"
+
+namespace kohost {
+
+namespace {
+KoHost* g_host = nullptr;
+bool g_shuttingDown = false;
+} // namespace
+
+KoHost& KoHost::instance()
+{
+    if (!g_host)
+        g_host = new KoHost();
+    return *g_host;
+}
+
+void KoHost::reset()
+{
+    KoHost* h = g_host;
+    if (!h)
+        return;
+    g_shuttingDown = true;
+    delete h;
+    g_host = nullptr;
+    g_shuttingDown = false;
+}
+
+bool KoHost::exists() { return g_host != nullptr; }
+bool KoHost::shuttingDown() { return g_shuttingDown; }
+
+KoHost::~KoHost()
+{
+    // Newest first: later areas may refer to earlier ones while they close.
+    // An area's destructor may still create or look up areas, so pop one at a time.
+    while (!m_areas.empty()) {
+        std::unique_ptr<KoHostArea> a = std::move(m_areas.back().area);
+        m_areas.pop_back();
+        a.reset();
+    }
+}
+
+KoHostArea* KoHost::find(std::type_index t) const
+{
+    for (const Slot& s : m_areas)
+        if (s.type == t)
+            return s.area.get();
+    return nullptr;
+}
+
+void KoHost::add(std::type_index t, std::unique_ptr<KoHostArea> a)
+{
+    m_areas.push_back(Slot{t, std::move(a)});
+}
+
+} // namespace kohost
