@@ -4,6 +4,8 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ed/KoEditor.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdFindFile.h"
 
 #include <cmath>
 
@@ -132,11 +134,7 @@ bool inRange(const KoSysVarDef& d, const KoSysVarValue& v)
     return d.type != T::kShort || (v.i >= d.minValue && v.i <= d.maxValue);
 }
 
-const KoApDocument* currentDocumentKey()
-{
-    KoApDocManager* dm = kodocManager();
-    return dm ? dm->curDocument() : nullptr;
-}
+const KoApDocument* currentDocumentKey() { return curDoc(); }
 
 struct SysVarArea : KoHostArea {
     KoSysVarTable table;
@@ -209,6 +207,38 @@ KoSysVarTable::KoSysVarTable()
     define(shortVar(L"CONSTRAINTINFER", 0, 0, 1));
     define(shortVar(L"MEASUREINIT", 1, 0, 1));
     define(stringVar(L"KOVAPREFIX", L"", S::kGlobal, true));
+
+    // Kept by the host from its own state.
+    m_defs[L"CMDACTIVE"].read = [] {
+        KoSysVarValue v;
+        v.i = static_cast<short>(cmdActiveBits());
+        return v;
+    };
+    m_defs[L"CMDNAMES"].read = [] {
+        KoSysVarValue v;
+        v.s = cmdNames();
+        return v;
+    };
+    m_defs[L"DWGNAME"].read = [] {
+        KoSysVarValue v;
+        KoApDocument* doc = curDoc();
+        v.s = doc ? doc->docTitle() : L"";
+        return v;
+    };
+    m_defs[L"DWGPREFIX"].read = [] {
+        KoSysVarValue v;
+        KoApDocument* doc = curDoc();
+        std::wstring path = doc ? doc->fileName() : L"";
+        size_t slash = path.find_last_of(L"/\\");
+        v.s = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+        return v;
+    };
+    m_defs[L"KOVAPREFIX"].read = [] {
+        KoSysVarValue v;
+        for (const std::wstring& dir : supportFolders())
+            v.s += dir + L";";
+        return v;
+    };
 }
 
 void KoSysVarTable::define(KoSysVarDef def)
