@@ -9,6 +9,8 @@ typedef unsigned char BYTE;
 typedef unsigned short WORD;
 typedef std::uint32_t DWORD;
 typedef std::uint64_t QWORD;
+typedef std::int64_t LONGLONG;
+typedef std::uint64_t ULONGLONG;
 typedef std::int32_t LONG;
 typedef std::uint32_t ULONG;
 typedef unsigned int UINT;
