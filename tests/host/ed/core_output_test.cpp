@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "ed/KoEdFindFile.h"
+#include "ed/KoEdMenuCmd.h"
 #include "KoText.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoutPrintf.h"
@@ -48,6 +49,26 @@ TEST_F(Output, FindFileSearchesSupportFoldersThenTheWorkingFolder)
     ASSERT_EQ(koedGetVar(L"KOVAPREFIX", &prefix), 5100);
     EXPECT_NE(std::wstring(prefix.resval.rstring).find(kohost::fromUtf8(support.string()) + L";"), std::wstring::npos);
     koutDelBuffer(prefix.resval.rstring);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Output, MenuCommandsSetItemStates)
+{
+    kohost::KoMenuItemState st;
+    EXPECT_FALSE(kohost::menuItemState(L"ZURE", L"OXAID_OverridesOnOff", st));
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff=!."), 5100);
+    ASSERT_TRUE(kohost::menuItemState(L"zure", L"oxaid_overridesonoff", st));
+    EXPECT_TRUE(st.checked);
+    EXPECT_TRUE(st.enabled);
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff=~"), 5100);
+    ASSERT_TRUE(kohost::menuItemState(L"ZURE", L"OXAID_OverridesOnOff", st));
+    EXPECT_FALSE(st.checked);
+    EXPECT_FALSE(st.enabled);
+    for (const wchar_t* bad : {L"NOEQUALS", L"NODOT=", L".ITEM=", L"G.I=?"})
+        EXPECT_EQ(koedMenuCmd(bad), -5001) << testing::PrintToString(std::wstring(bad));
 }
 
 } // namespace
