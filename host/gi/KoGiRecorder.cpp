@@ -1,5 +1,7 @@
 #include "gi/KoGiRecorder.h"
 
+#include "gs/KoGsView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +144,7 @@ struct KoGiRecorder::Impl {
         bool isDragging() const override { return m.dragging; }
         KoGiContext* context() override { return &m.contextObj; }
         double deviation(KoGiDeviationType, const KoGePoint3d&) const override { return m.chord(); }
+        KoGsView* gsView() const override { return m.gsView; }
         Geom& geometry() const override { return m_geom; }
 
     protected:
@@ -387,6 +390,7 @@ struct KoGiRecorder::Impl {
     bool abort = false;
     double deviation = 0.0;
     std::uint32_t sequence = 0;
+    KoGsView* gsView = nullptr;
     KoDbDatabase* db;
     KoGiViewport viewportObj;
     Traits traitsObj;
@@ -414,6 +418,13 @@ void KoGiRecorder::setView(const KoGiViewFrame& frame, std::uint16_t viewportId)
 {
     m_impl->viewportObj.setFrame(frame);
     m_impl->viewportObj.setViewportId(viewportId);
+}
+
+void KoGiRecorder::setGsView(KoGsView* view)
+{
+    m_impl->gsView = view;
+    if (view)
+        setView(view->frame(), static_cast<std::uint16_t>(view->getClientViewInfo().viewportId));
 }
 
 void KoGiRecorder::draw(KoGiDrawable* drawable) { m_impl->draw(drawable); }

@@ -63,6 +63,8 @@ public:
     KoGiViewportDraw* viewportDraw();
     KoGiViewport& viewport();
     void setView(const KoGiViewFrame& frame, std::uint16_t viewportId = 1);
+    // Draws for a graphics-system view: its frame becomes the viewport's.
+    void setGsView(KoGsView* view);
 
     // Draws a drawable the way the host does: its own traits, world draw,
     // then a viewport draw when the world draw leaves it unfinished.
