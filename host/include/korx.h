@@ -4,6 +4,8 @@
 #include "rx/KoRxClass.h"
 #include "rx/KoRxDictionary.h"
 #include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxEvent.h"
 #include "rx/KoRxObject.h"
 #include "rx/KoRxService.h"
 #include "rx/KoRxSystem.h"
+#include "rx/KoRxVariable.h"

@@ -6,6 +6,7 @@
 #include "KoRxArea.h"
 #include "KoText.h"
 #include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxEvent.h"
 
 namespace kohost {
 
@@ -18,6 +19,7 @@ KoRxArea::KoRxArea()
     sysRegistry->atPut(KORX_SERVICE_DICTIONARY, services);
     sysRegistry->atPut(KORX_DYNAMIC_LINKER, new KoRxDynamicLinker());
     services->atPut(L"KernelServices", new KoRxKernel());
+    sysRegistry->atPut(KORX_EVENT_OBJECT, new KoRxEvent());
     bumpClassGeneration(true);
 }
 

@@ -200,7 +200,9 @@ TEST(RxDictionaryTest, KeysReplaceRemoveAndFilter)
     KoRxDictionary exact;
     exact.atPut(L"Abc", new Walker(3));
     EXPECT_EQ(exact.at(L"ABC"), nullptr);
-    EXPECT_EQ(exact.atPut(L"", new Walker(4)), nullptr) << "an empty key is refused";
+    Walker unkeyed;
+    EXPECT_EQ(exact.atPut(L"", &unkeyed), nullptr);
+    EXPECT_EQ(exact.numEntries(), 1u) << "an empty key is refused";
 
     Walker loose;
     KoRxDictionary onlyAnimals(false, true, Animal::desc());
