@@ -7,6 +7,7 @@
 #include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeCurve3d.h"
 #include "ge/KoGeEntity3d.h"
+#include "ge/KoGeExtents3d.h"
 #include "ge/KoGeInterval.h"
 #include "ge/KoGeLinearEnt3d.h"
 #include "ge/KoGeMatrix3d.h"
