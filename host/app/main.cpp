@@ -1,28 +1,28 @@
 #include "app/KoAppOptions.h"
-#include "app/KoAppScriptInput.h"
-#include "app/KoAppTerminalInput.h"
-#include "ed/KoEdIo.h"
-#include "KoText.h"
+#include "app/KoAppProgram.h"
+
 #include <clocale>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
+#include <langinfo.h>
 
 int main(int argc, char** argv)
 {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    kohost::KoAppOptions o; std::string err;
-    if (!kohost::parseAppOptions(argc, argv, o, err)) { std::fprintf(stderr, "morvik: %s\n%s", err.c_str(), kohost::appUsage()); return 2; }
-    kohost::setConsoleEcho(true);
-    if (!o.script.empty()) {
-        auto s = kohost::KoAppScriptInput::open(o.script, err);
-        if (!s) { std::fprintf(stderr, "morvik: cannot read script %s: %s\n", o.script.c_str(), err.c_str()); return 2; }
-        kohost::setDefaultInput(std::move(s));
-    } else if (isatty(0)) kohost::setDefaultInput(std::make_unique<kohost::KoAppTerminalInput>([]{}));
-    else kohost::setDefaultInput(std::make_unique<kohost::KoAppScriptInput>(stdin, false));
-    std::wstring line;
-    while (kohost::readAnswer(L"\nCommand: ", line)) {
-        kohost::hostWrite(L"got [" + line + L"]");
-        if (line == L"m") { std::wstring a; kohost::readAnswer(L"\nMenu\n 1. one\n 2. two\nPick: ", a); }
+    // readline needs a UTF-8 character type to edit non-ASCII answers; numbers
+    // keep the C locale's decimal point whatever the user's locale is.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    kohost::KoAppOptions options;
+    std::string error;
+    if (!kohost::parseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "morvik: %s\n%s", error.c_str(), kohost::appUsage());
+        return kohost::kAppExitUsage;
     }
-    return 0;
+    if (options.help) {
+        std::fputs(kohost::appUsage(), stdout);
+        return kohost::kAppExitOk;
+    }
+    return kohost::runApp(options);
 }
