@@ -8,7 +8,47 @@
 namespace kohost {
 
 #ifdef KOAP_HAVE_DB
-#error database glue to be written
+KoDbDatabase* newDrawingDatabase(const wchar_t*, Kova::ErrorStatus& es)
+{
+    es = Kova::eOk;
+    return new KoDbDatabase(true, false);
+}
+KoDbDatabase* readDrawingDatabase(const wchar_t* path, Kova::ErrorStatus& es)
+{
+    auto* db = new KoDbDatabase(false, false);
+    es = db->readDwgFile(path);
+    if (es != Kova::eOk) {
+        delete db;
+        return nullptr;
+    }
+    return db;
+}
+Kova::ErrorStatus saveDrawingDatabase(KoDbDatabase* db, const wchar_t* path)
+{
+    return db ? db->saveAs(path) : Kova::eNullObjectPointer;
+}
+void deleteDrawingDatabase(KoDbDatabase* db) { delete db; }
+void setWorkingDatabase(KoDbDatabase* db) { kodbHostApplicationServices()->setWorkingDatabase(db); }
+KoDbDatabase* workingDatabase() { return kodbHostApplicationServices()->workingDatabase(); }
+void touchDatabaseArea() { (void)kodbHostApplicationServices(); }
+void beginUndoGroup(KoDbDatabase* db, const wchar_t* name)
+{
+    if (db)
+        db->undoController()->beginGroup(name);
+}
+void endUndoGroup(KoDbDatabase* db)
+{
+    if (db)
+        db->undoController()->endGroup();
+}
+bool entityToken(const std::int64_t* name, std::wstring& out)
+{
+    KoDbObjectId id;
+    if (kodbGetObjectId(id, name) != Kova::eOk)
+        return false;
+    out = L"#" + id.handle().ascii();
+    return true;
+}
 #else
 // Until the drawing database is part of the host, documents hold no drawing.
 KoDbDatabase* newDrawingDatabase(const wchar_t*, Kova::ErrorStatus& es)

@@ -7,6 +7,7 @@
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
+#include "ed/KoEdMenuCmd.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
