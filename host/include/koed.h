@@ -4,6 +4,7 @@
 
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdFileDialog.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
