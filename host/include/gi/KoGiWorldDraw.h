@@ -7,6 +7,7 @@
 #include "gi/KoGiViewport.h"
 
 class KoDbDatabase;
+class KoGsView;
 
 // What a draw is drawing for: the database whose objects draw.
 class KoGiContext {
@@ -31,6 +32,8 @@ public:
     // Largest chord deviation allowed for curves at pointOnCurve, in drawing units.
     virtual double deviation(KoGiDeviationType type, const KoGePoint3d& pointOnCurve) const = 0;
     virtual std::uint32_t numberOfIsolines() const { return 4; }
+    // The graphics-system view this draw is for, if any.
+    virtual KoGsView* gsView() const { return nullptr; }
 };
 
 class KoGiWorldDraw : public KoGiCommonDraw {
@@ -44,4 +47,5 @@ public:
     virtual KoGiViewport& viewport() const = 0;
     virtual std::uint32_t sequenceNumber() const = 0;
     virtual bool isValidId(std::uint32_t viewportId) const = 0;
+    virtual KoDbObjectId viewportObjectId() const = 0;
 };
