@@ -38,6 +38,13 @@ TEST_F(WinSystemTest, LibrariesLoadByPathOrDllNameAndRelease)
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
     EXPECT_GT(GetModuleFileNameW(nullptr, name, 1024), 0u);
 
+    kohost::setModuleString(byPath, 240, L"Select a point or [Auto]");
+    wchar_t text[8];
+    EXPECT_EQ(LoadString(byPath, 240, text, 8), 7) << "cut to the buffer";
+    EXPECT_STREQ(text, L"Select ");
+    EXPECT_EQ(LoadString(nullptr, 240, text, 8), 0) << "the host has no such string";
+    EXPECT_STREQ(text, L"");
+
     EXPECT_TRUE(FreeLibrary(byName));
     EXPECT_TRUE(FreeLibrary(byPath));
     EXPECT_FALSE(FreeLibrary(byPath)) << "each load is released once";
