@@ -35,6 +35,29 @@ struct ViewArea : KoHostArea {
 
 ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
 
+DocView& docView();
+
+// The viewports of a layout, in their numbering order (1: the paper-space one).
+KoDbObjectIdArray layoutViewports()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode())
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForRead);
+    if (space.openStatus() != Kova::eOk)
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbLayout> layout(space->getLayoutId(), KoDb::kForRead);
+    return layout.openStatus() == Kova::eOk ? layout->getViewportArray() : KoDbObjectIdArray();
+}
+
+// The current viewport, those that were given a view, and the viewports of the layout.
+bool viewportExists(int vp)
+{
+    if (vp <= 0)
+        return false;
+    return vp == currentViewportNumber() || docView().views.count(vp) || vp <= layoutViewports().length();
+}
+
 DocView& docView()
 {
     ViewArea& a = viewArea(); // the variables follow the views from now on
@@ -83,13 +106,13 @@ ViewArea::ViewArea()
     // The graphics system reads and stores view parameters through the editor's views.
     KoGsManager* gs = kogsGetGsManager();
     gs->setParametersSource([](int vp, KoGiViewFrame& frame) {
-        if (vp <= 0)
+        if (!viewportExists(vp))
             return false;
         frame = viewOf(vp);
         return true;
     });
     gs->setParametersSink([](int vp, const KoGiViewFrame& frame, bool) {
-        if (vp <= 0)
+        if (!viewportExists(vp))
             return false;
         storeView(vp, frame);
         return true;
@@ -218,14 +241,7 @@ KoDbObjectId koedGetCurViewportObjectId()
         return KoDbObjectId();
     if (db->tilemode())
         return db->activeViewportId();
-    // In a layout, viewport number n is the layout's n-th viewport (1: the paper-space one).
-    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForRead);
-    if (space.openStatus() != Kova::eOk)
-        return KoDbObjectId();
-    KoDbObjectPointer<KoDbLayout> layout(space->getLayoutId(), KoDb::kForRead);
-    if (layout.openStatus() != Kova::eOk)
-        return KoDbObjectId();
-    KoDbObjectIdArray vps = layout->getViewportArray();
+    KoDbObjectIdArray vps = layoutViewports();
     int n = currentViewportNumber();
     return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
 }
