@@ -2,6 +2,7 @@
 
 #include "KoHost.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoEdCommandStack.h"
@@ -293,6 +294,7 @@ void KoApDocManager::destroy(KoApDocument* doc)
     if (wasActive)
         m_active = nullptr;
     kohost::sysvars().forgetDocument(doc);
+    koapLongTransactionManagerPtr()->forget(doc);
     if (db)
         kohost::fireEditor([&](KoEditorReactor* r) { r->databaseToBeDestroyed(db); });
     if (wasCurrent || wasActive)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KoStatus.h"
+#include "ed/KoEdSysVars.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,11 @@ void beginUndoGroup(KoDbDatabase* db, const wchar_t* name);
 void endUndoGroup(KoDbDatabase* db);
 // "#HANDLE" for an entity name, the form a pick by handle takes.
 bool entityToken(const std::int64_t name[2], std::wstring& out);
+// A drawing's header variable seen as a system variable (records such as CLAYER by name).
+// False when the drawing has no variable of that name, or refuses the value.
+bool headerVarType(KoDbDatabase* db, const std::wstring& name, KoSysVarType& type);
+bool headerVarRead(KoDbDatabase* db, const std::wstring& name, KoSysVarValue& v);
+bool headerVarWrite(KoDbDatabase* db, const std::wstring& name, const KoSysVarValue& v);
 // Makes sure the database area outlives the documents that own databases.
 void touchDatabaseArea();
 

@@ -9,6 +9,7 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdUnits.h"
+#include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
 
 #include <algorithm>
@@ -218,7 +219,12 @@ bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, 
             return false;
         }
         out = parser.classify(line);
-        if (out.kind == KoEdInputParser::Kind::kEvent && out.event.name != L"modeless") {
+        if (out.kind == KoEdInputParser::Kind::kEvent && out.event.name == L"modeless") {
+            // Something outside the prompt ran: the request ends with 5027.
+            std::wstring context = out.event.args;
+            fireEditor([&](KoEditorReactor* r) { r->modelessOperationWillStart(context.c_str()); });
+            fireEditor([&](KoEditorReactor* r) { r->modelessOperationEnded(context.c_str()); });
+        } else if (out.kind == KoEdInputParser::Kind::kEvent) {
             bool handled = false;
             notify([&](KoEdInputObserver* o) { handled = handled || o->inputEvent(out.event); });
             if (handled) {

@@ -6,6 +6,7 @@
 #include "ed/KoEditor.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdFindFile.h"
+#include "../ap/KoApDrawing.h"
 
 #include <cmath>
 
@@ -250,8 +251,20 @@ void KoSysVarTable::define(KoSysVarDef def)
 
 const KoSysVarDef* KoSysVarTable::find(const std::wstring& name) const
 {
-    auto it = m_defs.find(toUpper(name));
-    return it == m_defs.end() ? nullptr : &it->second;
+    std::wstring key = toUpper(name);
+    auto it = m_defs.find(key);
+    if (it != m_defs.end())
+        return &it->second;
+    // Every other header variable of the drawing is a per-drawing system variable too.
+    KoApDocument* doc = curDoc();
+    KoSysVarType t;
+    if (!doc || !doc->database() || !headerVarType(doc->database(), key, t))
+        return nullptr;
+    KoSysVarDef d;
+    d.name = key;
+    d.type = t;
+    d.scope = S::kDrawing;
+    return &m_defs.emplace(key, std::move(d)).first->second;
 }
 
 KoSysVarValue* KoSysVarTable::slot(const KoSysVarDef& d) const
@@ -279,6 +292,11 @@ bool KoSysVarTable::value(const std::wstring& name, KoSysVarValue& v) const
         v = d->read();
         return true;
     }
+    if (d->scope == S::kDrawing) {
+        KoApDocument* doc = curDoc();
+        if (doc && doc->database() && headerVarRead(doc->database(), d->name, v))
+            return true;
+    }
     KoSysVarValue* s = slot(*d);
     if (!s)
         return false;
@@ -293,6 +311,12 @@ bool KoSysVarTable::hostSet(const std::wstring& name, const KoSysVarValue& v)
         return false;
     if (d->write)
         return d->write(v);
+    if (d->scope == S::kDrawing) {
+        KoApDocument* doc = curDoc();
+        KoSysVarType t;
+        if (doc && doc->database() && headerVarType(doc->database(), d->name, t))
+            return headerVarWrite(doc->database(), d->name, v);
+    }
     KoSysVarValue* s = slot(*d);
     if (!s)
         return false;

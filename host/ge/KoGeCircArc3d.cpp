@@ -1,5 +1,7 @@
 #include "ge/KoGeCircArc3d.h"
 
+#include "KoGeAngles.h"
+
 #include "ge/KoGeLinearEnt3d.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePlane.h"
@@ -7,9 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-} // namespace
+using kohost::kGeTwoPi;
 
 KoGeCircArc3d::KoGeCircArc3d() = default;
 
@@ -31,7 +31,7 @@ KoGeCircArc3d::KoGeCircArc3d(const KoGePoint3d& startPoint, const KoGePoint3d& p
 
 KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& cent, const KoGeVector3d& nrm, double radius)
 {
-    return set(cent, nrm, nrm.perpVector(), radius, 0.0, kTwoPi);
+    return set(cent, nrm, nrm.perpVector(), radius, 0.0, kGeTwoPi);
 }
 
 KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& cent, const KoGeVector3d& nrm, const KoGeVector3d& refVec,
@@ -77,7 +77,7 @@ KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& startPoint, const KoGePoint
     m_start = 0.0;
     m_end = angleOf(endPoint);
     if (m_end <= 0.0)
-        m_end = kTwoPi;
+        m_end = kGeTwoPi;
     return *this;
 }
 
@@ -129,19 +129,10 @@ double KoGeCircArc3d::angleOf(const KoGePoint3d& pnt) const
 {
     const KoGeVector3d d = pnt - m_center;
     const KoGeVector3d perp = m_normal.crossProduct(m_ref);
-    double a = std::atan2(d.dotProduct(perp), d.dotProduct(m_ref));
-    if (a < 0.0)
-        a += kTwoPi;
-    return a >= kTwoPi ? 0.0 : a;
+    return kohost::angleIn2Pi(std::atan2(d.dotProduct(perp), d.dotProduct(m_ref)));
 }
 
-double KoGeCircArc3d::toSweep(double angle) const
-{
-    double a = std::fmod(angle - m_start, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    return m_start + a;
-}
+double KoGeCircArc3d::toSweep(double angle) const { return kohost::intoSweep(angle, m_start); }
 
 double KoGeCircArc3d::paramOf(const KoGePoint3d& pnt, const KoGeTol& tol) const
 {
@@ -184,7 +175,7 @@ KoGeCircArc3d& KoGeCircArc3d::reverseParam()
     return *this;
 }
 
-bool KoGeCircArc3d::isClosed(const KoGeTol& tol) const { return m_end - m_start >= kTwoPi - tol.equalVector(); }
+bool KoGeCircArc3d::isClosed(const KoGeTol& tol) const { return m_end - m_start >= kGeTwoPi - tol.equalVector(); }
 
 void KoGeCircArc3d::getPlane(KoGePlane& plane) const
 {
@@ -216,14 +207,7 @@ KoGeCircArc3d& KoGeCircArc3d::setRadius(double radius)
 KoGeCircArc3d& KoGeCircArc3d::setAngles(double startAngle, double endAngle)
 {
     m_start = startAngle;
-    double sweep = std::fmod(endAngle - startAngle, kTwoPi);
-    if (sweep < 0.0)
-        sweep += kTwoPi;
-    if (sweep <= 1e-12 && endAngle != startAngle)
-        sweep = kTwoPi; // a whole number of turns
-    if (sweep <= 1e-12)
-        sweep = kTwoPi; // equal angles: the full circle
-    m_end = m_start + sweep;
+    m_end = m_start + kohost::sweepOf(startAngle, endAngle);
     return *this;
 }
 

@@ -1,5 +1,7 @@
 #include "ge/KoGeVector2d.h"
 
+#include "KoGeAngles.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -16,16 +18,11 @@ KoGeVector2d& KoGeVector2d::set(double xx, double yy)
 
 double KoGeVector2d::length() const { return std::hypot(x, y); }
 
-double KoGeVector2d::angle() const
-{
-    double a = std::atan2(y, x);
-    return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
-}
+double KoGeVector2d::angle() const { return kohost::angleIn2Pi(std::atan2(y, x)); }
 
 double KoGeVector2d::angleTo(const KoGeVector2d& v) const
 {
-    double a = std::atan2(crossProduct(v), dotProduct(v));
-    return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
+    return kohost::angleIn2Pi(std::atan2(crossProduct(v), dotProduct(v)));
 }
 
 KoGeVector2d& KoGeVector2d::rotateBy(double angle)

@@ -1,5 +1,7 @@
 #include "ge/KoGeVector3d.h"
 
+#include "KoGeAngles.h"
+
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePlane.h"
 #include "ge/KoGePoint2d.h"
@@ -71,10 +73,7 @@ double KoGeVector3d::angleOnPlane(const KoGePlane& plane) const
     KoGePoint3d origin;
     KoGeVector3d u, v;
     plane.getCoordSystem(origin, u, v);
-    double a = std::atan2(dotProduct(v), dotProduct(u));
-    if (a < 0.0)
-        a += 2.0 * std::numbers::pi;
-    return a >= 2.0 * std::numbers::pi ? 0.0 : a;
+    return kohost::angleIn2Pi(std::atan2(dotProduct(v), dotProduct(u)));
 }
 
 KoGeVector3d KoGeVector3d::perpVector() const

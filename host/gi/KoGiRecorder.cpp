@@ -1,5 +1,6 @@
 #include "gi/KoGiRecorder.h"
 
+#include "db/KoDbEntity.h"
 #include "gs/KoGsView.h"
 
 #include <algorithm>
@@ -25,18 +26,27 @@ struct KoGiRecorder::Impl {
         void setColor(std::uint16_t color) override
         {
             m_s.color = color;
-            m_s.trueColor = {};
+            m_s.trueColor.setColorIndex(static_cast<std::int16_t>(color));
         }
-        void setTrueColor(const KoGiTrueColor& color) override { m_s.trueColor = color; }
-        void setLineWeight(int lineWeight) override { m_s.lineWeight = lineWeight; }
+        void setTrueColor(const KoCmColor& color) override
+        {
+            m_s.trueColor = color;
+            if (!color.isByColor())
+                m_s.color = static_cast<std::uint16_t>(color.colorIndex());
+        }
+        void setLayer(KoDbObjectId layerId) override { m_s.layerId = layerId; }
+        void setLineType(KoDbObjectId lineTypeId) override { m_s.lineTypeId = lineTypeId; }
+        void setLineWeight(KoDb::LineWeight lineWeight) override { m_s.lineWeight = lineWeight; }
         void setLineTypeScale(double scale) override { m_s.lineTypeScale = scale; }
         void setThickness(double thickness) override { m_s.thickness = thickness; }
         void setFillType(KoGiFillType fillType) override { m_s.fillType = fillType; }
         void setSelectionMarker(KoGsMarker marker) override { m_s.selectionMarker = marker; }
         void setTransparency(std::uint8_t alpha) override { m_s.transparency = alpha; }
         std::uint16_t color() const override { return m_s.color; }
-        KoGiTrueColor trueColor() const override { return m_s.trueColor; }
-        int lineWeight() const override { return m_s.lineWeight; }
+        KoCmColor trueColor() const override { return m_s.trueColor; }
+        KoDbObjectId layerId() const override { return m_s.layerId; }
+        KoDbObjectId lineTypeId() const override { return m_s.lineTypeId; }
+        KoDb::LineWeight lineWeight() const override { return m_s.lineWeight; }
         double lineTypeScale() const override { return m_s.lineTypeScale; }
         double thickness() const override { return m_s.thickness; }
         KoGiFillType fillType() const override { return m_s.fillType; }
@@ -147,6 +157,8 @@ struct KoGiRecorder::Impl {
         KoGsView* gsView() const override { return m.gsView; }
         Geom& geometry() const override { return m_geom; }
 
+        Impl& impl() const { return m; }
+
     protected:
         Impl& m;
         Geom& m_geom;
@@ -158,6 +170,7 @@ struct KoGiRecorder::Impl {
         KoGiViewport& viewport() const override { return m.viewportObj; }
         std::uint32_t sequenceNumber() const override { return m.sequence; }
         bool isValidId(std::uint32_t viewportId) const override { return viewportId == m.viewportObj.viewportId(); }
+        KoDbObjectId viewportObjectId() const override { return m.viewportObjectId; }
     };
 
     class Context : public KoGiContext {
@@ -206,8 +219,14 @@ struct KoGiRecorder::Impl {
         KoGiPrimitive& p = rec.emplace_back();
         p.kind = kind;
         p.traits = traits;
-        p.drawable = drawables.empty() ? nullptr : drawables.back();
-        p.depth = drawables.empty() ? 0 : static_cast<int>(drawables.size()) - 1;
+        p.depth = path.empty() ? 0 : static_cast<int>(path.size()) - 1;
+        for (auto it = path.rbegin(); it != path.rend() && !p.drawable; ++it)
+            p.drawable = it->drawable;
+        for (const KoGsDrawableLink& link : path)
+            if (!link.id.isNull()) {
+                p.entityId = link.id;
+                break;
+            }
         return p;
     }
 
@@ -362,18 +381,37 @@ struct KoGiRecorder::Impl {
 
     bool draw(KoGiDrawable* drawable)
     {
-        if (!drawable || abort || static_cast<int>(drawables.size()) >= kMaxNesting)
+        if (!drawable || abort || static_cast<int>(path.size()) >= kMaxNesting)
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
-        drawables.push_back(drawable);
+        path.push_back({drawable->isPersistent() ? drawable->id() : KoDbObjectId(), drawable});
         const std::uint32_t flags = drawable->setAttributes(&traitsObj);
         if (!(flags & kKoGiDrawableIsInvisible) && !drawable->worldDraw(&worldDrawObj)) {
             ++sequence;
             drawable->viewportDraw(&viewportDrawObj);
         }
-        drawables.pop_back();
+        path.pop_back();
         // A drawable that forgot to pop leaves no transform behind.
+        while (stack.size() > depth)
+            pop();
+        traits = saved;
+        return abort;
+    }
+
+    bool drawEntity(KoDbEntity* entity)
+    {
+        if (!entity || abort || static_cast<int>(path.size()) >= kMaxNesting)
+            return abort;
+        const KoGiTraitsState saved = traits;
+        const std::size_t depth = stack.size();
+        path.push_back({entity->objectId(), nullptr});
+        setEntityTraits(traitsObj, entity);
+        if (!entity->worldDraw(&worldDrawObj)) {
+            ++sequence;
+            entity->viewportDraw(&viewportDrawObj);
+        }
+        path.pop_back();
         while (stack.size() > depth)
             pop();
         traits = saved;
@@ -384,7 +422,8 @@ struct KoGiRecorder::Impl {
     KoGiTraitsState traits;
     KoGeMatrix3d modelToWorld;
     std::vector<KoGeMatrix3d> stack;
-    std::vector<const KoGiDrawable*> drawables;
+    std::vector<KoGsDrawableLink> path;
+    KoDbObjectId viewportObjectId;
     KoGiRegenType regenType;
     bool dragging = false;
     bool abort = false;
@@ -423,11 +462,63 @@ void KoGiRecorder::setView(const KoGiViewFrame& frame, std::uint16_t viewportId)
 void KoGiRecorder::setGsView(KoGsView* view)
 {
     m_impl->gsView = view;
-    if (view)
+    if (view) {
         setView(view->frame(), static_cast<std::uint16_t>(view->getClientViewInfo().viewportId));
+        m_impl->viewportObjectId = view->getClientViewInfo().viewportObjectId;
+    }
 }
 
+void KoGiRecorder::setViewportObjectId(KoDbObjectId id) { m_impl->viewportObjectId = id; }
+
 void KoGiRecorder::draw(KoGiDrawable* drawable) { m_impl->draw(drawable); }
+
+void KoGiRecorder::draw(KoDbEntity* entity) { m_impl->drawEntity(entity); }
+
+void setEntityTraits(KoGiSubEntityTraits& traits, const KoDbEntity* entity)
+{
+    traits.setTrueColor(entity->color());
+    traits.setLayer(entity->layerId());
+    traits.setLineType(entity->linetypeId());
+    traits.setLineTypeScale(entity->linetypeScale());
+    traits.setLineWeight(entity->lineWeight());
+}
+
+bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
+{
+    if (!wd || !entity)
+        return false;
+    // A recorder's draw keeps the entity in the drawable path of what it records.
+    if (auto* own = dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))
+        return own->impl().drawEntity(entity);
+    KoGiSubEntityTraits& traits = wd->subEntityTraits();
+    const std::uint16_t color = traits.color();
+    const KoCmColor trueColor = traits.trueColor();
+    const KoDbObjectId layer = traits.layerId(), linetype = traits.lineTypeId();
+    const double ltscale = traits.lineTypeScale();
+    const KoDb::LineWeight weight = traits.lineWeight();
+    setEntityTraits(traits, entity);
+    const bool done = entity->worldDraw(wd);
+    traits.setColor(color);
+    traits.setTrueColor(trueColor);
+    traits.setLayer(layer);
+    traits.setLineType(linetype);
+    traits.setLineTypeScale(ltscale);
+    traits.setLineWeight(weight);
+    return done;
+}
+
+bool getDrawablePath(const KoGiCommonDraw* draw, KoArray<KoGsDrawableLink>& links)
+{
+    links.removeAll();
+    const auto* world = dynamic_cast<const KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(draw);
+    const auto* vp = dynamic_cast<const KoGiRecorder::Impl::ViewportDraw*>(draw);
+    const KoGiRecorder::Impl* impl = world ? &world->impl() : vp ? &vp->impl() : nullptr;
+    if (!impl)
+        return false;
+    for (const KoGsDrawableLink& link : impl->path)
+        links.append(link);
+    return true;
+}
 
 const KoGiRecording& KoGiRecorder::recording() const { return m_impl->rec; }
 

@@ -207,3 +207,13 @@ bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegen
 KoGsView* kogsViewViewport(const KoGiViewportDraw* vd) { return vd ? vd->gsView() : nullptr; }
 
 KoGsView* kogsViewWorld(const KoGiWorldDraw* wd) { return wd ? wd->gsView() : nullptr; }
+
+bool kogsGetDrawablePath(const KoGiViewportDraw* vd, KoArray<kohost::KoGsDrawableLink>& links)
+{
+    return kohost::getDrawablePath(vd, links);
+}
+
+bool kogsGetDrawablePath(const KoGiWorldDraw* wd, KoArray<kohost::KoGsDrawableLink>& links)
+{
+    return kohost::getDrawablePath(wd, links);
+}

@@ -4,6 +4,7 @@
 
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdFileDialog.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
@@ -11,6 +12,7 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdUIContext.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"

@@ -5,6 +5,8 @@
 #include "ge/KoGe.h"
 #include "ge/KoGeArrays.h"
 #include "ge/KoGeCircArc3d.h"
+#include "ge/KoGeCompositeCurve3d.h"
+#include "ge/KoGeCurve2d.h"
 #include "ge/KoGeCurve3d.h"
 #include "ge/KoGeEntity3d.h"
 #include "ge/KoGeExtents3d.h"

@@ -64,7 +64,7 @@ public:
 
 private:
     KoSysVarValue* slot(const KoSysVarDef& d) const;
-    std::map<std::wstring, KoSysVarDef> m_defs;
+    mutable std::map<std::wstring, KoSysVarDef> m_defs; // header variables join on first use
     std::map<std::wstring, KoSysVarValue> m_global;
     mutable std::map<const KoApDocument*, std::map<std::wstring, KoSysVarValue>> m_perDocument;
 };

@@ -3,6 +3,7 @@
 // of each drawing.
 #pragma once
 
+#include "gi/KoGiRecorder.h"
 #include "gs/KoGsModel.h"
 #include "gs/KoGsView.h"
 
@@ -102,3 +103,6 @@ bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegen
 // The view a draw draws for; null when the draw is not for a view.
 KoGsView* kogsViewViewport(const KoGiViewportDraw* vd);
 KoGsView* kogsViewWorld(const KoGiWorldDraw* wd);
+// The drawable path of a draw, outermost first; false when the draw keeps none.
+bool kogsGetDrawablePath(const KoGiViewportDraw* vd, KoArray<kohost::KoGsDrawableLink>& links);
+bool kogsGetDrawablePath(const KoGiWorldDraw* wd, KoArray<kohost::KoGsDrawableLink>& links);

@@ -6,6 +6,7 @@
 #include "ed/KoEdInput.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
+#include "kodb.h"
 #include "rx/KoRxSystem.h"
 
 namespace {
@@ -233,6 +234,47 @@ TEST_F(Commands, VetoedLockKeepsTheCommandFromStarting)
     EXPECT_EQ(kohost::runCommandLine(L"ASK"), Kova::eLockViolation);
     kodocManager()->removeReactor(&veto);
     EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"vetoed ASK"}));
+}
+
+} // namespace
+
+namespace {
+
+void addLayer()
+{
+    KoDbLayerTable* layers = nullptr;
+    if (curDoc()->database()->getLayerTable(layers, KoDb::kForWrite) != Kova::eOk)
+        return;
+    auto* rec = new KoDbLayerTableRecord();
+    rec->setName(L"NEW");
+    if (layers->add(rec) == Kova::eOk)
+        rec->close();
+    else
+        delete rec;
+    layers->close();
+}
+
+bool hasLayer(KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbLayerTable* layers = nullptr;
+    if (db->getLayerTable(layers, KoDb::kForRead) != Kova::eOk)
+        return false;
+    bool has = layers->has(name);
+    layers->close();
+    return has;
+}
+
+TEST_F(Commands, EachCommandIsOneUndoStep)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"ADDLAYER", L"ADDLAYER", 0, addLayer), Kova::eOk);
+    KoDbUndoController* undo = db()->undoController();
+    int before = undo->undoSteps();
+    EXPECT_EQ(kohost::runCommandLine(L"ADDLAYER"), Kova::eOk);
+    ASSERT_TRUE(hasLayer(db(), L"NEW"));
+    EXPECT_EQ(undo->undoSteps(), before + 1);
+    EXPECT_EQ(undo->nextUndoName(), L"ADDLAYER");
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_FALSE(hasLayer(db(), L"NEW"));
 }
 
 } // namespace

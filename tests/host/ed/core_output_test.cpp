@@ -1,5 +1,6 @@
 #include "HostSession.h"
 
+#include "ed/KoEdFileDialog.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdMenuCmd.h"
 #include "KoText.h"
@@ -69,6 +70,44 @@ TEST_F(Output, MenuCommandsSetItemStates)
     EXPECT_FALSE(st.enabled);
     for (const wchar_t* bad : {L"NOEQUALS", L"NODOT=", L".ITEM=", L"G.I=?"})
         EXPECT_EQ(koedMenuCmd(bad), -5001) << testing::PrintToString(std::wstring(bad));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Output, FileNameRequestChecksReadFilesAndAddsTheExtension)
+{
+    auto dir = tempDir("files");
+    std::ofstream(dir / "plan.dwg") << "x";
+    std::wstring d = kohost::fromUtf8(dir.string());
+    resbuf* rb = nullptr;
+    answer({d + L"/missing", d + L"\\plan"});
+    ASSERT_EQ(koedGetFileNavDialog(L"Open drawing", nullptr, L"dwg;dxf", L"PLV_DEFAULTFNAME", 2, &rb), 5100);
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(std::filesystem::path(rb->resval.rstring), dir / "plan.dwg");
+    EXPECT_NE(log().find(L"Cannot find the file"), std::wstring::npos);
+    koutRelRb(rb);
+    // Writing: the file need not exist; an empty reply takes the default.
+    answer({L""});
+    std::wstring def = d + L"/new.dxf";
+    ASSERT_EQ(koedGetFileNavDialog(L"Save", def.c_str(), L"dwg", L"PLV_DEFAULTFNAME", 3, &rb), 5100);
+    EXPECT_EQ(std::filesystem::path(rb->resval.rstring), dir / "new.dxf");
+    koutRelRb(rb);
+    answer({L"^C"});
+    EXPECT_EQ(koedGetFileNavDialog(L"Save", nullptr, L"dwg", L"PLV_DEFAULTFNAME", 3, &rb), -5002);
+    EXPECT_EQ(rb, nullptr);
+}
+
+TEST_F(Output, PaletteColours)
+{
+    EXPECT_EQ(koedGetRGB(1), 0x0000FFul);   // red
+    EXPECT_EQ(koedGetRGB(5), 0xFF0000ul);   // blue
+    EXPECT_EQ(koedGetRGB(7), 0xFFFFFFul);
+    EXPECT_EQ(koedGetRGB(10), 0x0000FFul);  // the first hue, full
+    EXPECT_EQ(koedGetRGB(30), 0x0080FFul);  // 30 degrees: orange
+    EXPECT_EQ(koedGetRGB(250), 0x333333ul);
+    EXPECT_EQ(koedGetRGB(256), 0ul);
 }
 
 } // namespace

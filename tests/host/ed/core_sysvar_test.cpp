@@ -3,6 +3,7 @@
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
+#include "kodb.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ resbuf shortValue(short v)
 
 TEST_F(SysVars, TypesRangesAndReadOnly)
 {
+    {
+        KoDbLayerTable* layers = nullptr;
+        ASSERT_EQ(db()->getLayerTable(layers, KoDb::kForWrite), Kova::eOk);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(L"A-WALL");
+        ASSERT_EQ(layers->add(rec), Kova::eOk);
+        rec->close();
+        layers->close();
+    }
     struct Case {
         const wchar_t* name;
         resbuf value;
@@ -29,6 +39,8 @@ TEST_F(SysVars, TypesRangesAndReadOnly)
     resbuf str{};
     str.restype = KoRt::kStr;
     str.resval.rstring = const_cast<wchar_t*>(L"A-WALL");
+    resbuf nolayer = str;
+    nolayer.resval.rstring = const_cast<wchar_t*>(L"NOSUCH");
     resbuf pt{};
     pt.restype = KoRt::kPoint;
     pt.resval.rpoint[0] = 3;
@@ -42,6 +54,7 @@ TEST_F(SysVars, TypesRangesAndReadOnly)
         {L"DIMSCALE", shortValue(2), 5100},     // a whole number for a real
         {L"DIMSCALE", str, -5001},
         {L"CLAYER", str, 5100},
+        {L"CLAYER", nolayer, -5001},            // no such layer in the drawing
         {L"CMDACTIVE", shortValue(1), -5001},   // kept by the host
         {L"VIEWSIZE", real, -5001},
         {L"LASTPOINT", pt, 5100},
@@ -62,6 +75,15 @@ TEST_F(SysVars, TypesRangesAndReadOnly)
     ASSERT_EQ(koedGetVar(L"CLAYER", &out), 5100);
     EXPECT_EQ(std::wstring(out.resval.rstring), L"A-WALL");
     koutDelBuffer(out.resval.rstring);
+    // The current layer is the drawing's own setting.
+    EXPECT_EQ(db()->clayer(), [&] {
+        KoDbLayerTable* layers = nullptr;
+        KoDbObjectId id;
+        db()->getLayerTable(layers, KoDb::kForRead);
+        layers->getAt(L"A-WALL", id);
+        layers->close();
+        return id;
+    }());
     EXPECT_EQ(koedGetVar(L"NOSUCHVAR", &out), -5001);
     EXPECT_EQ(koedGetVar(nullptr, &out), -5001);
 }
@@ -109,6 +131,27 @@ TEST_F(SysVars, DocumentVariablesFollowTheCurrentDocument)
     ASSERT_EQ(kodocManager()->setCurDocument(first), Kova::eOk);
     ASSERT_EQ(koedGetVar(L"CVPORT", &out), 5100);
     EXPECT_EQ(out.resval.rint, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SysVars, DrawingVariablesLiveInTheDrawing)
+{
+    resbuf u = shortValue(4);
+    ASSERT_EQ(koedSetVar(L"LUNITS", &u), 5100);
+    EXPECT_EQ(db()->lunits(), 4);
+    ASSERT_EQ(db()->setLtscale(2.5), Kova::eOk);
+    // A header variable the editor does not list itself is still a variable of the drawing.
+    resbuf out{};
+    ASSERT_EQ(koedGetVar(L"LTSCALE", &out), 5100);
+    EXPECT_EQ(out.restype, KoRt::kReal);
+    EXPECT_DOUBLE_EQ(out.resval.rreal, 2.5);
+    // Another drawing has its own.
+    ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    ASSERT_EQ(koedGetVar(L"LUNITS", &out), 5100);
+    EXPECT_EQ(out.resval.rint, 2);
 }
 
 } // namespace

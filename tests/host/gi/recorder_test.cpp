@@ -103,7 +103,7 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
     TestDrawable child;
     child.attributes = [](KoGiDrawableTraits* t) {
         t->setColor(5);
-        t->setLineWeight(50);
+        t->setLineWeight(KoDb::kLnWt050);
         return kKoGiDrawableIsAnEntity;
     };
     child.world = [&](KoGiWorldDraw* wd) { return wd->geometry().polyline(2, seg), true; };
@@ -120,7 +120,9 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
         KoGiSubEntityTraits& t = wd->subEntityTraits();
         EXPECT_EQ(t.color(), 1);
         wd->geometry().polyline(2, seg);
-        t.setTrueColor(KoGiTrueColor::fromRGB(255, 128, 0));
+        KoCmColor orange;
+        orange.setRGB(255, 128, 0);
+        t.setTrueColor(orange);
         t.setSelectionMarker(7);
         t.setFillType(kKoGiFillAlways);
         t.setTransparency(100);
@@ -137,22 +139,25 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
     const auto& r = rec.recording();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0].traits.color, 1);
-    EXPECT_FALSE(r[0].traits.trueColor.isSet);
+    EXPECT_EQ(r[0].traits.trueColor.colorIndex(), 1);
     EXPECT_EQ(r[0].traits.selectionMarker, kKoGsNullMarker);
 
-    EXPECT_EQ(r[1].traits.trueColor.packed(), 0xFF8000u);
+    EXPECT_TRUE(r[1].traits.trueColor.isByColor());
+    EXPECT_EQ(r[1].traits.trueColor.red(), 255);
+    EXPECT_EQ(r[1].traits.trueColor.green(), 128);
     EXPECT_EQ(r[1].traits.selectionMarker, 7);
     EXPECT_EQ(r[1].traits.fillType, kKoGiFillAlways);
     EXPECT_EQ(r[1].traits.transparency, 100);
 
     EXPECT_EQ(r[2].traits.color, 5);
-    EXPECT_EQ(r[2].traits.lineWeight, 50);
+    EXPECT_EQ(r[2].traits.lineWeight, KoDb::kLnWt050);
     EXPECT_EQ(r[2].drawable, &child);
 
     EXPECT_EQ(r[3].traits, r[1].traits);
     EXPECT_EQ(r[3].drawable, &parent);
     EXPECT_EQ(r[4].traits.color, 3);
-    EXPECT_FALSE(r[4].traits.trueColor.isSet);
+    EXPECT_FALSE(r[4].traits.trueColor.isByColor());
+    EXPECT_EQ(r[4].traits.trueColor.colorIndex(), 3);
 }
 
 TEST(GiRecorder, ViewportDrawFollowsAnUnfinishedWorldDraw)
