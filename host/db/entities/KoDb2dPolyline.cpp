@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
@@ -221,6 +222,20 @@ bool KoDb2dPolyline::worldDraw(KoGiWorldDraw* wd)
 {
     kohost::drawChain(wd, chain(), &m_normal);
     return true;
+}
+
+void KoDb2dPolyline::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDb2dPolyline::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDb2dPolyline::transformBy(const KoGeMatrix3d& m)

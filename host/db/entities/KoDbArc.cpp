@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
@@ -158,6 +159,20 @@ bool KoDbArc::worldDraw(KoGiWorldDraw* wd)
     KoGeVector3d startVector = x * std::cos(m_startAngle) + y * std::sin(m_startAngle);
     wd->geometry().circularArc(m_center, m_radius, m_normal, startVector, sweep());
     return true;
+}
+
+void KoDbArc::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbArc::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_center, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbArc::transformBy(const KoGeMatrix3d& m)

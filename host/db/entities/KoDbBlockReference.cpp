@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -9,6 +10,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbAttribute.h"
 #include "db/entities/KoDbAttributeDefinition.h"
+#include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -61,7 +63,7 @@ void drawBlock(KoGiWorldDraw* wd, const KoDbObjectId& block, const KoGeMatrix3d&
     wd->geometry().pushModelTransform(xf);
     forEachBlockEntity(block, [&](const KoDbEntity& e) {
         if (showsInReference(e))
-            const_cast<KoDbEntity&>(e).worldDraw(wd);
+            kohost::drawEntity(wd, const_cast<KoDbEntity*>(&e));
         return Kova::eOk;
     });
     wd->geometry().popModelTransform();
@@ -197,6 +199,20 @@ KoGeMatrix3d KoDbBlockReference::ecs() const
     return m;
 }
 
+void KoDbBlockReference::getEcs(KoGeMatrix3d& m) const
+{
+    assertReadEnabled();
+    m = ecs();
+}
+
+Kova::ErrorStatus KoDbBlockReference::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_position, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
+}
+
 KoGeMatrix3d KoDbBlockReference::blockTransform() const
 {
     assertReadEnabled();
@@ -307,7 +323,7 @@ bool KoDbBlockReference::worldDraw(KoGiWorldDraw* wd)
 {
     drawBlock(wd, m_block, blockTransform());
     m_attributes.forEach([&](const KoDbEntity& e) {
-        const_cast<KoDbEntity&>(e).worldDraw(wd);
+        kohost::drawEntity(wd, const_cast<KoDbEntity*>(&e));
         return Kova::eOk;
     });
     return true;
@@ -476,7 +492,7 @@ bool KoDbMInsertBlock::worldDraw(KoGiWorldDraw* wd)
     for (const KoGeMatrix3d& xf : copies())
         drawBlock(wd, blockTableRecord(), xf);
     m_attributes.forEach([&](const KoDbEntity& e) {
-        const_cast<KoDbEntity&>(e).worldDraw(wd);
+        kohost::drawEntity(wd, const_cast<KoDbEntity*>(&e));
         return Kova::eOk;
     });
     return true;

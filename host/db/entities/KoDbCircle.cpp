@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
@@ -104,6 +105,20 @@ bool KoDbCircle::worldDraw(KoGiWorldDraw* wd)
 {
     wd->geometry().circle(m_center, m_radius, m_normal);
     return true;
+}
+
+void KoDbCircle::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbCircle::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_center, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbCircle::transformBy(const KoGeMatrix3d& m)

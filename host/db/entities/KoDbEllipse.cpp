@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
 #include "gi/KoGiWorldDraw.h"
@@ -161,6 +162,20 @@ bool KoDbEllipse::worldDraw(KoGiWorldDraw* wd)
         pts.push_back(curvePoint(m_start + sweep() * i / n));
     wd->geometry().polyline(static_cast<int>(pts.size()), pts.data());
     return true;
+}
+
+void KoDbEllipse::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbEllipse::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_center, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbEllipse::transformBy(const KoGeMatrix3d& m)

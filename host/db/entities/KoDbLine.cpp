@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "db/KoDbExtents.h"
 #include "KoDbEntityList.h"
 #include "gi/KoGiWorldDraw.h"
@@ -92,6 +93,21 @@ bool KoDbLine::worldDraw(KoGiWorldDraw* wd)
     KoGePoint3d pts[2] = {m_start, m_end};
     wd->geometry().polyline(2, pts);
     return true;
+}
+
+Kova::ErrorStatus KoDbLine::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    KoGeVector3d d = m_end - m_start;
+    KoGeVector3d n = m_normal;
+    if (d.length() > 0 && std::fabs(n.dotProduct(d / d.length())) > 1 - 1e-9)
+        n = d.perpVector();
+    // The normal made perpendicular to the line.
+    if (d.length() > 0)
+        n = n - d * (n.dotProduct(d) / d.dotProduct(d));
+    plane = KoGePlane(m_start, n.normal());
+    planarity = KoDb::kLinear;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbLine::transformBy(const KoGeMatrix3d& m)

@@ -2,7 +2,9 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
 #include "db/entities/KoDbText.h"
 #include "gi/KoGiWorldDraw.h"
@@ -337,6 +339,20 @@ bool KoDbMText::worldDraw(KoGiWorldDraw* wd)
     return true;
 }
 
+void KoDbMText::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbMText::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_location, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus KoDbMText::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
@@ -386,4 +402,12 @@ void KoDbMText::list() const
     KoDbEntity::list();
     kohost::listPoint(L"location,", m_location);
     kohost::listf(L"   height %.4f\n   width %.4f\n   contents %ls\n", m_height, m_width, m_contents.c_str());
+}
+
+void KoDbMText::subSetDatabaseDefaults(KoDbDatabase* db)
+{
+    // Also run when an entity without a layer is appended: a style already
+    // chosen stays.
+    if (db && m_style.isNull())
+        m_style = db->textstyle();
 }

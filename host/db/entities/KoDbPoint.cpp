@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
 #include "gi/KoGiWorldDraw.h"
@@ -91,6 +92,20 @@ bool KoDbPoint::worldDraw(KoGiWorldDraw* wd)
     KoGePoint3d pts[2] = {m_position, m_position};
     wd->geometry().polyline(2, pts);
     return true;
+}
+
+void KoDbPoint::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbPoint::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_position, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbPoint::transformBy(const KoGeMatrix3d& m)

@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
@@ -308,6 +309,20 @@ bool KoDbPolyline::worldDraw(KoGiWorldDraw* wd)
 {
     kohost::drawChain(wd, chain(), &m_normal);
     return true;
+}
+
+void KoDbPolyline::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbPolyline::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)

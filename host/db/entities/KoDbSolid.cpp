@@ -2,6 +2,7 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
 #include "gi/KoGiWorldDraw.h"
@@ -93,6 +94,20 @@ bool KoDbSolid::worldDraw(KoGiWorldDraw* wd)
         outline[2] = m_pts[2];
     wd->geometry().polygon(n, outline);
     return true;
+}
+
+void KoDbSolid::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbSolid::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_pts[0], m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbSolid::transformBy(const KoGeMatrix3d& m)

@@ -2,7 +2,9 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
 #include "gi/KoGiWorldDraw.h"
 
@@ -382,6 +384,20 @@ bool KoDbText::worldDraw(KoGiWorldDraw* wd)
     return true;
 }
 
+void KoDbText::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbText::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(m_position, m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus KoDbText::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
@@ -421,4 +437,12 @@ void KoDbText::list() const
     kohost::listf(L"   text %ls\n", m_text.c_str());
     kohost::listPoint(L"start point,", m_position);
     kohost::listf(L"   height %.4f\n   rotation angle %.4f\n", m_height, m_rotation * 180.0 / kohost::kPi);
+}
+
+void KoDbText::subSetDatabaseDefaults(KoDbDatabase* db)
+{
+    // Also run when an entity without a layer is appended: a style already
+    // chosen stays.
+    if (db && m_style.isNull())
+        m_style = db->textstyle();
 }

@@ -5,6 +5,10 @@
 #include "KoDbEntityList.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbExtents.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbRegAppTable.h"
+#include "db/KoDbLayerTable.h"
+#include "KoResbuf.h"
 #include "db/KoDbObjectPointer.h"
 #include "gi/KoGiWorldDraw.h"
 
@@ -412,4 +416,89 @@ void KoDbViewport::list() const
     kohost::listPoint(L"center point,", m_center);
     kohost::listf(L"   width %.4f\n   height %.4f\n   status %ls\n   scale %.6f\n   frozen layers %d\n", m_width,
                   m_height, isOn() ? L"On" : L"Off", customScale(), static_cast<int>(m_frozen.size()));
+}
+
+namespace {
+
+// The application must be registered before its data is written.
+Kova::ErrorStatus ensureRegApp(KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbRegAppTable* t = nullptr;
+    if (Kova::ErrorStatus es = db->getRegAppTable(t, KoDb::kForRead); es != Kova::eOk)
+        return es;
+    Kova::ErrorStatus es = Kova::eOk;
+    if (!t->has(name)) {
+        es = t->upgradeOpen();
+        if (es == Kova::eOk) {
+            auto* rec = new KoDbRegAppTableRecord();
+            rec->setName(name);
+            KoDbObjectId id;
+            es = t->add(id, rec);
+            if (es == Kova::eOk)
+                rec->close();
+            else
+                delete rec;
+        }
+    }
+    t->close();
+    return es;
+}
+
+struct RbChain {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    ~RbChain() { koutRelRb(head); }
+    resbuf* add(int type)
+    {
+        resbuf* rb = koutNewRb(type);
+        (tail ? tail->rbnext : head) = rb;
+        tail = rb;
+        return rb;
+    }
+    void text(int type, const wchar_t* s) { add(type)->resval.rstring = koutNewString(s); }
+    void real(double v) { add(1040)->resval.rreal = v; }
+    void point(const KoGePoint3d& p)
+    {
+        resbuf* rb = add(1010);
+        rb->resval.rpoint[0] = p.x;
+        rb->resval.rpoint[1] = p.y;
+        rb->resval.rpoint[2] = p.z;
+    }
+    void shortInt(int v) { add(1070)->resval.rint = static_cast<short>(v); }
+};
+
+} // namespace
+
+Kova::ErrorStatus KoDbViewport::subClose()
+{
+    if (!database() || !isWriteEnabled() || !(isModified() || isNewObject()))
+        return KoDbEntity::subClose();
+    if (Kova::ErrorStatus es = ensureRegApp(database(), kViewDataApp); es != Kova::eOk)
+        return es;
+    RbChain c;
+    c.text(1001, kViewDataApp);
+    c.text(1000, L"MVIEW");
+    c.text(1002, L"{");
+    c.shortInt(16);
+    c.point(m_viewTarget);
+    c.point(KoGePoint3d(m_viewDirection.x, m_viewDirection.y, m_viewDirection.z));
+    c.real(m_twist);
+    c.real(m_viewHeight);
+    c.real(m_viewCenter.x);
+    c.real(m_viewCenter.y);
+    c.real(m_lens);
+    c.real(m_frontClip);
+    c.real(m_backClip);
+    c.shortInt((m_flags & kPerspective) ? 1 : 0);
+    c.text(1002, L"{");
+    for (const KoDbObjectId& id : m_frozen) {
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(id, KoDb::kForRead);
+        if (layer.openStatus() == Kova::eOk)
+            c.text(1003, layer->name().c_str());
+    }
+    c.text(1002, L"}");
+    c.text(1002, L"}");
+    if (Kova::ErrorStatus es = setXData(c.head); es != Kova::eOk)
+        return es;
+    return KoDbEntity::subClose();
 }

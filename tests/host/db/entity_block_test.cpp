@@ -13,6 +13,7 @@
 #include "db/entities/KoDbSequenceEnd.h"
 #include "db/entities/KoDbText.h"
 #include "KoHost.h"
+#include "gi/KoGiRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,37 @@ TEST_F(BlockFixture, ExtentsCoverBlockAndAttributes)
     expectNear(ext.maxPoint(), {12, 14.8, 0});
 }
 
+TEST_F(BlockFixture, DrawsTheBlockThroughItsTransformAndTheAttributeValues)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    kohost::KoGiRecorder rec;
+    rec.draw(ref.object());
+    EXPECT_EQ(rec.transformDepth(), 0);
+    std::vector<std::wstring> texts;
+    bool line = false, circle = false;
+    for (const kohost::KoGiPrimitive& p : rec.recording()) {
+        EXPECT_EQ(p.entityId, refId); // a pick of any part picks the reference
+        if (p.kind == kohost::KoGiPrimitiveKind::Text)
+            texts.push_back(p.text.string);
+        if (p.kind == kohost::KoGiPrimitiveKind::Polyline && p.points.size() == 2) {
+            line = true;
+            expectNear(p.points[0], {10, 10, 0});
+            expectNear(p.points[1], {10, 14, 0});
+        }
+        if (p.kind == kohost::KoGiPrimitiveKind::Arc) {
+            circle = true;
+            expectNear(p.arc.center(), {8, 12, 0});
+            EXPECT_NEAR(p.arc.radius(), 1, 1e-12);
+        }
+    }
+    EXPECT_TRUE(line);
+    EXPECT_TRUE(circle);
+    // The constant definition shows its value; the other one gives way to
+    // the reference's attribute.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"WOOD", L"D17"}));
+}
+
 TEST_F(BlockFixture, ExplodeGivesTransformedEntitiesAndAttributeTexts)
 {
     defOpen.reset();
@@ -235,6 +267,32 @@ TEST_F(BlockFixture, ErasingTheReferenceErasesItsAttributes)
         KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite, true);
         ASSERT_EQ(ref->erase(false), Kova::eOk);
     }
+    EXPECT_FALSE(attId.isErased());
+}
+
+TEST_F(BlockFixture, PlainCopyOwnsCopiesOfTheAttributes)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    std::unique_ptr<KoDbBlockReference> copy(KoDbBlockReference::cast(ref->clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->position().isEqualTo(ref->position()));
+    EXPECT_EQ(copy->rotation(), ref->rotation());
+    EXPECT_EQ(copy->blockTableRecord(), blockId);
+    ref.close();
+    KoDbObjectId copyId;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms->appendKoDbEntity(copyId, copy.get()), Kova::eOk);
+    }
+    KoDbBlockReference* placed = copy.release();
+    KoDbObjectIdArray ids = placed->attributeIds();
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_NE(ids[0], attId);
+    placed->erase();
+    placed->close();
+    // Erasing the copy leaves the original's attribute alone.
+    EXPECT_TRUE(ids[0].isErased());
     EXPECT_FALSE(attId.isErased());
 }
 

@@ -93,3 +93,48 @@ TEST_F(ViewportFixture, FrozenLayersBelongToOneViewport)
 }
 
 } // namespace
+
+namespace {
+
+// What a reader of the classic extended data finds: the 1003 names right
+// after the second 1002 "{".
+std::vector<std::wstring> frozenNamesInXData(const KoDbObjectId& id)
+{
+    KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+    resbuf* xd = vp->xData(KoDbViewport::kViewDataApp);
+    std::vector<std::wstring> names;
+    int opens = 0;
+    bool inRun = false;
+    for (resbuf* rb = xd; rb; rb = rb->rbnext) {
+        if (rb->restype == 1002 && std::wstring(rb->resval.rstring) == L"{") {
+            inRun = ++opens == 2;
+            continue;
+        }
+        if (inRun && rb->restype == 1003)
+            names.emplace_back(rb->resval.rstring);
+        else
+            inRun = false;
+    }
+    koutRelRb(xd);
+    return names;
+}
+
+TEST_F(ViewportFixture, ExtendedDataCarriesTheFrozenLayersByName)
+{
+    EXPECT_TRUE(frozenNamesInXData(second).empty());
+    {
+        KoDbObjectPointer<KoDbViewport> vp(second, KoDb::kForWrite);
+        KoDbObjectIdArray ids;
+        ids.append(doors);
+        ids.append(walls);
+        vp->freezeLayersInViewport(ids);
+    }
+    EXPECT_EQ(frozenNamesInXData(second), (std::vector<std::wstring>{L"DOORS", L"WALLS"}));
+    {
+        KoDbObjectPointer<KoDbViewport> vp(second, KoDb::kForWrite);
+        vp->thawAllLayersInViewport();
+    }
+    EXPECT_TRUE(frozenNamesInXData(second).empty());
+}
+
+} // namespace

@@ -42,6 +42,8 @@ public:
     // The reference's coordinate system: position, plane and rotation,
     // without the scale.
     KoGeMatrix3d ecs() const;
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
 
     // Appends an attribute the reference then owns. In a database the
     // attribute is added to it and its id returned (the caller closes the

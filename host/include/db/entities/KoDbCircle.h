@@ -28,6 +28,9 @@ public:
 
     bool worldDraw(KoGiWorldDraw* wd) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // The object coordinate system of the entity's plane.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     // A matrix that does not scale the plane uniformly gives an ellipse.
     Kova::ErrorStatus getTransformedCopy(const KoGeMatrix3d& m, KoDbEntity*& copy) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;

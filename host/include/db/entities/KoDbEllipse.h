@@ -37,6 +37,9 @@ public:
     bool worldDraw(KoGiWorldDraw* wd) override;
     // Any affine matrix: the image of an ellipse is an ellipse.
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // The object coordinate system of the entity's plane.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
     void list() const override;
 

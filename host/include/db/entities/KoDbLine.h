@@ -22,6 +22,8 @@ public:
 
     bool worldDraw(KoGiWorldDraw* wd) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // kLinear: the plane holds the line and its normal lies across it.
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
     void list() const override;
 

@@ -55,10 +55,17 @@ public:
 
     bool worldDraw(KoGiWorldDraw* wd) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // The object coordinate system of the entity's plane.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
     // Into one single-line text per line.
     Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
     void list() const override;
+
+protected:
+    // The drawing's current text style.
+    void subSetDatabaseDefaults(KoDbDatabase* db) override;
 
 private:
     // Baseline start of each line, in world coordinates.

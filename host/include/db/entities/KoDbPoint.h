@@ -25,6 +25,9 @@ public:
 
     bool worldDraw(KoGiWorldDraw* wd) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // The object coordinate system of the entity's plane.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
     void list() const override;
 

@@ -75,6 +75,16 @@ public:
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
     void list() const override;
 
+    // The application name of the extended data in which a viewport in a
+    // database also carries its view and frozen layers, in the classic
+    // form: 1000 "MVIEW", 1002 "{", the view values, 1002 "{", one 1003
+    // layer name per frozen layer, 1002 "}", 1002 "}".
+    static constexpr const wchar_t* kViewDataApp = L"KOVA";
+
+protected:
+    // Brings the view data of the extended data up to date.
+    Kova::ErrorStatus subClose() override;
+
 private:
     enum Flags : std::int32_t { kPerspective = 1, kLocked = 16384, kOff = 131072 };
     void setFlag(std::int32_t bit, bool on);
