@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace kohost {
+namespace kohost::ge {
 
 constexpr double kGeTwoPi = 2.0 * std::numbers::pi;
 
@@ -25,6 +25,9 @@ inline double sweepOf(double startAngle, double endAngle)
 }
 
 // The angle brought into [start, start + 2pi).
-inline double intoSweep(double angle, double startAngle) { return startAngle + angleIn2Pi(angle - startAngle); }
+inline double intoSweep(double angle, double startAngle)
+{
+    return startAngle + angleIn2Pi(angle - startAngle);
+}
 
-} // namespace kohost
+} // namespace kohost::ge

@@ -1,6 +1,7 @@
 #include "ge/KoGeCurve2d.h"
 
 #include "KoGeAngles.h"
+#include "KoGeCurveShared.h"
 
 #include <cmath>
 
@@ -21,28 +22,17 @@ bool KoGeCurve2d::isOn(const KoGePoint2d& pnt, const KoGeTol& tol) const
 
 bool KoGeCurve2d::hasStartPoint(KoGePoint2d& startPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedBelow())
-        return false;
-    startPoint = evalPoint(range.lowerBound());
-    return true;
+    return kohost::ge::curveEnd(*this, true, startPoint);
 }
 
 bool KoGeCurve2d::hasEndPoint(KoGePoint2d& endPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedAbove())
-        return false;
-    endPoint = evalPoint(range.upperBound());
-    return true;
+    return kohost::ge::curveEnd(*this, false, endPoint);
 }
 
 bool KoGeCurve2d::isClosed(const KoGeTol& tol) const
 {
-    KoGePoint2d s, e;
-    return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
+    return kohost::ge::curveIsClosed<KoGeCurve2d, KoGePoint2d>(*this, tol);
 }
 
 bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
@@ -52,8 +42,7 @@ bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
 
 double KoGeLinearEnt2d::paramOf(const KoGePoint2d& pnt, const KoGeTol&) const
 {
-    const double l2 = m_vec.lengthSqrd();
-    return l2 == 0.0 ? 0.0 : clampParam((pnt - m_point).dotProduct(m_vec) / l2);
+    return clampParam(kohost::ge::linearParam(m_point, m_vec, pnt));
 }
 
 KoGePoint2d KoGeLinearEnt2d::closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol) const
@@ -70,9 +59,7 @@ KoGeLinearEnt2d& KoGeLinearEnt2d::reverseParam()
 {
     KoGeInterval range;
     getInterval(range);
-    if (range.isBounded())
-        m_point = m_point + m_vec;
-    m_vec = -m_vec;
+    kohost::ge::reverseLinear(m_point, m_vec, range.isBounded());
     return *this;
 }
 
@@ -81,7 +68,8 @@ bool KoGeLinearEnt2d::isParallelTo(const KoGeLinearEnt2d& line, const KoGeTol& t
     return m_vec.isParallelTo(line.m_vec, tol);
 }
 
-bool KoGeLinearEnt2d::intersectWith(const KoGeLinearEnt2d& line, KoGePoint2d& intPnt, const KoGeTol& tol) const
+bool KoGeLinearEnt2d::intersectWith(const KoGeLinearEnt2d& line, KoGePoint2d& intPnt,
+                                    const KoGeTol& tol) const
 {
     const double den = m_vec.crossProduct(line.m_vec);
     if (m_vec.isZeroLength(tol) || line.m_vec.isZeroLength(tol) || isParallelTo(line, tol))
@@ -118,7 +106,8 @@ KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& cent, double radius, double star
     set(cent, radius, startAngle, endAngle, refVec, isClockWise);
 }
 
-KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& startPoint, const KoGePoint2d& pnt, const KoGePoint2d& endPoint)
+KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& startPoint, const KoGePoint2d& pnt,
+                             const KoGePoint2d& endPoint)
 {
     KoGe::ErrorCondition error;
     set(startPoint, pnt, endPoint, error);
@@ -157,7 +146,7 @@ KoGeCircArc2d& KoGeCircArc2d::set(const KoGePoint2d& startPoint, const KoGePoint
     m_clockwise = cross < 0.0; // the middle point lies clockwise
     m_ref = (startPoint - m_center).normal();
     m_start = 0.0;
-    m_end = kohost::sweepOf(0.0, angleOf(endPoint - m_center));
+    m_end = kohost::ge::sweepOf(0.0, angleOf(endPoint - m_center));
     return *this;
 }
 
@@ -169,7 +158,7 @@ bool KoGeCircArc2d::isKindOf(KoGe::EntityId entType) const
 double KoGeCircArc2d::angleOf(const KoGeVector2d& v) const
 {
     const double a = m_ref.angleTo(v);
-    return m_clockwise ? kohost::angleIn2Pi(-a) : a;
+    return m_clockwise ? kohost::ge::angleIn2Pi(-a) : a;
 }
 
 KoGePoint2d KoGeCircArc2d::evalPoint(double param) const
@@ -182,7 +171,7 @@ KoGePoint2d KoGeCircArc2d::evalPoint(double param) const
 double KoGeCircArc2d::paramOf(const KoGePoint2d& pnt, const KoGeTol& tol) const
 {
     const KoGePoint2d p = closestPointTo(pnt, tol);
-    const double a = kohost::intoSweep(angleOf(p - m_center), m_start);
+    const double a = kohost::ge::intoSweep(angleOf(p - m_center), m_start);
     return a > m_end + 1e-12 ? m_start : a;
 }
 
@@ -191,7 +180,7 @@ KoGePoint2d KoGeCircArc2d::closestPointTo(const KoGePoint2d& pnt, const KoGeTol&
     const KoGeVector2d d = pnt - m_center;
     if (d.isZeroLength(tol))
         return startPoint();
-    const double a = kohost::intoSweep(angleOf(d), m_start);
+    const double a = kohost::ge::intoSweep(angleOf(d), m_start);
     if (a <= m_end + 1e-12)
         return evalPoint(a);
     const KoGePoint2d s = startPoint(), e = endPoint();
@@ -230,6 +219,6 @@ KoGeCircArc2d& KoGeCircArc2d::setRadius(double radius)
 KoGeCircArc2d& KoGeCircArc2d::setAngles(double startAngle, double endAngle)
 {
     m_start = startAngle;
-    m_end = startAngle + kohost::sweepOf(startAngle, endAngle);
+    m_end = startAngle + kohost::ge::sweepOf(startAngle, endAngle);
     return *this;
 }

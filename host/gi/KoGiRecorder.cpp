@@ -58,8 +58,7 @@ struct KoGiRecorder::Impl {
     };
 
     // One geometry implementation serves the world and the viewport interface.
-    template <class Base>
-    class Geometry : public Base {
+    template <class Base> class Geometry : public Base {
     public:
         explicit Geometry(Impl& impl) : m(impl) {}
         void getModelToWorldTransform(KoGeMatrix3d& xfm) const override { xfm = m.modelToWorld; }
@@ -97,8 +96,8 @@ struct KoGiRecorder::Impl {
                            double minorAxisLength, double startAngle, double endAngle, double tiltAngle,
                            KoGiArcType arcType) override
         {
-            return m.ellipse(center, normal, majorAxisLength, minorAxisLength, startAngle, endAngle, tiltAngle,
-                             arcType);
+            return m.ellipse(center, normal, majorAxisLength, minorAxisLength, startAngle, endAngle,
+                             tiltAngle, arcType);
         }
         bool polyline(std::uint32_t nbPoints, const KoGePoint3d* pVertexList, const KoGeVector3d*,
                       KoGsMarker lBaseSubEntMarker) override
@@ -143,8 +142,7 @@ struct KoGiRecorder::Impl {
         void setExtents(const KoGePoint3d*) override {}
     };
 
-    template <class Base, class Geom>
-    class Draw : public Base {
+    template <class Base, class Geom> class Draw : public Base {
     public:
         Draw(Impl& impl, Geom& geom) : m(impl), m_geom(geom) {}
         KoGiRegenType regenType() const override { return m.regenType; }
@@ -169,7 +167,10 @@ struct KoGiRecorder::Impl {
         using Draw::Draw;
         KoGiViewport& viewport() const override { return m.viewportObj; }
         std::uint32_t sequenceNumber() const override { return m.sequence; }
-        bool isValidId(std::uint32_t viewportId) const override { return viewportId == m.viewportObj.viewportId(); }
+        bool isValidId(std::uint32_t viewportId) const override
+        {
+            return viewportId == m.viewportObj.viewportId();
+        }
         KoDbObjectId viewportObjectId() const override { return m.viewportObjectId; }
     };
 
@@ -183,8 +184,8 @@ struct KoGiRecorder::Impl {
     };
 
     Impl(KoGiRegenType type, KoDbDatabase* database)
-        : regenType(type), db(database), traitsObj(traits), contextObj(*this), worldGeom(*this), viewportGeom(*this),
-          worldDrawObj(*this, worldGeom), viewportDrawObj(*this, viewportGeom)
+        : regenType(type), db(database), traitsObj(traits), contextObj(*this), worldGeom(*this),
+          viewportGeom(*this), worldDrawObj(*this, worldGeom), viewportDrawObj(*this, viewportGeom)
     {
     }
 
@@ -306,7 +307,8 @@ struct KoGiRecorder::Impl {
         const int count = full ? segs : segs + 1;
         for (int i = 0; i < count; ++i) {
             const double t = startAngle + sweep * i / segs;
-            p.points.push_back(modelToWorld * (center + u * (major * std::cos(t)) + v * (minor * std::sin(t))));
+            p.points.push_back(modelToWorld *
+                               (center + u * (major * std::cos(t)) + v * (minor * std::sin(t))));
         }
         if (!full && type == kKoGiArcSector)
             p.points.push_back(modelToWorld * center);
@@ -327,7 +329,8 @@ struct KoGiRecorder::Impl {
         return abort;
     }
 
-    bool shell(std::uint32_t nbVertex, const KoGePoint3d* pts, std::uint32_t faceListSize, const std::int32_t* faces)
+    bool shell(std::uint32_t nbVertex, const KoGePoint3d* pts, std::uint32_t faceListSize,
+               const std::int32_t* faces)
     {
         if (nbVertex == 0 || !pts || (faceListSize > 0 && !faces))
             return abort;
@@ -440,18 +443,28 @@ struct KoGiRecorder::Impl {
     ViewportDraw viewportDrawObj;
 };
 
-KoGiRecorder::KoGiRecorder(KoGiRegenType regenType, KoDbDatabase* db) : m_impl(std::make_unique<Impl>(regenType, db))
+KoGiRecorder::KoGiRecorder(KoGiRegenType regenType, KoDbDatabase* db)
+    : m_impl(std::make_unique<Impl>(regenType, db))
 {
     m_impl->viewportObj.setViewportId(1);
 }
 
 KoGiRecorder::~KoGiRecorder() = default;
 
-KoGiWorldDraw* KoGiRecorder::worldDraw() { return &m_impl->worldDrawObj; }
+KoGiWorldDraw* KoGiRecorder::worldDraw()
+{
+    return &m_impl->worldDrawObj;
+}
 
-KoGiViewportDraw* KoGiRecorder::viewportDraw() { return &m_impl->viewportDrawObj; }
+KoGiViewportDraw* KoGiRecorder::viewportDraw()
+{
+    return &m_impl->viewportDrawObj;
+}
 
-KoGiViewport& KoGiRecorder::viewport() { return m_impl->viewportObj; }
+KoGiViewport& KoGiRecorder::viewport()
+{
+    return m_impl->viewportObj;
+}
 
 void KoGiRecorder::setView(const KoGiViewFrame& frame, std::uint16_t viewportId)
 {
@@ -468,11 +481,20 @@ void KoGiRecorder::setGsView(KoGsView* view)
     }
 }
 
-void KoGiRecorder::setViewportObjectId(KoDbObjectId id) { m_impl->viewportObjectId = id; }
+void KoGiRecorder::setViewportObjectId(KoDbObjectId id)
+{
+    m_impl->viewportObjectId = id;
+}
 
-void KoGiRecorder::draw(KoGiDrawable* drawable) { m_impl->draw(drawable); }
+void KoGiRecorder::draw(KoGiDrawable* drawable)
+{
+    m_impl->draw(drawable);
+}
 
-void KoGiRecorder::draw(KoDbEntity* entity) { m_impl->drawEntity(entity); }
+void KoGiRecorder::draw(KoDbEntity* entity)
+{
+    m_impl->drawEntity(entity);
+}
 
 void setEntityTraits(KoGiSubEntityTraits& traits, const KoDbEntity* entity)
 {
@@ -488,7 +510,8 @@ bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
     if (!wd || !entity)
         return false;
     // A recorder's draw keeps the entity in the drawable path of what it records.
-    if (auto* own = dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))
+    if (auto* own =
+            dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))
         return own->impl().drawEntity(entity);
     KoGiSubEntityTraits& traits = wd->subEntityTraits();
     const std::uint16_t color = traits.color();
@@ -510,7 +533,8 @@ bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
 bool getDrawablePath(const KoGiCommonDraw* draw, KoArray<KoGsDrawableLink>& links)
 {
     links.removeAll();
-    const auto* world = dynamic_cast<const KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(draw);
+    const auto* world =
+        dynamic_cast<const KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(draw);
     const auto* vp = dynamic_cast<const KoGiRecorder::Impl::ViewportDraw*>(draw);
     const KoGiRecorder::Impl* impl = world ? &world->impl() : vp ? &vp->impl() : nullptr;
     if (!impl)
@@ -520,7 +544,10 @@ bool getDrawablePath(const KoGiCommonDraw* draw, KoArray<KoGsDrawableLink>& link
     return true;
 }
 
-const KoGiRecording& KoGiRecorder::recording() const { return m_impl->rec; }
+const KoGiRecording& KoGiRecorder::recording() const
+{
+    return m_impl->rec;
+}
 
 KoGiRecording KoGiRecorder::takeRecording()
 {
@@ -529,18 +556,39 @@ KoGiRecording KoGiRecorder::takeRecording()
     return out;
 }
 
-void KoGiRecorder::clear() { m_impl->rec.clear(); }
+void KoGiRecorder::clear()
+{
+    m_impl->rec.clear();
+}
 
-KoGiTraitsState& KoGiRecorder::traits() { return m_impl->traits; }
+KoGiTraitsState& KoGiRecorder::traits()
+{
+    return m_impl->traits;
+}
 
-void KoGiRecorder::setRegenType(KoGiRegenType type) { m_impl->regenType = type; }
+void KoGiRecorder::setRegenType(KoGiRegenType type)
+{
+    m_impl->regenType = type;
+}
 
-void KoGiRecorder::setDragging(bool dragging) { m_impl->dragging = dragging; }
+void KoGiRecorder::setDragging(bool dragging)
+{
+    m_impl->dragging = dragging;
+}
 
-void KoGiRecorder::setRegenAbort(bool abort) { m_impl->abort = abort; }
+void KoGiRecorder::setRegenAbort(bool abort)
+{
+    m_impl->abort = abort;
+}
 
-void KoGiRecorder::setDeviation(double deviation) { m_impl->deviation = deviation; }
+void KoGiRecorder::setDeviation(double deviation)
+{
+    m_impl->deviation = deviation;
+}
 
-int KoGiRecorder::transformDepth() const { return static_cast<int>(m_impl->stack.size()); }
+int KoGiRecorder::transformDepth() const
+{
+    return static_cast<int>(m_impl->stack.size());
+}
 
 } // namespace kohost

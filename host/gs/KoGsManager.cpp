@@ -1,6 +1,7 @@
 #include "gs/KoGsManager.h"
 
 #include "KoHost.h"
+#include "ed/jig/KoEdView.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <algorithm>
@@ -11,8 +12,7 @@ struct KoGsArea : kohost::KoHostArea {
     KoGsManager manager;
 };
 
-template <class T>
-bool listed(const std::vector<T*>& list, const T* item)
+template <class T> bool listed(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -86,7 +86,10 @@ void KoGsKernel::addReactor(KoGsReactor* reactor)
         m_reactors.push_back(reactor);
 }
 
-void KoGsKernel::removeReactor(KoGsReactor* reactor) { std::erase(m_reactors, reactor); }
+void KoGsKernel::removeReactor(KoGsReactor* reactor)
+{
+    std::erase(m_reactors, reactor);
+}
 
 void KoGsKernel::fireViewWasUpdated(KoGsView* view, int count)
 {
@@ -102,9 +105,15 @@ void KoGsKernel::addModelReactor(KoGsModelReactor* reactor)
         m_modelReactors.push_back(reactor);
 }
 
-void KoGsKernel::removeModelReactor(KoGsModelReactor* reactor) { std::erase(m_modelReactors, reactor); }
+void KoGsKernel::removeModelReactor(KoGsModelReactor* reactor)
+{
+    std::erase(m_modelReactors, reactor);
+}
 
-bool KoGsKernel::owns(const KoGsModel* model) const { return listed(m_models, model); }
+bool KoGsKernel::owns(const KoGsModel* model) const
+{
+    return listed(m_models, model);
+}
 
 KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
 {
@@ -117,7 +126,7 @@ KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
     info.viewportId = viewportNumber;
     KoGsView* view = m_kernel.createView(&info);
     kohost::KoGiViewFrame frame;
-    if (m_source && m_source(viewportNumber, frame))
+    if (viewParameters(viewportNumber, frame))
         view->setFrame(frame);
     m_viewports.emplace_back(viewportNumber, view);
     return view;
@@ -159,8 +168,13 @@ void KoGsManager::releaseModel(const KoDbDatabase* db)
 
 bool KoGsManager::viewParameters(int viewportNumber, kohost::KoGiViewFrame& frame) const
 {
-    if (m_source && m_source(viewportNumber, frame))
+    if (m_source)
+        return m_source(viewportNumber, frame);
+    // Without a source of its own the editor's current viewport answers for itself.
+    if (viewportNumber > 0 && viewportNumber == kohost::currentViewportNumber()) {
+        frame = kohost::currentView();
         return true;
+    }
     for (const auto& [n, v] : m_viewports)
         if (n == viewportNumber) {
             frame = v->frame();
@@ -169,10 +183,13 @@ bool KoGsManager::viewParameters(int viewportNumber, kohost::KoGiViewFrame& fram
     return false;
 }
 
-bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired)
+bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiViewFrame& frame,
+                                      bool regenRequired)
 {
     if (m_sink && !m_sink(viewportNumber, frame, regenRequired))
         return false;
+    if (!m_sink && viewportNumber > 0 && viewportNumber == kohost::currentViewportNumber())
+        kohost::setCurrentView(frame);
     KoGsView* view = viewOf(viewportNumber, !m_sink);
     if (!view && !m_sink)
         return false;
@@ -181,7 +198,10 @@ bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiView
     return true;
 }
 
-KoGsManager* kogsGetGsManager() { return &kohost::KoHost::instance().area<KoGsArea>().manager; }
+KoGsManager* kogsGetGsManager()
+{
+    return &kohost::KoHost::instance().area<KoGsArea>().manager;
+}
 
 KoGsView* kogsGetGsView(int viewportNumber, bool bCreateIfNone)
 {
@@ -204,9 +224,15 @@ bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegen
     return kogsGetGsManager()->storeViewParameters(viewportNumber, view->frame(), bRegenRequired);
 }
 
-KoGsView* kogsViewViewport(const KoGiViewportDraw* vd) { return vd ? vd->gsView() : nullptr; }
+KoGsView* kogsViewViewport(const KoGiViewportDraw* vd)
+{
+    return vd ? vd->gsView() : nullptr;
+}
 
-KoGsView* kogsViewWorld(const KoGiWorldDraw* wd) { return wd ? wd->gsView() : nullptr; }
+KoGsView* kogsViewWorld(const KoGiWorldDraw* wd)
+{
+    return wd ? wd->gsView() : nullptr;
+}
 
 bool kogsGetDrawablePath(const KoGiViewportDraw* vd, KoArray<kohost::KoGsDrawableLink>& links)
 {

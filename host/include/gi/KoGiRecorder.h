@@ -122,10 +122,10 @@ KoGeExtents3d extentsOf(const KoGiRecording& recording);
 // down) with the primitive's traits.
 struct KoGiProjected {
     const KoGiPrimitive* source = nullptr;
-    int index = 0;                           // into the recording
+    int index = 0;                               // into the recording
     std::vector<std::vector<KoGePoint2d>> paths; // polylines in pixels
-    bool closed = false;                     // paths are closed outlines
-    bool filled = false;                     // closed and to be filled
+    bool closed = false;                         // paths are closed outlines
+    bool filled = false;                         // closed and to be filled
     // Text: baseline start, baseline angle (radians, counter-clockwise on
     // screen), height in pixels, and the string.
     bool isText = false;

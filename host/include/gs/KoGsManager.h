@@ -71,11 +71,12 @@ public:
     KoGsModel* modelOf(const KoDbDatabase* db, bool create);
     void releaseModel(const KoDbDatabase* db);
 
-    // The editor's view parameters of a viewport number: the source fills a
-    // frame (false when there is no such viewport), the sink stores one.
+    // The view parameters of a viewport number: the source fills a frame
+    // (false when there is no such viewport), the sink stores one. Without
+    // them the editor's current viewport and the views made here answer.
     using ParametersSource = std::function<bool(int viewportNumber, kohost::KoGiViewFrame& frame)>;
-    using ParametersSink = std::function<bool(int viewportNumber, const kohost::KoGiViewFrame& frame,
-                                              bool regenRequired)>;
+    using ParametersSink =
+        std::function<bool(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired)>;
     void setParametersSource(ParametersSource source) { m_source = std::move(source); }
     void setParametersSink(ParametersSink sink) { m_sink = std::move(sink); }
     bool viewParameters(int viewportNumber, kohost::KoGiViewFrame& frame) const;
@@ -98,8 +99,8 @@ KoGsView* kogsGetGsView(int viewportNumber, bool bCreateIfNone);
 // viewport is unknown or view is null.
 bool kogsGetViewParameters(int viewportNumber, KoGsView* view);
 // Stores view's parameters as the viewport's.
-bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegenRequired, bool bRescaleRequired,
-                           bool bSyncRequired = false);
+bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegenRequired,
+                           bool bRescaleRequired, bool bSyncRequired = false);
 // The view a draw draws for; null when the draw is not for a view.
 KoGsView* kogsViewViewport(const KoGiViewportDraw* vd);
 KoGsView* kogsViewWorld(const KoGiWorldDraw* wd);

@@ -1,5 +1,6 @@
 #include "TestDrawable.h"
 
+#include "../ge/GeExpect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,14 +12,6 @@ using kohost::KoGiRecorder;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-testing::AssertionResult samePoint(const KoGePoint3d& got, const KoGePoint3d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
-}
 
 TEST(GiRecorder, NestedDrawableLandsThroughTheModelTransforms)
 {
@@ -212,7 +205,8 @@ TEST(GiRecorder, MalformedInputRecordsNothing)
     g.polyline(3, nullptr);
     g.circle({0, 0, 0}, 0, KoGeVector3d::kZAxis);
     g.circle({0, 0, 0}, {1, 1, 0}, {2, 2, 0}); // collinear
-    g.text({0, 0, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kZAxis, 1, 1, 0, L"x"); // direction along the normal
+    g.text({0, 0, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kZAxis, 1, 1, 0,
+           L"x"); // direction along the normal
     g.xline({1, 1, 1}, {1, 1, 1});
     g.mesh(2, 0, pts);
     g.draw(nullptr);
