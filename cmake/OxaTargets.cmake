@@ -34,3 +34,16 @@ function(oxa_test_dir dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OXA_SOURCE_DIR=${CMAKE_SOURCE_DIR};OXA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# oxa_embed_strings(<target> <module> <file>): compiles a numbered-strings file into
+# <target>, registered under <module> while the library is loaded.
+function(oxa_embed_strings target module file)
+  get_filename_component(abs ${file} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_strings.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DMODULE=${module}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedStrings.cmake
+    DEPENDS ${abs} ${PROJECT_SOURCE_DIR}/cmake/EmbedStrings.cmake
+    COMMENT "Embedding the ${module} strings")
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -2,6 +2,7 @@
 
 #include "KoHost.h"
 #include "KoText.h"
+#include "ap/KoApDocManager.h"
 
 #include <cstdio>
 
@@ -60,8 +61,11 @@ void setDefaultInput(std::unique_ptr<KoEdInputSource> src)
 
 KoEdInputSource& defaultInput() { return *io().defaultSource; }
 
-// Documents with their own source replace this through the document manager.
-KoEdInputSource& currentInput() { return defaultInput(); }
+KoEdInputSource& currentInput()
+{
+    KoApDocument* doc = curDoc();
+    return doc ? doc->inputSource() : defaultInput();
+}
 
 bool readAnswer(const std::wstring& prompt, std::wstring& line)
 {

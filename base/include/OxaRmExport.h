@@ -1,0 +1,3 @@
+#pragma once
+
+#define OXARM_EXPORT __attribute__((visibility("default")))

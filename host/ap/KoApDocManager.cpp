@@ -1,0 +1,369 @@
+#include "ap/KoApDocManager.h"
+
+#include "KoHost.h"
+#include "ap/KoApDocState.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "ed/KoEdCommandStack.h"
+
+#include "KoApDrawing.h"
+
+#include <algorithm>
+
+namespace {
+
+struct DocArea : kohost::KoHostArea {
+    KoApDocManager manager;
+};
+
+} // namespace
+
+KoApDocManager* kodocManager()
+{
+    kohost::KoHost& h = kohost::KoHost::instance();
+    if (DocArea* a = h.findArea<DocArea>())
+        return &a->manager;
+    // Databases must outlive the documents that own them: their area comes first.
+    kohost::touchDatabaseArea();
+    return &h.area<DocArea>().manager;
+}
+
+KoApDocument* curDoc()
+{
+    if (!kohost::KoHost::exists())
+        return nullptr;
+    DocArea* a = kohost::KoHost::instance().findArea<DocArea>();
+    return a ? a->manager.curDocument() : nullptr;
+}
+
+Kova::ErrorStatus KoApDocManagerReactor::veto()
+{
+    if (!kohost::KoHost::exists())
+        return Kova::eInvalidInput;
+    DocArea* a = kohost::KoHost::instance().findArea<DocArea>();
+    if (!a)
+        return Kova::eInvalidInput;
+    a->manager.m_veto = true;
+    return Kova::eOk;
+}
+
+KoApDocManager::KoApDocManager() = default;
+
+KoApDocManager::~KoApDocManager()
+{
+    // The host is ending: no reactors, newest document first.
+    m_reactors.clear();
+    m_cur = m_active = nullptr;
+    while (!m_docs.empty())
+        m_docs.pop_back();
+}
+
+template <class F>
+void KoApDocManager::fire(F&& f)
+{
+    std::vector<KoApDocManagerReactor*> snapshot = m_reactors;
+    for (KoApDocManagerReactor* r : snapshot)
+        if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+            f(r);
+}
+
+void KoApDocManager::addReactor(KoApDocManagerReactor* r)
+{
+    if (r && std::find(m_reactors.begin(), m_reactors.end(), r) == m_reactors.end())
+        m_reactors.push_back(r);
+}
+
+void KoApDocManager::removeReactor(KoApDocManagerReactor* r)
+{
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), r), m_reactors.end());
+}
+
+KoApDocument* KoApDocManager::document(const KoDbDatabase* db) const
+{
+    if (!db)
+        return nullptr;
+    for (const auto& d : m_docs)
+        if (d->database() == db)
+            return d.get();
+    return nullptr;
+}
+
+KoApDocumentIterator* KoApDocManager::newKoApDocumentIterator() const
+{
+    std::vector<KoApDocument*> docs;
+    for (const auto& d : m_docs)
+        docs.push_back(d.get());
+    return new KoApDocumentIterator(std::move(docs));
+}
+
+Kova::ErrorStatus KoApDocManager::setCurDocument(KoApDocument* doc, KoAp::DocLockMode mode, bool activate)
+{
+    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    if (activate && doc != m_active && m_activationDisabled > 0)
+        return Kova::eLockViolation;
+    if (mode != KoAp::kNone) {
+        Kova::ErrorStatus es = lockDocument(doc, mode);
+        if (es != Kova::eOk)
+            return es;
+    }
+    if (doc != m_cur) {
+        m_cur = doc;
+        kohost::setWorkingDatabase(doc->database());
+        fire([&](KoApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+    }
+    if (activate)
+        return activateDocument(doc);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApDocManager::activateDocument(KoApDocument* doc, bool)
+{
+    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    if (doc == m_active) {
+        if (m_cur != doc)
+            return setCurDocument(doc);
+        return Kova::eOk;
+    }
+    if (m_activationDisabled > 0)
+        return Kova::eLockViolation;
+    KoApDocument* old = m_active;
+    if (old)
+        fire([&](KoApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
+    fire([&](KoApDocManagerReactor* r) { r->documentToBeActivated(doc); });
+    m_active = doc;
+    if (m_cur != doc) {
+        m_cur = doc;
+        kohost::setWorkingDatabase(doc->database());
+        fire([&](KoApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+    }
+    fire([&](KoApDocManagerReactor* r) { r->documentActivated(doc); });
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApDocManager::changeLock(KoApDocument* doc, bool taking, KoAp::DocLockMode mode,
+                                             const wchar_t* cmd)
+{
+    KoAp::DocLockMode before = doc->lockMode(true);
+    std::wstring name = cmd ? cmd : L"";
+    KoAp::DocLockMode after;
+    if (taking) {
+        doc->state().locks.push_back(kohost::KoApLock{mode, name});
+        after = doc->lockMode(true);
+        doc->state().locks.pop_back();
+    } else {
+        kohost::KoApLock top = doc->state().locks.back();
+        name = top.globalCmdName;
+        doc->state().locks.pop_back();
+        after = doc->lockMode(true);
+        doc->state().locks.push_back(top);
+    }
+    m_veto = false;
+    fire([&](KoApDocManagerReactor* r) {
+        r->documentLockModeWillChange(doc, before, after, before, name.c_str());
+    });
+    bool vetoed = m_veto;
+    m_veto = false;
+    // Releasing a lock cannot be refused: only taking one can.
+    if (vetoed && taking) {
+        fire([&](KoApDocManagerReactor* r) { r->documentLockModeChangeVetoed(doc, name.c_str()); });
+        return Kova::eLockViolation;
+    }
+    if (taking)
+        doc->state().locks.push_back(kohost::KoApLock{mode, name});
+    else
+        doc->state().locks.pop_back();
+    fire([&](KoApDocManagerReactor* r) { r->documentLockModeChanged(doc, before, after, after, name.c_str()); });
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApDocManager::lockDocument(KoApDocument* doc, KoAp::DocLockMode mode, const wchar_t* globalCmdName,
+                                               const wchar_t*, bool)
+{
+    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    if (mode == KoAp::kNone || mode == KoAp::kNotLocked)
+        return Kova::eInvalidInput;
+    // A read lock cannot join a write lock held elsewhere; on the host's one thread every
+    // lock is the caller's own, so only an exclusive lock shuts the others out.
+    if (doc->lockMode(true) == KoAp::kXWrite && mode != KoAp::kXWrite)
+        return Kova::eLockViolation;
+    return changeLock(doc, true, mode, globalCmdName);
+}
+
+Kova::ErrorStatus KoApDocManager::unlockDocument(KoApDocument* doc)
+{
+    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    if (doc->state().locks.empty())
+        return Kova::eNotApplicable;
+    return changeLock(doc, false, KoAp::kNone, nullptr);
+}
+
+Kova::ErrorStatus KoApDocManager::disableDocumentActivation()
+{
+    if (m_activationDisabled++ == 0)
+        fire([](KoApDocManagerReactor* r) { r->documentActivationModified(false); });
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApDocManager::enableDocumentActivation()
+{
+    if (m_activationDisabled == 0)
+        return Kova::eNotApplicable;
+    if (--m_activationDisabled == 0)
+        fire([](KoApDocManagerReactor* r) { r->documentActivationModified(true); });
+    return Kova::eOk;
+}
+
+KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring& fileName)
+{
+    std::wstring title = fileName;
+    if (fileName.empty())
+        title = L"Drawing" + std::to_wstring(++m_newCount) + L".dwg";
+    std::unique_ptr<KoApDocument> doc(new KoApDocument(db, L"", title));
+    if (!fileName.empty())
+        doc->setFileName(fileName);
+    KoApDocument* raw = doc.get();
+    fire([&](KoApDocManagerReactor* r) { r->documentCreateStarted(raw); });
+    m_docs.push_back(std::move(doc));
+    fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
+    return raw;
+}
+
+Kova::ErrorStatus KoApDocManager::appContextNewDocument(const wchar_t* templateName)
+{
+    if (m_activationDisabled > 0)
+        return Kova::eLockViolation;
+    Kova::ErrorStatus es = Kova::eOk;
+    KoDbDatabase* db = kohost::newDrawingDatabase(templateName, es);
+    if (es != Kova::eOk)
+        return es;
+    KoApDocument* doc = adoptDatabase(db, L"");
+    return activateDocument(doc);
+}
+
+Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
+{
+    if (!path || !*path)
+        return Kova::eInvalidInput;
+    if (m_activationDisabled > 0)
+        return Kova::eLockViolation;
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginDwgOpen(path); });
+    Kova::ErrorStatus es = Kova::eOk;
+    KoDbDatabase* db = kohost::readDrawingDatabase(path, es);
+    if (es != Kova::eOk || !db) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); });
+        return es != Kova::eOk ? es : Kova::eFileNotFound;
+    }
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
+    KoApDocument* doc = adoptDatabase(db, path);
+    kohost::fireEditor([&](KoEditorReactor* r) { r->dwgFileOpened(db, path); });
+    es = activateDocument(doc);
+    kohost::fireEditor([&](KoEditorReactor* r) { r->initialDwgFileOpenComplete(db); });
+    return es;
+}
+
+Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
+{
+    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    if (!doc->state().commands.empty()) {
+        doc->state().closePending = true;
+        return Kova::eOk;
+    }
+    destroy(doc);
+    return Kova::eOk;
+}
+
+void KoApDocManager::destroy(KoApDocument* doc)
+{
+    KoDbDatabase* db = doc->database();
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
+    kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
+    fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+    std::wstring name = doc->fileName();
+    auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
+    std::unique_ptr<KoApDocument> owned = std::move(*it);
+    m_docs.erase(it);
+    bool wasCurrent = m_cur == doc, wasActive = m_active == doc;
+    if (wasCurrent)
+        m_cur = nullptr;
+    if (wasActive)
+        m_active = nullptr;
+    kohost::sysvars().forgetDocument(doc);
+    if (db)
+        kohost::fireEditor([&](KoEditorReactor* r) { r->databaseToBeDestroyed(db); });
+    if (wasCurrent || wasActive)
+        kohost::setWorkingDatabase(nullptr);
+    owned.reset();
+    fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); });
+    // Another open document takes over.
+    if (!m_docs.empty() && (wasActive || wasCurrent)) {
+        int disabled = m_activationDisabled;
+        m_activationDisabled = 0;
+        activateDocument(m_docs.back().get());
+        m_activationDisabled = disabled;
+    }
+}
+
+Kova::ErrorStatus KoApDocManager::sendStringToExecute(KoApDocument* doc, const wchar_t* text, bool, bool, bool)
+{
+    if (!doc || !text ||
+        !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+        return Kova::eInvalidInput;
+    std::wstring t = text;
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t nl = t.find(L'\n', start);
+        if (nl == std::wstring::npos) {
+            doc->state().queued.push_back(t.substr(start));
+            break;
+        }
+        doc->state().queued.push_back(t.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return Kova::eOk;
+}
+
+int KoApDocManager::inputPending(KoApDocument* doc) const
+{
+    return doc ? static_cast<int>(doc->state().queued.size() + doc->state().injected.size()) : 0;
+}
+
+Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t* path)
+{
+    if (!doc || !doc->database())
+        return Kova::eNoDatabase;
+    std::wstring target = path && *path ? path : doc->fileName();
+    if (target.empty())
+        return Kova::eInvalidInput;
+    KoDbDatabase* db = doc->database();
+    if (koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db, target.c_str()); })) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); });
+        return Kova::eInvalidInput;
+    }
+    Kova::ErrorStatus es = kohost::saveDrawingDatabase(db, target.c_str());
+    if (es != Kova::eOk) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); });
+        return es;
+    }
+    doc->setFileName(target);
+    kohost::fireEditor([&](KoEditorReactor* r) { r->saveComplete(db, target.c_str()); });
+    return Kova::eOk;
+}
+
+namespace kohost {
+
+Kova::ErrorStatus startSession(bool newDocument)
+{
+    koedCommandStack();
+    koedEditor();
+    KoApDocManager* dm = kodocManager();
+    if (newDocument && dm->documentCount() == 0)
+        return dm->appContextNewDocument(nullptr);
+    return Kova::eOk;
+}
+
+} // namespace kohost

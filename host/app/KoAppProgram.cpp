@@ -1,0 +1,96 @@
+#include "app/KoAppProgram.h"
+
+#include "KoHost.h"
+#include "KoText.h"
+#include "ap/KoApDocManager.h"
+#include "app/KoAppScriptInput.h"
+#include "app/KoAppTerminalInput.h"
+#include "commands/KoHostCommands.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdIo.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "win/KoRegistry.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#ifndef MORVIK_MODULE_DIR
+#define MORVIK_MODULE_DIR "."
+#endif
+
+namespace kohost {
+
+namespace {
+
+// The source answering every prompt: the script, a person at the terminal, or a pipe.
+std::unique_ptr<KoEdInputSource> makeInput(const KoAppOptions& options, bool& ok)
+{
+    ok = true;
+    if (!options.script.empty()) {
+        std::string why;
+        auto script = KoAppScriptInput::open(options.script, why);
+        if (!script) {
+            std::fprintf(stderr, "morvik: cannot read script %s: %s\n", options.script.c_str(), why.c_str());
+            ok = false;
+        }
+        return script;
+    }
+    if (::isatty(STDIN_FILENO))
+        return std::make_unique<KoAppTerminalInput>();
+    return std::make_unique<KoAppScriptInput>(stdin, false);
+}
+
+// Loads the modules asked for; false when one of them failed.
+bool loadModules(const KoAppOptions& options)
+{
+    std::vector<std::wstring> paths;
+    if (options.defaultModule) {
+        std::filesystem::path module = std::filesystem::path(MORVIK_MODULE_DIR) / "libOxaCore.so";
+        if (std::filesystem::exists(module))
+            paths.push_back(fromUtf8(module.string()));
+        else
+            hostWrite(L"\nThe OxaCore module is not built (" + fromUtf8(module.string()) +
+                      L"): running without it.\n");
+    }
+    for (const std::string& m : options.modules)
+        paths.push_back(fromUtf8(m));
+    bool ok = true;
+    for (const std::wstring& p : paths)
+        ok = korxDynamicLinker()->loadModule(p.c_str(), true) && ok;
+    return ok;
+}
+
+} // namespace
+
+int runApp(const KoAppOptions& options)
+{
+    setConsoleEcho(true);
+    bool inputOk = false;
+    std::unique_ptr<KoEdInputSource> input = makeInput(options, inputOk);
+    if (!inputOk) {
+        KoHost::reset();
+        return kAppExitUsage;
+    }
+    setDefaultInput(std::move(input));
+    // The registry is read now, so that a damaged file is reported before the first prompt.
+    currentProfile();
+    startSession(false);
+    registerHostCommands();
+
+    // Modules first, so that the drawing's objects of their classes read as themselves.
+    int status = loadModules(options) ? kAppExitOk : kAppExitModule;
+    if (!openStartDrawing(fromUtf8(options.drawing))) {
+        status = kAppExitDrawing;
+    } else {
+        korxDynamicLinker()->broadcast(KoRx::kPostInitAppMsg, nullptr);
+        runCommandLoop();
+        // A script's last prompt need not end its line.
+        hostWrite(L"\n");
+    }
+    korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
+    KoHost::reset();
+    return status;
+}
+
+} // namespace kohost

@@ -1,0 +1,59 @@
+#include "app/KoAppScriptInput.h"
+
+#include "KoText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace kohost {
+
+KoAppScriptInput::KoAppScriptInput(std::FILE* stream, bool owned) : m_stream(stream), m_owned(owned) {}
+
+KoAppScriptInput::~KoAppScriptInput()
+{
+    if (m_owned && m_stream)
+        std::fclose(m_stream);
+}
+
+std::unique_ptr<KoAppScriptInput> KoAppScriptInput::open(const std::string& path, std::string& error)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<KoAppScriptInput>(f, true);
+}
+
+bool KoAppScriptInput::readLine(std::wstring& line)
+{
+    if (!m_stream)
+        return false;
+    std::string bytes;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(m_stream)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        bytes.push_back(static_cast<char>(c));
+    }
+    if (!any)
+        return false;
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    if (m_first && bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        bytes.erase(0, 3);
+    m_first = false;
+    line = fromUtf8(bytes);
+    return true;
+}
+
+} // namespace kohost

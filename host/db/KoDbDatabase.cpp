@@ -1,0 +1,615 @@
+#include "db/KoDbDatabase.h"
+
+#include "KoDbInternal.h"
+#include "KoText.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbDimStyleTable.h"
+#include "db/KoDbFileHooks.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
+#include "db/KoDbTextStyleTable.h"
+#include "db/KoDbTransactionManager.h"
+#include "db/KoDbUCSTable.h"
+#include "db/KoDbUndoController.h"
+#include "db/KoDbViewTable.h"
+#include "db/KoDbViewportTable.h"
+
+#include <algorithm>
+#include <filesystem>
+
+KORX_DEFINE(KoDbDatabase, KoRxObject)
+KORX_DEFINE(KoDbDatabaseReactor, KoRxObject)
+
+using kohost::KoDbOpenAccess;
+
+namespace {
+
+KoRxClass* tableClass(int slot)
+{
+    switch (slot) {
+    case kohost::kBlockSlot: return KoDbBlockTable::desc();
+    case kohost::kLayerSlot: return KoDbLayerTable::desc();
+    case kohost::kLinetypeSlot: return KoDbLinetypeTable::desc();
+    case kohost::kTextStyleSlot: return KoDbTextStyleTable::desc();
+    case kohost::kDimStyleSlot: return KoDbDimStyleTable::desc();
+    case kohost::kUCSSlot: return KoDbUCSTable::desc();
+    case kohost::kViewSlot: return KoDbViewTable::desc();
+    case kohost::kViewportSlot: return KoDbViewportTable::desc();
+    case kohost::kRegAppSlot: return KoDbRegAppTable::desc();
+    default: return nullptr;
+    }
+}
+
+KoDbSymbolTable* newTable(int slot)
+{
+    switch (slot) {
+    case kohost::kBlockSlot: return new KoDbBlockTable();
+    case kohost::kLayerSlot: return new KoDbLayerTable();
+    case kohost::kLinetypeSlot: return new KoDbLinetypeTable();
+    case kohost::kTextStyleSlot: return new KoDbTextStyleTable();
+    case kohost::kDimStyleSlot: return new KoDbDimStyleTable();
+    case kohost::kUCSSlot: return new KoDbUCSTable();
+    case kohost::kViewSlot: return new KoDbViewTable();
+    case kohost::kViewportSlot: return new KoDbViewportTable();
+    case kohost::kRegAppSlot: return new KoDbRegAppTable();
+    default: return nullptr;
+    }
+}
+
+// Adds a record to a table of this database while building it.
+template <class R>
+KoDbObjectId addRecord(KoDbDatabase* db, int slot, const wchar_t* name, R* rec)
+{
+    KoDbObjectId tableId = db->kohostState().tables[slot];
+    KoDbSymbolTable* t = nullptr;
+    KoDbObjectId id;
+    if (kodbOpenObject(t, tableId, KoDb::kForWrite) != Kova::eOk) {
+        delete rec;
+        return id;
+    }
+    rec->setName(name);
+    if (t->add(id, rec) != Kova::eOk)
+        delete rec;
+    else
+        rec->close();
+    t->close();
+    return id;
+}
+
+} // namespace
+
+KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
+    : m_state(std::make_unique<kohost::KoDbDatabaseState>()), m_noDocument(noDocument)
+{
+    kohost::KoDbArea& area = kohost::dbArea();
+    m_state->serial = area.nextSerial++;
+    area.databases.push_back(this);
+    m_state->undo = std::make_unique<KoDbUndoController>(this);
+    m_state->transactions = std::make_unique<KoDbTransactionManager>(this);
+    // Building is not a change anyone can undo.
+    m_state->undoDisabled = true;
+    buildTables();
+    if (buildDefault)
+        buildDefaultDrawing();
+    m_state->undoDisabled = false;
+}
+
+KoDbDatabase::~KoDbDatabase()
+{
+    for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
+        r->goodbye(this);
+    if (kohost::KoDbArea* area = kohost::findDbArea()) {
+        area->databases.erase(std::remove(area->databases.begin(), area->databases.end(), this),
+                              area->databases.end());
+        if (area->services.workingDatabase() == this)
+            area->services.setWorkingDatabase(nullptr);
+    }
+    m_state->transactions.reset();
+    m_state->undo.reset();
+    // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
+    for (auto& [h, s] : m_state->stubs)
+        if (s.object)
+            if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
+                std::vector<KoDbObjectReactor*> rs = x->reactors;
+                for (KoDbObjectReactor* r : rs)
+                    r->goodbye(s.object);
+            }
+    for (auto& [h, s] : m_state->stubs) {
+        KoDbObject* o = s.object;
+        s.object = nullptr;
+        delete o;
+    }
+}
+
+void KoDbDatabase::buildTables()
+{
+    for (int slot = 0; slot < kohost::kTableSlots; ++slot) {
+        KoDbSymbolTable* t = newTable(slot);
+        KoDbObjectId id;
+        KoDbOpenAccess::attach(this, t, 0, id);
+        t->close();
+        m_state->tables[slot] = id;
+    }
+    auto* nod = new KoDbDictionary();
+    nod->setTreatElementsAsHard(true);
+    KoDbOpenAccess::attach(this, nod, 0, m_state->nod);
+    nod->close();
+}
+
+void KoDbDatabase::buildDefaultDrawing()
+{
+    using namespace kohost;
+    KoDbObjectId byBlock = addRecord(this, kLinetypeSlot, L"ByBlock", new KoDbLinetypeTableRecord());
+    KoDbObjectId byLayer = addRecord(this, kLinetypeSlot, L"ByLayer", new KoDbLinetypeTableRecord());
+    KoDbObjectId cont = addRecord(this, kLinetypeSlot, L"Continuous", new KoDbLinetypeTableRecord());
+    (void)byBlock;
+    auto* zero = new KoDbLayerTableRecord();
+    zero->setLinetypeObjectId(cont);
+    KoDbObjectId layer0 = addRecord(this, kLayerSlot, L"0", zero);
+    KoDbObjectId standard = addRecord(this, kTextStyleSlot, L"Standard", new KoDbTextStyleTableRecord());
+    auto* dim = new KoDbDimStyleTableRecord();
+    dim->setDimtxsty(standard);
+    KoDbObjectId dimStd = addRecord(this, kDimStyleSlot, L"Standard", dim);
+    addRecord(this, kRegAppSlot, L"KOVA", new KoDbRegAppTableRecord());
+    addRecord(this, kViewportSlot, L"*Active", new KoDbViewportTableRecord());
+    addRecord(this, kBlockSlot, KOVA_MODEL_SPACE, new KoDbBlockTableRecord());
+    addRecord(this, kBlockSlot, KOVA_PAPER_SPACE, new KoDbBlockTableRecord());
+
+    KoDbDictionary* nod = nullptr;
+    if (kodbOpenObject(nod, m_state->nod, KoDb::kForWrite) == Kova::eOk) {
+        auto* layouts = new KoDbDictionary();
+        KoDbObjectId lid;
+        if (nod->setAt(L"KOVA_LAYOUT", layouts, lid) == Kova::eOk)
+            layouts->close();
+        else
+            delete layouts;
+        nod->close();
+    }
+    m_header.set(L"CLAYER", layer0);
+    m_header.set(L"CELTYPE", byLayer);
+    m_header.set(L"TEXTSTYLE", standard);
+    m_header.set(L"DIMSTYLE", dimStd);
+    kohost::buildDefaultLayouts(this);
+}
+
+// ---- objects ----
+
+Kova::ErrorStatus KoDbDatabase::addKoDbObject(KoDbObjectId& id, KoDbObject* obj)
+{
+    return KoDbOpenAccess::attach(this, obj, 0, id);
+}
+
+Kova::ErrorStatus KoDbDatabase::addKoDbObject(KoDbObject* obj)
+{
+    KoDbObjectId id;
+    return addKoDbObject(id, obj);
+}
+
+Kova::ErrorStatus KoDbDatabase::kohostAddObjectAt(KoDbObject* obj, const KoDbHandle& h)
+{
+    if (h.isNull())
+        return Kova::eNullHandle;
+    KoDbObjectId id;
+    return KoDbOpenAccess::attach(this, obj, h.value(), id);
+}
+
+Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFound, const KoDbHandle& h,
+                                            std::uint32_t)
+{
+    id.setNull();
+    if (h.isNull())
+        return Kova::eNullHandle;
+    auto it = m_state->stubs.find(h.value());
+    if (it != m_state->stubs.end()) {
+        id = KoDbObjectId(&it->second);
+        return Kova::eOk;
+    }
+    if (!createIfNotFound)
+        return Kova::eUnknownHandle;
+    kohost::KoDbStub& s = m_state->stubs[h.value()];
+    s.db = this;
+    s.handle = h.value();
+    if (h.value() >= m_state->handseed)
+        m_state->handseed = h.value() + 1;
+    id = KoDbObjectId(&s);
+    return Kova::eOk;
+}
+
+KoDbHandle KoDbDatabase::handseed() const { return KoDbHandle(m_state->handseed); }
+void KoDbDatabase::kohostSetHandseed(const KoDbHandle& h)
+{
+    if (h.value() > m_state->handseed)
+        m_state->handseed = h.value();
+}
+
+std::size_t KoDbDatabase::numObjects() const
+{
+    std::size_t n = 0;
+    for (const auto& [h, s] : m_state->stubs)
+        if (s.object && !s.erased)
+            ++n;
+    return n;
+}
+
+void KoDbDatabase::kohostForEachObject(const std::function<void(KoDbObject*)>& fn, bool includeErased) const
+{
+    std::vector<const kohost::KoDbStub*> all;
+    all.reserve(m_state->stubs.size());
+    for (const auto& [h, s] : m_state->stubs)
+        if (s.object && (includeErased || !s.erased))
+            all.push_back(&s);
+    std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->handle < b->handle; });
+    for (const kohost::KoDbStub* s : all)
+        if (s->object)
+            fn(s->object);
+}
+
+Kova::ErrorStatus KoDbDatabase::kohostSetRootIds(const std::vector<std::pair<const KoRxClass*, KoDbObjectId>>& tables,
+                                                 KoDbObjectId nod)
+{
+    KoDbObjectId found[kohost::kTableSlots];
+    for (const auto& [cls, id] : tables) {
+        int slot = -1;
+        for (int s = 0; s < kohost::kTableSlots; ++s)
+            if (tableClass(s) == cls)
+                slot = s;
+        if (slot < 0 || !id.isValid() || id.database() != this || id.objectClass() != cls)
+            return Kova::eWrongObjectType;
+        found[slot] = id;
+    }
+    for (const KoDbObjectId& id : found)
+        if (id.isNull())
+            return Kova::eMissingSymbolTable;
+    if (!nod.isValid() || nod.database() != this || !nod.stub()->object->isKindOf(KoDbDictionary::desc()))
+        return Kova::eNullObjectId;
+    std::copy(std::begin(found), std::end(found), std::begin(m_state->tables));
+    m_state->nod = nod;
+    return Kova::eOk;
+}
+
+void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
+{
+    if (&other == this)
+        return;
+    // Our old objects go; their stubs stay so that ids held elsewhere answer "not valid".
+    for (auto& [h, s] : m_state->stubs) {
+        KoDbObject* o = s.object;
+        s.object = nullptr;
+        s.erased = true;
+        delete o;
+    }
+    m_state->retired.push_back(std::move(m_state->stubs));
+    m_state->stubs = std::move(other.m_state->stubs);
+    other.m_state->stubs.clear();
+    for (auto& [h, s] : m_state->stubs)
+        s.db = this;
+    m_state->handseed = std::max(m_state->handseed, other.m_state->handseed);
+    std::copy(std::begin(other.m_state->tables), std::end(other.m_state->tables), std::begin(m_state->tables));
+    m_state->nod = other.m_state->nod;
+    for (KoDbObjectId& id : other.m_state->tables)
+        id.setNull();
+    other.m_state->nod.setNull();
+    m_header = other.m_header;
+    m_filename = other.m_filename;
+    m_fileVersion = other.m_fileVersion;
+    m_state->undo->clear();
+}
+
+// ---- tables ----
+
+KoDbObjectId KoDbDatabase::blockTableId() const { return m_state->tables[kohost::kBlockSlot]; }
+KoDbObjectId KoDbDatabase::layerTableId() const { return m_state->tables[kohost::kLayerSlot]; }
+KoDbObjectId KoDbDatabase::linetypeTableId() const { return m_state->tables[kohost::kLinetypeSlot]; }
+KoDbObjectId KoDbDatabase::textStyleTableId() const { return m_state->tables[kohost::kTextStyleSlot]; }
+KoDbObjectId KoDbDatabase::dimStyleTableId() const { return m_state->tables[kohost::kDimStyleSlot]; }
+KoDbObjectId KoDbDatabase::UCSTableId() const { return m_state->tables[kohost::kUCSSlot]; }
+KoDbObjectId KoDbDatabase::viewTableId() const { return m_state->tables[kohost::kViewSlot]; }
+KoDbObjectId KoDbDatabase::viewportTableId() const { return m_state->tables[kohost::kViewportSlot]; }
+KoDbObjectId KoDbDatabase::regAppTableId() const { return m_state->tables[kohost::kRegAppSlot]; }
+KoDbObjectId KoDbDatabase::namedObjectsDictionaryId() const { return m_state->nod; }
+
+KoDbObjectId KoDbDatabase::symbolTableId(const KoRxClass* cls) const
+{
+    for (int s = 0; s < kohost::kTableSlots; ++s)
+        if (tableClass(s) == cls)
+            return m_state->tables[s];
+    return KoDbObjectId();
+}
+
+Kova::ErrorStatus KoDbDatabase::openTable(KoDbObject*& t, const KoRxClass* cls, KoDb::OpenMode mode) const
+{
+    t = nullptr;
+    KoDbObjectId id = symbolTableId(cls);
+    if (id.isNull())
+        return Kova::eMissingSymbolTable;
+    return kodbOpenObject(t, id, mode);
+}
+
+Kova::ErrorStatus KoDbDatabase::getBlockTable(KoDbBlockTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getLayerTable(KoDbLayerTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getLinetypeTable(KoDbLinetypeTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getTextStyleTable(KoDbTextStyleTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getDimStyleTable(KoDbDimStyleTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getUCSTable(KoDbUCSTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getViewTable(KoDbViewTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getViewportTable(KoDbViewportTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+Kova::ErrorStatus KoDbDatabase::getRegAppTable(KoDbRegAppTable*& t, KoDb::OpenMode m) const { return getSymbolTable(t, m); }
+
+Kova::ErrorStatus KoDbDatabase::getNamedObjectsDictionary(KoDbDictionary*& d, KoDb::OpenMode mode) const
+{
+    return kodbOpenObject(d, m_state->nod, mode);
+}
+
+KoDbObjectId KoDbDatabase::layoutDictionaryId() const
+{
+    KoDbObjectId id;
+    if (m_state->nod.isValid())
+        if (const auto* nod = KoDbDictionary::cast(m_state->nod.stub()->object))
+            nod->getAt(L"KOVA_LAYOUT", id);
+    return id;
+}
+
+Kova::ErrorStatus KoDbDatabase::getLayoutDictionary(KoDbDictionary*& d, KoDb::OpenMode mode) const
+{
+    d = nullptr;
+    KoDbObjectId id = layoutDictionaryId();
+    if (id.isNull())
+        return Kova::eNullObjectId;
+    return kodbOpenObject(d, id, mode);
+}
+
+namespace {
+// Reads a table's record id directly: the table need not be opened for a lookup of our own.
+KoDbObjectId recordId(KoDbObjectId table, const wchar_t* name)
+{
+    KoDbObjectId id;
+    if (table.isValid())
+        if (const auto* t = KoDbSymbolTable::cast(table.stub()->object))
+            t->getAt(name, id);
+    return id;
+}
+} // namespace
+
+KoDbObjectId KoDbDatabase::modelSpaceId() const { return recordId(blockTableId(), KOVA_MODEL_SPACE); }
+KoDbObjectId KoDbDatabase::paperSpaceId() const { return recordId(blockTableId(), KOVA_PAPER_SPACE); }
+KoDbObjectId KoDbDatabase::layerZero() const { return recordId(layerTableId(), L"0"); }
+KoDbObjectId KoDbDatabase::byLayerLinetype() const { return recordId(linetypeTableId(), L"ByLayer"); }
+KoDbObjectId KoDbDatabase::byBlockLinetype() const { return recordId(linetypeTableId(), L"ByBlock"); }
+KoDbObjectId KoDbDatabase::continuousLinetype() const { return recordId(linetypeTableId(), L"Continuous"); }
+
+KoDbObjectId KoDbDatabase::currentSpaceId() const
+{
+    if (tilemode())
+        return modelSpaceId();
+    KoDbObjectId ps = kohost::activeLayoutBlockId(this);
+    return ps.isNull() ? paperSpaceId() : ps;
+}
+
+Kova::ErrorStatus KoDbDatabase::setCurrentSpace(KoDbObjectId blockId)
+{
+    if (!blockId.isValid() || blockId.database() != this)
+        return Kova::eInvalidInput;
+    const auto* btr = KoDbBlockTableRecord::cast(blockId.stub()->object);
+    if (!btr || !btr->isLayout())
+        return Kova::eInvalidInput;
+    if (blockId == modelSpaceId())
+        return setTilemode(true);
+    if (Kova::ErrorStatus es = kohost::setActiveLayoutBlock(this, blockId))
+        return es;
+    return setTilemode(false);
+}
+
+// ---- header variables ----
+
+Kova::ErrorStatus KoDbDatabase::setHeaderVar(const wchar_t* name, const kohost::KoDbHeaderValue& value)
+{
+    if (!name)
+        return Kova::eNullObjectPointer;
+    const kohost::KoDbHeaderValue* cur = m_header.find(name);
+    if (!cur)
+        return Kova::eKeyNotFound;
+    if (cur->index() != value.index())
+        return Kova::eInvalidInput;
+    for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
+        r->headerSysVarWillChange(this, name);
+    Kova::ErrorStatus es = m_header.set(name, value);
+    for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
+        r->headerSysVarChanged(this, name, es == Kova::eOk);
+    return es;
+}
+
+namespace {
+using I16 = std::int16_t;
+}
+
+KoDbObjectId KoDbDatabase::clayer() const { return m_header.getId(L"CLAYER"); }
+Kova::ErrorStatus KoDbDatabase::setClayer(KoDbObjectId layer)
+{
+    if (!layer.isValid() || layer.database() != this || !layer.stub()->object->isKindOf(KoDbLayerTableRecord::desc()))
+        return Kova::eInvalidInput;
+    return setHeaderVar(L"CLAYER", layer);
+}
+KoDbObjectId KoDbDatabase::celtype() const { return m_header.getId(L"CELTYPE"); }
+Kova::ErrorStatus KoDbDatabase::setCeltype(KoDbObjectId lt)
+{
+    if (!lt.isValid() || lt.database() != this || !lt.stub()->object->isKindOf(KoDbLinetypeTableRecord::desc()))
+        return Kova::eInvalidInput;
+    return setHeaderVar(L"CELTYPE", lt);
+}
+std::int32_t KoDbDatabase::cecolorPacked() const { return m_header.getInt32(L"CECOLOR"); }
+Kova::ErrorStatus KoDbDatabase::setCecolorPacked(std::int32_t c) { return setHeaderVar(L"CECOLOR", c); }
+KoDb::LineWeight KoDbDatabase::celweight() const { return static_cast<KoDb::LineWeight>(m_header.getInt16(L"CELWEIGHT")); }
+Kova::ErrorStatus KoDbDatabase::setCelweight(KoDb::LineWeight w) { return setHeaderVar(L"CELWEIGHT", I16(w)); }
+double KoDbDatabase::celtscale() const { return m_header.getReal(L"CELTSCALE"); }
+Kova::ErrorStatus KoDbDatabase::setCeltscale(double s)
+{
+    return s > 0 ? setHeaderVar(L"CELTSCALE", s) : Kova::eInvalidInput;
+}
+KoDbObjectId KoDbDatabase::textstyle() const { return m_header.getId(L"TEXTSTYLE"); }
+Kova::ErrorStatus KoDbDatabase::setTextstyle(KoDbObjectId s)
+{
+    if (!s.isValid() || s.database() != this || !s.stub()->object->isKindOf(KoDbTextStyleTableRecord::desc()))
+        return Kova::eInvalidInput;
+    return setHeaderVar(L"TEXTSTYLE", s);
+}
+KoDbObjectId KoDbDatabase::dimstyle() const { return m_header.getId(L"DIMSTYLE"); }
+Kova::ErrorStatus KoDbDatabase::setDimstyle(KoDbObjectId s)
+{
+    if (!s.isValid() || s.database() != this || !s.stub()->object->isKindOf(KoDbDimStyleTableRecord::desc()))
+        return Kova::eInvalidInput;
+    return setHeaderVar(L"DIMSTYLE", s);
+}
+bool KoDbDatabase::tilemode() const { return m_header.getInt16(L"TILEMODE") != 0; }
+Kova::ErrorStatus KoDbDatabase::setTilemode(bool model) { return setHeaderVar(L"TILEMODE", I16(model ? 1 : 0)); }
+std::int16_t KoDbDatabase::insunits() const { return m_header.getInt16(L"INSUNITS"); }
+Kova::ErrorStatus KoDbDatabase::setInsunits(std::int16_t u)
+{
+    return u >= 0 && u <= 24 ? setHeaderVar(L"INSUNITS", u) : Kova::eOutOfRange;
+}
+KoDb::MeasurementValue KoDbDatabase::measurement() const
+{
+    return m_header.getInt16(L"MEASUREMENT") ? KoDb::kMetric : KoDb::kEnglish;
+}
+Kova::ErrorStatus KoDbDatabase::setMeasurement(KoDb::MeasurementValue m)
+{
+    return setHeaderVar(L"MEASUREMENT", I16(m == KoDb::kMetric ? 1 : 0));
+}
+std::int16_t KoDbDatabase::lunits() const { return m_header.getInt16(L"LUNITS"); }
+Kova::ErrorStatus KoDbDatabase::setLunits(std::int16_t u) { return u >= 1 && u <= 5 ? setHeaderVar(L"LUNITS", u) : Kova::eOutOfRange; }
+std::int16_t KoDbDatabase::luprec() const { return m_header.getInt16(L"LUPREC"); }
+Kova::ErrorStatus KoDbDatabase::setLuprec(std::int16_t p) { return p >= 0 && p <= 8 ? setHeaderVar(L"LUPREC", p) : Kova::eOutOfRange; }
+std::int16_t KoDbDatabase::aunits() const { return m_header.getInt16(L"AUNITS"); }
+Kova::ErrorStatus KoDbDatabase::setAunits(std::int16_t u) { return u >= 0 && u <= 4 ? setHeaderVar(L"AUNITS", u) : Kova::eOutOfRange; }
+std::int16_t KoDbDatabase::auprec() const { return m_header.getInt16(L"AUPREC"); }
+Kova::ErrorStatus KoDbDatabase::setAuprec(std::int16_t p) { return p >= 0 && p <= 8 ? setHeaderVar(L"AUPREC", p) : Kova::eOutOfRange; }
+double KoDbDatabase::angbase() const { return m_header.getReal(L"ANGBASE"); }
+Kova::ErrorStatus KoDbDatabase::setAngbase(double a) { return setHeaderVar(L"ANGBASE", a); }
+bool KoDbDatabase::angdir() const { return m_header.getInt16(L"ANGDIR") != 0; }
+Kova::ErrorStatus KoDbDatabase::setAngdir(bool cw) { return setHeaderVar(L"ANGDIR", I16(cw ? 1 : 0)); }
+double KoDbDatabase::dimscale() const { return m_header.getReal(L"DIMSCALE"); }
+Kova::ErrorStatus KoDbDatabase::setDimscale(double s) { return s >= 0 ? setHeaderVar(L"DIMSCALE", s) : Kova::eInvalidInput; }
+std::int16_t KoDbDatabase::dimzin() const { return m_header.getInt16(L"DIMZIN"); }
+Kova::ErrorStatus KoDbDatabase::setDimzin(std::int16_t z) { return z >= 0 && z <= 15 ? setHeaderVar(L"DIMZIN", z) : Kova::eOutOfRange; }
+double KoDbDatabase::ltscale() const { return m_header.getReal(L"LTSCALE"); }
+Kova::ErrorStatus KoDbDatabase::setLtscale(double s) { return s > 0 ? setHeaderVar(L"LTSCALE", s) : Kova::eInvalidInput; }
+double KoDbDatabase::elevation() const { return m_header.getReal(L"ELEVATION"); }
+Kova::ErrorStatus KoDbDatabase::setElevation(double e) { return setHeaderVar(L"ELEVATION", e); }
+double KoDbDatabase::pelevation() const { return m_header.getReal(L"PELEVATION"); }
+Kova::ErrorStatus KoDbDatabase::setPelevation(double e) { return setHeaderVar(L"PELEVATION", e); }
+double KoDbDatabase::textsize() const { return m_header.getReal(L"TEXTSIZE"); }
+Kova::ErrorStatus KoDbDatabase::setTextsize(double h) { return h > 0 ? setHeaderVar(L"TEXTSIZE", h) : Kova::eInvalidInput; }
+bool KoDbDatabase::extnames() const { return m_header.getInt16(L"EXTNAMES") != 0; }
+bool KoDbDatabase::plotStyleMode() const { return m_header.getInt16(L"PSTYLEMODE") != 0; }
+std::wstring KoDbDatabase::cannoscale() const { return m_header.getString(L"CANNOSCALE"); }
+Kova::ErrorStatus KoDbDatabase::setCannoscale(const wchar_t* name)
+{
+    if (!name || !*name)
+        return Kova::eInvalidInput;
+    return setHeaderVar(L"CANNOSCALE", std::wstring(name));
+}
+
+// ---- files ----
+
+Kova::ErrorStatus KoDbDatabase::readDwgFile(const wchar_t* path, int, bool, const wchar_t*)
+{
+    if (!path || !*path)
+        return Kova::eInvalidInput;
+    Kova::ErrorStatus es = kohost::dwgReadFile(this, path);
+    if (es == Kova::eOk)
+        m_filename = path;
+    return es;
+}
+
+Kova::ErrorStatus KoDbDatabase::saveAs(const wchar_t* path, KoDb::KoDbDwgVersion version)
+{
+    return saveAs(path, false, version);
+}
+
+Kova::ErrorStatus KoDbDatabase::saveAs(const wchar_t* path, bool bak, KoDb::KoDbDwgVersion version, const void*)
+{
+    if (!path || !*path)
+        return Kova::eInvalidInput;
+    if (!kohost::isKnownDwgVersion(version))
+        return Kova::eInvalidDwgVersion;
+    Kova::ErrorStatus es = kohost::dwgWriteFile(this, path, version, bak);
+    if (es == Kova::eOk)
+        m_filename = path;
+    return es;
+}
+
+Kova::ErrorStatus KoDbDatabase::dxfOut(const wchar_t* path, int precision, KoDb::KoDbDwgVersion version, bool)
+{
+    if (!path || !*path)
+        return Kova::eInvalidInput;
+    if (!kohost::isKnownDwgVersion(version))
+        return Kova::eInvalidDwgVersion;
+    if (precision < 0 || precision > 16)
+        return Kova::eOutOfRange;
+    return kohost::dxfWriteFile(this, path, precision, version);
+}
+
+Kova::ErrorStatus KoDbDatabase::closeInput(bool) { return Kova::eOk; }
+
+Kova::ErrorStatus KoDbDatabase::getFilename(const wchar_t*& name) const
+{
+    name = m_filename.c_str();
+    return Kova::eOk;
+}
+
+// ---- undo, transactions, reactors ----
+
+KoDbUndoController* KoDbDatabase::undoController() const { return m_state->undo.get(); }
+void KoDbDatabase::disableUndoRecording(bool disable) { m_state->undoDisabled = disable; }
+bool KoDbDatabase::undoRecording() const { return !m_state->undoDisabled; }
+KoDbTransactionManager* KoDbDatabase::transactionManager() const { return m_state->transactions.get(); }
+
+void KoDbDatabase::addReactor(KoDbDatabaseReactor* r) const
+{
+    auto& rs = m_state->reactors;
+    if (r && std::find(rs.begin(), rs.end(), r) == rs.end())
+        rs.push_back(r);
+}
+
+void KoDbDatabase::removeReactor(KoDbDatabaseReactor* r) const
+{
+    auto& rs = m_state->reactors;
+    rs.erase(std::remove(rs.begin(), rs.end(), r), rs.end());
+}
+
+void kodbSetDbNotificationSuppression(KoDbDatabase* db, bool suppress)
+{
+    if (db)
+        db->kohostState().suppressNotify = suppress;
+}
+
+bool kodbIsDbNotificationSuppressed(const KoDbDatabase* db) { return db && db->kohostState().suppressNotify; }
+
+// ---- host services ----
+
+namespace kohost {
+
+KoDbArea& dbArea() { return KoHost::instance().area<KoDbArea>(); }
+
+KoDbArea* findDbArea() { return KoHost::exists() ? KoHost::instance().findArea<KoDbArea>() : nullptr; }
+
+} // namespace kohost
+
+KoDbHostApplicationServices* kodbHostApplicationServices() { return &kohost::dbArea().services; }
+
+const std::vector<KoDbDatabase*>& kodbActiveDatabaseArray() { return kohost::dbArea().databases; }
+
+Kova::ErrorStatus KoDbHostApplicationServices::getTempPath(std::wstring& path) const
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return Kova::eFileSystemErr;
+    path = kohost::fromUtf8(p.string());
+    if (path.empty() || path.back() != L'/')
+        path += L'/';
+    return Kova::eOk;
+}

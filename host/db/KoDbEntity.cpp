@@ -1,0 +1,305 @@
+#include "db/KoDbEntity.h"
+
+#include "KoDbInternal.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbFiler.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/KoEdIo.h"
+#include "koge.h"
+
+#include <cmath>
+
+KORX_DEFINE(KoDbEntity, KoDbObject)
+
+KoDbEntity::KoDbEntity() = default;
+KoDbEntity::~KoDbEntity() = default;
+
+namespace {
+
+KoDbDatabase* dbFor(const KoDbEntity* e)
+{
+    return e->database() ? e->database() : kodbHostApplicationServices()->workingDatabase();
+}
+
+std::wstring recordName(KoDbObjectId id)
+{
+    const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id);
+    return rec ? rec->name() : std::wstring();
+}
+
+} // namespace
+
+std::wstring KoDbEntity::layer() const { return recordName(m_layerId); }
+
+Kova::ErrorStatus KoDbEntity::setLayer(const wchar_t* name, bool doSubents, bool allowHidden)
+{
+    if (!name)
+        return Kova::eNullObjectPointer;
+    KoDbDatabase* db = dbFor(this);
+    if (!db)
+        return Kova::eNoDatabase;
+    const auto* table = kohost::peek<KoDbLayerTable>(db->layerTableId());
+    KoDbObjectId id;
+    if (!table || table->getAt(name, id) != Kova::eOk)
+        return Kova::eKeyNotFound;
+    return setLayer(id, doSubents, allowHidden);
+}
+
+Kova::ErrorStatus KoDbEntity::setLayer(KoDbObjectId id, bool, bool allowHidden)
+{
+    const auto* rec = kohost::peek<KoDbLayerTableRecord>(id);
+    if (!rec || id.isErased())
+        return Kova::eInvalidLayer;
+    if (database() && id.database() != database())
+        return Kova::eWrongDatabase;
+    if (rec->isHidden() && !allowHidden)
+        return Kova::eInvalidLayer;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_layerId = id;
+    return Kova::eOk;
+}
+
+KoCmColor KoDbEntity::color() const
+{
+    KoCmColor c;
+    c.setColor(m_color);
+    return c;
+}
+
+Kova::ErrorStatus KoDbEntity::setColor(const KoCmColor& c, bool)
+{
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_color = c.color();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::setColorIndex(std::int16_t index, bool doSubents)
+{
+    KoCmColor c;
+    if (!c.setColorIndex(index))
+        return Kova::eBadColorIndex;
+    return setColor(c, doSubents);
+}
+
+std::wstring KoDbEntity::linetype() const { return recordName(m_linetypeId); }
+
+Kova::ErrorStatus KoDbEntity::setLinetype(const wchar_t* name, bool doSubents)
+{
+    if (!name)
+        return Kova::eNullObjectPointer;
+    KoDbDatabase* db = dbFor(this);
+    if (!db)
+        return Kova::eNoDatabase;
+    const auto* table = kohost::peek<KoDbLinetypeTable>(db->linetypeTableId());
+    KoDbObjectId id;
+    if (!table || table->getAt(name, id) != Kova::eOk)
+        return Kova::eUndefinedLineType;
+    return setLinetype(id, doSubents);
+}
+
+Kova::ErrorStatus KoDbEntity::setLinetype(KoDbObjectId id, bool)
+{
+    if (!kohost::peek<KoDbLinetypeTableRecord>(id) || id.isErased())
+        return Kova::eUndefinedLineType;
+    if (database() && id.database() != database())
+        return Kova::eWrongDatabase;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_linetypeId = id;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::setLinetypeScale(double scale, bool)
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        return Kova::eBadLinetypeScale;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_linetypeScale = scale;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::setLineWeight(KoDb::LineWeight w, bool)
+{
+    if (w < KoDb::kLnWtByLwDefault || w > KoDb::kLnWt211)
+        return Kova::eBadLineWeightValue;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_lineWeight = w;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::setVisibility(KoDb::Visibility v, bool)
+{
+    if (v != KoDb::kVisible && v != KoDb::kInvisible)
+        return Kova::eBadVisibilityValue;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    m_visibility = v;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::setPlotStyleName(const wchar_t* name, bool)
+{
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertWriteEnabled();
+    if (!name || !*name)
+        m_plotStyleName.reset();
+    else
+        m_plotStyleName = std::make_unique<std::wstring>(name);
+    return Kova::eOk;
+}
+
+void KoDbEntity::setDatabaseDefaults(KoDbDatabase* db)
+{
+    if (!db)
+        db = dbFor(this);
+    assertWriteEnabled();
+    if (db) {
+        KoDbObjectId layer = db->clayer();
+        if (!kohost::peek<KoDbLayerTableRecord>(layer))
+            layer = db->layerZero();
+        if (kohost::peek<KoDbLayerTableRecord>(layer))
+            m_layerId = layer;
+        KoDbObjectId lt = db->celtype();
+        if (!kohost::peek<KoDbLinetypeTableRecord>(lt))
+            lt = db->byLayerLinetype();
+        m_linetypeId = lt;
+        m_color = static_cast<std::uint32_t>(db->cecolorPacked());
+        m_lineWeight = db->celweight();
+        m_linetypeScale = db->celtscale() > 0 ? db->celtscale() : 1.0;
+    }
+    subSetDatabaseDefaults(db);
+}
+
+void KoDbEntity::setPropertiesFrom(const KoDbEntity* other, bool)
+{
+    if (!other)
+        return;
+    assertWriteEnabled();
+    m_layerId = other->m_layerId;
+    m_linetypeId = other->m_linetypeId;
+    m_color = other->m_color;
+    m_linetypeScale = other->m_linetypeScale;
+    m_lineWeight = other->m_lineWeight;
+    m_visibility = other->m_visibility;
+    m_plotStyleName = other->m_plotStyleName ? std::make_unique<std::wstring>(*other->m_plotStyleName) : nullptr;
+}
+
+// ---- geometry hooks: an entity class without geometry answers "not applicable" ----
+
+Kova::ErrorStatus KoDbEntity::transformBy(const KoGeMatrix3d&) { return Kova::eNotApplicable; }
+
+Kova::ErrorStatus KoDbEntity::getTransformedCopy(const KoGeMatrix3d& m, KoDbEntity*& copy) const
+{
+    copy = KoDbEntity::cast(clone());
+    if (!copy)
+        return Kova::eNotApplicable;
+    Kova::ErrorStatus es = copy->transformBy(m);
+    if (es != Kova::eOk) {
+        delete copy;
+        copy = nullptr;
+    }
+    return es;
+}
+
+Kova::ErrorStatus KoDbEntity::getGeomExtents(KoDbExtents&) const { return Kova::eInvalidExtents; }
+Kova::ErrorStatus KoDbEntity::explode(KoRxObjectArray&) const { return Kova::eNotApplicable; }
+Kova::ErrorStatus KoDbEntity::getPlane(KoGePlane&, KoDb::Planarity& planarity) const
+{
+    planarity = KoDb::kNonPlanar;
+    return Kova::eNotApplicable;
+}
+void KoDbEntity::getEcs(KoGeMatrix3d& ecs) const { ecs = KoGeMatrix3d::kIdentity; }
+bool KoDbEntity::worldDraw(KoGiWorldDraw*) { return true; }
+void KoDbEntity::viewportDraw(KoGiViewportDraw*) {}
+
+void KoDbEntity::listCommon() const
+{
+    std::wstring space = L"";
+    if (const auto* btr = kohost::peek<KoDbBlockTableRecord>(ownerId())) {
+        const KoDbDatabase* db = database();
+        space = db && ownerId() == db->modelSpaceId() ? L"Model space"
+                : btr->isLayout()                     ? L"Paper space"
+                                                      : L"Block " + btr->name();
+    }
+    std::wstring text = L"                  " + std::wstring(isA()->name()) + L"  Layer: \"" + layer() + L"\"\n";
+    text += L"                            Space: " + space + L"\n";
+    text += L"                   Handle = " + handle().ascii() + L"\n";
+    kohost::hostWrite(text);
+}
+
+void KoDbEntity::list() const { listCommon(); }
+
+// ---- filing ----
+
+Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+        return es;
+    f->writeHardPointerId(m_layerId);
+    f->writeHardPointerId(m_linetypeId);
+    f->writeUInt32(m_color);
+    f->writeDouble(m_linetypeScale);
+    f->writeInt16(m_lineWeight);
+    f->writeUInt8(m_visibility);
+    return f->writeString(m_plotStyleName ? *m_plotStyleName : std::wstring());
+}
+
+Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+        return es;
+    KoDbObjectId layer, lt;
+    std::uint32_t color = 0;
+    double scale = 1;
+    std::int16_t lw = -1;
+    std::uint8_t vis = 0;
+    std::wstring ps;
+    f->readHardPointerId(&layer);
+    f->readHardPointerId(&lt);
+    f->readUInt32(&color);
+    f->readDouble(&scale);
+    f->readInt16(&lw);
+    f->readUInt8(&vis);
+    f->readString(ps);
+    if (f->filerStatus() != Kova::eOk)
+        return f->filerStatus();
+    m_layerId = layer;
+    m_linetypeId = lt;
+    m_color = color;
+    m_linetypeScale = scale;
+    m_lineWeight = static_cast<KoDb::LineWeight>(lw);
+    m_visibility = vis ? KoDb::kInvisible : KoDb::kVisible;
+    m_plotStyleName = ps.empty() ? nullptr : std::make_unique<std::wstring>(ps);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbEntity::dxfOutFields(KoDbDxfFiler* f) const
+{
+    KoDbObject::dxfOutFields(f);
+    f->writeString(8, layer().empty() ? std::wstring(L"0") : layer());
+    const std::wstring lt = linetype();
+    if (!lt.empty() && lt != L"ByLayer")
+        f->writeString(6, lt);
+    const KoCmColor c = color();
+    if (!c.isByLayer())
+        f->writeInt16(62, c.colorIndex());
+    if (m_linetypeScale != 1.0)
+        f->writeDouble(48, m_linetypeScale);
+    if (m_visibility == KoDb::kInvisible)
+        f->writeInt16(60, 1);
+    return f->filerStatus();
+}

@@ -1,0 +1,408 @@
+#include "db/KoDbFiler.h"
+
+#include "koge.h"
+#include "db/KoDbMemoryFiler.h"
+#include "db/KoDbDatabase.h"
+
+#include <cstdlib>
+#include <cstring>
+
+KORX_DEFINE(KoDbDwgFiler, KoRxObject)
+KORX_DEFINE(KoDbDxfFiler, KoRxObject)
+
+Kova::ErrorStatus KoDbDwgFiler::readBool(bool* v)
+{
+    std::int8_t b = 0;
+    Kova::ErrorStatus es = readInt8(&b);
+    if (v)
+        *v = b != 0;
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readUInt8(std::uint8_t* v)
+{
+    std::int8_t b = 0;
+    Kova::ErrorStatus es = readInt8(&b);
+    if (v)
+        *v = static_cast<std::uint8_t>(b);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readUInt16(std::uint16_t* v)
+{
+    std::int16_t b = 0;
+    Kova::ErrorStatus es = readInt16(&b);
+    if (v)
+        *v = static_cast<std::uint16_t>(b);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readUInt32(std::uint32_t* v)
+{
+    std::int32_t b = 0;
+    Kova::ErrorStatus es = readInt32(&b);
+    if (v)
+        *v = static_cast<std::uint32_t>(b);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readUInt64(std::uint64_t* v)
+{
+    std::int64_t b = 0;
+    Kova::ErrorStatus es = readInt64(&b);
+    if (v)
+        *v = static_cast<std::uint64_t>(b);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readPoint2d(KoGePoint2d* p)
+{
+    double x = 0, y = 0;
+    readDouble(&x);
+    Kova::ErrorStatus es = readDouble(&y);
+    if (p)
+        p->set(x, y);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readPoint3d(KoGePoint3d* p)
+{
+    double x = 0, y = 0, z = 0;
+    readDouble(&x);
+    readDouble(&y);
+    Kova::ErrorStatus es = readDouble(&z);
+    if (p)
+        p->set(x, y, z);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readVector2d(KoGeVector2d* v)
+{
+    double x = 0, y = 0;
+    readDouble(&x);
+    Kova::ErrorStatus es = readDouble(&y);
+    if (v)
+        v->set(x, y);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readVector3d(KoGeVector3d* v)
+{
+    double x = 0, y = 0, z = 0;
+    readDouble(&x);
+    readDouble(&y);
+    Kova::ErrorStatus es = readDouble(&z);
+    if (v)
+        v->set(x, y, z);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readScale3d(KoGeScale3d* s)
+{
+    double x = 1, y = 1, z = 1;
+    readDouble(&x);
+    readDouble(&y);
+    Kova::ErrorStatus es = readDouble(&z);
+    if (s)
+        s->set(x, y, z);
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readString(wchar_t** s)
+{
+    std::wstring w;
+    Kova::ErrorStatus es = readString(w);
+    if (s)
+        *s = es == Kova::eOk ? koutNewString(w.c_str()) : nullptr;
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readBinaryChunk(KoBinaryChunk* chunk)
+{
+    std::uint32_t n = 0;
+    if (Kova::ErrorStatus es = readCount(&n, 0x7fff))
+        return es;
+    char* buf = n ? static_cast<char*>(std::malloc(n)) : nullptr;
+    Kova::ErrorStatus es = n ? readBytes(buf, n) : filerStatus();
+    if (es != Kova::eOk || !chunk) {
+        std::free(buf);
+        buf = nullptr;
+        n = 0;
+    }
+    if (chunk) {
+        chunk->clen = static_cast<short>(n);
+        chunk->buf = buf;
+    }
+    return es;
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writeBool(bool v) { return writeInt8(v ? 1 : 0); }
+Kova::ErrorStatus KoDbDwgFiler::writeUInt8(std::uint8_t v) { return writeInt8(static_cast<std::int8_t>(v)); }
+Kova::ErrorStatus KoDbDwgFiler::writeUInt16(std::uint16_t v) { return writeInt16(static_cast<std::int16_t>(v)); }
+Kova::ErrorStatus KoDbDwgFiler::writeUInt32(std::uint32_t v) { return writeInt32(static_cast<std::int32_t>(v)); }
+Kova::ErrorStatus KoDbDwgFiler::writeUInt64(std::uint64_t v) { return writeInt64(static_cast<std::int64_t>(v)); }
+
+Kova::ErrorStatus KoDbDwgFiler::writePoint2d(const KoGePoint2d& p)
+{
+    writeDouble(p.x);
+    return writeDouble(p.y);
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writePoint3d(const KoGePoint3d& p)
+{
+    writeDouble(p.x);
+    writeDouble(p.y);
+    return writeDouble(p.z);
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writeVector2d(const KoGeVector2d& v)
+{
+    writeDouble(v.x);
+    return writeDouble(v.y);
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writeVector3d(const KoGeVector3d& v)
+{
+    writeDouble(v.x);
+    writeDouble(v.y);
+    return writeDouble(v.z);
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writeScale3d(const KoGeScale3d& s)
+{
+    writeDouble(s.sx);
+    writeDouble(s.sy);
+    return writeDouble(s.sz);
+}
+
+Kova::ErrorStatus KoDbDwgFiler::writeString(const wchar_t* s) { return writeString(std::wstring(s ? s : L"")); }
+
+Kova::ErrorStatus KoDbDwgFiler::writeBinaryChunk(const char* buf, std::uint32_t n)
+{
+    if (n > 0x7fff)
+        return Kova::eInvalidInput;
+    writeUInt32(n);
+    return n ? writeBytes(buf, n) : filerStatus();
+}
+
+Kova::ErrorStatus KoDbDwgFiler::readCount(std::uint32_t* n, std::uint32_t maxCount)
+{
+    std::uint32_t v = 0;
+    Kova::ErrorStatus es = readUInt32(&v);
+    if (es == Kova::eOk && v > maxCount) {
+        setFilerStatus(Kova::eDwgObjectImproperlyRead);
+        es = Kova::eDwgObjectImproperlyRead;
+        v = 0;
+    }
+    if (es != Kova::eOk)
+        v = 0;
+    if (n)
+        *n = v;
+    return es;
+}
+
+Kova::ErrorStatus KoDbDxfFiler::writeVector3d(int code, const KoGeVector3d& v, int precision)
+{
+    return writePoint3d(code, KoGePoint3d(v.x, v.y, v.z), precision);
+}
+
+Kova::ErrorStatus KoDbDxfFiler::writeResBuf(const resbuf& rb)
+{
+    const int code = rb.restype;
+    switch (koutValueKind(code)) {
+    case KoRbKind::kReal: return writeDouble(code, rb.resval.rreal);
+    case KoRbKind::kPoint:
+        return writePoint3d(code, KoGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
+    case KoRbKind::kShort: return writeInt16(code, rb.resval.rint);
+    case KoRbKind::kLong: return writeInt32(code, rb.resval.rlong);
+    case KoRbKind::kLong64: return writeInt64(code, rb.resval.mnLong64);
+    case KoRbKind::kString: return writeString(code, rb.resval.rstring ? rb.resval.rstring : L"");
+    case KoRbKind::kName: {
+        KoDbObjectId id;
+        kodbGetObjectId(id, rb.resval.rlname);
+        return writeObjectId(code, id);
+    }
+    case KoRbKind::kBinary:
+        return writeBinaryChunk(code, rb.resval.rbinary.buf,
+                                static_cast<std::uint32_t>(rb.resval.rbinary.clen < 0 ? 0 : rb.resval.rbinary.clen));
+    case KoRbKind::kNone: break;
+    }
+    return Kova::eInvalidResBuf;
+}
+
+namespace kohost {
+
+KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type) {}
+
+KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size)
+    : m_db(db), m_type(type), m_buf(data, data + size)
+{
+}
+
+KoDbMemoryFiler::~KoDbMemoryFiler() = default;
+
+std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
+{
+    std::vector<std::uint8_t> b = std::move(m_buf);
+    m_buf.clear();
+    m_pos = 0;
+    return b;
+}
+
+void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
+{
+    m_buf = std::move(data);
+    m_pos = 0;
+    m_status = Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::put(const void* p, std::size_t n)
+{
+    if (m_status != Kova::eOk)
+        return m_status;
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    m_buf.insert(m_buf.end(), b, b + n);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::get(void* p, std::size_t n)
+{
+    if (m_status != Kova::eOk || n > m_buf.size() - m_pos) {
+        if (m_status == Kova::eOk)
+            m_status = Kova::eEndOfFile;
+        std::memset(p, 0, n);
+        return m_status;
+    }
+    std::memcpy(p, m_buf.data() + m_pos, n);
+    m_pos += n;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readInt8(std::int8_t* v)
+{
+    std::int8_t x;
+    Kova::ErrorStatus es = get(&x, 1);
+    if (v)
+        *v = x;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readInt16(std::int16_t* v)
+{
+    std::int16_t x;
+    Kova::ErrorStatus es = get(&x, 2);
+    if (v)
+        *v = x;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readInt32(std::int32_t* v)
+{
+    std::int32_t x;
+    Kova::ErrorStatus es = get(&x, 4);
+    if (v)
+        *v = x;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readInt64(std::int64_t* v)
+{
+    std::int64_t x;
+    Kova::ErrorStatus es = get(&x, 8);
+    if (v)
+        *v = x;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readDouble(double* v)
+{
+    double x;
+    Kova::ErrorStatus es = get(&x, 8);
+    if (v)
+        *v = x;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
+{
+    s.clear();
+    std::uint32_t n = 0;
+    if (Kova::ErrorStatus es = get(&n, 4))
+        return es;
+    if (n > remaining() / 4) {
+        m_status = Kova::eDwgObjectImproperlyRead;
+        return m_status;
+    }
+    s.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t c;
+        get(&c, 4);
+        s[i] = static_cast<wchar_t>(c);
+    }
+    return m_status;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::writeString(const std::wstring& s)
+{
+    if (s.size() > 0xffffffffu)
+        return Kova::eStringTooLong;
+    std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    put(&n, 4);
+    for (wchar_t c : s) {
+        std::uint32_t u = static_cast<std::uint32_t>(c);
+        put(&u, 4);
+    }
+    return m_status;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readBytes(void* buf, std::uint32_t n) { return get(buf, n); }
+Kova::ErrorStatus KoDbMemoryFiler::writeBytes(const void* buf, std::uint32_t n) { return put(buf, n); }
+
+Kova::ErrorStatus KoDbMemoryFiler::readDbHandle(KoDbHandle* h)
+{
+    std::uint64_t v = 0;
+    Kova::ErrorStatus es = get(&v, 8);
+    if (h)
+        *h = KoDbHandle(v);
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::writeDbHandle(const KoDbHandle& h)
+{
+    std::uint64_t v = h.value();
+    return put(&v, 8);
+}
+
+KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind)
+{
+    KoDbObjectId id;
+    if (handle && m_db)
+        m_db->getObjectId(id, true, KoDbHandle(handle));
+    return id;
+}
+
+std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind)
+{
+    if (id.isNull() || (m_db && id.database() != m_db))
+        return 0;
+    return id.handle().value();
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::readId(KoDbObjectId* id, IdKind kind)
+{
+    std::uint64_t h = 0;
+    Kova::ErrorStatus es = get(&h, 8);
+    KoDbObjectId r = es == Kova::eOk && h ? idForHandle(h, kind) : KoDbObjectId();
+    if (id)
+        *id = r;
+    return es;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::writeId(const KoDbObjectId& id, IdKind kind)
+{
+    noteIdWritten(id, kind);
+    std::uint64_t h = handleForId(id, kind);
+    return put(&h, 8);
+}
+
+} // namespace kohost

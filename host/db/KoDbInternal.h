@@ -1,0 +1,161 @@
+// Internals shared by the database's source files.
+#pragma once
+
+#include "KoHost.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class KoDbObjectReactor;
+class KoDbDatabaseReactor;
+
+namespace kohost {
+
+struct KoDbUndoState;
+
+// State an object rarely has, kept apart so that plain entities stay small.
+struct KoDbObjectExtras {
+    ~KoDbObjectExtras();
+    KoDbObjectId extDict;
+    resbuf* xdata = nullptr; // every application's data, each starting with its 1001 item
+    std::vector<KoDbObjectReactor*> reactors;
+    KoDbObjectIdArray persistentReactors;
+    bool empty() const { return extDict.isNull() && !xdata && reactors.empty() && persistentReactors.empty(); }
+};
+
+// The filed state of one object before a change, to put back on undo or abort. Applying a step
+// gives the step that reverses it.
+struct KoDbSnapshot {
+    KoDbStub* stub = nullptr;
+    bool hasData = false; // false: the object was appended; only its erased state matters
+    bool erased = false;
+    std::vector<std::uint8_t> data;
+};
+using KoDbStep = std::vector<KoDbSnapshot>;
+
+struct KoDbDatabaseState {
+    std::unordered_map<std::uint64_t, KoDbStub> stubs; // nodes stay put, so stubs never move
+    std::vector<std::unordered_map<std::uint64_t, KoDbStub>> retired; // stubs of contents given away
+    std::uint64_t handseed = 1;
+    std::int64_t serial = 0; // names the database in entity names
+    KoDbObjectId tables[9];
+    KoDbObjectId nod;
+    std::vector<KoDbDatabaseReactor*> reactors;
+    bool suppressNotify = false;
+    bool undoDisabled = false;
+    std::unique_ptr<KoDbUndoController> undo;
+    std::unique_ptr<KoDbTransactionManager> transactions;
+};
+
+// Table slots, in the order files and loops use.
+enum KoDbTableSlot { kBlockSlot, kLayerSlot, kLinetypeSlot, kTextStyleSlot, kDimStyleSlot, kUCSSlot, kViewSlot,
+                     kViewportSlot, kRegAppSlot, kTableSlots };
+
+struct KoDbArea : KoHostArea {
+    KoDbHostApplicationServices services;
+    std::vector<KoDbDatabase*> databases;
+    std::int64_t nextSerial = 1;
+};
+KoDbArea& dbArea();
+KoDbArea* findDbArea();
+
+// The one place that touches the open state of objects.
+class KoDbOpenAccess {
+public:
+    static Kova::ErrorStatus open(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode, bool openErased,
+                                  bool ignoreLockedLayer);
+    static Kova::ErrorStatus upgrade(KoDbObject* obj, bool ignoreLockedLayer);
+    // The object joins db under handle h (a new handle when null).
+    static Kova::ErrorStatus attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id);
+    static KoDbStub* stub(const KoDbObject* obj) { return obj->m_stub; }
+    static KoDbObjectExtras& extras(const KoDbObject* obj);
+    static KoDbObjectExtras* findExtras(const KoDbObject* obj) { return obj->m_extras.get(); }
+    static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner) { obj->m_ownerId = owner; }
+    // Records the object's state for undo and transactions before a change.
+    static void recordBeforeChange(KoDbObject* obj);
+    static void recordAppend(KoDbObject* obj);
+    // Puts a step's states back, returning the reverse step.
+    static KoDbStep applyStep(KoDbDatabase* db, const KoDbStep& step);
+    static KoDbSnapshot snapshot(KoDbObject* obj);
+    static bool anyOpen(const KoDbStep& step);
+    static void notifyErased(KoDbObject* obj, bool erasing);
+    static void notifyAppended(KoDbObject* obj);
+};
+
+// The transient reactors of the database, unless notifications are suppressed.
+std::vector<KoDbDatabaseReactor*> dbReactors(const KoDbDatabase* db);
+
+// Per-transaction and per-group bookkeeping the open code updates.
+void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj);
+void undoRecordAppend(KoDbDatabase* db, KoDbObject* obj);
+void transactionRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj);
+void transactionRecordAppend(KoDbDatabase* db, KoDbObject* obj);
+
+} // namespace kohost
+
+namespace kohost {
+// Files a resbuf chain (extended data, xrecord data) through a filer; names are filed as ids.
+Kova::ErrorStatus fileOutChain(KoDbDwgFiler* filer, const resbuf* chain);
+// Reads a chain filed by fileOutChain; null on failure (the filer's status says why).
+Kova::ErrorStatus fileInChain(KoDbDwgFiler* filer, resbuf*& chain);
+} // namespace kohost
+
+namespace kohost {
+void notifyObjectModified(KoDbObject* obj, bool xdataChanged);
+void notifyObjectClosed(KoDbObject* obj);
+} // namespace kohost
+
+namespace kohost {
+// Layouts "Model" and "Layout1" for model and paper space.
+void buildDefaultLayouts(KoDbDatabase* db);
+// The block of the layout named by CTAB (null when it is the model layout or missing).
+KoDbObjectId activeLayoutBlockId(const KoDbDatabase* db);
+Kova::ErrorStatus setActiveLayoutBlock(KoDbDatabase* db, KoDbObjectId blockId);
+// The object behind an id, without opening it (for the database's own bookkeeping).
+template <class T>
+T* peek(KoDbObjectId id)
+{
+    return id.isValid() ? T::cast(id.stub()->object) : nullptr;
+}
+} // namespace kohost
+
+#include "db/KoDbMemoryFiler.h"
+
+namespace kohost {
+// Files an object only to see the ids it refers to.
+class KoDbIdCollector : public KoDbMemoryFiler {
+public:
+    explicit KoDbIdCollector(KoDbDatabase* db, KoDb::FilerType type = KoDb::kIdFiler) : KoDbMemoryFiler(db, type) {}
+    std::vector<std::pair<KoDbObjectId, IdKind>> ids;
+
+protected:
+    void noteIdWritten(const KoDbObjectId& id, IdKind kind) override
+    {
+        if (!id.isNull())
+            ids.emplace_back(id, kind);
+    }
+};
+// True when the name may name a symbol-table record.
+bool validSymbolName(const wchar_t* name);
+} // namespace kohost
+
+// A setter that needs the object open for write.
+#define KODB_SIMPLE_SETTER(Class, Setter, Member, Type)                                                        \
+    Kova::ErrorStatus Class::Setter(Type v)                                                                    \
+    {                                                                                                          \
+        assertWriteEnabled();                                                                                  \
+        Member = v;                                                                                            \
+        return Kova::eOk;                                                                                      \
+    }
+
+namespace kohost {
+struct KoDbUndoStateAccess {
+    static KoDbUndoState* of(KoDbUndoController* c);
+};
+} // namespace kohost

@@ -1,0 +1,320 @@
+#include "db/KoDbSymbolTable.h"
+
+#include "KoDbInternal.h"
+#include "KoText.h"
+#include "db/KoDbFiler.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <cwchar>
+
+KORX_DEFINE(KoDbSymbolTableRecord, KoDbObject)
+KORX_DEFINE(KoDbSymbolTable, KoDbObject)
+
+using kohost::KoDbOpenAccess;
+
+namespace kohost {
+
+bool validSymbolName(const wchar_t* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const wchar_t* p = name; *p; ++p) {
+        if (std::wcschr(L"<>/\\\":;?,=`", *p))
+            return false;
+        if (*p == L'*' && p != name)
+            return false;
+        if (*p < 0x20)
+            return false;
+    }
+    return std::wcslen(name) <= 255;
+}
+
+} // namespace kohost
+
+// ---- record ----
+
+KoDbSymbolTableRecord::KoDbSymbolTableRecord() = default;
+KoDbSymbolTableRecord::~KoDbSymbolTableRecord() = default;
+
+Kova::ErrorStatus KoDbSymbolTableRecord::getName(std::wstring& name) const
+{
+    name = m_name;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTableRecord::getName(const wchar_t*& name) const
+{
+    name = m_name.c_str();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTableRecord::setName(const wchar_t* name)
+{
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    if (!kohost::validSymbolName(name))
+        return Kova::eInvalidSymbolTableName;
+    const auto* table = kohost::peek<KoDbSymbolTable>(ownerId());
+    if (table && !namesMayRepeat()) {
+        KoDbObjectId other;
+        if (table->getAt(name, other) == Kova::eOk && other != objectId())
+            return Kova::eDuplicateRecordName;
+    }
+    assertWriteEnabled();
+    m_name = name;
+    if (table)
+        table->nameIndexChanged();
+    return Kova::eOk;
+}
+
+bool KoDbSymbolTableRecord::isDependent() const { return m_name.find(L'|') != std::wstring::npos; }
+
+Kova::ErrorStatus KoDbSymbolTableRecord::dwgOutFields(KoDbDwgFiler* f) const
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+        return es;
+    return f->writeString(m_name);
+}
+
+Kova::ErrorStatus KoDbSymbolTableRecord::dwgInFields(KoDbDwgFiler* f)
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+        return es;
+    std::wstring name;
+    if (Kova::ErrorStatus es = f->readString(name))
+        return es;
+    m_name = std::move(name);
+    if (const auto* table = kohost::peek<KoDbSymbolTable>(ownerId()))
+        table->nameIndexChanged();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTableRecord::dxfOutFields(KoDbDxfFiler* f) const
+{
+    KoDbObject::dxfOutFields(f);
+    f->writeString(2, m_name);
+    return f->writeInt16(70, 0);
+}
+
+// ---- table ----
+
+KoDbSymbolTable::KoDbSymbolTable() = default;
+KoDbSymbolTable::~KoDbSymbolTable() = default;
+
+KoRxClass* KoDbSymbolTable::recordClass() const { return KoDbSymbolTableRecord::desc(); }
+
+void KoDbSymbolTable::buildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_records.length());
+    for (const KoDbObjectId& id : m_records)
+        if (const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id))
+            m_index.emplace(kohost::toUpper(rec->name()), id);
+    m_indexValid = true;
+}
+
+Kova::ErrorStatus KoDbSymbolTable::getAt(const wchar_t* name, KoDbObjectId& id, bool getErased) const
+{
+    id.setNull();
+    if (!name)
+        return Kova::eNullObjectPointer;
+    if (!m_indexValid)
+        buildIndex();
+    auto [b, e] = m_index.equal_range(kohost::toUpper(name));
+    KoDbObjectId erasedMatch;
+    for (auto it = b; it != e; ++it) {
+        const KoDbObjectId& rid = it->second;
+        if (!rid.isValid() || kohost::peek<KoDbObject>(rid)->ownerId() != objectId())
+            continue;
+        if (!rid.isErased()) {
+            // Several records may share a name; the first added wins.
+            if (id.isNull() || rid < id)
+                id = rid;
+        } else if (getErased && erasedMatch.isNull()) {
+            erasedMatch = rid;
+        }
+    }
+    if (id.isNull())
+        id = erasedMatch;
+    return id.isNull() ? Kova::eKeyNotFound : Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTable::getAt(const wchar_t* name, KoDbSymbolTableRecord*& rec, KoDb::OpenMode mode,
+                                         bool openErased) const
+{
+    rec = nullptr;
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = getAt(name, id, openErased))
+        return es;
+    return kodbOpenObject(rec, id, mode, openErased);
+}
+
+bool KoDbSymbolTable::has(const wchar_t* name) const
+{
+    KoDbObjectId id;
+    return getAt(name, id) == Kova::eOk;
+}
+
+bool KoDbSymbolTable::has(KoDbObjectId id) const { return !id.isErased() && m_records.contains(id); }
+
+Kova::ErrorStatus KoDbSymbolTable::add(KoDbSymbolTableRecord* rec)
+{
+    KoDbObjectId id;
+    return add(id, rec);
+}
+
+Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* rec)
+{
+    id.setNull();
+    if (!rec)
+        return Kova::eNullObjectPointer;
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    if (!database())
+        return Kova::eNoDatabase;
+    if (!rec->objectId().isNull())
+        return Kova::eAlreadyInDb;
+    if (!rec->isKindOf(recordClass()))
+        return Kova::eWrongObjectType;
+    std::wstring name = rec->name();
+    // "*U" (and the other anonymous prefixes) asks for the next free anonymous name.
+    const std::wstring upper = kohost::toUpper(name);
+    if (upper == L"*U" || upper == L"*D" || upper == L"*X" || upper == L"*T" || upper == L"*E") {
+        if (!m_indexValid)
+            buildIndex();
+        long n = 0;
+        for (const auto& [key, rid] : m_index)
+            if (key.size() > 2 && key.compare(0, 2, upper) == 0) {
+                wchar_t* end = nullptr;
+                long v = std::wcstol(key.c_str() + 2, &end, 10);
+                if (end && !*end && v > n)
+                    n = v;
+            }
+        name = upper.substr(0, 2) + std::to_wstring(n + 1);
+    }
+    if (!kohost::validSymbolName(name.c_str()))
+        return Kova::eInvalidSymbolTableName;
+    if (!rec->namesMayRepeat() && has(name.c_str()))
+        return Kova::eDuplicateRecordName;
+    rec->m_name = name;
+    KoDbOpenAccess::setOwnerRaw(rec, objectId());
+    if (Kova::ErrorStatus es = database()->addKoDbObject(id, rec))
+        return es;
+    assertWriteEnabled();
+    m_records.append(id);
+    if (m_indexValid)
+        m_index.emplace(kohost::toUpper(name), id);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTable::newIterator(KoDbSymbolTableIterator*& it, bool atBeginning, bool skipDeleted) const
+{
+    it = new KoDbSymbolTableIterator(this);
+    it->start(atBeginning, skipDeleted);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTable::dwgOutFields(KoDbDwgFiler* f) const
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+        return es;
+    const bool skipErased = f->filerType() == KoDb::kFileFiler;
+    KoDbObjectIdArray out;
+    for (const KoDbObjectId& id : m_records)
+        if (!(skipErased && id.isErased()))
+            out.append(id);
+    f->writeUInt32(static_cast<std::uint32_t>(out.length()));
+    for (const KoDbObjectId& id : out)
+        f->writeHardOwnershipId(id);
+    return f->filerStatus();
+}
+
+Kova::ErrorStatus KoDbSymbolTable::dwgInFields(KoDbDwgFiler* f)
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+        return es;
+    std::uint32_t n = 0;
+    if (Kova::ErrorStatus es = f->readCount(&n))
+        return es;
+    KoDbObjectIdArray ids;
+    for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
+        KoDbObjectId id;
+        f->readHardOwnershipId(&id);
+        ids.append(id);
+    }
+    if (f->filerStatus() != Kova::eOk)
+        return f->filerStatus();
+    m_records = std::move(ids);
+    m_indexValid = false;
+    return Kova::eOk;
+}
+
+// ---- iterator ----
+
+const KoDbSymbolTable* KoDbSymbolTableIterator::table() const
+{
+    // The table object may be replaced only with its database; the id guards against that.
+    return m_tableId.isValid() ? m_table : nullptr;
+}
+
+void KoDbSymbolTableIterator::skip(bool forward, bool skipDeleted)
+{
+    const KoDbSymbolTable* t = table();
+    if (!t)
+        return;
+    const KoDbObjectIdArray& r = t->recordIds();
+    while (m_pos >= 0 && m_pos < r.length() && skipDeleted && r[static_cast<int>(m_pos)].isErased())
+        m_pos += forward ? 1 : -1;
+}
+
+void KoDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+{
+    const KoDbSymbolTable* t = table();
+    m_pos = atBeginning || !t ? 0 : t->recordIds().length() - 1;
+    skip(atBeginning, skipDeleted);
+}
+
+bool KoDbSymbolTableIterator::done() const
+{
+    const KoDbSymbolTable* t = table();
+    return !t || m_pos < 0 || m_pos >= t->recordIds().length();
+}
+
+void KoDbSymbolTableIterator::step(bool forward, bool skipDeleted)
+{
+    if (done())
+        return;
+    m_pos += forward ? 1 : -1;
+    skip(forward, skipDeleted);
+}
+
+Kova::ErrorStatus KoDbSymbolTableIterator::getRecordId(KoDbObjectId& id) const
+{
+    id.setNull();
+    if (done())
+        return Kova::eIteratorDone;
+    id = table()->recordIds()[static_cast<int>(m_pos)];
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSymbolTableIterator::getRecord(KoDbSymbolTableRecord*& rec, KoDb::OpenMode mode,
+                                                     bool openErased) const
+{
+    rec = nullptr;
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = getRecordId(id))
+        return es;
+    return kodbOpenObject(rec, id, mode, openErased);
+}
+
+Kova::ErrorStatus KoDbSymbolTableIterator::seek(KoDbObjectId id)
+{
+    const KoDbSymbolTable* t = table();
+    if (!t)
+        return Kova::eNullIterator;
+    int i = 0;
+    if (!t->recordIds().find(id, i))
+        return Kova::eKeyNotFound;
+    m_pos = i;
+    return Kova::eOk;
+}

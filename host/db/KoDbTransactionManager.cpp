@@ -1,0 +1,185 @@
+#include "db/KoDbTransactionManager.h"
+
+#include "KoDbInternal.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kohost {
+
+struct KoDbTransactionState {
+    KoDbStep step;
+    std::unordered_set<const KoDbStub*> recorded;
+    // Objects opened through the transaction, with whether for write; closed when it ends.
+    std::vector<std::pair<KoDbObject*, bool>> opened;
+    std::unordered_map<const KoDbObject*, std::size_t> index;
+    // For the manager: the stack of live transactions.
+    std::vector<KoDbTransaction*> stack;
+};
+
+struct KoDbTransactionAccess {
+    static KoDbTransactionState* top(KoDbDatabase* db)
+    {
+        KoDbTransactionManager* tm = db ? db->transactionManager() : nullptr;
+        KoDbTransaction* t = tm ? tm->topTransaction() : nullptr;
+        return t ? state(t) : nullptr;
+    }
+    static KoDbTransactionState* state(KoDbTransaction* t);
+};
+
+void transactionRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj)
+{
+    KoDbTransactionState* st = KoDbTransactionAccess::top(db);
+    if (!st)
+        return;
+    KoDbStub* s = KoDbOpenAccess::stub(obj);
+    if (st->recorded.insert(s).second)
+        st->step.push_back(KoDbOpenAccess::snapshot(obj));
+}
+
+void transactionRecordAppend(KoDbDatabase* db, KoDbObject* obj)
+{
+    KoDbTransactionState* st = KoDbTransactionAccess::top(db);
+    if (!st)
+        return;
+    KoDbStub* s = KoDbOpenAccess::stub(obj);
+    if (!st->recorded.insert(s).second)
+        return;
+    KoDbSnapshot snap;
+    snap.stub = s;
+    snap.erased = true;
+    st->step.push_back(std::move(snap));
+}
+
+} // namespace kohost
+
+using kohost::KoDbTransactionState;
+
+// ---- transaction ----
+
+KoDbTransaction::KoDbTransaction(KoDbDatabase* db) : m_db(db), m_state(std::make_unique<KoDbTransactionState>()) {}
+KoDbTransaction::~KoDbTransaction() = default;
+
+KoDbTransactionState* kohost::KoDbTransactionAccess::state(KoDbTransaction* t) { return t->m_state.get(); }
+
+Kova::ErrorStatus KoDbTransaction::getObject(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode, bool openErased)
+{
+    obj = nullptr;
+    if (id.isNull())
+        return Kova::eNullObjectId;
+    if (!id.isValid())
+        return Kova::eUnknownHandle;
+    if (id.isErased() && !openErased)
+        return Kova::eWasErased;
+    KoDbObject* o = id.stub()->object;
+    auto it = m_state->index.find(o);
+    if (it != m_state->index.end()) {
+        auto& [held, forWrite] = m_state->opened[it->second];
+        if (mode == KoDb::kForWrite && !forWrite) {
+            if (Kova::ErrorStatus es = o->upgradeOpen())
+                return es;
+            forWrite = true;
+        }
+        obj = o;
+        return Kova::eOk;
+    }
+    const KoDb::OpenMode m = mode == KoDb::kForWrite ? KoDb::kForWrite : KoDb::kForRead;
+    if (Kova::ErrorStatus es = kodbOpenObject(o, id, m, openErased))
+        return es;
+    m_state->index[o] = m_state->opened.size();
+    m_state->opened.emplace_back(o, m == KoDb::kForWrite);
+    obj = o;
+    return Kova::eOk;
+}
+
+int KoDbTransaction::numOpenedObjects() const { return static_cast<int>(m_state->opened.size()); }
+
+// ---- manager ----
+
+KoDbTransactionManager::KoDbTransactionManager(KoDbDatabase* db)
+    : m_db(db), m_state(std::make_unique<KoDbTransactionState>())
+{
+}
+
+KoDbTransactionManager::~KoDbTransactionManager()
+{
+    while (!m_state->stack.empty())
+        endTransaction();
+}
+
+KoDbTransaction* KoDbTransactionManager::startTransaction()
+{
+    auto* t = new KoDbTransaction(m_db);
+    m_state->stack.push_back(t);
+    return t;
+}
+
+namespace {
+
+void closeAll(KoDbTransactionState* st)
+{
+    // Newest first, the reverse of opening.
+    for (auto it = st->opened.rbegin(); it != st->opened.rend(); ++it)
+        if (kohost::KoDbOpenAccess::stub(it->first) && it->first->isOpen())
+            it->first->close();
+    st->opened.clear();
+    st->index.clear();
+}
+
+} // namespace
+
+Kova::ErrorStatus KoDbTransactionManager::endTransaction()
+{
+    if (m_state->stack.empty())
+        return Kova::eInvalidInput;
+    KoDbTransaction* t = m_state->stack.back();
+    m_state->stack.pop_back();
+    KoDbTransactionState* st = t->m_state.get();
+    closeAll(st);
+    // The outer transaction takes over the earliest state of each object.
+    if (!m_state->stack.empty()) {
+        KoDbTransactionState* outer = m_state->stack.back()->m_state.get();
+        for (kohost::KoDbSnapshot& s : st->step)
+            if (outer->recorded.insert(s.stub).second)
+                outer->step.push_back(std::move(s));
+    }
+    delete t;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbTransactionManager::abortTransaction()
+{
+    if (m_state->stack.empty())
+        return Kova::eInvalidInput;
+    KoDbTransaction* t = m_state->stack.back();
+    KoDbTransactionState* st = t->m_state.get();
+    closeAll(st);
+    m_state->stack.pop_back();
+    kohost::KoDbOpenAccess::applyStep(m_db, st->step);
+    delete t;
+    return Kova::eOk;
+}
+
+int KoDbTransactionManager::numActiveTransactions() const { return static_cast<int>(m_state->stack.size()); }
+
+KoDbTransaction* KoDbTransactionManager::topTransaction() const
+{
+    return m_state->stack.empty() ? nullptr : m_state->stack.back();
+}
+
+Kova::ErrorStatus KoDbTransactionManager::getObject(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode,
+                                                    bool openErased)
+{
+    obj = nullptr;
+    KoDbTransaction* t = topTransaction();
+    if (!t)
+        return Kova::eInvalidInput;
+    return t->getObject(obj, id, mode, openErased);
+}
+
+KoDbTransactionManager* kodbTransactionManagerPtr()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    return db ? db->transactionManager() : nullptr;
+}

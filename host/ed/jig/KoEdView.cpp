@@ -1,0 +1,190 @@
+#include "ed/jig/KoEdView.h"
+
+#include "KoHost.h"
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdSysVars.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace kohost {
+
+namespace {
+
+KoGiViewFrame newView()
+{
+    KoGiViewFrame f;
+    f.setScreenSize(1024, 768);
+    f.setFromDirection(KoGePoint3d::kOrigin, KoGeVector3d::kZAxis, 0.0, 100.0 * 1024 / 768, 100.0);
+    return f;
+}
+
+struct DocView {
+    KoGeMatrix3d ucs;
+    std::map<int, KoGiViewFrame> views;
+};
+
+struct ViewArea : KoHostArea {
+    ViewArea();
+    std::map<const KoApDocument*, DocView> docs;
+};
+
+const KoApDocument* docKey()
+{
+    KoApDocManager* dm = kodocManager();
+    return dm ? dm->curDocument() : nullptr;
+}
+
+ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
+DocView& docView() { return viewArea().docs[docKey()]; }
+
+KoSysVarValue pointValue(double x, double y, double z)
+{
+    KoSysVarValue v;
+    v.pt[0] = x, v.pt[1] = y, v.pt[2] = z;
+    return v;
+}
+
+// From now on the view variables read the views kept here; until this area exists the
+// table's defaults are those of a new view.
+ViewArea::ViewArea()
+{
+    auto hook = [](const wchar_t* name, std::function<KoSysVarValue()> read) {
+        if (const KoSysVarDef* d = sysvars().find(name)) {
+            KoSysVarDef def = *d;
+            def.read = std::move(read);
+            sysvars().define(std::move(def));
+        }
+    };
+    hook(L"VIEWDIR", [] {
+        KoGeVector3d d = ucsToWorld().inverse() * currentView().viewDirection();
+        return pointValue(d.x, d.y, d.z);
+    });
+    hook(L"VIEWCTR", [] {
+        KoGePoint3d c = ucsToWorld().inverse() * currentView().target();
+        return pointValue(c.x, c.y, c.z);
+    });
+    hook(L"VIEWSIZE", [] {
+        KoSysVarValue v;
+        v.r = currentView().fieldHeight();
+        return v;
+    });
+    hook(L"VIEWTWIST", [] {
+        KoSysVarValue v;
+        v.r = currentView().twist();
+        return v;
+    });
+    hook(L"SCREENSIZE", [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
+    hook(L"WORLDUCS", [] {
+        KoSysVarValue v;
+        v.i = ucsToWorld().isEqualTo(KoGeMatrix3d::kIdentity) ? 1 : 0;
+        return v;
+    });
+}
+
+bool isRigid(const KoGeMatrix3d& m)
+{
+    KoGePoint3d o;
+    KoGeVector3d x, y, z;
+    m.getCoordSystem(o, x, y, z);
+    const double tol = 1e-9;
+    auto unit = [&](const KoGeVector3d& v) { return std::fabs(v.length() - 1.0) < tol; };
+    return unit(x) && unit(y) && unit(z) && std::fabs(x.dotProduct(y)) < tol && std::fabs(y.dotProduct(z)) < tol &&
+           std::fabs(z.dotProduct(x)) < tol && x.crossProduct(y).isCodirectionalTo(z) &&
+           std::fabs(m(3, 0)) < tol && std::fabs(m(3, 1)) < tol && std::fabs(m(3, 2)) < tol &&
+           std::fabs(m(3, 3) - 1.0) < tol;
+}
+
+} // namespace
+
+KoGeMatrix3d ucsToWorld() { return docView().ucs; }
+
+void lastPointUcs(double out[3])
+{
+    KoSysVarValue v;
+    if (!sysvars().value(L"LASTPOINT", v))
+        v = KoSysVarValue();
+    for (int i = 0; i < 3; ++i)
+        out[i] = v.pt[i];
+}
+
+int currentViewportNumber() { return sysvarInt(L"CVPORT", 2); }
+
+const KoGiViewFrame& currentView()
+{
+    auto& views = docView().views;
+    auto it = views.find(currentViewportNumber());
+    if (it == views.end())
+        it = views.emplace(currentViewportNumber(), newView()).first;
+    return it->second;
+}
+
+void setCurrentView(const KoGiViewFrame& view) { docView().views[currentViewportNumber()] = view; }
+
+KoGeMatrix3d worldToDisplay() { return currentView().worldToEye(); }
+
+double pixelSize()
+{
+    const KoGiViewFrame& v = currentView();
+    return v.screenHeight() > 0 ? v.fieldHeight() / v.screenHeight() : 1.0;
+}
+
+} // namespace kohost
+
+using namespace kohost;
+
+Kova::ErrorStatus koedGetCurrentUCS(KoGeMatrix3d& mat)
+{
+    mat = ucsToWorld();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat)
+{
+    if (!isRigid(mat))
+        return Kova::eBadUCS;
+    docView().ucs = mat;
+    return Kova::eOk;
+}
+
+namespace {
+
+// The matrix from coordinate system `code` to world; false for an unknown code.
+bool toWorldOf(const resbuf* rb, KoGeMatrix3d& m)
+{
+    if (!rb || rb->restype != KoRt::kShort)
+        return false;
+    switch (rb->resval.rint) {
+    case 0:
+        m = KoGeMatrix3d::kIdentity;
+        return true;
+    case 1:
+        m = ucsToWorld();
+        return true;
+    case 2:
+    case 3:
+        m = worldToDisplay().inverse();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result)
+{
+    KoGeMatrix3d a, b;
+    if (!pt || !result || !toWorldOf(from, a) || !toWorldOf(to, b))
+        return KoRes::kError;
+    KoGeMatrix3d m = b.inverse() * a;
+    if (disp) {
+        KoGeVector3d v = m * KoGeVector3d(pt[0], pt[1], pt[2]);
+        result[0] = v.x, result[1] = v.y, result[2] = v.z;
+    } else {
+        KoGePoint3d p = m * KoGePoint3d(pt[0], pt[1], pt[2]);
+        result[0] = p.x, result[1] = p.y, result[2] = p.z;
+    }
+    return KoRes::kNorm;
+}

@@ -1,0 +1,145 @@
+#include "ed/jig/KoGiTransientManager.h"
+
+#include "KoHost.h"
+#include "ed/jig/KoEdView.h"
+#include "gi/KoGiDrawable.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TransientArea : kohost::KoHostArea {
+    KoGiTransientManager manager;
+    std::vector<kohost::KoGrDrawVector> vectors;
+};
+
+TransientArea& area() { return kohost::KoHost::instance().area<TransientArea>(); }
+
+kohost::KoGiRecording record(KoGiDrawable* d)
+{
+    kohost::KoGiRecorder rec;
+    rec.setView(kohost::currentView(), static_cast<std::uint16_t>(kohost::currentViewportNumber()));
+    rec.draw(d);
+    return rec.takeRecording();
+}
+
+std::vector<int> numbers(const KoArray<int>& a) { return std::vector<int>(a.asArrayPtr(), a.asArrayPtr() + a.length()); }
+
+// Takes the listed viewports out of a transient's list; true when none is left.
+bool dropViewports(KoGiTransientManager::KoTransient& t, const KoArray<int>& vps)
+{
+    if (vps.isEmpty() || t.viewports.empty())
+        return true;
+    for (int i = 0; i < vps.length(); ++i)
+        t.viewports.erase(std::remove(t.viewports.begin(), t.viewports.end(), vps[i]), t.viewports.end());
+    return t.viewports.empty();
+}
+
+} // namespace
+
+bool KoGiTransientManager::addTransient(KoGiDrawable* drawable, KoGiTransientDrawingMode mode, int subDrawingMode,
+                                        const KoArray<int>& viewportNumbers)
+{
+    if (!drawable || mode < kKoGiMain || mode >= kKoGiDrawingModeCount || find(drawable))
+        return false;
+    KoTransient t;
+    t.drawable = drawable;
+    t.mode = mode;
+    t.subDrawingMode = subDrawingMode;
+    t.viewports = numbers(viewportNumbers);
+    t.graphics = record(drawable);
+    m_transients.push_back(std::move(t));
+    return true;
+}
+
+bool KoGiTransientManager::eraseTransient(KoGiDrawable* drawable, const KoArray<int>& viewportNumbers)
+{
+    for (auto it = m_transients.begin(); it != m_transients.end(); ++it)
+        if (it->drawable == drawable) {
+            if (dropViewports(*it, viewportNumbers))
+                m_transients.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool KoGiTransientManager::eraseTransients(KoGiTransientDrawingMode mode, int subDrawingMode,
+                                           const KoArray<int>& viewportNumbers)
+{
+    bool any = false;
+    for (auto it = m_transients.begin(); it != m_transients.end();) {
+        if (it->mode == mode && it->subDrawingMode == subDrawingMode) {
+            any = true;
+            if (dropViewports(*it, viewportNumbers)) {
+                it = m_transients.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return any;
+}
+
+void KoGiTransientManager::updateTransient(KoGiDrawable* drawable, const KoArray<int>&)
+{
+    for (KoTransient& t : m_transients)
+        if (t.drawable == drawable) {
+            t.graphics = record(drawable);
+            ++t.updates;
+        }
+}
+
+int KoGiTransientManager::getFreeSubDrawingMode(KoGiTransientDrawingMode mode, int& subDrawingMode,
+                                                const KoArray<int>&)
+{
+    int free = 0;
+    for (bool used = true; used; ++free) {
+        used = false;
+        for (const KoTransient& t : m_transients)
+            if (t.mode == mode && t.subDrawingMode == free)
+                used = true;
+        if (!used)
+            break;
+    }
+    subDrawingMode = free;
+    return 0;
+}
+
+const KoGiTransientManager::KoTransient* KoGiTransientManager::find(const KoGiDrawable* drawable) const
+{
+    for (const KoTransient& t : m_transients)
+        if (t.drawable == drawable)
+            return &t;
+    return nullptr;
+}
+
+KoGiTransientManager* kogiGetTransientManager() { return &area().manager; }
+
+int koedGrDraw(const kods_point from, const kods_point to, int color, int hl)
+{
+    if (!from || !to)
+        return KoRes::kError;
+    KoGeMatrix3d m = kohost::ucsToWorld();
+    kohost::KoGrDrawVector v;
+    v.from = m * KoGePoint3d(from[0], from[1], from[2]);
+    v.to = m * KoGePoint3d(to[0], to[1], to[2]);
+    v.color = color;
+    v.highlight = hl != 0;
+    auto& list = area().vectors;
+    if (color == -1) {
+        auto same = std::find_if(list.begin(), list.end(), [&](const kohost::KoGrDrawVector& o) {
+            return o.color == -1 && ((o.from == v.from && o.to == v.to) || (o.from == v.to && o.to == v.from));
+        });
+        if (same != list.end()) {
+            list.erase(same);
+            return KoRes::kNorm;
+        }
+    }
+    list.push_back(v);
+    return KoRes::kNorm;
+}
+
+namespace kohost {
+const std::vector<KoGrDrawVector>& grDrawVectors() { return area().vectors; }
+void clearGrDraw() { area().vectors.clear(); }
+} // namespace kohost

@@ -1,0 +1,97 @@
+// Base of every entity: the common properties, and the hooks each entity class answers.
+#pragma once
+
+#include "db/KoCmColor.h"
+#include "db/KoDbObject.h"
+#include "db/KoRxObjectArray.h"
+
+#include <string>
+
+class KoDbExtents;
+class KoGeMatrix3d;
+class KoGePlane;
+class KoGiWorldDraw;
+class KoGiViewportDraw;
+
+class KoDbEntity : public KoDbObject {
+public:
+    KORX_DECLARE(KoDbEntity);
+    KoDbEntity();
+    ~KoDbEntity() override;
+
+    // The block table record that holds the entity.
+    KoDbObjectId blockId() const { return ownerId(); }
+
+    // ---- properties ----
+    KoDbObjectId layerId() const { return m_layerId; }
+    // Name of the layer ("" when the entity has none yet).
+    std::wstring layer() const;
+    // 22 when the database has no such layer; hidden layers are refused unless allowed.
+    Kova::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true, bool allowHiddenLayer = false);
+    Kova::ErrorStatus setLayer(KoDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+
+    KoCmColor color() const;
+    Kova::ErrorStatus setColor(const KoCmColor& c, bool doSubents = true);
+    std::int16_t colorIndex() const { return color().colorIndex(); }
+    Kova::ErrorStatus setColorIndex(std::int16_t index, bool doSubents = true);
+
+    KoDbObjectId linetypeId() const { return m_linetypeId; }
+    std::wstring linetype() const;
+    Kova::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
+    Kova::ErrorStatus setLinetype(KoDbObjectId linetypeId, bool doSubents = true);
+    double linetypeScale() const { return m_linetypeScale; }
+    Kova::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+
+    KoDb::LineWeight lineWeight() const { return m_lineWeight; }
+    Kova::ErrorStatus setLineWeight(KoDb::LineWeight w, bool doSubents = true);
+
+    KoDb::Visibility visibility() const { return m_visibility; }
+    Kova::ErrorStatus setVisibility(KoDb::Visibility v, bool doSubents = true);
+    bool isVisible() const { return m_visibility == KoDb::kVisible; }
+
+    std::wstring plotStyleName() const { return m_plotStyleName ? *m_plotStyleName : std::wstring(); }
+    Kova::ErrorStatus setPlotStyleName(const wchar_t* name, bool doSubents = true);
+
+    // Takes the current layer, colour, linetype, linetype scale and lineweight of the database
+    // (the working database when null), then the entity's own defaults.
+    void setDatabaseDefaults(KoDbDatabase* db = nullptr);
+    virtual void setPropertiesFrom(const KoDbEntity* other, bool doSubents = true);
+
+    // ---- geometry hooks (answered by each entity class) ----
+    virtual Kova::ErrorStatus transformBy(const KoGeMatrix3d& m);
+    // A transformed copy outside the database; the default clones and transforms.
+    virtual Kova::ErrorStatus getTransformedCopy(const KoGeMatrix3d& m, KoDbEntity*& copy) const;
+    virtual Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const;
+    // Simpler entities that make up this one, outside any database; the caller owns them.
+    virtual Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const;
+    virtual Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const;
+    // Entity coordinate system; identity unless the entity has a normal of its own.
+    virtual void getEcs(KoGeMatrix3d& ecs) const;
+    // True when the drawing is complete; false asks for viewportDraw per viewport.
+    virtual bool worldDraw(KoGiWorldDraw* wd);
+    virtual void viewportDraw(KoGiViewportDraw* vd);
+    // Prints the entity's description on the command line.
+    virtual void list() const;
+
+    Kova::ErrorStatus highlight() const { return Kova::eOk; }
+    Kova::ErrorStatus unhighlight() const { return Kova::eOk; }
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+
+protected:
+    // The entity's own defaults after the database's; nothing by default.
+    virtual void subSetDatabaseDefaults(KoDbDatabase*) {}
+    // The common lines of list(): class, layer, space, handle.
+    void listCommon() const;
+
+private:
+    KoDbObjectId m_layerId;
+    KoDbObjectId m_linetypeId;
+    std::uint32_t m_color = std::uint32_t(KoCm::kByLayer) << 24; // packed, as KoCmColor::color()
+    double m_linetypeScale = 1.0;
+    KoDb::LineWeight m_lineWeight = KoDb::kLnWtByLayer;
+    KoDb::Visibility m_visibility = KoDb::kVisible;
+    std::unique_ptr<std::wstring> m_plotStyleName;
+};

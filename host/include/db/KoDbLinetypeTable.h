@@ -1,0 +1,31 @@
+// The linetype table: "ByLayer", "ByBlock" and "Continuous" always exist.
+#pragma once
+
+#include "db/KoDbSymbolTable.h"
+
+#include <vector>
+
+KODB_SYMBOL_TABLE_TYPES(KoDbLinetypeTable, KoDbLinetypeTableRecord, KoDbLinetypeTableIterator);
+
+class KoDbLinetypeTableRecord : public KoDbSymbolTableRecord {
+public:
+    KORX_DECLARE(KoDbLinetypeTableRecord);
+    KoDbLinetypeTableRecord();
+    ~KoDbLinetypeTableRecord() override;
+
+    std::wstring comments() const { return m_comments; }
+    Kova::ErrorStatus setComments(const wchar_t* text);
+    // Dash lengths: positive draws, negative is a gap, zero a dot.
+    int numDashes() const { return static_cast<int>(m_dashes.size()); }
+    double dashLengthAt(int i) const;
+    Kova::ErrorStatus setDashes(const std::vector<double>& dashes);
+    double patternLength() const;
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+
+private:
+    std::wstring m_comments;
+    std::vector<double> m_dashes;
+};

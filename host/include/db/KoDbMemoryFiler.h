@@ -1,0 +1,89 @@
+// The host's in-memory binary filer: undo, transactions and cloning file objects through it, and the
+// drawing file format wraps it. Ids are filed as handles of the filer's database; on reading, a handle
+// the database has not seen yet gets an id whose object may come later.
+#pragma once
+
+#include "db/KoDbFiler.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kohost {
+
+class KoDbMemoryFiler : public KoDbDwgFiler {
+public:
+    // The kind of an id as filed.
+    enum IdKind : std::uint8_t { kHardOwner, kSoftOwner, kHardPointer, kSoftPointer };
+
+    KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type = KoDb::kCopyFiler);
+    // Reads the given bytes (copied).
+    KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size);
+    ~KoDbMemoryFiler() override;
+
+    KoRxClass* isA() const override { return KoDbDwgFiler::desc(); }
+
+    Kova::ErrorStatus filerStatus() const override { return m_status; }
+    KoDb::FilerType filerType() const override { return m_type; }
+    void setFilerStatus(Kova::ErrorStatus es) override { m_status = es; }
+    void resetFilerStatus() override { m_status = Kova::eOk; }
+    KoDbDatabase* database() const override { return m_db; }
+
+    const std::vector<std::uint8_t>& buffer() const { return m_buf; }
+    std::vector<std::uint8_t> takeBuffer();
+    void setBuffer(std::vector<std::uint8_t> data);
+    std::size_t position() const { return m_pos; }
+    void seek(std::size_t pos) { m_pos = pos <= m_buf.size() ? pos : m_buf.size(); }
+    std::size_t remaining() const { return m_buf.size() - m_pos; }
+    void rewind() { m_pos = 0; m_status = Kova::eOk; }
+
+    Kova::ErrorStatus readInt8(std::int8_t* v) override;
+    Kova::ErrorStatus readInt16(std::int16_t* v) override;
+    Kova::ErrorStatus readInt32(std::int32_t* v) override;
+    Kova::ErrorStatus readInt64(std::int64_t* v) override;
+    Kova::ErrorStatus readDouble(double* v) override;
+    Kova::ErrorStatus readString(std::wstring& s) override;
+    using KoDbDwgFiler::readString;
+    Kova::ErrorStatus readBytes(void* buf, std::uint32_t n) override;
+    Kova::ErrorStatus readDbHandle(KoDbHandle* h) override;
+    Kova::ErrorStatus readHardOwnershipId(KoDbObjectId* id) override { return readId(id, kHardOwner); }
+    Kova::ErrorStatus readSoftOwnershipId(KoDbObjectId* id) override { return readId(id, kSoftOwner); }
+    Kova::ErrorStatus readHardPointerId(KoDbObjectId* id) override { return readId(id, kHardPointer); }
+    Kova::ErrorStatus readSoftPointerId(KoDbObjectId* id) override { return readId(id, kSoftPointer); }
+
+    Kova::ErrorStatus writeInt8(std::int8_t v) override { return put(&v, 1); }
+    Kova::ErrorStatus writeInt16(std::int16_t v) override { return put(&v, 2); }
+    Kova::ErrorStatus writeInt32(std::int32_t v) override { return put(&v, 4); }
+    Kova::ErrorStatus writeInt64(std::int64_t v) override { return put(&v, 8); }
+    Kova::ErrorStatus writeDouble(double v) override { return put(&v, 8); }
+    Kova::ErrorStatus writeString(const std::wstring& s) override;
+    using KoDbDwgFiler::writeString;
+    Kova::ErrorStatus writeBytes(const void* buf, std::uint32_t n) override;
+    Kova::ErrorStatus writeDbHandle(const KoDbHandle& h) override;
+    Kova::ErrorStatus writeHardOwnershipId(const KoDbObjectId& id) override { return writeId(id, kHardOwner); }
+    Kova::ErrorStatus writeSoftOwnershipId(const KoDbObjectId& id) override { return writeId(id, kSoftOwner); }
+    Kova::ErrorStatus writeHardPointerId(const KoDbObjectId& id) override { return writeId(id, kHardPointer); }
+    Kova::ErrorStatus writeSoftPointerId(const KoDbObjectId& id) override { return writeId(id, kSoftPointer); }
+
+protected:
+    // The id a filed handle stands for; cloning filers translate here. The default finds (or makes)
+    // the id in the filer's database.
+    virtual KoDbObjectId idForHandle(std::uint64_t handle, IdKind kind);
+    // Told of every id written; cloning filers collect references here.
+    virtual void noteIdWritten(const KoDbObjectId&, IdKind) {}
+    // The handle written for an id; ids of other databases are written as null.
+    virtual std::uint64_t handleForId(const KoDbObjectId& id, IdKind kind);
+
+private:
+    Kova::ErrorStatus put(const void* p, std::size_t n);
+    Kova::ErrorStatus get(void* p, std::size_t n);
+    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
+    Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind);
+
+    KoDbDatabase* m_db;
+    KoDb::FilerType m_type;
+    Kova::ErrorStatus m_status = Kova::eOk;
+    std::vector<std::uint8_t> m_buf;
+    std::size_t m_pos = 0;
+};
+
+} // namespace kohost

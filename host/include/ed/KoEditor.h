@@ -1,0 +1,95 @@
+// The editor and its reactors: commands starting and ending, variables changing,
+// drawings opening and saving, the session ending. Also in the system registry as "KoEditor".
+#pragma once
+
+#include "rx/KoRxClass.h"
+#include "rx/KoRxObject.h"
+
+#include <functional>
+#include <vector>
+
+class KoDbDatabase;
+class KoApDocument;
+
+class KoEditorReactor : public KoRxObject {
+public:
+    ~KoEditorReactor() override;
+
+    // Commands (global names) and script expressions.
+    virtual void commandWillStart(const wchar_t* /*cmdStr*/) {}
+    virtual void commandEnded(const wchar_t* /*cmdStr*/) {}
+    virtual void commandCancelled(const wchar_t* /*cmdStr*/) {}
+    virtual void commandFailed(const wchar_t* /*cmdStr*/) {}
+    virtual void lispWillStart(const wchar_t* /*firstLine*/) {}
+    virtual void lispEnded() {}
+    virtual void lispCancelled() {}
+
+    // Drawings.
+    virtual void beginDwgOpen(const wchar_t* /*filename*/) {}
+    virtual void endDwgOpen(const wchar_t* /*filename*/, KoDbDatabase* /*pDb*/) {}
+    virtual void dwgFileOpened(KoDbDatabase* /*pDb*/, const wchar_t* /*fileName*/) {}
+    virtual void initialDwgFileOpenComplete(KoDbDatabase* /*pDb*/) {}
+    virtual void databaseConstructed(KoDbDatabase* /*pDb*/) {}
+    virtual void databaseToBeDestroyed(KoDbDatabase* /*pDb*/) {}
+    // A reactor may call veto() from beginSave to stop the save.
+    virtual void beginSave(KoDbDatabase* /*pDb*/, const wchar_t* /*pIntendedName*/) {}
+    virtual void saveComplete(KoDbDatabase* /*pDb*/, const wchar_t* /*pActualName*/) {}
+    virtual void abortSave(KoDbDatabase* /*pDb*/) {}
+    virtual void beginDocClose(KoDbDatabase* /*pDb*/) {}
+    virtual void docCloseWillStart(KoDbDatabase* /*pDb*/) {}
+    virtual void dxfInComplete(KoDbDatabase* /*pDb*/) {}
+
+    // Variables, selection, layouts, views.
+    virtual void sysVarWillChange(const wchar_t* /*varName*/) {}
+    virtual void sysVarChanged(const wchar_t* /*varName*/, bool /*success*/) {}
+    virtual void pickfirstModified() {}
+    virtual void layoutToBeSwitched(const wchar_t* /*oldLayoutName*/, const wchar_t* /*newLayoutName*/) {}
+    virtual void layoutSwitched(const wchar_t* /*newLayoutName*/) {}
+    virtual void viewChanged() {}
+    virtual void modelessOperationWillStart(const wchar_t* /*contextStr*/) {}
+    virtual void modelessOperationEnded(const wchar_t* /*contextStr*/) {}
+
+    // The session.
+    virtual void beginQuit() {}
+    virtual void quitWillStart() {}
+    virtual void quitAborted() {}
+
+    // Refuses what is being announced (a save, a quit).
+    void veto();
+
+protected:
+    KoEditorReactor() = default;
+};
+using KoEditorReactor2 = KoEditorReactor;
+using KoEditorReactor3 = KoEditorReactor;
+
+class KoEditor : public KoRxObject {
+    KORX_DECLARE(KoEditor);
+
+    KoEditor();
+    ~KoEditor() override;
+
+    void addReactor(KoEditorReactor* r);
+    void removeReactor(KoEditorReactor* r);
+    bool hasReactor(const KoEditorReactor* r) const;
+
+    // Calls f for each reactor in the order they were added; a reactor removed during
+    // the walk is not called after its removal, one added is called next time.
+    void forEachReactor(const std::function<void(KoEditorReactor*)>& f);
+    // Clears the veto, fires, and tells whether a reactor vetoed.
+    bool fireVetoable(const std::function<void(KoEditorReactor*)>& f);
+
+private:
+    friend class KoEditorReactor;
+    std::vector<KoEditorReactor*> m_reactors;
+    bool m_veto = false;
+};
+
+// The current host's editor.
+KoEditor* koedEditor();
+
+namespace kohost {
+inline void fireEditor(const std::function<void(KoEditorReactor*)>& f) { koedEditor()->forEachReactor(f); }
+void fireSysVarWillChange(const wchar_t* name);
+void fireSysVarChanged(const wchar_t* name, bool success);
+} // namespace kohost

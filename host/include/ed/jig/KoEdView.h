@@ -1,0 +1,44 @@
+// The user coordinate system and the views of a document, and conversions between world
+// (0), user (1) and display (2) coordinates. Display coordinates are those of the current
+// view: x to the right, y up, z toward the viewer, with the view target at the origin.
+#pragma once
+
+#include "KoResbuf.h"
+#include "KoStatus.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+#include "gi/KoGiViewFrame.h"
+
+class KoDbObjectId;
+class KoApDocument;
+
+typedef double kods_matrix[4][4];
+
+// The current UCS as the matrix from user to world coordinates.
+Kova::ErrorStatus koedGetCurrentUCS(KoGeMatrix3d& mat);
+// eBadUCS unless the matrix is a rigid motion (unit, orthogonal, right-handed axes).
+Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat);
+// from/to: a 16-bit code (0 world, 1 user, 2 display, 3 paper-space display, which is the
+// display of the paper-space view) or an entity name (its object coordinate system, from
+// its normal). disp nonzero converts a displacement. 5100, or -5001 for a bad code.
+int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result);
+
+namespace kohost {
+
+KoGeMatrix3d ucsToWorld();
+// LASTPOINT, in user coordinates.
+void lastPointUcs(double out[3]);
+
+// The current viewport number (CVPORT) and its parameters.
+int currentViewportNumber();
+// A new view looks down on the XY plane, 100 units high on 1024 x 768 pixels.
+const KoGiViewFrame& currentView();
+// Changes the current view; VIEWDIR, VIEWCTR (the target), VIEWSIZE (the field height),
+// VIEWTWIST and SCREENSIZE follow it.
+void setCurrentView(const KoGiViewFrame& view);
+KoGeMatrix3d worldToDisplay();
+// Drawing units per pixel in the current view.
+double pixelSize();
+
+} // namespace kohost

@@ -1,0 +1,5 @@
+// Documents: the document manager, locks, long transactions.
+#pragma once
+
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"

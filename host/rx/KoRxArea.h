@@ -1,0 +1,26 @@
+// Per-host state of the runtime-class area (internal to host/rx).
+#pragma once
+
+#include "KoHost.h"
+#include "rx/KoRxSystem.h"
+
+namespace kohost {
+
+struct KoRxArea : KoHostArea {
+    KoRxArea();
+    ~KoRxArea() override;
+
+    KoRxDictionary* sysRegistry = nullptr; // owns every entry
+    KoRxDictionary* classDictionary = nullptr;
+    KoAbortHandler abortHandler = nullptr;
+    bool classesRegistered = false;
+};
+
+// The current host's area, with every statically defined class registered.
+KoRxArea& rxArea();
+// The area when it exists; never creates one.
+KoRxArea* findRxArea();
+// Invalidates every cached descriptor (a class was removed, or the dictionary is going).
+void bumpClassGeneration(bool live);
+
+} // namespace kohost

@@ -1,0 +1,174 @@
+#include "rx/KoRxClass.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "KoRxArea.h"
+
+KORX_DEFINE(KoRxClass, KoRxObject)
+
+KoRxClass::KoRxClass(const wchar_t* name, KoRxClass* parent, int proxyFlags, KoRxCreateFn create,
+                     const wchar_t* dxfName, const wchar_t* appName, const void* owner)
+    : m_name(name), m_parent(parent), m_proxyFlags(proxyFlags), m_create(create),
+      m_dxfName(dxfName ? dxfName : L""), m_appName(appName ? appName : L""), m_owner(owner)
+{
+}
+
+KoRxClass::~KoRxClass() = default;
+
+bool KoRxClass::isDerivedFrom(const KoRxClass* other) const
+{
+    if (!other)
+        return false;
+    for (const KoRxClass* c = this; c; c = c->m_parent)
+        if (c == other)
+            return true;
+    return false;
+}
+
+KoRxObject* KoRxClass::addX(const KoRxClass* protocolClass, KoRxObject* protocolObject)
+{
+    if (!protocolClass)
+        return nullptr;
+    if (!protocolObject)
+        return delX(protocolClass);
+    KoRxObject*& slot = m_x[protocolClass];
+    KoRxObject* previous = slot;
+    slot = protocolObject;
+    return previous == protocolObject ? nullptr : previous;
+}
+
+KoRxObject* KoRxClass::delX(const KoRxClass* protocolClass)
+{
+    auto it = m_x.find(protocolClass);
+    if (it == m_x.end())
+        return nullptr;
+    KoRxObject* obj = it->second;
+    m_x.erase(it);
+    return obj;
+}
+
+KoRxObject* KoRxClass::getX(const KoRxClass* protocolClass) const
+{
+    auto it = m_x.find(protocolClass);
+    return it == m_x.end() ? nullptr : it->second;
+}
+
+KoRxObject* KoRxClass::queryX(const KoRxClass* protocolClass) const
+{
+    for (const KoRxClass* c = this; c; c = c->m_parent)
+        if (KoRxObject* obj = c->getX(protocolClass))
+            return obj;
+    return nullptr;
+}
+
+static KoRxClass* findClass(KoRxDictionary* dict, const wchar_t* name)
+{
+    return name && *name ? dynamic_cast<KoRxClass*>(dict->at(name)) : nullptr;
+}
+
+KoRxClass* newKoRxClass(const wchar_t* name, const wchar_t* parentName, int proxyFlags, KoRxCreateFn create,
+                        const wchar_t* dxfName, const wchar_t* appName)
+{
+    if (!name || !*name)
+        return nullptr;
+    KoRxDictionary* dict = kohost::rxArea().classDictionary;
+    if (KoRxClass* existing = findClass(dict, name))
+        return existing;
+    KoRxClass* parent = findClass(dict, parentName);
+    if (!parent)
+        return nullptr;
+    auto* cls = new KoRxClass(name, parent, proxyFlags, create, dxfName, appName, nullptr);
+    dict->atPut(name, cls);
+    return cls;
+}
+
+bool deleteKoRxClass(KoRxClass* cls)
+{
+    kohost::KoRxArea* area = kohost::findRxArea();
+    if (!cls || !area)
+        return false;
+    KoRxDictionary* dict = area->classDictionary;
+    std::vector<KoRxClass*> all;
+    std::unique_ptr<KoRxDictionaryIterator> it(dict->newIterator());
+    for (; !it->done(); it->next())
+        if (auto* c = dynamic_cast<KoRxClass*>(it->object()))
+            all.push_back(c);
+    if (std::find(all.begin(), all.end(), cls) == all.end())
+        return false;
+    for (KoRxClass* c : all)
+        if (c->m_parent == cls)
+            return false;
+    // The class may still key other classes' extensions; drop those links with it.
+    for (KoRxClass* c : all)
+        c->m_x.erase(cls);
+    dict->remove(static_cast<const KoRxObject*>(cls));
+    delete cls;
+    kohost::bumpClassGeneration(true);
+    return true;
+}
+
+namespace kohost {
+
+namespace {
+// Every class definition linked into the process (a list of statics, not per-host state: a new
+// host builds its descriptors from it). Constant-initialised, so safe during static construction.
+KoRxClassSpec* g_specs = nullptr;
+unsigned long g_generation = 0;
+unsigned long g_generationCounter = 0;
+} // namespace
+
+void bumpClassGeneration(bool live) { g_generation = live ? ++g_generationCounter : 0; }
+
+KoRxClassSpec::KoRxClassSpec(const wchar_t* name, DescFn parentDesc, KoRxCreateFn create,
+                             const wchar_t* dxfName, const wchar_t* appName, int proxyFlags)
+    : m_name(name), m_parentDesc(parentDesc), m_create(create), m_dxfName(dxfName), m_appName(appName),
+      m_proxyFlags(proxyFlags), m_next(g_specs)
+{
+    g_specs = this;
+}
+
+KoRxClassSpec::~KoRxClassSpec()
+{
+    for (KoRxClassSpec** p = &g_specs; *p; p = &(*p)->m_next)
+        if (*p == this) {
+            *p = m_next;
+            break;
+        }
+    // The code behind this definition is going (a module unloads): its descriptor stays, since
+    // objects may still point at it, but can no longer create objects.
+    if (KoHost::exists())
+        if (KoRxArea* area = findRxArea())
+            if (KoRxClass* cls = findClass(area->classDictionary, m_name); cls && cls->m_owner == this) {
+                cls->m_owner = nullptr;
+                cls->m_create = nullptr;
+            }
+}
+
+unsigned long KoRxClassSpec::currentGeneration() { return g_generation; }
+
+void KoRxClassSpec::registerAll()
+{
+    for (KoRxClassSpec* s = g_specs; s; s = s->m_next)
+        (void)s->desc();
+}
+
+KoRxClass* KoRxClassSpec::lookup()
+{
+    KoRxDictionary* dict = rxArea().classDictionary;
+    KoRxClass* cls = findClass(dict, m_name);
+    if (cls) {
+        if (cls->m_owner != this)
+            korxAbort(L"Class mismatch");
+    } else {
+        KoRxClass* parent = m_parentDesc ? m_parentDesc() : nullptr;
+        cls = new KoRxClass(m_name, parent, m_proxyFlags, m_create, m_dxfName, m_appName, this);
+        dict->atPut(m_name, cls);
+    }
+    m_cached = cls;
+    m_cachedGeneration = g_generation;
+    return cls;
+}
+
+} // namespace kohost

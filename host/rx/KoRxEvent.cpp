@@ -1,0 +1,49 @@
+#include "rx/KoRxEvent.h"
+
+#include <algorithm>
+
+#include "rx/KoRxSystem.h"
+
+KORX_DEFINE(KoRxEventReactor, KoRxObject)
+KORX_DEFINE(KoRxEvent, KoRxObject)
+
+KoRxEventReactor::~KoRxEventReactor() = default;
+void KoRxEventReactor::databaseConstructed(KoDbDatabase*) {}
+void KoRxEventReactor::databaseToBeDestroyed(KoDbDatabase*) {}
+
+void KoRxEvent::addReactor(KoRxEventReactor* reactor)
+{
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void KoRxEvent::removeReactor(KoRxEventReactor* reactor) { std::erase(m_reactors, reactor); }
+
+template <class F>
+void KoRxEvent::fire(F f)
+{
+    std::vector<KoRxEventReactor*> round = m_reactors;
+    for (KoRxEventReactor* r : round)
+        if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+            f(r);
+}
+
+void KoRxEvent::fireDatabaseConstructed(KoDbDatabase* db)
+{
+    fire([db](KoRxEventReactor* r) { r->databaseConstructed(db); });
+}
+
+void KoRxEvent::fireDatabaseToBeDestroyed(KoDbDatabase* db)
+{
+    fire([db](KoRxEventReactor* r) { r->databaseToBeDestroyed(db); });
+}
+
+KoRxEvent* korxEvent()
+{
+    KoRxDictionary* registry = korxSysRegistry();
+    if (auto* e = KoRxEvent::cast(registry->at(KORX_EVENT_OBJECT)))
+        return e;
+    auto* e = new KoRxEvent();
+    delete registry->atPut(KORX_EVENT_OBJECT, e);
+    return e;
+}

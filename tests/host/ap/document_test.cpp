@@ -1,0 +1,126 @@
+#include "HostSession.h"
+
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoEdInput.h"
+
+namespace {
+
+using Documents = HostSession;
+
+struct Trace : KoApDocManagerReactor {
+    std::vector<std::wstring> seen;
+    bool vetoWrite = false;
+    void documentCreated(KoApDocument*) override { seen.push_back(L"created"); }
+    void documentToBeDestroyed(KoApDocument*) override { seen.push_back(L"to be destroyed"); }
+    void documentBecameCurrent(KoApDocument*) override { seen.push_back(L"current"); }
+    void documentToBeActivated(KoApDocument*) override { seen.push_back(L"to be activated"); }
+    void documentToBeDeactivated(KoApDocument*) override { seen.push_back(L"to be deactivated"); }
+    void documentActivated(KoApDocument*) override { seen.push_back(L"activated"); }
+    void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode from, KoAp::DocLockMode to, KoAp::DocLockMode,
+                                    const wchar_t*) override
+    {
+        seen.push_back(L"lock will " + std::to_wstring(from) + L">" + std::to_wstring(to));
+        if (vetoWrite && to == KoAp::kWrite)
+            veto();
+    }
+    void documentLockModeChangeVetoed(KoApDocument*, const wchar_t* cmd) override
+    {
+        seen.push_back(L"vetoed " + std::wstring(cmd ? cmd : L""));
+    }
+    void documentLockModeChanged(KoApDocument*, KoAp::DocLockMode from, KoAp::DocLockMode to, KoAp::DocLockMode,
+                                 const wchar_t*) override
+    {
+        seen.push_back(L"lock " + std::to_wstring(from) + L">" + std::to_wstring(to));
+    }
+};
+
+TEST_F(Documents, LocksNestAndReactorsMayVetoTakingOne)
+{
+    KoApDocManager* dm = kodocManager();
+    Trace t;
+    dm->addReactor(&t);
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+    ASSERT_EQ(dm->lockDocument(doc(), KoAp::kRead), Kova::eOk);
+    ASSERT_EQ(dm->lockDocument(doc(), KoAp::kWrite, L"EDIT"), Kova::eOk);
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kWrite);
+    ASSERT_EQ(dm->unlockDocument(doc()), Kova::eOk);
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kRead);
+    ASSERT_EQ(dm->unlockDocument(doc()), Kova::eOk);
+    EXPECT_NE(dm->unlockDocument(doc()), Kova::eOk);
+
+    t.vetoWrite = true;
+    EXPECT_EQ(dm->lockDocument(doc(), KoAp::kWrite, L"EDIT"), Kova::eLockViolation);
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+    EXPECT_EQ(t.seen, (std::vector<std::wstring>{L"lock will 2>16", L"lock 2>16", L"lock will 16>4", L"lock 16>4",
+                                                 L"lock will 4>16", L"lock 4>16", L"lock will 16>2", L"lock 16>2",
+                                                 L"lock will 2>4", L"vetoed EDIT"}));
+    // A refused lock also refuses making the document current with it.
+    EXPECT_EQ(dm->setCurDocument(doc(), KoAp::kWrite), Kova::eLockViolation);
+    dm->removeReactor(&t);
+}
+
+TEST_F(Documents, CurrentActiveAndActivationSwitch)
+{
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    Trace t;
+    dm->addReactor(&t);
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = curDoc();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(dm->mdiActiveDocument(), second);
+    EXPECT_EQ(dm->documentCount(), 2);
+    EXPECT_EQ(t.seen, (std::vector<std::wstring>{L"created", L"to be deactivated", L"to be activated", L"current",
+                                                 L"activated"}));
+
+    // Current without activation: the active document stays.
+    t.seen.clear();
+    ASSERT_EQ(dm->setCurDocument(first, KoAp::kNone, false), Kova::eOk);
+    EXPECT_EQ(curDoc(), first);
+    EXPECT_EQ(dm->mdiActiveDocument(), second);
+    EXPECT_EQ(t.seen, (std::vector<std::wstring>{L"current"}));
+
+    ASSERT_EQ(dm->disableDocumentActivation(), Kova::eOk);
+    EXPECT_FALSE(dm->isDocumentActivationEnabled());
+    EXPECT_NE(dm->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+    EXPECT_EQ(dm->setCurDocument(second, KoAp::kNone, false), Kova::eOk); // switching the current one still works
+    ASSERT_EQ(dm->enableDocumentActivation(), Kova::eOk);
+    EXPECT_EQ(dm->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+    EXPECT_EQ(dm->mdiActiveDocument(), first);
+    EXPECT_NE(dm->setCurDocument(nullptr), Kova::eOk);
+
+    std::unique_ptr<KoApDocumentIterator> it(dm->newKoApDocumentIterator());
+    int n = 0;
+    for (; !it->done(); it->step())
+        ++n;
+    EXPECT_EQ(n, 2);
+
+    t.seen.clear();
+    ASSERT_EQ(dm->closeDocument(first), Kova::eOk);
+    EXPECT_EQ(dm->documentCount(), 1);
+    EXPECT_EQ(curDoc(), second);
+    EXPECT_EQ(t.seen.front(), L"to be destroyed");
+    dm->removeReactor(&t);
+}
+
+TEST_F(Documents, EachDocumentReadsItsOwnInput)
+{
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    first->setInputSource(std::make_unique<kohost::KoEdQueueInput>(std::vector<std::wstring>{L"1"}));
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    answer({L"2"}); // the host's source serves the second document
+    int v = 0;
+    EXPECT_EQ(koedGetInt(L"N: ", &v), 5100);
+    EXPECT_EQ(v, 2);
+    ASSERT_EQ(dm->setCurDocument(first), Kova::eOk);
+    EXPECT_EQ(koedGetInt(L"N: ", &v), 5100);
+    EXPECT_EQ(v, 1);
+    // Text sent to a document comes before its source.
+    first->setInputSource(std::make_unique<kohost::KoEdQueueInput>(std::vector<std::wstring>{L"3"}));
+    ASSERT_EQ(dm->sendStringToExecute(first, L"4\n"), Kova::eOk);
+    EXPECT_EQ(dm->inputPending(first), 1);
+}
+
+} // namespace

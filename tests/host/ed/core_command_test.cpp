@@ -1,0 +1,280 @@
+#include "HostSession.h"
+
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "kodb.h"
+#include "rx/KoRxSystem.h"
+
+namespace {
+
+std::vector<std::wstring> g_trace;
+
+void noop() {}
+
+void askNumber()
+{
+    resbuf rb{};
+    koedGetVar(L"CMDACTIVE", &rb);
+    g_trace.push_back(L"run active=" + std::to_wstring(rb.resval.rint));
+    int v = 0;
+    int rc = koedGetInt(L"\nNumber: ", &v);
+    g_trace.push_back(L"got " + std::to_wstring(rc) + L" " + std::to_wstring(v));
+}
+
+void outer()
+{
+    g_trace.push_back(L"outer start");
+    int rc = koedCommand(KoRt::kStr, L"_INNER", KoRt::kStr, L"7", 0);
+    g_trace.push_back(L"outer after inner " + std::to_wstring(rc));
+}
+
+void failing() { throw std::runtime_error("broken"); }
+
+struct EdWatch : KoEditorReactor {
+    void commandWillStart(const wchar_t* n) override { g_trace.push_back(L"ed will start " + std::wstring(n)); }
+    void commandEnded(const wchar_t* n) override { g_trace.push_back(L"ed ended " + std::wstring(n)); }
+    void commandCancelled(const wchar_t* n) override { g_trace.push_back(L"ed cancelled " + std::wstring(n)); }
+    void commandFailed(const wchar_t* n) override { g_trace.push_back(L"ed failed " + std::wstring(n)); }
+};
+
+struct CmdWatch : KoEdCommandReactor {
+    void commandWillStart(KoEdCommand* c, KoEdCommandEventArgs*) override
+    {
+        g_trace.push_back(L"cmd will start " + std::wstring(c->globalName()));
+    }
+    void commandEnded(KoEdCommand* c, KoEdCommandEventArgs*) override
+    {
+        g_trace.push_back(L"cmd ended " + std::wstring(c->globalName()));
+    }
+    void commandCancelled(KoEdCommand* c, KoEdCommandEventArgs*) override
+    {
+        g_trace.push_back(L"cmd cancelled " + std::wstring(c->globalName()));
+    }
+    void goodbye(KoEdCommand* c, KoEdCommandEventArgs*) override
+    {
+        g_trace.push_back(L"goodbye " + std::wstring(c->globalName()));
+    }
+};
+
+struct LockWatch : KoApDocManagerReactor {
+    void documentLockModeChanged(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode now, KoAp::DocLockMode,
+                                 const wchar_t* cmd) override
+    {
+        g_trace.push_back(L"lock " + std::to_wstring(now) + L" " + cmd);
+    }
+};
+
+class Commands : public HostSession {
+protected:
+    void SetUp() override
+    {
+        HostSession::SetUp();
+        g_trace.clear();
+        stack = KoEdCommandStack::cast(korxSysRegistry()->at(L"KOVA_REGISTERED_COMMANDS"));
+        ASSERT_NE(stack, nullptr);
+    }
+    KoEdCommandStack* stack = nullptr;
+};
+
+TEST_F(Commands, StackGroupsLookupAndIteration)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"DRAW", L"ZEICHNE", 0, noop), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"EDIT", L"EDIT", Kova::kUsePickSet, noop), Kova::eOk);
+    EXPECT_NE(stack->addCommand(L"APP", L"draw", L"OTHER", 0, noop), Kova::eOk);  // duplicate global
+    EXPECT_NE(stack->addCommand(L"APP", L"OTHER", L"zeichne", 0, noop), Kova::eOk); // duplicate local
+    EXPECT_NE(stack->addCommand(L"APP", L"NOFN", L"NOFN", 0, nullptr), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"HOST", L"DRAW", L"DRAW", Kova::kTransparent, noop), Kova::eOk);
+
+    // The newest group is on top and wins the lookup until the older one is moved up.
+    EXPECT_EQ(std::wstring(stack->lookupGlobalCmd(L"draw")->groupName()), L"HOST");
+    EXPECT_EQ(stack->popGroupToTop(L"APP"), Kova::eOk);
+    EXPECT_EQ(std::wstring(stack->lookupGlobalCmd(L"DRAW")->groupName()), L"APP");
+    EXPECT_EQ(std::wstring(stack->lookupLocalCmd(L"Zeichne")->globalName()), L"DRAW");
+    EXPECT_EQ(stack->lookupCmd(L"ZEICHNE", true), nullptr);
+    EXPECT_NE(stack->popGroupToTop(L"NONE"), Kova::eOk);
+
+    std::vector<std::wstring> seen;
+    std::unique_ptr<KoEdCommandIterator> it(stack->iterator());
+    for (; !it->done(); it->next())
+        seen.push_back(std::wstring(it->commandGroup()) + L":" + it->command()->globalName() + L"/" +
+                       it->command()->localName());
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"APP:DRAW/ZEICHNE", L"APP:EDIT/EDIT", L"HOST:DRAW/DRAW"}));
+
+    EXPECT_EQ(stack->removeCmd(L"APP", L"EDIT"), Kova::eOk);
+    EXPECT_NE(stack->removeCmd(L"APP", L"EDIT"), Kova::eOk);
+    EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+    EXPECT_NE(stack->removeGroup(L"APP"), Kova::eOk);
+    EXPECT_EQ(std::wstring(stack->lookupGlobalCmd(L"DRAW")->groupName()), L"HOST");
+}
+
+TEST_F(Commands, RemovedCommandSaysGoodbyeToItsReactors)
+{
+    KoEdCommand* cmd = nullptr;
+    ASSERT_EQ(stack->addCommand(L"APP", L"GONE", L"GONE", 0, noop, nullptr, -1, nullptr, &cmd), Kova::eOk);
+    CmdWatch w;
+    cmd->addReactor(&w);
+    EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"goodbye GONE"}));
+}
+
+TEST_F(Commands, ReactorsLockAndCommandStateAroundATypedCommand)
+{
+    KoEdCommand* cmd = nullptr;
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"FRAGE", 0, askNumber, nullptr, -1, nullptr, &cmd), Kova::eOk);
+    EdWatch ed;
+    CmdWatch cw;
+    LockWatch lw;
+    koedEditor()->addReactor(&ed);
+    cmd->addReactor(&cw);
+    kodocManager()->addReactor(&lw);
+    answer({L"5"});
+    EXPECT_EQ(kohost::runCommandLine(L"frage"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"lock 4 ASK", L"ed will start ASK", L"cmd will start ASK",
+                                                  L"run active=1", L"got 5100 5", L"cmd ended ASK",
+                                                  L"ed ended ASK", L"lock 2 ASK"}));
+    resbuf rb{};
+    ASSERT_EQ(koedGetVar(L"CMDACTIVE", &rb), 5100);
+    EXPECT_EQ(rb.resval.rint, 0);
+    EXPECT_TRUE(doc()->isQuiescent());
+    kodocManager()->removeReactor(&lw);
+    cmd->removeReactor(&cw);
+}
+
+TEST_F(Commands, ACancelledPromptCancelsTheCommand)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    EdWatch ed;
+    koedEditor()->addReactor(&ed);
+    answer({L"^C"});
+    EXPECT_EQ(kohost::runCommandLine(L"ASK"), Kova::eUserBreak);
+    // The input ends in the middle of the prompt: the same clean cancel.
+    EXPECT_EQ(kohost::runCommandLine(L"ASK"), Kova::eUserBreak);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start ASK", L"run active=1", L"got -5002 0",
+                                                  L"ed cancelled ASK", L"ed will start ASK", L"run active=1",
+                                                  L"got -5002 0", L"ed cancelled ASK"}));
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+}
+
+TEST_F(Commands, NestedCommandReadsItsValuesFirst)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"OUTER", L"OUTER", 0, outer), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"INNER", L"INNER", 0, askNumber), Kova::eOk);
+    EdWatch ed;
+    koedEditor()->addReactor(&ed);
+    answer({L"99"}); // must stay unread: the nested command has its value
+    EXPECT_EQ(kohost::runCommandLine(L"OUTER"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start OUTER", L"outer start", L"ed will start INNER",
+                                                  L"run active=1", L"got 5100 7", L"ed ended INNER",
+                                                  L"outer after inner 5100", L"ed ended OUTER"}));
+    EXPECT_EQ(input().pending(), 1u);
+    EXPECT_EQ(koedCommand(KoRt::kStr, L"NOSUCH", 0), -5001);
+}
+
+TEST_F(Commands, QueuedLinesRunAfterTheCurrentCommand)
+{
+    static bool queuedOnce;
+    queuedOnce = false;
+    auto queueing = [] {
+        g_trace.push_back(L"first");
+        if (!queuedOnce) {
+            queuedOnce = true;
+            kohost::queueCommand(L"ASK\n8\n");
+        }
+        g_trace.push_back(L"first ends");
+    };
+    ASSERT_EQ(stack->addCommand(L"APP", L"FIRST", L"FIRST", 0, +queueing), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    EXPECT_EQ(kohost::runCommandLine(L"FIRST"), Kova::eOk);
+    EXPECT_EQ(g_trace,
+              (std::vector<std::wstring>{L"first", L"first ends", L"run active=1", L"got 5100 8"}));
+    EXPECT_EQ(kodocManager()->inputPending(doc()), 0);
+}
+
+TEST_F(Commands, UnknownTransparentAndFailingCommands)
+{
+    EXPECT_EQ(kohost::runCommandLine(L"NOSUCH"), Kova::eKeyNotFound);
+    EXPECT_NE(log().find(L"Unknown command \"NOSUCH\""), std::wstring::npos);
+
+    auto zoom = [] { g_trace.push_back(L"zoom"); };
+    ASSERT_EQ(stack->addCommand(L"APP", L"ZOOM", L"ZOOM", Kova::kTransparent, +zoom), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    answer({L"'ZOOM", L"3"});
+    EXPECT_EQ(kohost::runCommandLine(L"ASK"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"run active=1", L"zoom", L"got 5100 3"}));
+
+    ASSERT_EQ(stack->addCommand(L"APP", L"FAIL", L"FAIL", 0, failing), Kova::eOk);
+    EdWatch ed;
+    koedEditor()->addReactor(&ed);
+    g_trace.clear();
+    EXPECT_EQ(kohost::runCommandLine(L"FAIL"), Kova::eInvalidInput);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start FAIL", L"ed failed FAIL"}));
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+}
+
+TEST_F(Commands, VetoedLockKeepsTheCommandFromStarting)
+{
+    struct Veto : KoApDocManagerReactor {
+        void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode newMode,
+                                        KoAp::DocLockMode, const wchar_t*) override
+        {
+            if (newMode == KoAp::kWrite)
+                veto();
+        }
+        void documentLockModeChangeVetoed(KoApDocument*, const wchar_t* cmd) override
+        {
+            g_trace.push_back(L"vetoed " + std::wstring(cmd));
+        }
+    } veto;
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    kodocManager()->addReactor(&veto);
+    EXPECT_EQ(kohost::runCommandLine(L"ASK"), Kova::eLockViolation);
+    kodocManager()->removeReactor(&veto);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"vetoed ASK"}));
+}
+
+} // namespace
+
+namespace {
+
+void addLayer()
+{
+    KoDbLayerTable* layers = nullptr;
+    if (curDoc()->database()->getLayerTable(layers, KoDb::kForWrite) != Kova::eOk)
+        return;
+    auto* rec = new KoDbLayerTableRecord();
+    rec->setName(L"NEW");
+    if (layers->add(rec) == Kova::eOk)
+        rec->close();
+    else
+        delete rec;
+    layers->close();
+}
+
+bool hasLayer(KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbLayerTable* layers = nullptr;
+    if (db->getLayerTable(layers, KoDb::kForRead) != Kova::eOk)
+        return false;
+    bool has = layers->has(name);
+    layers->close();
+    return has;
+}
+
+TEST_F(Commands, EachCommandIsOneUndoStep)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"ADDLAYER", L"ADDLAYER", 0, addLayer), Kova::eOk);
+    KoDbUndoController* undo = db()->undoController();
+    int before = undo->undoSteps();
+    EXPECT_EQ(kohost::runCommandLine(L"ADDLAYER"), Kova::eOk);
+    ASSERT_TRUE(hasLayer(db(), L"NEW"));
+    EXPECT_EQ(undo->undoSteps(), before + 1);
+    EXPECT_EQ(undo->nextUndoName(), L"ADDLAYER");
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_FALSE(hasLayer(db(), L"NEW"));
+}
+
+} // namespace

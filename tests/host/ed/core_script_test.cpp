@@ -1,0 +1,135 @@
+#include "HostSession.h"
+
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdScript.h"
+
+namespace {
+
+class Script : public HostSession {
+protected:
+    std::wstring value(const std::wstring& expr)
+    {
+        std::wstring error;
+        resbuf* v = kohost::evaluateScript(expr, error);
+        if (!v)
+            return L"error: " + error;
+        std::wstring s = kohost::scriptValueText(v);
+        koutRelRb(v);
+        return s;
+    }
+};
+
+TEST_F(Script, LiteralsSetqAndLists)
+{
+    struct Case {
+        const wchar_t* expr;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"12", L"12"},
+        {L"-2.5", L"-2.5"},
+        {L"\"a\\\"b\\\\c\\nd\"", L"\"a\\\"b\\\\c\\nd\""},
+        {L"nil", L"nil"},
+        {L"T", L"T"},
+        {L"(setq x 3)", L"3"},
+        {L"x", L"3"},
+        {L"(setq a 1 b \"two\")", L"\"two\""},
+        {L"(list a b)", L"(1 \"two\")"},
+        {L"'(1 2)", L"(1.0 2.0)"},     // two numbers make a point
+        {L"(list 1 2 3)", L"(1.0 2.0 3.0)"},
+        {L"'(1 (2 \"x\") nil)", L"(1 (2 \"x\") nil)"},
+        {L"unsetsymbol", L"nil"},
+        {L"(setq x nil)", L"nil"},
+        {L"x", L"nil"},
+        {L"100000", L"100000"},
+        {L"(nosuch 1)", L"error: no function definition: NOSUCH"},
+        {L"(setq 1 2)", L"error: bad argument type: symbolp 1"},
+        {L"(setq x", L"error: malformed list on input"},
+        {L"\"open", L"error: malformed string on input"},
+        {L"(list 1) 2", L"error: extra input after the expression"},
+        {L")", L"error: extra right paren on input"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.expr), c.shown) << testing::PrintToString(std::wstring(c.expr));
+}
+
+TEST_F(Script, SymbolsAreKeptPerDocumentAndCopied)
+{
+    resbuf* v = koutBuildList(KoRt::kReal, 2.5, 0);
+    ASSERT_EQ(koedPutSym(L"width", v), 5100);
+    koutRelRb(v);
+    resbuf* got = nullptr;
+    ASSERT_EQ(koedGetSym(L"WIDTH", &got), 5100);
+    ASSERT_NE(got, nullptr);
+    EXPECT_DOUBLE_EQ(got->resval.rreal, 2.5);
+    koutRelRb(got);
+    EXPECT_EQ(value(L"width"), L"2.5");
+
+    ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    EXPECT_EQ(koedGetSym(L"WIDTH", &got), -5001);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(koedPutSym(L"T", v = koutBuildList(KoRt::kShort, 1, 0)), -5001);
+    koutRelRb(v);
+}
+
+// An external function answered by the host itself: echoes its arguments as a list.
+TEST_F(Script, ExternalFunctionsGetTypedArgumentsAndReturnValues)
+{
+    std::vector<int> codes;
+    kohost::setScriptDispatcher([&](int fcode) {
+        codes.push_back(koedGetFunCode());
+        if (fcode == 1) {
+            koedRetList(koedGetArgs());
+        } else if (fcode == 2) {
+            resbuf* a = koedGetArgs();
+            if (a && a->restype == KoRt::kLong)
+                koedRetInt(a->resval.rlong + 1);
+            else
+                koedRetNil();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    ASSERT_EQ(koedDefun(L"echo", 1), 5100);
+    ASSERT_EQ(koedDefun(L"next", 2), 5100);
+    EXPECT_EQ(value(L"(echo \"s\" 1.5 7 '(1 2 3) nil)"), L"(\"s\" 1.5 7 (1.0 2.0 3.0) nil)");
+    EXPECT_EQ(value(L"(next 70000)"), L"70001");
+    EXPECT_EQ(value(L"(next \"x\")"), L"nil");
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(koedGetFunCode(), -5001); // outside a call
+
+    // Undefining needs the right code; then the name is gone.
+    EXPECT_EQ(koedUndef(L"ECHO", 2), -5001);
+    EXPECT_EQ(koedUndef(L"ECHO", 1), 5100);
+    EXPECT_EQ(value(L"(echo 1)"), L"error: no function definition: ECHO");
+}
+
+TEST_F(Script, CommandLineRunsExpressionsAndScriptCommands)
+{
+    int calls = 0;
+    kohost::setScriptDispatcher([&](int fcode) {
+        if (fcode != 5)
+            return false;
+        ++calls;
+        koedRetVoid();
+        return true;
+    });
+    ASSERT_EQ(koedDefun(L"c:hello", 5), 5100);
+    EXPECT_EQ(kohost::runCommandLine(L"HELLO"), Kova::eOk);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kohost::runCommandLine(L"(setq n 4)"), Kova::eOk);
+    EXPECT_NE(log().find(L"\n4\n"), std::wstring::npos);
+    EXPECT_EQ(kohost::runCommandLine(L"(bad"), Kova::eInvalidInput);
+    EXPECT_NE(log().find(L"; error: malformed list on input"), std::wstring::npos);
+
+    // A queued assignment with quotes and backslashes reads back unchanged.
+    ASSERT_EQ(pql_queueexpr(L"(setq s \"say \\\"hi\\\" \\\\ bye\")"), 5100);
+    kohost::runQueuedCommands();
+    resbuf* got = nullptr;
+    ASSERT_EQ(koedGetSym(L"S", &got), 5100);
+    EXPECT_EQ(std::wstring(got->resval.rstring), L"say \"hi\" \\ bye");
+    koutRelRb(got);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "KoHost.h"
+#include "KoText.h"
+#include "korx.h"
+
+// Test classes stay outside an anonymous namespace: their statics are used through the class.
+class Animal : public KoRxObject {
+    KORX_DECLARE(Animal);
+};
+
+class Dog : public Animal {
+    KORX_DECLARE(Dog);
+    int legs = 4;
+    Kova::ErrorStatus copyFrom(const KoRxObject* other) override
+    {
+        const Dog* d = Dog::cast(other);
+        if (!d)
+            return Kova::eWrongObjectType;
+        legs = d->legs;
+        return Kova::eOk;
+    }
+};
+
+class Walker : public KoRxObject {
+    KORX_DECLARE(Walker);
+    explicit Walker(int s = 0) : speed(s) {}
+    int speed;
+};
+
+KORX_DEFINE(Animal, KoRxObject)
+KORX_DEFINE_CREATABLE(Dog, Animal, L"TEST_DOG", L"RxTests")
+KORX_DEFINE(Walker, KoRxObject)
+
+class RxClassTest : public ::testing::Test {
+protected:
+    void SetUp() override { kohost::KoHost::reset(); }
+    void TearDown() override { kohost::KoHost::reset(); }
+};
+
+TEST_F(RxClassTest, HierarchyCastAndKindOf)
+{
+    Dog dog;
+    Animal animal;
+    EXPECT_EQ(dog.isA(), Dog::desc());
+    EXPECT_STREQ(Dog::desc()->name(), L"Dog");
+    EXPECT_EQ(Dog::desc()->myParent(), Animal::desc());
+    EXPECT_EQ(Animal::desc()->myParent(), KoRxObject::desc());
+    EXPECT_EQ(KoRxObject::desc()->myParent(), nullptr);
+    EXPECT_STREQ(Dog::desc()->dxfName(), L"TEST_DOG");
+    EXPECT_STREQ(Dog::desc()->appName(), L"RxTests");
+    EXPECT_STREQ(Animal::desc()->dxfName(), L"");
+
+    EXPECT_TRUE(dog.isKindOf(Animal::desc()));
+    EXPECT_TRUE(dog.isKindOf(KoRxObject::desc()));
+    EXPECT_FALSE(animal.isKindOf(Dog::desc()));
+    EXPECT_FALSE(dog.isKindOf(Walker::desc()));
+    EXPECT_FALSE(dog.isKindOf(nullptr));
+    EXPECT_TRUE(Dog::desc()->isDerivedFrom(Animal::desc()));
+    EXPECT_FALSE(Animal::desc()->isDerivedFrom(Dog::desc()));
+
+    const KoRxObject* asObject = &dog;
+    EXPECT_EQ(Animal::cast(asObject), &dog);
+    EXPECT_EQ(Dog::cast(asObject), &dog);
+    EXPECT_EQ(Dog::cast(&animal), nullptr);
+    EXPECT_EQ(Walker::cast(asObject), nullptr);
+    EXPECT_EQ(Dog::cast(nullptr), nullptr);
+    // Descriptors are runtime objects too.
+    EXPECT_TRUE(Dog::desc()->isKindOf(KoRxClass::desc()));
+}
+
+TEST_F(RxClassTest, CreationByNameCloneAndDefaults)
+{
+    auto* cls = dynamic_cast<KoRxClass*>(korxClassDictionary()->at(L"Dog"));
+    ASSERT_EQ(cls, Dog::desc());
+    std::unique_ptr<KoRxObject> made(cls->create());
+    ASSERT_NE(Dog::cast(made.get()), nullptr);
+    EXPECT_EQ(Animal::desc()->create(), nullptr);
+
+    Dog three;
+    three.legs = 3;
+    std::unique_ptr<KoRxObject> copy(three.clone());
+    ASSERT_NE(Dog::cast(copy.get()), nullptr);
+    EXPECT_EQ(Dog::cast(copy.get())->legs, 3);
+    // A class that does not copy, or cannot be created, does not clone.
+    Animal animal;
+    EXPECT_EQ(animal.clone(), nullptr);
+    EXPECT_EQ(animal.copyFrom(&three), Kova::eNotApplicable);
+    EXPECT_TRUE(three.isEqualTo(&three));
+    EXPECT_FALSE(three.isEqualTo(copy.get()));
+    EXPECT_EQ(three.comparedTo(copy.get()), KoRx::kNotOrderable);
+}
+
+TEST_F(RxClassTest, NewClassByNameAndRepeat)
+{
+    KoRxClass* a = newKoRxClass(L"RxTestStream", L"Animal", 70);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->myParent(), Animal::desc());
+    EXPECT_EQ(a->proxyFlags(), 70);
+    EXPECT_EQ(a->create(), nullptr);
+    EXPECT_EQ(newKoRxClass(L"RxTestStream", L"Animal", 0), a);
+    EXPECT_EQ(korxClassDictionary()->at(L"RxTestStream"), a);
+
+    EXPECT_EQ(newKoRxClass(L"RxOrphan", L"NoSuchParent"), nullptr);
+    EXPECT_EQ(korxClassDictionary()->at(L"RxOrphan"), nullptr);
+    EXPECT_EQ(newKoRxClass(L"", L"KoRxObject"), nullptr);
+
+    // A class with children cannot go; a leaf can, and its name is free again.
+    KoRxClass* child = newKoRxClass(L"RxTestChild", L"RxTestStream");
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(deleteKoRxClass(a));
+    EXPECT_TRUE(deleteKoRxClass(child));
+    EXPECT_TRUE(deleteKoRxClass(a));
+    EXPECT_EQ(korxClassDictionary()->at(L"RxTestStream"), nullptr);
+}
+
+TEST_F(RxClassTest, EveryDefinedClassIsInTheDictionaryFromTheStart)
+{
+    std::set<std::wstring> names;
+    std::unique_ptr<KoRxDictionaryIterator> it(korxClassDictionary()->newIterator());
+    for (; !it->done(); it->next())
+        names.insert(it->key());
+    for (const wchar_t* n : {L"KoRxObject", L"KoRxClass", L"KoRxDictionary", L"KoRxService", L"Animal", L"Dog",
+                             L"Walker", L"KoRxDynamicLinker"})
+        EXPECT_TRUE(names.count(n)) << kohost::toUtf8(n);
+}
+
+TEST_F(RxClassTest, NameHeldByAnotherClassStopsTheHost)
+{
+    kohost::KoAbortInterceptor intercept;
+    ASSERT_TRUE(deleteKoRxClass(Walker::desc()));
+    ASSERT_NE(newKoRxClass(L"Walker", L"KoRxObject"), nullptr);
+    try {
+        Walker::desc();
+        FAIL() << "no abort";
+    } catch (const kohost::KoHostAbort& e) {
+        EXPECT_EQ(e.message(), L"Class mismatch");
+    }
+}
+
+TEST_F(RxClassTest, ProtocolExtensionsFollowTheParentChain)
+{
+    Walker generic(1), dogWalker(2);
+    Dog dog;
+    Animal animal;
+    EXPECT_EQ(dog.queryX(Walker::desc()), nullptr);
+
+    EXPECT_EQ(Animal::desc()->addX(Walker::desc(), &generic), nullptr);
+    EXPECT_EQ(dog.queryX(Walker::desc()), &generic);
+    EXPECT_EQ(animal.x(Walker::desc()), &generic);
+
+    // The nearest class wins, and removing it uncovers the parent's again.
+    EXPECT_EQ(Dog::desc()->addX(Walker::desc(), &dogWalker), nullptr);
+    EXPECT_EQ(dog.queryX(Walker::desc()), &dogWalker);
+    EXPECT_EQ(animal.queryX(Walker::desc()), &generic);
+    EXPECT_EQ(Dog::desc()->delX(Walker::desc()), &dogWalker);
+    EXPECT_EQ(dog.queryX(Walker::desc()), &generic);
+
+    // Replacing hands back the old object.
+    EXPECT_EQ(Animal::desc()->addX(Walker::desc(), &dogWalker), &generic);
+    EXPECT_EQ(Animal::desc()->delX(Walker::desc()), &dogWalker);
+    EXPECT_EQ(Animal::desc()->delX(Walker::desc()), nullptr);
+    EXPECT_EQ(dog.queryX(Walker::desc()), nullptr);
+}
+
+TEST_F(RxClassTest, HostResetStartsFromNothing)
+{
+    ASSERT_NE(newKoRxClass(L"RxEphemeral", L"Dog"), nullptr);
+    KoRxDictionary* registry = korxSysRegistry();
+    registry->atPut(L"RxTestEntry", new Walker(5));
+    kohost::KoHost::reset();
+
+    EXPECT_EQ(korxClassDictionary()->at(L"RxEphemeral"), nullptr);
+    EXPECT_EQ(korxSysRegistry()->at(L"RxTestEntry"), nullptr);
+    // Cached descriptors are looked up again in the new host, not reused.
+    Dog dog;
+    EXPECT_EQ(dog.isA(), korxClassDictionary()->at(L"Dog"));
+    EXPECT_STREQ(dog.isA()->myParent()->name(), L"Animal");
+    EXPECT_NE(korxSysRegistry()->at(KORX_SERVICE_DICTIONARY), nullptr);
+    EXPECT_NE(korxDynamicLinker(), nullptr);
+}
+
+TEST(RxDictionaryTest, KeysReplaceRemoveAndFilter)
+{
+    kohost::KoHost::reset();
+    KoRxDictionary caseless(true);
+    auto* first = new Walker(1);
+    EXPECT_EQ(caseless.atPut(L"Abc", first), nullptr);
+    auto* second = new Walker(2);
+    EXPECT_EQ(caseless.atPut(L"ABC", second), first);
+    delete first;
+    EXPECT_EQ(caseless.at(L"abc"), second);
+    EXPECT_EQ(caseless.numEntries(), 1u);
+    EXPECT_EQ(caseless.keyOf(second), L"Abc");
+
+    KoRxDictionary exact;
+    exact.atPut(L"Abc", new Walker(3));
+    EXPECT_EQ(exact.at(L"ABC"), nullptr);
+    Walker unkeyed;
+    EXPECT_EQ(exact.atPut(L"", &unkeyed), nullptr);
+    EXPECT_EQ(exact.numEntries(), 1u) << "an empty key is refused";
+
+    Walker loose;
+    KoRxDictionary onlyAnimals(false, true, Animal::desc());
+    EXPECT_FALSE(onlyAnimals.accepts(&loose));
+    EXPECT_EQ(onlyAnimals.atPut(L"w", &loose), nullptr);
+    EXPECT_EQ(onlyAnimals.numEntries(), 0u);
+    onlyAnimals.atPut(L"d", new Dog());
+    EXPECT_EQ(onlyAnimals.numEntries(), 1u);
+
+    std::unique_ptr<KoRxObject> out(caseless.remove(L"aBc"));
+    EXPECT_EQ(out.get(), second);
+    EXPECT_EQ(caseless.numEntries(), 0u);
+}
+
+TEST(RxDictionaryTest, WalkInKeyOrderSurvivesRemoval)
+{
+    kohost::KoHost::reset();
+    KoRxDictionary dict;
+    for (const wchar_t* k : {L"c", L"a", L"d", L"b"})
+        dict.atPut(k, new Walker());
+    std::wstring seen;
+    std::unique_ptr<KoRxDictionaryIterator> it(dict.newIterator());
+    for (; !it->done(); it->next()) {
+        seen += it->key();
+        if (std::wstring(it->key()) == L"b") {
+            delete dict.remove(L"b");
+            delete dict.remove(L"c");
+            EXPECT_EQ(it->object(), nullptr);
+        }
+    }
+    EXPECT_EQ(seen, L"abd");
+}
+
+TEST(RxServiceTest, DependenciesAndRegistration)
+{
+    kohost::KoHost::reset();
+    auto* svc = new KoRxService();
+    EXPECT_TRUE(svc->unloadable());
+    svc->addDependency();
+    svc->addDependency();
+    svc->removeDependency();
+    EXPECT_FALSE(svc->unloadable());
+    svc->removeDependency();
+    svc->removeDependency();
+    EXPECT_EQ(svc->dependencyCount(), 0);
+
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    EXPECT_EQ(linker->registerService(L"RxTestService", svc), svc);
+    EXPECT_TRUE(linker->isServiceRegistered(L"RxTestService"));
+    EXPECT_EQ(korxServiceDictionary()->at(L"RxTestService"), svc);
+    KoRxService other;
+    EXPECT_EQ(linker->registerService(L"RxTestService", &other), nullptr) << "a taken name is refused";
+    EXPECT_EQ(linker->findService(L"RxTestService"), svc);
+
+    auto* kernel = KoRxKernel::cast(korxServiceDictionary()->at(L"KernelServices"));
+    ASSERT_NE(kernel, nullptr);
+    std::unique_ptr<KoRxDictionary> d(kernel->newKoRxDictionary(false, true, Dog::desc()));
+    Walker w;
+    EXPECT_FALSE(d->accepts(&w));
+}

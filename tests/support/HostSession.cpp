@@ -1,0 +1,71 @@
+#include "HostSession.h"
+
+#include "ap/KoApDocManager.h"
+#include "rx/KoRxDynamicLinker.h"
+
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
+
+void HostSession::SetUp()
+{
+    kohost::KoHost::reset();
+    if (const char* h = std::getenv("MORVIK_HOME")) {
+        m_hadHome = true;
+        m_oldHome = h;
+    }
+    std::string templ = (std::filesystem::temp_directory_path() / "morvik-test-XXXXXX").string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr) << "cannot make a temporary folder";
+    m_home = buf.data();
+    setenv("MORVIK_HOME", m_home.c_str(), 1);
+
+    auto queue = std::make_unique<kohost::KoEdQueueInput>();
+    m_input = queue.get();
+    kohost::setDefaultInput(std::move(queue));
+    ASSERT_EQ(kohost::startSession(true), Kova::eOk);
+    ASSERT_NE(curDoc(), nullptr);
+}
+
+void HostSession::TearDown()
+{
+    kohost::KoHost::reset();
+    m_input = nullptr;
+    std::error_code ec;
+    if (!m_home.empty())
+        std::filesystem::remove_all(m_home, ec);
+    if (m_hadHome)
+        setenv("MORVIK_HOME", m_oldHome.c_str(), 1);
+    else
+        unsetenv("MORVIK_HOME");
+}
+
+void HostSession::answer(std::initializer_list<std::wstring> lines)
+{
+    for (const std::wstring& l : lines)
+        m_input->push(l);
+}
+
+const std::wstring& HostSession::log() const { return kohost::outputLog(); }
+
+const std::vector<kohost::KoLoggedMessage>& HostSession::messages() const { return kohost::numberedMessages(); }
+
+void HostSession::clearLog()
+{
+    kohost::clearOutputLog();
+    kohost::clearNumberedMessages();
+}
+
+KoApDocument* HostSession::doc() const { return curDoc(); }
+
+KoDbDatabase* HostSession::db() const { return curDoc() ? curDoc()->database() : nullptr; }
+
+std::filesystem::path HostSession::tempDir(const std::string& name)
+{
+    std::filesystem::path p = m_home / name;
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+bool HostSession::loadModule(const std::wstring& path) { return korxDynamicLinker()->loadModule(path.c_str()); }

@@ -1,0 +1,45 @@
+// A fresh host for one test: its own temporary $MORVIK_HOME, the editor started, one
+// document with a new drawing, answers queued for the command line, and the output log.
+#pragma once
+
+#include "KoHost.h"
+#include "ed/KoEdIo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class KoApDocument;
+class KoDbDatabase;
+
+class HostSession : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The answers the command line reads, one line per request.
+    kohost::KoEdQueueInput& input() { return *m_input; }
+    void answer(std::initializer_list<std::wstring> lines);
+    // Everything printed on the command line, and the numbered messages.
+    const std::wstring& log() const;
+    const std::vector<kohost::KoLoggedMessage>& messages() const;
+    void clearLog();
+
+    KoApDocument* doc() const;
+    KoDbDatabase* db() const;
+    const std::filesystem::path& home() const { return m_home; }
+    // A fresh temporary folder inside home().
+    std::filesystem::path tempDir(const std::string& name);
+
+    // Loads a module (a shared library with korxEntryPoint); false when it does not load.
+    bool loadModule(const std::wstring& path);
+
+private:
+    std::filesystem::path m_home;
+    kohost::KoEdQueueInput* m_input = nullptr;
+    std::string m_oldHome;
+    bool m_hadHome = false;
+};
