@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "KoText.h"
+#include "win/KoWinFile.h"
 
 static_assert(std::endian::native == std::endian::little, "drawing files are stored little-endian");
 
@@ -58,17 +58,6 @@ std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
     return ~crc;
 }
 
-std::string nativePath(const std::wstring& path)
-{
-    std::wstring p = path;
-    if (p.size() >= 2 && p[1] == L':' && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')))
-        p.erase(0, 2);
-    for (wchar_t& c : p)
-        if (c == L'\\')
-            c = L'/';
-    return toUtf8(p);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 KoDwgOutFile::~KoDwgOutFile()
@@ -91,7 +80,7 @@ void KoDwgOutFile::discard()
 Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
 {
     discard();
-    m_target = nativePath(target);
+    m_target = nativePathUtf8(target.c_str());
     if (m_target.empty() || m_target.back() == '/')
         return Kova::eInvalidInput;
     struct stat st {};
@@ -131,6 +120,11 @@ void KoDwgOutFile::flushBuffer()
     if (!m_failed && std::fwrite(m_buf.data(), 1, m_used, m_fp) != m_used)
         m_failed = true;
     m_used = 0;
+}
+
+std::uint32_t KoDwgOutFile::checksum() const
+{
+    return dwgChecksum(m_buf.data(), m_used, m_crc);
 }
 
 void KoDwgOutFile::write(const void* data, std::size_t n)
@@ -194,7 +188,7 @@ KoDwgInFile::~KoDwgInFile()
 
 Kova::ErrorStatus KoDwgInFile::open(const std::wstring& path)
 {
-    std::string p = nativePath(path);
+    std::string p = nativePathUtf8(path.c_str());
     struct stat st {};
     if (p.empty() || ::stat(p.c_str(), &st) != 0)
         return Kova::eFileNotFound;

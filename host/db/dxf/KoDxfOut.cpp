@@ -37,15 +37,10 @@ constexpr TokenText kTokens[] = {
     {KoDxfToken::kPolyline, "POLYLINE"},
     {KoDxfToken::kVertex, "VERTEX"},
     {KoDxfToken::kAttribute, "ATTRIB"},
-    {KoDxfToken::kViewportEntity, "VIEWPORT"},
     {KoDxfToken::kInsert, "INSERT"},
     {KoDxfToken::kActiveViewport, "*ACTIVE"},
     {KoDxfToken::kContinuous, "CONTINUOUS"},
     {KoDxfToken::kLayerZero, "0"},
-    {KoDxfToken::kHostAppId, "ACAD"},
-    {KoDxfToken::kViewportData, "MVIEW"},
-    {KoDxfToken::kListOpen, "{"},
-    {KoDxfToken::kListClose, "}"},
 };
 
 constexpr bool tableInOrder()
@@ -57,7 +52,41 @@ constexpr bool tableInOrder()
 }
 static_assert(tableInOrder(), "kTokens must follow the order of KoDxfToken");
 
+struct EntityKind {
+    std::wstring_view dxfName;
+    bool classic;
+};
+
+constexpr EntityKind kEntityKinds[] = {
+    {L"LINE", true},        {L"POINT", true},      {L"CIRCLE", true},     {L"ARC", true},
+    {L"SOLID", true},       {L"TRACE", true},      {L"TEXT", true},       {L"SHAPE", true},
+    {L"INSERT", true},      {L"ATTRIB", true},     {L"ATTDEF", true},     {L"POLYLINE", true},
+    {L"VERTEX", true},      {L"SEQEND", true},     {L"VIEWPORT", false},   {L"3DFACE", true},
+    {L"ELLIPSE", true},     {L"LWPOLYLINE", false}, {L"MTEXT", false},    {L"DIMENSION", false},
+    {L"HATCH", false},      {L"SPLINE", false},    {L"XLINE", false},     {L"RAY", false},
+    {L"REGION", false},     {L"3DSOLID", false},   {L"BODY", false},      {L"LEADER", false},
+    {L"TOLERANCE", false},  {L"MLINE", false},     {L"IMAGE", false},     {L"WIPEOUT", false},
+    {L"MULTILEADER", false}, {L"MESH", false},    {L"SURFACE", false},
+    {L"HELIX", false},
+};
+
+const EntityKind* findKind(std::wstring_view name)
+{
+    for (const EntityKind& k : kEntityKinds)
+        if (k.dxfName == name)
+            return &k;
+    return nullptr;
+}
+
 } // namespace
+
+bool isCommonEntityKind(std::wstring_view dxfName) { return findKind(dxfName) != nullptr; }
+
+bool isClassicEntityKind(std::wstring_view dxfName)
+{
+    const EntityKind* k = findKind(dxfName);
+    return k && k->classic;
+}
 
 std::string_view dxfTokenText(KoDxfToken t)
 {

@@ -122,10 +122,4 @@ TEST_F(FileStream, ReadsRefuseToRunPastTheEnd)
     EXPECT_EQ(in.checksum(), kohost::dwgChecksum("abcdef", 6));
 }
 
-TEST(FilePath, BackslashesAndDriveLettersAreMadeNative)
-{
-    EXPECT_EQ(kohost::nativePath(L"C:\\tmp\\x y\\a.dwg"), "/tmp/x y/a.dwg");
-    EXPECT_EQ(kohost::nativePath(L"rel/a.dwg"), "rel/a.dwg");
-}
-
 } // namespace

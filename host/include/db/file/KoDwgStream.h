@@ -16,9 +16,6 @@ namespace kohost {
 // CRC-32 (the common reflected 0xEDB88320 polynomial), continued from `crc`.
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
 
-// The POSIX path of a host path: backslashes become slashes, a drive letter is dropped.
-std::string nativePath(const std::wstring& path);
-
 class KoDwgOutFile {
 public:
     KoDwgOutFile() = default;
@@ -36,7 +33,8 @@ public:
         write(&v, sizeof v);
     }
     std::uint64_t written() const { return m_written; }
-    std::uint32_t checksum() const { return m_crc; }
+    // Of everything written so far.
+    std::uint32_t checksum() const;
     // Flushes and puts the file in place of the target; with `backup` an existing target
     // is kept beside it with the extension ".bak".
     Kova::ErrorStatus commit(bool backup);

@@ -34,17 +34,18 @@ enum class KoDxfToken {
     kPolyline,
     kVertex,
     kAttribute,
-    kViewportEntity,
     kInsert,
     kActiveViewport,
     kContinuous,
     kLayerZero,
-    kHostAppId,
-    kViewportData,
-    kListOpen,
-    kListClose,
 };
 std::string_view dxfTokenText(KoDxfToken t);
+
+// Entity kinds (by DXF name) that every drawing reader knows, so that their objects need no stand-in
+// graphics in a drawing file.
+bool isCommonEntityKind(std::wstring_view dxfName);
+// Of those, the kinds the classic DXF form writes as they are.
+bool isClassicEntityKind(std::wstring_view dxfName);
 
 class KoDxfOut {
 public:
