@@ -1,7 +1,9 @@
 #include "ap/KoApDocManager.h"
 
 #include "KoHost.h"
+#include "KoText.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoEdCommandStack.h"
@@ -9,6 +11,7 @@
 #include "KoApDrawing.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -258,7 +261,10 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
         return es != Kova::eOk ? es : Kova::eFileNotFound;
     }
     kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
+    bool alreadyOpen = std::any_of(m_docs.begin(), m_docs.end(),
+                                   [&](const auto& d) { return kohost::samePath(d->fileName(), path); });
     KoApDocument* doc = adoptDatabase(db, path);
+    doc->m_readOnly = alreadyOpen;
     kohost::fireEditor([&](KoEditorReactor* r) { r->dwgFileOpened(db, path); });
     es = activateDocument(doc);
     kohost::fireEditor([&](KoEditorReactor* r) { r->initialDwgFileOpenComplete(db); });
@@ -293,6 +299,7 @@ void KoApDocManager::destroy(KoApDocument* doc)
     if (wasActive)
         m_active = nullptr;
     kohost::sysvars().forgetDocument(doc);
+    koapLongTransactionManagerPtr()->forget(doc);
     if (db)
         kohost::fireEditor([&](KoEditorReactor* r) { r->databaseToBeDestroyed(db); });
     if (wasCurrent || wasActive)
@@ -340,6 +347,8 @@ Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t*
     if (target.empty())
         return Kova::eInvalidInput;
     KoDbDatabase* db = doc->database();
+    if (doc->isReadOnly() && kohost::samePath(target, doc->fileName()))
+        return Kova::eFileAccessErr;
     if (koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db, target.c_str()); })) {
         kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); });
         return Kova::eInvalidInput;
@@ -350,11 +359,29 @@ Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t*
         return es;
     }
     doc->setFileName(target);
+    doc->m_readOnly = false;
+    doc->m_dbmod = 0;
+    doc->m_dbmodStack.clear();
     kohost::fireEditor([&](KoEditorReactor* r) { r->saveComplete(db, target.c_str()); });
     return Kova::eOk;
 }
 
 namespace kohost {
+
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    auto norm = [&](const std::wstring& p) {
+        std::wstring s = p;
+        for (wchar_t& c : s)
+            if (c == L'\\')
+                c = L'/';
+        return std::filesystem::weakly_canonical(std::filesystem::path(toUtf8(s)), ec).lexically_normal();
+    };
+    return norm(a) == norm(b);
+}
 
 Kova::ErrorStatus startSession(bool newDocument)
 {

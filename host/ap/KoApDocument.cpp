@@ -3,14 +3,46 @@
 #include "ap/KoApDocState.h"
 
 #include "KoApDrawing.h"
+#include "kodb.h"
 
 KORX_DEFINE(KoApDocument, KoRxObject)
+
+// Watches the document's drawing for changes (DBMOD).
+struct KoApDbmodWatch : kohost::KoHostArea, KoDbDatabaseReactor {
+    KoApDocument* doc = nullptr;
+    ~KoApDbmodWatch() override
+    {
+        if (doc && doc->m_db)
+            doc->m_db->removeReactor(this);
+    }
+    void objectAppended(const KoDbDatabase*, const KoDbObject*) override { doc->m_dbmod |= 1; }
+    void objectModified(const KoDbDatabase*, const KoDbObject*) override { doc->m_dbmod |= 1; }
+    void objectErased(const KoDbDatabase*, const KoDbObject*, bool) override { doc->m_dbmod |= 1; }
+    void headerSysVarChanged(const KoDbDatabase*, const wchar_t*, bool success) override
+    {
+        if (success)
+            doc->m_dbmod |= 4;
+    }
+};
 
 KoApDocument::KoApDocument(KoDbDatabase* db, std::wstring fileName, std::wstring title)
     : m_db(db), m_fileName(std::move(fileName)), m_title(std::move(title)),
       m_state(std::make_unique<kohost::KoApDocState>()),
       m_input(std::make_unique<kohost::KoApDocInput>(*m_state))
 {
+    if (m_db) {
+        KoApDbmodWatch& w = area<KoApDbmodWatch>();
+        w.doc = this;
+        m_db->addReactor(&w);
+    }
+}
+
+void KoApDocument::popDbmod()
+{
+    if (m_dbmodStack.empty())
+        return;
+    m_dbmod = m_dbmodStack.back();
+    m_dbmodStack.pop_back();
 }
 
 KoApDocument::~KoApDocument()

@@ -523,3 +523,12 @@ int postCommandString(const wchar_t* text, int)
     queueCommand(text);
     return KoRes::kNorm;
 }
+
+int koedPostCommandPrompt()
+{
+    if (!commandActive())
+        hostWrite(L"\nCommand: ");
+    return KoRes::kNorm;
+}
+
+bool koedOpenPartialInProgress() { return false; }

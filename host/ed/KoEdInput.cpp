@@ -9,6 +9,7 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdUnits.h"
+#include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
 
 #include <algorithm>
@@ -149,15 +150,25 @@ void lastPoint(double out[3])
     }
 }
 
-bool readPoint(const std::wstring& text, int bits, double out[3])
+bool readPoint(const std::wstring& text, double out[3])
 {
     double last[3];
     lastPoint(last);
     double elevation = sysvarReal(L"ELEVATION", 0.0);
     if (!KoEdInputParser::parsePoint(text, last, elevation, out))
         return false;
-    (void)bits;
     return true;
+}
+
+// With LIMCHECK on, a point outside the drawing limits is refused unless the request says not to check.
+bool outsideLimits(const double p[3], int bits)
+{
+    if ((bits & KoRsg::kNoLim) || sysvarInt(L"LIMCHECK", 0) == 0)
+        return false;
+    KoSysVarValue lo, hi;
+    if (!sysvars().value(L"LIMMIN", lo) || !sysvars().value(L"LIMMAX", hi))
+        return false;
+    return p[0] < lo.pt[0] || p[1] < lo.pt[1] || p[0] > hi.pt[0] || p[1] > hi.pt[1];
 }
 
 void setValuePoint(resbuf& value, const double p[3])
@@ -218,7 +229,12 @@ bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, 
             return false;
         }
         out = parser.classify(line);
-        if (out.kind == KoEdInputParser::Kind::kEvent && out.event.name != L"modeless") {
+        if (out.kind == KoEdInputParser::Kind::kEvent && out.event.name == L"modeless") {
+            // Something outside the prompt ran: the request ends with 5027.
+            std::wstring context = out.event.args;
+            fireEditor([&](KoEditorReactor* r) { r->modelessOperationWillStart(context.c_str()); });
+            fireEditor([&](KoEditorReactor* r) { r->modelessOperationEnded(context.c_str()); });
+        } else if (out.kind == KoEdInputParser::Kind::kEvent) {
             bool handled = false;
             notify([&](KoEdInputObserver* o) { handled = handled || o->inputEvent(out.event); });
             if (handled) {
@@ -305,7 +321,7 @@ int koedGetDist(const kods_point pt, const wchar_t* prompt, double* result)
                 return Verdict{false, why};
         } else {
             double p1[3], p2[3];
-            if (!readPoint(text, bits, p1))
+            if (!readPoint(text, p1))
                 return Verdict{false, L"Requires a distance or two points."};
             setSysvarPoint(L"LASTPOINT", p1);
             if (pt) {
@@ -342,7 +358,7 @@ int askAngle(const kods_point pt, const wchar_t* prompt, double* result, bool fr
                      double raw;
                      if (!KoEdInputParser::parseAngle(text, raw)) {
                          double p1[3], p2[3];
-                         if (!readPoint(text, bits, p2))
+                         if (!readPoint(text, p2))
                              return Verdict{false, L"Requires an angle or a second point."};
                          setSysvarPoint(L"LASTPOINT", p2);
                          if (pt) {
@@ -375,8 +391,10 @@ int askPoint(KoEdRequest kind, const kods_point pt, const wchar_t* prompt, kods_
     int bits = ia().pending.bits;
     return ask(kind, prompt, pt, [&](const std::wstring& text, resbuf& value) {
         double p[3];
-        if (!readPoint(text, bits, p))
+        if (!readPoint(text, p))
             return Verdict{false, L"Requires a point (x,y or x,y,z, @dx,dy or @dist<angle)."};
+        if (outsideLimits(p, bits))
+            return Verdict{false, L"The point is outside the drawing limits."};
         std::copy(p, p + 3, result);
         setSysvarPoint(L"LASTPOINT", p);
         setValuePoint(value, p);

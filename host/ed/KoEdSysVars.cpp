@@ -172,6 +172,7 @@ KoSysVarTable::KoSysVarTable()
     define(shortVar(L"HPDOUBLE", 0, 0, 1, S::kDrawing));
     define(realVar(L"HPGAPTOL", 0.0, S::kDrawing));
     define(shortVar(L"WORLDUCS", 1, 0, 1, S::kDrawing, true));
+    define(shortVar(L"LIMCHECK", 0, 0, 1, S::kDrawing));
     define(shortVar(L"VPLAYEROVERRIDESMODE", 1, 0, 1));
 
     // The editor's state of each document.
@@ -188,6 +189,7 @@ KoSysVarTable::KoSysVarTable()
     define(stringVar(L"DWGNAME", L"", S::kDocument, true));
     define(stringVar(L"DWGPREFIX", L"", S::kDocument, true));
     define(shortVar(L"ANNOSELECTED", 0, 0, 2, S::kDocument, true));
+    define(shortVar(L"DBMOD", 0, 0, 31, S::kDocument, true));
 
     // Session settings.
     define(shortVar(L"GRIPHOVER", 3, 1, 255));
@@ -218,6 +220,12 @@ KoSysVarTable::KoSysVarTable()
     m_defs[L"CMDNAMES"].read = [] {
         KoSysVarValue v;
         v.s = cmdNames();
+        return v;
+    };
+    m_defs[L"DBMOD"].read = [] {
+        KoSysVarValue v;
+        KoApDocument* doc = curDoc();
+        v.i = static_cast<short>(doc ? doc->dbmod() : 0);
         return v;
     };
     m_defs[L"DWGNAME"].read = [] {

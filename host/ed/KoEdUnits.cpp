@@ -394,30 +394,29 @@ int putText(const std::wstring& s, wchar_t* str, size_t bufLen)
 int linearUnit(int unit) { return unit == -1 ? kohost::sysvarInt(L"LUNITS", 2) : unit; }
 int angularUnit(int unit) { return unit == -1 ? kohost::sysvarInt(L"AUNITS", 0) : unit; }
 
+// Formats val in a resolved unit of [lo, hi], the precision defaulting to the drawing's.
+int formatInto(double val, int unit, int lo, int hi, int prec, const wchar_t* precVar, int precFallback,
+               std::wstring (*format)(double, int, int), wchar_t* str, size_t bufLen)
+{
+    if (unit < lo || unit > hi) {
+        putText(L"", str, bufLen);
+        return KoRes::kError;
+    }
+    if (prec < 0)
+        prec = kohost::sysvarInt(precVar, precFallback);
+    return putText(format(val, unit, prec), str, bufLen);
+}
+
 } // namespace
 
 int kodbRToS(double val, int unit, int prec, wchar_t* str, size_t bufLen)
 {
-    unit = linearUnit(unit);
-    if (unit < 1 || unit > 5) {
-        putText(L"", str, bufLen);
-        return KoRes::kError;
-    }
-    if (prec < 0)
-        prec = kohost::sysvarInt(L"LUPREC", 4);
-    return putText(kohost::formatDistance(val, unit, prec), str, bufLen);
+    return formatInto(val, linearUnit(unit), 1, 5, prec, L"LUPREC", 4, kohost::formatDistance, str, bufLen);
 }
 
 int kodbRawAngToS(double val, int unit, int prec, wchar_t* str, size_t bufLen)
 {
-    unit = angularUnit(unit);
-    if (unit < 0 || unit > 4) {
-        putText(L"", str, bufLen);
-        return KoRes::kError;
-    }
-    if (prec < 0)
-        prec = kohost::sysvarInt(L"AUPREC", 0);
-    return putText(kohost::formatRawAngle(val, unit, prec), str, bufLen);
+    return formatInto(val, angularUnit(unit), 0, 4, prec, L"AUPREC", 0, kohost::formatRawAngle, str, bufLen);
 }
 
 int kodbAngToS(double val, int unit, int prec, wchar_t* str, size_t bufLen)

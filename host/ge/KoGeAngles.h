@@ -25,6 +25,9 @@ inline double sweepOf(double startAngle, double endAngle)
 }
 
 // The angle brought into [start, start + 2pi).
-inline double intoSweep(double angle, double startAngle) { return startAngle + angleIn2Pi(angle - startAngle); }
+inline double intoSweep(double angle, double startAngle)
+{
+    return startAngle + angleIn2Pi(angle - startAngle);
+}
 
 } // namespace kohost

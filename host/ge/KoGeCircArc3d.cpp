@@ -24,7 +24,8 @@ KoGeCircArc3d::KoGeCircArc3d(const KoGePoint3d& cent, const KoGeVector3d& nrm, c
     set(cent, nrm, refVec, radius, startAngle, endAngle);
 }
 
-KoGeCircArc3d::KoGeCircArc3d(const KoGePoint3d& startPoint, const KoGePoint3d& pnt, const KoGePoint3d& endPoint)
+KoGeCircArc3d::KoGeCircArc3d(const KoGePoint3d& startPoint, const KoGePoint3d& pnt,
+                             const KoGePoint3d& endPoint)
 {
     set(startPoint, pnt, endPoint);
 }
@@ -34,8 +35,9 @@ KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& cent, const KoGeVector3d& n
     return set(cent, nrm, nrm.perpVector(), radius, 0.0, kGeTwoPi);
 }
 
-KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& cent, const KoGeVector3d& nrm, const KoGeVector3d& refVec,
-                                  double radius, double startAngle, double endAngle)
+KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& cent, const KoGeVector3d& nrm,
+                                  const KoGeVector3d& refVec, double radius, double startAngle,
+                                  double endAngle)
 {
     m_center = cent;
     m_radius = radius;
@@ -69,7 +71,8 @@ KoGeCircArc3d& KoGeCircArc3d::set(const KoGePoint3d& startPoint, const KoGePoint
     }
     error = KoGe::kOk;
     // Circumcentre of the triangle, relative to startPoint.
-    const KoGeVector3d rel = (n.crossProduct(a) * b.lengthSqrd() + b.crossProduct(n) * a.lengthSqrd()) / (2.0 * n2);
+    const KoGeVector3d rel =
+        (n.crossProduct(a) * b.lengthSqrd() + b.crossProduct(n) * a.lengthSqrd()) / (2.0 * n2);
     m_center = startPoint + rel;
     m_normal = n.normal();
     m_radius = rel.length();
@@ -98,7 +101,10 @@ KoGeCircArc3d& KoGeCircArc3d::transformBy(const KoGeMatrix3d& xfm)
     return *this;
 }
 
-void KoGeCircArc3d::getInterval(KoGeInterval& range) const { range.set(m_start, m_end); }
+void KoGeCircArc3d::getInterval(KoGeInterval& range) const
+{
+    range.set(m_start, m_end);
+}
 
 KoGePoint3d KoGeCircArc3d::evalPoint(double param) const
 {
@@ -115,10 +121,18 @@ KoGePoint3d KoGeCircArc3d::evalPoint(double param, int numDeriv, KoGeVector3dArr
     for (int i = 1; i <= numDeriv; ++i) {
         double cu = 0, cv = 0;
         switch (i % 4) {
-        case 1: cu = -s, cv = c; break;
-        case 2: cu = -c, cv = -s; break;
-        case 3: cu = s, cv = -c; break;
-        default: cu = c, cv = s; break;
+        case 1:
+            cu = -s, cv = c;
+            break;
+        case 2:
+            cu = -c, cv = -s;
+            break;
+        case 3:
+            cu = s, cv = -c;
+            break;
+        default:
+            cu = c, cv = s;
+            break;
         }
         derivArray.append((m_ref * cu + perp * cv) * m_radius);
     }
@@ -132,7 +146,10 @@ double KoGeCircArc3d::angleOf(const KoGePoint3d& pnt) const
     return kohost::angleIn2Pi(std::atan2(d.dotProduct(perp), d.dotProduct(m_ref)));
 }
 
-double KoGeCircArc3d::toSweep(double angle) const { return kohost::intoSweep(angle, m_start); }
+double KoGeCircArc3d::toSweep(double angle) const
+{
+    return kohost::intoSweep(angle, m_start);
+}
 
 double KoGeCircArc3d::paramOf(const KoGePoint3d& pnt, const KoGeTol& tol) const
 {
@@ -175,7 +192,10 @@ KoGeCircArc3d& KoGeCircArc3d::reverseParam()
     return *this;
 }
 
-bool KoGeCircArc3d::isClosed(const KoGeTol& tol) const { return m_end - m_start >= kGeTwoPi - tol.equalVector(); }
+bool KoGeCircArc3d::isClosed(const KoGeTol& tol) const
+{
+    return m_end - m_start >= kGeTwoPi - tol.equalVector();
+}
 
 void KoGeCircArc3d::getPlane(KoGePlane& plane) const
 {
@@ -248,7 +268,8 @@ bool KoGeCircArc3d::intersectWith(const KoGeLinearEnt3d& line, int& intn, KoGePo
         KoGeLine3d full;
         line.getLine(full);
         KoGePoint3d p;
-        if (full.intersectWith(plane, p, tol) && std::fabs(p.distanceTo(m_center) - m_radius) <= tol.equalPoint())
+        if (full.intersectWith(plane, p, tol) &&
+            std::fabs(p.distanceTo(m_center) - m_radius) <= tol.equalPoint())
             keep(p);
     } else if (plane.isOn(line.pointOnLine(), tol)) {
         // In the plane: solve |o + t d - c| = r.

@@ -25,7 +25,10 @@ KoGeCompositeCurve3d& KoGeCompositeCurve3d::operator=(const KoGeCompositeCurve3d
     return *this;
 }
 
-KoGeCompositeCurve3d::~KoGeCompositeCurve3d() { release(); }
+KoGeCompositeCurve3d::~KoGeCompositeCurve3d()
+{
+    release();
+}
 
 void KoGeCompositeCurve3d::release()
 {
@@ -61,6 +64,11 @@ void KoGeCompositeCurve3d::place()
 {
     double at = 0.0;
     for (Piece& p : m_pieces) {
+        // Transforming or reversing a piece may move its interval.
+        KoGeInterval range;
+        p.curve->getInterval(range);
+        p.lower = range.lowerBound();
+        p.upper = range.upperBound();
         p.offset = at;
         at += p.upper - p.lower;
     }
@@ -87,13 +95,8 @@ int KoGeCompositeCurve3d::curveAt(double param, double& localParam) const
 
 KoGeCompositeCurve3d& KoGeCompositeCurve3d::transformBy(const KoGeMatrix3d& xfm)
 {
-    for (Piece& p : m_pieces) {
+    for (Piece& p : m_pieces)
         p.curve->transformBy(xfm);
-        KoGeInterval range;
-        p.curve->getInterval(range);
-        p.lower = range.lowerBound();
-        p.upper = range.upperBound();
-    }
     place();
     return *this;
 }
@@ -163,13 +166,8 @@ double KoGeCompositeCurve3d::length(double fromParam, double toParam, double tol
 KoGeCompositeCurve3d& KoGeCompositeCurve3d::reverseParam()
 {
     std::reverse(m_pieces.begin(), m_pieces.end());
-    for (Piece& p : m_pieces) {
+    for (Piece& p : m_pieces)
         p.curve->reverseParam();
-        KoGeInterval range;
-        p.curve->getInterval(range);
-        p.lower = range.lowerBound();
-        p.upper = range.upperBound();
-    }
     place();
     return *this;
 }

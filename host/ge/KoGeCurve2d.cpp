@@ -1,6 +1,7 @@
 #include "ge/KoGeCurve2d.h"
 
 #include "KoGeAngles.h"
+#include "KoGeCurveShared.h"
 
 #include <cmath>
 
@@ -21,28 +22,17 @@ bool KoGeCurve2d::isOn(const KoGePoint2d& pnt, const KoGeTol& tol) const
 
 bool KoGeCurve2d::hasStartPoint(KoGePoint2d& startPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedBelow())
-        return false;
-    startPoint = evalPoint(range.lowerBound());
-    return true;
+    return kohost::curveEnd(*this, true, startPoint);
 }
 
 bool KoGeCurve2d::hasEndPoint(KoGePoint2d& endPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedAbove())
-        return false;
-    endPoint = evalPoint(range.upperBound());
-    return true;
+    return kohost::curveEnd(*this, false, endPoint);
 }
 
 bool KoGeCurve2d::isClosed(const KoGeTol& tol) const
 {
-    KoGePoint2d s, e;
-    return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
+    return kohost::curveIsClosed<KoGeCurve2d, KoGePoint2d>(*this, tol);
 }
 
 bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
@@ -52,8 +42,7 @@ bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
 
 double KoGeLinearEnt2d::paramOf(const KoGePoint2d& pnt, const KoGeTol&) const
 {
-    const double l2 = m_vec.lengthSqrd();
-    return l2 == 0.0 ? 0.0 : clampParam((pnt - m_point).dotProduct(m_vec) / l2);
+    return clampParam(kohost::linearParam(m_point, m_vec, pnt));
 }
 
 KoGePoint2d KoGeLinearEnt2d::closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol) const
@@ -70,9 +59,7 @@ KoGeLinearEnt2d& KoGeLinearEnt2d::reverseParam()
 {
     KoGeInterval range;
     getInterval(range);
-    if (range.isBounded())
-        m_point = m_point + m_vec;
-    m_vec = -m_vec;
+    kohost::reverseLinear(m_point, m_vec, range.isBounded());
     return *this;
 }
 
@@ -81,7 +68,8 @@ bool KoGeLinearEnt2d::isParallelTo(const KoGeLinearEnt2d& line, const KoGeTol& t
     return m_vec.isParallelTo(line.m_vec, tol);
 }
 
-bool KoGeLinearEnt2d::intersectWith(const KoGeLinearEnt2d& line, KoGePoint2d& intPnt, const KoGeTol& tol) const
+bool KoGeLinearEnt2d::intersectWith(const KoGeLinearEnt2d& line, KoGePoint2d& intPnt,
+                                    const KoGeTol& tol) const
 {
     const double den = m_vec.crossProduct(line.m_vec);
     if (m_vec.isZeroLength(tol) || line.m_vec.isZeroLength(tol) || isParallelTo(line, tol))
@@ -118,7 +106,8 @@ KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& cent, double radius, double star
     set(cent, radius, startAngle, endAngle, refVec, isClockWise);
 }
 
-KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& startPoint, const KoGePoint2d& pnt, const KoGePoint2d& endPoint)
+KoGeCircArc2d::KoGeCircArc2d(const KoGePoint2d& startPoint, const KoGePoint2d& pnt,
+                             const KoGePoint2d& endPoint)
 {
     KoGe::ErrorCondition error;
     set(startPoint, pnt, endPoint, error);

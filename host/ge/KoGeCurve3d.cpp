@@ -1,9 +1,14 @@
 #include "ge/KoGeCurve3d.h"
 
+#include "KoGeCurveShared.h"
+
 #include <cmath>
 #include <limits>
 
-bool KoGeEntity3d::isKindOf(KoGe::EntityId entType) const { return entType == KoGe::kEntity3d || entType == type(); }
+bool KoGeEntity3d::isKindOf(KoGe::EntityId entType) const
+{
+    return entType == KoGe::kEntity3d || entType == type();
+}
 
 bool KoGeCurve3d::isKindOf(KoGe::EntityId entType) const
 {
@@ -81,28 +86,17 @@ double KoGeCurve3d::distanceTo(const KoGeCurve3d& curve, const KoGeTol& tol) con
 
 bool KoGeCurve3d::isClosed(const KoGeTol& tol) const
 {
-    KoGePoint3d s, e;
-    return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
+    return kohost::curveIsClosed<KoGeCurve3d, KoGePoint3d>(*this, tol);
 }
 
 bool KoGeCurve3d::hasStartPoint(KoGePoint3d& startPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedBelow())
-        return false;
-    startPoint = evalPoint(range.lowerBound());
-    return true;
+    return kohost::curveEnd(*this, true, startPoint);
 }
 
 bool KoGeCurve3d::hasEndPoint(KoGePoint3d& endPoint) const
 {
-    KoGeInterval range;
-    getInterval(range);
-    if (!range.isBoundedAbove())
-        return false;
-    endPoint = evalPoint(range.upperBound());
-    return true;
+    return kohost::curveEnd(*this, false, endPoint);
 }
 
 void KoGeCurve3d::getSamplePoints(int numSample, KoGePoint3dArray& pointArray) const

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-KoGeExtents3d::KoGeExtents3d(const KoGePoint3d& p1, const KoGePoint3d& p2) { set(p1, p2); }
+KoGeExtents3d::KoGeExtents3d(const KoGePoint3d& p1, const KoGePoint3d& p2)
+{
+    set(p1, p2);
+}
 
 void KoGeExtents3d::set(const KoGePoint3d& p1, const KoGePoint3d& p2)
 {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-KoGeInterval::KoGeInterval(double lower, double upper, double tol) : m_tol(tol) { set(lower, upper); }
+KoGeInterval::KoGeInterval(double lower, double upper, double tol) : m_tol(tol)
+{
+    set(lower, upper);
+}
 
 KoGeInterval& KoGeInterval::set(double lower, double upper)
 {
@@ -47,9 +50,15 @@ void KoGeInterval::getBounds(double& lower, double& upper) const
     upper = m_upper;
 }
 
-double KoGeInterval::length() const { return isBounded() ? m_upper - m_lower : -1.0; }
+double KoGeInterval::length() const
+{
+    return isBounded() ? m_upper - m_lower : -1.0;
+}
 
-bool KoGeInterval::isSingleton() const { return isBounded() && m_upper - m_lower <= m_tol; }
+bool KoGeInterval::isSingleton() const
+{
+    return isBounded() && m_upper - m_lower <= m_tol;
+}
 
 bool KoGeInterval::contains(double val) const
 {

@@ -3,6 +3,8 @@
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePlane.h"
 
+#include "KoGeCurveShared.h"
+
 #include <cmath>
 
 const KoGeLine3d KoGeLine3d::kXAxis(KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0));
@@ -32,8 +34,7 @@ KoGePoint3d KoGeLinearEnt3d::evalPoint(double param, int numDeriv, KoGeVector3dA
 
 double KoGeLinearEnt3d::paramOf(const KoGePoint3d& pnt, const KoGeTol&) const
 {
-    const double l2 = m_vec.lengthSqrd();
-    return l2 == 0.0 ? 0.0 : clampParam((pnt - m_point).dotProduct(m_vec) / l2);
+    return clampParam(kohost::linearParam(m_point, m_vec, pnt));
 }
 
 KoGePoint3d KoGeLinearEnt3d::closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol) const
@@ -50,7 +51,8 @@ KoGePoint3d KoGeLinearEnt3d::closestPointTo(const KoGeCurve3d& curve, KoGePoint3
     // Closest parameters of the two unbounded lines; clamping one may move the
     // best point of the other, so re-project both ways after clamping.
     const KoGeVector3d w = m_point - other.m_point;
-    const double a = m_vec.dotProduct(m_vec), b = m_vec.dotProduct(other.m_vec), c = other.m_vec.dotProduct(other.m_vec);
+    const double a = m_vec.dotProduct(m_vec), b = m_vec.dotProduct(other.m_vec),
+                 c = other.m_vec.dotProduct(other.m_vec);
     const double d = m_vec.dotProduct(w), e = other.m_vec.dotProduct(w);
     const double den = a * c - b * b;
     double s = 0.0;
@@ -72,15 +74,19 @@ KoGeLinearEnt3d& KoGeLinearEnt3d::reverseParam()
 {
     KoGeInterval range;
     getInterval(range);
-    if (range.isBounded())
-        m_point = m_point + m_vec;
-    m_vec = -m_vec;
+    kohost::reverseLinear(m_point, m_vec, range.isBounded());
     return *this;
 }
 
-void KoGeLinearEnt3d::getLine(KoGeLine3d& line) const { line.set(m_point, m_vec); }
+void KoGeLinearEnt3d::getLine(KoGeLine3d& line) const
+{
+    line.set(m_point, m_vec);
+}
 
-void KoGeLinearEnt3d::getPerpPlane(const KoGePoint3d& pnt, KoGePlane& plane) const { plane.set(pnt, m_vec); }
+void KoGeLinearEnt3d::getPerpPlane(const KoGePoint3d& pnt, KoGePlane& plane) const
+{
+    plane.set(pnt, m_vec);
+}
 
 bool KoGeLinearEnt3d::isParallelTo(const KoGeLinearEnt3d& line, const KoGeTol& tol) const
 {
@@ -99,7 +105,8 @@ bool KoGeLinearEnt3d::isColinearTo(const KoGeLinearEnt3d& line, const KoGeTol& t
     return isParallelTo(line, tol) && mine.isOn(line.m_point, tol);
 }
 
-bool KoGeLinearEnt3d::intersectWith(const KoGeLinearEnt3d& line, KoGePoint3d& intPnt, const KoGeTol& tol) const
+bool KoGeLinearEnt3d::intersectWith(const KoGeLinearEnt3d& line, KoGePoint3d& intPnt,
+                                    const KoGeTol& tol) const
 {
     if (isParallelTo(line, tol) || m_vec.isZeroLength(tol) || line.m_vec.isZeroLength(tol))
         return false;
@@ -133,7 +140,10 @@ KoGeLine3d& KoGeLine3d::set(const KoGePoint3d& pnt, const KoGeVector3d& vec)
     return *this;
 }
 
-KoGeLine3d& KoGeLine3d::set(const KoGePoint3d& pnt1, const KoGePoint3d& pnt2) { return set(pnt1, pnt2 - pnt1); }
+KoGeLine3d& KoGeLine3d::set(const KoGePoint3d& pnt1, const KoGePoint3d& pnt2)
+{
+    return set(pnt1, pnt2 - pnt1);
+}
 
 KoGeRay3d& KoGeRay3d::set(const KoGePoint3d& pnt, const KoGeVector3d& vec)
 {
@@ -142,7 +152,10 @@ KoGeRay3d& KoGeRay3d::set(const KoGePoint3d& pnt, const KoGeVector3d& vec)
     return *this;
 }
 
-KoGeRay3d& KoGeRay3d::set(const KoGePoint3d& pnt1, const KoGePoint3d& pnt2) { return set(pnt1, pnt2 - pnt1); }
+KoGeRay3d& KoGeRay3d::set(const KoGePoint3d& pnt1, const KoGePoint3d& pnt2)
+{
+    return set(pnt1, pnt2 - pnt1);
+}
 
 KoGeLineSeg3d& KoGeLineSeg3d::set(const KoGePoint3d& pnt1, const KoGePoint3d& pnt2)
 {

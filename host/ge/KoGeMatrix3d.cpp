@@ -23,7 +23,10 @@ KoGeMatrix3d KoGeMatrix3d::operator*(const KoGeMatrix3d& m) const
     return r;
 }
 
-KoGeMatrix3d& KoGeMatrix3d::operator*=(const KoGeMatrix3d& m) { return *this = *this * m; }
+KoGeMatrix3d& KoGeMatrix3d::operator*=(const KoGeMatrix3d& m)
+{
+    return *this = *this * m;
+}
 
 KoGeMatrix3d& KoGeMatrix3d::setToIdentity()
 {
@@ -33,11 +36,20 @@ KoGeMatrix3d& KoGeMatrix3d::setToIdentity()
     return *this;
 }
 
-KoGeMatrix3d& KoGeMatrix3d::preMultBy(const KoGeMatrix3d& leftSide) { return *this = leftSide * *this; }
+KoGeMatrix3d& KoGeMatrix3d::preMultBy(const KoGeMatrix3d& leftSide)
+{
+    return *this = leftSide * *this;
+}
 
-KoGeMatrix3d& KoGeMatrix3d::postMultBy(const KoGeMatrix3d& rightSide) { return *this = *this * rightSide; }
+KoGeMatrix3d& KoGeMatrix3d::postMultBy(const KoGeMatrix3d& rightSide)
+{
+    return *this = *this * rightSide;
+}
 
-KoGeMatrix3d& KoGeMatrix3d::setToProduct(const KoGeMatrix3d& m1, const KoGeMatrix3d& m2) { return *this = m1 * m2; }
+KoGeMatrix3d& KoGeMatrix3d::setToProduct(const KoGeMatrix3d& m1, const KoGeMatrix3d& m2)
+{
+    return *this = m1 * m2;
+}
 
 bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
 {
@@ -85,9 +97,15 @@ KoGeMatrix3d KoGeMatrix3d::inverse(const KoGeTol& tol) const
     return inverse(inv, tol.equalVector()) ? inv : *this;
 }
 
-KoGeMatrix3d KoGeMatrix3d::inverse() const { return inverse(KoGeContext::gTol); }
+KoGeMatrix3d KoGeMatrix3d::inverse() const
+{
+    return inverse(KoGeContext::gTol);
+}
 
-KoGeMatrix3d& KoGeMatrix3d::invert() { return *this = inverse(); }
+KoGeMatrix3d& KoGeMatrix3d::invert()
+{
+    return *this = inverse();
+}
 
 bool KoGeMatrix3d::isSingular(const KoGeTol& tol) const
 {
@@ -104,7 +122,10 @@ KoGeMatrix3d KoGeMatrix3d::transpose() const
     return t;
 }
 
-KoGeMatrix3d& KoGeMatrix3d::transposeIt() { return *this = transpose(); }
+KoGeMatrix3d& KoGeMatrix3d::transposeIt()
+{
+    return *this = transpose();
+}
 
 double KoGeMatrix3d::det() const
 {
@@ -157,7 +178,10 @@ void KoGeMatrix3d::getCoordSystem(KoGePoint3d& origin, KoGeVector3d& xAxis, KoGe
     }
 }
 
-KoGeMatrix3d& KoGeMatrix3d::setToTranslation(const KoGeVector3d& vec) { return setToIdentity().setTranslation(vec); }
+KoGeMatrix3d& KoGeMatrix3d::setToTranslation(const KoGeVector3d& vec)
+{
+    return setToIdentity().setTranslation(vec);
+}
 
 KoGeMatrix3d& KoGeMatrix3d::setToRotation(double angle, const KoGeVector3d& axis, const KoGePoint3d& center)
 {
@@ -249,9 +273,15 @@ KoGeMatrix3d& KoGeMatrix3d::setToWorldToPlane(const KoGeVector3d& normal)
     return setToPlaneToWorld(normal).transposeIt();
 }
 
-KoGeMatrix3d& KoGeMatrix3d::setToWorldToPlane(const KoGePlane& plane) { return setToPlaneToWorld(plane).invert(); }
+KoGeMatrix3d& KoGeMatrix3d::setToWorldToPlane(const KoGePlane& plane)
+{
+    return setToPlaneToWorld(plane).invert();
+}
 
-KoGeMatrix3d KoGeMatrix3d::translation(const KoGeVector3d& vec) { return KoGeMatrix3d().setToTranslation(vec); }
+KoGeMatrix3d KoGeMatrix3d::translation(const KoGeVector3d& vec)
+{
+    return KoGeMatrix3d().setToTranslation(vec);
+}
 
 KoGeMatrix3d KoGeMatrix3d::rotation(double angle, const KoGeVector3d& axis, const KoGePoint3d& center)
 {
@@ -263,11 +293,20 @@ KoGeMatrix3d KoGeMatrix3d::scaling(double scale, const KoGePoint3d& center)
     return KoGeMatrix3d().setToScaling(scale, center);
 }
 
-KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGePlane& plane) { return KoGeMatrix3d().setToMirroring(plane); }
+KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGePlane& plane)
+{
+    return KoGeMatrix3d().setToMirroring(plane);
+}
 
-KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGePoint3d& point) { return KoGeMatrix3d().setToMirroring(point); }
+KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGePoint3d& point)
+{
+    return KoGeMatrix3d().setToMirroring(point);
+}
 
-KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGeLine3d& line) { return KoGeMatrix3d().setToMirroring(line); }
+KoGeMatrix3d KoGeMatrix3d::mirroring(const KoGeLine3d& line)
+{
+    return KoGeMatrix3d().setToMirroring(line);
+}
 
 KoGeMatrix3d KoGeMatrix3d::alignCoordSys(const KoGePoint3d& fromOrigin, const KoGeVector3d& fromXAxis,
                                          const KoGeVector3d& fromYAxis, const KoGeVector3d& fromZAxis,
@@ -278,22 +317,37 @@ KoGeMatrix3d KoGeMatrix3d::alignCoordSys(const KoGePoint3d& fromOrigin, const Ko
                                              toYAxis, toZAxis);
 }
 
-KoGeMatrix3d KoGeMatrix3d::worldToPlane(const KoGeVector3d& normal) { return KoGeMatrix3d().setToWorldToPlane(normal); }
+KoGeMatrix3d KoGeMatrix3d::worldToPlane(const KoGeVector3d& normal)
+{
+    return KoGeMatrix3d().setToWorldToPlane(normal);
+}
 
-KoGeMatrix3d KoGeMatrix3d::worldToPlane(const KoGePlane& plane) { return KoGeMatrix3d().setToWorldToPlane(plane); }
+KoGeMatrix3d KoGeMatrix3d::worldToPlane(const KoGePlane& plane)
+{
+    return KoGeMatrix3d().setToWorldToPlane(plane);
+}
 
-KoGeMatrix3d KoGeMatrix3d::planeToWorld(const KoGeVector3d& normal) { return KoGeMatrix3d().setToPlaneToWorld(normal); }
+KoGeMatrix3d KoGeMatrix3d::planeToWorld(const KoGeVector3d& normal)
+{
+    return KoGeMatrix3d().setToPlaneToWorld(normal);
+}
 
-KoGeMatrix3d KoGeMatrix3d::planeToWorld(const KoGePlane& plane) { return KoGeMatrix3d().setToPlaneToWorld(plane); }
+KoGeMatrix3d KoGeMatrix3d::planeToWorld(const KoGePlane& plane)
+{
+    return KoGeMatrix3d().setToPlaneToWorld(plane);
+}
 
 namespace {
 
-KoGeVector3d column(const KoGeMatrix3d& m, int j) { return {m.entry[0][j], m.entry[1][j], m.entry[2][j]}; }
+KoGeVector3d column(const KoGeMatrix3d& m, int j)
+{
+    return {m.entry[0][j], m.entry[1][j], m.entry[2][j]};
+}
 
 bool isAffine(const KoGeMatrix3d& m, double tol)
 {
-    return std::fabs(m.entry[3][0]) <= tol && std::fabs(m.entry[3][1]) <= tol && std::fabs(m.entry[3][2]) <= tol &&
-           std::fabs(m.entry[3][3] - 1.0) <= tol;
+    return std::fabs(m.entry[3][0]) <= tol && std::fabs(m.entry[3][1]) <= tol &&
+           std::fabs(m.entry[3][2]) <= tol && std::fabs(m.entry[3][3] - 1.0) <= tol;
 }
 
 } // namespace
@@ -318,7 +372,8 @@ bool KoGeMatrix3d::isUniScaledOrtho(const KoGeTol& tol) const
 {
     if (!isScaledOrtho(tol))
         return false;
-    const double lx = column(*this, 0).length(), ly = column(*this, 1).length(), lz = column(*this, 2).length();
+    const double lx = column(*this, 0).length(), ly = column(*this, 1).length(),
+                 lz = column(*this, 2).length();
     const double limit = tol.equalVector() * lx;
     return std::fabs(lx - ly) <= limit && std::fabs(lx - lz) <= limit;
 }

@@ -22,16 +22,25 @@ double KoGeSurface::distanceTo(const KoGePoint3d& pnt, const KoGeTol& tol) const
 
 KoGePlane::KoGePlane() = default;
 
-KoGePlane::KoGePlane(const KoGePoint3d& origin, const KoGeVector3d& normal) { set(origin, normal); }
+KoGePlane::KoGePlane(const KoGePoint3d& origin, const KoGeVector3d& normal)
+{
+    set(origin, normal);
+}
 
 KoGePlane::KoGePlane(const KoGePoint3d& origin, const KoGeVector3d& uAxis, const KoGeVector3d& vAxis)
 {
     set(origin, uAxis, vAxis);
 }
 
-KoGePlane::KoGePlane(const KoGePoint3d& p1, const KoGePoint3d& p2, const KoGePoint3d& p3) { set(p1, p2, p3); }
+KoGePlane::KoGePlane(const KoGePoint3d& p1, const KoGePoint3d& p2, const KoGePoint3d& p3)
+{
+    set(p1, p2, p3);
+}
 
-KoGePlane::KoGePlane(double a, double b, double c, double d) { set(a, b, c, d); }
+KoGePlane::KoGePlane(double a, double b, double c, double d)
+{
+    set(a, b, c, d);
+}
 
 KoGePlane& KoGePlane::set(const KoGePoint3d& origin, const KoGeVector3d& normal)
 {
@@ -93,7 +102,10 @@ bool KoGePlane::isOn(const KoGePoint3d& pnt, const KoGeTol& tol) const
     return std::fabs(signedDistanceTo(pnt)) <= tol.equalPoint();
 }
 
-KoGePoint3d KoGePlane::closestPointTo(const KoGePoint3d& pnt, const KoGeTol&) const { return pnt.orthoProject(*this); }
+KoGePoint3d KoGePlane::closestPointTo(const KoGePoint3d& pnt, const KoGeTol&) const
+{
+    return pnt.orthoProject(*this);
+}
 
 void KoGePlane::getCoordSystem(KoGePoint3d& origin, KoGeVector3d& axis1, KoGeVector3d& axis2) const
 {
@@ -110,7 +122,10 @@ void KoGePlane::getCoefficients(double& a, double& b, double& c, double& d) cons
     d = -m_normal.dotProduct(m_origin.asVector());
 }
 
-double KoGePlane::signedDistanceTo(const KoGePoint3d& pnt) const { return (pnt - m_origin).dotProduct(m_normal); }
+double KoGePlane::signedDistanceTo(const KoGePoint3d& pnt) const
+{
+    return (pnt - m_origin).dotProduct(m_normal);
+}
 
 bool KoGePlane::intersectWith(const KoGeLinearEnt3d& linEnt, KoGePoint3d& pnt, const KoGeTol& tol) const
 {

@@ -24,7 +24,10 @@ KoGePoint3d& KoGePoint3d::set(double xx, double yy, double zz)
     return *this;
 }
 
-KoGePoint3d& KoGePoint3d::transformBy(const KoGeMatrix3d& leftSide) { return *this = leftSide * *this; }
+KoGePoint3d& KoGePoint3d::transformBy(const KoGeMatrix3d& leftSide)
+{
+    return *this = leftSide * *this;
+}
 
 KoGePoint3d& KoGePoint3d::rotateBy(double angle, const KoGeVector3d& axis, const KoGePoint3d& wrtPoint)
 {
@@ -36,7 +39,10 @@ KoGePoint3d& KoGePoint3d::scaleBy(double factor, const KoGePoint3d& wrtPoint)
     return *this = wrtPoint + (*this - wrtPoint) * factor;
 }
 
-KoGePoint3d& KoGePoint3d::mirror(const KoGePlane& plane) { return transformBy(KoGeMatrix3d::mirroring(plane)); }
+KoGePoint3d& KoGePoint3d::mirror(const KoGePlane& plane)
+{
+    return transformBy(KoGeMatrix3d::mirroring(plane));
+}
 
 KoGePoint3d KoGePoint3d::project(const KoGePlane& plane, const KoGeVector3d& projectDirection) const
 {

@@ -14,9 +14,15 @@ KoGeScale3d& KoGeScale3d::set(double xFactor, double yFactor, double zFactor)
     return *this;
 }
 
-void KoGeScale3d::getMatrix(KoGeMatrix3d& mat) const { mat.setToScaling(*this); }
+void KoGeScale3d::getMatrix(KoGeMatrix3d& mat) const
+{
+    mat.setToScaling(*this);
+}
 
-KoGeMatrix3d KoGeScale3d::matrix() const { return KoGeMatrix3d().setToScaling(*this); }
+KoGeMatrix3d KoGeScale3d::matrix() const
+{
+    return KoGeMatrix3d().setToScaling(*this);
+}
 
 KoGeScale3d& KoGeScale3d::extractScale(const KoGeMatrix3d& mat)
 {

@@ -16,9 +16,15 @@ KoGeVector2d& KoGeVector2d::set(double xx, double yy)
     return *this;
 }
 
-double KoGeVector2d::length() const { return std::hypot(x, y); }
+double KoGeVector2d::length() const
+{
+    return std::hypot(x, y);
+}
 
-double KoGeVector2d::angle() const { return kohost::angleIn2Pi(std::atan2(y, x)); }
+double KoGeVector2d::angle() const
+{
+    return kohost::angleIn2Pi(std::atan2(y, x));
+}
 
 double KoGeVector2d::angleTo(const KoGeVector2d& v) const
 {
@@ -37,11 +43,20 @@ KoGeVector2d KoGeVector2d::normal(const KoGeTol& tol) const
     return len <= tol.equalVector() ? *this : *this / len;
 }
 
-KoGeVector2d& KoGeVector2d::normalize(const KoGeTol& tol) { return *this = normal(tol); }
+KoGeVector2d& KoGeVector2d::normalize(const KoGeTol& tol)
+{
+    return *this = normal(tol);
+}
 
-bool KoGeVector2d::isUnitLength(const KoGeTol& tol) const { return std::fabs(length() - 1.0) <= tol.equalVector(); }
+bool KoGeVector2d::isUnitLength(const KoGeTol& tol) const
+{
+    return std::fabs(length() - 1.0) <= tol.equalVector();
+}
 
-bool KoGeVector2d::isZeroLength(const KoGeTol& tol) const { return length() <= tol.equalVector(); }
+bool KoGeVector2d::isZeroLength(const KoGeTol& tol) const
+{
+    return length() <= tol.equalVector();
+}
 
 bool KoGeVector2d::isParallelTo(const KoGeVector2d& v, const KoGeTol& tol) const
 {

@@ -30,7 +30,10 @@ KoGeVector3d& KoGeVector3d::set(double xx, double yy, double zz)
     return *this;
 }
 
-double KoGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
+double KoGeVector3d::length() const
+{
+    return std::sqrt(lengthSqrd());
+}
 
 KoGeVector3d KoGeVector3d::crossProduct(const KoGeVector3d& v) const
 {
@@ -43,7 +46,10 @@ KoGeVector3d KoGeVector3d::normal(const KoGeTol& tol) const
     return len <= tol.equalVector() ? *this : *this / len;
 }
 
-KoGeVector3d& KoGeVector3d::normalize(const KoGeTol& tol) { return *this = normal(tol); }
+KoGeVector3d& KoGeVector3d::normalize(const KoGeTol& tol)
+{
+    return *this = normal(tol);
+}
 
 KoGeVector3d& KoGeVector3d::normalize(const KoGeTol& tol, KoGe::ErrorCondition& flag)
 {
@@ -94,7 +100,10 @@ KoGeVector3d KoGeVector3d::orthoProject(const KoGeVector3d& planeNormal) const
     return *this - n * dotProduct(n);
 }
 
-KoGeVector3d& KoGeVector3d::transformBy(const KoGeMatrix3d& leftSide) { return *this = leftSide * *this; }
+KoGeVector3d& KoGeVector3d::transformBy(const KoGeMatrix3d& leftSide)
+{
+    return *this = leftSide * *this;
+}
 
 KoGeVector2d KoGeVector3d::convert2d(const KoGePlane& plane) const
 {
@@ -104,9 +113,15 @@ KoGeVector2d KoGeVector3d::convert2d(const KoGePlane& plane) const
     return {dotProduct(u), dotProduct(v)};
 }
 
-bool KoGeVector3d::isUnitLength(const KoGeTol& tol) const { return std::fabs(length() - 1.0) <= tol.equalVector(); }
+bool KoGeVector3d::isUnitLength(const KoGeTol& tol) const
+{
+    return std::fabs(length() - 1.0) <= tol.equalVector();
+}
 
-bool KoGeVector3d::isZeroLength(const KoGeTol& tol) const { return length() <= tol.equalVector(); }
+bool KoGeVector3d::isZeroLength(const KoGeTol& tol) const
+{
+    return length() <= tol.equalVector();
+}
 
 bool KoGeVector3d::isParallelTo(const KoGeVector3d& v, const KoGeTol& tol) const
 {

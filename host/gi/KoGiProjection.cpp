@@ -111,7 +111,8 @@ void textBox(const KoGiTextData& text, KoGePoint3d corners[4])
 {
     const KoGeVector3d d = text.direction.normal();
     const KoGeVector3d up = text.normal.normal().crossProduct(d);
-    const double width = kTextAdvance * text.height * text.widthFactor * static_cast<double>(text.string.size());
+    const double width =
+        kTextAdvance * text.height * text.widthFactor * static_cast<double>(text.string.size());
     const KoGeVector3d slant = d * (text.height * std::tan(text.oblique));
     corners[0] = text.position;
     corners[1] = text.position + d * width;
@@ -198,8 +199,10 @@ std::vector<KoGiProjected> projectToView(const KoGiRecording& recording, const K
             textBox(p.text, c);
             addPath(pr, view, {c[0], c[1], c[2], c[3]}, true);
             KoGePoint3d pos, along, top;
-            if (view.project(p.text.position, pos) && view.project(p.text.position + p.text.direction, along) &&
-                view.project(p.text.position + p.text.normal.crossProduct(p.text.direction) * p.text.height, top)) {
+            if (view.project(p.text.position, pos) &&
+                view.project(p.text.position + p.text.direction, along) &&
+                view.project(p.text.position + p.text.normal.crossProduct(p.text.direction) * p.text.height,
+                             top)) {
                 pr.isText = true;
                 pr.textPosition.set(pos.x, pos.y);
                 pr.textAngle = std::atan2(-(along.y - pos.y), along.x - pos.x);
@@ -240,7 +243,8 @@ std::vector<KoGiProjected> projectToView(const KoGiRecording& recording, const K
             const KoGePoint2d o(a.x, a.y);
             const KoGeVector2d d(b.x - a.x, b.y - a.y);
             KoGePoint2d s, e;
-            const double tMin = p.kind == KoGiPrimitiveKind::Ray ? 0.0 : -std::numeric_limits<double>::infinity();
+            const double tMin =
+                p.kind == KoGiPrimitiveKind::Ray ? 0.0 : -std::numeric_limits<double>::infinity();
             if (d.length() > 0.0 && clipLine(o, d, tMin, w, h, s, e))
                 pr.paths.push_back({s, e});
             break;

@@ -1,5 +1,6 @@
 #include "gi/KoGiRecorder.h"
 
+#include "db/KoDbEntity.h"
 #include "gs/KoGsView.h"
 
 #include <algorithm>
@@ -25,18 +26,27 @@ struct KoGiRecorder::Impl {
         void setColor(std::uint16_t color) override
         {
             m_s.color = color;
-            m_s.trueColor = {};
+            m_s.trueColor.setColorIndex(static_cast<std::int16_t>(color));
         }
-        void setTrueColor(const KoGiTrueColor& color) override { m_s.trueColor = color; }
-        void setLineWeight(int lineWeight) override { m_s.lineWeight = lineWeight; }
+        void setTrueColor(const KoCmColor& color) override
+        {
+            m_s.trueColor = color;
+            if (!color.isByColor())
+                m_s.color = static_cast<std::uint16_t>(color.colorIndex());
+        }
+        void setLayer(KoDbObjectId layerId) override { m_s.layerId = layerId; }
+        void setLineType(KoDbObjectId lineTypeId) override { m_s.lineTypeId = lineTypeId; }
+        void setLineWeight(KoDb::LineWeight lineWeight) override { m_s.lineWeight = lineWeight; }
         void setLineTypeScale(double scale) override { m_s.lineTypeScale = scale; }
         void setThickness(double thickness) override { m_s.thickness = thickness; }
         void setFillType(KoGiFillType fillType) override { m_s.fillType = fillType; }
         void setSelectionMarker(KoGsMarker marker) override { m_s.selectionMarker = marker; }
         void setTransparency(std::uint8_t alpha) override { m_s.transparency = alpha; }
         std::uint16_t color() const override { return m_s.color; }
-        KoGiTrueColor trueColor() const override { return m_s.trueColor; }
-        int lineWeight() const override { return m_s.lineWeight; }
+        KoCmColor trueColor() const override { return m_s.trueColor; }
+        KoDbObjectId layerId() const override { return m_s.layerId; }
+        KoDbObjectId lineTypeId() const override { return m_s.lineTypeId; }
+        KoDb::LineWeight lineWeight() const override { return m_s.lineWeight; }
         double lineTypeScale() const override { return m_s.lineTypeScale; }
         double thickness() const override { return m_s.thickness; }
         KoGiFillType fillType() const override { return m_s.fillType; }
@@ -48,8 +58,7 @@ struct KoGiRecorder::Impl {
     };
 
     // One geometry implementation serves the world and the viewport interface.
-    template <class Base>
-    class Geometry : public Base {
+    template <class Base> class Geometry : public Base {
     public:
         explicit Geometry(Impl& impl) : m(impl) {}
         void getModelToWorldTransform(KoGeMatrix3d& xfm) const override { xfm = m.modelToWorld; }
@@ -87,8 +96,8 @@ struct KoGiRecorder::Impl {
                            double minorAxisLength, double startAngle, double endAngle, double tiltAngle,
                            KoGiArcType arcType) override
         {
-            return m.ellipse(center, normal, majorAxisLength, minorAxisLength, startAngle, endAngle, tiltAngle,
-                             arcType);
+            return m.ellipse(center, normal, majorAxisLength, minorAxisLength, startAngle, endAngle,
+                             tiltAngle, arcType);
         }
         bool polyline(std::uint32_t nbPoints, const KoGePoint3d* pVertexList, const KoGeVector3d*,
                       KoGsMarker lBaseSubEntMarker) override
@@ -133,8 +142,7 @@ struct KoGiRecorder::Impl {
         void setExtents(const KoGePoint3d*) override {}
     };
 
-    template <class Base, class Geom>
-    class Draw : public Base {
+    template <class Base, class Geom> class Draw : public Base {
     public:
         Draw(Impl& impl, Geom& geom) : m(impl), m_geom(geom) {}
         KoGiRegenType regenType() const override { return m.regenType; }
@@ -147,6 +155,8 @@ struct KoGiRecorder::Impl {
         KoGsView* gsView() const override { return m.gsView; }
         Geom& geometry() const override { return m_geom; }
 
+        Impl& impl() const { return m; }
+
     protected:
         Impl& m;
         Geom& m_geom;
@@ -157,7 +167,11 @@ struct KoGiRecorder::Impl {
         using Draw::Draw;
         KoGiViewport& viewport() const override { return m.viewportObj; }
         std::uint32_t sequenceNumber() const override { return m.sequence; }
-        bool isValidId(std::uint32_t viewportId) const override { return viewportId == m.viewportObj.viewportId(); }
+        bool isValidId(std::uint32_t viewportId) const override
+        {
+            return viewportId == m.viewportObj.viewportId();
+        }
+        KoDbObjectId viewportObjectId() const override { return m.viewportObjectId; }
     };
 
     class Context : public KoGiContext {
@@ -170,8 +184,8 @@ struct KoGiRecorder::Impl {
     };
 
     Impl(KoGiRegenType type, KoDbDatabase* database)
-        : regenType(type), db(database), traitsObj(traits), contextObj(*this), worldGeom(*this), viewportGeom(*this),
-          worldDrawObj(*this, worldGeom), viewportDrawObj(*this, viewportGeom)
+        : regenType(type), db(database), traitsObj(traits), contextObj(*this), worldGeom(*this),
+          viewportGeom(*this), worldDrawObj(*this, worldGeom), viewportDrawObj(*this, viewportGeom)
     {
     }
 
@@ -206,8 +220,14 @@ struct KoGiRecorder::Impl {
         KoGiPrimitive& p = rec.emplace_back();
         p.kind = kind;
         p.traits = traits;
-        p.drawable = drawables.empty() ? nullptr : drawables.back();
-        p.depth = drawables.empty() ? 0 : static_cast<int>(drawables.size()) - 1;
+        p.depth = path.empty() ? 0 : static_cast<int>(path.size()) - 1;
+        for (auto it = path.rbegin(); it != path.rend() && !p.drawable; ++it)
+            p.drawable = it->drawable;
+        for (const KoGsDrawableLink& link : path)
+            if (!link.id.isNull()) {
+                p.entityId = link.id;
+                break;
+            }
         return p;
     }
 
@@ -287,7 +307,8 @@ struct KoGiRecorder::Impl {
         const int count = full ? segs : segs + 1;
         for (int i = 0; i < count; ++i) {
             const double t = startAngle + sweep * i / segs;
-            p.points.push_back(modelToWorld * (center + u * (major * std::cos(t)) + v * (minor * std::sin(t))));
+            p.points.push_back(modelToWorld *
+                               (center + u * (major * std::cos(t)) + v * (minor * std::sin(t))));
         }
         if (!full && type == kKoGiArcSector)
             p.points.push_back(modelToWorld * center);
@@ -308,7 +329,8 @@ struct KoGiRecorder::Impl {
         return abort;
     }
 
-    bool shell(std::uint32_t nbVertex, const KoGePoint3d* pts, std::uint32_t faceListSize, const std::int32_t* faces)
+    bool shell(std::uint32_t nbVertex, const KoGePoint3d* pts, std::uint32_t faceListSize,
+               const std::int32_t* faces)
     {
         if (nbVertex == 0 || !pts || (faceListSize > 0 && !faces))
             return abort;
@@ -362,18 +384,37 @@ struct KoGiRecorder::Impl {
 
     bool draw(KoGiDrawable* drawable)
     {
-        if (!drawable || abort || static_cast<int>(drawables.size()) >= kMaxNesting)
+        if (!drawable || abort || static_cast<int>(path.size()) >= kMaxNesting)
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
-        drawables.push_back(drawable);
+        path.push_back({drawable->isPersistent() ? drawable->id() : KoDbObjectId(), drawable});
         const std::uint32_t flags = drawable->setAttributes(&traitsObj);
         if (!(flags & kKoGiDrawableIsInvisible) && !drawable->worldDraw(&worldDrawObj)) {
             ++sequence;
             drawable->viewportDraw(&viewportDrawObj);
         }
-        drawables.pop_back();
+        path.pop_back();
         // A drawable that forgot to pop leaves no transform behind.
+        while (stack.size() > depth)
+            pop();
+        traits = saved;
+        return abort;
+    }
+
+    bool drawEntity(KoDbEntity* entity)
+    {
+        if (!entity || abort || static_cast<int>(path.size()) >= kMaxNesting)
+            return abort;
+        const KoGiTraitsState saved = traits;
+        const std::size_t depth = stack.size();
+        path.push_back({entity->objectId(), nullptr});
+        setEntityTraits(traitsObj, entity);
+        if (!entity->worldDraw(&worldDrawObj)) {
+            ++sequence;
+            entity->viewportDraw(&viewportDrawObj);
+        }
+        path.pop_back();
         while (stack.size() > depth)
             pop();
         traits = saved;
@@ -384,7 +425,8 @@ struct KoGiRecorder::Impl {
     KoGiTraitsState traits;
     KoGeMatrix3d modelToWorld;
     std::vector<KoGeMatrix3d> stack;
-    std::vector<const KoGiDrawable*> drawables;
+    std::vector<KoGsDrawableLink> path;
+    KoDbObjectId viewportObjectId;
     KoGiRegenType regenType;
     bool dragging = false;
     bool abort = false;
@@ -401,18 +443,28 @@ struct KoGiRecorder::Impl {
     ViewportDraw viewportDrawObj;
 };
 
-KoGiRecorder::KoGiRecorder(KoGiRegenType regenType, KoDbDatabase* db) : m_impl(std::make_unique<Impl>(regenType, db))
+KoGiRecorder::KoGiRecorder(KoGiRegenType regenType, KoDbDatabase* db)
+    : m_impl(std::make_unique<Impl>(regenType, db))
 {
     m_impl->viewportObj.setViewportId(1);
 }
 
 KoGiRecorder::~KoGiRecorder() = default;
 
-KoGiWorldDraw* KoGiRecorder::worldDraw() { return &m_impl->worldDrawObj; }
+KoGiWorldDraw* KoGiRecorder::worldDraw()
+{
+    return &m_impl->worldDrawObj;
+}
 
-KoGiViewportDraw* KoGiRecorder::viewportDraw() { return &m_impl->viewportDrawObj; }
+KoGiViewportDraw* KoGiRecorder::viewportDraw()
+{
+    return &m_impl->viewportDrawObj;
+}
 
-KoGiViewport& KoGiRecorder::viewport() { return m_impl->viewportObj; }
+KoGiViewport& KoGiRecorder::viewport()
+{
+    return m_impl->viewportObj;
+}
 
 void KoGiRecorder::setView(const KoGiViewFrame& frame, std::uint16_t viewportId)
 {
@@ -423,13 +475,79 @@ void KoGiRecorder::setView(const KoGiViewFrame& frame, std::uint16_t viewportId)
 void KoGiRecorder::setGsView(KoGsView* view)
 {
     m_impl->gsView = view;
-    if (view)
+    if (view) {
         setView(view->frame(), static_cast<std::uint16_t>(view->getClientViewInfo().viewportId));
+        m_impl->viewportObjectId = view->getClientViewInfo().viewportObjectId;
+    }
 }
 
-void KoGiRecorder::draw(KoGiDrawable* drawable) { m_impl->draw(drawable); }
+void KoGiRecorder::setViewportObjectId(KoDbObjectId id)
+{
+    m_impl->viewportObjectId = id;
+}
 
-const KoGiRecording& KoGiRecorder::recording() const { return m_impl->rec; }
+void KoGiRecorder::draw(KoGiDrawable* drawable)
+{
+    m_impl->draw(drawable);
+}
+
+void KoGiRecorder::draw(KoDbEntity* entity)
+{
+    m_impl->drawEntity(entity);
+}
+
+void setEntityTraits(KoGiSubEntityTraits& traits, const KoDbEntity* entity)
+{
+    traits.setTrueColor(entity->color());
+    traits.setLayer(entity->layerId());
+    traits.setLineType(entity->linetypeId());
+    traits.setLineTypeScale(entity->linetypeScale());
+    traits.setLineWeight(entity->lineWeight());
+}
+
+bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
+{
+    if (!wd || !entity)
+        return false;
+    // A recorder's draw keeps the entity in the drawable path of what it records.
+    if (auto* own =
+            dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))
+        return own->impl().drawEntity(entity);
+    KoGiSubEntityTraits& traits = wd->subEntityTraits();
+    const std::uint16_t color = traits.color();
+    const KoCmColor trueColor = traits.trueColor();
+    const KoDbObjectId layer = traits.layerId(), linetype = traits.lineTypeId();
+    const double ltscale = traits.lineTypeScale();
+    const KoDb::LineWeight weight = traits.lineWeight();
+    setEntityTraits(traits, entity);
+    const bool done = entity->worldDraw(wd);
+    traits.setColor(color);
+    traits.setTrueColor(trueColor);
+    traits.setLayer(layer);
+    traits.setLineType(linetype);
+    traits.setLineTypeScale(ltscale);
+    traits.setLineWeight(weight);
+    return done;
+}
+
+bool getDrawablePath(const KoGiCommonDraw* draw, KoArray<KoGsDrawableLink>& links)
+{
+    links.removeAll();
+    const auto* world =
+        dynamic_cast<const KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(draw);
+    const auto* vp = dynamic_cast<const KoGiRecorder::Impl::ViewportDraw*>(draw);
+    const KoGiRecorder::Impl* impl = world ? &world->impl() : vp ? &vp->impl() : nullptr;
+    if (!impl)
+        return false;
+    for (const KoGsDrawableLink& link : impl->path)
+        links.append(link);
+    return true;
+}
+
+const KoGiRecording& KoGiRecorder::recording() const
+{
+    return m_impl->rec;
+}
 
 KoGiRecording KoGiRecorder::takeRecording()
 {
@@ -438,18 +556,39 @@ KoGiRecording KoGiRecorder::takeRecording()
     return out;
 }
 
-void KoGiRecorder::clear() { m_impl->rec.clear(); }
+void KoGiRecorder::clear()
+{
+    m_impl->rec.clear();
+}
 
-KoGiTraitsState& KoGiRecorder::traits() { return m_impl->traits; }
+KoGiTraitsState& KoGiRecorder::traits()
+{
+    return m_impl->traits;
+}
 
-void KoGiRecorder::setRegenType(KoGiRegenType type) { m_impl->regenType = type; }
+void KoGiRecorder::setRegenType(KoGiRegenType type)
+{
+    m_impl->regenType = type;
+}
 
-void KoGiRecorder::setDragging(bool dragging) { m_impl->dragging = dragging; }
+void KoGiRecorder::setDragging(bool dragging)
+{
+    m_impl->dragging = dragging;
+}
 
-void KoGiRecorder::setRegenAbort(bool abort) { m_impl->abort = abort; }
+void KoGiRecorder::setRegenAbort(bool abort)
+{
+    m_impl->abort = abort;
+}
 
-void KoGiRecorder::setDeviation(double deviation) { m_impl->deviation = deviation; }
+void KoGiRecorder::setDeviation(double deviation)
+{
+    m_impl->deviation = deviation;
+}
 
-int KoGiRecorder::transformDepth() const { return static_cast<int>(m_impl->stack.size()); }
+int KoGiRecorder::transformDepth() const
+{
+    return static_cast<int>(m_impl->stack.size());
+}
 
 } // namespace kohost

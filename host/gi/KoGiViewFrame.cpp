@@ -6,8 +6,9 @@ namespace kohost {
 
 KoGiViewFrame::KoGiViewFrame() = default;
 
-void KoGiViewFrame::setView(const KoGePoint3d& position, const KoGePoint3d& target, const KoGeVector3d& upVector,
-                            double fieldWidth, double fieldHeight, bool perspective)
+void KoGiViewFrame::setView(const KoGePoint3d& position, const KoGePoint3d& target,
+                            const KoGeVector3d& upVector, double fieldWidth, double fieldHeight,
+                            bool perspective)
 {
     m_position = position;
     m_target = target;
@@ -23,8 +24,8 @@ void KoGiViewFrame::setView(const KoGePoint3d& position, const KoGePoint3d& targ
     m_perspective = perspective;
 }
 
-void KoGiViewFrame::setFromDirection(const KoGePoint3d& target, const KoGeVector3d& viewDirection, double twist,
-                                     double fieldWidth, double fieldHeight)
+void KoGiViewFrame::setFromDirection(const KoGePoint3d& target, const KoGeVector3d& viewDirection,
+                                     double twist, double fieldWidth, double fieldHeight)
 {
     KoGeVector3d dir = viewDirection.normal();
     if (dir.isZeroLength())
@@ -42,7 +43,10 @@ void KoGiViewFrame::setScreenSize(int widthPixels, int heightPixels)
     m_screenH = heightPixels > 0 ? heightPixels : 1;
 }
 
-KoGeVector3d KoGiViewFrame::viewDirection() const { return (m_position - m_target).normal(); }
+KoGeVector3d KoGiViewFrame::viewDirection() const
+{
+    return (m_position - m_target).normal();
+}
 
 double KoGiViewFrame::twist() const
 {
@@ -95,7 +99,8 @@ bool KoGiViewFrame::project(const KoGePoint3d& world, KoGePoint3d& device) const
     return true;
 }
 
-void KoGiViewFrame::pixelsPerUnit(const KoGePoint3d& world, KoGePoint2d& pixelArea, bool includePerspective) const
+void KoGiViewFrame::pixelsPerUnit(const KoGePoint3d& world, KoGePoint2d& pixelArea,
+                                  bool includePerspective) const
 {
     double f = 1.0;
     if (m_perspective && includePerspective) {

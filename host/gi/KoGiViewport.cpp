@@ -1,6 +1,9 @@
 #include "gi/KoGiViewport.h"
 
-void KoGiViewport::getModelToEyeTransform(KoGeMatrix3d& xfm) const { xfm = m_frame.worldToEye() * m_modelToWorld; }
+void KoGiViewport::getModelToEyeTransform(KoGeMatrix3d& xfm) const
+{
+    xfm = m_frame.worldToEye() * m_modelToWorld;
+}
 
 void KoGiViewport::getEyeToModelTransform(KoGeMatrix3d& xfm) const
 {

@@ -11,8 +11,7 @@ struct KoGsArea : kohost::KoHostArea {
     KoGsManager manager;
 };
 
-template <class T>
-bool listed(const std::vector<T*>& list, const T* item)
+template <class T> bool listed(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -86,7 +85,10 @@ void KoGsKernel::addReactor(KoGsReactor* reactor)
         m_reactors.push_back(reactor);
 }
 
-void KoGsKernel::removeReactor(KoGsReactor* reactor) { std::erase(m_reactors, reactor); }
+void KoGsKernel::removeReactor(KoGsReactor* reactor)
+{
+    std::erase(m_reactors, reactor);
+}
 
 void KoGsKernel::fireViewWasUpdated(KoGsView* view, int count)
 {
@@ -102,9 +104,15 @@ void KoGsKernel::addModelReactor(KoGsModelReactor* reactor)
         m_modelReactors.push_back(reactor);
 }
 
-void KoGsKernel::removeModelReactor(KoGsModelReactor* reactor) { std::erase(m_modelReactors, reactor); }
+void KoGsKernel::removeModelReactor(KoGsModelReactor* reactor)
+{
+    std::erase(m_modelReactors, reactor);
+}
 
-bool KoGsKernel::owns(const KoGsModel* model) const { return listed(m_models, model); }
+bool KoGsKernel::owns(const KoGsModel* model) const
+{
+    return listed(m_models, model);
+}
 
 KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
 {
@@ -169,7 +177,8 @@ bool KoGsManager::viewParameters(int viewportNumber, kohost::KoGiViewFrame& fram
     return false;
 }
 
-bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired)
+bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiViewFrame& frame,
+                                      bool regenRequired)
 {
     if (m_sink && !m_sink(viewportNumber, frame, regenRequired))
         return false;
@@ -181,7 +190,10 @@ bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiView
     return true;
 }
 
-KoGsManager* kogsGetGsManager() { return &kohost::KoHost::instance().area<KoGsArea>().manager; }
+KoGsManager* kogsGetGsManager()
+{
+    return &kohost::KoHost::instance().area<KoGsArea>().manager;
+}
 
 KoGsView* kogsGetGsView(int viewportNumber, bool bCreateIfNone)
 {
@@ -204,6 +216,22 @@ bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegen
     return kogsGetGsManager()->storeViewParameters(viewportNumber, view->frame(), bRegenRequired);
 }
 
-KoGsView* kogsViewViewport(const KoGiViewportDraw* vd) { return vd ? vd->gsView() : nullptr; }
+KoGsView* kogsViewViewport(const KoGiViewportDraw* vd)
+{
+    return vd ? vd->gsView() : nullptr;
+}
 
-KoGsView* kogsViewWorld(const KoGiWorldDraw* wd) { return wd ? wd->gsView() : nullptr; }
+KoGsView* kogsViewWorld(const KoGiWorldDraw* wd)
+{
+    return wd ? wd->gsView() : nullptr;
+}
+
+bool kogsGetDrawablePath(const KoGiViewportDraw* vd, KoArray<kohost::KoGsDrawableLink>& links)
+{
+    return kohost::getDrawablePath(vd, links);
+}
+
+bool kogsGetDrawablePath(const KoGiWorldDraw* wd, KoArray<kohost::KoGsDrawableLink>& links)
+{
+    return kohost::getDrawablePath(wd, links);
+}

@@ -4,19 +4,42 @@
 
 #include <algorithm>
 
-bool KoGsModelReactor::onSceneGraphRootAdded(KoGsModel*, KoGiDrawable*) { return true; }
-bool KoGsModelReactor::onSceneGraphRootErased(KoGsModel*, KoGiDrawable*) { return true; }
-bool KoGsModelReactor::onAdded(KoGsModel*, KoGiDrawable*, KoGiDrawable*) { return true; }
-bool KoGsModelReactor::onAdded(KoGsModel*, KoGiDrawable*, std::intptr_t) { return true; }
-bool KoGsModelReactor::onModified(KoGsModel*, KoGiDrawable*, KoGiDrawable*) { return true; }
-bool KoGsModelReactor::onModified(KoGsModel*, KoGiDrawable*, std::intptr_t) { return true; }
-bool KoGsModelReactor::onErased(KoGsModel*, KoGiDrawable*, KoGiDrawable*) { return true; }
-bool KoGsModelReactor::onErased(KoGsModel*, KoGiDrawable*, std::intptr_t) { return true; }
+bool KoGsModelReactor::onSceneGraphRootAdded(KoGsModel*, KoGiDrawable*)
+{
+    return true;
+}
+bool KoGsModelReactor::onSceneGraphRootErased(KoGsModel*, KoGiDrawable*)
+{
+    return true;
+}
+bool KoGsModelReactor::onAdded(KoGsModel*, KoGiDrawable*, KoGiDrawable*)
+{
+    return true;
+}
+bool KoGsModelReactor::onAdded(KoGsModel*, KoGiDrawable*, std::intptr_t)
+{
+    return true;
+}
+bool KoGsModelReactor::onModified(KoGsModel*, KoGiDrawable*, KoGiDrawable*)
+{
+    return true;
+}
+bool KoGsModelReactor::onModified(KoGsModel*, KoGiDrawable*, std::intptr_t)
+{
+    return true;
+}
+bool KoGsModelReactor::onErased(KoGsModel*, KoGiDrawable*, KoGiDrawable*)
+{
+    return true;
+}
+bool KoGsModelReactor::onErased(KoGsModel*, KoGiDrawable*, std::intptr_t)
+{
+    return true;
+}
 
 KoGsModel::~KoGsModel() = default;
 
-template <class Fn>
-void KoGsModel::notify(Fn&& fn)
+template <class Fn> void KoGsModel::notify(Fn&& fn)
 {
     // Copies: a reactor may remove itself (or others) while being told.
     const std::vector<KoGsModelReactor*> own = m_reactors;
@@ -107,6 +130,12 @@ void KoGsModel::addModelReactor(KoGsModelReactor* reactor)
         m_reactors.push_back(reactor);
 }
 
-void KoGsModel::removeModelReactor(KoGsModelReactor* reactor) { std::erase(m_reactors, reactor); }
+void KoGsModel::removeModelReactor(KoGsModelReactor* reactor)
+{
+    std::erase(m_reactors, reactor);
+}
 
-void KoGsModel::invalidate() { ++m_invalidations; }
+void KoGsModel::invalidate()
+{
+    ++m_invalidations;
+}

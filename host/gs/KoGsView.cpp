@@ -12,7 +12,10 @@ void KoGsDevice::onSize(int width, int height)
 
 KoGsView::KoGsView(KoGsKernel* kernel, const KoGsClientViewInfo& info) : m_kernel(kernel), m_info(info) {}
 
-KoGsView::~KoGsView() { eraseAll(); }
+KoGsView::~KoGsView()
+{
+    eraseAll();
+}
 
 void KoGsView::setView(const KoGePoint3d& position, const KoGePoint3d& target, const KoGeVector3d& upVector,
                        double fieldWidth, double fieldHeight, Projection projection)
@@ -41,7 +44,10 @@ void KoGsView::setFrame(const kohost::KoGiViewFrame& frame)
     m_valid = false;
 }
 
-KoGeMatrix3d KoGsView::viewingMatrix() const { return frame().worldToEye(); }
+KoGeMatrix3d KoGsView::viewingMatrix() const
+{
+    return frame().worldToEye();
+}
 
 KoGeMatrix3d KoGsView::projectionMatrix() const
 {
@@ -68,9 +74,15 @@ KoGeMatrix3d KoGsView::screenMatrix() const
     return m;
 }
 
-KoGeMatrix3d KoGsView::worldToDeviceMatrix() const { return screenMatrix() * projectionMatrix() * viewingMatrix(); }
+KoGeMatrix3d KoGsView::worldToDeviceMatrix() const
+{
+    return screenMatrix() * projectionMatrix() * viewingMatrix();
+}
 
-KoGeMatrix3d KoGsView::objectToDeviceMatrix() const { return worldToDeviceMatrix(); }
+KoGeMatrix3d KoGsView::objectToDeviceMatrix() const
+{
+    return worldToDeviceMatrix();
+}
 
 void KoGsView::getNumPixelsInUnitSquare(const KoGePoint3d& point, KoGePoint2d& pixelArea,
                                         bool includePerspective) const
@@ -93,7 +105,8 @@ bool KoGsView::add(KoGiDrawable* sceneRoot, KoGsModel* model)
 
 bool KoGsView::erase(KoGiDrawable* sceneRoot)
 {
-    auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.root == sceneRoot; });
+    auto it =
+        std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.root == sceneRoot; });
     if (it == m_shown.end())
         return false;
     const Shown s = *it;
@@ -130,4 +143,7 @@ void KoGsView::update()
         m_kernel->fireViewWasUpdated(this, static_cast<int>(m_updates));
 }
 
-void KoGsView::invalidateCachedViewportGeometry() { m_valid = false; }
+void KoGsView::invalidateCachedViewportGeometry()
+{
+    m_valid = false;
+}

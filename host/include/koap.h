@@ -3,3 +3,4 @@
 
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
+#include "ap/KoApLongTransactionManager.h"

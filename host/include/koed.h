@@ -12,6 +12,7 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdUIContext.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"

@@ -20,24 +20,25 @@ KoGiViewFrame newView()
     return f;
 }
 
-struct DocView {
+struct DocView : KoHostArea {
     KoGeMatrix3d ucs;
     std::map<int, KoGiViewFrame> views;
 };
 
 struct ViewArea : KoHostArea {
     ViewArea();
-    std::map<const KoApDocument*, DocView> docs;
+    DocView noDocument; // views when no document is open
 };
 
-const KoApDocument* docKey()
-{
-    KoApDocManager* dm = kodocManager();
-    return dm ? dm->curDocument() : nullptr;
-}
-
 ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
-DocView& docView() { return viewArea().docs[docKey()]; }
+
+DocView& docView()
+{
+    ViewArea& a = viewArea(); // the variables follow the views from now on
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* doc = dm ? dm->curDocument() : nullptr;
+    return doc ? doc->area<DocView>() : a.noDocument;
+}
 
 KoSysVarValue pointValue(double x, double y, double z)
 {

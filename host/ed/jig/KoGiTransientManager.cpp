@@ -3,6 +3,8 @@
 #include "KoHost.h"
 #include "ed/jig/KoEdView.h"
 #include "gi/KoGiDrawable.h"
+#include "gi/KoGiSubEntityTraits.h"
+#include "kodb.h"
 
 #include <algorithm>
 
@@ -140,6 +142,23 @@ int koedGrDraw(const kods_point from, const kods_point to, int color, int hl)
 }
 
 namespace kohost {
+
+std::uint32_t KoEdEntityDrawable::subSetAttributes(KoGiDrawableTraits* traits)
+{
+    if (!m_entity || !traits)
+        return kKoGiDrawableNone;
+    traits->setColor(static_cast<std::uint16_t>(m_entity->colorIndex()));
+    return kKoGiDrawableIsAnEntity;
+}
+
+bool KoEdEntityDrawable::subWorldDraw(KoGiWorldDraw* wd) { return !m_entity || m_entity->worldDraw(wd); }
+
+void KoEdEntityDrawable::subViewportDraw(KoGiViewportDraw* vd)
+{
+    if (m_entity)
+        m_entity->viewportDraw(vd);
+}
+
 const std::vector<KoGrDrawVector>& grDrawVectors() { return area().vectors; }
 void clearGrDraw() { area().vectors.clear(); }
 } // namespace kohost

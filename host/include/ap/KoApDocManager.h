@@ -134,4 +134,6 @@ namespace kohost {
 // and the editor ("KoEditor") in the system registry, the document manager, and, when
 // asked, a first document with a new drawing.
 Kova::ErrorStatus startSession(bool newDocument = true);
+// Two names of one file ('\\' or '/', relative or absolute).
+bool samePath(const std::wstring& a, const std::wstring& b);
 } // namespace kohost

@@ -53,7 +53,15 @@ class KoApDocument : public KoRxObject {
     KoAp::DocLockMode myLockMode() const { return lockMode(true); }
     // No command, script expression or prompt is running.
     bool isQuiescent() const;
+    // A drawing opened again while another document has it open is read-only: it cannot be
+    // saved under its own name.
     bool isReadOnly() const { return m_readOnly; }
+
+    // What changed since the drawing was opened or saved (DBMOD): 1 objects, 4 header variables.
+    int dbmod() const { return m_dbmod; }
+    // Keeps the modified state across work that must not count as a change.
+    void pushDbmod() { m_dbmodStack.push_back(m_dbmod); }
+    void popDbmod();
 
     // The document's input-point manager (defined with the input-point manager).
     KoEdInputPointManager* inputPointManager();
@@ -88,6 +96,9 @@ private:
     std::wstring m_fileName;
     std::wstring m_title;
     bool m_readOnly = false;
+    int m_dbmod = 0;
+    std::vector<int> m_dbmodStack;
+    friend struct KoApDbmodWatch;
     std::unique_ptr<kohost::KoApDocState> m_state;
     std::unique_ptr<kohost::KoApDocInput> m_input;
     std::vector<std::pair<std::type_index, std::unique_ptr<kohost::KoHostArea>>> m_areas;

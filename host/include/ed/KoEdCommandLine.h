@@ -31,6 +31,11 @@ int koedSendMenuStringToExecute(KoApDocument* pDoc, const wchar_t* pszMenu, bool
 // "CANCELCMD" cancels the running command; other texts are queued as command lines.
 int postCommandString(const wchar_t* text, int flags);
 
+// Shows the command prompt again (after output printed while no command runs). 5100.
+int koedPostCommandPrompt();
+// Drawings are always read whole here: no partial open is ever in progress.
+bool koedOpenPartialInProgress();
+
 namespace kohost {
 
 // One line typed at the command prompt: a command name (prefixes "_" for the global

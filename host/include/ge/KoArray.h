@@ -6,8 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-template <class T>
-class KoArray {
+template <class T> class KoArray {
 public:
     KoArray() = default;
     // The physical length is reserved up front; the growth length only exists

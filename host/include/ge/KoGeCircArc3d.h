@@ -41,7 +41,8 @@ public:
     // The nearest point on the sweep; off the sweep, the nearer end point.
     KoGePoint3d closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
     using KoGeCurve3d::closestPointTo;
-    double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const override;
+    double length(double fromParam, double toParam,
+                  double tol = KoGeContext::gTol.equalPoint()) const override;
     KoGeCircArc3d& reverseParam() override;
     bool isClosed(const KoGeTol& tol = KoGeContext::gTol) const override;
 

@@ -16,7 +16,8 @@ public:
     ~KoGeCompositeCurve3d() override;
 
     void getCurveList(KoArray<KoGeCurve3d*>& curveList) const;
-    KoGeCompositeCurve3d& setCurveList(const KoArray<KoGeCurve3d*>& curveList, const KoGeIntArray& isOwnerOfCurves);
+    KoGeCompositeCurve3d& setCurveList(const KoArray<KoGeCurve3d*>& curveList,
+                                       const KoGeIntArray& isOwnerOfCurves);
     // The curve holding a composite parameter, and that curve's own parameter.
     int curveAt(double param, double& localParam) const;
 
@@ -29,7 +30,8 @@ public:
     double paramOf(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
     KoGePoint3d closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
     using KoGeCurve3d::closestPointTo;
-    double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const override;
+    double length(double fromParam, double toParam,
+                  double tol = KoGeContext::gTol.equalPoint()) const override;
     KoGeCompositeCurve3d& reverseParam() override;
 
 private:
@@ -42,6 +44,6 @@ private:
         double upper;
         double offset; // where it starts in the composite
     };
-    void place(); // recomputes the offsets
+    void place(); // takes the pieces' intervals and lays them end to end
     std::vector<Piece> m_pieces;
 };

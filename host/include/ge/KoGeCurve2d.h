@@ -22,8 +22,10 @@ public:
     virtual void getInterval(KoGeInterval& range) const = 0;
     virtual KoGePoint2d evalPoint(double param) const = 0;
     virtual double paramOf(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const = 0;
-    virtual KoGePoint2d closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const = 0;
-    virtual double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const = 0;
+    virtual KoGePoint2d closestPointTo(const KoGePoint2d& pnt,
+                                       const KoGeTol& tol = KoGeContext::gTol) const = 0;
+    virtual double length(double fromParam, double toParam,
+                          double tol = KoGeContext::gTol.equalPoint()) const = 0;
     virtual KoGeCurve2d& reverseParam() = 0;
 
     double distanceTo(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const;
@@ -39,7 +41,8 @@ public:
     KoGePoint2d evalPoint(double param) const override { return m_point + m_vec * param; }
     double paramOf(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
     KoGePoint2d closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
-    double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const override;
+    double length(double fromParam, double toParam,
+                  double tol = KoGeContext::gTol.equalPoint()) const override;
     KoGeLinearEnt2d& reverseParam() override;
 
     KoGePoint2d pointOnLine() const { return m_point; }
@@ -114,7 +117,8 @@ public:
     double paramOf(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
     // Off the sweep: the nearer end point.
     KoGePoint2d closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol = KoGeContext::gTol) const override;
-    double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const override;
+    double length(double fromParam, double toParam,
+                  double tol = KoGeContext::gTol.equalPoint()) const override;
     KoGeCircArc2d& reverseParam() override;
 
     KoGePoint2d center() const { return m_center; }

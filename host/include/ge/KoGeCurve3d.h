@@ -18,7 +18,8 @@ public:
     virtual KoGePoint3d evalPoint(double param, int numDeriv, KoGeVector3dArray& derivArray) const = 0;
     // Parameter of the curve point nearest pnt.
     virtual double paramOf(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const = 0;
-    virtual KoGePoint3d closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const = 0;
+    virtual KoGePoint3d closestPointTo(const KoGePoint3d& pnt,
+                                       const KoGeTol& tol = KoGeContext::gTol) const = 0;
     // Closest pair between this curve and another: returns the point on this
     // curve; pntOnOtherCrv gets the point on the other.
     virtual KoGePoint3d closestPointTo(const KoGeCurve3d& curve, KoGePoint3d& pntOnOtherCrv,
@@ -26,7 +27,8 @@ public:
     double distanceTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const;
     double distanceTo(const KoGeCurve3d& curve, const KoGeTol& tol = KoGeContext::gTol) const;
     // Arc length between two parameters (absolute value).
-    virtual double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const = 0;
+    virtual double length(double fromParam, double toParam,
+                          double tol = KoGeContext::gTol.equalPoint()) const = 0;
     virtual KoGeCurve3d& reverseParam() = 0;
     virtual bool isClosed(const KoGeTol& tol = KoGeContext::gTol) const;
 

@@ -21,7 +21,8 @@ public:
     KoGePoint3d closestPointTo(const KoGeCurve3d& curve, KoGePoint3d& pntOnOtherCrv,
                                const KoGeTol& tol = KoGeContext::gTol) const override;
     using KoGeCurve3d::closestPointTo;
-    double length(double fromParam, double toParam, double tol = KoGeContext::gTol.equalPoint()) const override;
+    double length(double fromParam, double toParam,
+                  double tol = KoGeContext::gTol.equalPoint()) const override;
     KoGeLinearEnt3d& reverseParam() override;
 
     KoGePoint3d pointOnLine() const { return m_point; }
@@ -36,7 +37,8 @@ public:
     // Intersection within both bounds; false for parallel or skew lines.
     bool intersectWith(const KoGeLinearEnt3d& line, KoGePoint3d& intPnt,
                        const KoGeTol& tol = KoGeContext::gTol) const;
-    bool intersectWith(const KoGePlane& plane, KoGePoint3d& intPnt, const KoGeTol& tol = KoGeContext::gTol) const;
+    bool intersectWith(const KoGePlane& plane, KoGePoint3d& intPnt,
+                       const KoGeTol& tol = KoGeContext::gTol) const;
 
     // Clamps a parameter of the unbounded line into this entity's interval.
     virtual double clampParam(double param) const = 0;

@@ -40,8 +40,8 @@ public:
 
     // Coordinate systems: the matrix maps (0,0,0) to origin and the unit axes
     // to xAxis, yAxis and zAxis (as given, not normalised).
-    KoGeMatrix3d& setCoordSystem(const KoGePoint3d& origin, const KoGeVector3d& xAxis, const KoGeVector3d& yAxis,
-                                 const KoGeVector3d& zAxis);
+    KoGeMatrix3d& setCoordSystem(const KoGePoint3d& origin, const KoGeVector3d& xAxis,
+                                 const KoGeVector3d& yAxis, const KoGeVector3d& zAxis);
     void getCoordSystem(KoGePoint3d& origin, KoGeVector3d& xAxis, KoGeVector3d& yAxis,
                         KoGeVector3d& zAxis) const;
 

@@ -9,7 +9,8 @@ class KoGePoint2d;
 class KoGeSurface : public KoGeEntity3d {
 public:
     bool isKindOf(KoGe::EntityId entType) const override;
-    virtual KoGePoint3d closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const = 0;
+    virtual KoGePoint3d closestPointTo(const KoGePoint3d& pnt,
+                                       const KoGeTol& tol = KoGeContext::gTol) const = 0;
     double distanceTo(const KoGePoint3d& pnt, const KoGeTol& tol = KoGeContext::gTol) const;
 };
 

@@ -11,7 +11,10 @@ public:
 
     constexpr KoGeScale3d() = default;
     constexpr explicit KoGeScale3d(double factor) : sx(factor), sy(factor), sz(factor) {}
-    constexpr KoGeScale3d(double xFactor, double yFactor, double zFactor) : sx(xFactor), sy(yFactor), sz(zFactor) {}
+    constexpr KoGeScale3d(double xFactor, double yFactor, double zFactor)
+        : sx(xFactor), sy(yFactor), sz(zFactor)
+    {
+    }
 
     KoGeScale3d operator*(const KoGeScale3d& s) const { return {sx * s.sx, sy * s.sy, sz * s.sz}; }
     KoGeScale3d operator*(double f) const { return {sx * f, sy * f, sz * f}; }

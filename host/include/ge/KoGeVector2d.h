@@ -55,4 +55,7 @@ public:
     double y = 0.0;
 };
 
-inline KoGeVector2d operator*(double s, const KoGeVector2d& v) { return v * s; }
+inline KoGeVector2d operator*(double s, const KoGeVector2d& v)
+{
+    return v * s;
+}

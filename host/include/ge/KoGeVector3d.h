@@ -79,4 +79,7 @@ public:
     double z = 0.0;
 };
 
-inline KoGeVector3d operator*(double s, const KoGeVector3d& v) { return v * s; }
+inline KoGeVector3d operator*(double s, const KoGeVector3d& v)
+{
+    return v * s;
+}

@@ -1,6 +1,7 @@
 // Base of everything that draws itself through the drawing interfaces.
 #pragma once
 
+#include "db/KoDbObjectId.h"
 #include "gi/KoGi.h"
 #include "rx/KoRxObject.h"
 
@@ -23,8 +24,10 @@ public:
     // Sets the drawable's own traits; answers KoGiDrawableFlags bits.
     std::uint32_t setAttributes(KoGiDrawableTraits* traits) { return subSetAttributes(traits); }
 
-    // A persistent drawable is a database object with an id.
+    // A persistent drawable is a database object with an id; others answer
+    // the null id.
     virtual bool isPersistent() const = 0;
+    virtual KoDbObjectId id() const { return KoDbObjectId(); }
     // The graphics system's cache node of this drawable; the drawable only stores it.
     virtual void setGsNode(KoGsNode* gsnode) = 0;
     virtual KoGsNode* gsNode() const = 0;

@@ -7,6 +7,8 @@
 #include "gi/KoGiDrawable.h"
 #include "gi/KoGiWorldDraw.h"
 
+class KoDbEntity;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +46,22 @@ struct KoGiPrimitive {
     KoGiArcType arcType = kKoGiArcSimple;
     KoGiTextData text;
     KoGsMarker baseMarker = -1; // polyline: segment i has marker base + i when >= 0
-    // The innermost drawable being drawn, and how deep it is nested (0 top).
+    // The innermost drawable being drawn (null for a database entity), how
+    // deep it is nested (0 top), and the outermost object of the drawable path
+    // that has an id: the entity a pick of this primitive picks.
     const KoGiDrawable* drawable = nullptr;
     int depth = 0;
+    KoDbObjectId entityId;
 };
 
 using KoGiRecording = std::vector<KoGiPrimitive>;
+
+// A link of the drawable path of a draw: the object's id (null for a
+// drawable that is not a database object) and the drawable (null for an entity).
+struct KoGsDrawableLink {
+    KoDbObjectId id;
+    KoGiDrawable* drawable = nullptr;
+};
 
 class KoGiRecorder {
 public:
@@ -65,10 +77,14 @@ public:
     void setView(const KoGiViewFrame& frame, std::uint16_t viewportId = 1);
     // Draws for a graphics-system view: its frame becomes the viewport's.
     void setGsView(KoGsView* view);
+    // The id a viewport draw reports for its viewport object.
+    void setViewportObjectId(KoDbObjectId id);
 
     // Draws a drawable the way the host does: its own traits, world draw,
     // then a viewport draw when the world draw leaves it unfinished.
     void draw(KoGiDrawable* drawable);
+    // An entity draws with its own colour, layer, linetype and lineweight.
+    void draw(KoDbEntity* entity);
 
     const KoGiRecording& recording() const;
     KoGiRecording takeRecording();
@@ -91,6 +107,14 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Sets the entity's colour, layer, linetype, linetype scale and lineweight as traits.
+void setEntityTraits(KoGiSubEntityTraits& traits, const KoDbEntity* entity);
+// Draws an entity nested in another's world draw (a block's entities): with
+// its own traits, restored afterwards. Answers the entity's worldDraw.
+bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity);
+// The drawable path of a host draw, outermost first; false for other draws.
+bool getDrawablePath(const KoGiCommonDraw* draw, KoArray<KoGsDrawableLink>& links);
+
 // The bounding box of the recording; xlines and rays have no extents.
 KoGeExtents3d extentsOf(const KoGiRecording& recording);
 
@@ -98,10 +122,10 @@ KoGeExtents3d extentsOf(const KoGiRecording& recording);
 // down) with the primitive's traits.
 struct KoGiProjected {
     const KoGiPrimitive* source = nullptr;
-    int index = 0;                           // into the recording
+    int index = 0;                               // into the recording
     std::vector<std::vector<KoGePoint2d>> paths; // polylines in pixels
-    bool closed = false;                     // paths are closed outlines
-    bool filled = false;                     // closed and to be filled
+    bool closed = false;                         // paths are closed outlines
+    bool filled = false;                         // closed and to be filled
     // Text: baseline start, baseline angle (radians, counter-clockwise on
     // screen), height in pixels, and the string.
     bool isText = false;

@@ -2,27 +2,21 @@
 // after they are set.
 #pragma once
 
+#include "db/KoCmColor.h"
+#include "db/KoDb.h"
+#include "db/KoDbObjectId.h"
 #include "gi/KoGi.h"
 
 #include <cstdint>
 
-// A colour given by value rather than by index: 0x00RRGGBB with a flag; an
-// unset true colour means "use the colour index".
-struct KoGiTrueColor {
-    bool isSet = false;
-    std::uint8_t red = 0, green = 0, blue = 0;
-
-    static KoGiTrueColor fromRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {true, r, g, b}; }
-    std::uint32_t packed() const { return isSet ? (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue : 0; }
-    bool operator==(const KoGiTrueColor&) const = default;
-};
-
 // The trait values as one record: what a recording stores with each primitive.
 struct KoGiTraitsState {
     std::uint16_t color = 256; // colour index; 256 by layer, 0 by block
-    KoGiTrueColor trueColor;
-    // Hundredths of a millimetre; -1 by layer, -2 by block, -3 default.
-    int lineWeight = -3;
+    // The full colour: a true colour, or the index above in colour form.
+    KoCmColor trueColor;
+    KoDbObjectId layerId;
+    KoDbObjectId lineTypeId;
+    KoDb::LineWeight lineWeight = KoDb::kLnWtByLwDefault;
     double lineTypeScale = 1.0;
     double thickness = 0.0;
     KoGiFillType fillType = kKoGiFillNever;
@@ -36,9 +30,13 @@ class KoGiSubEntityTraits {
 public:
     virtual ~KoGiSubEntityTraits() = default;
 
+    // Setting an index replaces a true colour; setting a colour by index,
+    // layer or block sets the index too.
     virtual void setColor(std::uint16_t color) = 0;
-    virtual void setTrueColor(const KoGiTrueColor& color) = 0;
-    virtual void setLineWeight(int lineWeight) = 0;
+    virtual void setTrueColor(const KoCmColor& color) = 0;
+    virtual void setLayer(KoDbObjectId layerId) = 0;
+    virtual void setLineType(KoDbObjectId lineTypeId) = 0;
+    virtual void setLineWeight(KoDb::LineWeight lineWeight) = 0;
     virtual void setLineTypeScale(double scale) = 0;
     virtual void setThickness(double thickness) = 0;
     virtual void setFillType(KoGiFillType fillType) = 0;
@@ -46,8 +44,10 @@ public:
     virtual void setTransparency(std::uint8_t alpha) = 0;
 
     virtual std::uint16_t color() const = 0;
-    virtual KoGiTrueColor trueColor() const = 0;
-    virtual int lineWeight() const = 0;
+    virtual KoCmColor trueColor() const = 0;
+    virtual KoDbObjectId layerId() const = 0;
+    virtual KoDbObjectId lineTypeId() const = 0;
+    virtual KoDb::LineWeight lineWeight() const = 0;
     virtual double lineTypeScale() const = 0;
     virtual double thickness() const = 0;
     virtual KoGiFillType fillType() const = 0;

@@ -47,4 +47,5 @@ public:
     virtual KoGiViewport& viewport() const = 0;
     virtual std::uint32_t sequenceNumber() const = 0;
     virtual bool isValidId(std::uint32_t viewportId) const = 0;
+    virtual KoDbObjectId viewportObjectId() const = 0;
 };

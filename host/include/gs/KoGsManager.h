@@ -3,6 +3,7 @@
 // of each drawing.
 #pragma once
 
+#include "gi/KoGiRecorder.h"
 #include "gs/KoGsModel.h"
 #include "gs/KoGsView.h"
 
@@ -73,8 +74,8 @@ public:
     // The editor's view parameters of a viewport number: the source fills a
     // frame (false when there is no such viewport), the sink stores one.
     using ParametersSource = std::function<bool(int viewportNumber, kohost::KoGiViewFrame& frame)>;
-    using ParametersSink = std::function<bool(int viewportNumber, const kohost::KoGiViewFrame& frame,
-                                              bool regenRequired)>;
+    using ParametersSink =
+        std::function<bool(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired)>;
     void setParametersSource(ParametersSource source) { m_source = std::move(source); }
     void setParametersSink(ParametersSink sink) { m_sink = std::move(sink); }
     bool viewParameters(int viewportNumber, kohost::KoGiViewFrame& frame) const;
@@ -97,8 +98,11 @@ KoGsView* kogsGetGsView(int viewportNumber, bool bCreateIfNone);
 // viewport is unknown or view is null.
 bool kogsGetViewParameters(int viewportNumber, KoGsView* view);
 // Stores view's parameters as the viewport's.
-bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegenRequired, bool bRescaleRequired,
-                           bool bSyncRequired = false);
+bool kogsSetViewParameters(int viewportNumber, const KoGsView* view, bool bRegenRequired,
+                           bool bRescaleRequired, bool bSyncRequired = false);
 // The view a draw draws for; null when the draw is not for a view.
 KoGsView* kogsViewViewport(const KoGiViewportDraw* vd);
 KoGsView* kogsViewWorld(const KoGiWorldDraw* wd);
+// The drawable path of a draw, outermost first; false when the draw keeps none.
+bool kogsGetDrawablePath(const KoGiViewportDraw* vd, KoArray<kohost::KoGsDrawableLink>& links);
+bool kogsGetDrawablePath(const KoGiWorldDraw* wd, KoArray<kohost::KoGsDrawableLink>& links);

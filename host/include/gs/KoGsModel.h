@@ -56,8 +56,7 @@ public:
 
 private:
     friend class KoGsKernel;
-    template <class Fn>
-    void notify(Fn&& fn);
+    template <class Fn> void notify(Fn&& fn);
 
     KoGsKernel* m_kernel = nullptr; // the kernel that made it: its reactors hear of every model
 

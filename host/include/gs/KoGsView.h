@@ -2,6 +2,7 @@
 // draws on and the models it shows.
 #pragma once
 
+#include "db/KoDbObjectId.h"
 #include "gi/KoGiViewFrame.h"
 
 #include <cstdint>
@@ -11,9 +12,11 @@ class KoGiDrawable;
 class KoGsModel;
 class KoGsKernel;
 
-// What a view is for: the viewport it shows (its number, 0 none).
+// What a view is for: the viewport it shows (its number, 0 none, and its
+// viewport object when it has one).
 struct KoGsClientViewInfo {
     std::int32_t viewportId = 0;
+    KoDbObjectId viewportObjectId;
 };
 
 // The surface a view draws on.

@@ -2,7 +2,9 @@
 
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdIo.h"
+#include "KoText.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEditor.h"
 
 namespace {
 
@@ -121,6 +123,58 @@ TEST_F(Documents, EachDocumentReadsItsOwnInput)
     first->setInputSource(std::make_unique<kohost::KoEdQueueInput>(std::vector<std::wstring>{L"3"}));
     ASSERT_EQ(dm->sendStringToExecute(first, L"4\n"), Kova::eOk);
     EXPECT_EQ(dm->inputPending(first), 1);
+}
+
+} // namespace
+
+namespace {
+
+struct DrawingEvents : KoEditorReactor {
+    std::vector<std::wstring> seen;
+    bool vetoSave = false;
+    void beginDwgOpen(const wchar_t*) override { seen.push_back(L"begin open"); }
+    void endDwgOpen(const wchar_t*, KoDbDatabase* db) override { seen.push_back(db ? L"end open" : L"open failed"); }
+    void beginSave(KoDbDatabase*, const wchar_t*) override
+    {
+        seen.push_back(L"begin save");
+        if (vetoSave)
+            veto();
+    }
+    void saveComplete(KoDbDatabase*, const wchar_t*) override { seen.push_back(L"save complete"); }
+    void abortSave(KoDbDatabase*) override { seen.push_back(L"save aborted"); }
+};
+
+TEST_F(Documents, FailedOpenAndVetoedSaveLeaveEverythingAsItWas)
+{
+    DrawingEvents ev;
+    koedEditor()->addReactor(&ev);
+    KoApDocManager* dm = kodocManager();
+    std::wstring missing = kohost::fromUtf8((home() / "missing.dwg").string());
+    EXPECT_NE(dm->appContextOpenDocument(missing.c_str()), Kova::eOk);
+    EXPECT_EQ(dm->documentCount(), 1);
+
+    ev.vetoSave = true;
+    std::wstring target = kohost::fromUtf8((home() / "plan.dwg").string());
+    EXPECT_NE(dm->saveDocument(doc(), target.c_str()), Kova::eOk);
+    EXPECT_FALSE(std::filesystem::exists(home() / "plan.dwg"));
+    EXPECT_EQ(std::wstring(doc()->fileName()), L"");
+    // A new drawing has no name to save under.
+    EXPECT_NE(dm->saveDocument(doc()), Kova::eOk);
+    EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"open failed", L"begin save", L"save aborted"}));
+}
+
+TEST_F(Documents, ModelessInterruptionIsAnnounced)
+{
+    struct Watch : KoEditorReactor {
+        std::vector<std::wstring> seen;
+        void modelessOperationWillStart(const wchar_t* c) override { seen.push_back(L"start " + std::wstring(c)); }
+        void modelessOperationEnded(const wchar_t* c) override { seen.push_back(L"end " + std::wstring(c)); }
+    } w;
+    koedEditor()->addReactor(&w);
+    answer({L"~modeless properties"});
+    int v;
+    EXPECT_EQ(koedGetInt(L"N: ", &v), 5027);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"start properties", L"end properties"}));
 }
 
 } // namespace

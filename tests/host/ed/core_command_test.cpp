@@ -278,3 +278,23 @@ TEST_F(Commands, EachCommandIsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, ChangesMarkTheDrawingModified)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"ADDLAYER", L"ADDLAYER", 0, addLayer), Kova::eOk);
+    resbuf v{};
+    ASSERT_EQ(koedGetVar(L"DBMOD", &v), 5100);
+    EXPECT_EQ(v.resval.rint, 0);
+    doc()->pushDbmod();
+    EXPECT_EQ(kohost::runCommandLine(L"ADDLAYER"), Kova::eOk);
+    ASSERT_EQ(koedGetVar(L"DBMOD", &v), 5100);
+    EXPECT_EQ(v.resval.rint & 1, 1);
+    doc()->popDbmod();
+    EXPECT_EQ(doc()->dbmod(), 0);
+    ASSERT_EQ(db()->setLtscale(3.0), Kova::eOk);
+    EXPECT_EQ(doc()->dbmod(), 4);
+}
+
+} // namespace

@@ -263,3 +263,27 @@ TEST_F(Input, ObserversSeeEventsAndRequests)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Input, LimitsAreCheckedWhenLimcheckIsOn)
+{
+    resbuf on{};
+    on.restype = KoRt::kShort;
+    on.resval.rint = 1;
+    ASSERT_EQ(koedSetVar(L"LIMCHECK", &on), 5100);
+    resbuf lim{};
+    ASSERT_EQ(koedGetVar(L"LIMMAX", &lim), 5100);
+    std::wstring outside = std::to_wstring(lim.resval.rpoint[0] + 1) + L",0";
+    kods_point p{};
+    answer({outside, L"1,1"});
+    EXPECT_EQ(koedGetPoint(nullptr, L"P: ", p), 5100);
+    EXPECT_DOUBLE_EQ(p[0], 1);
+    EXPECT_NE(log().find(L"outside the drawing limits"), std::wstring::npos);
+    answer({outside});
+    koedInitGet(8, nullptr);
+    EXPECT_EQ(koedGetPoint(nullptr, L"P: ", p), 5100);
+    EXPECT_DOUBLE_EQ(p[0], lim.resval.rpoint[0] + 1);
+}
+
+} // namespace

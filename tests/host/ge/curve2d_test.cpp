@@ -1,5 +1,6 @@
 #include "koge.h"
 
+#include "GeExpect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,22 +11,6 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-testing::AssertionResult same(const KoGePoint2d& got, const KoGePoint2d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << "), want (" << want.x << ", "
-                                       << want.y << ")";
-}
-
-testing::AssertionResult same(const KoGePoint3d& got, const KoGePoint3d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
-}
 
 TEST(GeCircArc2d, ThroughThreePoints)
 {
@@ -45,17 +30,17 @@ TEST(GeCircArc2d, ThroughThreePoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sweep);
         const KoGeCircArc2d arc(c.p1, c.p2, c.p3);
-        EXPECT_TRUE(same(arc.center(), c.center));
+        EXPECT_TRUE(samePoint(arc.center(), c.center));
         EXPECT_NEAR(arc.radius(), c.radius, 1e-9);
         EXPECT_EQ(arc.isClockWise(), c.clockwise);
         EXPECT_NEAR(arc.endAng() - arc.startAng(), c.sweep, 1e-9);
-        EXPECT_TRUE(same(arc.startPoint(), c.p1));
-        EXPECT_TRUE(same(arc.endPoint(), c.p3));
+        EXPECT_TRUE(samePoint(arc.startPoint(), c.p1));
+        EXPECT_TRUE(samePoint(arc.endPoint(), c.p3));
         EXPECT_TRUE(arc.isOn(c.p2));
         KoGePoint2d s, e;
         ASSERT_TRUE(arc.hasStartPoint(s) && arc.hasEndPoint(e));
-        EXPECT_TRUE(same(s, c.p1));
-        EXPECT_TRUE(same(e, c.p3));
+        EXPECT_TRUE(samePoint(s, c.p1));
+        EXPECT_TRUE(samePoint(e, c.p3));
     }
     KoGeCircArc2d bad;
     KoGe::ErrorCondition err = KoGe::kOk;
@@ -68,18 +53,18 @@ TEST(GeCircArc2d, ClockwiseSweepAndReversal)
 {
     // Clockwise from (0,1) to (1,0) about the origin: the upper right quarter.
     const KoGeCircArc2d cw(KoGePoint2d(0, 0), 1, 0, pi / 2, KoGeVector2d(0, 1), true);
-    EXPECT_TRUE(same(cw.endPoint(), {1, 0}));
-    EXPECT_TRUE(same(cw.closestPointTo({3, 3}), {std::sqrt(0.5), std::sqrt(0.5)}));
-    EXPECT_TRUE(same(cw.closestPointTo({-2, 0.5}), {0, 1}));  // off the sweep: nearer end
-    EXPECT_TRUE(same(cw.closestPointTo({0.5, -2}), {1, 0}));
+    EXPECT_TRUE(samePoint(cw.endPoint(), {1, 0}));
+    EXPECT_TRUE(samePoint(cw.closestPointTo({3, 3}), {std::sqrt(0.5), std::sqrt(0.5)}));
+    EXPECT_TRUE(samePoint(cw.closestPointTo({-2, 0.5}), {0, 1})); // off the sweep: nearer end
+    EXPECT_TRUE(samePoint(cw.closestPointTo({0.5, -2}), {1, 0}));
     EXPECT_NEAR(cw.paramOf({5, 5}), pi / 4, 1e-12);
     EXPECT_NEAR(cw.length(0, pi / 2), pi / 2, 1e-12);
 
     KoGeCircArc2d rev = cw;
     rev.reverseParam();
     EXPECT_FALSE(rev.isClockWise());
-    EXPECT_TRUE(same(rev.startPoint(), {1, 0}));
-    EXPECT_TRUE(same(rev.endPoint(), {0, 1}));
+    EXPECT_TRUE(samePoint(rev.startPoint(), {1, 0}));
+    EXPECT_TRUE(samePoint(rev.endPoint(), {0, 1}));
     EXPECT_TRUE(rev.isOn({std::sqrt(0.5), std::sqrt(0.5)}));
     EXPECT_FALSE(rev.isOn({-std::sqrt(0.5), -std::sqrt(0.5)}));
     std::unique_ptr<KoGeCurve2d> copy(cw.copy());
@@ -93,19 +78,19 @@ TEST(GeLinear2d, SegmentsAndLines)
     const KoGeLine2d line(KoGePoint2d(1, -1), KoGePoint2d(1, 1));
     KoGePoint2d p;
     ASSERT_TRUE(seg.intersectWith(line, p));
-    EXPECT_TRUE(same(p, {1, 0}));
+    EXPECT_TRUE(samePoint(p, {1, 0}));
     EXPECT_FALSE(seg.intersectWith(KoGeLineSeg2d(KoGePoint2d(5, -1), KoGePoint2d(5, 1)), p));
     EXPECT_FALSE(seg.intersectWith(KoGeLine2d(KoGePoint2d(0, 1), KoGeVector2d(2, 0)), p));
-    EXPECT_TRUE(same(seg.closestPointTo({-3, 2}), {0, 0}));
-    EXPECT_TRUE(same(line.closestPointTo({7, 9}), {1, 9}));
-    EXPECT_TRUE(same(line.pointOnLine(), {1, -1}));
+    EXPECT_TRUE(samePoint(seg.closestPointTo({-3, 2}), {0, 0}));
+    EXPECT_TRUE(samePoint(line.closestPointTo({7, 9}), {1, 9}));
+    EXPECT_TRUE(samePoint(line.pointOnLine(), {1, -1}));
     EXPECT_TRUE(line.direction().isEqualTo({0, 1}));
     KoGePoint2d none;
     EXPECT_FALSE(line.hasStartPoint(none));
     KoGeLineSeg2d rev = seg;
     rev.reverseParam();
-    EXPECT_TRUE(same(rev.startPoint(), {4, 0}));
-    EXPECT_TRUE(same(rev.endPoint(), {0, 0}));
+    EXPECT_TRUE(samePoint(rev.startPoint(), {4, 0}));
+    EXPECT_TRUE(samePoint(rev.endPoint(), {0, 0}));
     EXPECT_EQ(KoGeLine2d().type(), KoGe::kLine2d);
     EXPECT_TRUE(seg.isKindOf(KoGe::kLinearEnt2d));
 }
@@ -115,7 +100,8 @@ TEST(GeCompositeCurve, ChainsItsPieces)
     // Segment (0,0)-(2,0), quarter arc up to (3,1), segment up to (3,3).
     KoArray<KoGeCurve3d*> pieces;
     pieces.append(new KoGeLineSeg3d(KoGePoint3d(0, 0, 0), KoGePoint3d(2, 0, 0)));
-    pieces.append(new KoGeCircArc3d(KoGePoint3d(2, 1, 0), KoGeVector3d::kZAxis, -KoGeVector3d::kYAxis, 1, 0, pi / 2));
+    pieces.append(
+        new KoGeCircArc3d(KoGePoint3d(2, 1, 0), KoGeVector3d::kZAxis, -KoGeVector3d::kYAxis, 1, 0, pi / 2));
     KoGeLineSeg3d kept(KoGePoint3d(3, 1, 0), KoGePoint3d(3, 3, 0));
     pieces.append(&kept);
     pieces.append(new KoGeLine3d(KoGePoint3d(0, 0, 0), KoGeVector3d::kXAxis)); // unbounded: dropped
@@ -129,17 +115,17 @@ TEST(GeCompositeCurve, ChainsItsPieces)
     path->getInterval(range);
     EXPECT_NEAR(range.lowerBound(), 0.0, 1e-12);
     EXPECT_NEAR(range.upperBound(), 1 + pi / 2 + 1, 1e-12);
-    EXPECT_TRUE(same(path->evalPoint(0.5), {1, 0, 0}));
-    EXPECT_TRUE(same(path->evalPoint(1.0), {2, 0, 0}));
-    EXPECT_TRUE(same(path->evalPoint(1 + pi / 2), {3, 1, 0}));
-    EXPECT_TRUE(same(path->evalPoint(range.upperBound()), {3, 3, 0}));
+    EXPECT_TRUE(samePoint(path->evalPoint(0.5), {1, 0, 0}));
+    EXPECT_TRUE(samePoint(path->evalPoint(1.0), {2, 0, 0}));
+    EXPECT_TRUE(samePoint(path->evalPoint(1 + pi / 2), {3, 1, 0}));
+    EXPECT_TRUE(samePoint(path->evalPoint(range.upperBound()), {3, 3, 0}));
     KoGeVector3dArray d;
     path->evalPoint(1 + pi / 4, 1, d);
     ASSERT_EQ(d.length(), 1);
     EXPECT_TRUE(d[0].normal().isEqualTo(KoGeVector3d(1, 1, 0).normal()));
 
-    EXPECT_TRUE(same(path->closestPointTo({5, 2, 0}), {3, 2, 0}));
-    EXPECT_TRUE(same(path->closestPointTo({1, -4, 0}), {1, 0, 0}));
+    EXPECT_TRUE(samePoint(path->closestPointTo({5, 2, 0}), {3, 2, 0}));
+    EXPECT_TRUE(samePoint(path->closestPointTo({1, -4, 0}), {1, 0, 0}));
     EXPECT_NEAR(path->paramOf({3, 2, 0}), 1 + pi / 2 + 0.5, 1e-9);
     // Pieces keep their own parameters: half the first segment is 1 long.
     EXPECT_NEAR(path->length(0.5, range.upperBound()), 1 + pi / 2 + 2, 1e-9);
@@ -147,17 +133,17 @@ TEST(GeCompositeCurve, ChainsItsPieces)
     // A copy owns copies: it survives the original and moves on its own.
     std::unique_ptr<KoGeCompositeCurve3d> copy(path->copy());
     path.reset(); // deletes the owned pieces, not `kept`
-    EXPECT_TRUE(same(kept.endPoint(), {3, 3, 0}));
+    EXPECT_TRUE(samePoint(kept.endPoint(), {3, 3, 0}));
     copy->transformBy(KoGeMatrix3d::translation({0, 0, 5}));
-    EXPECT_TRUE(same(copy->evalPoint(0), {0, 0, 5}));
-    EXPECT_TRUE(same(kept.startPoint(), {3, 1, 0}));
+    EXPECT_TRUE(samePoint(copy->evalPoint(0), {0, 0, 5}));
+    EXPECT_TRUE(samePoint(kept.startPoint(), {3, 1, 0}));
 
     copy->reverseParam();
     KoGePoint3d s, e;
     ASSERT_TRUE(copy->hasStartPoint(s) && copy->hasEndPoint(e));
-    EXPECT_TRUE(same(s, {3, 3, 5}));
-    EXPECT_TRUE(same(e, {0, 0, 5}));
-    EXPECT_TRUE(same(copy->evalPoint(1 + pi / 4), {2 + std::sqrt(0.5), 1 - std::sqrt(0.5), 5}));
+    EXPECT_TRUE(samePoint(s, {3, 3, 5}));
+    EXPECT_TRUE(samePoint(e, {0, 0, 5}));
+    EXPECT_TRUE(samePoint(copy->evalPoint(1 + pi / 4), {2 + std::sqrt(0.5), 1 - std::sqrt(0.5), 5}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "koge.h"
 
+#include "GeExpect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-testing::AssertionResult samePoint(const KoGePoint3d& got, const KoGePoint3d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
-}
 
 TEST(GePlane, CoordinateSystemsAndDistances)
 {
@@ -65,18 +58,29 @@ TEST(GePlane, IntersectionWithLinearEntities)
         KoGePoint3d at;
     };
     std::vector<Case> cases;
-    cases.push_back({"line", std::make_unique<KoGeLine3d>(KoGePoint3d(1, 1, 0), KoGeVector3d(1, 0, 1)), true,
-                     {3, 1, 2}});
+    cases.push_back(
+        {"line", std::make_unique<KoGeLine3d>(KoGePoint3d(1, 1, 0), KoGeVector3d(1, 0, 1)), true, {3, 1, 2}});
     cases.push_back({"line from the far side",
-                     std::make_unique<KoGeLine3d>(KoGePoint3d(1, 1, 9), KoGeVector3d(0, 0, 1)), true, {1, 1, 2}});
-    cases.push_back({"parallel line", std::make_unique<KoGeLine3d>(KoGePoint3d(0, 0, 1), KoGeVector3d(1, 1, 0)),
-                     false, {}});
-    cases.push_back({"segment reaching", std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 2)),
-                     true, {0, 0, 2}});
-    cases.push_back({"segment short", std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 1.9)),
-                     false, {}});
-    cases.push_back({"ray away", std::make_unique<KoGeRay3d>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, -1)), false, {}});
-    cases.push_back({"ray towards", std::make_unique<KoGeRay3d>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 1, 1)), true,
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(1, 1, 9), KoGeVector3d(0, 0, 1)),
+                     true,
+                     {1, 1, 2}});
+    cases.push_back({"parallel line",
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(0, 0, 1), KoGeVector3d(1, 1, 0)),
+                     false,
+                     {}});
+    cases.push_back({"segment reaching",
+                     std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 2)),
+                     true,
+                     {0, 0, 2}});
+    cases.push_back({"segment short",
+                     std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 1.9)),
+                     false,
+                     {}});
+    cases.push_back(
+        {"ray away", std::make_unique<KoGeRay3d>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, -1)), false, {}});
+    cases.push_back({"ray towards",
+                     std::make_unique<KoGeRay3d>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 1, 1)),
+                     true,
                      {0, 2, 2}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,9 +202,9 @@ TEST(GeCircArc, ParametersAndClosestPoints)
     };
     const std::vector<Case> cases = {
         {{5, 5, 3}, {std::sqrt(2.0), std::sqrt(2.0), 0}},
-        {{3, -0.1, 0}, {2, 0, 0}},     // just past the start
-        {{-1, 3, 0}, {0, 2, 0}},       // past the end
-        {{-2, -1.9, 0}, {0, 2, 0}},    // opposite side: the nearer end
+        {{3, -0.1, 0}, {2, 0, 0}},  // just past the start
+        {{-1, 3, 0}, {0, 2, 0}},    // past the end
+        {{-2, -1.9, 0}, {0, 2, 0}}, // opposite side: the nearer end
         {{-1.9, -2, 0}, {2, 0, 0}},
     };
     for (const Case& c : cases)
@@ -250,13 +254,20 @@ TEST(GeCircArc, IntersectionWithLines)
         int count;
     };
     std::vector<Case> cases;
-    cases.push_back({"through both sides", std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 0.5, 0), KoGeVector3d(1, 0, 0)), 2});
-    cases.push_back({"below: misses the sweep", std::make_unique<KoGeLine3d>(KoGePoint3d(-5, -0.5, 0), KoGeVector3d(1, 0, 0)), 0});
-    cases.push_back({"tangent at the top", std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 1, 0), KoGeVector3d(1, 0, 0)), 1});
-    cases.push_back({"outside", std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 2, 0), KoGeVector3d(1, 0, 0)), 0});
-    cases.push_back({"short segment", std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0.5, 0), KoGePoint3d(5, 0.5, 0)), 1});
-    cases.push_back({"piercing the plane", std::make_unique<KoGeLine3d>(KoGePoint3d(0, 1, -3), KoGeVector3d(0, 0, 1)), 1});
-    cases.push_back({"piercing inside", std::make_unique<KoGeLine3d>(KoGePoint3d(0, 0.5, -3), KoGeVector3d(0, 0, 1)), 0});
+    cases.push_back({"through both sides",
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 0.5, 0), KoGeVector3d(1, 0, 0)), 2});
+    cases.push_back({"below: misses the sweep",
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(-5, -0.5, 0), KoGeVector3d(1, 0, 0)), 0});
+    cases.push_back({"tangent at the top",
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 1, 0), KoGeVector3d(1, 0, 0)), 1});
+    cases.push_back(
+        {"outside", std::make_unique<KoGeLine3d>(KoGePoint3d(-5, 2, 0), KoGeVector3d(1, 0, 0)), 0});
+    cases.push_back({"short segment",
+                     std::make_unique<KoGeLineSeg3d>(KoGePoint3d(0, 0.5, 0), KoGePoint3d(5, 0.5, 0)), 1});
+    cases.push_back({"piercing the plane",
+                     std::make_unique<KoGeLine3d>(KoGePoint3d(0, 1, -3), KoGeVector3d(0, 0, 1)), 1});
+    cases.push_back(
+        {"piercing inside", std::make_unique<KoGeLine3d>(KoGePoint3d(0, 0.5, -3), KoGeVector3d(0, 0, 1)), 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int n = -1;
@@ -302,7 +313,8 @@ TEST(GeCircArc, TransformsAndNearestToARay)
     EXPECT_NEAR(ray.distanceTo(circle), 2.0, 1e-6);
 
     KoGePoint3dArray samples;
-    KoGeCircArc3d(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, KoGeVector3d::kXAxis, 1, 0, pi).getSamplePoints(3, samples);
+    KoGeCircArc3d(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, KoGeVector3d::kXAxis, 1, 0, pi)
+        .getSamplePoints(3, samples);
     ASSERT_EQ(samples.length(), 3);
     EXPECT_TRUE(samePoint(samples[1], {0, 1, 0}));
 

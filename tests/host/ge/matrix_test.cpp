@@ -40,8 +40,8 @@ TEST(GeMatrix, InverseUndoesTheTransform)
         {"rotation about a point", KoGeMatrix3d::rotation(0.7, {1, 2, 3}, {4, -5, 6})},
         {"scaling about a point", KoGeMatrix3d::scaling(0.001, {10, 20, 30})},
         {"oblique axes", coordSystem({1, 2, 3}, {2, 0, 0}, {1, 3, 0}, {0.5, 0.5, 4})},
-        {"mirror and translate", KoGeMatrix3d::mirroring(KoGePlane({1, 1, 1}, {0, 1, 1})) *
-                                     KoGeMatrix3d::translation({-3, 8, 2})},
+        {"mirror and translate",
+         KoGeMatrix3d::mirroring(KoGePlane({1, 1, 1}, {0, 1, 1})) * KoGeMatrix3d::translation({-3, 8, 2})},
         {"permutation", coordSystem({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0})},
     };
     const KoGePoint3d p(3.5, -2.25, 7);
@@ -109,14 +109,15 @@ TEST(GeMatrix, CoordinateSystems)
     expectVector(gz, z);
 
     // Aligning maps the "from" frame onto the "to" frame.
-    const KoGeMatrix3d align = KoGeMatrix3d::alignCoordSys({1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, o, x, y, z);
+    const KoGeMatrix3d align =
+        KoGeMatrix3d::alignCoordSys({1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, o, x, y, z);
     expectPoint(align * KoGePoint3d(1, 0, 0), o);
     expectPoint(align * KoGePoint3d(2, 0, 0), o + x);
     expectPoint(align * KoGePoint3d(1, 1, 0), o + y);
 
     // Plane <-> world are inverse and follow the arbitrary-axis rule.
-    for (const KoGeVector3d& n : {KoGeVector3d(0, 0, 1), KoGeVector3d(0, 0, -1), KoGeVector3d(1, 2, 3),
-                                  KoGeVector3d(0.001, 0, 1)}) {
+    for (const KoGeVector3d& n :
+         {KoGeVector3d(0, 0, 1), KoGeVector3d(0, 0, -1), KoGeVector3d(1, 2, 3), KoGeVector3d(0.001, 0, 1)}) {
         const KoGeMatrix3d p2w = KoGeMatrix3d::planeToWorld(n);
         EXPECT_TRUE((p2w * KoGeMatrix3d::worldToPlane(n)).isEqualTo(KoGeMatrix3d::kIdentity));
         EXPECT_TRUE(p2w.isUniScaledOrtho());
@@ -162,12 +163,20 @@ TEST(GeMatrix, OrthogonalityTests)
     };
     const std::vector<Case> cases = {
         {"identity", KoGeMatrix3d::kIdentity, true, true},
-        {"rotation, scale and move", KoGeMatrix3d::rotation(1, {1, 2, 3}) * KoGeMatrix3d::scaling(5) *
-                                         KoGeMatrix3d::translation({1, 2, 3}), true, true},
+        {"rotation, scale and move",
+         KoGeMatrix3d::rotation(1, {1, 2, 3}) * KoGeMatrix3d::scaling(5) *
+             KoGeMatrix3d::translation({1, 2, 3}),
+         true, true},
         {"mirror", KoGeMatrix3d::mirroring(KoGePlane::kZXPlane), true, true},
         {"uneven scale", KoGeScale3d(1, 2, 1).matrix(), false, true},
         {"shear", coordSystem({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 1}), false, false},
-        {"projective", [] { KoGeMatrix3d m; m(3, 0) = 1; return m; }(), false, false},
+        {"projective",
+         [] {
+             KoGeMatrix3d m;
+             m(3, 0) = 1;
+             return m;
+         }(),
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

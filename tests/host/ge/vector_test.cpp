@@ -52,8 +52,8 @@ TEST(GeTolerance, OrthoVectorFollowsTheArbitraryAxisRule)
     const std::vector<Case> cases = {
         {{0, 0, 1}, {1, 0, 0}},
         {{0, 0, -1}, {-1, 0, 0}},
-        {{0, 0, 5}, {5, 0, 0}},       // not normalised
-        {{1, 0, 0}, {0, 1, 0}},       // Wz x N
+        {{0, 0, 5}, {5, 0, 0}}, // not normalised
+        {{1, 0, 0}, {0, 1, 0}}, // Wz x N
         {{0, 1, 0}, {-1, 0, 0}},
         {{0.99 * limit, 0.99 * limit, 1}, KoGeVector3d::kYAxis.crossProduct({0.99 * limit, 0.99 * limit, 1})},
         {{1.01 * limit, 0, 1}, KoGeVector3d::kZAxis.crossProduct({1.01 * limit, 0, 1})},
@@ -83,12 +83,9 @@ TEST(GeVector, DirectionTests)
         bool parallel, codirectional, perpendicular;
     };
     const std::vector<Case> cases = {
-        {{1, 0, 0}, {5, 0, 0}, true, true, false},
-        {{1, 0, 0}, {-2, 0, 0}, true, false, false},
-        {{1, 1, 0}, {-1, 1, 0}, false, false, true},
-        {{1, 0, 0}, {1, 1e-13, 0}, true, true, false},
-        {{1, 0, 0}, {1, 1e-9, 0}, false, false, false},
-        {{0, 0, 0}, {1, 0, 0}, false, false, false},
+        {{1, 0, 0}, {5, 0, 0}, true, true, false},      {{1, 0, 0}, {-2, 0, 0}, true, false, false},
+        {{1, 1, 0}, {-1, 1, 0}, false, false, true},    {{1, 0, 0}, {1, 1e-13, 0}, true, true, false},
+        {{1, 0, 0}, {1, 1e-9, 0}, false, false, false}, {{0, 0, 0}, {1, 0, 0}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.b.x << "," << c.b.y);

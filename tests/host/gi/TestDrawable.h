@@ -11,7 +11,11 @@ public:
     std::function<bool(KoGiWorldDraw*)> world;
     std::function<void(KoGiViewportDraw*)> viewport;
 
-    bool isPersistent() const override { return false; }
+    // A drawable standing for a database object reports its id.
+    KoDbObjectId persistentId;
+
+    bool isPersistent() const override { return !persistentId.isNull(); }
+    KoDbObjectId id() const override { return persistentId; }
     void setGsNode(KoGsNode* node) override { m_node = node; }
     KoGsNode* gsNode() const override { return m_node; }
 

@@ -29,7 +29,10 @@ struct LoggingModelReactor : KoGsModelReactor {
 
 struct LoggingGsReactor : KoGsReactor {
     std::vector<std::string> log;
-    void viewWasCreated(KoGsView* v) override { log.push_back("created " + std::to_string(v->getClientViewInfo().viewportId)); }
+    void viewWasCreated(KoGsView* v) override
+    {
+        log.push_back("created " + std::to_string(v->getClientViewInfo().viewportId));
+    }
     void viewToBeDestroyed(KoGsView* v) override
     {
         log.push_back("destroyed " + std::to_string(v->getClientViewInfo().viewportId));
@@ -106,7 +109,7 @@ TEST(GsModel, RootsAndChangesReachTheReactors)
     KoGsView* v2 = kogsGetGsView(2, true);
     EXPECT_TRUE(v1->add(&root, model));
     EXPECT_FALSE(v1->add(&root, model)); // already shown
-    EXPECT_TRUE(v2->add(&root, model)); // the same root: no second event
+    EXPECT_TRUE(v2->add(&root, model));  // the same root: no second event
     EXPECT_EQ(v1->getModelList(), std::vector<KoGsModel*>{model});
     model->onModified(&item, &root);
     model->onModified(&item, std::intptr_t(42));

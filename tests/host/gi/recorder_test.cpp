@@ -1,5 +1,6 @@
 #include "TestDrawable.h"
 
+#include "../ge/GeExpect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,14 +12,6 @@ using kohost::KoGiRecorder;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-testing::AssertionResult samePoint(const KoGePoint3d& got, const KoGePoint3d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
-}
 
 TEST(GiRecorder, NestedDrawableLandsThroughTheModelTransforms)
 {
@@ -103,7 +96,7 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
     TestDrawable child;
     child.attributes = [](KoGiDrawableTraits* t) {
         t->setColor(5);
-        t->setLineWeight(50);
+        t->setLineWeight(KoDb::kLnWt050);
         return kKoGiDrawableIsAnEntity;
     };
     child.world = [&](KoGiWorldDraw* wd) { return wd->geometry().polyline(2, seg), true; };
@@ -120,7 +113,9 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
         KoGiSubEntityTraits& t = wd->subEntityTraits();
         EXPECT_EQ(t.color(), 1);
         wd->geometry().polyline(2, seg);
-        t.setTrueColor(KoGiTrueColor::fromRGB(255, 128, 0));
+        KoCmColor orange;
+        orange.setRGB(255, 128, 0);
+        t.setTrueColor(orange);
         t.setSelectionMarker(7);
         t.setFillType(kKoGiFillAlways);
         t.setTransparency(100);
@@ -137,22 +132,25 @@ TEST(GiRecorder, TraitsAreCarriedPerPrimitive)
     const auto& r = rec.recording();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0].traits.color, 1);
-    EXPECT_FALSE(r[0].traits.trueColor.isSet);
+    EXPECT_EQ(r[0].traits.trueColor.colorIndex(), 1);
     EXPECT_EQ(r[0].traits.selectionMarker, kKoGsNullMarker);
 
-    EXPECT_EQ(r[1].traits.trueColor.packed(), 0xFF8000u);
+    EXPECT_TRUE(r[1].traits.trueColor.isByColor());
+    EXPECT_EQ(r[1].traits.trueColor.red(), 255);
+    EXPECT_EQ(r[1].traits.trueColor.green(), 128);
     EXPECT_EQ(r[1].traits.selectionMarker, 7);
     EXPECT_EQ(r[1].traits.fillType, kKoGiFillAlways);
     EXPECT_EQ(r[1].traits.transparency, 100);
 
     EXPECT_EQ(r[2].traits.color, 5);
-    EXPECT_EQ(r[2].traits.lineWeight, 50);
+    EXPECT_EQ(r[2].traits.lineWeight, KoDb::kLnWt050);
     EXPECT_EQ(r[2].drawable, &child);
 
     EXPECT_EQ(r[3].traits, r[1].traits);
     EXPECT_EQ(r[3].drawable, &parent);
     EXPECT_EQ(r[4].traits.color, 3);
-    EXPECT_FALSE(r[4].traits.trueColor.isSet);
+    EXPECT_FALSE(r[4].traits.trueColor.isByColor());
+    EXPECT_EQ(r[4].traits.trueColor.colorIndex(), 3);
 }
 
 TEST(GiRecorder, ViewportDrawFollowsAnUnfinishedWorldDraw)
@@ -207,7 +205,8 @@ TEST(GiRecorder, MalformedInputRecordsNothing)
     g.polyline(3, nullptr);
     g.circle({0, 0, 0}, 0, KoGeVector3d::kZAxis);
     g.circle({0, 0, 0}, {1, 1, 0}, {2, 2, 0}); // collinear
-    g.text({0, 0, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kZAxis, 1, 1, 0, L"x"); // direction along the normal
+    g.text({0, 0, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kZAxis, 1, 1, 0,
+           L"x"); // direction along the normal
     g.xline({1, 1, 1}, {1, 1, 1});
     g.mesh(2, 0, pts);
     g.draw(nullptr);

@@ -1,5 +1,6 @@
 #include "TestDrawable.h"
 
+#include "../ge/GeExpect.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +16,6 @@ using kohost::KoGiViewFrame;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-testing::AssertionResult samePoint(const KoGePoint3d& got, const KoGePoint3d& want, double tol = 1e-9)
-{
-    if (got.distanceTo(want) <= tol)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
-}
 
 KoGiRecording record(const std::function<void(KoGiWorldGeometry&, KoGiSubEntityTraits&)>& draw)
 {
@@ -52,27 +45,38 @@ TEST(GiExtents, PrimitiveBoxes)
              const KoGePoint3d p[3] = {{1, 5, 0}, {-2, 3, 4}, {0, 0, -1}};
              g.polyline(3, p);
          },
-         {-2, 0, -1}, {1, 5, 4}},
-        {"circle, exact", [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) { g.circle({1, 1, 1}, 2, KoGeVector3d::kZAxis); },
-         {-1, -1, 1}, {3, 3, 1}},
+         {-2, 0, -1},
+         {1, 5, 4}},
+        {"circle, exact",
+         [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
+             g.circle({1, 1, 1}, 2, KoGeVector3d::kZAxis);
+         },
+         {-1, -1, 1},
+         {3, 3, 1}},
         {"tilted circle",
-         [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) { g.circle({0, 0, 0}, 1, KoGeVector3d(1, 0, 1)); },
-         {-std::sqrt(0.5), -1, -std::sqrt(0.5)}, {std::sqrt(0.5), 1, std::sqrt(0.5)}},
+         [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
+             g.circle({0, 0, 0}, 1, KoGeVector3d(1, 0, 1));
+         },
+         {-std::sqrt(0.5), -1, -std::sqrt(0.5)},
+         {std::sqrt(0.5), 1, std::sqrt(0.5)}},
         {"quarter arc",
          [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
              g.circularArc({0, 0, 0}, 1, KoGeVector3d::kZAxis, {1, 1, 0}, pi / 2);
          },
-         {-std::sqrt(0.5), std::sqrt(0.5), 0}, {std::sqrt(0.5), 1, 0}},
+         {-std::sqrt(0.5), std::sqrt(0.5), 0},
+         {std::sqrt(0.5), 1, 0}},
         {"sector reaches the centre",
          [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
              g.circularArc({5, 5, 0}, 1, KoGeVector3d::kZAxis, KoGeVector3d::kYAxis, pi / 4, kKoGiArcSector);
          },
-         {5 - std::sqrt(0.5), 5, 0}, {5, 6, 0}},
+         {5 - std::sqrt(0.5), 5, 0},
+         {5, 6, 0}},
         {"text box",
          [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
              g.text({1, 2, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kXAxis, 2, 0.5, 0, L"ABCD");
          },
-         {1, 2, 0}, {1 + 4 * 0.6 * 2 * 0.5, 4, 0}},
+         {1, 2, 0},
+         {1 + 4 * 0.6 * 2 * 0.5, 4, 0}},
         {"xlines do not count",
          [](KoGiWorldGeometry& g, KoGiSubEntityTraits&) {
              g.xline({0, 0, 0}, {1, 1, 0});
@@ -80,7 +84,8 @@ TEST(GiExtents, PrimitiveBoxes)
              const KoGePoint3d p[1] = {{7, 8, 9}};
              g.polyline(1, p);
          },
-         {7, 8, 9}, {7, 8, 9}},
+         {7, 8, 9},
+         {7, 8, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,13 +101,13 @@ TEST(GiHitTest, NearAndFar)
 {
     const KoGiRecording rec = record([](KoGiWorldGeometry& g, KoGiSubEntityTraits& t) {
         const KoGePoint3d seg[2] = {{0, 0, 0}, {10, 0, 0}};
-        g.polyline(2, seg);                                   // 0
-        g.circle({30, 0, 0}, 5, KoGeVector3d::kZAxis);        // 1
+        g.polyline(2, seg);                            // 0
+        g.circle({30, 0, 0}, 5, KoGeVector3d::kZAxis); // 1
         const KoGePoint3d square[4] = {{0, 20, 0}, {10, 20, 0}, {10, 30, 0}, {0, 30, 0}};
-        g.polygon(4, square);                                 // 2: outline only
+        g.polygon(4, square); // 2: outline only
         t.setFillType(kKoGiFillAlways);
         const KoGePoint3d filled[4] = {{20, 20, 0}, {40, 20, 0}, {40, 40, 0}, {20, 40, 0}};
-        g.polygon(4, filled);                                 // 3
+        g.polygon(4, filled); // 3
         t.setFillType(kKoGiFillNever);
         g.text({0, -20, 0}, KoGeVector3d::kZAxis, KoGeVector3d::kXAxis, 2, 1, 0, L"HELLO"); // 4
     });
@@ -114,14 +119,12 @@ TEST(GiHitTest, NearAndFar)
         bool hit;
     };
     const std::vector<Case> cases = {
-        {{5, 0.2, 0}, 0, 0.2, true},
-        {{5, 0.2, 50}, 0, 0.2, true},     // depth does not matter in a plan view
-        {{-3, 4, 0}, 0, 5.0, false},      // beyond the end
-        {{30, 5.3, 0}, 1, 0.3, true},
-        {{30, 0, 0}, 1, 5.0, false},      // the centre of a circle is not on it
-        {{5, 25, 0}, 2, 5.0, false},      // inside an unfilled square: its edges are far
-        {{30, 30, 0}, 3, 0.0, true},      // inside a filled one
-        {{3, -19, 0}, 4, 0.0, true},      // inside the text box
+        {{5, 0.2, 0}, 0, 0.2, true},  {{5, 0.2, 50}, 0, 0.2, true}, // depth does not matter in a plan view
+        {{-3, 4, 0}, 0, 5.0, false},                                // beyond the end
+        {{30, 5.3, 0}, 1, 0.3, true}, {{30, 0, 0}, 1, 5.0, false},  // the centre of a circle is not on it
+        {{5, 25, 0}, 2, 5.0, false}, // inside an unfilled square: its edges are far
+        {{30, 30, 0}, 3, 0.0, true}, // inside a filled one
+        {{3, -19, 0}, 4, 0.0, true}, // inside the text box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pick.x << "," << c.pick.y);
@@ -150,8 +153,8 @@ TEST(GiView, FramesFollowTheArbitraryAxisRuleAndTwist)
         KoGeVector3d dir;
         double twist;
     };
-    const std::vector<Case> cases = {{{0, 0, 1}, 0}, {{0, 0, 1}, pi / 6}, {{1, 1, 1}, 0}, {{1, 1, 1}, 1.0},
-                                     {{0, -1, 0}, -0.5}, {{0.001, 0, -1}, 2.0}};
+    const std::vector<Case> cases = {{{0, 0, 1}, 0},   {{0, 0, 1}, pi / 6}, {{1, 1, 1}, 0},
+                                     {{1, 1, 1}, 1.0}, {{0, -1, 0}, -0.5},  {{0.001, 0, -1}, 2.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twist);
         KoGiViewFrame v;

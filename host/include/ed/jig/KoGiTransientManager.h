@@ -5,11 +5,12 @@
 
 #include "KoResbuf.h"
 #include "ge/KoArray.h"
+#include "gi/KoGiDrawable.h"
 #include "gi/KoGiRecorder.h"
 
 #include <vector>
 
-class KoGiDrawable;
+class KoDbEntity;
 
 enum KoGiTransientDrawingMode {
     kKoGiMain = 0,
@@ -63,6 +64,26 @@ KoGiTransientManager* kogiGetTransientManager();
 int koedGrDraw(const kods_point from, const kods_point to, int color, int hl);
 
 namespace kohost {
+
+// Shows a database entity (drawn by its own worldDraw/viewportDraw) as a transient.
+class KoEdEntityDrawable : public KoGiDrawable {
+public:
+    explicit KoEdEntityDrawable(KoDbEntity* entity = nullptr) : m_entity(entity) {}
+    void setEntity(KoDbEntity* entity) { m_entity = entity; }
+    KoDbEntity* entity() const { return m_entity; }
+    bool isPersistent() const override { return false; }
+    void setGsNode(KoGsNode* node) override { m_node = node; }
+    KoGsNode* gsNode() const override { return m_node; }
+
+protected:
+    std::uint32_t subSetAttributes(KoGiDrawableTraits* traits) override;
+    bool subWorldDraw(KoGiWorldDraw* wd) override;
+    void subViewportDraw(KoGiViewportDraw* vd) override;
+
+private:
+    KoDbEntity* m_entity;
+    KoGsNode* m_node = nullptr;
+};
 
 struct KoGrDrawVector {
     KoGePoint3d from, to; // world

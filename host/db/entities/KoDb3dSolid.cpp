@@ -1,0 +1,3 @@
+#include "db/entities/KoDb3dSolid.h"
+
+KORX_DEFINE(KoDb3dSolid, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbFace.h"
+
+KORX_DEFINE(KoDbFace, KoDbEntity)

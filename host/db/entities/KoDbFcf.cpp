@@ -1,0 +1,3 @@
+#include "db/entities/KoDbFcf.h"
+
+KORX_DEFINE(KoDbFcf, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbFrame.h"
+
+KORX_DEFINE(KoDbFrame, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbHatch.h"
+
+KORX_DEFINE(KoDbHatch, KoDbEntity)

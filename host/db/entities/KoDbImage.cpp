@@ -1,0 +1,4 @@
+#include "db/entities/KoDbImage.h"
+
+KORX_DEFINE(KoDbImage, KoDbEntity)
+KORX_DEFINE(KoDbRasterImage, KoDbImage)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbLeader.h"
+
+KORX_DEFINE(KoDbLeader, KoDbCurve)

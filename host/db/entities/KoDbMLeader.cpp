@@ -1,0 +1,3 @@
+#include "db/entities/KoDbMLeader.h"
+
+KORX_DEFINE(KoDbMLeader, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbMline.h"
+
+KORX_DEFINE(KoDbMline, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbPolyFaceMesh.h"
+
+KORX_DEFINE(KoDbPolyFaceMesh, KoDbEntity)

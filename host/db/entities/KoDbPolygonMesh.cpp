@@ -1,0 +1,3 @@
+#include "db/entities/KoDbPolygonMesh.h"
+
+KORX_DEFINE(KoDbPolygonMesh, KoDbEntity)

@@ -1,0 +1,412 @@
+#include "db/entities/KoDbPolyline.h"
+
+#include "KoDbEntityFiling.h"
+#include "KoDbEntityGeom.h"
+#include "ge/KoGePlane.h"
+#include "KoDbEntityList.h"
+#include "KoDbSegChainOps.h"
+#include "db/KoDbExtents.h"
+
+#include <cmath>
+
+KORX_DEFINE_CREATABLE(KoDbPolyline, KoDbCurve, L"LWPOLYLINE", L"Morvik")
+
+using kohost::KoSegChain;
+using kohost::KoSegGeom;
+
+KoDbPolyline::KoDbPolyline(unsigned int numVerts)
+{
+    m_verts.reserve(numVerts);
+}
+
+unsigned int KoDbPolyline::numVerts() const
+{
+    assertReadEnabled();
+    return static_cast<unsigned int>(m_verts.size());
+}
+
+Kova::ErrorStatus KoDbPolyline::addVertexAt(unsigned int index, const KoGePoint2d& pt, double bulge,
+                                            double startWidth, double endWidth)
+{
+    if (index > m_verts.size() || !std::isfinite(bulge))
+        return Kova::eInvalidIndex;
+    assertWriteEnabled();
+    double w = 0;
+    if ((startWidth < 0 || endWidth < 0) && getConstantWidth(w) != Kova::eOk)
+        w = 0;
+    Vertex v{pt, bulge, startWidth < 0 ? w : startWidth, endWidth < 0 ? w : endWidth};
+    m_verts.insert(m_verts.begin() + index, v);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::removeVertexAt(unsigned int index)
+{
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    assertWriteEnabled();
+    m_verts.erase(m_verts.begin() + index);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getPointAt(unsigned int index, KoGePoint2d& pt) const
+{
+    assertReadEnabled();
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    pt = m_verts[index].pt;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getPointAt(unsigned int index, KoGePoint3d& pt) const
+{
+    assertReadEnabled();
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    const KoGePoint2d& p = m_verts[index].pt;
+    pt = kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation));
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::setPointAt(unsigned int index, const KoGePoint2d& pt)
+{
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    assertWriteEnabled();
+    m_verts[index].pt = pt;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getBulgeAt(unsigned int index, double& bulge) const
+{
+    assertReadEnabled();
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    bulge = m_verts[index].bulge;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::setBulgeAt(unsigned int index, double bulge)
+{
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    if (!std::isfinite(bulge))
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_verts[index].bulge = bulge;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const
+{
+    assertReadEnabled();
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    startWidth = m_verts[index].startWidth;
+    endWidth = m_verts[index].endWidth;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::setWidthsAt(unsigned int index, double startWidth, double endWidth)
+{
+    if (index >= m_verts.size())
+        return Kova::eInvalidIndex;
+    if (!(startWidth >= 0) || !(endWidth >= 0))
+        return Kova::eNegativeValueNotAllowed;
+    assertWriteEnabled();
+    m_verts[index].startWidth = startWidth;
+    m_verts[index].endWidth = endWidth;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getConstantWidth(double& width) const
+{
+    assertReadEnabled();
+    if (m_verts.empty())
+        return Kova::eInvalidInput;
+    double w = m_verts.front().startWidth;
+    for (const Vertex& v : m_verts)
+        if (v.startWidth != w || v.endWidth != w)
+            return Kova::eInvalidInput;
+    width = w;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::setConstantWidth(double width)
+{
+    if (!(width >= 0))
+        return Kova::eNegativeValueNotAllowed;
+    assertWriteEnabled();
+    for (Vertex& v : m_verts)
+        v.startWidth = v.endWidth = width;
+    return Kova::eOk;
+}
+
+KoDbPolyline::SegType KoDbPolyline::segType(unsigned int index) const
+{
+    assertReadEnabled();
+    if (m_verts.empty())
+        return kEmpty;
+    if (m_verts.size() == 1)
+        return kPoint;
+    if (index >= numSegs())
+        return kEmpty;
+    const Vertex& a = m_verts[index];
+    const Vertex& b = m_verts[(index + 1) % m_verts.size()];
+    if (a.pt.x == b.pt.x && a.pt.y == b.pt.y)
+        return kCoincident;
+    return a.bulge != 0 ? kArc : kLine;
+}
+
+Kova::ErrorStatus KoDbPolyline::setClosed(bool closed)
+{
+    assertWriteEnabled();
+    m_closed = closed;
+    return Kova::eOk;
+}
+
+bool KoDbPolyline::isClosed() const
+{
+    assertReadEnabled();
+    return m_closed;
+}
+
+double KoDbPolyline::elevation() const
+{
+    assertReadEnabled();
+    return m_elevation;
+}
+
+Kova::ErrorStatus KoDbPolyline::setElevation(double z)
+{
+    assertWriteEnabled();
+    m_elevation = z;
+    return Kova::eOk;
+}
+
+KoGeVector3d KoDbPolyline::normal() const
+{
+    assertReadEnabled();
+    return m_normal;
+}
+
+Kova::ErrorStatus KoDbPolyline::setNormal(const KoGeVector3d& n)
+{
+    if (n.length() < 1e-12)
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_normal = n / n.length();
+    return Kova::eOk;
+}
+
+double KoDbPolyline::thickness() const
+{
+    assertReadEnabled();
+    return m_thickness;
+}
+
+Kova::ErrorStatus KoDbPolyline::setThickness(double t)
+{
+    assertWriteEnabled();
+    m_thickness = t;
+    return Kova::eOk;
+}
+
+unsigned int KoDbPolyline::numSegs() const
+{
+    unsigned int n = static_cast<unsigned int>(m_verts.size());
+    if (n < 2)
+        return 0;
+    return m_closed ? n : n - 1;
+}
+
+KoSegChain KoDbPolyline::chain() const
+{
+    KoSegChain c;
+    unsigned int n = static_cast<unsigned int>(m_verts.size()), segs = numSegs();
+    c.segs.reserve(std::max(1u, segs));
+    for (unsigned int i = 0; i < segs; ++i)
+        c.segs.push_back(KoSegGeom::fromBulge(m_normal, m_elevation, m_verts[i].pt, m_verts[(i + 1) % n].pt,
+                                              m_verts[i].bulge));
+    if (segs == 0) {
+        // A lone vertex (or none) is a curve of one point.
+        KoGePoint2d p = n ? m_verts[0].pt : KoGePoint2d(0, 0);
+        c.segs.push_back(KoSegGeom::fromBulge(m_normal, m_elevation, p, p, 0));
+    }
+    return c;
+}
+
+Kova::ErrorStatus KoDbPolyline::getArea(double& area) const
+{
+    assertReadEnabled();
+    // Polygon of the vertices plus the circular segment of each bulge.
+    double a = 0;
+    unsigned int n = static_cast<unsigned int>(m_verts.size()), segs = numSegs();
+    for (unsigned int i = 0; i < n && n > 1; ++i) {
+        const KoGePoint2d& p = m_verts[i].pt;
+        const KoGePoint2d& q = m_verts[(i + 1) % n].pt;
+        a += p.x * q.y - q.x * p.y;
+    }
+    a /= 2;
+    for (unsigned int i = 0; i < segs; ++i) {
+        double b = m_verts[i].bulge;
+        if (b == 0)
+            continue;
+        const KoGePoint2d& p = m_verts[i].pt;
+        const KoGePoint2d& q = m_verts[(i + 1) % n].pt;
+        double chord = std::hypot(q.x - p.x, q.y - p.y);
+        double theta = 4 * std::atan(std::fabs(b));
+        double r = chord / (2 * std::sin(theta / 2));
+        double seg = r * r * (theta - std::sin(theta)) / 2;
+        a += b > 0 ? seg : -seg;
+    }
+    area = std::fabs(a);
+    return Kova::eOk;
+}
+
+template <class Io>
+void KoDbPolyline::fileFields(Io& io)
+{
+    io(m_closed);
+    io(m_elevation);
+    io(m_normal);
+    io(m_thickness);
+    kohost::fileVector(io, m_verts, 40, [](Io& f, Vertex& v) {
+        f(v.pt);
+        f(v.bulge);
+        f(v.startWidth);
+        f(v.endWidth);
+    });
+}
+
+KOHOST_DWG_FILING(KoDbPolyline, KoDbCurve)
+
+Kova::ErrorStatus KoDbPolyline::dxfOutFields(KoDbDxfFiler* f) const
+{
+    if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
+        return es;
+    kohost::dxfInt32(f, 90, static_cast<int>(m_verts.size()));
+    kohost::dxfInt16(f, 70, m_closed ? 1 : 0);
+    double cw;
+    bool constant = getConstantWidth(cw) == Kova::eOk;
+    if (constant)
+        kohost::dxfReal(f, 43, cw);
+    if (m_elevation != 0)
+        kohost::dxfReal(f, 38, m_elevation);
+    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
+    for (const Vertex& v : m_verts) {
+        kohost::dxfPoint2d(f, 10, v.pt);
+        if (!constant) {
+            kohost::dxfReal(f, 40, v.startWidth);
+            kohost::dxfReal(f, 41, v.endWidth);
+        }
+        if (v.bulge != 0)
+            kohost::dxfReal(f, 42, v.bulge);
+    }
+    return Kova::eOk;
+}
+
+bool KoDbPolyline::worldDraw(KoGiWorldDraw* wd)
+{
+    kohost::drawChain(wd, chain(), &m_normal);
+    return true;
+}
+
+void KoDbPolyline::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = kohost::ocsToWcs(m_normal);
+}
+
+Kova::ErrorStatus KoDbPolyline::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    plane = KoGePlane(kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
+    planarity = KoDb::kPlanar;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)
+{
+    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
+    if (!px.uniform)
+        for (const Vertex& v : m_verts)
+            if (v.bulge != 0)
+                return Kova::eCannotScaleNonUniformly;
+    assertWriteEnabled();
+    double z = m_elevation;
+    for (Vertex& v : m_verts) {
+        KoGePoint3d w = m * kohost::toWcs(m_normal, KoGePoint3d(v.pt.x, v.pt.y, m_elevation));
+        KoGePoint3d o = kohost::toOcs(px.normal, w);
+        v.pt = KoGePoint2d(o.x, o.y);
+        z = o.z;
+        if (px.uniform) {
+            v.startWidth *= px.scale;
+            v.endWidth *= px.scale;
+        }
+    }
+    if (m_verts.empty())
+        z = kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
+    m_elevation = z;
+    m_normal = px.normal;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::getGeomExtents(KoDbExtents& ext) const
+{
+    assertReadEnabled();
+    if (m_verts.empty())
+        return Kova::eInvalidExtents;
+    kohost::addChainExtents(ext, chain());
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbPolyline::explode(KoRxObjectArray& entitySet) const
+{
+    assertReadEnabled();
+    kohost::explodeChain(chain(), this, entitySet);
+    return Kova::eOk;
+}
+
+void KoDbPolyline::list() const
+{
+    KoDbCurve::list();
+    kohost::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
+    for (unsigned int i = 0; i < m_verts.size(); ++i) {
+        KoGePoint3d p;
+        getPointAt(i, p);
+        kohost::listPoint(L"at point", p);
+        if (m_verts[i].bulge != 0)
+            kohost::listf(L"   bulge %.4f\n", m_verts[i].bulge);
+    }
+}
+
+void KoDbPolyline::curveRange(double& start, double& end) const
+{
+    start = 0;
+    end = numSegs();
+}
+
+KoGePoint3d KoDbPolyline::curvePoint(double param) const
+{
+    return chain().point(param);
+}
+
+KoGeVector3d KoDbPolyline::curveDeriv(double param) const
+{
+    return chain().deriv(param);
+}
+
+double KoDbPolyline::curveClosestParam(const KoGePoint3d& point, bool) const
+{
+    return chain().closestParam(point);
+}
+
+double KoDbPolyline::curveLength(double param) const
+{
+    return chain().lengthAt(param);
+}
+
+double KoDbPolyline::curveParamAtLength(double length) const
+{
+    return chain().paramAtLength(length);
+}

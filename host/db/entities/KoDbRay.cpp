@@ -1,0 +1,3 @@
+#include "db/entities/KoDbRay.h"
+
+KORX_DEFINE(KoDbRay, KoDbCurve)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbRegion.h"
+
+KORX_DEFINE(KoDbRegion, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbShape.h"
+
+KORX_DEFINE(KoDbShape, KoDbEntity)

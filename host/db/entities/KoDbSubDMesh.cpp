@@ -1,0 +1,3 @@
+#include "db/entities/KoDbSubDMesh.h"
+
+KORX_DEFINE(KoDbSubDMesh, KoDbEntity)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbSurface.h"
+
+KORX_DEFINE(KoDbSurface, KoDbEntity)

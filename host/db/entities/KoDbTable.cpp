@@ -1,0 +1,3 @@
+#include "db/entities/KoDbTable.h"
+
+KORX_DEFINE(KoDbTable, KoDbBlockReference)

@@ -1,0 +1,3 @@
+#include "db/entities/KoDbTrace.h"
+
+KORX_DEFINE(KoDbTrace, KoDbEntity)

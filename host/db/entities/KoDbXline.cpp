@@ -1,0 +1,3 @@
+#include "db/entities/KoDbXline.h"
+
+KORX_DEFINE(KoDbXline, KoDbCurve)

@@ -1,0 +1,260 @@
+#include "ed/select/KoEdInputPointManager.h"
+
+#include "KoHost.h"
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/jig/KoEdView.h"
+#include "ed/select/KoEdPick.h"
+
+#include <algorithm>
+
+KORX_DEFINE(KoEdInputPointMonitor, KoRxObject)
+
+Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*, bool,
+                                                           int, const KoGePoint3d&, const KoGePoint3d&,
+                                                           const KoGePoint3d&, const KoArray<KoDbObjectId>&,
+                                                           const KoArray<KoDbObjectIdArray>&,
+                                                           const KoArray<std::int64_t>&, const wchar_t*)
+{
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult& out)
+{
+    bool append = out.appendToTooltipStr();
+    wchar_t* extra = nullptr;
+    Kova::ErrorStatus es = monitorInputPoint(append, extra, in.drawContext(), in.document(), in.pointComputed(),
+                                             in.history(), in.lastPoint(), in.rawPoint(), in.computedPoint(),
+                                             in.pickedEntities(), in.nestedPickedEntities(), in.gsSelectionMark(),
+                                             in.tooltipString());
+    out.setAppendToTooltipStr(append);
+    if (extra)
+        out.setAdditionalTooltipString(extra);
+    return es;
+}
+
+bool KoEdInputPointMonitor::excludeFromOsnapCalculation(const KoArray<KoDbObjectId>&, std::int64_t) { return false; }
+
+namespace {
+
+template <class T>
+Kova::ErrorStatus addOnce(std::vector<T*>& list, T* p)
+{
+    if (!p)
+        return Kova::eNullObjectPointer;
+    if (std::find(list.begin(), list.end(), p) != list.end())
+        return Kova::eDuplicateKey;
+    list.push_back(p);
+    return Kova::eOk;
+}
+
+template <class T>
+Kova::ErrorStatus removeOnce(std::vector<T*>& list, T* p)
+{
+    auto it = std::find(list.begin(), list.end(), p);
+    if (!p || it == list.end())
+        return Kova::eKeyNotFound;
+    list.erase(it);
+    return Kova::eOk;
+}
+
+struct DocInput : kohost::KoHostArea {
+    KoEdInputPointManager manager;
+    std::vector<KoEdSSGetFilter*> filters;
+    bool duplicates = false;
+};
+
+// Requests of the editor reach the input-context reactors, and cursor moves the point
+// monitors, of the current document.
+class Observer : public kohost::KoEdInputObserver {
+public:
+    void beginRequest(kohost::KoEdRequest kind, const wchar_t* prompt, const double* base) override;
+    void endRequest(kohost::KoEdRequest kind, int status, const resbuf* value, const wchar_t* keyword) override;
+    bool inputEvent(const kohost::KoEdEvent& ev) override;
+};
+
+struct InputPointArea : kohost::KoHostArea {
+    InputPointArea() { kohost::addInputObserver(&observer); }
+    ~InputPointArea() override { kohost::removeInputObserver(&observer); }
+    Observer observer;
+    int ownRequests = 0;
+};
+
+InputPointArea& ipArea() { return kohost::KoHost::instance().area<InputPointArea>(); }
+
+KoApDocument* current()
+{
+    KoApDocManager* dm = kodocManager();
+    return dm ? dm->curDocument() : nullptr;
+}
+
+DocInput* docInput(KoApDocument* doc)
+{
+    if (!doc)
+        doc = current();
+    if (!doc)
+        return nullptr;
+    ipArea();
+    return &doc->area<DocInput>();
+}
+
+} // namespace
+
+Kova::ErrorStatus KoEdInputPointManager::addPointMonitor(KoEdInputPointMonitor* m) { return addOnce(m_monitors, m); }
+Kova::ErrorStatus KoEdInputPointManager::removePointMonitor(KoEdInputPointMonitor* m)
+{
+    return removeOnce(m_monitors, m);
+}
+Kova::ErrorStatus KoEdInputPointManager::addInputContextReactor(KoEdInputContextReactor* r)
+{
+    return addOnce(m_reactors, r);
+}
+Kova::ErrorStatus KoEdInputPointManager::removeInputContextReactor(KoEdInputContextReactor* r)
+{
+    return removeOnce(m_reactors, r);
+}
+Kova::ErrorStatus KoEdInputPointManager::turnOnForcedPick()
+{
+    ++m_forcedPick;
+    return Kova::eOk;
+}
+Kova::ErrorStatus KoEdInputPointManager::turnOffForcedPick()
+{
+    if (m_forcedPick == 0)
+        return Kova::eInvalidInput;
+    --m_forcedPick;
+    return Kova::eOk;
+}
+
+void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
+{
+    m.m_tooltips.clear();
+    if (m.m_monitors.empty() && m.m_forcedPick == 0)
+        return;
+    KoEdInputPoint ip;
+    ip.m_document = current();
+    ip.m_history = ++m.m_history;
+    ip.m_last = m.m_last;
+    ip.m_raw = wcs;
+    for (const kohost::KoEdPickHit& h : kohost::picksAt(wcs, true)) {
+        ip.m_picked.append(h.path.first());
+        ip.m_nested.append(h.path);
+        ip.m_markers.append(h.marker);
+    }
+    m.m_last = wcs;
+    for (KoEdInputPointMonitor* mon : std::vector<KoEdInputPointMonitor*>(m.m_monitors)) {
+        KoEdInputPointMonitorResult res;
+        mon->monitorInputPoint(ip, res);
+        if (*res.additionalTooltipString())
+            m.m_tooltips.push_back(res.additionalTooltipString());
+    }
+}
+
+KoEdInputPointManager* KoApDocument::inputPointManager() { return kohost::inputPointManager(this); }
+
+namespace {
+
+void Observer::beginRequest(kohost::KoEdRequest kind, const wchar_t* prompt, const double* base)
+{
+    KoGePoint3d b;
+    if (base)
+        b.set(base[0], base[1], base[2]);
+    kohost::forEachInputContextReactor([&](KoEdInputContextReactor* r) {
+        if (kind == kohost::KoEdRequest::kPoint || kind == kohost::KoEdRequest::kCorner)
+            r->beginGetPoint(base ? &b : nullptr, prompt, 0, L"");
+        else if (kind == kohost::KoEdRequest::kKeyword)
+            r->beginGetKeyword(prompt, 0, L"");
+    });
+}
+
+void Observer::endRequest(kohost::KoEdRequest kind, int status, const resbuf* value, const wchar_t* keyword)
+{
+    KoGePoint3d p;
+    if (value && (value->restype == KoRt::kPoint || value->restype == KoRt::kPoint3d))
+        p.set(value->resval.rpoint[0], value->resval.rpoint[1], value->resval.rpoint[2]);
+    kohost::forEachInputContextReactor([&](KoEdInputContextReactor* r) {
+        const wchar_t* kw = keyword;
+        if (kind == kohost::KoEdRequest::kPoint || kind == kohost::KoEdRequest::kCorner)
+            r->endGetPoint(status, p, kw);
+        else if (kind == kohost::KoEdRequest::kKeyword)
+            r->endGetKeyword(status, kw);
+    });
+}
+
+bool Observer::inputEvent(const kohost::KoEdEvent& ev)
+{
+    // The host's own picks, selections and drags read their cursor moves themselves.
+    if (ev.name != L"move" || ipArea().ownRequests > 0)
+        return false;
+    double last[3] = {0, 0, 0}, p[3];
+    if (!kohost::KoEdInputParser::parsePoint(ev.args, last, 0.0, p))
+        return false;
+    kohost::cursorMoved(kohost::ucsToWorld() * KoGePoint3d(p[0], p[1], p[2]));
+    return true;
+}
+
+} // namespace
+
+Kova::ErrorStatus addSSgetFilterInputContextReactor(KoApDocument* doc, KoEdSSGetFilter* filter)
+{
+    DocInput* d = docInput(doc);
+    if (!d)
+        return Kova::eNoDatabase;
+    Kova::ErrorStatus es = addOnce(d->filters, filter);
+    if (es == Kova::eOk)
+        d->manager.addInputContextReactor(filter);
+    return es;
+}
+
+Kova::ErrorStatus removeSSgetFilterInputContextReactor(KoApDocument* doc, KoEdSSGetFilter* filter)
+{
+    DocInput* d = docInput(doc);
+    if (!d)
+        return Kova::eNoDatabase;
+    Kova::ErrorStatus es = removeOnce(d->filters, filter);
+    if (es == Kova::eOk)
+        d->manager.removeInputContextReactor(filter);
+    return es;
+}
+
+namespace kohost {
+
+KoEdOwnRequest::KoEdOwnRequest() { ++ipArea().ownRequests; }
+KoEdOwnRequest::~KoEdOwnRequest()
+{
+    if (KoHost::exists() && !KoHost::shuttingDown())
+        --ipArea().ownRequests;
+}
+
+KoEdInputPointManager* inputPointManager(KoApDocument* doc)
+{
+    DocInput* d = docInput(doc);
+    return d ? &d->manager : nullptr;
+}
+
+void setAllowDuplicateSelection(KoApDocument* doc, bool allow)
+{
+    if (DocInput* d = docInput(doc))
+        d->duplicates = allow;
+}
+
+bool allowDuplicateSelection(KoApDocument* doc)
+{
+    DocInput* d = docInput(doc);
+    return d && d->duplicates;
+}
+
+std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc)
+{
+    DocInput* d = docInput(doc);
+    return d ? d->filters : std::vector<KoEdSSGetFilter*>();
+}
+
+void cursorMoved(const KoGePoint3d& wcs)
+{
+    if (KoEdInputPointManager* m = inputPointManager())
+        koedCursorMovedImpl(*m, wcs);
+}
+
+} // namespace kohost

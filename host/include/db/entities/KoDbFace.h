@@ -1,0 +1,13 @@
+// Three-dimensional faces: known by kind, so that kind tests and class walks see them. The
+// host builds no geometry of its own for them.
+#pragma once
+
+#include "db/KoDbEntity.h"
+
+class KoDbFace : public KoDbEntity {
+public:
+    KORX_DECLARE(KoDbFace);
+
+protected:
+    KoDbFace() = default;
+};

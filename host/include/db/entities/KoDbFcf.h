@@ -1,0 +1,13 @@
+// Feature control frames (tolerances): known by kind, so that kind tests and class walks see them. The
+// host builds no geometry of its own for them.
+#pragma once
+
+#include "db/KoDbEntity.h"
+
+class KoDbFcf : public KoDbEntity {
+public:
+    KORX_DECLARE(KoDbFcf);
+
+protected:
+    KoDbFcf() = default;
+};

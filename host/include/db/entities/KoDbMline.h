@@ -1,0 +1,13 @@
+// Multilines: known by kind, so that kind tests and class walks see them. The
+// host builds no geometry of its own for them.
+#pragma once
+
+#include "db/KoDbEntity.h"
+
+class KoDbMline : public KoDbEntity {
+public:
+    KORX_DECLARE(KoDbMline);
+
+protected:
+    KoDbMline() = default;
+};

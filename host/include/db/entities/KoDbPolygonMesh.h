@@ -1,0 +1,13 @@
+// Polygon meshes: known by kind, so that kind tests and class walks see them. The
+// host builds no geometry of its own for them.
+#pragma once
+
+#include "db/KoDbEntity.h"
+
+class KoDbPolygonMesh : public KoDbEntity {
+public:
+    KORX_DECLARE(KoDbPolygonMesh);
+
+protected:
+    KoDbPolygonMesh() = default;
+};

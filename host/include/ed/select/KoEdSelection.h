@@ -1,0 +1,37 @@
+// Picks and selections from the command line (see host/ed/README.md for what may be typed):
+// single and nested picks, selection sets by mode, and the pick-first set of a document.
+#pragma once
+
+#include "KoResbuf.h"
+#include "ed/jig/KoEdView.h"
+#include "ed/select/KoEdSelectionSet.h"
+
+#include <cstdint>
+
+// Picks one object: a point picks the topmost object whose graphics come within the pick
+// box, "#HANDLE" picks by handle. 5100 with the name and the pick point (user
+// coordinates); -5001 with ERRNO 52 for an empty answer, 7 for a pick that found
+// nothing; -5002 cancel; -5005 a keyword of koedInitGet (read it with koedGetInput);
+// 5027 modeless.
+int koedEntSel(const wchar_t* prompt, kods_name ename, kods_point point);
+// As koedEntSel, looking into block references: the innermost object, the transform from
+// its block to the world, and the containers (5006 entries, innermost first; null for a
+// top-level object). With pickFlag the point given is picked without asking.
+int koedNEntSelPEx(const wchar_t* prompt, kods_name ename, kods_point point, int pickFlag, kods_matrix xform,
+                   resbuf** containers, unsigned int transSpaceFlag, std::int64_t* gsMarker);
+int koedNEntSelP(const wchar_t* prompt, kods_name ename, kods_point point, int pickFlag, kods_matrix xform,
+                 resbuf** containers);
+
+// A selection set by mode (see KoEdSSMode.h). pt1 and pt2: user points (const double*)
+// for "_W", "_C", "_B" and a point pick; a resbuf list of points for "_WP", "_CP", "_F";
+// with ":$" pt1 is an array of two prompts (select, remove), and with ":K" pt2 is the
+// keyword string. 5100 with a new set; -5001 when nothing was selected or the mode or the
+// filter is malformed; -5002 cancel; 5027 modeless.
+int koedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, kods_name ss);
+
+// The pick-first set of the current document. A null or empty set empties it. The editor
+// reactors hear pickfirstModified when it changes.
+int koedSSSetFirst(const kods_name pset, const kods_name unused);
+// A new set (5007 entry) holding the pick-first set, or null when it is empty; the grip
+// set is the same set.
+int koedSSGetFirst(resbuf** gset, resbuf** pset);

@@ -1,0 +1,182 @@
+#include "win/KoWinModule.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KoHost.h"
+#include "KoText.h"
+#include "win/KoWinFile.h"
+
+namespace {
+
+// Libraries opened by LoadLibraryW in this host, by module handle: one dlopen handle per load.
+struct KoWinModuleArea : kohost::KoHostArea {
+    std::map<HMODULE, std::vector<void*>> loads;
+};
+
+HMODULE baseOf(const void* address)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fbase)
+        return nullptr;
+    return static_cast<HMODULE>(info.dli_fbase);
+}
+
+HMODULE baseOfHandle(void* handle)
+{
+    link_map* lm = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &lm) != 0 || !lm)
+        return nullptr;
+    return baseOf(lm->l_ld);
+}
+
+std::string programPath()
+{
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string pathOf(HMODULE module)
+{
+    if (!module)
+        return programPath();
+    Dl_info info{};
+    if (!dladdr(module, &info) || info.dli_fbase != module)
+        return {};
+    // The program itself has no name of its own in the loader's list.
+    return info.dli_fname && *info.dli_fname ? std::string(info.dli_fname) : programPath();
+}
+
+std::vector<std::string> candidates(const std::wstring& given)
+{
+    std::string path = kohost::nativePathUtf8(given.c_str());
+    std::vector<std::string> out{path};
+    std::string lower = path;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() > 4 && lower.ends_with(".dll")) {
+        std::string stem = path.substr(0, path.size() - 4);
+        std::string name = stem.substr(stem.find_last_of('/') + 1);
+        for (const std::string& dir : {std::string(MORVIK_MODULE_DIR), std::string()}) {
+            std::string prefix = dir.empty() ? "" : dir + "/";
+            out.push_back(prefix + "lib" + name + ".so");
+            out.push_back(prefix + name + ".so");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+HMODULE Mac_GetCurrentModule(const void* address) { return baseOf(address); }
+
+HMODULE LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    for (const std::string& c : candidates(fileName)) {
+        // A bare name is searched for on the library path; anything with a folder is taken as is.
+        void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            continue;
+        HMODULE m = baseOfHandle(h);
+        if (!m) {
+            dlclose(h);
+            continue;
+        }
+        kohost::KoHost::instance().area<KoWinModuleArea>().loads[m].push_back(h);
+        return m;
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    auto& loads = kohost::KoHost::instance().area<KoWinModuleArea>().loads;
+    auto it = loads.find(module);
+    if (it == loads.end() || it->second.empty()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    void* h = it->second.back();
+    it->second.pop_back();
+    if (it->second.empty())
+        loads.erase(it);
+    return dlclose(h) == 0 ? TRUE : FALSE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
+{
+    if (!procName) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* sym = nullptr;
+    if (!module || module == GetModuleHandleW(nullptr)) {
+        sym = dlsym(RTLD_DEFAULT, procName);
+    } else {
+        std::string path = pathOf(module);
+        void* h = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (h) {
+            sym = dlsym(h, procName);
+            dlclose(h);
+        }
+    }
+    if (!sym)
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    return reinterpret_cast<FARPROC>(sym);
+}
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName)
+{
+    if (!moduleName) {
+        void* self = dlopen(nullptr, RTLD_NOW);
+        HMODULE m = self ? baseOfHandle(self) : nullptr;
+        if (self)
+            dlclose(self);
+        return m;
+    }
+    for (const std::string& c : candidates(moduleName)) {
+        void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (h) {
+            HMODULE m = baseOfHandle(h);
+            dlclose(h);
+            if (m)
+                return m;
+        }
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    std::wstring path = kohost::fromUtf8(pathOf(module));
+    if (path.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (path.size() + 1 > size) {
+        std::wmemcpy(fileName, path.c_str(), size - 1);
+        fileName[size - 1] = L'\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::wmemcpy(fileName, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+}

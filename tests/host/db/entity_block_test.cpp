@@ -1,0 +1,320 @@
+// Block references with their attributes, in a database.
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttribute.h"
+#include "db/entities/KoDbAttributeDefinition.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbEllipse.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbSequenceEnd.h"
+#include "db/entities/KoDbText.h"
+#include "KoHost.h"
+#include "gi/KoGiRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void expectNear(const KoGePoint3d& a, const KoGePoint3d& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// A drawing with a block "DOOR" (base point 1,0): a line 1,0 - 3,0, a
+// circle at 2,1 radius 0.5, a constant attribute definition and one the
+// references fill in.
+class BlockFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kohost::KoHost::reset();
+        db = std::make_unique<KoDbDatabase>();
+        KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+        ASSERT_EQ(bt.openStatus(), Kova::eOk);
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(L"DOOR");
+        btr->setOrigin(KoGePoint3d(1, 0, 0));
+        ASSERT_EQ(bt->add(blockId, btr), Kova::eOk);
+        append(btr, new KoDbLine(KoGePoint3d(1, 0, 0), KoGePoint3d(3, 0, 0)));
+        append(btr, new KoDbCircle(KoGePoint3d(2, 1, 0), KoGeVector3d(0, 0, 1), 0.5));
+        auto* fixed = new KoDbAttributeDefinition(KoGePoint3d(1, 2, 0), L"WOOD", L"MATERIAL", L"");
+        fixed->setConstant(true);
+        append(btr, fixed);
+        def = new KoDbAttributeDefinition(KoGePoint3d(1, -1, 0), L"D1", L"MARK", L"Door mark?", 0.5);
+        append(btr, def);
+        btr->close();
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms.openStatus(), Kova::eOk);
+        // Placed at 10,10, turned a quarter, twice as large.
+        auto* ref = new KoDbBlockReference(KoGePoint3d(10, 10, 0), blockId);
+        ref->setRotation(kPi / 2);
+        ref->setScaleFactors(KoGeScale3d(2, 2, 2));
+        ASSERT_EQ(ms->appendKoDbEntity(refId, ref), Kova::eOk);
+        auto* att = new KoDbAttribute();
+        ASSERT_EQ(att->setAttributeFromBlock(definition(), ref->blockTransform()), Kova::eOk);
+        att->setTextString(L"D17");
+        ASSERT_EQ(ref->appendAttribute(attId, att), Kova::eOk);
+        att->close();
+        ref->close();
+    }
+
+    void append(KoDbBlockTableRecord* btr, KoDbEntity* e)
+    {
+        KoDbObjectId id;
+        ASSERT_EQ(btr->appendKoDbEntity(id, e), Kova::eOk);
+        if (e == def)
+            defId = id;
+        e->close();
+    }
+
+    const KoDbAttributeDefinition* definition()
+    {
+        defOpen = std::make_unique<KoDbObjectPointer<KoDbAttributeDefinition>>(defId, KoDb::kForRead);
+        return defOpen->object();
+    }
+
+    std::unique_ptr<KoDbDatabase> db;
+    KoDbObjectId blockId, refId, attId, defId;
+    KoDbAttributeDefinition* def = nullptr;
+    std::unique_ptr<KoDbObjectPointer<KoDbAttributeDefinition>> defOpen;
+};
+
+TEST_F(BlockFixture, BlockTransformMapsTheBasePointToThePosition)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    ASSERT_EQ(ref.openStatus(), Kova::eOk);
+    KoGeMatrix3d xf = ref->blockTransform();
+    expectNear(xf * KoGePoint3d(1, 0, 0), {10, 10, 0});
+    // The line's far end, 2 to the right of the base, lands 4 up.
+    expectNear(xf * KoGePoint3d(3, 0, 0), {10, 14, 0});
+    KoGeMatrix3d ecs = ref->ecs();
+    expectNear(ecs * KoGePoint3d(1, 0, 0), {10, 11, 0});
+}
+
+TEST_F(BlockFixture, AttributeIsPlacedFromItsDefinitionAndOwnedByTheReference)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbAttribute> att(attId, KoDb::kForRead);
+    ASSERT_EQ(att.openStatus(), Kova::eOk);
+    EXPECT_EQ(att->tag(), L"MARK");
+    EXPECT_EQ(att->textString(), L"D17");
+    EXPECT_EQ(att->ownerId(), refId);
+    // Definition at 1,-1 in the block: one below the base, so 2 to the
+    // right of the position after the quarter turn and doubling.
+    expectNear(att->position(), {12, 10, 0});
+    EXPECT_NEAR(att->rotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(att->height(), 1.0, 1e-12);
+
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    std::unique_ptr<KoDbObjectIterator> it(ref->attributeIterator());
+    ASSERT_FALSE(it->done());
+    EXPECT_EQ(it->objectId(), attId);
+    it->step();
+    EXPECT_TRUE(it->done());
+    // The chain ends in a sequence end owned by the reference.
+    KoDbObjectPointer<KoDbSequenceEnd> end(ref->sequenceEndId(), KoDb::kForRead);
+    ASSERT_EQ(end.openStatus(), Kova::eOk);
+    EXPECT_EQ(end->ownerId(), refId);
+}
+
+TEST_F(BlockFixture, MovingTheReferenceMovesItsAttributes)
+{
+    defOpen.reset();
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+        ASSERT_EQ(ref->transformBy(KoGeMatrix3d::translation(KoGeVector3d(5, 0, 0))), Kova::eOk);
+        expectNear(ref->position(), {15, 10, 0});
+    }
+    KoDbObjectPointer<KoDbAttribute> att(attId, KoDb::kForRead);
+    expectNear(att->position(), {17, 10, 0});
+}
+
+TEST_F(BlockFixture, MirroringKeepsTheGeometry)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+    KoGeMatrix3d before = ref->blockTransform();
+    KoGeMatrix3d mirror = KoGeMatrix3d::mirroring(KoGePlane(KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0)));
+    ASSERT_EQ(ref->transformBy(mirror), Kova::eOk);
+    KoGeMatrix3d after = ref->blockTransform();
+    for (KoGePoint3d p : {KoGePoint3d(1, 0, 0), KoGePoint3d(3, 0, 0), KoGePoint3d(2, 1, 0)})
+        expectNear(after * p, mirror * (before * p));
+    // A shear cannot be held by position, rotation and scale.
+    KoGeMatrix3d shear;
+    shear(0, 1) = 1;
+    EXPECT_EQ(ref->transformBy(shear), Kova::eCannotScaleNonUniformly);
+}
+
+TEST_F(BlockFixture, ExtentsCoverBlockAndAttributes)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    KoDbExtents ext;
+    ASSERT_EQ(ref->getGeomExtents(ext), Kova::eOk);
+    // Line x 10, y 10..14; circle x 7..9; the constant definition's value
+    // "WOOD" turned upright at 6,10 (height 2: x 4..6, y 10..14.8); the
+    // attribute "D17" at 12,10 (height 1: x 11..12). The other definition
+    // gives way to the attribute.
+    expectNear(ext.minPoint(), {4, 10, 0});
+    expectNear(ext.maxPoint(), {12, 14.8, 0});
+}
+
+TEST_F(BlockFixture, DrawsTheBlockThroughItsTransformAndTheAttributeValues)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    kohost::KoGiRecorder rec;
+    rec.draw(ref.object());
+    EXPECT_EQ(rec.transformDepth(), 0);
+    std::vector<std::wstring> texts;
+    bool line = false, circle = false;
+    for (const kohost::KoGiPrimitive& p : rec.recording()) {
+        EXPECT_EQ(p.entityId, refId); // a pick of any part picks the reference
+        if (p.kind == kohost::KoGiPrimitiveKind::Text)
+            texts.push_back(p.text.string);
+        if (p.kind == kohost::KoGiPrimitiveKind::Polyline && p.points.size() == 2) {
+            line = true;
+            expectNear(p.points[0], {10, 10, 0});
+            expectNear(p.points[1], {10, 14, 0});
+        }
+        if (p.kind == kohost::KoGiPrimitiveKind::Arc) {
+            circle = true;
+            expectNear(p.arc.center(), {8, 12, 0});
+            EXPECT_NEAR(p.arc.radius(), 1, 1e-12);
+        }
+    }
+    EXPECT_TRUE(line);
+    EXPECT_TRUE(circle);
+    // The constant definition shows its value; the other one gives way to
+    // the reference's attribute.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"WOOD", L"D17"}));
+}
+
+TEST_F(BlockFixture, ExplodeGivesTransformedEntitiesAndAttributeTexts)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    KoRxObjectArray parts;
+    ASSERT_EQ(ref->explode(parts), Kova::eOk);
+    int lines = 0, circles = 0, texts = 0, defs = 0;
+    for (KoRxObject* o : parts) {
+        if (auto* l = KoDbLine::cast(o)) {
+            ++lines;
+            expectNear(l->startPoint(), {10, 10, 0});
+            expectNear(l->endPoint(), {10, 14, 0});
+        } else if (auto* c = KoDbCircle::cast(o)) {
+            ++circles;
+            expectNear(c->center(), {8, 12, 0});
+            EXPECT_NEAR(c->radius(), 1, 1e-12);
+        } else if (auto* d = KoDbAttributeDefinition::cast(o)) {
+            ++defs;
+            EXPECT_TRUE(d->isConstant());
+        } else if (auto* t = KoDbText::cast(o)) {
+            ++texts;
+            EXPECT_EQ(t->textString(), L"D17");
+            EXPECT_TRUE(KoDbAttribute::cast(o) == nullptr);
+        }
+        EXPECT_TRUE(KoDbEntity::cast(o)->database() == nullptr);
+        delete o;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(circles, 1);
+    EXPECT_EQ(defs, 1);
+    EXPECT_EQ(texts, 1);
+}
+
+TEST_F(BlockFixture, StretchedCircleExplodesIntoAnEllipse)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+    ref->setRotation(0);
+    ref->setScaleFactors(KoGeScale3d(2, 1, 1));
+    KoRxObjectArray parts;
+    ASSERT_EQ(ref->explode(parts), Kova::eOk);
+    bool sawEllipse = false;
+    for (KoRxObject* o : parts) {
+        EXPECT_FALSE(KoDbCircle::cast(o));
+        sawEllipse = sawEllipse || KoDbEllipse::cast(o);
+        delete o;
+    }
+    EXPECT_TRUE(sawEllipse);
+}
+
+TEST_F(BlockFixture, ErasingTheReferenceErasesItsAttributes)
+{
+    defOpen.reset();
+    KoDbObjectId endId;
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+        endId = ref->sequenceEndId();
+        ASSERT_EQ(ref->erase(), Kova::eOk);
+    }
+    EXPECT_TRUE(attId.isErased());
+    EXPECT_TRUE(endId.isErased());
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite, true);
+        ASSERT_EQ(ref->erase(false), Kova::eOk);
+    }
+    EXPECT_FALSE(attId.isErased());
+}
+
+TEST_F(BlockFixture, PlainCopyOwnsCopiesOfTheAttributes)
+{
+    defOpen.reset();
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+    std::unique_ptr<KoDbBlockReference> copy(KoDbBlockReference::cast(ref->clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->position().isEqualTo(ref->position()));
+    EXPECT_EQ(copy->rotation(), ref->rotation());
+    EXPECT_EQ(copy->blockTableRecord(), blockId);
+    ref.close();
+    KoDbObjectId copyId;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms->appendKoDbEntity(copyId, copy.get()), Kova::eOk);
+    }
+    KoDbBlockReference* placed = copy.release();
+    KoDbObjectIdArray ids = placed->attributeIds();
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_NE(ids[0], attId);
+    placed->erase();
+    placed->close();
+    // Erasing the copy leaves the original's attribute alone.
+    EXPECT_TRUE(ids[0].isErased());
+    EXPECT_FALSE(attId.isErased());
+}
+
+TEST_F(BlockFixture, AttributesWaitForAReferenceOutsideTheDatabase)
+{
+    auto* ref = new KoDbBlockReference(KoGePoint3d(0, 0, 0), blockId);
+    auto* att = new KoDbAttribute();
+    att->setAttributeFromBlock(definition(), ref->blockTransform());
+    defOpen.reset();
+    KoDbObjectId notYet;
+    ASSERT_EQ(ref->appendAttribute(notYet, att), Kova::eOk);
+    EXPECT_TRUE(notYet.isNull());
+    KoDbObjectId id;
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+    ASSERT_EQ(ms->appendKoDbEntity(id, ref), Kova::eOk);
+    KoDbObjectIdArray ids = ref->attributeIds();
+    ASSERT_EQ(ids.length(), 1);
+    ref->close();
+    KoDbObjectPointer<KoDbAttribute> back(ids[0], KoDb::kForRead);
+    ASSERT_EQ(back.openStatus(), Kova::eOk);
+    EXPECT_EQ(back->ownerId(), id);
+    expectNear(back->position(), {0, -1, 0}); // 1,-1 less the base point
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+#include "ap/KoApDocument.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "ed/select/KoEdInputPointManager.h"
+#include "ed/select/KoEdSelection.h"
+#include "sel_fixture.h"
+
+KORX_DEFINE_CREATABLE(SelTestSegment, KoDbEntity, L"TESTSEGMENT", L"SelTests")
+
+namespace {
+
+class PickTest : public SelSession {
+public:
+    KoDbObjectId low, high, crossing;
+    void SetUp() override
+    {
+        SelSession::SetUp();
+        low = addSegment({0, 0, 0}, {10, 0, 0});
+        high = addSegment({0, 5, 0}, {10, 5, 0}, 1);
+        crossing = addSegment({5, -2, 0}, {5, 8, 0}, 3); // drawn last: on top where it crosses
+    }
+};
+
+TEST_F(PickTest, EntSelPicksTheTopmostObjectOrSaysWhyNot)
+{
+    struct Case {
+        std::wstring answer;
+        int status;
+        int errnoValue; // -1: not checked
+        KoDbObjectId PickTest::*expected;
+    } cases[] = {
+        {L"2,0", KoRes::kNorm, -1, &PickTest::low},
+        {L"2,0.2", KoRes::kNorm, -1, &PickTest::low}, // inside the pick box (3 pixels of 100/768)
+        {L"5,0", KoRes::kNorm, -1, &PickTest::crossing},
+        {L"8,5", KoRes::kNorm, -1, &PickTest::high},
+        {L"2,2", KoRes::kError, 7, nullptr},
+        {L"", KoRes::kError, 52, nullptr},
+        {L"^C", KoRes::kCancel, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        answer({c.answer});
+        kods_name e = {0, 0};
+        kods_point p;
+        int rc = koedEntSel(L"\nPick: ", e, p);
+        EXPECT_EQ(rc, c.status) << kohost::toUtf8(c.answer);
+        if (c.expected) {
+            EXPECT_EQ(idOf(e), this->*c.expected) << kohost::toUtf8(c.answer);
+        }
+        if (c.errnoValue >= 0) {
+            EXPECT_EQ(kohost::sysvarInt(L"ERRNO", -1), c.errnoValue) << kohost::toUtf8(c.answer);
+        }
+    }
+}
+
+TEST_F(PickTest, EntSelTakesHandlesKeywordsAndUserCoordinates)
+{
+    answer({L"#" + handleOf(high)});
+    kods_name e;
+    kods_point p;
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), high);
+    answer({L"#FFFFF"});
+    EXPECT_EQ(koedEntSel(nullptr, e, p), KoRes::kError);
+
+    koedInitGet(0, L"Undo eXit _ Undo Exit");
+    answer({L"x"});
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kKeyword);
+    wchar_t kw[512];
+    koedGetInput(kw, 512);
+    EXPECT_EQ(std::wstring(kw), L"Exit");
+
+    // A UCS moved up by 5: the typed point (2,0) is the world point (2,5).
+    ASSERT_EQ(koedSetCurrentUCS(KoGeMatrix3d::translation({0, 5, 0})), Kova::eOk);
+    answer({L"2,0"});
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), high);
+    EXPECT_DOUBLE_EQ(p[1], 0.0); // the pick point comes back in the UCS
+}
+
+TEST_F(PickTest, InteractiveSelectionTakesEveryInputForm)
+{
+    using Ids = std::set<KoDbObjectId>;
+    struct Case {
+        std::vector<std::wstring> lines;
+        int status;
+        std::vector<KoDbObjectId PickTest::*> expected;
+    } cases[] = {
+        {{L"ALL", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::high, &PickTest::crossing}},
+        {{L"W -1,-1 11,1", L""}, KoRes::kNorm, {&PickTest::low}},
+        {{L"C -1,-1 11,1", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::crossing}},
+        {{L"L", L""}, KoRes::kNorm, {&PickTest::crossing}},
+        {{L"2,0", L"8,5", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::high}},
+        {{L"2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // picked twice, kept once
+        {{L"ALL", L"R", L"8,5", L"A", L"8,5", L"R", L"2,0", L""}, KoRes::kNorm, {&PickTest::high, &PickTest::crossing}},
+        {{L"#" + handleOf(high), L""}, KoRes::kNorm, {&PickTest::high}},
+        {{L"what", L"W 1", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // refused, asked again
+        {{L"~move 2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
+        {{L"2,2", L""}, KoRes::kError, {}},
+        {{L""}, KoRes::kError, {}},
+        {{L"ALL", L"^C"}, KoRes::kCancel, {}},
+        {{L"ALL"}, KoRes::kCancel, {}}, // the input ends
+        {{L"~modeless"}, KoRes::kModeless, {}},
+    };
+    for (const Case& c : cases) {
+        for (const std::wstring& l : c.lines)
+            input().push(l);
+        kods_name ss;
+        int rc = koedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+        std::string what = c.lines.empty() ? "" : kohost::toUtf8(c.lines[0]);
+        ASSERT_EQ(rc, c.status) << what;
+        EXPECT_EQ(input().pending(), 0u) << what;
+        if (rc != KoRes::kNorm)
+            continue;
+        Ids want;
+        for (auto m : c.expected)
+            want.insert(this->*m);
+        EXPECT_EQ(members(ss), want) << what;
+        koedSSFree(ss);
+    }
+}
+
+TEST_F(PickTest, ModesSelectWithoutAsking)
+{
+    const double a[3] = {-1, -1, 0}, b[3] = {11, 1, 0}, pick[3] = {8, 5, 0};
+    resbuf* polygon = koutBuildList(KoRt::kPoint3d, a, KoRt::kPoint3d, b, KoRt::kPoint3d, pick, 0);
+    const double f1[3] = {4, 6, 0}, f2[3] = {6, 6, 0};
+    resbuf* fence = koutBuildList(KoRt::kPoint3d, f1, KoRt::kPoint3d, f2, 0);
+    struct Case {
+        const wchar_t* mode;
+        const void* pt1;
+        const void* pt2;
+        std::vector<KoDbObjectId PickTest::*> expected;
+    } cases[] = {
+        {L"_W", a, b, {&PickTest::low}},
+        {L"_C", a, b, {&PickTest::low, &PickTest::crossing}},
+        {L"_B", b, a, {&PickTest::low, &PickTest::crossing}}, // right to left: crossing
+        {L"_B", a, b, {&PickTest::low}},
+        {L"_X", nullptr, nullptr, {&PickTest::low, &PickTest::high, &PickTest::crossing}},
+        {L"_A", nullptr, nullptr, {&PickTest::low, &PickTest::high, &PickTest::crossing}},
+        {L"_L", nullptr, nullptr, {&PickTest::crossing}},
+        {nullptr, pick, nullptr, {&PickTest::high}},
+        {L"_CP", polygon, nullptr, {&PickTest::low, &PickTest::high, &PickTest::crossing}},
+        {L"_WP", polygon, nullptr, {}},
+        {L"_F", fence, nullptr, {&PickTest::crossing}},
+    };
+    for (const Case& c : cases) {
+        kods_name ss;
+        int rc = koedSSGet(c.mode, c.pt1, c.pt2, nullptr, ss);
+        std::string what = kohost::toUtf8(c.mode ? c.mode : L"point");
+        if (c.expected.empty()) {
+            EXPECT_EQ(rc, KoRes::kError) << what;
+            continue;
+        }
+        ASSERT_EQ(rc, KoRes::kNorm) << what;
+        std::set<KoDbObjectId> want;
+        for (auto m : c.expected)
+            want.insert(this->*m);
+        EXPECT_EQ(members(ss), want) << what;
+        koedSSFree(ss);
+    }
+    koutRelRb(polygon);
+    koutRelRb(fence);
+
+    kods_name ss;
+    EXPECT_EQ(koedSSGet(L"_Q", nullptr, nullptr, nullptr, ss), KoRes::kError);
+    EXPECT_EQ(koedSSGet(L"_W", a, nullptr, nullptr, ss), KoRes::kError);
+    EXPECT_EQ(koedSSGet(L"_I", nullptr, nullptr, nullptr, ss), KoRes::kError); // no pick-first set
+}
+
+TEST_F(PickTest, FiltersNarrowEverySelection)
+{
+    resbuf* red = koutBuildList(62, 1, 0);
+    resbuf* notRed = koutBuildList(-4, L"<not", 62, 1, -4, L"not>", KoRt::kDxf0, L"TESTSEG*", 0);
+    resbuf* bad = koutBuildList(-4, L"<or", 62, 1, 0);
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, red, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{high});
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, notRed, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, red, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{high});
+    answer({L"2,0", L""}); // the pick finds a segment that the filter refuses
+    EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, red, ss), KoRes::kError);
+    EXPECT_EQ(koedSSGet(L"_X", nullptr, nullptr, bad, ss), KoRes::kError);
+    koutRelRb(red);
+    koutRelRb(notRed);
+    koutRelRb(bad);
+}
+
+TEST_F(PickTest, PreviousAndSingleSelections)
+{
+    kods_name ss;
+    answer({L"2,0", L"8,5", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_EQ(koedSSGet(L"_P", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, high}));
+    answer({L"P", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss).size(), 2u);
+
+    answer({L"2,2", L"8,5", L"2,0"}); // the first pick misses; the second ends the selection
+    ASSERT_EQ(koedSSGet(L"_:S", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{high});
+    EXPECT_EQ(input().pending(), 1u);
+
+    answer({L"ALL", L"2,0"}); // points only
+    input().push(L"");
+    ASSERT_EQ(koedSSGet(L"_+.:S", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+}
+
+std::vector<std::wstring> g_keywords;
+resbuf* endOnStop(const wchar_t* kw)
+{
+    g_keywords.push_back(kw);
+    if (std::wstring(kw) == L"Stop")
+        return koutBuildList(KoRt::kShort, -1, 0);
+    return nullptr;
+}
+
+TEST_F(PickTest, KeywordCallbacksMayEndTheSelection)
+{
+    g_keywords.clear();
+    koedSSSetKwordCallbackPtr(endOnStop);
+    koedSSSetOtherCallbackPtr(endOnStop);
+    kods_name ss;
+    answer({L"2,0", L"go", L"s"});
+    ASSERT_EQ(koedSSGet(L"_:K", nullptr, L"Go Stop", nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(g_keywords, (std::vector<std::wstring>{L"Go", L"Stop"}));
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+
+    g_keywords.clear();
+    answer({L"anything", L"Stop"});
+    EXPECT_EQ(koedSSGet(L"_:?", nullptr, nullptr, nullptr, ss), KoRes::kError); // ended with nothing selected
+    EXPECT_EQ(g_keywords, (std::vector<std::wstring>{L"anything", L"Stop"}));
+}
+
+struct PickFirstWatcher : KoEditorReactor {
+    int changes = 0;
+    void pickfirstModified() override { ++changes; }
+};
+
+TEST_F(PickTest, PickFirstSetIsKeptPerDocumentAndAnnounced)
+{
+    PickFirstWatcher w;
+    koedEditor()->addReactor(&w);
+    kods_name e, set;
+    kodbGetKodsName(e, high);
+    koedSSAdd(e, nullptr, set);
+    ASSERT_EQ(koedSSSetFirst(set, nullptr), KoRes::kNorm);
+    EXPECT_EQ(w.changes, 1);
+    koedSSSetFirst(set, nullptr); // unchanged: not announced again
+    EXPECT_EQ(w.changes, 1);
+
+    resbuf* first = nullptr;
+    ASSERT_EQ(koedSSGetFirst(nullptr, &first), KoRes::kNorm);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(members(first->resval.rlname), std::set<KoDbObjectId>{high});
+    koedSSFree(first->resval.rlname);
+    koutRelRb(first);
+
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_I", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{high});
+
+    ASSERT_EQ(koedSSSetFirst(nullptr, nullptr), KoRes::kNorm);
+    EXPECT_EQ(w.changes, 2);
+    ASSERT_EQ(koedSSGetFirst(nullptr, &first), KoRes::kNorm);
+    EXPECT_EQ(first, nullptr);
+    koedEditor()->removeReactor(&w);
+}
+
+// Refuses red objects and counts what it sees.
+struct NoRed : KoEdSSGetFilter {
+    int begins = 0, ends = 0, lastCount = -1, failed = 0;
+    void beginSSGet(const wchar_t*, int, const wchar_t*, const wchar_t*, const KoArray<KoGePoint3d>&,
+                    const resbuf*) override
+    {
+        ++begins;
+    }
+    void endSSGet(int, const KoArray<KoDbObjectId>& ss) override
+    {
+        ++ends;
+        lastCount = ss.length();
+    }
+    void ssgetAddFilter(int, KoEdSelectionSetService& service, const KoArray<KoDbObjectId>&,
+                        const KoArray<KoDbObjectId>& candidates) override
+    {
+        for (int i = 0; i < candidates.length(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(candidates[i], KoDb::kForRead);
+            resbuf* desc = nullptr;
+            EXPECT_EQ(service.ssNameX(i, desc), Kova::eOk);
+            EXPECT_NE(desc, nullptr);
+            koutRelRb(desc);
+            if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
+                service.remove(i);
+        }
+    }
+    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&, const resbuf*) override
+    {
+        ++failed;
+    }
+};
+
+TEST_F(PickTest, SelectionFiltersOfTheDocumentRefuseCandidates)
+{
+    NoRed f;
+    ASSERT_EQ(addSSgetFilterInputContextReactor(doc(), &f), Kova::eOk);
+    EXPECT_EQ(addSSgetFilterInputContextReactor(doc(), &f), Kova::eDuplicateKey);
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    EXPECT_EQ(f.begins, 1);
+    EXPECT_EQ(f.ends, 1);
+    EXPECT_EQ(f.lastCount, 2);
+    answer({L"8,5", L""});
+    EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kError);
+    EXPECT_EQ(f.failed, 1);
+    ASSERT_EQ(removeSSgetFilterInputContextReactor(doc(), &f), Kova::eOk);
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss).size(), 3u);
+}
+
+struct Watch : KoEdInputPointMonitor {
+    std::vector<std::vector<KoDbObjectId>> seen;
+    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult& out) override
+    {
+        std::vector<KoDbObjectId> ids;
+        for (int i = 0; i < in.pickedEntities().length(); ++i)
+            ids.push_back(in.pickedEntities()[i]);
+        seen.push_back(ids);
+        out.setAdditionalTooltipString(L"tip");
+        return Kova::eOk;
+    }
+};
+
+struct PointEvents : KoEdInputContextReactor {
+    std::vector<int> ends;
+    int begins = 0;
+    void beginGetPoint(const KoGePoint3d*, const wchar_t*, int, const wchar_t*) override { ++begins; }
+    void endGetPoint(int status, const KoGePoint3d&, const wchar_t*&) override { ends.push_back(status); }
+};
+
+TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
+{
+    Watch w;
+    PointEvents ev;
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->addPointMonitor(&w), Kova::eOk);
+    ASSERT_EQ(m->addInputContextReactor(&ev), Kova::eOk);
+    answer({L"~move 5,0", L"~move 30,30", L"1,1"});
+    kods_point p;
+    ASSERT_EQ(koedGetPoint(nullptr, L"\nPoint: ", p), KoRes::kNorm);
+    ASSERT_EQ(w.seen.size(), 2u);
+    EXPECT_EQ(w.seen[0], (std::vector<KoDbObjectId>{crossing, low}));
+    EXPECT_TRUE(w.seen[1].empty());
+    EXPECT_EQ(m->lastTooltips(), std::vector<std::wstring>{L"tip"});
+    EXPECT_EQ(ev.begins, 1);
+    EXPECT_EQ(ev.ends, std::vector<int>{KoRes::kNorm});
+
+    answer({L"~move 8,5", L"8,5", L""}); // selections report their moves too
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_EQ(w.seen.size(), 3u);
+    EXPECT_EQ(w.seen[2], std::vector<KoDbObjectId>{high});
+
+    ASSERT_EQ(m->removePointMonitor(&w), Kova::eOk);
+    EXPECT_EQ(m->removePointMonitor(&w), Kova::eKeyNotFound);
+    m->removeInputContextReactor(&ev);
+}
+
+} // namespace
