@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace kohost {
+namespace kohost::ge {
 
 constexpr double kGeTwoPi = 2.0 * std::numbers::pi;
 
@@ -30,4 +30,4 @@ inline double intoSweep(double angle, double startAngle)
     return startAngle + angleIn2Pi(angle - startAngle);
 }
 
-} // namespace kohost
+} // namespace kohost::ge

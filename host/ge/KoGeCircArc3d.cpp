@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-using kohost::kGeTwoPi;
+using kohost::ge::kGeTwoPi;
 
 KoGeCircArc3d::KoGeCircArc3d() = default;
 
@@ -143,12 +143,12 @@ double KoGeCircArc3d::angleOf(const KoGePoint3d& pnt) const
 {
     const KoGeVector3d d = pnt - m_center;
     const KoGeVector3d perp = m_normal.crossProduct(m_ref);
-    return kohost::angleIn2Pi(std::atan2(d.dotProduct(perp), d.dotProduct(m_ref)));
+    return kohost::ge::angleIn2Pi(std::atan2(d.dotProduct(perp), d.dotProduct(m_ref)));
 }
 
 double KoGeCircArc3d::toSweep(double angle) const
 {
-    return kohost::intoSweep(angle, m_start);
+    return kohost::ge::intoSweep(angle, m_start);
 }
 
 double KoGeCircArc3d::paramOf(const KoGePoint3d& pnt, const KoGeTol& tol) const
@@ -227,7 +227,7 @@ KoGeCircArc3d& KoGeCircArc3d::setRadius(double radius)
 KoGeCircArc3d& KoGeCircArc3d::setAngles(double startAngle, double endAngle)
 {
     m_start = startAngle;
-    m_end = m_start + kohost::sweepOf(startAngle, endAngle);
+    m_end = m_start + kohost::ge::sweepOf(startAngle, endAngle);
     return *this;
 }
 

@@ -22,17 +22,17 @@ bool KoGeCurve2d::isOn(const KoGePoint2d& pnt, const KoGeTol& tol) const
 
 bool KoGeCurve2d::hasStartPoint(KoGePoint2d& startPoint) const
 {
-    return kohost::curveEnd(*this, true, startPoint);
+    return kohost::ge::curveEnd(*this, true, startPoint);
 }
 
 bool KoGeCurve2d::hasEndPoint(KoGePoint2d& endPoint) const
 {
-    return kohost::curveEnd(*this, false, endPoint);
+    return kohost::ge::curveEnd(*this, false, endPoint);
 }
 
 bool KoGeCurve2d::isClosed(const KoGeTol& tol) const
 {
-    return kohost::curveIsClosed<KoGeCurve2d, KoGePoint2d>(*this, tol);
+    return kohost::ge::curveIsClosed<KoGeCurve2d, KoGePoint2d>(*this, tol);
 }
 
 bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
@@ -42,7 +42,7 @@ bool KoGeLinearEnt2d::isKindOf(KoGe::EntityId entType) const
 
 double KoGeLinearEnt2d::paramOf(const KoGePoint2d& pnt, const KoGeTol&) const
 {
-    return clampParam(kohost::linearParam(m_point, m_vec, pnt));
+    return clampParam(kohost::ge::linearParam(m_point, m_vec, pnt));
 }
 
 KoGePoint2d KoGeLinearEnt2d::closestPointTo(const KoGePoint2d& pnt, const KoGeTol& tol) const
@@ -59,7 +59,7 @@ KoGeLinearEnt2d& KoGeLinearEnt2d::reverseParam()
 {
     KoGeInterval range;
     getInterval(range);
-    kohost::reverseLinear(m_point, m_vec, range.isBounded());
+    kohost::ge::reverseLinear(m_point, m_vec, range.isBounded());
     return *this;
 }
 
@@ -146,7 +146,7 @@ KoGeCircArc2d& KoGeCircArc2d::set(const KoGePoint2d& startPoint, const KoGePoint
     m_clockwise = cross < 0.0; // the middle point lies clockwise
     m_ref = (startPoint - m_center).normal();
     m_start = 0.0;
-    m_end = kohost::sweepOf(0.0, angleOf(endPoint - m_center));
+    m_end = kohost::ge::sweepOf(0.0, angleOf(endPoint - m_center));
     return *this;
 }
 
@@ -158,7 +158,7 @@ bool KoGeCircArc2d::isKindOf(KoGe::EntityId entType) const
 double KoGeCircArc2d::angleOf(const KoGeVector2d& v) const
 {
     const double a = m_ref.angleTo(v);
-    return m_clockwise ? kohost::angleIn2Pi(-a) : a;
+    return m_clockwise ? kohost::ge::angleIn2Pi(-a) : a;
 }
 
 KoGePoint2d KoGeCircArc2d::evalPoint(double param) const
@@ -171,7 +171,7 @@ KoGePoint2d KoGeCircArc2d::evalPoint(double param) const
 double KoGeCircArc2d::paramOf(const KoGePoint2d& pnt, const KoGeTol& tol) const
 {
     const KoGePoint2d p = closestPointTo(pnt, tol);
-    const double a = kohost::intoSweep(angleOf(p - m_center), m_start);
+    const double a = kohost::ge::intoSweep(angleOf(p - m_center), m_start);
     return a > m_end + 1e-12 ? m_start : a;
 }
 
@@ -180,7 +180,7 @@ KoGePoint2d KoGeCircArc2d::closestPointTo(const KoGePoint2d& pnt, const KoGeTol&
     const KoGeVector2d d = pnt - m_center;
     if (d.isZeroLength(tol))
         return startPoint();
-    const double a = kohost::intoSweep(angleOf(d), m_start);
+    const double a = kohost::ge::intoSweep(angleOf(d), m_start);
     if (a <= m_end + 1e-12)
         return evalPoint(a);
     const KoGePoint2d s = startPoint(), e = endPoint();
@@ -219,6 +219,6 @@ KoGeCircArc2d& KoGeCircArc2d::setRadius(double radius)
 KoGeCircArc2d& KoGeCircArc2d::setAngles(double startAngle, double endAngle)
 {
     m_start = startAngle;
-    m_end = startAngle + kohost::sweepOf(startAngle, endAngle);
+    m_end = startAngle + kohost::ge::sweepOf(startAngle, endAngle);
     return *this;
 }

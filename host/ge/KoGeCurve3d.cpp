@@ -86,17 +86,17 @@ double KoGeCurve3d::distanceTo(const KoGeCurve3d& curve, const KoGeTol& tol) con
 
 bool KoGeCurve3d::isClosed(const KoGeTol& tol) const
 {
-    return kohost::curveIsClosed<KoGeCurve3d, KoGePoint3d>(*this, tol);
+    return kohost::ge::curveIsClosed<KoGeCurve3d, KoGePoint3d>(*this, tol);
 }
 
 bool KoGeCurve3d::hasStartPoint(KoGePoint3d& startPoint) const
 {
-    return kohost::curveEnd(*this, true, startPoint);
+    return kohost::ge::curveEnd(*this, true, startPoint);
 }
 
 bool KoGeCurve3d::hasEndPoint(KoGePoint3d& endPoint) const
 {
-    return kohost::curveEnd(*this, false, endPoint);
+    return kohost::ge::curveEnd(*this, false, endPoint);
 }
 
 void KoGeCurve3d::getSamplePoints(int numSample, KoGePoint3dArray& pointArray) const

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace kohost {
+namespace kohost::ge {
 
 // The curve's point at the lower (or upper) bound of its interval; false when unbounded there.
 template <class Curve, class Point> bool curveEnd(const Curve& curve, bool atStart, Point& pnt)
@@ -40,4 +40,4 @@ template <class Point, class Vector> void reverseLinear(Point& origin, Vector& v
     vec = -vec;
 }
 
-} // namespace kohost
+} // namespace kohost::ge

@@ -34,7 +34,7 @@ KoGePoint3d KoGeLinearEnt3d::evalPoint(double param, int numDeriv, KoGeVector3dA
 
 double KoGeLinearEnt3d::paramOf(const KoGePoint3d& pnt, const KoGeTol&) const
 {
-    return clampParam(kohost::linearParam(m_point, m_vec, pnt));
+    return clampParam(kohost::ge::linearParam(m_point, m_vec, pnt));
 }
 
 KoGePoint3d KoGeLinearEnt3d::closestPointTo(const KoGePoint3d& pnt, const KoGeTol& tol) const
@@ -74,7 +74,7 @@ KoGeLinearEnt3d& KoGeLinearEnt3d::reverseParam()
 {
     KoGeInterval range;
     getInterval(range);
-    kohost::reverseLinear(m_point, m_vec, range.isBounded());
+    kohost::ge::reverseLinear(m_point, m_vec, range.isBounded());
     return *this;
 }
 

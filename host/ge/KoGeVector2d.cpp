@@ -23,12 +23,12 @@ double KoGeVector2d::length() const
 
 double KoGeVector2d::angle() const
 {
-    return kohost::angleIn2Pi(std::atan2(y, x));
+    return kohost::ge::angleIn2Pi(std::atan2(y, x));
 }
 
 double KoGeVector2d::angleTo(const KoGeVector2d& v) const
 {
-    return kohost::angleIn2Pi(std::atan2(crossProduct(v), dotProduct(v)));
+    return kohost::ge::angleIn2Pi(std::atan2(crossProduct(v), dotProduct(v)));
 }
 
 KoGeVector2d& KoGeVector2d::rotateBy(double angle)

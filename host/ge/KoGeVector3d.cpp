@@ -79,7 +79,7 @@ double KoGeVector3d::angleOnPlane(const KoGePlane& plane) const
     KoGePoint3d origin;
     KoGeVector3d u, v;
     plane.getCoordSystem(origin, u, v);
-    return kohost::angleIn2Pi(std::atan2(dotProduct(v), dotProduct(u)));
+    return kohost::ge::angleIn2Pi(std::atan2(dotProduct(v), dotProduct(u)));
 }
 
 KoGeVector3d KoGeVector3d::perpVector() const

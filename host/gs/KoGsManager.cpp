@@ -1,6 +1,7 @@
 #include "gs/KoGsManager.h"
 
 #include "KoHost.h"
+#include "ed/jig/KoEdView.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
     info.viewportId = viewportNumber;
     KoGsView* view = m_kernel.createView(&info);
     kohost::KoGiViewFrame frame;
-    if (m_source && m_source(viewportNumber, frame))
+    if (viewParameters(viewportNumber, frame))
         view->setFrame(frame);
     m_viewports.emplace_back(viewportNumber, view);
     return view;
@@ -167,8 +168,13 @@ void KoGsManager::releaseModel(const KoDbDatabase* db)
 
 bool KoGsManager::viewParameters(int viewportNumber, kohost::KoGiViewFrame& frame) const
 {
-    if (m_source && m_source(viewportNumber, frame))
+    if (m_source)
+        return m_source(viewportNumber, frame);
+    // Without a source of its own the editor's current viewport answers for itself.
+    if (viewportNumber > 0 && viewportNumber == kohost::currentViewportNumber()) {
+        frame = kohost::currentView();
         return true;
+    }
     for (const auto& [n, v] : m_viewports)
         if (n == viewportNumber) {
             frame = v->frame();
@@ -182,6 +188,8 @@ bool KoGsManager::storeViewParameters(int viewportNumber, const kohost::KoGiView
 {
     if (m_sink && !m_sink(viewportNumber, frame, regenRequired))
         return false;
+    if (!m_sink && viewportNumber > 0 && viewportNumber == kohost::currentViewportNumber())
+        kohost::setCurrentView(frame);
     KoGsView* view = viewOf(viewportNumber, !m_sink);
     if (!view && !m_sink)
         return false;

@@ -71,8 +71,9 @@ public:
     KoGsModel* modelOf(const KoDbDatabase* db, bool create);
     void releaseModel(const KoDbDatabase* db);
 
-    // The editor's view parameters of a viewport number: the source fills a
-    // frame (false when there is no such viewport), the sink stores one.
+    // The view parameters of a viewport number: the source fills a frame
+    // (false when there is no such viewport), the sink stores one. Without
+    // them the editor's current viewport and the views made here answer.
     using ParametersSource = std::function<bool(int viewportNumber, kohost::KoGiViewFrame& frame)>;
     using ParametersSink =
         std::function<bool(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired)>;

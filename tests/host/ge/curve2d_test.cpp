@@ -147,3 +147,65 @@ TEST(GeCompositeCurve, ChainsItsPieces)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeInterval, BoundsAndTolerance)
+{
+    struct Case {
+        const char* name;
+        KoGeInterval range;
+        double inside, outside;
+        bool bounded;
+    };
+    KoGeInterval below, above, open;
+    below.set(true, 2.0);
+    above.set(false, 2.0);
+    const std::vector<Case> cases = {
+        {"bounded", KoGeInterval(1, 3), 3 + 0.5e-12, 3 + 2e-12, true},
+        {"given reversed", KoGeInterval(3, 1), 1 - 0.5e-12, 1 - 2e-12, true},
+        {"loose tolerance", KoGeInterval(1, 3, 0.1), 3.09, 3.11, true},
+        {"bounded below", below, 1e9, 2 - 1e-9, false},
+        {"bounded above", above, -1e9, 2 + 1e-9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.range.contains(c.inside));
+        EXPECT_FALSE(c.range.contains(c.outside));
+        EXPECT_EQ(c.range.isBounded(), c.bounded);
+    }
+    EXPECT_TRUE(open.isUnBounded());
+    EXPECT_TRUE(open.contains(-1e300));
+    EXPECT_EQ(open.length(), -1.0);
+    EXPECT_NEAR(KoGeInterval(3, 1).length(), 2.0, 1e-15);
+    EXPECT_TRUE(KoGeInterval(1, 1 + 1e-13).isSingleton());
+    EXPECT_TRUE(KoGeInterval(1, 3) == KoGeInterval(1, 3 + 1e-13));
+    EXPECT_FALSE(KoGeInterval(1, 3) == below);
+}
+
+TEST(GeExtents, BoxesOfPoints)
+{
+    KoGeExtents3d box;
+    EXPECT_FALSE(box.isValid());
+    EXPECT_FALSE(box.contains({0, 0, 0}));
+    box.addPoint({1, 5, -2});
+    box.addPoint({-1, 2, 3});
+    EXPECT_TRUE(samePoint(box.minPoint(), {-1, 2, -2}));
+    EXPECT_TRUE(samePoint(box.maxPoint(), {1, 5, 3}));
+    EXPECT_TRUE(box.contains({0, 3, 0}));
+    EXPECT_FALSE(box.contains({0, 6, 0}));
+    box.addExt(KoGeExtents3d()); // an empty box adds nothing
+    EXPECT_TRUE(samePoint(box.maxPoint(), {1, 5, 3}));
+    EXPECT_TRUE(box.intersects(KoGeExtents3d({1, 5, 3}, {9, 9, 9}))); // touching
+    EXPECT_FALSE(box.intersects(KoGeExtents3d({1.1, 0, 0}, {9, 9, 9})));
+
+    // Turned a quarter about z, the box of the turned corners.
+    KoGeExtents3d unit({0, 0, 0}, {2, 1, 1});
+    unit.transformBy(KoGeMatrix3d::rotation(std::numbers::pi / 2, KoGeVector3d::kZAxis));
+    EXPECT_TRUE(samePoint(unit.minPoint(), {-1, 0, 0}));
+    EXPECT_TRUE(samePoint(unit.maxPoint(), {0, 2, 1}));
+    unit.expandBy({0, 0, -4});
+    EXPECT_TRUE(samePoint(unit.minPoint(), {-1, 0, -4}));
+}
+
+} // namespace
