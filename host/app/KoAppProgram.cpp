@@ -8,6 +8,7 @@
 #include "commands/KoHostCommands.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdIo.h"
+#include "ed/KoEditor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "win/KoRegistry.h"
 
@@ -40,6 +41,12 @@ std::unique_ptr<KoEdInputSource> makeInput(const KoAppOptions& options, bool& ok
         return std::make_unique<KoAppTerminalInput>();
     return std::make_unique<KoAppScriptInput>(stdin, false);
 }
+
+// A person (or a script's log) sees when a command gave up.
+class KoAppConsoleReactor : public KoEditorReactor {
+public:
+    void commandCancelled(const wchar_t*) override { hostWrite(L"*Cancel*\n"); }
+};
 
 // Loads the modules asked for; false when one of them failed.
 bool loadModules(const KoAppOptions& options)
@@ -77,6 +84,8 @@ int runApp(const KoAppOptions& options)
     currentProfile();
     startSession(false);
     registerHostCommands();
+    KoAppConsoleReactor console;
+    koedEditor()->addReactor(&console);
 
     // Modules first, so that the drawing's objects of their classes read as themselves.
     int status = loadModules(options) ? kAppExitOk : kAppExitModule;
@@ -89,6 +98,7 @@ int runApp(const KoAppOptions& options)
         hostWrite(L"\n");
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
+    koedEditor()->removeReactor(&console);
     KoHost::reset();
     return status;
 }

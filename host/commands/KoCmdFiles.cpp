@@ -6,6 +6,7 @@
 #include "KoCmdSupport.h"
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdIo.h"
 
@@ -78,6 +79,29 @@ void cmdSaveAs()
     if (a == KoAsk::kStop)
         return;
     saveAs(doc, withDrawingExtension(a == KoAsk::kNone ? current : path));
+}
+
+void cmdDxfOut()
+{
+    KoApDocument* doc = curDoc();
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    std::filesystem::path def(toUtf8(*doc->fileName() ? doc->fileName() : doc->docTitle()));
+    def.replace_extension(".dxf");
+    std::wstring path;
+    KoAsk a = askText(L"\nEnter DXF file name <" + fromUtf8(def.string()) + L">: ", path);
+    if (a == KoAsk::kStop)
+        return;
+    if (a == KoAsk::kNone)
+        path = fromUtf8(def.string());
+    else if (std::filesystem::path(toUtf8(path)).extension().empty())
+        path += L".dxf";
+    Kova::ErrorStatus es = db->dxfOut(path.c_str());
+    if (es != Kova::eOk)
+        reportFailure(L"Cannot write \"" + path + L"\"", es);
+    else
+        hostWrite(L"\nWrote \"" + path + L"\".\n");
 }
 
 void cmdQuit()

@@ -5,5 +5,6 @@ void cmdNew();
 void cmdOpen();
 void cmdSave();
 void cmdSaveAs();
+void cmdDxfOut();
 void cmdQuit();
 } // namespace kohost

@@ -1,21 +1,80 @@
 #include "KoCmdSupport.h"
 
 #include "ap/KoApDocManager.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdIo.h"
+#include "ed/KoEdUnits.h"
+#include "ed/jig/KoEdView.h"
 
 #include <vector>
 
 namespace kohost {
 
+KoAsk askResult(int rc)
+{
+    if (rc == KoRes::kNorm)
+        return KoAsk::kValue;
+    return rc == KoRes::kNone ? KoAsk::kNone : KoAsk::kStop;
+}
+
 KoAsk askText(const std::wstring& prompt, std::wstring& out, bool spaces)
 {
     std::vector<wchar_t> buf(4096);
-    int rc = koedGetString(spaces ? 1 : 0, prompt.c_str(), buf.data(), buf.size());
-    if (rc != KoRes::kNorm)
-        return rc == KoRes::kNone ? KoAsk::kNone : KoAsk::kStop;
+    KoAsk a = askResult(koedGetString(spaces ? 1 : 0, prompt.c_str(), buf.data(), buf.size()));
+    if (a != KoAsk::kValue)
+        return a;
     out = buf.data();
     return out.empty() ? KoAsk::kNone : KoAsk::kValue;
+}
+
+void toUcs(const KoGePoint3d& world, kods_point out)
+{
+    KoGePoint3d u = KoGePoint3d(world).transformBy(ucsToWorld().inverse());
+    out[0] = u.x, out[1] = u.y, out[2] = u.z;
+}
+
+KoGePoint3d fromUcs(const kods_point user) { return KoGePoint3d(user[0], user[1], user[2]).transformBy(ucsToWorld()); }
+
+KoAsk askPoint(const std::wstring& prompt, KoGePoint3d& out, const KoGePoint3d* base)
+{
+    kods_point b{}, r{};
+    if (base)
+        toUcs(*base, b);
+    KoAsk a = askResult(koedGetPoint(base ? b : nullptr, prompt.c_str(), r));
+    if (a == KoAsk::kValue)
+        out = fromUcs(r);
+    return a;
+}
+
+KoAsk askDistance(const std::wstring& prompt, double& out, const KoGePoint3d* base, int initBits, const double* def)
+{
+    kods_point b{};
+    if (base)
+        toUcs(*base, b);
+    koedInitGet(def ? initBits & ~KoRsg::kNoNull : initBits, nullptr);
+    double v = 0;
+    KoAsk a = askResult(koedGetDist(base ? b : nullptr, prompt.c_str(), &v));
+    if (a == KoAsk::kNone && def) {
+        out = *def;
+        return KoAsk::kValue;
+    }
+    if (a == KoAsk::kValue)
+        out = v;
+    return a;
+}
+
+KoAsk askKeyword(const std::wstring& prompt, const std::wstring& keywords, std::wstring& out)
+{
+    koedInitGet(0, keywords.c_str());
+    wchar_t buf[512] = {};
+    KoAsk a = askResult(koedGetKword(prompt.c_str(), buf, 512));
+    if (a == KoAsk::kValue)
+        out = buf;
+    return a;
 }
 
 KoDbDatabase* currentDrawing()
@@ -28,9 +87,53 @@ KoDbDatabase* currentDrawing()
     return doc->database();
 }
 
+KoDbObjectId appendToCurrentSpace(KoDbEntity* ent)
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db) {
+        delete ent;
+        return KoDbObjectId();
+    }
+    ent->setDatabaseDefaults(db);
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
+    Kova::ErrorStatus es = space.openStatus();
+    KoDbObjectId id;
+    if (es == Kova::eOk)
+        es = space->appendKoDbEntity(id, ent);
+    if (es != Kova::eOk) {
+        delete ent;
+        reportFailure(L"The object could not be added", es);
+        return KoDbObjectId();
+    }
+    ent->close();
+    return id;
+}
+
+Kova::ErrorStatus eraseObject(KoDbObjectId id)
+{
+    KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForWrite);
+    if (ent.openStatus() != Kova::eOk)
+        return ent.openStatus();
+    return ent->erase();
+}
+
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es)
 {
     hostWrite(L"\n" + what + L": " + Kova::statusName(es) + L"\n");
+}
+
+std::wstring lengthText(double v)
+{
+    wchar_t buf[128];
+    kodbRToS(v, -1, -1, buf, 128);
+    return buf;
+}
+
+std::wstring angleText(double radians)
+{
+    wchar_t buf[128];
+    kodbAngToS(radians, -1, -1, buf, 128);
+    return buf;
 }
 
 } // namespace kohost

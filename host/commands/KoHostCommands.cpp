@@ -1,6 +1,9 @@
 #include "commands/KoHostCommands.h"
 
+#include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
+#include "KoCmdLayer.h"
+#include "KoCmdUndo.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace kohost {
@@ -18,7 +21,19 @@ const KoHostCommand kCommands[] = {
     {L"OPEN", Kova::kModal, cmdOpen},
     {L"SAVE", Kova::kModal, cmdSave},
     {L"SAVEAS", Kova::kModal, cmdSaveAs},
+    {L"DXFOUT", Kova::kModal, cmdDxfOut},
     {L"QUIT", Kova::kModal, cmdQuit},
+    {L"LINE", Kova::kModal, cmdLine},
+    {L"CIRCLE", Kova::kModal, cmdCircle},
+    {L"ARC", Kova::kModal, cmdArc},
+    {L"PLINE", Kova::kModal, cmdPline},
+    {L"TEXT", Kova::kModal, cmdText},
+    {L"INSERT", Kova::kModal, cmdInsert},
+    {L"LAYER", Kova::kModal, cmdLayer},
+    // Undo works on whole steps, so these make none of their own.
+    {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
+    {L"U", Kova::kNoUndoMarker, cmdU},
+    {L"REDO", Kova::kNoUndoMarker, cmdRedo},
 };
 
 } // namespace

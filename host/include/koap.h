@@ -3,4 +3,5 @@
 
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
+#include "ap/KoApHostDialog.h"
 #include "ap/KoApLongTransactionManager.h"

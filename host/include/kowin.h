@@ -11,6 +11,7 @@
 #include "win/KoRegistry.h"
 #include "win/KoWinFile.h"
 #include "win/KoWinGuid.h"
+#include "win/KoWinMenu.h"
 #include "win/KoWinModule.h"
 #include "win/KoWinSystem.h"
 #include "win/KoWinTimer.h"

@@ -19,6 +19,7 @@ namespace {
 // Libraries opened by LoadLibraryW in this host, by module handle: one dlopen handle per load.
 struct KoWinModuleArea : kohost::KoHostArea {
     std::map<HMODULE, std::vector<void*>> loads;
+    std::map<std::pair<HMODULE, UINT>, std::wstring> strings;
 };
 
 HMODULE baseOf(const void* address)
@@ -179,4 +180,29 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     }
     std::wmemcpy(fileName, path.c_str(), path.size() + 1);
     return static_cast<DWORD>(path.size());
+}
+
+int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int maxChars)
+{
+    if (!buffer || maxChars <= 0)
+        return 0;
+    auto& strings = kohost::KoHost::instance().area<KoWinModuleArea>().strings;
+    auto it = strings.find({module, id});
+    if (it == strings.end()) {
+        buffer[0] = L'\0';
+        return 0;
+    }
+    size_t n = std::min<size_t>(it->second.size(), static_cast<size_t>(maxChars - 1));
+    std::wmemcpy(buffer, it->second.c_str(), n);
+    buffer[n] = L'\0';
+    return static_cast<int>(n);
+}
+
+void kohost::setModuleString(HMODULE module, UINT id, const wchar_t* text)
+{
+    auto& strings = kohost::KoHost::instance().area<KoWinModuleArea>().strings;
+    if (text)
+        strings[{module, id}] = text;
+    else
+        strings.erase({module, id});
 }

@@ -132,6 +132,11 @@ private:
                                                       nullptr, nullptr, 0);                              \
     KORX_DEFINE_MEMBERS_(ClassName)
 
+// A runtime class whose name differs from its C++ class name.
+#define KORX_DEFINE_NAMED(ClassName, ParentName, RxName)                                                 \
+    static kohost::KoRxClassSpec korxSpec_##ClassName(RxName, &ParentName::desc, nullptr, nullptr, nullptr, 0); \
+    KORX_DEFINE_MEMBERS_(ClassName)
+
 // A runtime class created by name through its default constructor.
 #define KORX_DEFINE_CREATABLE(ClassName, ParentName, DxfName, AppName)                                   \
     static KoRxObject* korxMake_##ClassName() { return new ClassName(); }                                \

@@ -41,3 +41,13 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 inline HMODULE LoadLibrary(LPCWSTR fileName) { return LoadLibraryW(fileName); }
 inline DWORD GetModuleFileName(HMODULE m, LPWSTR f, DWORD n) { return GetModuleFileNameW(m, f, n); }
+
+// String resources. A module has the strings that were given to it with kohost::setModuleString
+// (null stands for the host itself). Copies at most maxChars-1 characters and a terminator and
+// returns the number copied; 0 (with an empty buffer) when the module has no such string.
+int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int maxChars);
+inline int LoadString(HINSTANCE m, UINT id, LPWSTR b, int n) { return LoadStringW(m, id, b, n); }
+
+namespace kohost {
+void setModuleString(HMODULE module, UINT id, const wchar_t* text);
+} // namespace kohost

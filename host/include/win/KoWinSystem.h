@@ -93,3 +93,25 @@ BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
 // Times are in 100-nanosecond units since 1601, as the layer counts them.
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
+
+// ---- variants ----
+typedef unsigned short VARTYPE;
+typedef LONG SCODE;
+enum : VARTYPE { VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R4 = 4, VT_R8 = 5, VT_ERROR = 10, VT_BOOL = 11 };
+struct VARIANT {
+    VARTYPE vt = VT_EMPTY;
+    union {
+        short iVal;
+        LONG lVal;
+        float fltVal;
+        double dblVal;
+        SCODE scode;
+        short boolVal;
+    };
+};
+typedef VARIANT tagVARIANT;
+inline void VariantInit(VARIANT* v)
+{
+    v->vt = VT_EMPTY;
+    v->dblVal = 0;
+}

@@ -32,7 +32,12 @@ class Walker : public KoRxObject {
     int speed;
 };
 
+class RxNamedThing : public KoRxObject {
+    KORX_DECLARE(RxNamedThing);
+};
+
 KORX_DEFINE(Animal, KoRxObject)
+KORX_DEFINE_NAMED(RxNamedThing, Animal, L"RxOtherName")
 KORX_DEFINE_CREATABLE(Dog, Animal, L"TEST_DOG", L"RxTests")
 KORX_DEFINE(Walker, KoRxObject)
 
@@ -69,6 +74,8 @@ TEST_F(RxClassTest, HierarchyCastAndKindOf)
     EXPECT_EQ(Dog::cast(&animal), nullptr);
     EXPECT_EQ(Walker::cast(asObject), nullptr);
     EXPECT_EQ(Dog::cast(nullptr), nullptr);
+    EXPECT_STREQ(RxNamedThing::desc()->name(), L"RxOtherName");
+    EXPECT_EQ(korxClassDictionary()->at(L"RxOtherName"), RxNamedThing::desc());
     // Descriptors are runtime objects too.
     EXPECT_TRUE(Dog::desc()->isKindOf(KoRxClass::desc()));
 }

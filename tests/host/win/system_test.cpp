@@ -38,6 +38,13 @@ TEST_F(WinSystemTest, LibrariesLoadByPathOrDllNameAndRelease)
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
     EXPECT_GT(GetModuleFileNameW(nullptr, name, 1024), 0u);
 
+    kohost::setModuleString(byPath, 240, L"Select a point or [Auto]");
+    wchar_t text[8];
+    EXPECT_EQ(LoadString(byPath, 240, text, 8), 7) << "cut to the buffer";
+    EXPECT_STREQ(text, L"Select ");
+    EXPECT_EQ(LoadString(nullptr, 240, text, 8), 0) << "the host has no such string";
+    EXPECT_STREQ(text, L"");
+
     EXPECT_TRUE(FreeLibrary(byName));
     EXPECT_TRUE(FreeLibrary(byPath));
     EXPECT_FALSE(FreeLibrary(byPath)) << "each load is released once";
@@ -229,4 +236,28 @@ TEST(WinMemoryTest, MovableBlocksLocaleAndBitmaps)
     EXPECT_EQ(info.bmWidthBytes, 64);
     EXPECT_TRUE(bmp.DeleteObject());
     EXPECT_FALSE(bmp.DeleteObject());
+}
+
+TEST(WinImageTest, ImageListsHoldCopiesOfIcons)
+{
+    kohost::KoHost::reset();
+    std::vector<std::uint32_t> pixels(16 * 16, 0xFF00FF00u);
+    HICON icon = CreateIcon(nullptr, 16, 16, 1, 32, nullptr, reinterpret_cast<const BYTE*>(pixels.data()));
+    ASSERT_NE(icon, nullptr);
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+    EXPECT_TRUE(DestroyIcon(icon)) << "the list keeps its own copy";
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_EQ(ImageList_GetImageCount(list), 1);
+    HICON out = ImageList_GetIcon(list, 0, ILD_NORMAL);
+    ASSERT_NE(out, nullptr);
+    int w = 0, h = 0;
+    EXPECT_TRUE(kohost::iconSize(out, w, h));
+    EXPECT_EQ(w, 16);
+    EXPECT_TRUE(DestroyIcon(out));
+    EXPECT_EQ(ImageList_GetIcon(list, 1, ILD_NORMAL), nullptr);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), -1) << "a destroyed icon";
+    EXPECT_TRUE(ImageList_Destroy(list));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
 }

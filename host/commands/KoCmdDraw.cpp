@@ -1,0 +1,321 @@
+// LINE, CIRCLE, ARC, PLINE, TEXT, INSERT: plain geometry in the current space.
+#include "KoCmdDraw.h"
+
+#include "KoCmdSupport.h"
+#include "KoText.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbAttribute.h"
+#include "db/entities/KoDbAttributeDefinition.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbPolyline.h"
+#include "db/entities/KoDbText.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdIo.h"
+#include "ge/KoGeCircArc3d.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint2d.h"
+#include "ge/KoGeScale3d.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace kohost {
+
+namespace {
+
+const KoGeVector3d kUp(0, 0, 1);
+
+// The next vertex of a line or polyline from `from`: kNorm with the point, kKeyword
+// with "Close" or "Undo", or the request's other results.
+int askNextPoint(const KoGePoint3d& from, bool canClose, KoGePoint3d& next, std::wstring& keyword)
+{
+    koedInitGet(0, canClose ? L"Close Undo" : L"Undo");
+    kods_point b, r{};
+    toUcs(from, b);
+    int rc = koedGetPoint(b, canClose ? L"\nSpecify next point or [Close/Undo]: " : L"\nSpecify next point or [Undo]: ",
+                          r);
+    if (rc == KoRes::kNorm)
+        next = fromUcs(r);
+    if (rc == KoRes::kKeyword) {
+        wchar_t kw[64] = {};
+        koedGetInput(kw, 64);
+        keyword = kw;
+    }
+    return rc;
+}
+
+} // namespace
+
+void cmdLine()
+{
+    KoGePoint3d first;
+    if (askPoint(L"\nSpecify first point: ", first) != KoAsk::kValue)
+        return;
+    struct Segment {
+        KoDbObjectId id;
+        KoGePoint3d from;
+    };
+    std::vector<Segment> made;
+    KoGePoint3d last = first;
+    for (;;) {
+        KoGePoint3d next;
+        std::wstring kw;
+        int rc = askNextPoint(last, made.size() >= 2, next, kw);
+        if (rc == KoRes::kKeyword) {
+            if (kw == L"Close") {
+                appendToCurrentSpace(new KoDbLine(last, first));
+                return;
+            }
+            if (made.empty()) {
+                hostWrite(L"\nNothing to undo.\n");
+                continue;
+            }
+            eraseObject(made.back().id);
+            last = made.back().from;
+            made.pop_back();
+            continue;
+        }
+        if (rc != KoRes::kNorm)
+            return;
+        if (next.isEqualTo(last)) {
+            hostWrite(L"\nThe line would have no length.\n");
+            continue;
+        }
+        KoDbObjectId id = appendToCurrentSpace(new KoDbLine(last, next));
+        if (id.isNull())
+            return;
+        made.push_back({id, last});
+        last = next;
+    }
+}
+
+void cmdCircle()
+{
+    KoGePoint3d center;
+    if (askPoint(L"\nSpecify center point for circle: ", center) != KoAsk::kValue)
+        return;
+    koedInitGet(KoRsg::kNoNull | KoRsg::kNoZero | KoRsg::kNoNeg, L"Diameter");
+    kods_point b;
+    toUcs(center, b);
+    double radius = 0;
+    int rc = koedGetDist(b, L"\nSpecify radius of circle or [Diameter]: ", &radius);
+    if (rc == KoRes::kKeyword) {
+        double diameter = 0;
+        if (askDistance(L"\nSpecify diameter of circle: ", diameter, &center,
+                        KoRsg::kNoNull | KoRsg::kNoZero | KoRsg::kNoNeg) != KoAsk::kValue)
+            return;
+        radius = diameter / 2;
+    } else if (rc != KoRes::kNorm) {
+        return;
+    }
+    appendToCurrentSpace(new KoDbCircle(center, kUp, radius));
+}
+
+void cmdArc()
+{
+    KoGePoint3d s, m, e;
+    if (askPoint(L"\nSpecify start point of arc: ", s) != KoAsk::kValue)
+        return;
+    if (askPoint(L"\nSpecify second point of arc: ", m, &s) != KoAsk::kValue)
+        return;
+    if (askPoint(L"\nSpecify end point of arc: ", e, &m) != KoAsk::kValue)
+        return;
+    KoGeCircArc3d through(s, m, e);
+    if (through.radius() <= 0) {
+        hostWrite(L"\nThe three points lie on one line: no arc goes through them.\n");
+        return;
+    }
+    // Arcs run counter-clockwise about +Z; points given clockwise swap their ends.
+    KoGePoint3d c = through.center();
+    double turn = (m.x - s.x) * (e.y - m.y) - (m.y - s.y) * (e.x - m.x);
+    double a0 = std::atan2(s.y - c.y, s.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
+    if (turn < 0)
+        std::swap(a0, a1);
+    appendToCurrentSpace(new KoDbArc(KoGePoint3d(c.x, c.y, s.z), kUp, through.radius(), a0, a1));
+}
+
+void cmdPline()
+{
+    KoGePoint3d first;
+    if (askPoint(L"\nSpecify start point: ", first) != KoAsk::kValue)
+        return;
+    std::vector<KoGePoint3d> pts{first};
+    bool closed = false;
+    for (;;) {
+        KoGePoint3d next;
+        std::wstring kw;
+        int rc = askNextPoint(pts.back(), pts.size() >= 3, next, kw);
+        if (rc == KoRes::kKeyword) {
+            if (kw == L"Close") {
+                closed = true;
+                break;
+            }
+            if (pts.size() > 1)
+                pts.pop_back();
+            else
+                hostWrite(L"\nNothing to undo.\n");
+            continue;
+        }
+        if (rc == KoRes::kNone)
+            break;
+        if (rc != KoRes::kNorm)
+            return;
+        pts.push_back(next);
+    }
+    if (pts.size() < 2) {
+        hostWrite(L"\nA polyline needs two points.\n");
+        return;
+    }
+    auto pl = std::make_unique<KoDbPolyline>();
+    for (unsigned i = 0; i < pts.size(); ++i)
+        pl->addVertexAt(i, KoGePoint2d(pts[i].x, pts[i].y));
+    pl->setElevation(first.z);
+    pl->setClosed(closed);
+    appendToCurrentSpace(pl.release());
+}
+
+void cmdText()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    KoGePoint3d at;
+    if (askPoint(L"\nSpecify start point of text: ", at) != KoAsk::kValue)
+        return;
+    double height = db->textsize();
+    if (askDistance(L"\nSpecify height <" + lengthText(height) + L">: ", height, &at, KoRsg::kNoZero | KoRsg::kNoNeg,
+                    &height) != KoAsk::kValue)
+        return;
+    koedInitGet(0, nullptr);
+    double rotation = 0;
+    kods_point b;
+    toUcs(at, b);
+    int rc = koedGetAngle(b, L"\nSpecify rotation angle of text <0>: ", &rotation);
+    if (rc == KoRes::kNone)
+        rotation = 0;
+    else if (rc != KoRes::kNorm)
+        return;
+    std::wstring text;
+    if (askText(L"\nEnter text: ", text) != KoAsk::kValue)
+        return;
+    db->setTextsize(height);
+    appendToCurrentSpace(new KoDbText(at, text.c_str(), height, rotation));
+}
+
+namespace {
+
+// The block of that name, brought in from the drawing file of that name when the
+// drawing has no such block yet.
+KoDbObjectId findOrLoadBlock(KoDbDatabase* db, const std::wstring& name)
+{
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+        KoDbObjectId id;
+        if (table.openStatus() == Kova::eOk && table->getAt(name.c_str(), id) == Kova::eOk)
+            return id;
+    }
+    std::filesystem::path file(toUtf8(name));
+    if (file.extension().empty())
+        file += ".dwg";
+    if (!std::filesystem::is_regular_file(file)) {
+        hostWrite(L"\nBlock \"" + name + L"\" not found.\n");
+        return KoDbObjectId();
+    }
+    KoDbDatabase source(false, true);
+    Kova::ErrorStatus es = source.readDwgFile(fromUtf8(file.string()).c_str());
+    KoDbObjectId id;
+    if (es == Kova::eOk)
+        es = db->insert(id, fromUtf8(file.stem().string()).c_str(), &source);
+    if (es != Kova::eOk) {
+        reportFailure(L"Cannot insert \"" + fromUtf8(file.string()) + L"\"", es);
+        return KoDbObjectId();
+    }
+    return id;
+}
+
+// Gives the reference an attribute for each definition of its block, asking for each value.
+bool addAttributes(KoDbObjectId refId, KoDbObjectId blockId)
+{
+    std::vector<KoDbObjectId> defs;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+        if (block.openStatus() != Kova::eOk)
+            return true;
+        for (KoDbObjectId id : block->entityIds())
+            if (!id.isErased() && id.objectClass() && id.objectClass()->isDerivedFrom(KoDbAttributeDefinition::desc()))
+                defs.push_back(id);
+    }
+    for (KoDbObjectId defId : defs) {
+        KoDbObjectPointer<KoDbAttributeDefinition> def(defId, KoDb::kForRead);
+        if (def.openStatus() != Kova::eOk || def->isConstant())
+            continue;
+        std::wstring value = def->textString();
+        if (!def->isPreset()) {
+            std::wstring typed;
+            std::wstring prompt = def->prompt().empty() ? def->tag() : def->prompt();
+            KoAsk a = askText(L"\n" + prompt + L" <" + value + L">: ", typed);
+            if (a == KoAsk::kStop)
+                return false;
+            if (a == KoAsk::kValue)
+                value = typed;
+        }
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+        if (ref.openStatus() != Kova::eOk)
+            return true;
+        auto att = std::make_unique<KoDbAttribute>();
+        att->setPropertiesFrom(ref.object());
+        att->setAttributeFromBlock(def.object(), ref->blockTransform());
+        att->setTextString(value.c_str());
+        if (ref->appendAttribute(att.get()) == Kova::eOk)
+            att.release()->close();
+    }
+    return true;
+}
+
+} // namespace
+
+void cmdInsert()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    std::wstring name;
+    if (askText(L"\nEnter block name or drawing file: ", name) != KoAsk::kValue)
+        return;
+    KoDbObjectId blockId = findOrLoadBlock(db, name);
+    if (blockId.isNull())
+        return;
+    KoGePoint3d at;
+    if (askPoint(L"\nSpecify insertion point: ", at) != KoAsk::kValue)
+        return;
+    koedInitGet(KoRsg::kNoZero, nullptr);
+    double scale = 1;
+    int rc = koedGetReal(L"\nEnter scale factor <1>: ", &scale);
+    if (rc == KoRes::kNone)
+        scale = 1;
+    else if (rc != KoRes::kNorm)
+        return;
+    double rotation = 0;
+    kods_point b;
+    toUcs(at, b);
+    rc = koedGetAngle(b, L"\nSpecify rotation angle <0>: ", &rotation);
+    if (rc == KoRes::kNone)
+        rotation = 0;
+    else if (rc != KoRes::kNorm)
+        return;
+    auto ref = std::make_unique<KoDbBlockReference>(at, blockId);
+    ref->setScaleFactors(KoGeScale3d(scale));
+    ref->setRotation(rotation);
+    KoDbObjectId refId = appendToCurrentSpace(ref.release());
+    if (!refId.isNull() && !addAttributes(refId, blockId))
+        eraseObject(refId);
+}
+
+} // namespace kohost

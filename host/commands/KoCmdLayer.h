@@ -1,0 +1,5 @@
+#pragma once
+
+namespace kohost {
+void cmdLayer();
+} // namespace kohost

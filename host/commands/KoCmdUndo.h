@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kohost {
+void cmdUndo();
+void cmdU();
+void cmdRedo();
+} // namespace kohost
