@@ -182,7 +182,7 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgOutFields(KoDbDwgFiler* f) const
     f->writeSoftPointerId(m_layoutId);
     f->writeInt16(m_insertUnits);
     f->writeBool(m_overlaid);
-    const bool skipErased = f->filerType() == KoDb::kFileFiler;
+    const bool skipErased = kohost::filesLiveOnly(f);
     std::uint32_t n = 0;
     for (const KoDbObjectId& id : m_entities)
         if (!(skipErased && id.isErased()))

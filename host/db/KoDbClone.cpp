@@ -1,55 +1,604 @@
+// Cloning within and between databases. A clone is made in two passes: first every object that
+// comes along gets its new object (files its source once, its owned objects and, between databases,
+// what it points to come along too), then every clone reads its source's filing with the ids
+// translated through the mapping.
 #include "KoDbInternal.h"
+#include "KoText.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbEntity.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
+#include "db/KoDbDimStyleTable.h"
+#include "db/KoDbTextStyleTable.h"
 
-// Cloning between and within databases: not built yet; callers get a status, never a half clone.
-Kova::ErrorStatus KoDbObject::deepClone(KoDbObject*, KoDbObject*& cloned, KoDbIdMapping&, bool) const
+#include <set>
+
+namespace kohost {
+
+void KoDbContainerAccess::appendEntity(KoDbBlockTableRecord* btr, KoDbObjectId id)
+{
+    if (!btr->m_entities.contains(id))
+        btr->m_entities.append(id);
+}
+
+void KoDbContainerAccess::appendRecord(KoDbSymbolTable* table, KoDbObjectId id)
+{
+    if (!table->m_records.contains(id))
+        table->m_records.append(id);
+    table->nameIndexChanged();
+}
+
+void KoDbContainerAccess::setEntry(KoDbDictionary* dict, const std::wstring& key, KoDbObjectId id)
+{
+    dict->m_entries[toUpper(key)] = KoDbDictionary::Entry{key, id};
+}
+
+void KoDbContainerAccess::rename(KoDbObject* record, const std::wstring& name)
+{
+    if (auto* rec = KoDbSymbolTableRecord::cast(record)) {
+        rec->m_name = name;
+        if (const auto* t = peek<KoDbSymbolTable>(rec->ownerId()))
+            t->nameIndexChanged();
+    }
+}
+
+namespace {
+
+// Reads a source's filing into its clone, ids translated through the mapping.
+class KoDbCloneFiler : public KoDbMemoryFiler {
+public:
+    KoDbCloneFiler(KoDbDatabase* src, KoDb::FilerType type, const std::vector<std::uint8_t>& data,
+                   const KoDbIdMapping& map, bool between)
+        : KoDbMemoryFiler(src, type, data.data(), data.size()), m_map(map), m_between(between)
+    {
+    }
+
+protected:
+    KoDbObjectId idForHandle(std::uint64_t handle, IdKind) override
+    {
+        KoDbObjectId srcId;
+        if (database()->getObjectId(srcId, false, KoDbHandle(handle)) != Kova::eOk)
+            return KoDbObjectId();
+        KoDbIdPair pair(srcId, KoDbObjectId(), false);
+        if (m_map.compute(pair) && !pair.value().isNull())
+            return pair.value();
+        // Within a database what was not cloned is still the same object; between databases
+        // nothing outside the clone may be pointed at.
+        return m_between ? KoDbObjectId() : srcId;
+    }
+
+private:
+    const KoDbIdMapping& m_map;
+    bool m_between;
+};
+
+class KoDbCloner {
+public:
+    KoDbCloner(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMapping& map, KoDb::DuplicateRecordCloning drc)
+        : m_src(src), m_dest(dest), m_map(map), m_between(src != dest), m_drc(drc)
+    {
+        map.setOrigDb(src);
+        map.setDestDb(dest);
+        map.setDuplicateRecordCloning(drc);
+    }
+
+    // The id in the target standing for srcId once cloned (null when it cannot come along).
+    KoDbObjectId clone(KoDbObjectId srcId, KoDbObjectId destOwner, bool primary)
+    {
+        KoDbIdPair pair(srcId, KoDbObjectId(), false);
+        if (m_map.compute(pair)) {
+            if (primary && !pair.isPrimary()) {
+                pair.setIsPrimary(true);
+                m_map.assign(pair);
+            }
+            return pair.value();
+        }
+        const KoDbObject* src = peek<KoDbObject>(srcId);
+        if (!src || srcId.isErased() || srcId.database() != m_src)
+            return KoDbObjectId();
+        KoDbObject* ownerObj = peek<KoDbObject>(destOwner);
+
+        std::wstring key, rename;
+        KoDbObjectId existing;
+        if (auto* dict = KoDbDictionary::cast(ownerObj)) {
+            if (const auto* srcDict = peek<KoDbDictionary>(src->ownerId()))
+                srcDict->nameAt(srcId, key);
+            if (key.empty())
+                key = L"*A" + src->handle().ascii();
+            if (dict->getAt(key.c_str(), existing) == Kova::eOk) {
+                if (!m_between) {
+                    // Same dictionary, same database: the copy gets a key of its own.
+                    int n = 1;
+                    std::wstring base = key;
+                    do
+                        key = base + L"_" + std::to_wstring(n++);
+                    while (dict->has(key.c_str()));
+                    existing.setNull();
+                } else if (src->isKindOf(KoDbDictionary::desc()) &&
+                           existing.objectClass()->isDerivedFrom(KoDbDictionary::desc())) {
+                    // Dictionaries merge: what is referred to in them comes along entry by entry.
+                    m_map.assign(KoDbIdPair(srcId, existing, false, primary));
+                    return existing;
+                }
+            }
+        } else if (const auto* table = KoDbSymbolTable::cast(ownerObj); table && m_between) {
+            const auto* rec = KoDbSymbolTableRecord::cast(src);
+            if (rec && table->getAt(rec->name().c_str(), existing) != Kova::eOk)
+                existing.setNull();
+            if (!existing.isNull() && isLayoutBlock(src))
+                return mapTo(srcId, existing, primary); // the spaces of a drawing are never replaced
+        }
+        if (!existing.isNull()) {
+            switch (m_drc) {
+            case KoDb::kDrcReplace: return replace(src, existing, primary);
+            case KoDb::kDrcMangleName:
+            case KoDb::kDrcXrefMangleName: rename = mangled(ownerObj, src); break;
+            default: return mapTo(srcId, existing, primary);
+            }
+        }
+
+        KoDbObject* made = KoDbObject::cast(src->isA()->create());
+        if (!made)
+            return KoDbObjectId();
+        KoDbIdCollector filed(m_src, fileType());
+        src->dwgOut(&filed);
+        KoDbOpenAccess::setOwnerRaw(made, destOwner);
+        KoDbObjectId newId;
+        if (m_dest->addKoDbObject(newId, made) != Kova::eOk) {
+            delete made;
+            return KoDbObjectId();
+        }
+        m_map.assign(KoDbIdPair(srcId, newId, true, primary));
+        if (auto* btr = KoDbBlockTableRecord::cast(ownerObj); btr && made->isKindOf(KoDbEntity::desc()))
+            KoDbContainerAccess::appendEntity(btr, newId);
+        else if (auto* t = KoDbSymbolTable::cast(ownerObj))
+            KoDbContainerAccess::appendRecord(t, newId);
+        else if (auto* d = KoDbDictionary::cast(ownerObj))
+            KoDbContainerAccess::setEntry(d, key, newId);
+        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true});
+        follow(filed.ids, newId);
+        return newId;
+    }
+
+    // Second pass: fill every clone from its source's filing.
+    void translate()
+    {
+        for (std::size_t i = 0; i < m_pending.size(); ++i) {
+            Pending& p = m_pending[i];
+            KoDbCloneFiler f(m_src, fileType(), p.data, m_map, m_between);
+            p.clone->dwgIn(&f);
+            KoDbOpenAccess::setOwnerRaw(p.clone, p.owner);
+            // The record's name arrived only now.
+            if (const auto* t = peek<KoDbSymbolTable>(p.owner))
+                t->nameIndexChanged();
+            if (!p.rename.empty())
+                KoDbContainerAccess::rename(p.clone, p.rename);
+            if (p.isNew)
+                p.clone->close();
+        }
+        m_pending.clear();
+    }
+
+private:
+    struct Pending {
+        KoDbObject* clone;
+        std::vector<std::uint8_t> data;
+        KoDbObjectId owner;
+        std::wstring rename;
+        bool isNew;
+    };
+
+    KoDb::FilerType fileType() const { return m_between ? KoDb::kWblockCloneFiler : KoDb::kDeepCloneFiler; }
+
+    static bool isLayoutBlock(const KoDbObject* o)
+    {
+        const auto* btr = KoDbBlockTableRecord::cast(o);
+        return btr && btr->isLayout();
+    }
+
+    KoDbObjectId mapTo(KoDbObjectId srcId, KoDbObjectId existing, bool primary)
+    {
+        m_map.assign(KoDbIdPair(srcId, existing, false, primary));
+        return existing;
+    }
+
+    KoDbObjectId replace(const KoDbObject* src, KoDbObjectId existing, bool primary)
+    {
+        KoDbObject* target = nullptr;
+        if (kodbOpenObject(target, existing, KoDb::kForWrite, true) != Kova::eOk)
+            return mapTo(src->objectId(), existing, primary);
+        KoDbIdCollector filed(m_src, fileType());
+        src->dwgOut(&filed);
+        m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
+        m_pending.push_back(Pending{target, filed.takeBuffer(), target->ownerId(), L"", true});
+        follow(filed.ids, existing);
+        return existing;
+    }
+
+    std::wstring mangled(const KoDbObject* owner, const KoDbObject* src)
+    {
+        const auto* t = KoDbSymbolTable::cast(owner);
+        const auto* rec = KoDbSymbolTableRecord::cast(src);
+        if (!t || !rec)
+            return L"";
+        std::wstring name;
+        int n = 0;
+        do
+            name = L"$" + std::to_wstring(n++) + L"$" + rec->name();
+        while (t->has(name.c_str()));
+        return name;
+    }
+
+    // Owned objects come along under their new owner; between databases, what is pointed at too.
+    void follow(const std::vector<std::pair<KoDbObjectId, KoDbMemoryFiler::IdKind>>& ids, KoDbObjectId newOwner)
+    {
+        for (const auto& [id, kind] : ids) {
+            if (kind == KoDbMemoryFiler::kHardOwner)
+                clone(id, newOwner, false);
+            else if (kind == KoDbMemoryFiler::kHardPointer && m_between)
+                if (KoDbObjectId owner = targetOwner(id); !owner.isNull())
+                    clone(id, owner, false);
+        }
+    }
+
+    // Where an object pointed at belongs in the target: its owner's counterpart there.
+    KoDbObjectId targetOwner(KoDbObjectId srcId)
+    {
+        const KoDbObject* o = peek<KoDbObject>(srcId);
+        if (!o)
+            return KoDbObjectId();
+        KoDbObjectId srcOwner = o->ownerId();
+        KoDbIdPair pair(srcOwner, KoDbObjectId(), false);
+        if (m_map.compute(pair))
+            return pair.value();
+        if (srcOwner == m_src->namedObjectsDictionaryId())
+            return m_dest->namedObjectsDictionaryId();
+        if (const auto* t = peek<KoDbSymbolTable>(srcOwner))
+            return m_dest->symbolTableId(t->isA());
+        if (srcOwner.isNull() || !peek<KoDbObject>(srcOwner))
+            return KoDbObjectId();
+        KoDbObjectId ownersOwner = targetOwner(srcOwner);
+        return ownersOwner.isNull() ? KoDbObjectId() : clone(srcOwner, ownersOwner, false);
+    }
+
+    KoDbDatabase* m_src;
+    KoDbDatabase* m_dest;
+    KoDbIdMapping& m_map;
+    bool m_between;
+    KoDb::DuplicateRecordCloning m_drc;
+    std::vector<Pending> m_pending;
+};
+
+bool allIn(const KoDbObjectIdArray& ids, const KoDbDatabase* db)
+{
+    for (const KoDbObjectId& id : ids)
+        if (!id.isValid() || id.database() != db)
+            return false;
+    return true;
+}
+
+} // namespace
+} // namespace kohost
+
+using kohost::peek;
+
+Kova::ErrorStatus KoDbObject::deepClone(KoDbObject* owner, KoDbObject*& cloned, KoDbIdMapping& idMap, bool isPrimary) const
 {
     cloned = nullptr;
-    return Kova::eNotImplementedYet;
+    if (!owner || !database() || owner->database() != database())
+        return Kova::eWrongDatabase;
+    kohost::KoDbCloner c(database(), database(), idMap, KoDb::kDrcIgnore);
+    KoDbObjectId id = c.clone(objectId(), owner->objectId(), isPrimary);
+    c.translate();
+    cloned = peek<KoDbObject>(id);
+    return cloned ? Kova::eOk : Kova::eNotApplicable;
 }
 
-Kova::ErrorStatus KoDbObject::wblockClone(KoRxObject*, KoDbObject*& cloned, KoDbIdMapping&, bool) const
+Kova::ErrorStatus KoDbObject::wblockClone(KoRxObject* owner, KoDbObject*& cloned, KoDbIdMapping& idMap, bool isPrimary) const
 {
     cloned = nullptr;
-    return Kova::eNotImplementedYet;
+    const KoDbObject* o = KoDbObject::cast(owner);
+    if (!o || !o->database() || !database())
+        return Kova::eNoDatabase;
+    kohost::KoDbCloner c(database(), o->database(), idMap, idMap.duplicateRecordCloning());
+    KoDbObjectId id = c.clone(objectId(), o->objectId(), isPrimary);
+    c.translate();
+    cloned = peek<KoDbObject>(id);
+    return cloned ? Kova::eOk : Kova::eNotApplicable;
 }
 
-Kova::ErrorStatus KoDbDatabase::deepCloneObjects(const KoDbObjectIdArray&, const KoDbObjectId&, KoDbIdMapping&, bool)
+Kova::ErrorStatus KoDbDatabase::deepCloneObjects(const KoDbObjectIdArray& ids, const KoDbObjectId& owner,
+                                                 KoDbIdMapping& idMap, bool)
 {
-    return Kova::eNotImplementedYet;
+    if (!owner.isValid() || owner.database() != this)
+        return Kova::eWrongDatabase;
+    if (!kohost::allIn(ids, this))
+        return Kova::eWrongDatabase;
+    // The clone goes where the caller says; the caller's own opens stay untouched.
+    kohost::KoDbCloner c(this, this, idMap, KoDb::kDrcIgnore);
+    for (const KoDbObjectId& id : ids)
+        c.clone(id, owner, true);
+    c.translate();
+    return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbDatabase::wblockCloneObjects(const KoDbObjectIdArray&, const KoDbObjectId&, KoDbIdMapping&,
-                                                   KoDb::DuplicateRecordCloning, bool)
+Kova::ErrorStatus KoDbDatabase::wblockCloneObjects(const KoDbObjectIdArray& ids, const KoDbObjectId& owner,
+                                                   KoDbIdMapping& idMap, KoDb::DuplicateRecordCloning drc, bool)
 {
-    return Kova::eNotImplementedYet;
+    if (!owner.isValid() || !owner.database())
+        return Kova::eNullObjectId;
+    if (owner.database() == this)
+        return Kova::eWrongDatabase;
+    if (!kohost::allIn(ids, this))
+        return Kova::eWrongDatabase;
+    if (idMap.deepCloneContext() == KoDb::kDcCopy)
+        idMap.setDeepCloneContext(KoDb::kDcWblkObjects);
+    kohost::KoDbCloner c(this, owner.database(), idMap, drc);
+    for (const KoDbObjectId& id : ids)
+        c.clone(id, owner, true);
+    c.translate();
+    return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& out)
+namespace {
+
+// The header variables that name objects, translated by handle into the copy.
+void copyHeader(const KoDbDatabase* src, KoDbDatabase* dest)
 {
-    out = nullptr;
-    return Kova::eNotImplementedYet;
+    for (const auto& [name, value] : src->headerVars().all()) {
+        kohost::KoDbHeaderValue v = value;
+        if (const KoDbObjectId* id = std::get_if<KoDbObjectId>(&value)) {
+            KoDbObjectId mapped;
+            if (!id->isNull())
+                dest->getObjectId(mapped, false, id->handle());
+            v = mapped;
+        }
+        dest->headerVars().set(name, v);
+    }
 }
 
-Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& out, const KoDbObjectIdArray&, const KoGePoint3d&,
-                                       KoDb::DuplicateRecordCloning)
+} // namespace
+
+Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
 {
-    out = nullptr;
-    return Kova::eNotImplementedYet;
+    output = nullptr;
+    auto* out = new KoDbDatabase(false, true);
+    out->kohostClearContents();
+    // Every live object again under its handle: file out here, file in there.
+    std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
+    kohostForEachObject([&](KoDbObject* o) {
+        KoDbObject* copy = KoDbObject::cast(o->isA()->create());
+        if (!copy)
+            return;
+        kohost::KoDbMemoryFiler f(this, KoDb::kWblockCloneFiler);
+        o->dwgOut(&f);
+        if (out->kohostAddObjectAt(copy, o->handle()) != Kova::eOk) {
+            delete copy;
+            return;
+        }
+        made.emplace_back(copy, f.takeBuffer());
+    });
+    for (auto& [copy, data] : made) {
+        kohost::KoDbMemoryFiler f(out, KoDb::kWblockCloneFiler, data.data(), data.size());
+        copy->dwgIn(&f);
+    }
+    std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
+    for (int s = 0; s < kohost::kTableSlots; ++s) {
+        KoDbObjectId id;
+        out->getObjectId(id, false, m_state->tables[s].handle());
+        tables.emplace_back(m_state->tables[s].objectClass(), id);
+    }
+    KoDbObjectId nod;
+    out->getObjectId(nod, false, m_state->nod.handle());
+    if (Kova::ErrorStatus es = out->kohostSetRootIds(tables, nod)) {
+        delete out;
+        return es;
+    }
+    copyHeader(this, out);
+    out->kohostSetHandseed(handseed());
+    output = out;
+    return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& out, KoDbObjectId)
+Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectIdArray& ids, const KoGePoint3d& base,
+                                       KoDb::DuplicateRecordCloning drc)
 {
-    out = nullptr;
-    return Kova::eNotImplementedYet;
+    output = nullptr;
+    if (!kohost::allIn(ids, this))
+        return Kova::eWrongDatabase;
+    auto* out = new KoDbDatabase(true, true);
+    KoDbIdMapping map;
+    map.setDeepCloneContext(KoDb::kDcWblock);
+    // Entities go into model space; anything else (records, dictionaries' objects) to its counterpart.
+    KoDbObjectIdArray entities, others;
+    for (const KoDbObjectId& id : ids)
+        (id.objectClass()->isDerivedFrom(KoDbEntity::desc()) ? entities : others).append(id);
+    Kova::ErrorStatus es = Kova::eOk;
+    if (!entities.isEmpty())
+        es = wblockCloneObjects(entities, out->modelSpaceId(), map, drc);
+    kohost::KoDbCloner c(this, out, map, drc);
+    for (const KoDbObjectId& id : others) {
+        const KoDbObject* o = peek<KoDbObject>(id);
+        KoDbObjectId owner;
+        if (o->ownerId() == namedObjectsDictionaryId())
+            owner = out->namedObjectsDictionaryId();
+        else if (const auto* t = peek<KoDbSymbolTable>(o->ownerId()))
+            owner = out->symbolTableId(t->isA());
+        else if (KoDbIdPair p(o->ownerId(), KoDbObjectId(), false); map.compute(p))
+            owner = p.value();
+        if (!owner.isNull())
+            c.clone(id, owner, true);
+    }
+    c.translate();
+    if (es != Kova::eOk) {
+        delete out;
+        return es;
+    }
+    out->headerVars().set(L"INSBASE", base);
+    output = out;
+    return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t*, KoDbDatabase*, bool)
+Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, KoDbObjectId blockId)
+{
+    output = nullptr;
+    const auto* btr = peek<KoDbBlockTableRecord>(blockId);
+    if (!btr || blockId.database() != this)
+        return Kova::eInvalidInput;
+    KoDbObjectIdArray ents;
+    for (const KoDbObjectId& id : btr->entityIds())
+        if (id.isValid() && !id.isErased())
+            ents.append(id);
+    return wblock(output, ents, btr->origin(), KoDb::kDrcIgnore);
+}
+
+namespace {
+
+KoDbObjectIdArray liveEntities(KoDbObjectId block)
+{
+    KoDbObjectIdArray ents;
+    if (const auto* btr = peek<KoDbBlockTableRecord>(block))
+        for (const KoDbObjectId& id : btr->entityIds())
+            if (id.isValid() && !id.isErased())
+                ents.append(id);
+    return ents;
+}
+
+// The source's records and named objects join the target; names the target has keep the target's.
+void mergeTablesAndDictionaries(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMapping& map)
+{
+    kohost::KoDbCloner c(src, dest, map, KoDb::kDrcIgnore);
+    for (int s = 0; s < kohost::kTableSlots; ++s) {
+        const auto* t = peek<KoDbSymbolTable>(src->kohostState().tables[s]);
+        if (!t)
+            continue;
+        KoDbObjectId destTable = dest->kohostState().tables[s];
+        for (const KoDbObjectId& id : t->recordIds()) {
+            if (id.isErased())
+                continue;
+            const auto* btr = peek<KoDbBlockTableRecord>(id);
+            if (btr && btr->isLayout())
+                continue;
+            c.clone(id, destTable, false);
+        }
+    }
+    if (const auto* nod = peek<KoDbDictionary>(src->namedObjectsDictionaryId()))
+        for (const auto& [k, e] : nod->entries())
+            if (!e.id.isErased() && !kohost::equalsNoCase(e.key, L"KOVA_LAYOUT"))
+                c.clone(e.id, dest->namedObjectsDictionaryId(), false);
+    c.translate();
+}
+
+} // namespace
+
+Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blockName, KoDbDatabase* source, bool)
 {
     blockId.setNull();
-    return Kova::eNotImplementedYet;
+    if (!source)
+        return Kova::eNullObjectPointer;
+    if (source == this)
+        return Kova::eInsertFailed;
+    if (!kohost::validSymbolName(blockName))
+        return Kova::eInvalidBlockName;
+    KoDbBlockTable* bt = nullptr;
+    if (Kova::ErrorStatus es = getBlockTable(bt, KoDb::kForWrite))
+        return es;
+    if (bt->has(blockName)) {
+        bt->close();
+        return Kova::eDuplicateRecordName;
+    }
+    auto* btr = new KoDbBlockTableRecord();
+    btr->setName(blockName);
+    btr->setOrigin(source->headerVars().getPoint(L"INSBASE"));
+    Kova::ErrorStatus es = bt->add(blockId, btr);
+    bt->close();
+    if (es) {
+        delete btr;
+        return es;
+    }
+    btr->close();
+    KoDbIdMapping map;
+    map.setDeepCloneContext(KoDb::kDcInsert);
+    mergeTablesAndDictionaries(source, this, map);
+    return source->wblockCloneObjects(liveEntities(source->modelSpaceId()), blockId, map, KoDb::kDrcIgnore);
 }
 
-Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d&, KoDbDatabase*, bool) { return Kova::eNotImplementedYet; }
+Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* source, bool)
+{
+    if (!source)
+        return Kova::eNullObjectPointer;
+    if (source == this)
+        return Kova::eInsertFailed;
+    KoDbIdMapping map;
+    map.setDeepCloneContext(KoDb::kDcInsert);
+    mergeTablesAndDictionaries(source, this, map);
+    KoDbObjectIdArray ents = liveEntities(source->modelSpaceId());
+    if (Kova::ErrorStatus es = source->wblockCloneObjects(ents, modelSpaceId(), map, KoDb::kDrcIgnore))
+        return es;
+    if (xform == KoGeMatrix3d::kIdentity)
+        return Kova::eOk;
+    for (const KoDbObjectId& id : ents) {
+        KoDbIdPair p(id, KoDbObjectId(), false);
+        KoDbEntity* e = nullptr;
+        if (map.compute(p) && p.isCloned() && kodbOpenObject(e, p.value(), KoDb::kForWrite) == Kova::eOk) {
+            e->transformBy(xform);
+            e->close();
+        }
+    }
+    return Kova::eOk;
+}
 
-Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray&) const { return Kova::eNotImplementedYet; }
+// ---- purge ----
+
+Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray& ids) const
+{
+    std::set<KoDbObjectId> referenced;
+    // What a drawing always keeps.
+    for (KoDbObjectId keep : {layerZero(), byLayerLinetype(), byBlockLinetype(), continuousLinetype()})
+        referenced.insert(keep);
+    for (const wchar_t* standard : {L"Standard"}) {
+        KoDbObjectId id;
+        if (const auto* t = peek<KoDbSymbolTable>(textStyleTableId()); t && t->getAt(standard, id) == Kova::eOk)
+            referenced.insert(id);
+        if (const auto* t = peek<KoDbSymbolTable>(dimStyleTableId()); t && t->getAt(standard, id) == Kova::eOk)
+            referenced.insert(id);
+    }
+    for (const auto& [name, value] : m_header.all())
+        if (const KoDbObjectId* id = std::get_if<KoDbObjectId>(&value))
+            referenced.insert(*id);
+    const auto* regapps = peek<KoDbSymbolTable>(regAppTableId());
+    kohostForEachObject([&](KoDbObject* o) {
+        if (const auto* btr = KoDbBlockTableRecord::cast(o); btr && btr->isLayout())
+            referenced.insert(o->objectId());
+        kohost::KoDbIdCollector c(const_cast<KoDbDatabase*>(this), KoDb::kPurgeFiler);
+        o->dwgOutFields(&c);
+        const KoDbObjectIdArray reactors = o->getPersistentReactors();
+        bool ownerSeen = false;
+        for (const auto& [id, kind] : c.ids) {
+            if (kind == kohost::KoDbMemoryFiler::kHardOwner || kind == kohost::KoDbMemoryFiler::kSoftOwner)
+                continue;
+            if (id == o->ownerId() && !ownerSeen) {
+                ownerSeen = true; // the owner link is not a use
+                continue;
+            }
+            if (id != o->objectId() && !reactors.contains(id))
+                referenced.insert(id);
+        }
+        if (regapps)
+            for (const std::wstring& app : o->xDataApplications()) {
+                KoDbObjectId id;
+                if (regapps->getAt(app.c_str(), id) == Kova::eOk)
+                    referenced.insert(id);
+            }
+    });
+    KoDbObjectIdArray kept;
+    for (const KoDbObjectId& id : ids)
+        if (id.isValid() && id.database() == this && !referenced.count(id))
+            kept.append(id);
+    ids = kept;
+    return Kova::eOk;
+}

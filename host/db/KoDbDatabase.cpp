@@ -276,13 +276,7 @@ void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
     if (&other == this)
         return;
     // Our old objects go; their stubs stay so that ids held elsewhere answer "not valid".
-    for (auto& [h, s] : m_state->stubs) {
-        KoDbObject* o = s.object;
-        s.object = nullptr;
-        s.erased = true;
-        delete o;
-    }
-    m_state->retired.push_back(std::move(m_state->stubs));
+    kohostClearContents();
     m_state->stubs = std::move(other.m_state->stubs);
     other.m_state->stubs.clear();
     for (auto& [h, s] : m_state->stubs)
@@ -612,4 +606,20 @@ Kova::ErrorStatus KoDbHostApplicationServices::getTempPath(std::wstring& path) c
     if (path.empty() || path.back() != L'/')
         path += L'/';
     return Kova::eOk;
+}
+
+void KoDbDatabase::kohostClearContents()
+{
+    for (auto& [h, s] : m_state->stubs) {
+        KoDbObject* o = s.object;
+        s.object = nullptr;
+        s.erased = true;
+        delete o;
+    }
+    m_state->retired.push_back(std::move(m_state->stubs));
+    m_state->stubs.clear();
+    for (KoDbObjectId& id : m_state->tables)
+        id.setNull();
+    m_state->nod.setNull();
+    m_state->undo->clear();
 }

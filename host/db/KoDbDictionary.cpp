@@ -166,7 +166,7 @@ Kova::ErrorStatus KoDbDictionary::dwgOutFields(KoDbDwgFiler* f) const
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
     f->writeBool(m_hard);
-    const bool skipErased = f->filerType() == KoDb::kFileFiler;
+    const bool skipErased = kohost::filesLiveOnly(f);
     std::uint32_t n = 0;
     for (const auto& [k, e] : m_entries)
         if (!(skipErased && !live(e.id)))

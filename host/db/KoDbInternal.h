@@ -159,3 +159,25 @@ struct KoDbUndoStateAccess {
     static KoDbUndoState* of(KoDbUndoController* c);
 };
 } // namespace kohost
+
+class KoDbBlockTableRecord;
+class KoDbSymbolTable;
+class KoDbDictionary;
+
+namespace kohost {
+// Direct changes to containers for cloning, which fills in the objects' contents afterwards.
+struct KoDbContainerAccess {
+    static void appendEntity(KoDbBlockTableRecord* btr, KoDbObjectId id);
+    static void appendRecord(KoDbSymbolTable* table, KoDbObjectId id);
+    static void setEntry(KoDbDictionary* dict, const std::wstring& key, KoDbObjectId id);
+    static void rename(KoDbObject* record, const std::wstring& name);
+};
+} // namespace kohost
+
+namespace kohost {
+// Files and whole-drawing copies leave erased objects behind; undo and clones keep them.
+inline bool filesLiveOnly(const KoDbDwgFiler* f)
+{
+    return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;
+}
+} // namespace kohost

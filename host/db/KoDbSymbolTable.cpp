@@ -218,7 +218,7 @@ Kova::ErrorStatus KoDbSymbolTable::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
-    const bool skipErased = f->filerType() == KoDb::kFileFiler;
+    const bool skipErased = kohost::filesLiveOnly(f);
     KoDbObjectIdArray out;
     for (const KoDbObjectId& id : m_records)
         if (!(skipErased && id.isErased()))

@@ -3,6 +3,9 @@
 #include "KoHost.h"
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "kodb.h"
+#include "kogs.h"
 
 #include <cmath>
 #include <functional>
@@ -31,6 +34,29 @@ struct ViewArea : KoHostArea {
 };
 
 ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
+
+DocView& docView();
+
+// The viewports of a layout, in their numbering order (1: the paper-space one).
+KoDbObjectIdArray layoutViewports()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode())
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForRead);
+    if (space.openStatus() != Kova::eOk)
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbLayout> layout(space->getLayoutId(), KoDb::kForRead);
+    return layout.openStatus() == Kova::eOk ? layout->getViewportArray() : KoDbObjectIdArray();
+}
+
+// The current viewport, those that were given a view, and the viewports of the layout.
+bool viewportExists(int vp)
+{
+    if (vp <= 0)
+        return false;
+    return vp == currentViewportNumber() || docView().views.count(vp) || vp <= layoutViewports().length();
+}
 
 DocView& docView()
 {
@@ -77,6 +103,20 @@ ViewArea::ViewArea()
         return v;
     });
     hook(L"SCREENSIZE", [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
+    // The graphics system reads and stores view parameters through the editor's views.
+    KoGsManager* gs = kogsGetGsManager();
+    gs->setParametersSource([](int vp, KoGiViewFrame& frame) {
+        if (!viewportExists(vp))
+            return false;
+        frame = viewOf(vp);
+        return true;
+    });
+    gs->setParametersSink([](int vp, const KoGiViewFrame& frame, bool) {
+        if (!viewportExists(vp))
+            return false;
+        storeView(vp, frame);
+        return true;
+    });
     hook(L"WORLDUCS", [] {
         KoSysVarValue v;
         v.i = ucsToWorld().isEqualTo(KoGeMatrix3d::kIdentity) ? 1 : 0;
@@ -112,16 +152,36 @@ void lastPointUcs(double out[3])
 
 int currentViewportNumber() { return sysvarInt(L"CVPORT", 2); }
 
-const KoGiViewFrame& currentView()
+const KoGiViewFrame& viewOf(int vp)
 {
     auto& views = docView().views;
-    auto it = views.find(currentViewportNumber());
+    auto it = views.find(vp);
     if (it == views.end())
-        it = views.emplace(currentViewportNumber(), newView()).first;
+        it = views.emplace(vp, newView()).first;
     return it->second;
 }
 
-void setCurrentView(const KoGiViewFrame& view) { docView().views[currentViewportNumber()] = view; }
+void storeView(int vp, const KoGiViewFrame& view)
+{
+    docView().views[vp] = view;
+    if (KoGsView* gs = kogsGetGsView(vp, false))
+        gs->setFrame(view);
+    if (vp == currentViewportNumber())
+        fireEditor([](KoEditorReactor* r) { r->viewChanged(); });
+}
+
+const KoGiViewFrame& currentView() { return viewOf(currentViewportNumber()); }
+
+KoGsView* currentGsView()
+{
+    const KoGiViewFrame& view = currentView(); // the editor's views first, so the new view takes them
+    KoGsView* gs = kogsGetGsView(currentViewportNumber(), true);
+    if (gs)
+        gs->setFrame(view);
+    return gs;
+}
+
+void setCurrentView(const KoGiViewFrame& view) { storeView(currentViewportNumber(), view); }
 
 KoGeMatrix3d worldToDisplay() { return currentView().worldToEye(); }
 
@@ -173,6 +233,18 @@ bool toWorldOf(const resbuf* rb, KoGeMatrix3d& m)
 }
 
 } // namespace
+
+KoDbObjectId koedGetCurViewportObjectId()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return KoDbObjectId();
+    if (db->tilemode())
+        return db->activeViewportId();
+    KoDbObjectIdArray vps = layoutViewports();
+    int n = currentViewportNumber();
+    return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
+}
 
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result)
 {

@@ -3,6 +3,7 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
 #include "gi/KoGiRecorder.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "kodb.h"
 
 #include <algorithm>
@@ -56,6 +57,54 @@ KoGsMarker markerOf(const KoGiRecording& r, int index)
     if (index < 0 || static_cast<size_t>(index) >= r.size())
         return 0;
     return r[static_cast<size_t>(index)].traits.selectionMarker;
+}
+
+bool isBlockReference(const KoDbObjectId& id)
+{
+    KoRxClass* cls = id.objectClass();
+    return cls && cls->isDerivedFrom(KoDbBlockReference::desc());
+}
+
+// Descends from a block reference into what it draws nearest the point: the entities of
+// its block, then its own attributes, which lie on top.
+void descend(KoEdPickHit& hit, const KoGePoint3d& wcs, double ap)
+{
+    for (int depth = 0; depth < 64 && isBlockReference(hit.path.last()); ++depth) {
+        KoDbObjectPointer<KoDbBlockReference> ref(hit.path.last(), KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            return;
+        const KoGeMatrix3d inner = hit.xform * ref->blockTransform();
+        std::vector<std::pair<KoDbObjectId, KoGeMatrix3d>> cands;
+        KoDbObjectIdArray ents = entitiesOf(ref->blockTableRecord());
+        for (int i = 0; i < ents.length(); ++i)
+            cands.emplace_back(ents[i], inner);
+        KoDbObjectIdArray atts = ref->attributeIds();
+        for (int i = 0; i < atts.length(); ++i)
+            cands.emplace_back(atts[i], hit.xform);
+        ref.close();
+        KoDbObjectId best;
+        KoGeMatrix3d bestXform;
+        double bestDist = 0;
+        KoGsMarker marker = 0;
+        for (const auto& [id, xf] : cands) {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+            if (e.openStatus() != Kova::eOk || !e->isVisible())
+                continue;
+            KoGiRecording r = record(e.object(), xf);
+            KoGiHit h = hitTest(r, wcs, currentView(), ap);
+            if (h.hit && (best.isNull() || h.distance <= bestDist)) {
+                best = id;
+                bestXform = xf;
+                bestDist = h.distance;
+                marker = markerOf(r, h.index);
+            }
+        }
+        if (best.isNull())
+            return;
+        hit.path.append(best);
+        hit.xform = bestXform;
+        hit.marker = marker;
+    }
 }
 
 // Device-coordinate outlines of an entity's graphics.
@@ -359,7 +408,9 @@ std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
         hits.push_back(std::move(hit));
     }
     std::reverse(hits.begin(), hits.end());
-    (void)nested;
+    if (nested)
+        for (KoEdPickHit& h : hits)
+            descend(h, wcs, ap);
     return hits;
 }
 

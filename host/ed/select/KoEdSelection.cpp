@@ -306,12 +306,14 @@ std::vector<Candidate> pickAt(const KoGePoint3d& wcs, const KoEdSSMode& mode)
         c.pick.marker = static_cast<std::int32_t>(h.marker);
         c.pick.point[0] = wcs.x, c.pick.point[1] = wcs.y, c.pick.point[2] = wcs.z;
         c.pick.direction[0] = dir.x, c.pick.direction[1] = dir.y, c.pick.direction[2] = dir.z;
-        if (mode.nested)
-            for (int i = h.path.length() - 1; i >= 1; --i) {
-                kods_name n;
+        if (mode.nested && h.path.length() > 1) {
+            kods_name n;
+            if (toName(h.path.last(), n))
+                c.pick.picked = {n[0], n[1]};
+            for (int i = h.path.length() - 2; i >= 0; --i)
                 if (toName(h.path[i], n))
                     c.pick.containers.push_back({n[0], n[1]});
-            }
+        }
         out.push_back(std::move(c));
         if (!mode.everything)
             break;

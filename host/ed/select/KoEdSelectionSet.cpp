@@ -66,8 +66,9 @@ void describe(const Member& m, resbuf*& tail)
     append(tail, KoRt::kListBegin);
     append(tail, KoRt::kShort)->resval.rint = static_cast<short>(m.pick.method);
     resbuf* n = append(tail, KoRt::kEName);
-    n->resval.rlname[0] = m.name.first;
-    n->resval.rlname[1] = m.name.second;
+    bool nested = m.pick.picked[0] != 0 || m.pick.picked[1] != 0;
+    n->resval.rlname[0] = nested ? m.pick.picked[0] : m.name.first;
+    n->resval.rlname[1] = nested ? m.pick.picked[1] : m.name.second;
     append(tail, KoRt::kLong)->resval.rlong = m.pick.marker;
     if (m.pick.method == 1) {
         append(tail, KoRt::kListBegin);

@@ -2,6 +2,10 @@
 // and the iterator over a block's entities.
 #pragma once
 
+namespace kohost {
+struct KoDbContainerAccess;
+}
+
 #include "koge.h"
 #include "db/KoDbSymbolTable.h"
 
@@ -67,6 +71,7 @@ public:
 
 private:
     friend class KoDbBlockTableRecordIterator;
+    friend struct kohost::KoDbContainerAccess;
     KoDbObjectIdArray m_entities;
     KoGePoint3d m_origin;
     std::wstring m_comments;

@@ -208,7 +208,7 @@ public:
                                          bool deferXlation = false);
     // A new database with everything, handles kept. The caller owns it.
     Kova::ErrorStatus wblock(KoDbDatabase*& output);
-    // A new database whose model space holds copies of the entities, moved so that base is the origin.
+    // A new database whose model space holds copies of the entities, with base as its insertion base (INSBASE).
     Kova::ErrorStatus wblock(KoDbDatabase*& output, const KoDbObjectIdArray& ids, const KoGePoint3d& base,
                              KoDb::DuplicateRecordCloning drc = KoDb::kDrcIgnore);
     // A new database whose model space holds copies of the block's entities.
@@ -233,6 +233,8 @@ public:
     // stay safe to ask and report themselves invalid.
     void kohostTakeContents(KoDbDatabase& other);
     void kohostSetHandseed(const KoDbHandle& h);
+    // Deletes every object (their ids stay safe to ask and report themselves invalid).
+    void kohostClearContents();
     kohost::KoDbDatabaseState& kohostState() const { return *m_state; }
 
 private:

@@ -2,6 +2,10 @@
 // object is erased are skipped by every lookup and by iteration, and come back when it is unerased.
 #pragma once
 
+namespace kohost {
+struct KoDbContainerAccess;
+}
+
 #include "db/KoDbObject.h"
 
 #include <map>
@@ -56,6 +60,7 @@ protected:
 
 private:
     friend class KoDbDictionaryIterator;
+    friend struct kohost::KoDbContainerAccess;
     std::map<std::wstring, Entry> m_entries;
     bool m_hard = false;
 };

@@ -2,6 +2,10 @@
 // their place across appends and erasures and skip erased records unless asked.
 #pragma once
 
+namespace kohost {
+struct KoDbContainerAccess;
+}
+
 #include "db/KoDbObject.h"
 
 #include <memory>
@@ -38,6 +42,7 @@ protected:
 
 private:
     friend class KoDbSymbolTable;
+    friend struct kohost::KoDbContainerAccess;
     std::wstring m_name;
 };
 
@@ -71,6 +76,7 @@ public:
     void nameIndexChanged() const { m_indexValid = false; }
 
 private:
+    friend struct kohost::KoDbContainerAccess;
     KoDbObjectIdArray m_records;
     mutable std::unordered_multimap<std::wstring, KoDbObjectId> m_index; // upper-case name -> record
     mutable bool m_indexValid = false;

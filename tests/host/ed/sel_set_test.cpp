@@ -67,6 +67,7 @@ TEST_F(SelSetTest, DescriptionListsTellHowMembersWereSelected)
     pick.marker = 7;
     pick.point[0] = 2;
     pick.point[1] = 3;
+    pick.picked = {40, 1};
     pick.containers.push_back({block[0], block[1]});
     ASSERT_TRUE(kohost::ssAppend(ss, e, pick));
     ASSERT_TRUE(kohost::ssAppend(ss, f, kohost::KoEdSelPick{}));
@@ -80,7 +81,7 @@ TEST_F(SelSetTest, DescriptionListsTellHowMembersWereSelected)
                                          KoRt::kListBegin, KoRt::kShort, KoRt::kPoint3d, KoRt::kPoint3d,
                                          KoRt::kListEnd, KoRt::kEName, KoRt::kListEnd}));
     EXPECT_EQ(rb->rbnext->resval.rint, 1);
-    EXPECT_EQ(rb->rbnext->rbnext->resval.rlname[0], 21);
+    EXPECT_EQ(rb->rbnext->rbnext->resval.rlname[0], 40); // the object picked inside the member
     EXPECT_EQ(rb->rbnext->rbnext->rbnext->resval.rint, 7); // read as 16 bits
     EXPECT_EQ(rb->rbnext->rbnext->rbnext->rbnext->rbnext->rbnext->resval.rpoint[1], 3.0);
     koutRelRb(rb);

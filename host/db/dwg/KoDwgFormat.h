@@ -1,0 +1,29 @@
+// The layout of the host's drawing file, shared by its writer and reader (host/db/README.md).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace kohost::dwgformat {
+
+constexpr unsigned char kMagic[8] = {'K', 'O', 'D', 'W', 'G', 0x0D, 0x0A, 0x1A};
+constexpr std::uint16_t kLayout = 1;
+constexpr char kHeaderTag[4] = {'H', 'D', 'R', 'V'};
+constexpr char kClassesTag[4] = {'C', 'L', 'A', 'S'};
+constexpr char kObjectsTag[4] = {'O', 'B', 'J', 'S'};
+constexpr char kTrailerTag[4] = {'E', 'N', 'D', '.'};
+
+// magic, layout:u16, version:i16, reserved:u32
+constexpr std::size_t kPreambleSize = 16;
+// tag, length:u64, crc:u32
+constexpr std::size_t kTrailerSize = 16;
+// handle:u64 class:u32 dataSize:u32 fieldsSize:u32
+constexpr std::size_t kRecordHeadSize = 20;
+
+// Sizes past which a count cannot be honest, whatever the file's length says.
+constexpr std::uint32_t kMaxClasses = 1u << 16;
+constexpr std::uint32_t kMaxHeaderVars = 1u << 16;
+
+inline bool sameTag(const char* a, const char (&b)[4]) { return std::memcmp(a, b, 4) == 0; }
+
+} // namespace kohost::dwgformat

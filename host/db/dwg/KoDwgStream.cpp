@@ -1,0 +1,239 @@
+#include "db/file/KoDwgStream.h"
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "win/KoWinFile.h"
+
+static_assert(std::endian::native == std::endian::little, "drawing files are stored little-endian");
+
+namespace kohost {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+// Slicing-by-8 tables: the checksum must not dominate saving and reading.
+struct CrcTables {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    constexpr CrcTables()
+    {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    }
+};
+constexpr CrcTables kCrc;
+
+} // namespace
+
+std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    const auto& t = kCrc.t;
+    crc = ~crc;
+    while (n >= 8) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        lo ^= crc;
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+        p += 8;
+        n -= 8;
+    }
+    while (n--)
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+KoDwgOutFile::~KoDwgOutFile()
+{
+    discard();
+}
+
+void KoDwgOutFile::discard()
+{
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
+{
+    discard();
+    m_target = nativePathUtf8(target.c_str());
+    if (m_target.empty() || m_target.back() == '/')
+        return Kova::eInvalidInput;
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0) {
+        // Root may write anything; a file nobody may write is still one the user protected.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(m_target.c_str(), W_OK) != 0)
+            return Kova::eFileAccessErr;
+    }
+    // The temporary file lives beside the target so that the final rename stays on one file system.
+    m_temp = m_target + ".XXXXXX";
+    int fd = ::mkstemp(m_temp.data());
+    if (fd < 0) {
+        m_temp.clear();
+        return errno == ENOENT || errno == ENOTDIR ? Kova::eFileNotFound : Kova::eFileAccessErr;
+    }
+    ::fchmod(fd, 0644);
+    m_fp = ::fdopen(fd, "wb");
+    if (!m_fp) {
+        ::close(fd);
+        discard();
+        return Kova::eFileAccessErr;
+    }
+    m_buf.resize(kBufferSize);
+    m_used = 0;
+    m_written = 0;
+    m_crc = 0;
+    m_failed = false;
+    return Kova::eOk;
+}
+
+void KoDwgOutFile::flushBuffer()
+{
+    if (m_used == 0)
+        return;
+    m_crc = dwgChecksum(m_buf.data(), m_used, m_crc);
+    if (!m_failed && std::fwrite(m_buf.data(), 1, m_used, m_fp) != m_used)
+        m_failed = true;
+    m_used = 0;
+}
+
+std::uint32_t KoDwgOutFile::checksum() const
+{
+    return dwgChecksum(m_buf.data(), m_used, m_crc);
+}
+
+void KoDwgOutFile::write(const void* data, std::size_t n)
+{
+    if (!m_fp)
+        return;
+    const auto* p = static_cast<const unsigned char*>(data);
+    m_written += n;
+    while (n) {
+        if (m_used == m_buf.size())
+            flushBuffer();
+        std::size_t k = std::min(n, m_buf.size() - m_used);
+        std::memcpy(m_buf.data() + m_used, p, k);
+        m_used += k;
+        p += k;
+        n -= k;
+    }
+}
+
+Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
+{
+    if (!m_fp)
+        return Kova::eFileAccessErr;
+    flushBuffer();
+    bool ok = !m_failed && std::fflush(m_fp) == 0 && !std::ferror(m_fp);
+    ok = std::fclose(m_fp) == 0 && ok;
+    m_fp = nullptr;
+    if (!ok) {
+        discard();
+        return Kova::eFileAccessErr;
+    }
+    if (backup && ::access(m_target.c_str(), F_OK) == 0) {
+        std::string bak = m_target;
+        std::size_t slash = bak.rfind('/');
+        std::size_t dot = bak.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            bak.erase(dot);
+        bak += ".bak";
+        // A hard link keeps the old file reachable under its name until the rename replaces it.
+        ::unlink(bak.c_str());
+        if (::link(m_target.c_str(), bak.c_str()) != 0) {
+            discard();
+            return Kova::eFileAccessErr;
+        }
+    }
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        discard();
+        return Kova::eFileAccessErr;
+    }
+    m_temp.clear();
+    return Kova::eOk;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+KoDwgInFile::~KoDwgInFile()
+{
+    if (m_fp)
+        std::fclose(m_fp);
+}
+
+Kova::ErrorStatus KoDwgInFile::open(const std::wstring& path)
+{
+    std::string p = nativePathUtf8(path.c_str());
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return Kova::eFileNotFound;
+    if (!S_ISREG(st.st_mode))
+        return Kova::eFileAccessErr;
+    m_fp = std::fopen(p.c_str(), "rb");
+    if (!m_fp)
+        return Kova::eFileAccessErr;
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_pos = 0;
+    m_begin = m_end = 0;
+    m_crc = 0;
+    m_buf.resize(kBufferSize);
+    return Kova::eOk;
+}
+
+bool KoDwgInFile::fill()
+{
+    if (m_begin > 0 && m_begin < m_end)
+        std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+    std::size_t got = std::fread(m_buf.data() + m_end, 1, m_buf.size() - m_end, m_fp);
+    m_end += got;
+    return got > 0;
+}
+
+bool KoDwgInFile::read(void* data, std::size_t n)
+{
+    if (!m_fp || n > remaining())
+        return false;
+    auto* out = static_cast<unsigned char*>(data);
+    std::size_t left = n;
+    while (left) {
+        if (m_begin == m_end && !fill())
+            return false;
+        std::size_t k = std::min(left, m_end - m_begin);
+        std::memcpy(out, m_buf.data() + m_begin, k);
+        m_begin += k;
+        out += k;
+        left -= k;
+    }
+    m_crc = dwgChecksum(data, n, m_crc);
+    m_pos += n;
+    return true;
+}
+
+} // namespace kohost

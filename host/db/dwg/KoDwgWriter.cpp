@@ -1,0 +1,224 @@
+// Saving a database in the host's drawing file format (host/db/README.md).
+#include "KoDwgFormat.h"
+#include "../KoDbInternal.h"
+
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDimStyleTable.h"
+#include "db/KoDbFileHooks.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbMemoryFiler.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
+#include "db/KoDbTextStyleTable.h"
+#include "db/KoDbUCSTable.h"
+#include "db/KoDbViewTable.h"
+#include "db/KoDbViewportTable.h"
+#include "db/file/KoDbProxyEntity.h"
+#include "db/file/KoDbProxyObject.h"
+#include "db/file/KoDwgStream.h"
+#include "db/file/KoDxfOut.h"
+
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+
+namespace kohost {
+
+namespace {
+
+const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
+{
+    if (!obj->isAProxy())
+        return nullptr;
+    if (const auto* p = KoDbProxyEntity::cast(obj))
+        return &p->kohostData();
+    if (const auto* p = KoDbProxyObject::cast(obj))
+        return &p->kohostData();
+    return nullptr;
+}
+
+class KoDwgWriter {
+public:
+    KoDwgWriter(KoDbDatabase* db, KoDb::KoDbDwgVersion version) : m_db(db), m_version(version), m_filer(db, KoDb::kFileFiler) {}
+
+    Kova::ErrorStatus write(const wchar_t* path, bool backup)
+    {
+        if (Kova::ErrorStatus es = m_out.open(path))
+            return es;
+        m_db->kohostForEachObject([this](KoDbObject* o) { m_objects.push_back(o); });
+        collectClasses();
+        writePreamble();
+        writeBlock(dwgformat::kHeaderTag, headerPayload());
+        writeBlock(dwgformat::kClassesTag, classPayload());
+        if (Kova::ErrorStatus es = writeObjects())
+            return es;
+        m_out.write(dwgformat::kTrailerTag, 4);
+        m_out.writeValue<std::uint64_t>(m_out.written() + 12);
+        m_out.writeValue<std::uint32_t>(m_out.checksum());
+        return m_out.commit(backup);
+    }
+
+private:
+    void writePreamble()
+    {
+        m_out.write(dwgformat::kMagic, sizeof dwgformat::kMagic);
+        m_out.writeValue<std::uint16_t>(dwgformat::kLayout);
+        m_out.writeValue<std::int16_t>(static_cast<std::int16_t>(m_version));
+        m_out.writeValue<std::uint32_t>(0);
+    }
+
+    void writeBlock(const char (&tag)[4], const std::vector<std::uint8_t>& payload)
+    {
+        m_out.write(tag, 4);
+        m_out.writeValue<std::uint64_t>(payload.size());
+        m_out.write(payload.data(), payload.size());
+    }
+
+    std::vector<std::uint8_t> headerPayload()
+    {
+        KoDbMemoryFiler f(m_db, KoDb::kFileFiler);
+        f.writeUInt64(m_db->handseed().value());
+        for (const KoDbObjectId& id : {m_db->blockTableId(), m_db->layerTableId(), m_db->linetypeTableId(),
+                                       m_db->textStyleTableId(), m_db->dimStyleTableId(), m_db->UCSTableId(),
+                                       m_db->viewTableId(), m_db->viewportTableId(), m_db->regAppTableId(),
+                                       m_db->namedObjectsDictionaryId()})
+            f.writeHardOwnershipId(id);
+        const auto& vars = m_db->headerVars().all();
+        f.writeUInt32(static_cast<std::uint32_t>(vars.size()));
+        for (const auto& [name, value] : vars) {
+            f.writeString(name);
+            f.writeUInt8(static_cast<std::uint8_t>(value.index()));
+            std::visit(
+                [&f](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int16_t>)
+                        f.writeInt16(v);
+                    else if constexpr (std::is_same_v<T, std::int32_t>)
+                        f.writeInt32(v);
+                    else if constexpr (std::is_same_v<T, double>)
+                        f.writeDouble(v);
+                    else if constexpr (std::is_same_v<T, KoGePoint3d>)
+                        f.writePoint3d(v);
+                    else if constexpr (std::is_same_v<T, std::wstring>)
+                        f.writeString(v);
+                    else
+                        f.writeSoftPointerId(v);
+                },
+                value);
+        }
+        return f.takeBuffer();
+    }
+
+    void collectClasses()
+    {
+        m_classIndex.reserve(m_objects.size());
+        for (KoDbObject* o : m_objects) {
+            std::uint32_t index;
+            if (const KoDbProxyData* p = proxyDataOf(o)) {
+                index = classIndex(p->cls);
+            } else {
+                const KoRxClass* cls = o->isA();
+                auto it = m_byClass.find(cls);
+                if (it == m_byClass.end())
+                    it = m_byClass.emplace(cls, classIndex(filedClassOf(cls))).first;
+                index = it->second;
+            }
+            m_classIndex.push_back(index);
+        }
+    }
+
+    std::uint32_t classIndex(const KoDbFiledClass& c)
+    {
+        auto it = m_byName.find(c.name);
+        if (it != m_byName.end())
+            return it->second;
+        const auto index = static_cast<std::uint32_t>(m_classes.size());
+        m_classes.push_back(c);
+        m_byName.emplace(c.name, index);
+        return index;
+    }
+
+    std::vector<std::uint8_t> classPayload()
+    {
+        KoDbMemoryFiler f(m_db, KoDb::kFileFiler);
+        f.writeUInt32(static_cast<std::uint32_t>(m_classes.size()));
+        for (const KoDbFiledClass& c : m_classes)
+            fileOutClass(&f, c);
+        return f.takeBuffer();
+    }
+
+    // Graphics only for entities that another host might not be able to draw.
+    std::vector<std::uint8_t> graphicsOf(const KoDbObject* o, std::uint32_t classIdx)
+    {
+        if (const KoDbProxyData* p = proxyDataOf(o))
+            return p->graphics;
+        const KoDbFiledClass& c = m_classes[classIdx];
+        if (!c.entity || isCommonEntityKind(c.dxfName))
+            return {};
+        const auto* ent = static_cast<const KoDbEntity*>(o);
+        if (ent->isReadEnabled())
+            return saveProxyGraphics(ent);
+        KoDbEntity* opened = nullptr;
+        if (kodbOpenObject(opened, ent->objectId(), KoDb::kForRead) != Kova::eOk)
+            return {};
+        std::vector<std::uint8_t> g = saveProxyGraphics(opened);
+        opened->close();
+        return g;
+    }
+
+    Kova::ErrorStatus writeObjects()
+    {
+        m_out.write(dwgformat::kObjectsTag, 4);
+        m_out.writeValue<std::uint64_t>(m_objects.size());
+        std::vector<std::uint8_t> buf;
+        for (std::size_t i = 0; i < m_objects.size(); ++i) {
+            const KoDbObject* o = m_objects[i];
+            buf.clear();
+            m_filer.setBuffer(std::move(buf));
+            if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
+                return es;
+            const std::size_t fieldsSize = m_filer.buffer().size();
+            const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
+            if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
+                return es;
+            buf = m_filer.takeBuffer();
+            if (buf.size() > 0xffffffffu)
+                return Kova::eOutOfRange;
+            m_out.writeValue<std::uint64_t>(o->handle().value());
+            m_out.writeValue<std::uint32_t>(m_classIndex[i]);
+            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(buf.size()));
+            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(fieldsSize));
+            m_out.write(buf.data(), buf.size());
+            std::vector<std::uint8_t> g = graphicsOf(o, m_classIndex[i]);
+            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
+            m_out.write(g.data(), g.size());
+        }
+        return Kova::eOk;
+    }
+
+    KoDbDatabase* m_db;
+    KoDb::KoDbDwgVersion m_version;
+    KoDbMemoryFiler m_filer;
+    KoDwgOutFile m_out;
+    std::vector<KoDbObject*> m_objects;
+    std::vector<std::uint32_t> m_classIndex;
+    std::vector<KoDbFiledClass> m_classes;
+    std::unordered_map<const KoRxClass*, std::uint32_t> m_byClass;
+    std::unordered_map<std::wstring, std::uint32_t> m_byName;
+};
+
+} // namespace
+
+Kova::ErrorStatus dwgWriteFile(KoDbDatabase* db, const wchar_t* path, KoDb::KoDbDwgVersion version, bool keepBackup)
+{
+    if (!db || !path)
+        return Kova::eNullObjectPointer;
+    try {
+        return KoDwgWriter(db, version).write(path, keepBackup);
+    } catch (const std::bad_alloc&) {
+        return Kova::eOutOfMemory;
+    }
+}
+
+} // namespace kohost

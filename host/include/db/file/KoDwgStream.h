@@ -1,0 +1,84 @@
+// Buffered drawing-file streams: an output file that replaces its target
+// only when everything was written, and an input file that checks every
+// length it is asked for against what is left.
+#pragma once
+
+#include "KoStatus.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kohost {
+
+// CRC-32 (the common reflected 0xEDB88320 polynomial), continued from `crc`.
+std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
+
+class KoDwgOutFile {
+public:
+    KoDwgOutFile() = default;
+    KoDwgOutFile(const KoDwgOutFile&) = delete;
+    KoDwgOutFile& operator=(const KoDwgOutFile&) = delete;
+    // An uncommitted file is removed; the target stays as it was.
+    ~KoDwgOutFile();
+
+    // Refuses a target that is a folder or a read-only file, and a folder where no file can be made.
+    Kova::ErrorStatus open(const std::wstring& target);
+    void write(const void* data, std::size_t n);
+    template <class T>
+    void writeValue(T v)
+    {
+        write(&v, sizeof v);
+    }
+    std::uint64_t written() const { return m_written; }
+    // Of everything written so far.
+    std::uint32_t checksum() const;
+    // Flushes and puts the file in place of the target; with `backup` an existing target
+    // is kept beside it with the extension ".bak".
+    Kova::ErrorStatus commit(bool backup);
+
+private:
+    void flushBuffer();
+    void discard();
+
+    std::FILE* m_fp = nullptr;
+    std::string m_target, m_temp;
+    std::vector<unsigned char> m_buf;
+    std::size_t m_used = 0;
+    std::uint64_t m_written = 0;
+    std::uint32_t m_crc = 0;
+    bool m_failed = false;
+};
+
+class KoDwgInFile {
+public:
+    KoDwgInFile() = default;
+    KoDwgInFile(const KoDwgInFile&) = delete;
+    KoDwgInFile& operator=(const KoDwgInFile&) = delete;
+    ~KoDwgInFile();
+
+    Kova::ErrorStatus open(const std::wstring& path);
+    std::uint64_t size() const { return m_size; }
+    std::uint64_t remaining() const { return m_size - m_pos; }
+    // False (and nothing read) when fewer than n bytes are left or the read fails.
+    bool read(void* data, std::size_t n);
+    template <class T>
+    bool readValue(T& v)
+    {
+        return read(&v, sizeof v);
+    }
+    std::uint32_t checksum() const { return m_crc; }
+
+private:
+    bool fill();
+
+    std::FILE* m_fp = nullptr;
+    std::vector<unsigned char> m_buf;
+    std::size_t m_begin = 0, m_end = 0;
+    std::uint64_t m_size = 0, m_pos = 0;
+    std::uint32_t m_crc = 0;
+};
+
+} // namespace kohost

@@ -1,0 +1,273 @@
+#include "core_fixture.h"
+
+#include <set>
+
+namespace {
+
+class Cloning : public DbCore {
+protected:
+    KoDbObjectId addBlock(const wchar_t* name, KoDbDatabase* d = nullptr)
+    {
+        d = d ? d : db;
+        KoDbObjectPointer<KoDbBlockTable> bt(d->blockTableId(), KoDb::kForWrite);
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(bt->add(id, btr), Kova::eOk);
+        btr->close();
+        return id;
+    }
+    void link(KoDbObjectId from, KoDbObjectId to)
+    {
+        KoDbObjectPointer<CoreTestDot> d(from, KoDb::kForWrite);
+        d->setLink(to);
+    }
+    void putOnLayer(KoDbObjectId dot, KoDbObjectId layer)
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        ASSERT_EQ(d->setLayer(layer), Kova::eOk);
+    }
+    KoDbObjectId cloneOf(const KoDbIdMapping& map, KoDbObjectId src)
+    {
+        KoDbIdPair p(src, KoDbObjectId(), false);
+        return map.compute(p) ? p.value() : KoDbObjectId();
+    }
+    static KoDbObjectIdArray ids(std::initializer_list<KoDbObjectId> l) { return KoDbObjectIdArray(l); }
+    CoreTestDot* peekDot(KoDbObjectId id) { return CoreTestDot::cast(id.stub()->object); }
+    int layerColor(KoDbDatabase* d, const wchar_t* name)
+    {
+        KoDbObjectPointer<KoDbLayerTable> t(d->layerTableId(), KoDb::kForRead);
+        KoDbLayerTableRecord* rec = nullptr;
+        if (t->getAt(name, rec, KoDb::kForRead) != Kova::eOk)
+            return -1;
+        int c = rec->color().colorIndex();
+        rec->close();
+        return c;
+    }
+    void setLayerColor(KoDbObjectId layer, int c)
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> l(layer, KoDb::kForWrite);
+        KoDbCmColorHelper::set(l, c);
+    }
+    struct KoDbCmColorHelper {
+        static void set(KoDbLayerTableRecord* l, int c)
+        {
+            KoCmColor col;
+            col.setColorIndex(static_cast<std::int16_t>(c));
+            l->setColor(col);
+        }
+    };
+};
+
+TEST_F(Cloning, DeepCloneCopiesIntoTheOwnerAndTranslatesLinksAmongTheClones)
+{
+    KoDbObjectId a = addDot(1), b = addDot(2), outside = addDot(3);
+    link(a, b);
+    link(b, outside);
+    {
+        KoDbObjectPointer<CoreTestDot> d(a, KoDb::kForWrite);
+        ASSERT_EQ(d->createExtensionDictionary(), Kova::eOk);
+    }
+    KoDbObjectId block = addBlock(L"Copies");
+    KoDbIdMapping map;
+    ASSERT_EQ(db->deepCloneObjects(ids({a, b}), block, map), Kova::eOk);
+
+    KoDbObjectId ca = cloneOf(map, a), cb = cloneOf(map, b);
+    ASSERT_TRUE(ca.isValid());
+    ASSERT_TRUE(cb.isValid());
+    EXPECT_NE(ca, a);
+    EXPECT_EQ(valueOf(ca), 1);
+    EXPECT_EQ(peekDot(ca)->link(), cb);       // among the clones: to the clone
+    EXPECT_EQ(peekDot(cb)->link(), outside);  // outside the clone: the same object
+    EXPECT_EQ(peekDot(ca)->ownerId(), block);
+    // The extension dictionary is owned, so it came along as a clone of its own.
+    KoDbObjectId xd = peekDot(ca)->extensionDictionary();
+    EXPECT_TRUE(xd.isValid());
+    EXPECT_NE(xd, peekDot(a)->extensionDictionary());
+    KoDbIdPair pair(peekDot(a)->extensionDictionary(), KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    EXPECT_TRUE(pair.isCloned());
+    EXPECT_FALSE(pair.isPrimary());
+    KoDbIdPair primary(a, KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(primary));
+    EXPECT_TRUE(primary.isCloned() && primary.isPrimary());
+
+    KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+    EXPECT_EQ(btr->entityIds(), ids({ca, cb}));
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
+    EXPECT_EQ(ms->entityIds().length(), 3);
+}
+
+TEST_F(Cloning, WblockCloneBringsWhatIsPointedAtAndFollowsTheDuplicateRule)
+{
+    KoDbObjectId walls = addLayer(L"Walls");
+    setLayerColor(walls, 1);
+    KoDbObjectId dot = addDot(5);
+    putOnLayer(dot, walls);
+    KoDbObjectId other = addDot(6);
+    link(dot, other); // a hard pointer: the linked dot comes along too
+
+    struct Row {
+        KoDb::DuplicateRecordCloning drc;
+        bool targetHasWalls;
+        int expectedColor;
+        const wchar_t* expectedLayer;
+    };
+    for (const Row& r : {Row{KoDb::kDrcIgnore, false, 1, L"Walls"}, Row{KoDb::kDrcIgnore, true, 5, L"WALLS"},
+                         Row{KoDb::kDrcReplace, true, 1, L"Walls"}, Row{KoDb::kDrcMangleName, true, 1, L"$0$Walls"}}) {
+        KoDbDatabase target(true, true);
+        if (r.targetHasWalls) {
+            KoDbObjectPointer<KoDbLayerTable> t(target.layerTableId(), KoDb::kForWrite);
+            auto* rec = new KoDbLayerTableRecord();
+            rec->setName(L"WALLS");
+            KoCmColor c;
+            c.setColorIndex(5);
+            rec->setColor(c);
+            ASSERT_EQ(t->add(rec), Kova::eOk);
+            rec->close();
+        }
+        KoDbIdMapping map;
+        ASSERT_EQ(db->wblockCloneObjects(ids({dot}), target.modelSpaceId(), map, r.drc), Kova::eOk) << r.drc;
+        KoDbObjectId c = cloneOf(map, dot);
+        ASSERT_TRUE(c.isValid()) << r.drc;
+        EXPECT_EQ(c.database(), &target);
+        const CoreTestDot* cd = peekDot(c);
+        EXPECT_EQ(cd->layer(), r.expectedLayer) << r.drc;
+        EXPECT_EQ(cd->layerId().database(), &target);
+        EXPECT_EQ(layerColor(&target, r.expectedLayer), r.expectedColor) << r.drc;
+        KoDbObjectId linked = cd->link();
+        EXPECT_EQ(linked, cloneOf(map, other)) << r.drc;
+        EXPECT_EQ(linked.database(), &target);
+        EXPECT_EQ(map.destDb(), &target);
+        EXPECT_EQ(map.origDb(), db);
+    }
+}
+
+TEST_F(Cloning, WholeDatabaseWblockKeepsHandlesAndEverything)
+{
+    KoDbObjectId walls = addLayer(L"Walls");
+    KoDbObjectId dot = addDot(7);
+    putOnLayer(dot, walls);
+    kodbRegApp(L"OXA");
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"OXA", 1000, L"kept", 0);
+        ASSERT_EQ(d->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+        d->createExtensionDictionary();
+    }
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* x = new KoDbXrecord();
+        KoDbObjectId xid;
+        nod->setAt(L"OXA_SETTINGS", x, xid);
+        x->close();
+    }
+    KoDbObjectId gone = addDot(8);
+    {
+        KoDbObjectPointer<CoreTestDot> d(gone, KoDb::kForWrite);
+        d->erase();
+    }
+    db->setInsunits(2);
+
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> own(copy);
+    EXPECT_EQ(copy->numObjects(), db->numObjects());
+    KoDbObjectId same;
+    ASSERT_EQ(copy->getObjectId(same, false, dot.handle()), Kova::eOk);
+    ASSERT_TRUE(same.isValid());
+    const CoreTestDot* d = peekDot(same);
+    EXPECT_EQ(valueOf(same), 7);
+    EXPECT_EQ(d->layer(), L"Walls");
+    EXPECT_EQ(d->layerId().handle(), walls.handle());
+    EXPECT_EQ(d->ownerId(), copy->modelSpaceId());
+    EXPECT_TRUE(d->extensionDictionary().isValid());
+    resbuf* xd = d->xData(L"OXA");
+    ASSERT_NE(xd, nullptr);
+    EXPECT_EQ(std::wstring(xd->rbnext->resval.rstring), L"kept");
+    koutRelRb(xd);
+    EXPECT_TRUE(kodbDictionaryExists(L"OXA_SETTINGS", copy));
+    EXPECT_EQ(copy->insunits(), 2);
+    EXPECT_EQ(copy->clayer().handle(), db->clayer().handle());
+    EXPECT_EQ(copy->clayer().database(), copy);
+    KoDbObjectId erased;
+    EXPECT_EQ(copy->getObjectId(erased, false, gone.handle()), Kova::eUnknownHandle);
+    // New objects in the copy get handles the source never used.
+    KoDbObjectId fresh = addDot(9, copy);
+    EXPECT_GE(fresh.handle().value(), db->handseed().value());
+}
+
+TEST_F(Cloning, InsertMakesABlockOrMergesIntoModelSpace)
+{
+    KoDbDatabase source(true, true);
+    KoDbObjectId srcDot = addDot(3, &source);
+    {
+        KoDbObjectPointer<KoDbLayerTable> t(source.layerTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(L"Imported");
+        ASSERT_EQ(t->add(rec), Kova::eOk);
+        rec->close();
+    }
+    {
+        KoDbObjectPointer<CoreTestDot> d(srcDot, KoDb::kForWrite);
+        d->setLayer(L"Imported");
+    }
+    KoDbObjectId block;
+    ASSERT_EQ(db->insert(block, L"Plan", &source), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+    ASSERT_EQ(btr->entityIds().length(), 1);
+    const CoreTestDot* inBlock = peekDot(btr->entityIds().first());
+    EXPECT_EQ(valueOf(btr->entityIds().first()), 3);
+    EXPECT_EQ(inBlock->layer(), L"Imported");
+    EXPECT_EQ(inBlock->layerId().database(), db);
+    btr.close();
+    KoDbObjectId again;
+    EXPECT_EQ(db->insert(again, L"PLAN", &source), Kova::eDuplicateRecordName);
+    EXPECT_EQ(db->insert(again, L"Self", db), Kova::eInsertFailed);
+
+    ASSERT_EQ(db->insert(KoGeMatrix3d::kIdentity, &source), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
+    ASSERT_EQ(ms->entityIds().length(), 1);
+    EXPECT_EQ(valueOf(ms->entityIds().first()), 3);
+    EXPECT_TRUE(srcDot.isValid());
+}
+
+TEST_F(Cloning, PurgeKeepsWhatIsStillReferenced)
+{
+    KoDbObjectId used = addLayer(L"Used"), unused = addLayer(L"Unused");
+    KoDbObjectId dot = addDot(1);
+    putOnLayer(dot, used);
+    KoDbObjectId block = addBlock(L"Referenced"), lonely = addBlock(L"Lonely");
+    link(dot, block);
+    kodbRegApp(L"WITHDATA");
+    kodbRegApp(L"WITHOUT");
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"WITHDATA", 1070, 1, 0);
+        d->setXData(xd);
+        koutRelRb(xd);
+    }
+    KoDbObjectId withData, without;
+    {
+        KoDbObjectPointer<KoDbRegAppTable> t(db->regAppTableId(), KoDb::kForRead);
+        t->getAt(L"WITHDATA", withData);
+        t->getAt(L"WITHOUT", without);
+    }
+    KoDbObjectIdArray candidates = ids({used, unused, block, lonely, withData, without, db->layerZero(),
+                                        db->modelSpaceId()});
+    ASSERT_EQ(db->purge(candidates), Kova::eOk);
+    std::set<KoDbObjectId> left(candidates.begin(), candidates.end());
+    EXPECT_EQ(left, (std::set<KoDbObjectId>{unused, lonely, without}));
+
+    // Once the referring entity is erased, its layer and block may go too.
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        d->erase();
+    }
+    candidates = ids({used, block, withData});
+    db->purge(candidates);
+    EXPECT_EQ(candidates.length(), 3);
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+#include "core_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> g_events;
+
+struct Watcher : KoDbObjectReactor {
+    void openedForModify(const KoDbObject* o) override
+    {
+        // The old state is still there to read.
+        g_events.push_back(L"obj openedForModify " + std::to_wstring(int(static_cast<const CoreTestDot*>(o)->value())));
+    }
+    void modified(const KoDbObject*) override { g_events.push_back(L"obj modified"); }
+    void modifiedXData(const KoDbObject*) override { g_events.push_back(L"obj modifiedXData"); }
+    void erased(const KoDbObject*, bool e) override { g_events.push_back(e ? L"obj erased" : L"obj unerased"); }
+    void goodbye(const KoDbObject*) override { g_events.push_back(L"obj goodbye"); }
+};
+
+struct DbWatcher : KoDbDatabaseReactor {
+    void objectAppended(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        g_events.push_back(std::wstring(L"db appended ") + o->isA()->name());
+    }
+    void objectOpenedForModify(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        g_events.push_back(std::wstring(L"db openedForModify ") + o->isA()->name());
+    }
+    void objectModified(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        g_events.push_back(std::wstring(L"db modified ") + o->isA()->name());
+    }
+    void objectErased(const KoDbDatabase*, const KoDbObject*, bool e) override
+    {
+        g_events.push_back(e ? L"db erased" : L"db unerased");
+    }
+    void headerSysVarWillChange(const KoDbDatabase*, const wchar_t* n) override
+    {
+        g_events.push_back(std::wstring(L"db will change ") + n);
+    }
+    void headerSysVarChanged(const KoDbDatabase*, const wchar_t* n, bool) override
+    {
+        g_events.push_back(std::wstring(L"db changed ") + n);
+    }
+    void goodbye(const KoDbDatabase*) override { g_events.push_back(L"db goodbye"); }
+};
+
+TEST_F(DbCore, ReactorsHearChangesInTheHostOrder)
+{
+    g_events.clear();
+    DbWatcher dbw;
+    Watcher w;
+    db->addReactor(&dbw);
+    KoDbObjectId dot = addDot(1);
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db openedForModify KoDbBlockTableRecord",
+                                                   L"db appended CoreTestDot", L"db modified CoreTestDot",
+                                                   L"db modified KoDbBlockTableRecord"}));
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForRead);
+        d->addReactor(&w);
+    }
+    g_events.clear();
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        d->setValue(2);
+        d->erase();
+        d->erase(false);
+    }
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        // Opened for write but not changed: no "modified".
+    }
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{
+                            L"obj openedForModify 1", L"db openedForModify CoreTestDot", L"obj erased",
+                            L"db erased", L"obj unerased", L"db unerased", L"obj modified",
+                            L"db modified CoreTestDot", L"obj openedForModify 2", L"db openedForModify CoreTestDot"}));
+
+    g_events.clear();
+    db->setInsunits(6);
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db will change INSUNITS", L"db changed INSUNITS"}));
+
+    g_events.clear();
+    kodbSetDbNotificationSuppression(db, true);
+    setValue(dot, 3);
+    kodbSetDbNotificationSuppression(db, false);
+    EXPECT_TRUE(g_events.empty());
+
+    delete db;
+    db = nullptr;
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db goodbye", L"obj goodbye"}));
+}
+
+TEST_F(DbCore, BlockIteratorSurvivesErasureAndAppendsDuringTheWalk)
+{
+    std::vector<KoDbObjectId> dots;
+    for (int i = 0; i < 5; ++i)
+        dots.push_back(addDot(i));
+    std::vector<double> seen;
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+    KoDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(ms->newIterator(it), Kova::eOk);
+    for (; !it->done(); it->step()) {
+        KoDbEntity* e = nullptr;
+        ASSERT_EQ(it->getEntity(e, KoDb::kForWrite), Kova::eOk);
+        auto* dot = static_cast<CoreTestDot*>(e);
+        seen.push_back(dot->value());
+        if (dot->value() == 1) {
+            dot->erase(); // the current one
+            e->close();
+            KoDbObjectPointer<CoreTestDot> next(dots[2], KoDb::kForWrite);
+            next->erase(); // and the next one
+            continue;
+        }
+        if (dot->value() == 3) {
+            auto* added = new CoreTestDot();
+            added->setValue(9);
+            ASSERT_EQ(ms->appendKoDbEntity(added), Kova::eOk);
+            added->close();
+        }
+        e->close();
+    }
+    EXPECT_EQ(seen, (std::vector<double>{0, 1, 3, 4, 9}));
+    // Erased entities are there for those who ask.
+    int all = 0;
+    for (it->start(true, false); !it->done(); it->step(true, false))
+        ++all;
+    EXPECT_EQ(all, 6);
+    delete it;
+}
+
+TEST_F(DbCore, SymbolTablesLookUpWithoutCaseAndRenameWithChecks)
+{
+    KoDbObjectId walls = addLayer(L"Walls");
+    KoDbObjectPointer<KoDbLayerTable> t(db->layerTableId(), KoDb::kForWrite);
+    KoDbObjectId id;
+    EXPECT_EQ(t->getAt(L"wALLS", id), Kova::eOk);
+    EXPECT_EQ(id, walls);
+    EXPECT_TRUE(t->has(L"0"));
+    EXPECT_FALSE(t->has(L"Doors"));
+
+    auto* dup = new KoDbLayerTableRecord();
+    dup->setName(L"WALLS");
+    EXPECT_EQ(t->add(dup), Kova::eDuplicateRecordName);
+    EXPECT_EQ(dup->setName(L"bad<name>"), Kova::eInvalidSymbolTableName);
+    EXPECT_EQ(dup->setName(L""), Kova::eInvalidSymbolTableName);
+    delete dup;
+
+    KoDbObjectPointer<KoDbLayerTableRecord> rec(walls, KoDb::kForWrite);
+    EXPECT_EQ(rec->setName(L"0"), Kova::eDuplicateRecordName);
+    ASSERT_EQ(rec->setName(L"Doors"), Kova::eOk);
+    EXPECT_TRUE(t->has(L"doors"));
+    EXPECT_FALSE(t->has(L"walls"));
+    // An erased record frees its name.
+    ASSERT_EQ(rec->erase(), Kova::eOk);
+    EXPECT_FALSE(t->has(L"Doors"));
+    EXPECT_EQ(t->getAt(L"Doors", id, true), Kova::eOk);
+}
+
+TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
+{
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 3; ++i) {
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(L"*U");
+        ASSERT_EQ(bt->add(btr), Kova::eOk);
+        names.push_back(btr->name());
+        EXPECT_TRUE(btr->isAnonymous());
+        btr->close();
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"*U1", L"*U2", L"*U3"}));
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
+    EXPECT_FALSE(ms->isAnonymous());
+    EXPECT_TRUE(ms->isLayout());
+}
+
+TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
+{
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    auto* sub = new KoDbDictionary();
+    KoDbObjectId subId;
+    ASSERT_EQ(nod->setAt(L"OXA_DATA", sub, subId), Kova::eOk);
+    auto* rec = new KoDbXrecord();
+    KoDbObjectId recId;
+    ASSERT_EQ(sub->setAt(L"Entry", rec, recId), Kova::eOk);
+    EXPECT_EQ(rec->ownerId(), subId);
+    resbuf* data = koutBuildList(70, 3, 340, nullptr, 0);
+    kodbGetKodsName(data->rbnext->resval.rlname, subId);
+    ASSERT_EQ(rec->setFromRbChain(data), Kova::eOk);
+    koutRelRb(data);
+    rec->close();
+
+    KoDbObjectId found;
+    EXPECT_EQ(sub->getAt(L"ENTRY", found), Kova::eOk);
+    EXPECT_EQ(found, recId);
+    std::wstring name;
+    EXPECT_EQ(sub->nameAt(recId, name), Kova::eOk);
+    EXPECT_EQ(name, L"Entry");
+    EXPECT_EQ(sub->setName(L"entry", L"Renamed"), Kova::eOk);
+    EXPECT_EQ(sub->getAt(L"Entry", found), Kova::eKeyNotFound);
+
+    // Erasing the dictionary erases what it holds; the entry is gone from the named-object dictionary.
+    ASSERT_EQ(sub->erase(), Kova::eOk);
+    EXPECT_TRUE(recId.isErased());
+    EXPECT_FALSE(nod->has(L"OXA_DATA"));
+    EXPECT_EQ(nod->numEntries(), 1u); // the layouts remain
+    ASSERT_EQ(sub->erase(false), Kova::eOk);
+    EXPECT_TRUE(nod->has(L"oxa_data"));
+    sub->close();
+
+    // Removal by id leaves the object without owner.
+    EXPECT_EQ(nod->remove(subId), Kova::eOk);
+    EXPECT_EQ(nod->remove(subId), Kova::eKeyNotFound);
+    {
+        KoDbObjectPointer<KoDbDictionary> removed(subId, KoDb::kForRead);
+        EXPECT_TRUE(removed->ownerId().isNull());
+    }
+
+    // The xrecord's chain came through intact, its name pointing at the dictionary.
+    KoDbObjectPointer<KoDbXrecord> x(recId, KoDb::kForRead, true);
+    resbuf* back = nullptr;
+    ASSERT_EQ(x->rbChain(&back), Kova::eOk);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->restype, 70);
+    EXPECT_EQ(back->resval.rint, 3);
+    ASSERT_NE(back->rbnext, nullptr);
+    KoDbObjectId pointed;
+    ASSERT_EQ(kodbGetObjectId(pointed, back->rbnext->resval.rlname), Kova::eOk);
+    EXPECT_EQ(pointed, subId);
+    koutRelRb(back);
+}
+
+TEST_F(DbCore, DictionaryIteratorWalksInKeyOrderWhileEntriesChange)
+{
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    KoDbObjectId id;
+    for (const wchar_t* k : {L"B", L"D", L"A"}) {
+        auto* x = new KoDbXrecord();
+        ASSERT_EQ(nod->setAt(k, x, id), Kova::eOk);
+        x->close();
+    }
+    std::vector<std::wstring> seen;
+    KoDbDictionaryIterator* it = nod->newIterator();
+    for (; !it->done(); it->next()) {
+        seen.push_back(it->name());
+        if (seen.back() == L"B") {
+            nod->remove(L"D");
+            auto* x = new KoDbXrecord();
+            nod->setAt(L"C", x, id);
+            x->close();
+        }
+    }
+    delete it;
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"A", L"B", L"C", L"KOVA_LAYOUT"}));
+}
+
+TEST_F(DbCore, ExtendedDataNeedsARegisteredApplicationAndReplacesPerApplication)
+{
+    KoDbObjectId dot = addDot(1);
+    KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+    resbuf* xd = koutBuildList(1001, L"OXAAPP", 1000, L"first", 1070, 7, 0);
+    EXPECT_EQ(d->setXData(xd), Kova::eRegappIdNotFound);
+    EXPECT_EQ(kodbRegApp(L"OxaApp"), KoRes::kNorm);
+    EXPECT_EQ(kodbRegApp(L"OxaApp"), KoRes::kNorm);
+    ASSERT_EQ(d->setXData(xd), Kova::eOk);
+    koutRelRb(xd);
+    resbuf* other = koutBuildList(1001, L"KOVA", 1040, 2.5, 0);
+    ASSERT_EQ(d->setXData(other), Kova::eOk);
+    koutRelRb(other);
+    EXPECT_EQ(d->xDataApplications(), (std::vector<std::wstring>{L"OXAAPP", L"KOVA"}));
+
+    resbuf* mine = d->xData(L"oxaapp");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(mine->rbnext, nullptr);
+    EXPECT_EQ(std::wstring(mine->rbnext->resval.rstring), L"first");
+    ASSERT_NE(mine->rbnext->rbnext, nullptr);
+    EXPECT_EQ(mine->rbnext->rbnext->resval.rint, 7);
+    EXPECT_EQ(mine->rbnext->rbnext->rbnext, nullptr); // KOVA's data is not part of it
+    koutRelRb(mine);
+
+    // The application name alone removes that application's data.
+    resbuf* clear = koutBuildList(1001, L"OXAAPP", 0);
+    ASSERT_EQ(d->setXData(clear), Kova::eOk);
+    koutRelRb(clear);
+    EXPECT_EQ(d->xData(L"OXAAPP"), nullptr);
+    EXPECT_EQ(d->xDataApplications(), (std::vector<std::wstring>{L"KOVA"}));
+
+    resbuf* bad = koutBuildList(1000, L"no application first", 0);
+    EXPECT_EQ(d->setXData(bad), Kova::eInvalidResBuf);
+    koutRelRb(bad);
+}
+
+TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionary)
+{
+    KoDbObjectId dot = addDot(4.5);
+    KoDbObjectId layer = addLayer(L"Hatch");
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        d->setLayer(layer);
+        d->setColorIndex(3);
+        d->setLink(layer);
+        resbuf* xd = koutBuildList(1001, L"KOVA", 1010, (const double[]){1, 2, 3}, 0);
+        ASSERT_EQ(d->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+        ASSERT_EQ(d->createExtensionDictionary(), Kova::eOk);
+        EXPECT_EQ(d->createExtensionDictionary(), Kova::eAlreadyInDb);
+    }
+    KoDbObjectPointer<CoreTestDot> src(dot, KoDb::kForRead);
+    kohost::KoDbMemoryFiler f(db, KoDb::kUndoFiler);
+    ASSERT_EQ(src->dwgOut(&f), Kova::eOk);
+    CoreTestDot copy;
+    f.rewind();
+    ASSERT_EQ(copy.dwgIn(&f), Kova::eOk);
+    EXPECT_EQ(copy.value(), 4.5);
+    EXPECT_EQ(copy.layerId(), layer);
+    EXPECT_EQ(copy.link(), layer);
+    EXPECT_EQ(copy.colorIndex(), 3);
+    EXPECT_EQ(copy.extensionDictionary(), src->extensionDictionary());
+    resbuf* xd = copy.xData(L"KOVA");
+    ASSERT_NE(xd, nullptr);
+    ASSERT_NE(xd->rbnext, nullptr);
+    EXPECT_EQ(xd->rbnext->resval.rpoint[2], 3);
+    koutRelRb(xd);
+
+    // Every cut of the filed bytes is refused, never read past.
+    const auto& bytes = f.buffer();
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        kohost::KoDbMemoryFiler cut(db, KoDb::kFileFiler, bytes.data(), n);
+        CoreTestDot target;
+        EXPECT_NE(target.dwgIn(&cut), Kova::eOk) << n;
+    }
+    // A clone is a new object: it shares no extension dictionary.
+    KoDbObjectPointer<CoreTestDot> cl(static_cast<CoreTestDot*>(src->clone()));
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->value(), 4.5);
+    EXPECT_TRUE(cl->extensionDictionary().isNull());
+}
+
+TEST_F(DbCore, TwoDatabasesKeepTheirObjectsApart)
+{
+    auto* other = new KoDbDatabase(true, true);
+    KoDbObjectId here = addDot(1), there = addDot(2, other);
+    EXPECT_EQ(here.database(), db);
+    EXPECT_EQ(there.database(), other);
+    EXPECT_NE(db->modelSpaceId(), other->modelSpaceId());
+    // An entity takes layers of its own database only.
+    KoDbObjectPointer<CoreTestDot> d(here, KoDb::kForWrite);
+    EXPECT_EQ(d->setLayer(other->layerZero()), Kova::eWrongDatabase);
+    d.close();
+    delete other;
+    EXPECT_EQ(valueOf(here), 1);
+}
+
+} // namespace

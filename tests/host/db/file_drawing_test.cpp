@@ -1,0 +1,106 @@
+// Saving and reading drawing files: contents, handles, versions, replacing and safe saving.
+#include "file_sample.h"
+
+#include "db/file/KoDbProxyEntity.h"
+
+namespace {
+
+using namespace filetest;
+
+TEST_F(FileTest, EveryObjectComesBackAsItWasFiled)
+{
+    Sample s = buildSample(db);
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+
+    auto* back = new KoDbDatabase(false, true);
+    ASSERT_EQ(back->readDwgFile(path("a.dwg").c_str()), Kova::eOk);
+    const auto want = filedContents(db);
+    const auto got = filedContents(back);
+    EXPECT_GT(want.size(), 40u);
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& [h, obj] : want) {
+        auto it = got.find(h);
+        ASSERT_NE(it, got.end()) << "handle " << h << " (" << kohost::toUtf8(obj.first) << ") missing";
+        EXPECT_EQ(it->second.first, obj.first) << "handle " << h;
+        EXPECT_TRUE(it->second.second == obj.second) << "handle " << h << " " << kohost::toUtf8(obj.first);
+    }
+    EXPECT_GE(back->handseed().value(), db->handseed().value());
+    EXPECT_EQ(back->blockTableId().handle(), db->blockTableId().handle());
+    EXPECT_EQ(back->namedObjectsDictionaryId().handle(), db->namedObjectsDictionaryId().handle());
+    EXPECT_EQ(back->modelSpaceId().handle(), db->modelSpaceId().handle());
+    EXPECT_EQ(back->headerVars().all().size(), db->headerVars().all().size());
+    EXPECT_EQ(back->clayer().handle(), db->clayer().handle());
+    EXPECT_EQ(back->filename(), path("a.dwg"));
+
+    // The copy works as a drawing: names resolve and links lead where they did.
+    KoDbObjectId line;
+    ASSERT_EQ(back->getObjectId(line, false, s.line.handle()), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbLine> l(line, KoDb::kForRead);
+        ASSERT_EQ(l.openStatus(), Kova::eOk);
+        EXPECT_EQ(l->layer(), L"Walls");
+        EXPECT_EQ(l->endPoint(), KoGePoint3d(10, 5, 0));
+        resbuf* xd = l->xData(L"FILETEST");
+        ASSERT_NE(xd, nullptr);
+        EXPECT_EQ(std::wstring(xd->rbnext->resval.rstring), L"W\u00e4nde");
+        koutRelRb(xd);
+    }
+    KoDbLayerTable* layers = nullptr;
+    ASSERT_EQ(back->getLayerTable(layers, KoDb::kForRead), Kova::eOk);
+    EXPECT_TRUE(layers->has(L"LOCKED"));
+    layers->close();
+    delete back;
+}
+
+TEST_F(FileTest, ReadingReplacesWhatTheDrawingHeld)
+{
+    buildSample(db);
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+
+    auto* other = new KoDbDatabase();
+    KoDbObjectId mine = append(other->modelSpaceId(), new KoDbCircle(KoGePoint3d(), KoGeVector3d::kZAxis, 1), other);
+    ASSERT_EQ(other->readDwgFile(path("a.dwg").c_str()), Kova::eOk);
+    EXPECT_FALSE(mine.isValid());
+    EXPECT_EQ(filedContents(other), filedContents(db));
+    // New objects do not take the handles of those read.
+    KoDbObjectId added = append(other->modelSpaceId(), new KoDbPoint(KoGePoint3d()), other);
+    EXPECT_GE(added.handle().value(), db->handseed().value());
+    delete other;
+}
+
+TEST_F(FileTest, TheFileKeepsItsVersion)
+{
+    for (KoDb::KoDbDwgVersion v : {KoDb::kDwgVersion16, KoDb::kDwgVersion21, KoDb::kDwgVersion23, KoDb::kDwgVersion25,
+                                   KoDb::kDwgVersion27, KoDb::kDwgVersion29, KoDb::kDwgVersion31}) {
+        ASSERT_EQ(db->saveAs(path("v.dwg").c_str(), false, v), Kova::eOk) << v;
+        KoDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(path("v.dwg").c_str()), Kova::eOk) << v;
+        EXPECT_EQ(back.originalFileVersion(), v);
+    }
+    EXPECT_EQ(db->saveAs(path("x.dwg").c_str(), false, static_cast<KoDb::KoDbDwgVersion>(30)),
+              Kova::eInvalidDwgVersion);
+    EXPECT_FALSE(fs::exists(dir / "x.dwg"));
+}
+
+TEST_F(FileTest, AFailedSaveLeavesTheEarlierFile)
+{
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    const std::string before = slurp(dir / "a.dwg");
+    buildSample(db);
+    fs::permissions(dir / "a.dwg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eFileAccessErr);
+    EXPECT_EQ(slurp(dir / "a.dwg"), before);
+    EXPECT_EQ(db->saveAs((dir / "missing" / "a.dwg").wstring().c_str()), Kova::eFileNotFound);
+    EXPECT_EQ(db->saveAs(dir.wstring().c_str()), Kova::eFileAccessErr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+
+    // With a backup the earlier file stays beside the new one.
+    fs::permissions(dir / "a.dwg", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str(), true, KoDb::kDwgVersionCurrent), Kova::eOk);
+    EXPECT_EQ(slurp(dir / "a.bak"), before);
+    KoDbDatabase back(false, true);
+    EXPECT_EQ(back.readDwgFile(path("a.dwg").c_str()), Kova::eOk);
+    EXPECT_EQ(filedContents(&back), filedContents(db));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "db/file/KoDwgStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStream : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("kodwgstream-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    static std::string slurp(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+    static Kova::ErrorStatus save(const fs::path& p, const std::string& s, bool backup = false)
+    {
+        kohost::KoDwgOutFile out;
+        if (Kova::ErrorStatus es = out.open(p.wstring()))
+            return es;
+        out.write(s.data(), s.size());
+        return out.commit(backup);
+    }
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
+
+    fs::path dir;
+};
+
+TEST(FileChecksum, MatchesTheStandardCheckValueInPiecesAndWhole)
+{
+    const std::string s = "123456789";
+    EXPECT_EQ(kohost::dwgChecksum(s.data(), s.size()), 0xCBF43926u);
+    // Continuing over pieces of every split (the 8-byte fast path and the tail) gives the same value.
+    for (std::size_t cut = 0; cut <= s.size(); ++cut)
+        EXPECT_EQ(kohost::dwgChecksum(s.data() + cut, s.size() - cut, kohost::dwgChecksum(s.data(), cut)),
+                  0xCBF43926u)
+            << cut;
+}
+
+TEST_F(FileStream, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
+{
+    fs::path p = dir / "a.dwg";
+    put(p, "old");
+    ASSERT_EQ(save(p, std::string(3u << 20, 'x')), Kova::eOk); // larger than the buffer
+    EXPECT_EQ(slurp(p), std::string(3u << 20, 'x'));
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStream, BackupKeepsThePreviousFileBesideTheNewOne)
+{
+    fs::path p = dir / "a.dwg";
+    put(p, "old");
+    ASSERT_EQ(save(p, "new", true), Kova::eOk);
+    EXPECT_EQ(slurp(p), "new");
+    EXPECT_EQ(slurp(dir / "a.bak"), "old");
+    ASSERT_EQ(save(dir / "b.dwg", "first", true), Kova::eOk); // nothing to back up
+    EXPECT_FALSE(fs::exists(dir / "b.bak"));
+}
+
+TEST_F(FileStream, AnAbandonedWriteLeavesTheTargetAsItWas)
+{
+    fs::path p = dir / "a.dwg";
+    put(p, "old");
+    {
+        kohost::KoDwgOutFile out;
+        ASSERT_EQ(out.open(p.wstring()), Kova::eOk);
+        out.write("partial", 7);
+    }
+    EXPECT_EQ(slurp(p), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStream, UnwritableTargetsAreRefusedAndKept)
+{
+    fs::path ro = dir / "ro.dwg";
+    put(ro, "keep");
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(save(ro, "new"), Kova::eFileAccessErr);
+    EXPECT_EQ(slurp(ro), "keep");
+
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(save(dir / "sub", "new"), Kova::eFileAccessErr); // a folder
+    EXPECT_EQ(save(dir / "missing" / "a.dwg", "new"), Kova::eFileNotFound);
+    put(dir / "file", "x");
+    EXPECT_NE(save(dir / "file" / "a.dwg", "new"), Kova::eOk); // a file used as a folder
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(FileStream, ReadsRefuseToRunPastTheEnd)
+{
+    fs::path p = dir / "in.bin";
+    put(p, "abcdef");
+    kohost::KoDwgInFile in;
+    EXPECT_EQ(kohost::KoDwgInFile().open((dir / "none").wstring()), Kova::eFileNotFound);
+    ASSERT_EQ(in.open(p.wstring()), Kova::eOk);
+    char buf[8] = {};
+    EXPECT_TRUE(in.read(buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_FALSE(in.read(buf, 3));
+    EXPECT_EQ(in.remaining(), 2u);
+    EXPECT_TRUE(in.read(buf, 2));
+    EXPECT_EQ(in.checksum(), kohost::dwgChecksum("abcdef", 6));
+}
+
+} // namespace
