@@ -1,9 +1,9 @@
 #include "ed/select/KoEdPick.h"
 
+#include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
 #include "gi/KoGiRecorder.h"
-#include "db/entities/KoDbBlockReference.h"
 #include "kodb.h"
 
 #include <algorithm>
@@ -13,7 +13,10 @@ namespace kohost {
 
 namespace {
 
-KoDbDatabase* workingDb() { return kodbHostApplicationServices()->workingDatabase(); }
+KoDbDatabase* workingDb()
+{
+    return kodbHostApplicationServices()->workingDatabase();
+}
 
 // Ids of a block's live entities in drawing order.
 KoDbObjectIdArray entitiesOf(const KoDbObjectId& block)
@@ -50,7 +53,10 @@ KoGiRecording record(KoDbEntity* e, const KoGeMatrix3d& mxf)
     return rec.takeRecording();
 }
 
-double aperture() { return sysvarInt(L"PICKBOX", 3) * pixelSize(); }
+double aperture()
+{
+    return sysvarInt(L"PICKBOX", 3) * pixelSize();
+}
 
 KoGsMarker markerOf(const KoGiRecording& r, int index)
 {
@@ -149,8 +155,9 @@ bool segmentsMeet(const KoGePoint2d& a, const KoGePoint2d& b, const KoGePoint2d&
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return true;
     auto on = [](const KoGePoint2d& p, const KoGePoint2d& q, const KoGePoint2d& r, double side) {
-        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x && r.x <= std::max(p.x, q.x) + 1e-9 &&
-               std::min(p.y, q.y) - 1e-9 <= r.y && r.y <= std::max(p.y, q.y) + 1e-9;
+        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x &&
+               r.x <= std::max(p.x, q.x) + 1e-9 && std::min(p.y, q.y) - 1e-9 <= r.y &&
+               r.y <= std::max(p.y, q.y) + 1e-9;
     };
     return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
 }
@@ -233,7 +240,10 @@ public:
     }
     Kova::ErrorStatus writeInt16(int code, std::int16_t v) override { return number(code, v); }
     Kova::ErrorStatus writeInt32(int code, std::int32_t v) override { return number(code, v); }
-    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override { return number(code, static_cast<double>(v)); }
+    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override
+    {
+        return number(code, static_cast<double>(v));
+    }
     Kova::ErrorStatus writeDouble(int code, double v, int) override { return number(code, v); }
     Kova::ErrorStatus writePoint3d(int code, const KoGePoint3d& p, int) override
     {
@@ -379,7 +389,8 @@ KoDbObjectId lastInCurrentSpace()
 KoDbObjectId byHandle(const std::wstring& hex)
 {
     KoDbDatabase* db = workingDb();
-    if (!db || hex.empty() || hex.size() > 16 || hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+    if (!db || hex.empty() || hex.size() > 16 ||
+        hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
         return KoDbObjectId();
     KoDbObjectId id;
     if (db->getObjectId(id, false, KoDbHandle(hex.c_str())) != Kova::eOk || !id.isValid() || id.isErased())
@@ -418,7 +429,8 @@ std::vector<KoDbObjectId> inWindow(const KoGePoint3d& a, const KoGePoint3d& b, b
 {
     KoGeMatrix3d m = currentView().worldToDevice();
     KoGePoint3d da = m * a, db = m * b;
-    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y), y1 = std::max(da.y, db.y);
+    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y),
+           y1 = std::max(da.y, db.y);
     std::vector<KoGePoint2d> rect = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     return byRegion(rect, true, crossing);
 }
