@@ -618,17 +618,19 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
 {
     PickResult r;
     KoEdInitGet ig = takeInitGet();
-    if (given) {
-        std::vector<KoEdPickHit> hits = picksAt(*given, nested);
-        r.point = *given;
+    auto pickAtPoint = [&](const KoGePoint3d& p) {
+        r.point = p;
+        std::vector<KoEdPickHit> hits = picksAt(p, nested);
         if (hits.empty()) {
-            setErrno(7);
+            setErrno(7); // the pick found nothing
             return r;
         }
         r.hit = hits.front();
         r.status = KoRes::kNorm;
         return r;
-    }
+    };
+    if (given)
+        return pickAtPoint(*given);
     const KoEdInputParser parser(ig.keywords);
     const std::wstring shown = prompt ? prompt : L"\nSelect object: ";
     KoEdOwnRequest own;
@@ -686,15 +688,7 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
             refuseReply(L"Expects a point, #handle or an empty line.");
             continue;
         }
-        r.point = p;
-        std::vector<KoEdPickHit> hits = picksAt(p, nested);
-        if (hits.empty()) {
-            setErrno(7);
-            return r;
-        }
-        r.hit = hits.front();
-        r.status = KoRes::kNorm;
-        return r;
+        return pickAtPoint(p);
     }
 }
 
