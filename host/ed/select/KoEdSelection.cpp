@@ -65,6 +65,10 @@ bool isKindOfNamed(KoRxClass* cls, const wchar_t* name)
     return false;
 }
 
+struct HighlightArea : KoHostArea {
+    std::vector<KoDbFullSubentPath> paths;
+};
+
 struct SelectionState : KoHostArea {
     KoDbObjectIdArray pickFirst;
     KoDbObjectIdArray previous;
@@ -116,6 +120,8 @@ void rollover(const KoGePoint3d& wcs)
     }
 }
 
+std::vector<KoDbFullSubentPath>& highlights() { return KoHost::instance().area<HighlightArea>().paths; }
+
 // ---- one selection ----
 
 struct Candidate {
@@ -149,9 +155,12 @@ public:
         m_c[index].removed = true;
         return Kova::eOk;
     }
-    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath&) override
+    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath& path) override
     {
-        return index >= 0 && static_cast<size_t>(index) < m_c.size() ? Kova::eOk : Kova::eInvalidIndex;
+        if (index < 0 || static_cast<size_t>(index) >= m_c.size())
+            return Kova::eInvalidIndex;
+        highlights().push_back(path);
+        return Kova::eOk;
     }
 
 private:
@@ -496,6 +505,8 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 } // namespace
 
+const std::vector<KoDbFullSubentPath>& selectionHighlights() { return highlights(); }
+
 } // namespace kohost
 
 using namespace kohost;
@@ -516,6 +527,7 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
         hostWrite(L"\n*Invalid selection filter*: " + why + L"\n");
         return KoRes::kError;
     }
+    highlights().clear();
     Selection sel(mode, filter);
     sel.setDuplicates(mode.duplicates || allowDuplicateSelection(nullptr));
 

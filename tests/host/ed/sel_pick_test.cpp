@@ -300,6 +300,8 @@ struct NoRed : KoEdSSGetFilter {
             koutRelRb(desc);
             if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
                 service.remove(i);
+            else
+                EXPECT_EQ(service.highlight(i, KoDbFullSubentPath(candidates[i], KoDbSubentId())), Kova::eOk);
         }
     }
     void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
@@ -320,6 +322,8 @@ TEST_F(PickTest, SelectionFiltersOfTheDocumentRefuseCandidates)
     EXPECT_EQ(f.begins, 1);
     EXPECT_EQ(f.ends, 1);
     EXPECT_EQ(f.lastCount, 2);
+    ASSERT_EQ(kohost::selectionHighlights().size(), 2u);
+    EXPECT_EQ(kohost::selectionHighlights()[1].objectIds().first(), crossing);
     answer({L"8,5", L""});
     EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kError);
     EXPECT_EQ(f.failed, 1);
