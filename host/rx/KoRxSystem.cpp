@@ -10,6 +10,12 @@
 
 namespace kohost {
 
+namespace {
+// The area while it is being torn down: the registry's entries may still look things up as they
+// go, and must find this area rather than make a new one.
+KoRxArea* g_dying = nullptr;
+} // namespace
+
 KoRxArea::KoRxArea()
 {
     sysRegistry = new KoRxDictionary();
@@ -26,10 +32,13 @@ KoRxArea::KoRxArea()
 KoRxArea::~KoRxArea()
 {
     // Everything but the class dictionary goes first, newest first, while classes still resolve.
+    KoRxArea* outer = g_dying;
+    g_dying = this;
     KoRxDictionary* classes = classDictionary;
     sysRegistry->remove(static_cast<const KoRxObject*>(classes));
     delete sysRegistry;
     sysRegistry = nullptr;
+    g_dying = outer;
     bumpClassGeneration(false);
     classDictionary = nullptr;
     delete classes;
@@ -37,6 +46,8 @@ KoRxArea::~KoRxArea()
 
 KoRxArea& rxArea()
 {
+    if (g_dying)
+        return *g_dying;
     KoRxArea& area = KoHost::instance().area<KoRxArea>();
     if (!area.classesRegistered) {
         area.classesRegistered = true;
@@ -45,7 +56,12 @@ KoRxArea& rxArea()
     return area;
 }
 
-KoRxArea* findRxArea() { return KoHost::exists() ? KoHost::instance().findArea<KoRxArea>() : nullptr; }
+KoRxArea* findRxArea()
+{
+    if (g_dying)
+        return g_dying;
+    return KoHost::exists() ? KoHost::instance().findArea<KoRxArea>() : nullptr;
+}
 
 KoAbortHandler setAbortHandler(KoAbortHandler handler)
 {

@@ -427,29 +427,8 @@ void reloadRegistry() { reg().load(); }
 
 using namespace kohost;
 
-LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result)
-{
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    LONG err;
-    Handle h;
-    RegKey* k = openKey(key, 0, err, &h);
-    if (!k)
-        return err;
-    for (const auto& part : splitPath(subKey)) {
-        k = k->subkey(part);
-        if (!k)
-            return ERROR_FILE_NOT_FOUND;
-        h.path.push_back(part);
-    }
-    h.access = access;
-    *result = reg().newHandle(std::move(h));
-    return ERROR_SUCCESS;
-}
-
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access, void*, PHKEY result,
-                     LPDWORD disposition)
+// Opens subKey below key, making the missing keys when create is set.
+static LONG openBelow(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result, bool create, LPDWORD disposition)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
@@ -462,6 +441,8 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM acce
     bool created = false;
     for (const auto& part : splitPath(subKey)) {
         RegKey* next = k->subkey(part);
+        if (!next && !create)
+            return ERROR_FILE_NOT_FOUND;
         if (!next) {
             next = k->addSubkey(part);
             created = true;
@@ -476,6 +457,17 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM acce
     h.access = access;
     *result = reg().newHandle(std::move(h));
     return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result)
+{
+    return openBelow(key, subKey, access, result, false, nullptr);
+}
+
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access, void*, PHKEY result,
+                     LPDWORD disposition)
+{
+    return openBelow(key, subKey, access, result, true, disposition);
 }
 
 LONG RegCloseKey(HKEY key)

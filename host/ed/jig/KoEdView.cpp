@@ -3,6 +3,9 @@
 #include "KoHost.h"
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "kodb.h"
+#include "kogs.h"
 
 #include <cmath>
 #include <functional>
@@ -30,7 +33,33 @@ struct ViewArea : KoHostArea {
     DocView noDocument; // views when no document is open
 };
 
-ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
+ViewArea& viewArea()
+{
+    return KoHost::instance().area<ViewArea>();
+}
+
+DocView& docView();
+
+// The viewports of a layout, in their numbering order (1: the paper-space one).
+KoDbObjectIdArray layoutViewports()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode())
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForRead);
+    if (space.openStatus() != Kova::eOk)
+        return KoDbObjectIdArray();
+    KoDbObjectPointer<KoDbLayout> layout(space->getLayoutId(), KoDb::kForRead);
+    return layout.openStatus() == Kova::eOk ? layout->getViewportArray() : KoDbObjectIdArray();
+}
+
+// The current viewport, those that were given a view, and the viewports of the layout.
+bool viewportExists(int vp)
+{
+    if (vp <= 0)
+        return false;
+    return vp == currentViewportNumber() || docView().views.count(vp) || vp <= layoutViewports().length();
+}
 
 DocView& docView()
 {
@@ -76,7 +105,22 @@ ViewArea::ViewArea()
         v.r = currentView().twist();
         return v;
     });
-    hook(L"SCREENSIZE", [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
+    hook(L"SCREENSIZE",
+         [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
+    // The graphics system reads and stores view parameters through the editor's views.
+    KoGsManager* gs = kogsGetGsManager();
+    gs->setParametersSource([](int vp, KoGiViewFrame& frame) {
+        if (!viewportExists(vp))
+            return false;
+        frame = viewOf(vp);
+        return true;
+    });
+    gs->setParametersSink([](int vp, const KoGiViewFrame& frame, bool) {
+        if (!viewportExists(vp))
+            return false;
+        storeView(vp, frame);
+        return true;
+    });
     hook(L"WORLDUCS", [] {
         KoSysVarValue v;
         v.i = ucsToWorld().isEqualTo(KoGeMatrix3d::kIdentity) ? 1 : 0;
@@ -91,15 +135,18 @@ bool isRigid(const KoGeMatrix3d& m)
     m.getCoordSystem(o, x, y, z);
     const double tol = 1e-9;
     auto unit = [&](const KoGeVector3d& v) { return std::fabs(v.length() - 1.0) < tol; };
-    return unit(x) && unit(y) && unit(z) && std::fabs(x.dotProduct(y)) < tol && std::fabs(y.dotProduct(z)) < tol &&
-           std::fabs(z.dotProduct(x)) < tol && x.crossProduct(y).isCodirectionalTo(z) &&
-           std::fabs(m(3, 0)) < tol && std::fabs(m(3, 1)) < tol && std::fabs(m(3, 2)) < tol &&
-           std::fabs(m(3, 3) - 1.0) < tol;
+    return unit(x) && unit(y) && unit(z) && std::fabs(x.dotProduct(y)) < tol &&
+           std::fabs(y.dotProduct(z)) < tol && std::fabs(z.dotProduct(x)) < tol &&
+           x.crossProduct(y).isCodirectionalTo(z) && std::fabs(m(3, 0)) < tol && std::fabs(m(3, 1)) < tol &&
+           std::fabs(m(3, 2)) < tol && std::fabs(m(3, 3) - 1.0) < tol;
 }
 
 } // namespace
 
-KoGeMatrix3d ucsToWorld() { return docView().ucs; }
+KoGeMatrix3d ucsToWorld()
+{
+    return docView().ucs;
+}
 
 void lastPointUcs(double out[3])
 {
@@ -110,20 +157,52 @@ void lastPointUcs(double out[3])
         out[i] = v.pt[i];
 }
 
-int currentViewportNumber() { return sysvarInt(L"CVPORT", 2); }
+int currentViewportNumber()
+{
+    return sysvarInt(L"CVPORT", 2);
+}
 
-const KoGiViewFrame& currentView()
+const KoGiViewFrame& viewOf(int vp)
 {
     auto& views = docView().views;
-    auto it = views.find(currentViewportNumber());
+    auto it = views.find(vp);
     if (it == views.end())
-        it = views.emplace(currentViewportNumber(), newView()).first;
+        it = views.emplace(vp, newView()).first;
     return it->second;
 }
 
-void setCurrentView(const KoGiViewFrame& view) { docView().views[currentViewportNumber()] = view; }
+void storeView(int vp, const KoGiViewFrame& view)
+{
+    docView().views[vp] = view;
+    if (KoGsView* gs = kogsGetGsView(vp, false))
+        gs->setFrame(view);
+    if (vp == currentViewportNumber())
+        fireEditor([](KoEditorReactor* r) { r->viewChanged(); });
+}
 
-KoGeMatrix3d worldToDisplay() { return currentView().worldToEye(); }
+const KoGiViewFrame& currentView()
+{
+    return viewOf(currentViewportNumber());
+}
+
+KoGsView* currentGsView()
+{
+    const KoGiViewFrame& view = currentView(); // the editor's views first, so the new view takes them
+    KoGsView* gs = kogsGetGsView(currentViewportNumber(), true);
+    if (gs)
+        gs->setFrame(view);
+    return gs;
+}
+
+void setCurrentView(const KoGiViewFrame& view)
+{
+    storeView(currentViewportNumber(), view);
+}
+
+KoGeMatrix3d worldToDisplay()
+{
+    return currentView().worldToEye();
+}
 
 double pixelSize()
 {
@@ -173,6 +252,18 @@ bool toWorldOf(const resbuf* rb, KoGeMatrix3d& m)
 }
 
 } // namespace
+
+KoDbObjectId koedGetCurViewportObjectId()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return KoDbObjectId();
+    if (db->tilemode())
+        return db->activeViewportId();
+    KoDbObjectIdArray vps = layoutViewports();
+    int n = currentViewportNumber();
+    return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
+}
 
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result)
 {

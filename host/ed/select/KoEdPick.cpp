@@ -1,5 +1,6 @@
 #include "ed/select/KoEdPick.h"
 
+#include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
 #include "gi/KoGiRecorder.h"
@@ -12,7 +13,10 @@ namespace kohost {
 
 namespace {
 
-KoDbDatabase* workingDb() { return kodbHostApplicationServices()->workingDatabase(); }
+KoDbDatabase* workingDb()
+{
+    return kodbHostApplicationServices()->workingDatabase();
+}
 
 // Ids of a block's live entities in drawing order.
 KoDbObjectIdArray entitiesOf(const KoDbObjectId& block)
@@ -49,13 +53,64 @@ KoGiRecording record(KoDbEntity* e, const KoGeMatrix3d& mxf)
     return rec.takeRecording();
 }
 
-double aperture() { return sysvarInt(L"PICKBOX", 3) * pixelSize(); }
+double aperture()
+{
+    return sysvarInt(L"PICKBOX", 3) * pixelSize();
+}
 
 KoGsMarker markerOf(const KoGiRecording& r, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= r.size())
         return 0;
     return r[static_cast<size_t>(index)].traits.selectionMarker;
+}
+
+bool isBlockReference(const KoDbObjectId& id)
+{
+    KoRxClass* cls = id.objectClass();
+    return cls && cls->isDerivedFrom(KoDbBlockReference::desc());
+}
+
+// Descends from a block reference into what it draws nearest the point: the entities of
+// its block, then its own attributes, which lie on top.
+void descend(KoEdPickHit& hit, const KoGePoint3d& wcs, double ap)
+{
+    for (int depth = 0; depth < 64 && isBlockReference(hit.path.last()); ++depth) {
+        KoDbObjectPointer<KoDbBlockReference> ref(hit.path.last(), KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            return;
+        const KoGeMatrix3d inner = hit.xform * ref->blockTransform();
+        std::vector<std::pair<KoDbObjectId, KoGeMatrix3d>> cands;
+        KoDbObjectIdArray ents = entitiesOf(ref->blockTableRecord());
+        for (int i = 0; i < ents.length(); ++i)
+            cands.emplace_back(ents[i], inner);
+        KoDbObjectIdArray atts = ref->attributeIds();
+        for (int i = 0; i < atts.length(); ++i)
+            cands.emplace_back(atts[i], hit.xform);
+        ref.close();
+        KoDbObjectId best;
+        KoGeMatrix3d bestXform;
+        double bestDist = 0;
+        KoGsMarker marker = 0;
+        for (const auto& [id, xf] : cands) {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+            if (e.openStatus() != Kova::eOk || !e->isVisible())
+                continue;
+            KoGiRecording r = record(e.object(), xf);
+            KoGiHit h = hitTest(r, wcs, currentView(), ap);
+            if (h.hit && (best.isNull() || h.distance <= bestDist)) {
+                best = id;
+                bestXform = xf;
+                bestDist = h.distance;
+                marker = markerOf(r, h.index);
+            }
+        }
+        if (best.isNull())
+            return;
+        hit.path.append(best);
+        hit.xform = bestXform;
+        hit.marker = marker;
+    }
 }
 
 // Device-coordinate outlines of an entity's graphics.
@@ -100,8 +155,9 @@ bool segmentsMeet(const KoGePoint2d& a, const KoGePoint2d& b, const KoGePoint2d&
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return true;
     auto on = [](const KoGePoint2d& p, const KoGePoint2d& q, const KoGePoint2d& r, double side) {
-        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x && r.x <= std::max(p.x, q.x) + 1e-9 &&
-               std::min(p.y, q.y) - 1e-9 <= r.y && r.y <= std::max(p.y, q.y) + 1e-9;
+        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x &&
+               r.x <= std::max(p.x, q.x) + 1e-9 && std::min(p.y, q.y) - 1e-9 <= r.y &&
+               r.y <= std::max(p.y, q.y) + 1e-9;
     };
     return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
 }
@@ -184,7 +240,10 @@ public:
     }
     Kova::ErrorStatus writeInt16(int code, std::int16_t v) override { return number(code, v); }
     Kova::ErrorStatus writeInt32(int code, std::int32_t v) override { return number(code, v); }
-    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override { return number(code, static_cast<double>(v)); }
+    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override
+    {
+        return number(code, static_cast<double>(v));
+    }
     Kova::ErrorStatus writeDouble(int code, double v, int) override { return number(code, v); }
     Kova::ErrorStatus writePoint3d(int code, const KoGePoint3d& p, int) override
     {
@@ -330,7 +389,8 @@ KoDbObjectId lastInCurrentSpace()
 KoDbObjectId byHandle(const std::wstring& hex)
 {
     KoDbDatabase* db = workingDb();
-    if (!db || hex.empty() || hex.size() > 16 || hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+    if (!db || hex.empty() || hex.size() > 16 ||
+        hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
         return KoDbObjectId();
     KoDbObjectId id;
     if (db->getObjectId(id, false, KoDbHandle(hex.c_str())) != Kova::eOk || !id.isValid() || id.isErased())
@@ -359,7 +419,9 @@ std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
         hits.push_back(std::move(hit));
     }
     std::reverse(hits.begin(), hits.end());
-    (void)nested;
+    if (nested)
+        for (KoEdPickHit& h : hits)
+            descend(h, wcs, ap);
     return hits;
 }
 
@@ -367,7 +429,8 @@ std::vector<KoDbObjectId> inWindow(const KoGePoint3d& a, const KoGePoint3d& b, b
 {
     KoGeMatrix3d m = currentView().worldToDevice();
     KoGePoint3d da = m * a, db = m * b;
-    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y), y1 = std::max(da.y, db.y);
+    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y),
+           y1 = std::max(da.y, db.y);
     std::vector<KoGePoint2d> rect = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     return byRegion(rect, true, crossing);
 }

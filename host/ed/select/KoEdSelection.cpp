@@ -2,19 +2,19 @@
 
 #include "KoHost.h"
 #include "KoText.h"
-#include "ed/KoEdInputParser.h"
-#include "ed/KoEdIo.h"
-#include "ed/KoEdSysVars.h"
-#include "ed/select/KoEdInputPointManager.h"
-#include "ed/select/KoEdPick.h"
-#include "ed/select/KoEdSSMode.h"
-#include "ed/select/KoEdSelFilter.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/select/KoDbFullSubentPath.h"
+#include "ed/select/KoEdInputPointManager.h"
+#include "ed/select/KoEdPick.h"
+#include "ed/select/KoEdSSMode.h"
+#include "ed/select/KoEdSelFilter.h"
 #include "kodb.h"
 
 #include <map>
@@ -32,7 +32,10 @@ KoApDocument* curDocKey()
     return dm ? dm->curDocument() : nullptr;
 }
 
-bool toName(const KoDbObjectId& id, kods_name name) { return kodbGetKodsName(name, id) == Kova::eOk; }
+bool toName(const KoDbObjectId& id, kods_name name)
+{
+    return kodbGetKodsName(name, id) == Kova::eOk;
+}
 
 KoDbObjectId toId(const kods_name name)
 {
@@ -42,7 +45,10 @@ KoDbObjectId toId(const kods_name name)
     return id;
 }
 
-void setErrno(int v) { setSysvarInt(L"ERRNO", v); }
+void setErrno(int v)
+{
+    setSysvarInt(L"ERRNO", v);
+}
 
 // The innermost running command asked for the pick-first set.
 bool commandUsesPickFirst()
@@ -71,7 +77,10 @@ SelectionState& selState()
     return d ? d->area<SelectionState>() : KoHost::instance().area<SelectionState>();
 }
 
-KoGePoint3d ucsPointToWorld(const double p[3]) { return ucsToWorld() * KoGePoint3d(p[0], p[1], p[2]); }
+KoGePoint3d ucsPointToWorld(const double p[3])
+{
+    return ucsToWorld() * KoGePoint3d(p[0], p[1], p[2]);
+}
 
 void worldToUcs(const KoGePoint3d& w, kods_point out)
 {
@@ -306,12 +315,14 @@ std::vector<Candidate> pickAt(const KoGePoint3d& wcs, const KoEdSSMode& mode)
         c.pick.marker = static_cast<std::int32_t>(h.marker);
         c.pick.point[0] = wcs.x, c.pick.point[1] = wcs.y, c.pick.point[2] = wcs.z;
         c.pick.direction[0] = dir.x, c.pick.direction[1] = dir.y, c.pick.direction[2] = dir.z;
-        if (mode.nested)
-            for (int i = h.path.length() - 1; i >= 1; --i) {
-                kods_name n;
+        if (mode.nested && h.path.length() > 1) {
+            kods_name n;
+            if (toName(h.path.last(), n))
+                c.pick.picked = {n[0], n[1]};
+            for (int i = h.path.length() - 2; i >= 0; --i)
                 if (toName(h.path[i], n))
                     c.pick.containers.push_back({n[0], n[1]});
-            }
+        }
         out.push_back(std::move(c));
         if (!mode.everything)
             break;
@@ -367,7 +378,8 @@ CallbackAnswer callBack(KoEdSSCallback cb, const std::wstring& text, Selection& 
     return answer;
 }
 
-const wchar_t* kHelp = L"\nExpects a point, #handle, ALL, L, P, W x1,y1 x2,y2, C x1,y1 x2,y2, R, A or an empty line.\n";
+const wchar_t* kHelp =
+    L"\nExpects a point, #handle, ALL, L, P, W x1,y1 x2,y2, C x1,y1 x2,y2, R, A or an empty line.\n";
 
 int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Selection& sel)
 {
@@ -413,7 +425,8 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
             break;
         }
         const std::wstring word = toUpper(l.text.substr(0, l.text.find(L' ')));
-        const std::wstring rest = l.text.find(L' ') == std::wstring::npos ? L"" : l.text.substr(l.text.find(L' ') + 1);
+        const std::wstring rest =
+            l.text.find(L' ') == std::wstring::npos ? L"" : l.text.substr(l.text.find(L' ') + 1);
         std::vector<Candidate> found;
         bool understood = true;
         KoGePoint3d p;
@@ -487,7 +500,8 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 using namespace kohost;
 
-int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const resbuf* filterList, kods_name ss)
+int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const resbuf* filterList,
+              kods_name ss)
 {
     if (!ss)
         return KoRes::kError;
@@ -520,8 +534,9 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
             sel.add(pickAt(ucsPointToWorld(p1), mode), KoEdSSGet::kPickPoints);
         } else if (KoDbObjectIdArray& first = selState().pickFirst;
                    !first.isEmpty() && commandUsesPickFirst()) {
-            sel.add(plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
-                    KoEdSSGet::kPickfirstSet);
+            sel.add(
+                plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
+                KoEdSSGet::kPickfirstSet);
         } else {
             rc = interactive(mode, pt1, pt2, sel);
         }
@@ -570,7 +585,9 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
             rc = KoRes::kError;
             break;
         }
-        sel.add(plain(mode.method == M::kFence ? onFence(pts) : inPolygon(pts, mode.method == M::kCrossingPolygon), 4),
+        sel.add(plain(mode.method == M::kFence ? onFence(pts)
+                                               : inPolygon(pts, mode.method == M::kCrossingPolygon),
+                      4),
                 0);
         break;
     }
@@ -721,7 +738,8 @@ int koedNEntSelPEx(const wchar_t* prompt, kods_name ename, kods_point point, int
         return KoRes::kError;
     if (containers)
         *containers = nullptr;
-    forEachInputContextReactor([&](KoEdInputContextReactor* r) { r->beginNentsel(prompt, pickFlag != 0, 0, L""); });
+    forEachInputContextReactor(
+        [&](KoEdInputContextReactor* r) { r->beginNentsel(prompt, pickFlag != 0, 0, L""); });
     KoGePoint3d given = pickFlag ? ucsPointToWorld(point) : KoGePoint3d();
     PickResult r = pickOne(prompt, true, pickFlag ? &given : nullptr);
     KoDbObjectId id;

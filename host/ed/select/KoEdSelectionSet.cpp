@@ -38,7 +38,10 @@ struct SelectionSetArea : KoHostArea {
     KoEdSSCallback otherCb = nullptr;
 };
 
-SelectionSetArea& area() { return KoHost::instance().area<SelectionSetArea>(); }
+SelectionSetArea& area()
+{
+    return KoHost::instance().area<SelectionSetArea>();
+}
 
 Set* findSet(const kods_name s)
 {
@@ -48,9 +51,15 @@ Set* findSet(const kods_name s)
     return it == area().sets.end() ? nullptr : &it->second;
 }
 
-std::pair<std::int64_t, std::int64_t> key(const kods_name e) { return {e[0], e[1]}; }
+std::pair<std::int64_t, std::int64_t> key(const kods_name e)
+{
+    return {e[0], e[1]};
+}
 
-bool isNull(const kods_name e) { return !e || (e[0] == 0 && e[1] == 0); }
+bool isNull(const kods_name e)
+{
+    return !e || (e[0] == 0 && e[1] == 0);
+}
 
 resbuf* append(resbuf*& tail, int type)
 {
@@ -66,8 +75,9 @@ void describe(const Member& m, resbuf*& tail)
     append(tail, KoRt::kListBegin);
     append(tail, KoRt::kShort)->resval.rint = static_cast<short>(m.pick.method);
     resbuf* n = append(tail, KoRt::kEName);
-    n->resval.rlname[0] = m.name.first;
-    n->resval.rlname[1] = m.name.second;
+    bool nested = m.pick.picked[0] != 0 || m.pick.picked[1] != 0;
+    n->resval.rlname[0] = nested ? m.pick.picked[0] : m.name.first;
+    n->resval.rlname[1] = nested ? m.pick.picked[1] : m.name.second;
     append(tail, KoRt::kLong)->resval.rlong = m.pick.marker;
     if (m.pick.method == 1) {
         append(tail, KoRt::kListBegin);
@@ -90,7 +100,10 @@ void describe(const Member& m, resbuf*& tail)
 
 } // namespace
 
-bool ssValid(const kods_name sname) { return findSet(sname) != nullptr; }
+bool ssValid(const kods_name sname)
+{
+    return findSet(sname) != nullptr;
+}
 
 void ssCreate(kods_name sname)
 {

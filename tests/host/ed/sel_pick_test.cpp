@@ -92,7 +92,9 @@ TEST_F(PickTest, InteractiveSelectionTakesEveryInputForm)
         {{L"L", L""}, KoRes::kNorm, {&PickTest::crossing}},
         {{L"2,0", L"8,5", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::high}},
         {{L"2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // picked twice, kept once
-        {{L"ALL", L"R", L"8,5", L"A", L"8,5", L"R", L"2,0", L""}, KoRes::kNorm, {&PickTest::high, &PickTest::crossing}},
+        {{L"ALL", L"R", L"8,5", L"A", L"8,5", L"R", L"2,0", L""},
+         KoRes::kNorm,
+         {&PickTest::high, &PickTest::crossing}},
         {{L"#" + handleOf(high), L""}, KoRes::kNorm, {&PickTest::high}},
         {{L"what", L"W 1", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // refused, asked again
         {{L"~move 2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
@@ -298,7 +300,8 @@ struct NoRed : KoEdSSGetFilter {
                 service.remove(i);
         }
     }
-    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&, const resbuf*) override
+    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
+                        const resbuf*) override
     {
         ++failed;
     }
@@ -370,6 +373,80 @@ TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
     ASSERT_EQ(m->removePointMonitor(&w), Kova::eOk);
     EXPECT_EQ(m->removePointMonitor(&w), Kova::eKeyNotFound);
     m->removeInputContextReactor(&ev);
+}
+
+} // namespace
+
+namespace {
+
+// Highlights nothing over red objects, and records what it was asked.
+struct Rollover : KoEdSSGetFilter3 {
+    std::vector<KoDbObjectId> asked;
+    std::vector<std::int64_t> markers;
+    Kova::ErrorStatus ssgetRolloverFilter(const KoDbFullSubentPath& path,
+                                          KoDbFullSubentPath& highlight) override
+    {
+        asked.push_back(path.objectIds().last());
+        KoDbObjectPointer<KoDbEntity> e(path.objectIds().last(), KoDb::kForRead);
+        if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
+            highlight = KoDbFullSubentPath();
+        return Kova::eOk;
+    }
+    void ssgetRolloverResult(const KoDbFullSubentPath& highlight, std::int64_t marker) override
+    {
+        markers.push_back(highlight.objectIds().isEmpty() ? -1 : marker);
+    }
+};
+
+TEST_F(PickTest, RolloverFiltersSeeWhatTheCursorPassesOver)
+{
+    Rollover r;
+    ASSERT_EQ(addSSgetFilterInputContextReactor(doc(), &r), Kova::eOk);
+    answer({L"~move 2,0", L"~move 30,30", L"~move 8,5", L"2,0"});
+    kods_name e;
+    kods_point p;
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(r.asked, (std::vector<KoDbObjectId>{low, high}));
+    EXPECT_EQ(r.markers, (std::vector<std::int64_t>{1, -1}));
+    removeSSgetFilterInputContextReactor(doc(), &r);
+}
+
+TEST_F(PickTest, ModeOptionsRefuseLockedLayersAndOtherSpaces)
+{
+    KoDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db()->getLayerTable(lt, KoDb::kForWrite), Kova::eOk);
+    auto* locked = new KoDbLayerTableRecord;
+    locked->setName(L"Locked");
+    locked->setIsLocked(true);
+    KoDbObjectId lockedId;
+    ASSERT_EQ(lt->add(lockedId, locked), Kova::eOk);
+    locked->close();
+    lt->close();
+    {
+        KoDbObjectPointer<KoDbEntity> e(high, KoDb::kForWrite);
+        ASSERT_EQ(e->setLayer(lockedId), Kova::eOk);
+    }
+    // One segment in paper space: "_X" sees it, current-space selections do not.
+    KoDbObjectId paper;
+    {
+        auto* s = new SelTestSegment;
+        s->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> ps(db()->paperSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ps->appendKoDbEntity(paper, s), Kova::eOk);
+        s->close();
+    }
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, high, crossing, paper}));
+    ASSERT_EQ(koedSSGet(L"_X:L:C", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(L"_:L", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"ALL", L"W 0,0 1,1", L"2,0", L""}); // keywords left out of the mode are refused
+    ASSERT_EQ(koedSSGet(L"_-A-W", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+    EXPECT_NE(log().find(L"*Invalid selection*"), std::wstring::npos);
 }
 
 } // namespace

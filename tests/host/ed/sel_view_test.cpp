@@ -1,9 +1,12 @@
 #include "HostSession.h"
 #include "KoText.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/jig/KoGiTransientManager.h"
+#include "kodb.h"
 #include "kogi.h"
+#include "kogs.h"
 
 #include <cmath>
 
@@ -51,6 +54,39 @@ TEST_F(ViewTest, ViewVariablesFollowTheCurrentView)
     EXPECT_TRUE(back.isEqualTo({3, -4, 7}));
 }
 
+struct ViewWatcher : KoEditorReactor {
+    int changes = 0;
+    void viewChanged() override { ++changes; }
+};
+
+TEST_F(ViewTest, GraphicsSystemViewsShareTheEditorsViewParameters)
+{
+    ViewWatcher w;
+    koedEditor()->addReactor(&w);
+    KoGsView* gs = kohost::currentGsView();
+    ASSERT_NE(gs, nullptr);
+    EXPECT_EQ(gs, kogsGetGsView(kohost::currentViewportNumber(), false));
+    EXPECT_DOUBLE_EQ(gs->fieldHeight(), 100.0);
+
+    gs->setView({0, 0, 10}, {0, 0, 0}, KoGeVector3d::kYAxis, 40, 30);
+    ASSERT_TRUE(kogsSetViewParameters(kohost::currentViewportNumber(), gs, false, false));
+    EXPECT_DOUBLE_EQ(kohost::sysvarReal(L"VIEWSIZE", 0), 30.0);
+    EXPECT_EQ(w.changes, 1);
+
+    kohost::KoGiViewFrame f = kohost::currentView();
+    f.setFromDirection({1, 2, 3}, KoGeVector3d::kXAxis, 0, 20, 10);
+    kohost::setCurrentView(f);
+    EXPECT_TRUE(gs->target().isEqualTo({1, 2, 3}));
+    KoGsView* other = kogsGetGsView(kohost::currentViewportNumber(), true);
+    ASSERT_TRUE(kogsGetViewParameters(kohost::currentViewportNumber(), other));
+    EXPECT_DOUBLE_EQ(other->fieldHeight(), 10.0);
+    koedEditor()->removeReactor(&w);
+
+    KoDbObjectId vp = koedGetCurViewportObjectId();
+    EXPECT_FALSE(vp.isNull());
+    EXPECT_EQ(vp, db()->activeViewportId());
+}
+
 TEST_F(ViewTest, UserCoordinateSystemIsSetReadAndUsedByConversions)
 {
     KoGeMatrix3d ucs;
@@ -68,7 +104,8 @@ TEST_F(ViewTest, UserCoordinateSystemIsSetReadAndUsedByConversions)
 
     KoGeMatrix3d scaled = KoGeMatrix3d::scaling(2.0);
     KoGeMatrix3d mirrored;
-    mirrored.setCoordSystem(KoGePoint3d::kOrigin, KoGeVector3d::kXAxis, KoGeVector3d::kYAxis, -KoGeVector3d::kZAxis);
+    mirrored.setCoordSystem(KoGePoint3d::kOrigin, KoGeVector3d::kXAxis, KoGeVector3d::kYAxis,
+                            -KoGeVector3d::kZAxis);
     EXPECT_EQ(koedSetCurrentUCS(scaled), Kova::eBadUCS);
     EXPECT_EQ(koedSetCurrentUCS(mirrored), Kova::eBadUCS);
     ASSERT_EQ(koedGetCurrentUCS(got), Kova::eOk);

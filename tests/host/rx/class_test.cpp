@@ -174,12 +174,31 @@ TEST_F(RxClassTest, ProtocolExtensionsFollowTheParentChain)
     EXPECT_EQ(dog.queryX(Walker::desc()), nullptr);
 }
 
+namespace {
+// A registry entry that still looks things up while the host is torn down.
+struct LateLooker : KoRxObject {
+    static KoRxDictionary* seenRegistry;
+    static bool sawService;
+    ~LateLooker() override
+    {
+        seenRegistry = korxSysRegistry();
+        sawService = korxServiceDictionary() != nullptr && KoRxService::desc() != nullptr;
+    }
+};
+KoRxDictionary* LateLooker::seenRegistry = nullptr;
+bool LateLooker::sawService = false;
+} // namespace
+
 TEST_F(RxClassTest, HostResetStartsFromNothing)
 {
     ASSERT_NE(newKoRxClass(L"RxEphemeral", L"Dog"), nullptr);
     KoRxDictionary* registry = korxSysRegistry();
     registry->atPut(L"RxTestEntry", new Walker(5));
+    registry->atPut(L"RxLateLooker", new LateLooker());
     kohost::KoHost::reset();
+    EXPECT_EQ(LateLooker::seenRegistry, registry) << "teardown finds the dying registry, not a new one";
+    EXPECT_TRUE(LateLooker::sawService);
+    EXPECT_FALSE(kohost::KoHost::exists());
 
     EXPECT_EQ(korxClassDictionary()->at(L"RxEphemeral"), nullptr);
     EXPECT_EQ(korxSysRegistry()->at(L"RxTestEntry"), nullptr);

@@ -5,13 +5,14 @@
 
 #include "KoResbuf.h"
 #include "KoStatus.h"
+#include "db/KoDbObjectId.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 #include "gi/KoGiViewFrame.h"
 
-class KoDbObjectId;
 class KoApDocument;
+class KoGsView;
 
 typedef double kods_matrix[4][4];
 
@@ -22,6 +23,9 @@ Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat);
 // from/to: a 16-bit code (0 world, 1 user, 2 display, 3 paper-space display, which is the
 // display of the paper-space view) or an entity name (its object coordinate system, from
 // its normal). disp nonzero converts a displacement. 5100, or -5001 for a bad code.
+// The viewport object of the current viewport: the active viewport table record in model
+// space, the layout's viewport of the number CVPORT in a layout; null when there is none.
+KoDbObjectId koedGetCurViewportObjectId();
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result);
 
 namespace kohost {
@@ -32,6 +36,11 @@ void lastPointUcs(double out[3]);
 
 // The current viewport number (CVPORT) and its parameters.
 int currentViewportNumber();
+// The view of a viewport number of the current document.
+const KoGiViewFrame& viewOf(int viewportNumber);
+void storeView(int viewportNumber, const KoGiViewFrame& view);
+// The graphics-system view of the current viewport, made when there is none.
+KoGsView* currentGsView();
 // A new view looks down on the XY plane, 100 units high on 1024 x 768 pixels.
 const KoGiViewFrame& currentView();
 // Changes the current view; VIEWDIR, VIEWCTR (the target), VIEWSIZE (the field height),

@@ -75,8 +75,10 @@ public:
                                                 const KoArray<KoDbObjectIdArray>& nestedApertureEntities,
                                                 const KoArray<std::int64_t>& gsSelectionMark,
                                                 const wchar_t* tooltipString);
-    virtual Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& input, KoEdInputPointMonitorResult& output);
-    virtual bool excludeFromOsnapCalculation(const KoArray<KoDbObjectId>& nestedEntity, std::int64_t gsSelectionMark);
+    virtual Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& input,
+                                                KoEdInputPointMonitorResult& output);
+    virtual bool excludeFromOsnapCalculation(const KoArray<KoDbObjectId>& nestedEntity,
+                                             std::int64_t gsSelectionMark);
 };
 
 class KoEdInputPointManager {
@@ -134,8 +136,7 @@ std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc = nullptr);
 void cursorMoved(const KoGePoint3d& wcs);
 
 // Calls f on every input-context reactor of the current document, filters included.
-template <class F>
-void forEachInputContextReactor(F f)
+template <class F> void forEachInputContextReactor(F f)
 {
     if (KoEdInputPointManager* m = inputPointManager())
         for (KoEdInputContextReactor* r : std::vector<KoEdInputContextReactor*>(m->reactors()))

@@ -23,7 +23,8 @@ int koedSSName(const kods_name sname, std::int32_t index, kods_name ename);
 // method 0 non-specific (all, last, previous, by handle), 1 pick, 2 window, 3 crossing,
 // 4 fence or polygon; a pick carries its point description
 //   (5016) (5003 0) (5009 point) (5009 view direction) (5017)
-// and, for a nested pick, the containers (5006 ...) innermost first before the closing entry.
+// A nested pick names the innermost object picked in place of the member, and lists its
+// containers (5006 ...) innermost first, the member last, before the closing entry.
 int koedSSNameX(resbuf** rbpp, const kods_name sname, std::int32_t index);
 // flags select nothing more: the list is the same as koedSSNameX's.
 int koedSSNameXEx(resbuf** rbpp, const kods_name sname, std::int32_t index, unsigned int flags);
@@ -44,7 +45,8 @@ struct KoEdSelPick {
     std::int32_t marker = 0;
     double point[3] = {0, 0, 0};
     double direction[3] = {0, 0, 1};
-    // Containers of a nested pick, innermost first.
+    // A nested pick: the innermost object picked, and its containers innermost first.
+    std::array<std::int64_t, 2> picked = {0, 0};
     std::vector<std::array<std::int64_t, 2>> containers;
 };
 
