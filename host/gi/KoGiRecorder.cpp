@@ -404,7 +404,7 @@ struct KoGiRecorder::Impl {
 
     bool drawEntity(KoDbEntity* entity)
     {
-        if (!entity || abort || static_cast<int>(path.size()) >= kMaxNesting)
+        if (!entity || !entity->isVisible() || abort || static_cast<int>(path.size()) >= kMaxNesting)
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
@@ -509,6 +509,8 @@ bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
 {
     if (!wd || !entity)
         return false;
+    if (!entity->isVisible())
+        return true;
     // A recorder's draw keeps the entity in the drawable path of what it records.
     if (auto* own =
             dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))

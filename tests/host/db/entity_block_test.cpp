@@ -1,5 +1,5 @@
 // Block references with their attributes, in a database.
-#include "db/KoDbBlockTable.h"
+#include "KoHost.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
@@ -12,7 +12,6 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbSequenceEnd.h"
 #include "db/entities/KoDbText.h"
-#include "KoHost.h"
 #include "gi/KoGiRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,10 @@
 // Every entity class files all of its fields: written and read back through
 // the binary filing it comes back equal field for field.
+#include "KoHost.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/entities/KoDb2dPolyline.h"
 #include "db/entities/KoDb2dVertex.h"
 #include "db/entities/KoDb3dPolyline.h"
@@ -18,11 +23,10 @@
 #include "db/entities/KoDbSolid.h"
 #include "db/entities/KoDbText.h"
 #include "db/entities/KoDbViewport.h"
-#include "KoHost.h"
-#include "db/KoDbMemoryFiler.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -44,7 +48,6 @@ void PrintTo(const FilingCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 template <class T>
 std::function<void(const KoDbEntity&, const KoDbEntity&)> compare(void (*fn)(const T&, const T&))
@@ -130,7 +133,10 @@ const FilingCase kCases[] = {
          EXPECT_EQ(a.thickness(), b.thickness());
      })},
     {"ellipse",
-     [] { return new KoDbEllipse(KoGePoint3d(1, 2, 3), KoGeVector3d(0, 0, 1), KoGeVector3d(3, 4, 0), 0.4, 1, 2); },
+     [] {
+         return new KoDbEllipse(KoGePoint3d(1, 2, 3), KoGeVector3d(0, 0, 1), KoGeVector3d(3, 4, 0), 0.4, 1,
+                                2);
+     },
      compare<KoDbEllipse>([](const KoDbEllipse& a, const KoDbEllipse& b) {
          EXPECT_PT(a.center(), b.center());
          EXPECT_VEC(a.majorAxis(), b.majorAxis());
@@ -391,13 +397,18 @@ const FilingCase kCases[] = {
 
 class EntityFiling : public ::testing::TestWithParam<FilingCase> {};
 
-std::string caseName(const ::testing::TestParamInfo<FilingCase>& info)
+std::string underscored(const char* name)
 {
-    std::string n = info.param.name;
+    std::string n = name;
     for (char& c : n)
         if (c == ' ')
             c = '_';
     return n;
+}
+
+std::string caseName(const ::testing::TestParamInfo<FilingCase>& info)
+{
+    return underscored(info.param.name);
 }
 
 } // namespace
