@@ -87,6 +87,14 @@ KoDbDatabase* currentDrawing()
     return doc->database();
 }
 
+KoDbObjectId drawingSpaceId(KoDbDatabase* db)
+{
+    // In a layout, a floating viewport made current (CVPORT 2 and up) draws into the model.
+    if (!db->tilemode() && currentViewportNumber() > 1)
+        return db->modelSpaceId();
+    return db->currentSpaceId();
+}
+
 KoDbObjectId appendToCurrentSpace(KoDbEntity* ent)
 {
     KoDbDatabase* db = currentDrawing();
@@ -95,7 +103,7 @@ KoDbObjectId appendToCurrentSpace(KoDbEntity* ent)
         return KoDbObjectId();
     }
     ent->setDatabaseDefaults(db);
-    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
+    KoDbObjectPointer<KoDbBlockTableRecord> space(drawingSpaceId(db), KoDb::kForWrite);
     Kova::ErrorStatus es = space.openStatus();
     KoDbObjectId id;
     if (es == Kova::eOk)

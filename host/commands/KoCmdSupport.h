@@ -33,6 +33,9 @@ KoAsk askKeyword(const std::wstring& prompt, const std::wstring& keywords, std::
 // The current document's drawing, or null with a message.
 KoDbDatabase* currentDrawing();
 
+// The block new objects go into: the current space, or the model when a layout's
+// floating viewport is current.
+KoDbObjectId drawingSpaceId(KoDbDatabase* db);
 // Adds the entity to the current space with the drawing's current layer, colour and
 // linetype. The entity is the drawing's then; on failure it is deleted. Null on failure.
 KoDbObjectId appendToCurrentSpace(KoDbEntity* ent);

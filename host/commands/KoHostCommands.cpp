@@ -3,7 +3,9 @@
 #include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
 #include "KoCmdLayer.h"
+#include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
+#include "KoCmdView.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace kohost {
@@ -30,6 +32,15 @@ const KoHostCommand kCommands[] = {
     {L"TEXT", Kova::kModal, cmdText},
     {L"INSERT", Kova::kModal, cmdInsert},
     {L"LAYER", Kova::kModal, cmdLayer},
+    {L"ERASE", Kova::kUsePickSet, cmdErase},
+    {L"LIST", Kova::kUsePickSet, cmdList},
+    {L"DDATTE", Kova::kModal, cmdDdatte},
+    {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
+    {L"HIDEOBJECTS", Kova::kUsePickSet, cmdHideObjects},
+    {L"UNISOLATEOBJECTS", Kova::kModal, cmdUnisolateObjects},
+    {L"MSPACE", Kova::kModal, cmdMspace},
+    {L"PSPACE", Kova::kModal, cmdPspace},
+    {L"REGEN", Kova::kModal, cmdRegen},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},
@@ -43,6 +54,7 @@ void registerHostCommands()
     KoEdCommandStack* stack = koedCommandStack();
     for (const KoHostCommand& c : kCommands)
         stack->addCommand(kHostCommandGroup, c.name, c.name, c.flags, c.fn);
+    registerSelectionService();
 }
 
 } // namespace kohost

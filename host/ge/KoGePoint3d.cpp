@@ -10,10 +10,7 @@ const KoGePoint3d KoGePoint3d::kOrigin{0, 0, 0};
 
 KoGePoint3d::KoGePoint3d(const KoGePlane& plane, const KoGePoint2d& pnt)
 {
-    KoGePoint3d origin;
-    KoGeVector3d u, v;
-    plane.getCoordSystem(origin, u, v);
-    *this = origin + u * pnt.x + v * pnt.y;
+    *this = plane.pointOnPlane() + KoGeVector3d(plane, pnt.asVector());
 }
 
 KoGePoint3d& KoGePoint3d::set(double xx, double yy, double zz)

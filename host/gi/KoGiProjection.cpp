@@ -1,6 +1,8 @@
 // Reading a recording: extents, projection into a view, hit testing.
 #include "gi/KoGiRecorder.h"
 
+#include "KoGiTessellation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,15 +28,6 @@ std::vector<KoGePoint3d> arcOutline(const KoGiPrimitive& p, int segments, bool& 
         pts.push_back(a.center());
     closed = full || p.arcType != kKoGiArcSimple;
     return pts;
-}
-
-int arcSegments(const KoGeCircArc3d& a, double radiusPixels, double chordPixels)
-{
-    const double sweep = a.endAng() - a.startAng();
-    if (!(radiusPixels > chordPixels))
-        return 8;
-    const double step = 2.0 * std::acos(1.0 - chordPixels / radiusPixels);
-    return static_cast<int>(std::clamp(std::ceil(sweep / step), 8.0, 8192.0));
 }
 
 // Clips the line p + t d (t >= tMin) to the rectangle; false when it misses.
@@ -188,7 +181,8 @@ std::vector<KoGiProjected> projectToView(const KoGiRecording& recording, const K
         case KoGiPrimitiveKind::Arc: {
             KoGePoint2d ppu;
             view.pixelsPerUnit(p.arc.center(), ppu, true);
-            const int segs = arcSegments(p.arc, p.arc.radius() * std::max(ppu.x, ppu.y), chordPixels);
+            const int segs = gi::chordCount(p.arc.endAng() - p.arc.startAng(),
+                                            p.arc.radius() * std::max(ppu.x, ppu.y), chordPixels, 8192);
             bool closed = false;
             const std::vector<KoGePoint3d> pts = arcOutline(p, segs, closed);
             addPath(pr, view, pts, closed);

@@ -1,5 +1,7 @@
 #include "gi/KoGiRecorder.h"
 
+#include "KoGiTessellation.h"
+
 #include "db/KoDbEntity.h"
 #include "gs/KoGsView.h"
 
@@ -197,6 +199,9 @@ struct KoGiRecorder::Impl {
         return 0.5 * f.fieldWidth() / f.screenWidth();
     }
 
+    // The chord deviation in model units.
+    double modelDeviation() const { return std::fmax(chord() / std::fmax(modelToWorld.scale(), 1e-300), 1e-12); }
+
     bool push(const KoGeMatrix3d& xfm)
     {
         stack.push_back(modelToWorld);
@@ -252,9 +257,7 @@ struct KoGiRecorder::Impl {
         double radiusLike = 1.0;
         if (curve.type() == KoGe::kCircArc3d)
             radiusLike = static_cast<const KoGeCircArc3d&>(curve).radius();
-        const double dev = std::fmax(chord() / std::fmax(modelToWorld.scale(), 1e-300), 1e-12);
-        const double step = radiusLike > dev ? 2.0 * std::acos(1.0 - dev / radiusLike) : kTwoPi / 8;
-        const int n = static_cast<int>(std::clamp(std::ceil(range.length() / step), 8.0, 4096.0));
+        const int n = gi::chordCount(range.length(), radiusLike, modelDeviation(), 4096);
         KoGePoint3dArray pts;
         curve.getSamplePoints(closed ? n : n + 1, pts);
         if (closed)
@@ -299,9 +302,7 @@ struct KoGiRecorder::Impl {
         const bool full = std::fabs(sweep) >= kTwoPi - 1e-12 || sweep == 0.0;
         if (full)
             sweep = kTwoPi;
-        const double dev = std::fmax(chord() / std::fmax(modelToWorld.scale(), 1e-300), 1e-12);
-        const double step = major > dev ? 2.0 * std::acos(1.0 - dev / major) : kTwoPi / 8;
-        const int segs = static_cast<int>(std::clamp(std::ceil(std::fabs(sweep) / step), 8.0, 4096.0));
+        const int segs = gi::chordCount(sweep, major, modelDeviation(), 4096);
         const bool closed = full || type != kKoGiArcSimple;
         KoGiPrimitive& p = add(closed ? KoGiPrimitiveKind::Polygon : KoGiPrimitiveKind::Polyline);
         const int count = full ? segs : segs + 1;
@@ -404,7 +405,7 @@ struct KoGiRecorder::Impl {
 
     bool drawEntity(KoDbEntity* entity)
     {
-        if (!entity || abort || static_cast<int>(path.size()) >= kMaxNesting)
+        if (!entity || !entity->isVisible() || abort || static_cast<int>(path.size()) >= kMaxNesting)
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
@@ -509,6 +510,8 @@ bool drawEntity(KoGiWorldDraw* wd, KoDbEntity* entity)
 {
     if (!wd || !entity)
         return false;
+    if (!entity->isVisible())
+        return true;
     // A recorder's draw keeps the entity in the drawable path of what it records.
     if (auto* own =
             dynamic_cast<KoGiRecorder::Impl::Draw<KoGiWorldDraw, KoGiRecorder::Impl::WorldGeometry>*>(wd))

@@ -19,8 +19,9 @@ void KoGiViewFrame::setView(const KoGePoint3d& position, const KoGePoint3d& targ
     if (up.isZeroLength())
         up = dir.crossProduct(dir.perpVector());
     m_up = up.normal();
-    m_width = fieldWidth;
-    m_height = fieldHeight;
+    // A field without size would divide by zero in every transform.
+    m_width = fieldWidth > 0.0 && std::isfinite(fieldWidth) ? fieldWidth : 1.0;
+    m_height = fieldHeight > 0.0 && std::isfinite(fieldHeight) ? fieldHeight : 1.0;
     m_perspective = perspective;
 }
 

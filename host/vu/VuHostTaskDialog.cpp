@@ -31,7 +31,10 @@ const CommonButtonName kCommonButtons[] = {
 // The dialog starts with its check box ticked.
 constexpr int kVerificationCheckedFlag = 0x100;
 
-std::wstring str(const wchar_t* s) { return s ? s : L""; }
+std::wstring str(const wchar_t* s)
+{
+    return s ? s : L"";
+}
 
 bool parseInt(const std::wstring& s, int& out)
 {
@@ -141,8 +144,8 @@ public:
 
 } // namespace
 
-bool VuHostTaskDialog::loadFromFile(const wchar_t* path, const wchar_t* id, const VuHostTaskDialogKeyValue* pairs,
-                                    int count)
+bool VuHostTaskDialog::loadFromFile(const wchar_t* path, const wchar_t* id,
+                                    const VuHostTaskDialogKeyValue* pairs, int count)
 {
     if (!path || !*path || !id)
         return false;
@@ -212,7 +215,10 @@ std::vector<VuHostTaskDialogButtonItem> VuHostTaskDialog::allButtons() const
     return all;
 }
 
-int VuHostTaskDialog::showDialog(CWnd* parent) { return showDialog(parent, nullptr, nullptr); }
+int VuHostTaskDialog::showDialog(CWnd* parent)
+{
+    return showDialog(parent, nullptr, nullptr);
+}
 
 int VuHostTaskDialog::showDialog(CWnd*, bool* verificationChecked, int* buttonIndex)
 {
@@ -252,7 +258,8 @@ int VuHostTaskDialog::showDialog(CWnd*, bool* verificationChecked, int* buttonIn
     kohost::hostWrite(text);
     auto showCheckBox = [&] {
         if (!m_s.verification.empty())
-            kohost::hostWrite(std::wstring(active.verification ? L"[x] " : L"[ ] ") + m_s.verification + L"\n");
+            kohost::hostWrite(std::wstring(active.verification ? L"[x] " : L"[ ] ") + m_s.verification +
+                              L"\n");
     };
     showCheckBox();
     if (!m_s.footer.empty())
@@ -327,7 +334,10 @@ int VuHostTaskDialog::showDialog(CWnd*, bool* verificationChecked, int* buttonIn
     return result;
 }
 
-void VuHostTaskDialog::setWindowTitle(const wchar_t* text) { m_s.title = str(text); }
+void VuHostTaskDialog::setWindowTitle(const wchar_t* text)
+{
+    m_s.title = str(text);
+}
 int VuHostTaskDialog::setMainInstruction(const wchar_t* text)
 {
     m_s.instruction = str(text);
@@ -338,35 +348,80 @@ int VuHostTaskDialog::setContentText(const wchar_t* text)
     m_s.content = str(text);
     return 0;
 }
-void VuHostTaskDialog::setCommonButtons(int flags) { m_s.commonButtons = flags; }
-void VuHostTaskDialog::setDefaultButton(int id) { m_s.defaultButton = id; }
-void VuHostTaskDialog::setDefaultIndex(int index) { m_s.defaultIndex = index; }
-void VuHostTaskDialog::setFlags(int flags) { m_s.flags = flags; }
-void VuHostTaskDialog::setCallback(VuHostTaskDialogCallback callback) { m_callback = callback; }
-void VuHostTaskDialog::setCallbackData(std::int64_t data) { m_callbackData = data; }
-void VuHostTaskDialog::enableVerificationHandler(bool on) { m_verificationHandler = on; }
+void VuHostTaskDialog::setCommonButtons(int flags)
+{
+    m_s.commonButtons = flags;
+}
+void VuHostTaskDialog::setDefaultButton(int id)
+{
+    m_s.defaultButton = id;
+}
+void VuHostTaskDialog::setDefaultIndex(int index)
+{
+    m_s.defaultIndex = index;
+}
+void VuHostTaskDialog::setFlags(int flags)
+{
+    m_s.flags = flags;
+}
+void VuHostTaskDialog::setCallback(VuHostTaskDialogCallback callback)
+{
+    m_callback = callback;
+}
+void VuHostTaskDialog::setCallbackData(std::int64_t data)
+{
+    m_callbackData = data;
+}
+void VuHostTaskDialog::enableVerificationHandler(bool on)
+{
+    m_verificationHandler = on;
+}
 void VuHostTaskDialog::setButtons(const VuHostTaskDialogButtonItem* buttons, int count)
 {
     m_s.buttons.assign(buttons, buttons && count > 0 ? buttons + count : buttons);
 }
-void VuHostTaskDialog::setCategory(const wchar_t* text) { m_s.category = str(text); }
-void VuHostTaskDialog::setApplication(const wchar_t* text) { m_s.application = str(text); }
-void VuHostTaskDialog::setMainIcon(const wchar_t* icon) { setMainIcon(icon, nullptr); }
+void VuHostTaskDialog::setCategory(const wchar_t* text)
+{
+    m_s.category = str(text);
+}
+void VuHostTaskDialog::setApplication(const wchar_t* text)
+{
+    m_s.application = str(text);
+}
+void VuHostTaskDialog::setMainIcon(const wchar_t* icon)
+{
+    setMainIcon(icon, nullptr);
+}
 void VuHostTaskDialog::setMainIcon(const wchar_t* icon, const wchar_t* module)
 {
     m_s.mainIcon = str(icon);
     m_s.mainIconModule = str(module);
 }
-void VuHostTaskDialog::setWindowIcon(const wchar_t* icon) { m_s.windowIcon = str(icon); }
-void VuHostTaskDialog::setVerificationText(const wchar_t* text) { m_s.verification = str(text); }
+void VuHostTaskDialog::setWindowIcon(const wchar_t* icon)
+{
+    m_s.windowIcon = str(icon);
+}
+void VuHostTaskDialog::setVerificationText(const wchar_t* text)
+{
+    m_s.verification = str(text);
+}
 int VuHostTaskDialog::setExpandedText(const wchar_t* text)
 {
     m_s.expanded = str(text);
     return 0;
 }
-void VuHostTaskDialog::setFooterText(const wchar_t* text) { m_s.footer = str(text); }
-void VuHostTaskDialog::setId(const wchar_t* id) { m_s.id = str(id); }
-void VuHostTaskDialog::setWidth(int width) { m_s.width = width; }
+void VuHostTaskDialog::setFooterText(const wchar_t* text)
+{
+    m_s.footer = str(text);
+}
+void VuHostTaskDialog::setId(const wchar_t* id)
+{
+    m_s.id = str(id);
+}
+void VuHostTaskDialog::setWidth(int width)
+{
+    m_s.width = width;
+}
 
 bool VuHostTaskDialog::save(const wchar_t* path) const
 {

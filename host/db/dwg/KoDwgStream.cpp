@@ -201,7 +201,7 @@ Kova::ErrorStatus KoDwgInFile::open(const std::wstring& path)
     m_pos = 0;
     m_begin = m_end = 0;
     m_crc = 0;
-    m_buf.resize(kBufferSize);
+    m_buf.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, std::max<std::uint64_t>(m_size, 1))));
     return Kova::eOk;
 }
 

@@ -2,11 +2,11 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
 #include "db/entities/KoDb2dVertex.h"
+#include "ge/KoGePlane.h"
 
 #include <cmath>
 
@@ -16,7 +16,8 @@ using kohost::KoSegChain;
 using kohost::KoSegGeom;
 
 KoDb2dPolyline::KoDb2dPolyline(KoDb::Poly2dType type, const KoGePoint3dArray& vertices, double elevation,
-                               bool closed, double defStartWidth, double defEndWidth, const KoGeDoubleArray* bulges)
+                               bool closed, double defStartWidth, double defEndWidth,
+                               const KoGeDoubleArray* bulges)
     : m_type(static_cast<std::int16_t>(type)), m_closed(closed), m_elevation(elevation),
       m_defStartWidth(defStartWidth), m_defEndWidth(defEndWidth)
 {
@@ -147,6 +148,12 @@ Kova::ErrorStatus KoDb2dPolyline::appendVertex(KoDbObjectId& vertexId, KoDb2dVer
     return m_vertices.append(this, vertex, &vertexId);
 }
 
+KoDbObjectId KoDb2dPolyline::sequenceEndId() const
+{
+    assertReadEnabled();
+    return m_vertices.sequenceEnd();
+}
+
 KoDbObjectIterator* KoDb2dPolyline::vertexIterator() const
 {
     assertReadEnabled();
@@ -184,8 +191,7 @@ KoSegChain KoDb2dPolyline::chain() const
     return c;
 }
 
-template <class Io>
-void KoDb2dPolyline::fileFields(Io& io)
+template <class Io> void KoDb2dPolyline::fileFields(Io& io)
 {
     io(m_type);
     io.check(m_type >= KoDb::k2dSimplePoly && m_type <= KoDb::k2dCubicSplinePoly);
@@ -256,7 +262,8 @@ Kova::ErrorStatus KoDb2dPolyline::transformBy(const KoGeMatrix3d& m)
         if (!v)
             return Kova::eOk;
         KoGePoint3d p = v->position();
-        KoGePoint3d o = kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation)));
+        KoGePoint3d o =
+            kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation)));
         z = o.z;
         v->setPosition(KoGePoint3d(o.x, o.y, o.z));
         if (px.uniform) {
@@ -299,7 +306,12 @@ void KoDb2dPolyline::list() const
 
 void KoDb2dPolyline::curveRange(double& start, double& end) const
 {
-    size_t n = m_vertices.size();
+    // Vertices erased on their own no longer count.
+    size_t n = 0;
+    m_vertices.forEach([&n](const KoDbEntity&) {
+        ++n;
+        return Kova::eOk;
+    });
     start = 0;
     end = n < 2 ? 0 : static_cast<double>(m_closed ? n : n - 1);
 }

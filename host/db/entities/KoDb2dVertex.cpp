@@ -84,8 +84,7 @@ Kova::ErrorStatus KoDb2dVertex::setVertexType(KoDb::Vertex2dType t)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDb2dVertex::fileFields(Io& io)
+template <class Io> void KoDb2dVertex::fileFields(Io& io)
 {
     io(m_position);
     io(m_bulge);

@@ -68,6 +68,12 @@ Kova::ErrorStatus KoDb3dPolyline::appendVertex(KoDbObjectId& vertexId, KoDb3dPol
     return m_vertices.append(this, vertex, &vertexId);
 }
 
+KoDbObjectId KoDb3dPolyline::sequenceEndId() const
+{
+    assertReadEnabled();
+    return m_vertices.sequenceEnd();
+}
+
 KoDbObjectIterator* KoDb3dPolyline::vertexIterator() const
 {
     assertReadEnabled();
@@ -94,8 +100,7 @@ KoSegChain KoDb3dPolyline::chain() const
     return c;
 }
 
-template <class Io>
-void KoDb3dPolyline::fileFields(Io& io)
+template <class Io> void KoDb3dPolyline::fileFields(Io& io)
 {
     io(m_type);
     io.check(m_type >= KoDb::k3dSimplePoly && m_type <= KoDb::k3dCubicSplinePoly);
@@ -159,7 +164,12 @@ void KoDb3dPolyline::list() const
 
 void KoDb3dPolyline::curveRange(double& start, double& end) const
 {
-    size_t n = m_vertices.size();
+    // Vertices erased on their own no longer count.
+    size_t n = 0;
+    m_vertices.forEach([&n](const KoDbEntity&) {
+        ++n;
+        return Kova::eOk;
+    });
     start = 0;
     end = n < 2 ? 0 : static_cast<double>(m_closed ? n : n - 1);
 }

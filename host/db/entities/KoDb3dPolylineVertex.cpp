@@ -1,6 +1,7 @@
 #include "db/entities/KoDb3dPolylineVertex.h"
 
 #include "KoDbEntityFiling.h"
+#include "ge/KoGeMatrix3d.h"
 
 KORX_DEFINE_CREATABLE(KoDb3dPolylineVertex, KoDbVertex, L"VERTEX", L"Morvik")
 
@@ -34,8 +35,14 @@ Kova::ErrorStatus KoDb3dPolylineVertex::setVertexType(KoDb::Vertex3dType t)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDb3dPolylineVertex::fileFields(Io& io)
+Kova::ErrorStatus KoDb3dPolylineVertex::transformBy(const KoGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    m_position = m * m_position;
+    return Kova::eOk;
+}
+
+template <class Io> void KoDb3dPolylineVertex::fileFields(Io& io)
 {
     io(m_position);
     io(m_type);

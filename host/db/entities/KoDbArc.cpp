@@ -2,10 +2,10 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -127,8 +127,7 @@ Kova::ErrorStatus KoDbArc::getArea(double& area) const
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbArc::fileFields(Io& io)
+template <class Io> void KoDbArc::fileFields(Io& io)
 {
     io(m_center);
     io(m_radius);

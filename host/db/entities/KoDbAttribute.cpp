@@ -10,7 +10,8 @@ namespace kohost {
 bool validTag(const wchar_t* tag, std::wstring& out);
 }
 
-KoDbAttribute::KoDbAttribute(const KoGePoint3d& position, const wchar_t* text, const wchar_t* tag, double height)
+KoDbAttribute::KoDbAttribute(const KoGePoint3d& position, const wchar_t* text, const wchar_t* tag,
+                             double height)
     : KoDbText(position, text, height)
 {
     kohost::validTag(tag, m_tag);
@@ -98,8 +99,7 @@ Kova::ErrorStatus KoDbAttribute::setAttributeFromBlock(const KoDbAttributeDefini
     return transformBy(blockTransform);
 }
 
-template <class Io>
-void KoDbAttribute::fileFields(Io& io)
+template <class Io> void KoDbAttribute::fileFields(Io& io)
 {
     io(m_tag);
     io(m_flags);

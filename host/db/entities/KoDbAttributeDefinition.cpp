@@ -142,8 +142,7 @@ Kova::ErrorStatus KoDbAttributeDefinition::setFieldLength(std::int16_t n)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbAttributeDefinition::fileFields(Io& io)
+template <class Io> void KoDbAttributeDefinition::fileFields(Io& io)
 {
     io(m_tag);
     io(m_prompt);

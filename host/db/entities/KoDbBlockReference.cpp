@@ -2,7 +2,6 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -10,6 +9,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbAttribute.h"
 #include "db/entities/KoDbAttributeDefinition.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
 
@@ -28,8 +28,7 @@ KoGePoint3d blockOrigin(const KoDbObjectId& block)
 }
 
 // Walks the block's entities (erased ones skipped) open for read.
-template <class Fn>
-Kova::ErrorStatus forEachBlockEntity(const KoDbObjectId& block, Fn fn)
+template <class Fn> Kova::ErrorStatus forEachBlockEntity(const KoDbObjectId& block, Fn fn)
 {
     KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
     if (btr.openStatus() != Kova::eOk)
@@ -285,8 +284,7 @@ KoDbObjectId KoDbBlockReference::sequenceEndId() const
     return m_attributes.sequenceEnd();
 }
 
-template <class Io>
-void KoDbBlockReference::fileFields(Io& io)
+template <class Io> void KoDbBlockReference::fileFields(Io& io)
 {
     io(kohost::KoHardPointer{m_block});
     io(m_position);
@@ -378,14 +376,16 @@ void KoDbBlockReference::list() const
 {
     KoDbEntity::list();
     kohost::listPoint(L"at point,", m_position);
-    kohost::listf(L"   X scale factor %.4f\n   Y scale factor %.4f\n   rotation angle %.4f\n   attributes %d\n",
-                  m_scale.sx, m_scale.sy, m_rotation * 180.0 / kohost::kPi, static_cast<int>(m_attributes.size()));
+    kohost::listf(
+        L"   X scale factor %.4f\n   Y scale factor %.4f\n   rotation angle %.4f\n   attributes %d\n",
+        m_scale.sx, m_scale.sy, m_rotation * 180.0 / kohost::kPi, static_cast<int>(m_attributes.size()));
 }
 
 KORX_DEFINE_CREATABLE(KoDbMInsertBlock, KoDbBlockReference, L"INSERT", L"Morvik")
 
 KoDbMInsertBlock::KoDbMInsertBlock(const KoGePoint3d& position, const KoDbObjectId& blockTableRecord,
-                                   std::int16_t columns, std::int16_t rows, double columnSpacing, double rowSpacing)
+                                   std::int16_t columns, std::int16_t rows, double columnSpacing,
+                                   double rowSpacing)
     : KoDbBlockReference(position, blockTableRecord), m_columns(std::max<std::int16_t>(1, columns)),
       m_rows(std::max<std::int16_t>(1, rows)), m_columnSpacing(columnSpacing), m_rowSpacing(rowSpacing)
 {
@@ -459,13 +459,13 @@ std::vector<KoGeMatrix3d> KoDbMInsertBlock::copies() const
     out.reserve(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_columns; ++c)
-            out.push_back(e * KoGeMatrix3d::translation(KoGeVector3d(c * m_columnSpacing, r * m_rowSpacing, 0)) *
+            out.push_back(e *
+                          KoGeMatrix3d::translation(KoGeVector3d(c * m_columnSpacing, r * m_rowSpacing, 0)) *
                           inv * xf);
     return out;
 }
 
-template <class Io>
-void KoDbMInsertBlock::fileFields(Io& io)
+template <class Io> void KoDbMInsertBlock::fileFields(Io& io)
 {
     io(m_columns);
     io(m_rows);

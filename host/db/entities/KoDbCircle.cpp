@@ -2,10 +2,10 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -13,7 +13,8 @@
 KORX_DEFINE_CREATABLE(KoDbCircle, KoDbCurve, L"CIRCLE", L"Morvik")
 
 KoDbCircle::KoDbCircle(const KoGePoint3d& center, const KoGeVector3d& normal, double radius)
-    : m_center(center), m_radius(radius), m_normal(normal.length() > 1e-12 ? normal / normal.length() : normal)
+    : m_center(center), m_radius(radius),
+      m_normal(normal.length() > 1e-12 ? normal / normal.length() : normal)
 {
 }
 
@@ -80,8 +81,7 @@ Kova::ErrorStatus KoDbCircle::getArea(double& area) const
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbCircle::fileFields(Io& io)
+template <class Io> void KoDbCircle::fileFields(Io& io)
 {
     io(m_center);
     io(m_radius);
@@ -153,8 +153,8 @@ void KoDbCircle::list() const
 {
     KoDbCurve::list();
     kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   radius %.4f\n   circumference %.4f\n   area %.4f\n", m_radius, kohost::kTwoPi * m_radius,
-                  kohost::kPi * m_radius * m_radius);
+    kohost::listf(L"   radius %.4f\n   circumference %.4f\n   area %.4f\n", m_radius,
+                  kohost::kTwoPi * m_radius, kohost::kPi * m_radius * m_radius);
 }
 
 void KoDbCircle::curveRange(double& start, double& end) const

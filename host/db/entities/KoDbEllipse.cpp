@@ -2,9 +2,9 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -126,8 +126,7 @@ bool KoDbEllipse::isClosed() const
     return sweep() == kTwoPi;
 }
 
-template <class Io>
-void KoDbEllipse::fileFields(Io& io)
+template <class Io> void KoDbEllipse::fileFields(Io& io)
 {
     io(m_center);
     io(m_normal);
@@ -233,8 +232,9 @@ void KoDbEllipse::list() const
 {
     KoDbCurve::list();
     kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   major radius %.4f\n   radius ratio %.4f\n   start parameter %.4f\n   end parameter %.4f\n",
-                  m_major.length(), m_ratio, m_start, m_start + sweep());
+    kohost::listf(
+        L"   major radius %.4f\n   radius ratio %.4f\n   start parameter %.4f\n   end parameter %.4f\n",
+        m_major.length(), m_ratio, m_start, m_start + sweep());
 }
 
 void KoDbEllipse::curveRange(double& start, double& end) const

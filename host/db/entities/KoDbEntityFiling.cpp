@@ -8,18 +8,54 @@
 
 namespace kohost {
 
-void KoDwgReader::operator()(bool& v) { m_f->readBool(&v); }
-void KoDwgReader::operator()(std::int16_t& v) { m_f->readInt16(&v); }
-void KoDwgReader::operator()(std::int32_t& v) { m_f->readInt32(&v); }
-void KoDwgReader::operator()(double& v) { m_f->readDouble(&v); }
-void KoDwgReader::operator()(KoGePoint2d& v) { m_f->readPoint2d(&v); }
-void KoDwgReader::operator()(KoGePoint3d& v) { m_f->readPoint3d(&v); }
-void KoDwgReader::operator()(KoGeVector3d& v) { m_f->readVector3d(&v); }
-void KoDwgReader::operator()(KoGeScale3d& v) { m_f->readScale3d(&v); }
-void KoDwgReader::operator()(std::wstring& v) { m_f->readString(v); }
-void KoDwgReader::operator()(KoHardPointer v) { m_f->readHardPointerId(&v.id); }
-void KoDwgReader::operator()(KoSoftPointer v) { m_f->readSoftPointerId(&v.id); }
-void KoDwgReader::operator()(KoHardOwner v) { m_f->readHardOwnershipId(&v.id); }
+void KoDwgReader::operator()(bool& v)
+{
+    m_f->readBool(&v);
+}
+void KoDwgReader::operator()(std::int16_t& v)
+{
+    m_f->readInt16(&v);
+}
+void KoDwgReader::operator()(std::int32_t& v)
+{
+    m_f->readInt32(&v);
+}
+void KoDwgReader::operator()(double& v)
+{
+    m_f->readDouble(&v);
+}
+void KoDwgReader::operator()(KoGePoint2d& v)
+{
+    m_f->readPoint2d(&v);
+}
+void KoDwgReader::operator()(KoGePoint3d& v)
+{
+    m_f->readPoint3d(&v);
+}
+void KoDwgReader::operator()(KoGeVector3d& v)
+{
+    m_f->readVector3d(&v);
+}
+void KoDwgReader::operator()(KoGeScale3d& v)
+{
+    m_f->readScale3d(&v);
+}
+void KoDwgReader::operator()(std::wstring& v)
+{
+    m_f->readString(v);
+}
+void KoDwgReader::operator()(KoHardPointer v)
+{
+    m_f->readHardPointerId(&v.id);
+}
+void KoDwgReader::operator()(KoSoftPointer v)
+{
+    m_f->readSoftPointerId(&v.id);
+}
+void KoDwgReader::operator()(KoHardOwner v)
+{
+    m_f->readHardOwnershipId(&v.id);
+}
 
 bool KoDwgReader::count(std::uint32_t& n, std::size_t minBytesEach)
 {
@@ -43,26 +79,80 @@ void KoDwgReader::check(bool valid)
         m_f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
 }
 
-Kova::ErrorStatus KoDwgReader::status() const { return m_f->filerStatus(); }
+Kova::ErrorStatus KoDwgReader::status() const
+{
+    return m_f->filerStatus();
+}
 
-void KoDwgWriter::operator()(const bool& v) { m_f->writeBool(v); }
-void KoDwgWriter::operator()(const std::int16_t& v) { m_f->writeInt16(v); }
-void KoDwgWriter::operator()(const std::int32_t& v) { m_f->writeInt32(v); }
-void KoDwgWriter::operator()(const double& v) { m_f->writeDouble(v); }
-void KoDwgWriter::operator()(const KoGePoint2d& v) { m_f->writePoint2d(v); }
-void KoDwgWriter::operator()(const KoGePoint3d& v) { m_f->writePoint3d(v); }
-void KoDwgWriter::operator()(const KoGeVector3d& v) { m_f->writeVector3d(v); }
-void KoDwgWriter::operator()(const KoGeScale3d& v) { m_f->writeScale3d(v); }
-void KoDwgWriter::operator()(const std::wstring& v) { m_f->writeString(v); }
-void KoDwgWriter::operator()(KoHardPointer v) { m_f->writeHardPointerId(v.id); }
-void KoDwgWriter::operator()(KoSoftPointer v) { m_f->writeSoftPointerId(v.id); }
-void KoDwgWriter::operator()(KoHardOwner v) { m_f->writeHardOwnershipId(v.id); }
-Kova::ErrorStatus KoDwgWriter::status() const { return m_f->filerStatus(); }
+void KoDwgWriter::operator()(const bool& v)
+{
+    m_f->writeBool(v);
+}
+void KoDwgWriter::operator()(const std::int16_t& v)
+{
+    m_f->writeInt16(v);
+}
+void KoDwgWriter::operator()(const std::int32_t& v)
+{
+    m_f->writeInt32(v);
+}
+void KoDwgWriter::operator()(const double& v)
+{
+    m_f->writeDouble(v);
+}
+void KoDwgWriter::operator()(const KoGePoint2d& v)
+{
+    m_f->writePoint2d(v);
+}
+void KoDwgWriter::operator()(const KoGePoint3d& v)
+{
+    m_f->writePoint3d(v);
+}
+void KoDwgWriter::operator()(const KoGeVector3d& v)
+{
+    m_f->writeVector3d(v);
+}
+void KoDwgWriter::operator()(const KoGeScale3d& v)
+{
+    m_f->writeScale3d(v);
+}
+void KoDwgWriter::operator()(const std::wstring& v)
+{
+    m_f->writeString(v);
+}
+void KoDwgWriter::operator()(KoHardPointer v)
+{
+    m_f->writeHardPointerId(v.id);
+}
+void KoDwgWriter::operator()(KoSoftPointer v)
+{
+    m_f->writeSoftPointerId(v.id);
+}
+void KoDwgWriter::operator()(KoHardOwner v)
+{
+    m_f->writeHardOwnershipId(v.id);
+}
+Kova::ErrorStatus KoDwgWriter::status() const
+{
+    return m_f->filerStatus();
+}
 
-void dxfText(KoDbDxfFiler* f, int code, const std::wstring& s) { f->writeString(code, s); }
-void dxfReal(KoDbDxfFiler* f, int code, double v) { f->writeDouble(code, v); }
-void dxfInt16(KoDbDxfFiler* f, int code, int v) { f->writeInt16(code, static_cast<std::int16_t>(v)); }
-void dxfInt32(KoDbDxfFiler* f, int code, int v) { f->writeInt32(code, v); }
+void dxfText(KoDbDxfFiler* f, int code, const std::wstring& s)
+{
+    f->writeString(code, s);
+}
+void dxfReal(KoDbDxfFiler* f, int code, double v)
+{
+    f->writeDouble(code, v);
+}
+void dxfInt16(KoDbDxfFiler* f, int code, int v)
+{
+    f->writeInt16(code, static_cast<std::int16_t>(v));
+}
+void dxfInt32(KoDbDxfFiler* f, int code, int v)
+{
+    f->writeInt32(code, v);
+}
 
 void dxfPoint(KoDbDxfFiler* f, int code, const KoGePoint3d& p)
 {

@@ -98,22 +98,22 @@ void fileVector(Io& io, std::vector<T>& v, std::size_t minBytesEach, Fn fileOne)
 
 // Defines dwgInFields and dwgOutFields of a class through its one field
 // list, a private member template fileFields(Io&), after its base class.
-#define KOHOST_DWG_FILING(Class, Base)                                                   \
-    Kova::ErrorStatus Class::dwgInFields(KoDbDwgFiler* filer)                            \
-    {                                                                                    \
-        if (Kova::ErrorStatus es = Base::dwgInFields(filer); es != Kova::eOk)            \
-            return es;                                                                   \
-        kohost::KoDwgReader io(filer);                                                   \
-        fileFields(io);                                                                  \
-        return io.status();                                                              \
-    }                                                                                    \
-    Kova::ErrorStatus Class::dwgOutFields(KoDbDwgFiler* filer) const                     \
-    {                                                                                    \
-        if (Kova::ErrorStatus es = Base::dwgOutFields(filer); es != Kova::eOk)           \
-            return es;                                                                   \
-        kohost::KoDwgWriter io(filer);                                                   \
-        const_cast<Class*>(this)->fileFields(io);                                        \
-        return io.status();                                                              \
+#define KOHOST_DWG_FILING(Class, Base)                                                                       \
+    Kova::ErrorStatus Class::dwgInFields(KoDbDwgFiler* filer)                                                \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = Base::dwgInFields(filer); es != Kova::eOk)                                \
+            return es;                                                                                       \
+        kohost::KoDwgReader io(filer);                                                                       \
+        fileFields(io);                                                                                      \
+        return io.status();                                                                                  \
+    }                                                                                                        \
+    Kova::ErrorStatus Class::dwgOutFields(KoDbDwgFiler* filer) const                                         \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = Base::dwgOutFields(filer); es != Kova::eOk)                               \
+            return es;                                                                                       \
+        kohost::KoDwgWriter io(filer);                                                                       \
+        const_cast<Class*>(this)->fileFields(io);                                                            \
+        return io.status();                                                                                  \
     }
 
 // DXF group codes of the classic form.

@@ -30,8 +30,7 @@ double angleIn2Pi(double a);
 
 // Point on the circle (centre, radius, normal) at the angle measured from the
 // plane's X axis.
-KoGePoint3d pointOnCircle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal,
-                          double angle);
+KoGePoint3d pointOnCircle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal, double angle);
 // Angle of a world point projected into the circle's plane.
 double angleOnCircle(const KoGePoint3d& center, const KoGeVector3d& normal, const KoGePoint3d& p);
 

@@ -2,9 +2,9 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
-#include "db/KoDbExtents.h"
 #include "KoDbEntityList.h"
+#include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -67,8 +67,7 @@ Kova::ErrorStatus KoDbLine::setThickness(double t)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbLine::fileFields(Io& io)
+template <class Io> void KoDbLine::fileFields(Io& io)
 {
     io(m_start);
     io(m_end);

@@ -2,11 +2,11 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
 #include "db/entities/KoDbText.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -42,7 +42,12 @@ std::vector<std::wstring> paragraphs(const std::wstring& s)
         case L'~':
             out.back() += L' ';
             break;
-        case L'L': case L'l': case L'O': case L'o': case L'K': case L'k':
+        case L'L':
+        case L'l':
+        case L'O':
+        case L'o':
+        case L'K':
+        case L'k':
             break;
         default: // a code with an argument up to ';'
             while (i + 1 < s.size() && s[i + 1] != L';')
@@ -222,7 +227,8 @@ std::vector<std::wstring> KoDbMText::lines() const
 {
     assertReadEnabled();
     std::vector<std::wstring> out;
-    size_t perLine = m_width > 0 ? std::max<size_t>(1, static_cast<size_t>(m_width / (kAdvance * m_height))) : 0;
+    size_t perLine =
+        m_width > 0 ? std::max<size_t>(1, static_cast<size_t>(m_width / (kAdvance * m_height))) : 0;
     for (const std::wstring& p : paragraphs(m_contents)) {
         if (!perLine || p.size() <= perLine) {
             out.push_back(p);
@@ -288,8 +294,7 @@ void KoDbMText::corners(KoGePoint3d pts[4]) const
     pts[3] = pts[0] - up * h;
 }
 
-template <class Io>
-void KoDbMText::fileFields(Io& io)
+template <class Io> void KoDbMText::fileFields(Io& io)
 {
     io(m_location);
     io(m_normal);
@@ -300,7 +305,8 @@ void KoDbMText::fileFields(Io& io)
     io(m_attachment);
     io(m_contents);
     io(kohost::KoSoftPointer{m_style});
-    io.check(m_attachment >= kTopLeft && m_attachment <= kBottomRight && m_height > 0 && m_direction.length() > 0);
+    io.check(m_attachment >= kTopLeft && m_attachment <= kBottomRight && m_height > 0 &&
+             m_direction.length() > 0);
 }
 
 KOHOST_DWG_FILING(KoDbMText, KoDbEntity)

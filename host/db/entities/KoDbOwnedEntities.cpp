@@ -77,7 +77,8 @@ Kova::ErrorStatus KoDbOwnedEntities::flush(KoDbEntity* owner)
         Kova::ErrorStatus es = append(owner, waiting[i], nullptr);
         if (es != Kova::eOk) {
             // What could not follow stays with the owner, not lost.
-            m_pending.insert(m_pending.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
+            m_pending.insert(m_pending.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i),
+                             waiting.end());
             return es;
         }
         waiting[i]->close();
@@ -85,7 +86,8 @@ Kova::ErrorStatus KoDbOwnedEntities::flush(KoDbEntity* owner)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbOwnedEntities::forEach(const std::function<Kova::ErrorStatus(const KoDbEntity&)>& fn) const
+Kova::ErrorStatus
+KoDbOwnedEntities::forEach(const std::function<Kova::ErrorStatus(const KoDbEntity&)>& fn) const
 {
     for (const KoDbObjectId& id : m_ids) {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
@@ -137,8 +139,7 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
     return new KoDbObjectIterator(m_ids);
 }
 
-template <class Io>
-void KoDbOwnedEntities::file(Io& io)
+template <class Io> void KoDbOwnedEntities::file(Io& io)
 {
     fileVector(io, m_ids, 1, [](Io& f, KoDbObjectId& id) { f(KoHardOwner{id}); });
     io(KoHardOwner{m_seqEnd});

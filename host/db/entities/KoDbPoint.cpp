@@ -2,9 +2,9 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 KORX_DEFINE_CREATABLE(KoDbPoint, KoDbEntity, L"POINT", L"Morvik")
@@ -65,8 +65,7 @@ Kova::ErrorStatus KoDbPoint::setEcsRotation(double a)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbPoint::fileFields(Io& io)
+template <class Io> void KoDbPoint::fileFields(Io& io)
 {
     io(m_position);
     io(m_normal);

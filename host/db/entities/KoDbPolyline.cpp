@@ -2,10 +2,10 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 
 #include <cmath>
 
@@ -263,8 +263,7 @@ Kova::ErrorStatus KoDbPolyline::getArea(double& area) const
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbPolyline::fileFields(Io& io)
+template <class Io> void KoDbPolyline::fileFields(Io& io)
 {
     io(m_closed);
     io(m_elevation);

@@ -30,7 +30,8 @@ void addChainExtents(KoDbExtents& ext, const KoSegChain& chain)
         ext.addPoint(s.p0);
         ext.addPoint(s.p1);
         if (s.isArc)
-            addArcExtents(ext, s.arc.center, s.arc.radius, s.arc.normal, s.arc.start, s.arc.start + s.arc.sweep);
+            addArcExtents(ext, s.arc.center, s.arc.radius, s.arc.normal, s.arc.start,
+                          s.arc.start + s.arc.sweep);
     }
 }
 
@@ -57,7 +58,8 @@ Kova::ErrorStatus transformedArc(const KoDbEntity* from, const KoArcGeom& arc, c
     // The arc as an ellipse whose major axis points at its start: its
     // parameters then run from 0 over the sweep.
     KoGeVector3d major = (x * std::cos(arc.start) + y * std::sin(arc.start)) * arc.radius;
-    auto* e = new KoDbEllipse(arc.center, arc.normal, major, 1.0, 0, arc.sweep >= kTwoPi ? kTwoPi : arc.sweep);
+    auto* e =
+        new KoDbEllipse(arc.center, arc.normal, major, 1.0, 0, arc.sweep >= kTwoPi ? kTwoPi : arc.sweep);
     Kova::ErrorStatus es = e->transformBy(m);
     if (es != Kova::eOk) {
         delete e;

@@ -4,10 +4,7 @@
 
 KORX_DEFINE_CREATABLE(KoDbSequenceEnd, KoDbEntity, L"SEQEND", L"Morvik")
 
-template <class Io>
-void KoDbSequenceEnd::fileFields(Io&)
-{
-}
+template <class Io> void KoDbSequenceEnd::fileFields(Io&) {}
 
 KOHOST_DWG_FILING(KoDbSequenceEnd, KoDbEntity)
 

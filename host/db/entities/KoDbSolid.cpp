@@ -2,14 +2,15 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 KORX_DEFINE_CREATABLE(KoDbSolid, KoDbEntity, L"SOLID", L"Morvik")
 
-KoDbSolid::KoDbSolid(const KoGePoint3d& p0, const KoGePoint3d& p1, const KoGePoint3d& p2, const KoGePoint3d& p3)
+KoDbSolid::KoDbSolid(const KoGePoint3d& p0, const KoGePoint3d& p1, const KoGePoint3d& p2,
+                     const KoGePoint3d& p3)
     : m_pts{p0, p1, p2, p3}
 {
 }
@@ -65,8 +66,7 @@ Kova::ErrorStatus KoDbSolid::setThickness(double t)
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbSolid::fileFields(Io& io)
+template <class Io> void KoDbSolid::fileFields(Io& io)
 {
     for (KoGePoint3d& p : m_pts)
         io(p);

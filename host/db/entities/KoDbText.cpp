@@ -2,10 +2,10 @@
 
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
-#include "ge/KoGePlane.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
+#include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
@@ -319,8 +319,7 @@ void KoDbText::copyTextFrom(const KoDbText& o)
     m_generation = o.m_generation;
 }
 
-template <class Io>
-void KoDbText::fileFields(Io& io)
+template <class Io> void KoDbText::fileFields(Io& io)
 {
     io(m_position);
     io(m_alignment);

@@ -3,18 +3,18 @@
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
-#include "db/KoDbBlockTable.h"
-#include "db/KoDbExtents.h"
-#include "db/KoDbDatabase.h"
-#include "db/KoDbRegAppTable.h"
-#include "db/KoDbLayerTable.h"
 #include "KoResbuf.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 KORX_DEFINE_CREATABLE(KoDbViewport, KoDbEntity, L"VIEWPORT", L"Morvik")
 
@@ -329,8 +329,7 @@ Kova::ErrorStatus KoDbViewport::getFrozenLayerList(KoDbObjectIdArray& layerIds) 
     return Kova::eOk;
 }
 
-template <class Io>
-void KoDbViewport::fileFields(Io& io)
+template <class Io> void KoDbViewport::fileFields(Io& io)
 {
     io(m_center);
     io(m_width);
@@ -414,8 +413,9 @@ void KoDbViewport::list() const
 {
     KoDbEntity::list();
     kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   width %.4f\n   height %.4f\n   status %ls\n   scale %.6f\n   frozen layers %d\n", m_width,
-                  m_height, isOn() ? L"On" : L"Off", customScale(), static_cast<int>(m_frozen.size()));
+    kohost::listf(L"   width %.4f\n   height %.4f\n   status %ls\n   scale %.6f\n   frozen layers %d\n",
+                  m_width, m_height, isOn() ? L"On" : L"Off", customScale(),
+                  static_cast<int>(m_frozen.size()));
 }
 
 namespace {

@@ -38,11 +38,26 @@ KoEdJig::~KoEdJig()
         kogiGetTransientManager()->eraseTransient(m_drawable.get(), KoArray<int>());
 }
 
-KoEdJig::DragStatus KoEdJig::sampler() { return kNoChange; }
-bool KoEdJig::update() { return false; }
-KoDbEntity* KoEdJig::entity() const { return nullptr; }
-KoDbDimDataPtrArray* KoEdJig::dimData(double) { return nullptr; }
-Kova::ErrorStatus KoEdJig::setDimValue(const KoDbDimData*, double) { return Kova::eInvalidInput; }
+KoEdJig::DragStatus KoEdJig::sampler()
+{
+    return kNoChange;
+}
+bool KoEdJig::update()
+{
+    return false;
+}
+KoDbEntity* KoEdJig::entity() const
+{
+    return nullptr;
+}
+KoDbDimDataPtrArray* KoEdJig::dimData(double)
+{
+    return nullptr;
+}
+Kova::ErrorStatus KoEdJig::setDimValue(const KoDbDimData*, double)
+{
+    return Kova::eInvalidInput;
+}
 
 KoEdJig::DragStatus KoEdJig::drag()
 {
@@ -243,7 +258,7 @@ KoEdJig::DragStatus KoEdJig::acquire(Want want, const KoGePoint3d* base, KoGePoi
             m_final = true;
             return kOther;
         }
-        kohost::hostWrite(want == Want::kPoint   ? L"\nA point is required.\n"
+        kohost::hostWrite(want == Want::kPoint  ? L"\nA point is required.\n"
                           : want == Want::kDist ? L"\nA distance or a point is required.\n"
                                                 : L"\nAn angle or a point is required.\n");
         m_prompted = false;

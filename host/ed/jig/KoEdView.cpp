@@ -33,7 +33,10 @@ struct ViewArea : KoHostArea {
     DocView noDocument; // views when no document is open
 };
 
-ViewArea& viewArea() { return KoHost::instance().area<ViewArea>(); }
+ViewArea& viewArea()
+{
+    return KoHost::instance().area<ViewArea>();
+}
 
 DocView& docView();
 
@@ -102,7 +105,8 @@ ViewArea::ViewArea()
         v.r = currentView().twist();
         return v;
     });
-    hook(L"SCREENSIZE", [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
+    hook(L"SCREENSIZE",
+         [] { return pointValue(currentView().screenWidth(), currentView().screenHeight(), 0); });
     // The graphics system reads and stores view parameters through the editor's views.
     KoGsManager* gs = kogsGetGsManager();
     gs->setParametersSource([](int vp, KoGiViewFrame& frame) {
@@ -131,15 +135,18 @@ bool isRigid(const KoGeMatrix3d& m)
     m.getCoordSystem(o, x, y, z);
     const double tol = 1e-9;
     auto unit = [&](const KoGeVector3d& v) { return std::fabs(v.length() - 1.0) < tol; };
-    return unit(x) && unit(y) && unit(z) && std::fabs(x.dotProduct(y)) < tol && std::fabs(y.dotProduct(z)) < tol &&
-           std::fabs(z.dotProduct(x)) < tol && x.crossProduct(y).isCodirectionalTo(z) &&
-           std::fabs(m(3, 0)) < tol && std::fabs(m(3, 1)) < tol && std::fabs(m(3, 2)) < tol &&
-           std::fabs(m(3, 3) - 1.0) < tol;
+    return unit(x) && unit(y) && unit(z) && std::fabs(x.dotProduct(y)) < tol &&
+           std::fabs(y.dotProduct(z)) < tol && std::fabs(z.dotProduct(x)) < tol &&
+           x.crossProduct(y).isCodirectionalTo(z) && std::fabs(m(3, 0)) < tol && std::fabs(m(3, 1)) < tol &&
+           std::fabs(m(3, 2)) < tol && std::fabs(m(3, 3) - 1.0) < tol;
 }
 
 } // namespace
 
-KoGeMatrix3d ucsToWorld() { return docView().ucs; }
+KoGeMatrix3d ucsToWorld()
+{
+    return docView().ucs;
+}
 
 void lastPointUcs(double out[3])
 {
@@ -150,7 +157,10 @@ void lastPointUcs(double out[3])
         out[i] = v.pt[i];
 }
 
-int currentViewportNumber() { return sysvarInt(L"CVPORT", 2); }
+int currentViewportNumber()
+{
+    return sysvarInt(L"CVPORT", 2);
+}
 
 const KoGiViewFrame& viewOf(int vp)
 {
@@ -170,7 +180,10 @@ void storeView(int vp, const KoGiViewFrame& view)
         fireEditor([](KoEditorReactor* r) { r->viewChanged(); });
 }
 
-const KoGiViewFrame& currentView() { return viewOf(currentViewportNumber()); }
+const KoGiViewFrame& currentView()
+{
+    return viewOf(currentViewportNumber());
+}
 
 KoGsView* currentGsView()
 {
@@ -181,9 +194,15 @@ KoGsView* currentGsView()
     return gs;
 }
 
-void setCurrentView(const KoGiViewFrame& view) { storeView(currentViewportNumber(), view); }
+void setCurrentView(const KoGiViewFrame& view)
+{
+    storeView(currentViewportNumber(), view);
+}
 
-KoGeMatrix3d worldToDisplay() { return currentView().worldToEye(); }
+KoGeMatrix3d worldToDisplay()
+{
+    return currentView().worldToEye();
+}
 
 double pixelSize()
 {

@@ -15,7 +15,10 @@ struct TransientArea : kohost::KoHostArea {
     std::vector<kohost::KoGrDrawVector> vectors;
 };
 
-TransientArea& area() { return kohost::KoHost::instance().area<TransientArea>(); }
+TransientArea& area()
+{
+    return kohost::KoHost::instance().area<TransientArea>();
+}
 
 kohost::KoGiRecording record(KoGiDrawable* d)
 {
@@ -25,7 +28,10 @@ kohost::KoGiRecording record(KoGiDrawable* d)
     return rec.takeRecording();
 }
 
-std::vector<int> numbers(const KoArray<int>& a) { return std::vector<int>(a.asArrayPtr(), a.asArrayPtr() + a.length()); }
+std::vector<int> numbers(const KoArray<int>& a)
+{
+    return std::vector<int>(a.asArrayPtr(), a.asArrayPtr() + a.length());
+}
 
 // Takes the listed viewports out of a transient's list; true when none is left.
 bool dropViewports(KoGiTransientManager::KoTransient& t, const KoArray<int>& vps)
@@ -39,8 +45,8 @@ bool dropViewports(KoGiTransientManager::KoTransient& t, const KoArray<int>& vps
 
 } // namespace
 
-bool KoGiTransientManager::addTransient(KoGiDrawable* drawable, KoGiTransientDrawingMode mode, int subDrawingMode,
-                                        const KoArray<int>& viewportNumbers)
+bool KoGiTransientManager::addTransient(KoGiDrawable* drawable, KoGiTransientDrawingMode mode,
+                                        int subDrawingMode, const KoArray<int>& viewportNumbers)
 {
     if (!drawable || mode < kKoGiMain || mode >= kKoGiDrawingModeCount || find(drawable))
         return false;
@@ -115,7 +121,10 @@ const KoGiTransientManager::KoTransient* KoGiTransientManager::find(const KoGiDr
     return nullptr;
 }
 
-KoGiTransientManager* kogiGetTransientManager() { return &area().manager; }
+KoGiTransientManager* kogiGetTransientManager()
+{
+    return &area().manager;
+}
 
 int koedGrDraw(const kods_point from, const kods_point to, int color, int hl)
 {
@@ -130,7 +139,8 @@ int koedGrDraw(const kods_point from, const kods_point to, int color, int hl)
     auto& list = area().vectors;
     if (color == -1) {
         auto same = std::find_if(list.begin(), list.end(), [&](const kohost::KoGrDrawVector& o) {
-            return o.color == -1 && ((o.from == v.from && o.to == v.to) || (o.from == v.to && o.to == v.from));
+            return o.color == -1 &&
+                   ((o.from == v.from && o.to == v.to) || (o.from == v.to && o.to == v.from));
         });
         if (same != list.end()) {
             list.erase(same);
@@ -151,7 +161,10 @@ std::uint32_t KoEdEntityDrawable::subSetAttributes(KoGiDrawableTraits* traits)
     return kKoGiDrawableIsAnEntity;
 }
 
-bool KoEdEntityDrawable::subWorldDraw(KoGiWorldDraw* wd) { return !m_entity || m_entity->worldDraw(wd); }
+bool KoEdEntityDrawable::subWorldDraw(KoGiWorldDraw* wd)
+{
+    return !m_entity || m_entity->worldDraw(wd);
+}
 
 void KoEdEntityDrawable::subViewportDraw(KoGiViewportDraw* vd)
 {
@@ -159,6 +172,12 @@ void KoEdEntityDrawable::subViewportDraw(KoGiViewportDraw* vd)
         m_entity->viewportDraw(vd);
 }
 
-const std::vector<KoGrDrawVector>& grDrawVectors() { return area().vectors; }
-void clearGrDraw() { area().vectors.clear(); }
+const std::vector<KoGrDrawVector>& grDrawVectors()
+{
+    return area().vectors;
+}
+void clearGrDraw()
+{
+    area().vectors.clear();
+}
 } // namespace kohost

@@ -11,8 +11,8 @@
 
 KORX_DEFINE(KoEdInputPointMonitor, KoRxObject)
 
-Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*, bool,
-                                                           int, const KoGePoint3d&, const KoGePoint3d&,
+Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*,
+                                                           bool, int, const KoGePoint3d&, const KoGePoint3d&,
                                                            const KoGePoint3d&, const KoArray<KoDbObjectId>&,
                                                            const KoArray<KoDbObjectIdArray>&,
                                                            const KoArray<std::int64_t>&, const wchar_t*)
@@ -20,26 +20,29 @@ Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoG
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult& out)
+Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(const KoEdInputPoint& in,
+                                                           KoEdInputPointMonitorResult& out)
 {
     bool append = out.appendToTooltipStr();
     wchar_t* extra = nullptr;
-    Kova::ErrorStatus es = monitorInputPoint(append, extra, in.drawContext(), in.document(), in.pointComputed(),
-                                             in.history(), in.lastPoint(), in.rawPoint(), in.computedPoint(),
-                                             in.pickedEntities(), in.nestedPickedEntities(), in.gsSelectionMark(),
-                                             in.tooltipString());
+    Kova::ErrorStatus es =
+        monitorInputPoint(append, extra, in.drawContext(), in.document(), in.pointComputed(), in.history(),
+                          in.lastPoint(), in.rawPoint(), in.computedPoint(), in.pickedEntities(),
+                          in.nestedPickedEntities(), in.gsSelectionMark(), in.tooltipString());
     out.setAppendToTooltipStr(append);
     if (extra)
         out.setAdditionalTooltipString(extra);
     return es;
 }
 
-bool KoEdInputPointMonitor::excludeFromOsnapCalculation(const KoArray<KoDbObjectId>&, std::int64_t) { return false; }
+bool KoEdInputPointMonitor::excludeFromOsnapCalculation(const KoArray<KoDbObjectId>&, std::int64_t)
+{
+    return false;
+}
 
 namespace {
 
-template <class T>
-Kova::ErrorStatus addOnce(std::vector<T*>& list, T* p)
+template <class T> Kova::ErrorStatus addOnce(std::vector<T*>& list, T* p)
 {
     if (!p)
         return Kova::eNullObjectPointer;
@@ -49,8 +52,7 @@ Kova::ErrorStatus addOnce(std::vector<T*>& list, T* p)
     return Kova::eOk;
 }
 
-template <class T>
-Kova::ErrorStatus removeOnce(std::vector<T*>& list, T* p)
+template <class T> Kova::ErrorStatus removeOnce(std::vector<T*>& list, T* p)
 {
     auto it = std::find(list.begin(), list.end(), p);
     if (!p || it == list.end())
@@ -70,7 +72,8 @@ struct DocInput : kohost::KoHostArea {
 class Observer : public kohost::KoEdInputObserver {
 public:
     void beginRequest(kohost::KoEdRequest kind, const wchar_t* prompt, const double* base) override;
-    void endRequest(kohost::KoEdRequest kind, int status, const resbuf* value, const wchar_t* keyword) override;
+    void endRequest(kohost::KoEdRequest kind, int status, const resbuf* value,
+                    const wchar_t* keyword) override;
     bool inputEvent(const kohost::KoEdEvent& ev) override;
 };
 
@@ -81,7 +84,10 @@ struct InputPointArea : kohost::KoHostArea {
     int ownRequests = 0;
 };
 
-InputPointArea& ipArea() { return kohost::KoHost::instance().area<InputPointArea>(); }
+InputPointArea& ipArea()
+{
+    return kohost::KoHost::instance().area<InputPointArea>();
+}
 
 KoApDocument* current()
 {
@@ -101,7 +107,10 @@ DocInput* docInput(KoApDocument* doc)
 
 } // namespace
 
-Kova::ErrorStatus KoEdInputPointManager::addPointMonitor(KoEdInputPointMonitor* m) { return addOnce(m_monitors, m); }
+Kova::ErrorStatus KoEdInputPointManager::addPointMonitor(KoEdInputPointMonitor* m)
+{
+    return addOnce(m_monitors, m);
+}
 Kova::ErrorStatus KoEdInputPointManager::removePointMonitor(KoEdInputPointMonitor* m)
 {
     return removeOnce(m_monitors, m);
@@ -114,6 +123,63 @@ Kova::ErrorStatus KoEdInputPointManager::removeInputContextReactor(KoEdInputCont
 {
     return removeOnce(m_reactors, r);
 }
+Kova::ErrorStatus KoEdInputPointManager::addSubSelectFilter(KoEdSubSelectFilter* f)
+{
+    return addOnce(m_subSelect, f);
+}
+Kova::ErrorStatus KoEdInputPointManager::removeSubSelectFilter(KoEdSubSelectFilter* f)
+{
+    return removeOnce(m_subSelect, f);
+}
+
+Kova::ErrorStatus KoEdSubSelectFilter::subSelectClassList(KoArray<KoRxClass*>&)
+{
+    return Kova::eOk;
+}
+
+bool KoEdSubSelectFilter::selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d&, const KoGeVector3d&,
+                                       double width, double height, int, const KoGiViewport*,
+                                       KoDbEntity* entity) const
+{
+    return entity && kohost::graphicsHit(entity, pickPoint, std::max(width, height) / 2);
+}
+
+Kova::ErrorStatus KoEdSubSelectFilter::subSelectEntity(const KoGePoint3d&, const KoGeVector3d&,
+                                                       const KoGeVector3d&, double, double, int, bool, bool,
+                                                       bool, const KoGiViewport*, KoDbEntity*,
+                                                       KoArray<KoDbFullSubentPath>&)
+{
+    return Kova::eNotApplicable;
+}
+
+bool KoEdSubSelectFilter::reSubSelectEntity(KoDbEntity*, KoArray<KoDbFullSubentPath>&)
+{
+    return false;
+}
+Kova::ErrorStatus KoEdSubSelectFilter::cancelSubSelect(KoDbEntity*)
+{
+    return Kova::eOk;
+}
+Kova::ErrorStatus KoEdSubSelectFilter::cancelAllSubSelect()
+{
+    return Kova::eOk;
+}
+bool KoEdSubSelectFilter::onKey(unsigned int)
+{
+    return false;
+}
+bool KoEdSubSelectFilter::isSubSelected(KoDbEntity*) const
+{
+    return false;
+}
+
+bool KoEdSubSelectFilter::selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d& viewDir,
+                                       const KoGeVector3d& xDir, double width, double height, long flags,
+                                       const KoGiViewport* viewport, KoDbEntity* entity) const
+{
+    return selectEntity(pickPoint, viewDir, xDir, width, height, static_cast<int>(flags), viewport, entity);
+}
+
 Kova::ErrorStatus KoEdInputPointManager::turnOnForcedPick()
 {
     ++m_forcedPick;
@@ -151,7 +217,10 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
     }
 }
 
-KoEdInputPointManager* KoApDocument::inputPointManager() { return kohost::inputPointManager(this); }
+KoEdInputPointManager* KoApDocument::inputPointManager()
+{
+    return kohost::inputPointManager(this);
+}
 
 namespace {
 
@@ -220,7 +289,10 @@ Kova::ErrorStatus removeSSgetFilterInputContextReactor(KoApDocument* doc, KoEdSS
 
 namespace kohost {
 
-KoEdOwnRequest::KoEdOwnRequest() { ++ipArea().ownRequests; }
+KoEdOwnRequest::KoEdOwnRequest()
+{
+    ++ipArea().ownRequests;
+}
 KoEdOwnRequest::~KoEdOwnRequest()
 {
     if (KoHost::exists() && !KoHost::shuttingDown())

@@ -1,9 +1,10 @@
 #include "ed/select/KoEdPick.h"
 
+#include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/select/KoEdInputPointManager.h"
 #include "gi/KoGiRecorder.h"
-#include "db/entities/KoDbBlockReference.h"
 #include "kodb.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ namespace kohost {
 
 namespace {
 
-KoDbDatabase* workingDb() { return kodbHostApplicationServices()->workingDatabase(); }
+KoDbDatabase* workingDb()
+{
+    return kodbHostApplicationServices()->workingDatabase();
+}
 
 // Ids of a block's live entities in drawing order.
 KoDbObjectIdArray entitiesOf(const KoDbObjectId& block)
@@ -50,7 +54,10 @@ KoGiRecording record(KoDbEntity* e, const KoGeMatrix3d& mxf)
     return rec.takeRecording();
 }
 
-double aperture() { return sysvarInt(L"PICKBOX", 3) * pixelSize(); }
+double aperture()
+{
+    return sysvarInt(L"PICKBOX", 3) * pixelSize();
+}
 
 KoGsMarker markerOf(const KoGiRecording& r, int index)
 {
@@ -149,8 +156,9 @@ bool segmentsMeet(const KoGePoint2d& a, const KoGePoint2d& b, const KoGePoint2d&
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return true;
     auto on = [](const KoGePoint2d& p, const KoGePoint2d& q, const KoGePoint2d& r, double side) {
-        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x && r.x <= std::max(p.x, q.x) + 1e-9 &&
-               std::min(p.y, q.y) - 1e-9 <= r.y && r.y <= std::max(p.y, q.y) + 1e-9;
+        return std::fabs(side) < 1e-9 && std::min(p.x, q.x) - 1e-9 <= r.x &&
+               r.x <= std::max(p.x, q.x) + 1e-9 && std::min(p.y, q.y) - 1e-9 <= r.y &&
+               r.y <= std::max(p.y, q.y) + 1e-9;
     };
     return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
 }
@@ -233,7 +241,10 @@ public:
     }
     Kova::ErrorStatus writeInt16(int code, std::int16_t v) override { return number(code, v); }
     Kova::ErrorStatus writeInt32(int code, std::int32_t v) override { return number(code, v); }
-    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override { return number(code, static_cast<double>(v)); }
+    Kova::ErrorStatus writeInt64(int code, std::int64_t v) override
+    {
+        return number(code, static_cast<double>(v));
+    }
     Kova::ErrorStatus writeDouble(int code, double v, int) override { return number(code, v); }
     Kova::ErrorStatus writePoint3d(int code, const KoGePoint3d& p, int) override
     {
@@ -379,7 +390,8 @@ KoDbObjectId lastInCurrentSpace()
 KoDbObjectId byHandle(const std::wstring& hex)
 {
     KoDbDatabase* db = workingDb();
-    if (!db || hex.empty() || hex.size() > 16 || hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+    if (!db || hex.empty() || hex.size() > 16 ||
+        hex.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
         return KoDbObjectId();
     KoDbObjectId id;
     if (db->getObjectId(id, false, KoDbHandle(hex.c_str())) != Kova::eOk || !id.isValid() || id.isErased())
@@ -390,14 +402,43 @@ KoDbObjectId byHandle(const std::wstring& hex)
     return id;
 }
 
+bool graphicsHit(KoDbEntity* e, const KoGePoint3d& wcs, double ap)
+{
+    return hitTest(record(e, KoGeMatrix3d::kIdentity), wcs, currentView(), ap).hit;
+}
+
 std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
 {
     std::vector<KoEdPickHit> hits;
     const double ap = aperture();
+    // Sub-selection filters decide the picks of their classes.
+    std::vector<std::pair<KoEdSubSelectFilter*, KoArray<KoRxClass*>>> subFilters;
+    if (KoEdInputPointManager* m = inputPointManager())
+        for (KoEdSubSelectFilter* f : m->subSelectFilters()) {
+            KoArray<KoRxClass*> classes;
+            f->subSelectClassList(classes);
+            subFilters.emplace_back(f, classes);
+        }
+    const KoGiViewFrame& view = currentView();
+    KoGeVector3d xDir = view.eyeToWorld() * KoGeVector3d::kXAxis;
     for (const KoDbObjectId& id : allInCurrentSpace()) {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
         if (e.openStatus() != Kova::eOk)
             continue;
+        KoEdSubSelectFilter* decider = nullptr;
+        for (auto& [f, classes] : subFilters)
+            for (int i = 0; i < classes.length() && !decider; ++i)
+                if (classes[i] && e->isKindOf(classes[i]))
+                    decider = f;
+        if (decider) {
+            if (decider->selectEntity(wcs, -view.viewDirection(), xDir, 2 * ap, 2 * ap, 0L, nullptr,
+                                      e.object())) {
+                KoEdPickHit hit;
+                hit.path.append(id);
+                hits.push_back(std::move(hit));
+            }
+            continue;
+        }
         KoGiRecording r = record(e.object(), KoGeMatrix3d::kIdentity);
         KoGiHit h = hitTest(r, wcs, currentView(), ap);
         if (!h.hit)
@@ -418,7 +459,8 @@ std::vector<KoDbObjectId> inWindow(const KoGePoint3d& a, const KoGePoint3d& b, b
 {
     KoGeMatrix3d m = currentView().worldToDevice();
     KoGePoint3d da = m * a, db = m * b;
-    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y), y1 = std::max(da.y, db.y);
+    double x0 = std::min(da.x, db.x), x1 = std::max(da.x, db.x), y0 = std::min(da.y, db.y),
+           y1 = std::max(da.y, db.y);
     std::vector<KoGePoint2d> rect = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     return byRegion(rect, true, crossing);
 }

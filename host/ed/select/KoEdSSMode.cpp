@@ -31,9 +31,9 @@ bool KoEdSSMode::parse(const wchar_t* mode)
         static const struct {
             const wchar_t* name;
             Method method;
-        } methods[] = {{L"W", kWindow},       {L"C", kCrossing},        {L"B", kBox},    {L"WP", kWindowPolygon},
-                       {L"CP", kCrossingPolygon}, {L"F", kFence},      {L"A", kAll},    {L"X", kFilterOnly},
-                       {L"P", kPrevious},     {L"L", kLast},            {L"I", kImplied}};
+        } methods[] = {{L"W", kWindow},           {L"C", kCrossing}, {L"B", kBox},    {L"WP", kWindowPolygon},
+                       {L"CP", kCrossingPolygon}, {L"F", kFence},    {L"A", kAll},    {L"X", kFilterOnly},
+                       {L"P", kPrevious},         {L"L", kLast},     {L"I", kImplied}};
         std::wstring word = toUpper(s.substr(i, end - i));
         bool known = false;
         for (const auto& m : methods)
@@ -64,19 +64,44 @@ bool KoEdSSMode::parse(const wchar_t* mode)
         }
         if (c == L':' && i + 1 < s.size()) {
             switch (s[i + 1]) {
-            case L'S': single = true; break;
-            case L'$': prompts = true; break;
-            case L'D': duplicates = true; break;
-            case L'E': everything = true; break;
-            case L'L': rejectLocked = true; break;
-            case L'C': currentSpaceOnly = true; break;
-            case L'P': rejectPaperViewport = true; break;
-            case L'r': workSetOnly = true; break;
-            case L'N': nested = true; break;
-            case L'T': transSpatial = true; break;
-            case L'K': keywordCallback = true; break;
-            case L'?': otherCallback = true; break;
-            default: return false;
+            case L'S':
+                single = true;
+                break;
+            case L'$':
+                prompts = true;
+                break;
+            case L'D':
+                duplicates = true;
+                break;
+            case L'E':
+                everything = true;
+                break;
+            case L'L':
+                rejectLocked = true;
+                break;
+            case L'C':
+                currentSpaceOnly = true;
+                break;
+            case L'P':
+                rejectPaperViewport = true;
+                break;
+            case L'r':
+                workSetOnly = true;
+                break;
+            case L'N':
+                nested = true;
+                break;
+            case L'T':
+                transSpatial = true;
+                break;
+            case L'K':
+                keywordCallback = true;
+                break;
+            case L'?':
+                otherCallback = true;
+                break;
+            default:
+                return false;
             }
             i += 2;
             continue;

@@ -34,7 +34,10 @@ std::wstring trim(const std::wstring& s)
     return s.substr(b, s.find_last_not_of(L" \t") - b + 1);
 }
 
-int groupCode(const resbuf* rb) { return rb->restype == KoRt::kDxf0 ? 0 : rb->restype; }
+int groupCode(const resbuf* rb)
+{
+    return rb->restype == KoRt::kDxf0 ? 0 : rb->restype;
+}
 
 bool compareNum(double a, double b, Op op)
 {
@@ -175,7 +178,8 @@ struct KoEdSelFilter::Node {
         case KoRbKind::kBinary:
             if (koutValueKind(rb->restype) != KoRbKind::kName)
                 return false;
-            return (rb->resval.rlname[0] == name[0] && rb->resval.rlname[1] == name[1]) == (ops[0] != Op::kNe);
+            return (rb->resval.rlname[0] == name[0] && rb->resval.rlname[1] == name[1]) ==
+                   (ops[0] != Op::kNe);
         default:
             return compareNum(numberOf(rb), number, ops[0]);
         }
@@ -354,7 +358,10 @@ bool KoEdSelFilter::compile(const resbuf* filter, std::wstring* error)
     return true;
 }
 
-bool KoEdSelFilter::isEmpty() const { return !m_root || m_root->children.empty(); }
+bool KoEdSelFilter::isEmpty() const
+{
+    return !m_root || m_root->children.empty();
+}
 
 bool KoEdSelFilter::matches(const resbuf* data, Matcher matcher) const
 {

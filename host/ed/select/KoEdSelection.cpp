@@ -2,19 +2,19 @@
 
 #include "KoHost.h"
 #include "KoText.h"
-#include "ed/KoEdInputParser.h"
-#include "ed/KoEdIo.h"
-#include "ed/KoEdSysVars.h"
-#include "ed/select/KoEdInputPointManager.h"
-#include "ed/select/KoEdPick.h"
-#include "ed/select/KoEdSSMode.h"
-#include "ed/select/KoEdSelFilter.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/select/KoDbFullSubentPath.h"
+#include "ed/select/KoEdInputPointManager.h"
+#include "ed/select/KoEdPick.h"
+#include "ed/select/KoEdSSMode.h"
+#include "ed/select/KoEdSelFilter.h"
 #include "kodb.h"
 
 #include <map>
@@ -32,7 +32,10 @@ KoApDocument* curDocKey()
     return dm ? dm->curDocument() : nullptr;
 }
 
-bool toName(const KoDbObjectId& id, kods_name name) { return kodbGetKodsName(name, id) == Kova::eOk; }
+bool toName(const KoDbObjectId& id, kods_name name)
+{
+    return kodbGetKodsName(name, id) == Kova::eOk;
+}
 
 KoDbObjectId toId(const kods_name name)
 {
@@ -42,7 +45,10 @@ KoDbObjectId toId(const kods_name name)
     return id;
 }
 
-void setErrno(int v) { setSysvarInt(L"ERRNO", v); }
+void setErrno(int v)
+{
+    setSysvarInt(L"ERRNO", v);
+}
 
 // The innermost running command asked for the pick-first set.
 bool commandUsesPickFirst()
@@ -59,6 +65,10 @@ bool isKindOfNamed(KoRxClass* cls, const wchar_t* name)
     return false;
 }
 
+struct HighlightArea : KoHostArea {
+    std::vector<KoDbFullSubentPath> paths;
+};
+
 struct SelectionState : KoHostArea {
     KoDbObjectIdArray pickFirst;
     KoDbObjectIdArray previous;
@@ -71,7 +81,10 @@ SelectionState& selState()
     return d ? d->area<SelectionState>() : KoHost::instance().area<SelectionState>();
 }
 
-KoGePoint3d ucsPointToWorld(const double p[3]) { return ucsToWorld() * KoGePoint3d(p[0], p[1], p[2]); }
+KoGePoint3d ucsPointToWorld(const double p[3])
+{
+    return ucsToWorld() * KoGePoint3d(p[0], p[1], p[2]);
+}
 
 void worldToUcs(const KoGePoint3d& w, kods_point out)
 {
@@ -107,6 +120,11 @@ void rollover(const KoGePoint3d& wcs)
     }
 }
 
+std::vector<KoDbFullSubentPath>& highlights()
+{
+    return KoHost::instance().area<HighlightArea>().paths;
+}
+
 // ---- one selection ----
 
 struct Candidate {
@@ -140,9 +158,12 @@ public:
         m_c[index].removed = true;
         return Kova::eOk;
     }
-    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath&) override
+    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath& path) override
     {
-        return index >= 0 && static_cast<size_t>(index) < m_c.size() ? Kova::eOk : Kova::eInvalidIndex;
+        if (index < 0 || static_cast<size_t>(index) >= m_c.size())
+            return Kova::eInvalidIndex;
+        highlights().push_back(path);
+        return Kova::eOk;
     }
 
 private:
@@ -369,7 +390,8 @@ CallbackAnswer callBack(KoEdSSCallback cb, const std::wstring& text, Selection& 
     return answer;
 }
 
-const wchar_t* kHelp = L"\nExpects a point, #handle, ALL, L, P, W x1,y1 x2,y2, C x1,y1 x2,y2, R, A or an empty line.\n";
+const wchar_t* kHelp =
+    L"\nExpects a point, #handle, ALL, L, P, W x1,y1 x2,y2, C x1,y1 x2,y2, R, A or an empty line.\n";
 
 int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Selection& sel)
 {
@@ -415,7 +437,8 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
             break;
         }
         const std::wstring word = toUpper(l.text.substr(0, l.text.find(L' ')));
-        const std::wstring rest = l.text.find(L' ') == std::wstring::npos ? L"" : l.text.substr(l.text.find(L' ') + 1);
+        const std::wstring rest =
+            l.text.find(L' ') == std::wstring::npos ? L"" : l.text.substr(l.text.find(L' ') + 1);
         std::vector<Candidate> found;
         bool understood = true;
         KoGePoint3d p;
@@ -485,11 +508,17 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 } // namespace
 
+const std::vector<KoDbFullSubentPath>& selectionHighlights()
+{
+    return highlights();
+}
+
 } // namespace kohost
 
 using namespace kohost;
 
-int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const resbuf* filterList, kods_name ss)
+int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const resbuf* filterList,
+              kods_name ss)
 {
     if (!ss)
         return KoRes::kError;
@@ -504,6 +533,7 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
         hostWrite(L"\n*Invalid selection filter*: " + why + L"\n");
         return KoRes::kError;
     }
+    highlights().clear();
     Selection sel(mode, filter);
     sel.setDuplicates(mode.duplicates || allowDuplicateSelection(nullptr));
 
@@ -522,8 +552,9 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
             sel.add(pickAt(ucsPointToWorld(p1), mode), KoEdSSGet::kPickPoints);
         } else if (KoDbObjectIdArray& first = selState().pickFirst;
                    !first.isEmpty() && commandUsesPickFirst()) {
-            sel.add(plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
-                    KoEdSSGet::kPickfirstSet);
+            sel.add(
+                plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
+                KoEdSSGet::kPickfirstSet);
         } else {
             rc = interactive(mode, pt1, pt2, sel);
         }
@@ -572,7 +603,9 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
             rc = KoRes::kError;
             break;
         }
-        sel.add(plain(mode.method == M::kFence ? onFence(pts) : inPolygon(pts, mode.method == M::kCrossingPolygon), 4),
+        sel.add(plain(mode.method == M::kFence ? onFence(pts)
+                                               : inPolygon(pts, mode.method == M::kCrossingPolygon),
+                      4),
                 0);
         break;
     }
@@ -603,17 +636,19 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
 {
     PickResult r;
     KoEdInitGet ig = takeInitGet();
-    if (given) {
-        std::vector<KoEdPickHit> hits = picksAt(*given, nested);
-        r.point = *given;
+    auto pickAtPoint = [&](const KoGePoint3d& p) {
+        r.point = p;
+        std::vector<KoEdPickHit> hits = picksAt(p, nested);
         if (hits.empty()) {
-            setErrno(7);
+            setErrno(7); // the pick found nothing
             return r;
         }
         r.hit = hits.front();
         r.status = KoRes::kNorm;
         return r;
-    }
+    };
+    if (given)
+        return pickAtPoint(*given);
     const KoEdInputParser parser(ig.keywords);
     const std::wstring shown = prompt ? prompt : L"\nSelect object: ";
     KoEdOwnRequest own;
@@ -671,15 +706,7 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
             refuseReply(L"Expects a point, #handle or an empty line.");
             continue;
         }
-        r.point = p;
-        std::vector<KoEdPickHit> hits = picksAt(p, nested);
-        if (hits.empty()) {
-            setErrno(7);
-            return r;
-        }
-        r.hit = hits.front();
-        r.status = KoRes::kNorm;
-        return r;
+        return pickAtPoint(p);
     }
 }
 
@@ -723,7 +750,8 @@ int koedNEntSelPEx(const wchar_t* prompt, kods_name ename, kods_point point, int
         return KoRes::kError;
     if (containers)
         *containers = nullptr;
-    forEachInputContextReactor([&](KoEdInputContextReactor* r) { r->beginNentsel(prompt, pickFlag != 0, 0, L""); });
+    forEachInputContextReactor(
+        [&](KoEdInputContextReactor* r) { r->beginNentsel(prompt, pickFlag != 0, 0, L""); });
     KoGePoint3d given = pickFlag ? ucsPointToWorld(point) : KoGePoint3d();
     PickResult r = pickOne(prompt, true, pickFlag ? &given : nullptr);
     KoDbObjectId id;

@@ -38,7 +38,10 @@ struct SelectionSetArea : KoHostArea {
     KoEdSSCallback otherCb = nullptr;
 };
 
-SelectionSetArea& area() { return KoHost::instance().area<SelectionSetArea>(); }
+SelectionSetArea& area()
+{
+    return KoHost::instance().area<SelectionSetArea>();
+}
 
 Set* findSet(const kods_name s)
 {
@@ -48,9 +51,15 @@ Set* findSet(const kods_name s)
     return it == area().sets.end() ? nullptr : &it->second;
 }
 
-std::pair<std::int64_t, std::int64_t> key(const kods_name e) { return {e[0], e[1]}; }
+std::pair<std::int64_t, std::int64_t> key(const kods_name e)
+{
+    return {e[0], e[1]};
+}
 
-bool isNull(const kods_name e) { return !e || (e[0] == 0 && e[1] == 0); }
+bool isNull(const kods_name e)
+{
+    return !e || (e[0] == 0 && e[1] == 0);
+}
 
 resbuf* append(resbuf*& tail, int type)
 {
@@ -91,7 +100,10 @@ void describe(const Member& m, resbuf*& tail)
 
 } // namespace
 
-bool ssValid(const kods_name sname) { return findSet(sname) != nullptr; }
+bool ssValid(const kods_name sname)
+{
+    return findSet(sname) != nullptr;
+}
 
 void ssCreate(kods_name sname)
 {

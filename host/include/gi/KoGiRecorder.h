@@ -83,7 +83,8 @@ public:
     // Draws a drawable the way the host does: its own traits, world draw,
     // then a viewport draw when the world draw leaves it unfinished.
     void draw(KoGiDrawable* drawable);
-    // An entity draws with its own colour, layer, linetype and lineweight.
+    // An entity draws with its own colour, layer, linetype and lineweight; an
+    // invisible one draws nothing.
     void draw(KoDbEntity* entity);
 
     const KoGiRecording& recording() const;

@@ -52,8 +52,14 @@ struct VuHostTaskDialogKeyValue {
 
 class VuHostTaskDialogEventArgs {
 public:
-    enum Notification { kCreated = 0, kNavigated = 1, kButtonClicked = 2, kHyperlinkClicked = 3, kDestroyed = 5,
-                        kVerificationClicked = 8 };
+    enum Notification {
+        kCreated = 0,
+        kNavigated = 1,
+        kButtonClicked = 2,
+        kHyperlinkClicked = 3,
+        kDestroyed = 5,
+        kVerificationClicked = 8
+    };
     VuHostTaskDialogEventArgs(int notification, int buttonId = 0, const wchar_t* link = nullptr,
                               bool verificationChecked = false)
         : m_notification(notification), m_buttonId(buttonId), m_link(link ? link : L""),

@@ -41,17 +41,16 @@ struct CurveCase {
     double startParam, endParam;
     KoGePoint3d startPoint, endPoint;
     double length;
-    double midParam;        // a parameter inside
-    KoGePoint3d midPoint;   // the point there
-    double midDist;         // distance along the curve to it
-    KoGeVector3d midDeriv;  // first derivative there
+    double midParam;       // a parameter inside
+    KoGePoint3d midPoint;  // the point there
+    double midDist;        // distance along the curve to it
+    KoGeVector3d midDeriv; // first derivative there
 };
 
 void PrintTo(const CurveCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 class CurveParams : public ::testing::TestWithParam<CurveCase> {};
 
@@ -100,19 +99,44 @@ TEST_P(CurveParams, ParametersPointsAndDistancesAgree)
 INSTANTIATE_TEST_SUITE_P(
     Curves, CurveParams,
     ::testing::Values(
-        CurveCase{"line", [] { return std::make_unique<KoDbLine>(KoGePoint3d(1, 1, 0), KoGePoint3d(4, 5, 0)); },
-                  0, 5, {1, 1, 0}, {4, 5, 0}, 5, 2.5, {2.5, 3, 0}, 2.5, {0.6, 0.8, 0}},
+        CurveCase{"line",
+                  [] { return std::make_unique<KoDbLine>(KoGePoint3d(1, 1, 0), KoGePoint3d(4, 5, 0)); },
+                  0,
+                  5,
+                  {1, 1, 0},
+                  {4, 5, 0},
+                  5,
+                  2.5,
+                  {2.5, 3, 0},
+                  2.5,
+                  {0.6, 0.8, 0}},
         CurveCase{"circle",
                   [] { return std::make_unique<KoDbCircle>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1), 2); },
-                  0, 2 * kPi, {2, 0, 0}, {2, 0, 0}, 4 * kPi, kPi / 2, {0, 2, 0}, kPi, {-2, 0, 0}},
+                  0,
+                  2 * kPi,
+                  {2, 0, 0},
+                  {2, 0, 0},
+                  4 * kPi,
+                  kPi / 2,
+                  {0, 2, 0},
+                  kPi,
+                  {-2, 0, 0}},
         // Counter-clockwise from 270 to 90 degrees: the end angle is the
         // smaller, so the end parameter is 90 degrees plus a turn.
         CurveCase{"arc through zero",
                   [] {
-                      return std::make_unique<KoDbArc>(KoGePoint3d(1, 0, 0), KoGeVector3d(0, 0, 1), 1, 1.5 * kPi,
-                                                       0.5 * kPi);
+                      return std::make_unique<KoDbArc>(KoGePoint3d(1, 0, 0), KoGeVector3d(0, 0, 1), 1,
+                                                       1.5 * kPi, 0.5 * kPi);
                   },
-                  1.5 * kPi, 2.5 * kPi, {1, -1, 0}, {1, 1, 0}, kPi, 2 * kPi, {2, 0, 0}, kPi / 2, {0, 1, 0}},
+                  1.5 * kPi,
+                  2.5 * kPi,
+                  {1, -1, 0},
+                  {1, 1, 0},
+                  kPi,
+                  2 * kPi,
+                  {2, 0, 0},
+                  kPi / 2,
+                  {0, 1, 0}},
         CurveCase{"ellipse",
                   [] {
                       return std::make_unique<KoDbEllipse>(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1),
@@ -120,10 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   // Perimeter of a 4 x 2 ellipse (Ramanujan's second
                   // approximation, exact to far below the tolerance here).
-                  0, 2 * kPi, {4, 0, 0}, {4, 0, 0}, 19.376896441095, kPi / 2, {0, 2, 0}, 19.376896441095 / 4,
+                  0,
+                  2 * kPi,
+                  {4, 0, 0},
+                  {4, 0, 0},
+                  19.376896441095,
+                  kPi / 2,
+                  {0, 2, 0},
+                  19.376896441095 / 4,
                   {-4, 0, 0}},
-        CurveCase{"polyline with a bulge", [] { return squareWithArc(); }, 0, 4, {0, 0, 0}, {0, 0, 0},
-                  30 + 5 * kPi, 3.5, {-5, 5, 0}, 30 + 2.5 * kPi, {0, -5 * kPi, 0}}),
+        CurveCase{"polyline with a bulge",
+                  [] { return squareWithArc(); },
+                  0,
+                  4,
+                  {0, 0, 0},
+                  {0, 0, 0},
+                  30 + 5 * kPi,
+                  3.5,
+                  {-5, 5, 0},
+                  30 + 2.5 * kPi,
+                  {0, -5 * kPi, 0}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -1,5 +1,10 @@
 // Every entity class files all of its fields: written and read back through
 // the binary filing it comes back equal field for field.
+#include "KoHost.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/entities/KoDb2dPolyline.h"
 #include "db/entities/KoDb2dVertex.h"
 #include "db/entities/KoDb3dPolyline.h"
@@ -18,11 +23,10 @@
 #include "db/entities/KoDbSolid.h"
 #include "db/entities/KoDbText.h"
 #include "db/entities/KoDbViewport.h"
-#include "KoHost.h"
-#include "db/KoDbMemoryFiler.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -44,7 +48,6 @@ void PrintTo(const FilingCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 template <class T>
 std::function<void(const KoDbEntity&, const KoDbEntity&)> compare(void (*fn)(const T&, const T&))
@@ -130,7 +133,10 @@ const FilingCase kCases[] = {
          EXPECT_EQ(a.thickness(), b.thickness());
      })},
     {"ellipse",
-     [] { return new KoDbEllipse(KoGePoint3d(1, 2, 3), KoGeVector3d(0, 0, 1), KoGeVector3d(3, 4, 0), 0.4, 1, 2); },
+     [] {
+         return new KoDbEllipse(KoGePoint3d(1, 2, 3), KoGeVector3d(0, 0, 1), KoGeVector3d(3, 4, 0), 0.4, 1,
+                                2);
+     },
      compare<KoDbEllipse>([](const KoDbEllipse& a, const KoDbEllipse& b) {
          EXPECT_PT(a.center(), b.center());
          EXPECT_VEC(a.majorAxis(), b.majorAxis());
@@ -391,13 +397,18 @@ const FilingCase kCases[] = {
 
 class EntityFiling : public ::testing::TestWithParam<FilingCase> {};
 
-std::string caseName(const ::testing::TestParamInfo<FilingCase>& info)
+std::string underscored(const char* name)
 {
-    std::string n = info.param.name;
+    std::string n = name;
     for (char& c : n)
         if (c == ' ')
             c = '_';
     return n;
+}
+
+std::string caseName(const ::testing::TestParamInfo<FilingCase>& info)
+{
+    return underscored(info.param.name);
 }
 
 } // namespace
@@ -445,6 +456,34 @@ TEST_P(EntityFiling, TruncatedDataIsRefused)
         std::unique_ptr<KoDbEntity> back(KoDbEntity::cast(e->isA()->create()));
         EXPECT_NE(back->dwgInFields(&in), Kova::eOk) << "cut at " << cut << " of " << bytes.size();
     }
+}
+
+// Through a drawing file: saved, read into another database, found by its
+// handle.
+TEST_P(EntityFiling, SurvivesADrawingFile)
+{
+    kohost::KoHost::reset();
+    auto db = std::make_unique<KoDbDatabase>();
+    KoDbEntity* e = GetParam().make();
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms->appendKoDbEntity(id, e), Kova::eOk);
+        e->close();
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("entity_" + underscored(GetParam().name) + ".dwg");
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbObjectId backId;
+    ASSERT_EQ(back.getObjectId(backId, false, id.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbEntity> a(id, KoDb::kForRead), b(backId, KoDb::kForRead);
+    ASSERT_EQ(a.openStatus(), Kova::eOk);
+    ASSERT_EQ(b.openStatus(), Kova::eOk);
+    EXPECT_EQ(b->isA(), a->isA());
+    GetParam().same(*a.object(), *b.object());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, EntityFiling, ::testing::ValuesIn(kCases), caseName);

@@ -1,4 +1,5 @@
 // Transforms, extents and explosion of the plain entities.
+#include "KoHost.h"
 #include "db/KoDbExtents.h"
 #include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbArc.h"
@@ -9,7 +10,6 @@
 #include "db/entities/KoDbPolyline.h"
 #include "db/entities/KoDbText.h"
 #include "ge/KoGeMatrix3d.h"
-#include "KoHost.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,6 @@ void PrintTo(const ExtentsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class Extents : public ::testing::TestWithParam<ExtentsCase> {};
 
 TEST_P(Extents, BoxHugsTheGeometry)
@@ -65,14 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
     Entities, Extents,
     ::testing::Values(
         // An arc from 45 to 135 degrees reaches the top of its circle only.
-        ExtentsCase{"arc", [] { return new KoDbArc(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1), 2, kPi / 4, 3 * kPi / 4); },
-                    {-std::sqrt(2.0), std::sqrt(2.0), 0}, {std::sqrt(2.0), 2, 0}},
+        ExtentsCase{
+            "arc",
+            [] { return new KoDbArc(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1), 2, kPi / 4, 3 * kPi / 4); },
+            {-std::sqrt(2.0), std::sqrt(2.0), 0},
+            {std::sqrt(2.0), 2, 0}},
         ExtentsCase{"circle in a tilted plane",
                     [] { return new KoDbCircle(KoGePoint3d(1, 1, 1), KoGeVector3d(1, 0, 0), 1); },
-                    {1, 0, 0}, {1, 2, 2}},
+                    {1, 0, 0},
+                    {1, 2, 2}},
         ExtentsCase{"ellipse turned 90 degrees",
-                    [] { return new KoDbEllipse(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1), KoGeVector3d(0, 3, 0), 0.5); },
-                    {-1.5, -3, 0}, {1.5, 3, 0}},
+                    [] {
+                        return new KoDbEllipse(KoGePoint3d(0, 0, 0), KoGeVector3d(0, 0, 1),
+                                               KoGeVector3d(0, 3, 0), 0.5);
+                    },
+                    {-1.5, -3, 0},
+                    {1.5, 3, 0}},
         ExtentsCase{"polyline with a bulge", [] { return bulgedPolyline(); }, {0, -2, 0}, {4, 0, 0}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -93,8 +100,9 @@ TEST(EntityTransform, ArcKeepsItsSweepUnderRotationAndMirror)
     expectNear(s0, {0, 2, 0});
     expectNear(e0, {-1, 1, 0});
     // Mirrored in the YZ plane the ends swap sides but stay its ends.
-    ASSERT_EQ(arc.transformBy(KoGeMatrix3d::mirroring(KoGePlane(KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0)))),
-              Kova::eOk);
+    ASSERT_EQ(
+        arc.transformBy(KoGeMatrix3d::mirroring(KoGePlane(KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0)))),
+        Kova::eOk);
     arc.getStartPoint(s0);
     arc.getEndPoint(e0);
     expectNear(s0, {0, 2, 0});
@@ -128,7 +136,8 @@ TEST(EntityTransform, CirclesRefuseStretchingEllipsesTakeIt)
     EXPECT_NEAR(f.majorAxis().dotProduct(f.minorAxis()), 0, 1e-9);
     double t;
     // Every point of the sheared ellipse lies on the new one.
-    EXPECT_EQ(f.getParamAtPoint(KoGePoint3d(2 * std::cos(0.3) + std::sin(0.3), std::sin(0.3), 0), t), Kova::eOk);
+    EXPECT_EQ(f.getParamAtPoint(KoGePoint3d(2 * std::cos(0.3) + std::sin(0.3), std::sin(0.3), 0), t),
+              Kova::eOk);
 }
 
 TEST(EntityTransform, PolylineKeepsBulgesAndScalesWidths)

@@ -1,11 +1,11 @@
 // Viewports of a layout: their numbers and the layers frozen in each.
+#include "KoHost.h"
+#include "KoResbuf.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbViewport.h"
-#include "KoHost.h"
-#include "KoResbuf.h"
 
 #include <gtest/gtest.h>
 

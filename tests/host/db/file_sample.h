@@ -170,6 +170,9 @@ inline std::string slurp(const fs::path& p)
 
 inline void put(const fs::path& p, const std::string& s)
 {
+    // A new file each time: truncating one makes the file system flush it on close.
+    std::error_code ec;
+    fs::remove(p, ec);
     std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
 }
 

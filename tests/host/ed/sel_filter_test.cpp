@@ -17,7 +17,8 @@ const double kCentre[3] = {5, 5, 0};
 // The data list of a circle on layer "Walls-Ext" with colour 3 and extended data of "OXA".
 resbuf* circleData()
 {
-    return koutBuildList(KoRt::kDxf0, L"CIRCLE", 8, L"Walls-Ext", 62, 3, 10, kCentre, 40, 2.5, 1001, L"OXA", 0);
+    return koutBuildList(KoRt::kDxf0, L"CIRCLE", 8, L"Walls-Ext", 62, 3, 10, kCentre, 40, 2.5, 1001, L"OXA",
+                         0);
 }
 
 struct Case {
@@ -40,13 +41,14 @@ TEST(SelFilter, FiltersAreEvaluatedAgainstTheData)
         {"layer not matching", koutBuildList(8, L"Doors*", 0), false},
         {"and of two", koutBuildList(KoRt::kDxf0, L"CIRCLE", 8, L"Doors", 0), false},
         {"or group", koutBuildList(-4, L"<or", KoRt::kDxf0, L"LINE", 8, L"Walls*", -4, L"or>", 0), true},
-        {"or group without hit", koutBuildList(-4, L"<OR", KoRt::kDxf0, L"LINE", KoRt::kDxf0, L"ARC", -4, L"OR>", 0),
-         false},
+        {"or group without hit",
+         koutBuildList(-4, L"<OR", KoRt::kDxf0, L"LINE", KoRt::kDxf0, L"ARC", -4, L"OR>", 0), false},
         {"not group", koutBuildList(-4, L"<not", KoRt::kDxf0, L"LINE", -4, L"not>", 0), true},
         {"xor both true", koutBuildList(-4, L"<xor", KoRt::kDxf0, L"CIRCLE", 62, 3, -4, L"xor>", 0), false},
         {"xor one true", koutBuildList(-4, L"<xor", KoRt::kDxf0, L"CIRCLE", 62, 4, -4, L"xor>", 0), true},
-        {"nested", koutBuildList(-4, L"<and", -4, L"<or", 62, 1, 62, 3, -4, L"or>", -4, L"<not", 8, L"D*", -4,
-                                 L"not>", -4, L"and>", 0),
+        {"nested",
+         koutBuildList(-4, L"<and", -4, L"<or", 62, 1, 62, 3, -4, L"or>", -4, L"<not", 8, L"D*", -4, L"not>",
+                       -4, L"and>", 0),
          true},
         {"number equal", koutBuildList(62, 3, 0), true},
         {"number greater", koutBuildList(-4, L">", 40, 2.0, 0), true},

@@ -104,7 +104,7 @@ TEST_F(JigTest, SamplesRedrawTheEntityAsATransient)
     EXPECT_EQ(jig.updates, 3); // the repeated sample changed nothing
     EXPECT_EQ(jig.transientsSeen, 1u);
     EXPECT_TRUE(jig.shownEnd.isEqualTo({5, 5, 0}));
-    EXPECT_TRUE(jig.point.isEqualTo({1, 1, 0})); // relative to the last point, (0,0)
+    EXPECT_TRUE(jig.point.isEqualTo({1, 1, 0}));                        // relative to the last point, (0,0)
     EXPECT_EQ(log().find(L"End point: "), log().rfind(L"End point: ")); // asked once
 
     KoDbObjectId id = jig.append();
@@ -126,7 +126,10 @@ TEST_F(JigTest, DistancesAndAnglesFromTheBasePoint)
     } cases[] = {
         {SegmentJig::Mode::kDist, {L"3,4"}, 0, 5.0},
         {SegmentJig::Mode::kDist, {L"~move 0,2", L"7.5"}, 0, 7.5},
-        {SegmentJig::Mode::kDist, {L"0", L"-2", L"2"}, KoEdJig::kNoZeroResponseAccepted | KoEdJig::kNoNegativeResponseAccepted, 2.0},
+        {SegmentJig::Mode::kDist,
+         {L"0", L"-2", L"2"},
+         KoEdJig::kNoZeroResponseAccepted | KoEdJig::kNoNegativeResponseAccepted,
+         2.0},
         {SegmentJig::Mode::kAngle, {L"0,1"}, 0, M_PI / 2},
         {SegmentJig::Mode::kAngle, {L"~move -1,0", L"45"}, 0, M_PI / 4},
         {SegmentJig::Mode::kAngle, {L"0,-1"}, 0, 3 * M_PI / 2},

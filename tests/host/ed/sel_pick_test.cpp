@@ -1,4 +1,6 @@
 #include "ap/KoApDocument.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
@@ -92,7 +94,9 @@ TEST_F(PickTest, InteractiveSelectionTakesEveryInputForm)
         {{L"L", L""}, KoRes::kNorm, {&PickTest::crossing}},
         {{L"2,0", L"8,5", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::high}},
         {{L"2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // picked twice, kept once
-        {{L"ALL", L"R", L"8,5", L"A", L"8,5", L"R", L"2,0", L""}, KoRes::kNorm, {&PickTest::high, &PickTest::crossing}},
+        {{L"ALL", L"R", L"8,5", L"A", L"8,5", L"R", L"2,0", L""},
+         KoRes::kNorm,
+         {&PickTest::high, &PickTest::crossing}},
         {{L"#" + handleOf(high), L""}, KoRes::kNorm, {&PickTest::high}},
         {{L"what", L"W 1", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // refused, asked again
         {{L"~move 2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
@@ -296,9 +300,12 @@ struct NoRed : KoEdSSGetFilter {
             koutRelRb(desc);
             if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
                 service.remove(i);
+            else
+                EXPECT_EQ(service.highlight(i, KoDbFullSubentPath(candidates[i], KoDbSubentId())), Kova::eOk);
         }
     }
-    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&, const resbuf*) override
+    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
+                        const resbuf*) override
     {
         ++failed;
     }
@@ -315,6 +322,8 @@ TEST_F(PickTest, SelectionFiltersOfTheDocumentRefuseCandidates)
     EXPECT_EQ(f.begins, 1);
     EXPECT_EQ(f.ends, 1);
     EXPECT_EQ(f.lastCount, 2);
+    ASSERT_EQ(kohost::selectionHighlights().size(), 2u);
+    EXPECT_EQ(kohost::selectionHighlights()[1].objectIds().first(), crossing);
     answer({L"8,5", L""});
     EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kError);
     EXPECT_EQ(f.failed, 1);
@@ -370,6 +379,199 @@ TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
     ASSERT_EQ(m->removePointMonitor(&w), Kova::eOk);
     EXPECT_EQ(m->removePointMonitor(&w), Kova::eKeyNotFound);
     m->removeInputContextReactor(&ev);
+}
+
+} // namespace
+
+namespace {
+
+// Highlights nothing over red objects, and records what it was asked.
+struct Rollover : KoEdSSGetFilter3 {
+    std::vector<KoDbObjectId> asked;
+    std::vector<std::int64_t> markers;
+    Kova::ErrorStatus ssgetRolloverFilter(const KoDbFullSubentPath& path,
+                                          KoDbFullSubentPath& highlight) override
+    {
+        asked.push_back(path.objectIds().last());
+        KoDbObjectPointer<KoDbEntity> e(path.objectIds().last(), KoDb::kForRead);
+        if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
+            highlight = KoDbFullSubentPath();
+        return Kova::eOk;
+    }
+    void ssgetRolloverResult(const KoDbFullSubentPath& highlight, std::int64_t marker) override
+    {
+        markers.push_back(highlight.objectIds().isEmpty() ? -1 : marker);
+    }
+};
+
+TEST_F(PickTest, RolloverFiltersSeeWhatTheCursorPassesOver)
+{
+    Rollover r;
+    ASSERT_EQ(addSSgetFilterInputContextReactor(doc(), &r), Kova::eOk);
+    answer({L"~move 2,0", L"~move 30,30", L"~move 8,5", L"2,0"});
+    kods_name e;
+    kods_point p;
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(r.asked, (std::vector<KoDbObjectId>{low, high}));
+    EXPECT_EQ(r.markers, (std::vector<std::int64_t>{1, -1}));
+    removeSSgetFilterInputContextReactor(doc(), &r);
+}
+
+TEST_F(PickTest, ModeOptionsRefuseLockedLayersAndOtherSpaces)
+{
+    KoDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db()->getLayerTable(lt, KoDb::kForWrite), Kova::eOk);
+    auto* locked = new KoDbLayerTableRecord;
+    locked->setName(L"Locked");
+    locked->setIsLocked(true);
+    KoDbObjectId lockedId;
+    ASSERT_EQ(lt->add(lockedId, locked), Kova::eOk);
+    locked->close();
+    lt->close();
+    {
+        KoDbObjectPointer<KoDbEntity> e(high, KoDb::kForWrite);
+        ASSERT_EQ(e->setLayer(lockedId), Kova::eOk);
+    }
+    // One segment in paper space: "_X" sees it, current-space selections do not.
+    KoDbObjectId paper;
+    {
+        auto* s = new SelTestSegment;
+        s->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> ps(db()->paperSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ps->appendKoDbEntity(paper, s), Kova::eOk);
+        s->close();
+    }
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, high, crossing, paper}));
+    ASSERT_EQ(koedSSGet(L"_X:L:C", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(L"_:L", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"ALL", L"W 0,0 1,1", L"2,0", L""}); // keywords left out of the mode are refused
+    ASSERT_EQ(koedSSGet(L"_-A-W", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+    EXPECT_NE(log().find(L"*Invalid selection*"), std::wstring::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::set<KoDbObjectId> g_selected;
+int g_status = 0;
+void selectCommand()
+{
+    kods_name ss;
+    g_status = koedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+    if (g_status == KoRes::kNorm) {
+        std::int32_t n = 0;
+        koedSSLength(ss, &n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            kods_name e;
+            koedSSName(ss, i, e);
+            KoDbObjectId id;
+            kodbGetObjectId(id, e);
+            g_selected.insert(id);
+        }
+        koedSSFree(ss);
+    }
+}
+
+TEST_F(PickTest, CommandsThatUsePickFirstGetItWithoutAsking)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"TAKEFIRST", L"TAKEFIRST", Kova::kUsePickSet,
+                                             selectCommand),
+              Kova::eOk);
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"ASK", L"ASK", 0, selectCommand), Kova::eOk);
+    kods_name e, set;
+    kodbGetKodsName(e, crossing);
+    koedSSAdd(e, nullptr, set);
+    koedSSSetFirst(set, nullptr);
+
+    g_selected.clear();
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_status, KoRes::kNorm);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{crossing});
+
+    g_selected.clear();
+    answer({L"2,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"ASK"), Kova::eOk);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{low});
+}
+
+TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)
+{
+    const wchar_t* prompts[2] = {L"\nPick walls: ", L"\nDrop walls: "};
+    answer({L"ALL", L"R", L"2,0", L""});
+    clearLog();
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_:$", prompts, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{high, crossing}));
+    EXPECT_NE(log().find(L"Pick walls: "), std::wstring::npos);
+    EXPECT_NE(log().find(L"Drop walls: "), std::wstring::npos);
+
+    struct Old : KoEdInputPointMonitor {
+        int calls = 0;
+        using KoEdInputPointMonitor::monitorInputPoint;
+        Kova::ErrorStatus monitorInputPoint(bool&, wchar_t*& extra, KoGiViewportDraw*, KoApDocument*, bool,
+                                            int, const KoGePoint3d&, const KoGePoint3d&, const KoGePoint3d&,
+                                            const KoArray<KoDbObjectId>& aperture,
+                                            const KoArray<KoDbObjectIdArray>&, const KoArray<std::int64_t>&,
+                                            const wchar_t*) override
+        {
+            ++calls;
+            static wchar_t text[32];
+            std::swprintf(text, 32, L"%d under", aperture.length());
+            extra = text;
+            return Kova::eOk;
+        }
+    } old;
+    doc()->inputPointManager()->addPointMonitor(&old);
+    answer({L"~move 5,0", L"1,1"});
+    kods_point p;
+    ASSERT_EQ(koedGetPoint(nullptr, L"\nPoint: ", p), KoRes::kNorm);
+    EXPECT_EQ(old.calls, 1);
+    EXPECT_EQ(doc()->inputPointManager()->lastTooltips(), std::vector<std::wstring>{L"2 under"});
+    doc()->inputPointManager()->removePointMonitor(&old);
+}
+
+} // namespace
+
+namespace {
+
+// Segments are picked only near their start.
+struct NearStart : KoEdSubSelectFilter {
+    Kova::ErrorStatus subSelectClassList(KoArray<KoRxClass*>& classes) override
+    {
+        classes.append(SelTestSegment::desc());
+        return Kova::eOk;
+    }
+    using KoEdSubSelectFilter::selectEntity;
+    bool selectEntity(const KoGePoint3d& p, const KoGeVector3d& viewDir, const KoGeVector3d&, double, double,
+                      int, const KoGiViewport*, KoDbEntity* e) const override
+    {
+        EXPECT_TRUE(viewDir.isCodirectionalTo(-KoGeVector3d::kZAxis));
+        return static_cast<SelTestSegment*>(e)->from.distanceTo(p) < 1.0;
+    }
+};
+
+TEST_F(PickTest, SubSelectionFiltersDecideThePicksOfTheirClasses)
+{
+    NearStart f;
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_EQ(m->addSubSelectFilter(&f), Kova::eOk);
+    kods_name e;
+    kods_point p;
+    answer({L"8,0", L"0.5,5"});
+    EXPECT_EQ(koedEntSel(nullptr, e, p), KoRes::kError);
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), high);
+    ASSERT_EQ(m->removeSubSelectFilter(&f), Kova::eOk);
+    answer({L"8,0"});
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), low);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(SelSetTest, DescriptionListsTellHowMembersWereSelected)
                                          KoRt::kListBegin, KoRt::kShort, KoRt::kPoint3d, KoRt::kPoint3d,
                                          KoRt::kListEnd, KoRt::kEName, KoRt::kListEnd}));
     EXPECT_EQ(rb->rbnext->resval.rint, 1);
-    EXPECT_EQ(rb->rbnext->rbnext->resval.rlname[0], 40); // the object picked inside the member
+    EXPECT_EQ(rb->rbnext->rbnext->resval.rlname[0], 40);   // the object picked inside the member
     EXPECT_EQ(rb->rbnext->rbnext->rbnext->resval.rint, 7); // read as 16 bits
     EXPECT_EQ(rb->rbnext->rbnext->rbnext->rbnext->rbnext->rbnext->resval.rpoint[1], 3.0);
     koutRelRb(rb);
@@ -89,14 +89,18 @@ TEST_F(SelSetTest, DescriptionListsTellHowMembersWereSelected)
     ASSERT_EQ(koedSSNameXEx(&rb, ss, -1, 2), KoRes::kNorm);
     int lists = 0;
     for (resbuf* p = rb; p; p = p->rbnext)
-        lists += p->restype == KoRt::kShort && p->resval.rint == 0 && p->rbnext && p->rbnext->restype == KoRt::kEName;
+        lists += p->restype == KoRt::kShort && p->resval.rint == 0 && p->rbnext &&
+                 p->rbnext->restype == KoRt::kEName;
     EXPECT_EQ(lists, 1); // the second member, selected without a pick
     koutRelRb(rb);
     EXPECT_EQ(koedSSNameX(&rb, ss, 2), KoRes::kError);
     EXPECT_EQ(rb, nullptr);
 }
 
-resbuf* endsSelection(const wchar_t*) { return nullptr; }
+resbuf* endsSelection(const wchar_t*)
+{
+    return nullptr;
+}
 
 TEST_F(SelSetTest, CallbacksAreSwappedAndRead)
 {
@@ -127,8 +131,8 @@ TEST(SelMode, ModeStringsAreUnderstood)
     EXPECT_FALSE(m.keywordAllowed(L"W"));
 
     ASSERT_TRUE(m.parse(L"_:D:E:C:P:r:N:T:?"));
-    EXPECT_TRUE(m.duplicates && m.everything && m.currentSpaceOnly && m.rejectPaperViewport && m.workSetOnly &&
-                m.nested && m.transSpatial && m.otherCallback);
+    EXPECT_TRUE(m.duplicates && m.everything && m.currentSpaceOnly && m.rejectPaperViewport &&
+                m.workSetOnly && m.nested && m.transSpatial && m.otherCallback);
     EXPECT_FALSE(m.keywordCallback);
 
     ASSERT_TRUE(m.parse(L"_-A-P"));
@@ -138,9 +142,18 @@ TEST(SelMode, ModeStringsAreUnderstood)
     struct {
         const wchar_t* text;
         M::Method method;
-    } methods[] = {{L"_W", M::kWindow}, {L"_C", M::kCrossing}, {L"_B", M::kBox}, {L"_WP", M::kWindowPolygon},
-                   {L"_CP", M::kCrossingPolygon}, {L"_F", M::kFence}, {L"_A", M::kAll}, {L"_X", M::kFilterOnly},
-                   {L"_P", M::kPrevious}, {L"_L", M::kLast}, {L"_I", M::kImplied}, {L"", M::kUser},
+    } methods[] = {{L"_W", M::kWindow},
+                   {L"_C", M::kCrossing},
+                   {L"_B", M::kBox},
+                   {L"_WP", M::kWindowPolygon},
+                   {L"_CP", M::kCrossingPolygon},
+                   {L"_F", M::kFence},
+                   {L"_A", M::kAll},
+                   {L"_X", M::kFilterOnly},
+                   {L"_P", M::kPrevious},
+                   {L"_L", M::kLast},
+                   {L"_I", M::kImplied},
+                   {L"", M::kUser},
                    {L"_:S", M::kUser}};
     for (const auto& c : methods) {
         ASSERT_TRUE(m.parse(c.text)) << kohost::toUtf8(c.text);

@@ -1,9 +1,9 @@
 #include "HostSession.h"
 #include "KoText.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/jig/KoGiTransientManager.h"
-#include "ed/KoEditor.h"
 #include "kodb.h"
 #include "kogi.h"
 #include "kogs.h"
@@ -104,7 +104,8 @@ TEST_F(ViewTest, UserCoordinateSystemIsSetReadAndUsedByConversions)
 
     KoGeMatrix3d scaled = KoGeMatrix3d::scaling(2.0);
     KoGeMatrix3d mirrored;
-    mirrored.setCoordSystem(KoGePoint3d::kOrigin, KoGeVector3d::kXAxis, KoGeVector3d::kYAxis, -KoGeVector3d::kZAxis);
+    mirrored.setCoordSystem(KoGePoint3d::kOrigin, KoGeVector3d::kXAxis, KoGeVector3d::kYAxis,
+                            -KoGeVector3d::kZAxis);
     EXPECT_EQ(koedSetCurrentUCS(scaled), Kova::eBadUCS);
     EXPECT_EQ(koedSetCurrentUCS(mirrored), Kova::eBadUCS);
     ASSERT_EQ(koedGetCurrentUCS(got), Kova::eOk);

@@ -83,6 +83,13 @@ TEST(GiRecorder, EntitiesDrawWithTheirOwnTraitsAndPath)
     EXPECT_EQ(other.recording()[0].entityId, outerId);
     EXPECT_EQ(other.recording()[0].drawable, &stand);
 
+    // Invisible entities draw nothing, nested or not.
+    ASSERT_EQ(inner->setVisibility(KoDb::kInvisible), Kova::eOk);
+    kohost::KoGiRecorder third;
+    third.draw(inner);
+    third.draw(outer);
+    EXPECT_EQ(third.recording().size(), 2u); // the outer entity's own two segments
+
     inner->close();
     outer->close();
 }

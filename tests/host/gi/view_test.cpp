@@ -209,6 +209,11 @@ TEST(GiView, DeviceCoordinatesAndPerspective)
     odd.setView({0, 0, 10}, {0, 0, 0}, KoGeVector3d::kZAxis, 1, 1);
     EXPECT_TRUE(odd.upVector().isUnitLength());
     EXPECT_TRUE(odd.upVector().isPerpendicularTo(KoGeVector3d::kZAxis));
+
+    // A field without size falls back to one unit instead of dividing by zero.
+    odd.setView({0, 0, 10}, {0, 0, 0}, KoGeVector3d::kYAxis, 0, -3);
+    EXPECT_EQ(odd.fieldWidth(), 1.0);
+    EXPECT_EQ(odd.fieldHeight(), 1.0);
 }
 
 TEST(GiProjection, OutlinesInPixels)

@@ -34,14 +34,15 @@ TEST_F(MenuTest, AnswersGiveTheChosenIdOrNothing)
         {{L"~dialog 100"}, 100},
         {{L""}, 0},
         {{L"^C"}, 0},
-        {{}, 0},                        // end of input
-        {{L"9", L"x", L"1"}, 100},      // refused, asked again
+        {{}, 0},                             // end of input
+        {{L"9", L"x", L"1"}, 100},           // refused, asked again
         {{L"3", L"~dialog 300", L"2"}, 200}, // unavailable item refused
     };
     for (const Case& c : cases) {
         build();
         answers(c.lines);
-        EXPECT_EQ(menu.show(10, 20, nullptr, true), c.id) << (c.lines.empty() ? "" : kohost::toUtf8(c.lines[0]));
+        EXPECT_EQ(menu.show(10, 20, nullptr, true), c.id)
+            << (c.lines.empty() ? "" : kohost::toUtf8(c.lines[0]));
     }
 }
 

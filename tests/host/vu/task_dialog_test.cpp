@@ -32,8 +32,9 @@ struct TaskDialogTest : ::testing::Test {
     void SetUp() override
     {
         kohost::KoHost::reset();
-        dir = fs::temp_directory_path() / ("vu_td_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("vu_td_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         file = write("TaskDialogs.xaml", kTemplate);
     }
@@ -119,16 +120,17 @@ TEST_F(TaskDialogTest, ShowsItsTextsAndNumberedButtons)
     kohost::clearOutputLog();
     d.showDialog(nullptr);
     const std::wstring& log = kohost::outputLog();
-    for (const wchar_t* t : {L"[Replace plan.dwg?]\n", L"The file plan.dwg exists.\n", L"  1. > Keep both - renames",
-                             L"  2. Yes\n", L"  3. No\n", L"[ ] Always ask\n", L"Nothing is lost.\n",
-                             L"Choose a button <3>: 2\n"})
+    for (const wchar_t* t : {L"[Replace plan.dwg?]\n", L"The file plan.dwg exists.\n",
+                             L"  1. > Keep both - renames", L"  2. Yes\n", L"  3. No\n", L"[ ] Always ask\n",
+                             L"Nothing is lost.\n", L"Choose a button <3>: 2\n"})
         EXPECT_NE(log.find(t), std::wstring::npos) << kohost::toUtf8(t);
 }
 
 TEST_F(TaskDialogTest, BadTemplatesAreRefusedAndLeaveTheDialogAlone)
 {
     std::wstring broken = write("broken.xaml", "<TaskDialogs><TaskDialog Id=\"A\"");
-    std::wstring badId = write("badid.xaml", "<TaskDialogs><TaskDialog Id=\"A\"><Button Id=\"x1\"/></TaskDialog></TaskDialogs>");
+    std::wstring badId = write(
+        "badid.xaml", "<TaskDialogs><TaskDialog Id=\"A\"><Button Id=\"x1\"/></TaskDialog></TaskDialogs>");
     VuHostTaskDialog d;
     d.setWindowTitle(L"kept");
     EXPECT_FALSE(d.loadFromFile(broken.c_str(), L"A", nullptr, 0));

@@ -43,6 +43,7 @@ public:
     Kova::ErrorStatus appendVertex(KoDb2dVertex* vertex);
     Kova::ErrorStatus appendVertex(KoDbObjectId& vertexId, KoDb2dVertex* vertex);
     KoDbObjectIterator* vertexIterator() const;
+    KoDbObjectId sequenceEndId() const;
     // World position of one of its vertices.
     KoGePoint3d vertexPosition(const KoDb2dVertex& vertex) const;
 

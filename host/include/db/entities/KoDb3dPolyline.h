@@ -29,6 +29,7 @@ public:
     Kova::ErrorStatus appendVertex(KoDb3dPolylineVertex* vertex);
     Kova::ErrorStatus appendVertex(KoDbObjectId& vertexId, KoDb3dPolylineVertex* vertex);
     KoDbObjectIterator* vertexIterator() const;
+    KoDbObjectId sequenceEndId() const;
 
     bool isClosed() const override;
     bool worldDraw(KoGiWorldDraw* wd) override;

@@ -22,6 +22,8 @@ public:
     KoDb::Vertex3dType vertexType() const;
     Kova::ErrorStatus setVertexType(KoDb::Vertex3dType t);
 
+    Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+
 private:
     KoGePoint3d m_position{0, 0, 0};
     std::int16_t m_type = KoDb::k3dSimpleVertex;

@@ -17,8 +17,9 @@ public:
 
     // Refuses a major axis not perpendicular to the normal, or a ratio
     // outside (0, 1].
-    Kova::ErrorStatus set(const KoGePoint3d& center, const KoGeVector3d& normal, const KoGeVector3d& majorAxis,
-                          double radiusRatio, double startParam = 0, double endParam = 6.283185307179586);
+    Kova::ErrorStatus set(const KoGePoint3d& center, const KoGeVector3d& normal,
+                          const KoGeVector3d& majorAxis, double radiusRatio, double startParam = 0,
+                          double endParam = 6.283185307179586);
     KoGePoint3d center() const;
     Kova::ErrorStatus setCenter(const KoGePoint3d& c);
     KoGeVector3d normal() const;

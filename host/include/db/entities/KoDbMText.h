@@ -17,9 +17,15 @@ public:
     KODB_DECLARE_FILING()
 
     enum AttachmentPoint {
-        kTopLeft = 1, kTopCenter, kTopRight,
-        kMiddleLeft, kMiddleCenter, kMiddleRight,
-        kBottomLeft, kBottomCenter, kBottomRight
+        kTopLeft = 1,
+        kTopCenter,
+        kTopRight,
+        kMiddleLeft,
+        kMiddleCenter,
+        kMiddleRight,
+        kBottomLeft,
+        kBottomCenter,
+        kBottomRight
     };
 
     KoDbMText() = default;

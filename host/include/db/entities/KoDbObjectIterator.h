@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/KoDbObjectId.h"
 #include "db/KoDb.h"
+#include "db/KoDbObjectId.h"
 
 #include <vector>
 

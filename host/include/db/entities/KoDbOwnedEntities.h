@@ -44,8 +44,7 @@ public:
 
     // Files the owned ids and the sequence end's. A copy made outside the
     // database gets copies of the entities, not the original's ids.
-    template <class Io>
-    void file(Io& io);
+    template <class Io> void file(Io& io);
 
 private:
     std::vector<KoDbObjectId> m_ids;

@@ -1,5 +1,5 @@
-// Underlays: references to other documents shown under the drawing: known by kind, so that kind tests and class walks see them. The
-// host builds no geometry of its own for them.
+// Underlays: references to other documents shown under the drawing: known by kind, so that kind tests and
+// class walks see them. The host builds no geometry of its own for them.
 #pragma once
 
 #include "db/KoDbEntity.h"

@@ -109,7 +109,8 @@ public:
 
 private:
     enum class Want { kPoint, kDist, kAngle, kString };
-    DragStatus acquire(Want want, const KoGePoint3d* base, KoGePoint3d* point, double* value, std::wstring* text);
+    DragStatus acquire(Want want, const KoGePoint3d* base, KoGePoint3d* point, double* value,
+                       std::wstring* text);
     void redraw();
 
     std::wstring m_keywords;

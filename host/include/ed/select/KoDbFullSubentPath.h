@@ -40,12 +40,19 @@ class KoDbFullSubentPath {
 public:
     KoDbFullSubentPath() = default;
     KoDbFullSubentPath(KoDb::SubentType type, std::int64_t index) : m_subent(type, index) {}
-    KoDbFullSubentPath(const KoDbObjectId& id, KoDb::SubentType type, std::int64_t index) : m_subent(type, index)
+    KoDbFullSubentPath(const KoDbObjectId& id, KoDb::SubentType type, std::int64_t index)
+        : m_subent(type, index)
     {
         m_ids.append(id);
     }
-    KoDbFullSubentPath(const KoDbObjectId& id, const KoDbSubentId& subent) : m_subent(subent) { m_ids.append(id); }
-    KoDbFullSubentPath(const KoDbObjectIdArray& ids, const KoDbSubentId& subent) : m_ids(ids), m_subent(subent) {}
+    KoDbFullSubentPath(const KoDbObjectId& id, const KoDbSubentId& subent) : m_subent(subent)
+    {
+        m_ids.append(id);
+    }
+    KoDbFullSubentPath(const KoDbObjectIdArray& ids, const KoDbSubentId& subent)
+        : m_ids(ids), m_subent(subent)
+    {
+    }
 
     KoDbObjectIdArray& objectIds() { return m_ids; }
     const KoDbObjectIdArray& objectIds() const { return m_ids; }

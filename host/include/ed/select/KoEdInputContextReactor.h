@@ -5,35 +5,54 @@
 
 #include "KoResbuf.h"
 #include "KoStatus.h"
+#include "ed/select/KoDbFullSubentPath.h"
 #include "ge/KoArray.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePoint3d.h"
 
 #include <cstdint>
 
-class KoDbObjectId;
-class KoDbFullSubentPath;
-
 class KoEdInputContextReactor {
 public:
     virtual ~KoEdInputContextReactor() = default;
 
-    virtual void beginGetPoint(const KoGePoint3d* /*pointIn*/, const wchar_t* /*prompt*/, int /*initGetFlags*/,
-                               const wchar_t* /*keywords*/) {}
-    virtual void endGetPoint(int /*returnStatus*/, const KoGePoint3d& /*pointOut*/, const wchar_t*& /*keyword*/) {}
-    virtual void beginGetKeyword(const wchar_t* /*prompt*/, int /*initGetFlags*/, const wchar_t* /*keywords*/) {}
+    virtual void beginGetPoint(const KoGePoint3d* /*pointIn*/, const wchar_t* /*prompt*/,
+                               int /*initGetFlags*/, const wchar_t* /*keywords*/)
+    {
+    }
+    virtual void endGetPoint(int /*returnStatus*/, const KoGePoint3d& /*pointOut*/,
+                             const wchar_t*& /*keyword*/)
+    {
+    }
+    virtual void beginGetKeyword(const wchar_t* /*prompt*/, int /*initGetFlags*/, const wchar_t* /*keywords*/)
+    {
+    }
     virtual void endGetKeyword(int /*returnStatus*/, const wchar_t*& /*keyword*/) {}
     virtual void beginEntsel(const wchar_t* /*prompt*/, int /*initGetFlags*/, const wchar_t* /*keywords*/) {}
-    virtual void endEntsel(int /*returnStatus*/, const KoDbObjectId& /*pickedEntity*/, const KoGePoint3d& /*pickedPoint*/,
-                           const wchar_t* /*keyword*/) {}
-    virtual void beginNentsel(const wchar_t* /*prompt*/, bool /*pickFlag*/, int /*initGetFlags*/, const wchar_t* /*keywords*/) {}
-    virtual void endNentsel(int /*returnStatus*/, const KoDbObjectId& /*pickedEntity*/, const KoGePoint3d& /*pickedPoint*/,
-                            const KoGeMatrix3d& /*xform*/, const resbuf* /*nest*/, const wchar_t* /*keyword*/) {}
+    virtual void endEntsel(int /*returnStatus*/, const KoDbObjectId& /*pickedEntity*/,
+                           const KoGePoint3d& /*pickedPoint*/, const wchar_t* /*keyword*/)
+    {
+    }
+    virtual void beginNentsel(const wchar_t* /*prompt*/, bool /*pickFlag*/, int /*initGetFlags*/,
+                              const wchar_t* /*keywords*/)
+    {
+    }
+    virtual void endNentsel(int /*returnStatus*/, const KoDbObjectId& /*pickedEntity*/,
+                            const KoGePoint3d& /*pickedPoint*/, const KoGeMatrix3d& /*xform*/,
+                            const resbuf* /*nest*/, const wchar_t* /*keyword*/)
+    {
+    }
     virtual void beginSSGet(const wchar_t* /*prompt*/, int /*initGetFlags*/, const wchar_t* /*keywords*/,
-                            const wchar_t* /*ssControls*/, const KoArray<KoGePoint3d>& /*points*/, const resbuf* /*entMask*/) {}
+                            const wchar_t* /*ssControls*/, const KoArray<KoGePoint3d>& /*points*/,
+                            const resbuf* /*entMask*/)
+    {
+    }
     virtual void endSSGet(int /*returnStatus*/, const KoArray<KoDbObjectId>& /*ss*/) {}
     virtual void beginDragSequence(const wchar_t* /*prompt*/) {}
-    virtual void endDragSequence(int /*returnStatus*/, const KoGePoint3d& /*pickPoint*/, const KoGePoint3d& /*cursor*/) {}
+    virtual void endDragSequence(int /*returnStatus*/, const KoGePoint3d& /*pickPoint*/,
+                                 const KoGePoint3d& /*cursor*/)
+    {
+    }
     virtual void beginQuiescentState() {}
     virtual void endQuiescentState() {}
 };
@@ -68,13 +87,14 @@ class KoEdSSGetFilter : public KoEdInputContextReactor {
 public:
     // candidates are about to join selectionSet; remove those that must not.
     virtual void ssgetAddFilter(int /*ssgetFlags*/, KoEdSelectionSetService& /*service*/,
-                                const KoArray<KoDbObjectId>& /*selectionSet*/, const KoArray<KoDbObjectId>& /*candidates*/)
+                                const KoArray<KoDbObjectId>& /*selectionSet*/,
+                                const KoArray<KoDbObjectId>& /*candidates*/)
     {
     }
     // toRemove are about to leave the selection; indices listed in removeIndexes stay.
     virtual void ssgetRemoveFilter(int /*ssgetFlags*/, KoEdSelectionSetService& /*service*/,
-                                   const KoArray<KoDbObjectId>& /*selectionSet*/, const KoArray<KoDbObjectId>& /*toRemove*/,
-                                   KoArray<int>& /*removeIndexes*/)
+                                   const KoArray<KoDbObjectId>& /*selectionSet*/,
+                                   const KoArray<KoDbObjectId>& /*toRemove*/, KoArray<int>& /*removeIndexes*/)
     {
     }
     // A step found nothing to add or to remove.
@@ -82,7 +102,8 @@ public:
                                 const KoArray<KoDbObjectId>& /*selectionSet*/, const resbuf* /*points*/)
     {
     }
-    virtual void ssgetRemoveFailed(int /*ssgetFlags*/, int /*ssgetMode*/, KoEdSelectionSetService& /*service*/,
+    virtual void ssgetRemoveFailed(int /*ssgetFlags*/, int /*ssgetMode*/,
+                                   KoEdSelectionSetService& /*service*/,
                                    const KoArray<KoDbObjectId>& /*selectionSet*/, const resbuf* /*points*/)
     {
     }
@@ -102,5 +123,7 @@ public:
 // Also hears which object the rollover settled on.
 class KoEdSSGetFilter3 : public KoEdSSGetFilter2 {
 public:
-    virtual void ssgetRolloverResult(const KoDbFullSubentPath& /*highlightPath*/, std::int64_t /*gsMarker*/) {}
+    virtual void ssgetRolloverResult(const KoDbFullSubentPath& /*highlightPath*/, std::int64_t /*gsMarker*/)
+    {
+    }
 };

@@ -13,8 +13,20 @@
 namespace kohost {
 
 struct KoEdSSMode {
-    enum Method { kUser, kWindow, kCrossing, kBox, kWindowPolygon, kCrossingPolygon, kFence, kAll,
-                  kFilterOnly, kPrevious, kLast, kImplied };
+    enum Method {
+        kUser,
+        kWindow,
+        kCrossing,
+        kBox,
+        kWindowPolygon,
+        kCrossingPolygon,
+        kFence,
+        kAll,
+        kFilterOnly,
+        kPrevious,
+        kLast,
+        kImplied
+    };
     Method method = kUser;
     std::vector<std::wstring> allowed, excluded;
     bool pointsOnly = false, single = false, prompts = false, duplicates = false, everything = false,

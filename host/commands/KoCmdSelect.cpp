@@ -1,0 +1,228 @@
+// Commands on selected objects: ERASE, LIST, and the isolation commands that hide
+// objects for a while (not saved with the drawing).
+#include "KoCmdSelect.h"
+
+#include "KoCmdSupport.h"
+#include "KoHost.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttribute.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbObjectIterator.h"
+#include "ed/KoEdIo.h"
+#include "ed/select/KoEdSelection.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxService.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kohost {
+
+namespace {
+
+// What the isolation commands hid in a document, to show it again.
+struct KoIsolation : KoHostArea {
+    std::vector<KoDbObjectId> hidden;
+    int isolated = 0;
+};
+
+// The objects the user selects (or the pick-first set); empty when none or cancelled.
+std::vector<KoDbObjectId> selectObjects()
+{
+    std::vector<KoDbObjectId> ids;
+    kods_name ss{};
+    if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
+        return ids;
+    std::int32_t n = 0;
+    koedSSLength(ss, &n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        kods_name en{};
+        KoDbObjectId id;
+        if (koedSSName(ss, i, en) == KoRes::kNorm && kodbGetObjectId(id, en) == Kova::eOk)
+            ids.push_back(id);
+    }
+    koedSSFree(ss);
+    return ids;
+}
+
+void setHidden(KoDbObjectId id, bool hide)
+{
+    KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForWrite);
+    if (ent.openStatus() == Kova::eOk)
+        ent->setVisibility(hide ? KoDb::kInvisible : KoDb::kVisible);
+}
+
+void hide(KoIsolation& iso, const std::vector<KoDbObjectId>& ids)
+{
+    for (KoDbObjectId id : ids) {
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk || !ent->isVisible())
+            continue;
+        ent.close();
+        setHidden(id, true);
+        iso.hidden.push_back(id);
+    }
+}
+
+} // namespace
+
+void cmdErase()
+{
+    std::vector<KoDbObjectId> ids = selectObjects();
+    int erased = 0;
+    for (KoDbObjectId id : ids) {
+        Kova::ErrorStatus es = eraseObject(id);
+        if (es == Kova::eOk)
+            ++erased;
+        else
+            reportFailure(L"Cannot erase the object " + id.handle().ascii(), es);
+    }
+    if (!ids.empty())
+        hostWrite(L"\n" + std::to_wstring(erased) + L" erased.\n");
+}
+
+void cmdList()
+{
+    for (KoDbObjectId id : selectObjects()) {
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk) {
+            reportFailure(L"Cannot list the object " + id.handle().ascii(), ent.openStatus());
+            continue;
+        }
+        hostWrite(L"\n");
+        ent->list();
+    }
+}
+
+void cmdDdatte()
+{
+    kods_name en{};
+    kods_point pt{};
+    KoDbObjectId refId;
+    for (;;) {
+        int rc = koedEntSel(L"\nSelect block reference: ", en, pt);
+        if (rc == KoRes::kError)
+            continue; // nothing picked: ask again
+        if (rc != KoRes::kNorm || kodbGetObjectId(refId, en) != Kova::eOk)
+            return;
+        if (refId.objectClass() && refId.objectClass()->isDerivedFrom(KoDbBlockReference::desc()))
+            break;
+        hostWrite(L"\nThat is not a block reference.\n");
+    }
+    std::vector<KoDbObjectId> atts;
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            return;
+        std::unique_ptr<KoDbObjectIterator> it(ref->attributeIterator());
+        for (; it && !it->done(); it->step())
+            atts.push_back(it->objectId());
+    }
+    if (atts.empty()) {
+        hostWrite(L"\nThe block reference has no attributes.\n");
+        return;
+    }
+    for (KoDbObjectId id : atts) {
+        std::wstring tag, value;
+        {
+            KoDbObjectPointer<KoDbAttribute> att(id, KoDb::kForRead);
+            if (att.openStatus() != Kova::eOk || att->isConstant())
+                continue;
+            tag = att->tag();
+            value = att->textString();
+        }
+        std::wstring typed;
+        KoAsk a = askText(L"\nEnter value for " + tag + L" <" + value + L">: ", typed);
+        if (a == KoAsk::kStop)
+            return;
+        if (a == KoAsk::kNone)
+            continue;
+        KoDbObjectPointer<KoDbAttribute> att(id, KoDb::kForWrite);
+        if (att.openStatus() == Kova::eOk)
+            att->setTextString(typed.c_str());
+        else
+            reportFailure(L"Cannot change " + tag, att.openStatus());
+    }
+}
+
+void cmdIsolateObjects()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    std::vector<KoDbObjectId> keep = selectObjects();
+    if (keep.empty())
+        return;
+    std::sort(keep.begin(), keep.end());
+    std::vector<KoDbObjectId> others;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(drawingSpaceId(db), KoDb::kForRead);
+        if (space.openStatus() != Kova::eOk)
+            return;
+        for (KoDbObjectId id : space->entityIds())
+            if (!id.isErased() && !std::binary_search(keep.begin(), keep.end(), id))
+                others.push_back(id);
+    }
+    KoIsolation& iso = curDoc()->area<KoIsolation>();
+    hide(iso, others);
+    iso.isolated = static_cast<int>(keep.size());
+    hostWrite(L"\n" + std::to_wstring(keep.size()) + L" object(s) isolated.\n");
+}
+
+void cmdHideObjects()
+{
+    if (!currentDrawing())
+        return;
+    std::vector<KoDbObjectId> ids = selectObjects();
+    if (ids.empty())
+        return;
+    KoIsolation& iso = curDoc()->area<KoIsolation>();
+    size_t before = iso.hidden.size();
+    hide(iso, ids);
+    hostWrite(L"\n" + std::to_wstring(iso.hidden.size() - before) + L" object(s) hidden.\n");
+}
+
+void cmdUnisolateObjects()
+{
+    if (!currentDrawing())
+        return;
+    KoIsolation& iso = curDoc()->area<KoIsolation>();
+    int shown = 0;
+    for (KoDbObjectId id : iso.hidden)
+        if (!id.isErased()) {
+            setHidden(id, false);
+            ++shown;
+        }
+    iso.hidden.clear();
+    iso.isolated = 0;
+    hostWrite(L"\n" + std::to_wstring(shown) + L" object(s) shown again.\n");
+}
+
+void registerSelectionService()
+{
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    if (linker->isServiceRegistered(L"KoSelection"))
+        return;
+    auto* service = new KoRxService();
+    if (!linker->registerService(L"KoSelection", service))
+        delete service;
+}
+
+} // namespace kohost
+
+extern "C" bool koselGetHiddenObjectsCount(KoDbDatabase* db, int& isolated, int& hidden)
+{
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    if (!doc)
+        return false;
+    kohost::KoIsolation& iso = doc->area<kohost::KoIsolation>();
+    isolated = iso.isolated;
+    hidden = static_cast<int>(std::count_if(iso.hidden.begin(), iso.hidden.end(),
+                                            [](const KoDbObjectId& id) { return !id.isErased(); }));
+    return true;
+}

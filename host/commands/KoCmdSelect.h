@@ -1,0 +1,18 @@
+#pragma once
+
+class KoDbDatabase;
+
+namespace kohost {
+void cmdErase();
+void cmdList();
+void cmdDdatte();
+void cmdIsolateObjects();
+void cmdHideObjects();
+void cmdUnisolateObjects();
+// Registers the host service "KoSelection" (its function koselGetHiddenObjectsCount).
+void registerSelectionService();
+} // namespace kohost
+
+// Counts of the objects ISOLATEOBJECTS kept in view and of those hidden by
+// ISOLATEOBJECTS or HIDEOBJECTS in the drawing; false for a drawing without a document.
+extern "C" bool koselGetHiddenObjectsCount(KoDbDatabase* db, int& isolated, int& hidden);

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kohost {
+void cmdMspace();
+void cmdPspace();
+void cmdRegen();
+} // namespace kohost

@@ -1,0 +1,221 @@
+// Layers, undo, erasing and listing, isolation, and the switch between paper and model space.
+#include "commands_fixture.h"
+
+#include "ap/KoApDocManager.h"
+#include "db/KoCmColor.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbUndoController.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/select/KoEdSelection.h"
+#include "rx/KoRxDynamicLinker.h"
+
+namespace {
+
+struct LayerState {
+    bool exists = false, off = false, frozen = false, locked = false;
+    int color = 0;
+};
+
+class LayerSession : public CommandSession {
+protected:
+    LayerState layer(const wchar_t* name)
+    {
+        LayerState s;
+        KoDbObjectPointer<KoDbLayerTable> table(db()->layerTableId(), KoDb::kForRead);
+        KoDbObjectId id;
+        if (table->getAt(name, id) != Kova::eOk)
+            return s;
+        KoDbObjectPointer<KoDbLayerTableRecord> l(id, KoDb::kForRead);
+        return {true, l->isOff(), l->isFrozen(), l->isLocked(), l->color().colorIndex()};
+    }
+    std::wstring current()
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> l(db()->clayer(), KoDb::kForRead);
+        return l->name();
+    }
+};
+
+TEST_F(LayerSession, OptionsChangeTheLayerTable)
+{
+    run(L"LAYER", {L"Make", L"Walls", L"N", L"A-1, A-2 ,bad<name", L"C", L"blue", L"a-*", L"F", L"A-1", L"LO", L"A-2",
+                   L"OFF", L"walls", L"Color", L"300", L"7", L""});
+    EXPECT_EQ(current(), L"Walls");
+    LayerState walls = layer(L"WALLS"), a1 = layer(L"A-1"), a2 = layer(L"A-2");
+    EXPECT_TRUE(walls.exists && walls.off && !walls.frozen);
+    EXPECT_EQ(walls.color, 7); // "300" was refused, 7 given on the next try
+    EXPECT_TRUE(a1.exists && a1.frozen && !a1.locked);
+    EXPECT_TRUE(a2.exists && a2.locked && !a2.frozen);
+    EXPECT_EQ(a1.color, 5);
+    EXPECT_EQ(a2.color, 5);
+    EXPECT_FALSE(layer(L"bad<name").exists);
+
+    // The current layer cannot be frozen; a frozen layer cannot become current.
+    run(L"LAYER", {L"Freeze", L"", L"Set", L"A-1", L"S", L"nosuch", L"T", L"*", L"ON", L"*", L"U", L"*", L""});
+    EXPECT_FALSE(layer(L"WALLS").frozen);
+    EXPECT_EQ(current(), L"Walls");
+    EXPECT_FALSE(layer(L"A-1").frozen);
+    EXPECT_FALSE(layer(L"WALLS").off);
+    EXPECT_FALSE(layer(L"A-2").locked);
+
+    // New objects go on the current layer; "?" lists layers with their states.
+    run(L"CIRCLE", {L"0,0", L"1"});
+    KoDbObjectPointer<KoDbEntity> c(entities().at(0), KoDb::kForRead);
+    EXPECT_EQ(c->layer(), L"Walls");
+    c.close();
+    clearLog();
+    run(L"LAYER", {L"?", L"A*", L""});
+    EXPECT_NE(log().find(L"A-1"), std::wstring::npos);
+    EXPECT_EQ(log().find(L"Walls ("), std::wstring::npos) << "only the layers asked for are listed";
+}
+
+TEST_F(CommandSession, UndoStepsMarksAndRedo)
+{
+    run(L"CIRCLE", {L"0,0", L"1"});
+    run(L"UNDO", {L"M"});
+    run(L"CIRCLE", {L"0,0", L"2"});
+    run(L"LINE", {L"0,0", L"1,1", L""});
+    ASSERT_EQ(entities().size(), 3u);
+
+    run(L"U");
+    EXPECT_EQ(classNames(), (std::vector<std::wstring>{L"KoDbCircle", L"KoDbCircle"}));
+    run(L"REDO");
+    EXPECT_EQ(entities().size(), 3u);
+    run(L"UNDO", {L"Back"});
+    EXPECT_EQ(entities().size(), 1u) << "back to the mark";
+    run(L"UNDO", {L""});
+    EXPECT_TRUE(entities().empty());
+    clearLog();
+    run(L"UNDO", {L"3"});
+    EXPECT_NE(log().find(L"Nothing to undo"), std::wstring::npos);
+    run(L"REDO");
+    EXPECT_EQ(entities().size(), 1u);
+}
+
+TEST_F(CommandSession, EraseAndListWorkOnTheSelection)
+{
+    run(L"CIRCLE", {L"0,0", L"1"});
+    run(L"LINE", {L"10,0", L"20,0", L""});
+    run(L"CIRCLE", {L"50,50", L"3"});
+    std::vector<KoDbObjectId> ids = entities();
+    ASSERT_EQ(ids.size(), 3u);
+
+    clearLog();
+    run(L"LIST", {L"#" + ids[1].handle().ascii(), L""});
+    EXPECT_NE(log().find(L"KoDbLine"), std::wstring::npos);
+    EXPECT_NE(log().find(L"Handle = " + ids[1].handle().ascii()), std::wstring::npos);
+    EXPECT_NE(log().find(L"Layer: \"0\""), std::wstring::npos);
+    EXPECT_NE(log().find(L"X=20.0000"), std::wstring::npos) << "geometry listed";
+    EXPECT_EQ(log().find(L"KoDbCircle"), std::wstring::npos);
+
+    run(L"ERASE", {L"W -1,-1 25,5", L""});
+    EXPECT_EQ(entities(), std::vector<KoDbObjectId>{ids[2]});
+    run(L"U");
+    EXPECT_EQ(entities().size(), 3u);
+}
+
+TEST_F(CommandSession, IsolationHidesAndTheServiceCountsIt)
+{
+    for (const wchar_t* c : {L"0,0", L"10,0", L"20,0"})
+        run(L"CIRCLE", {c, L"1"});
+    std::vector<KoDbObjectId> ids = entities();
+    using CountFn = bool (*)(KoDbDatabase*, int&, int&);
+    auto count = reinterpret_cast<CountFn>(
+        korxDynamicLinker()->getSymbolAddress(L"KoSelection", L"koselGetHiddenObjectsCount"));
+    ASSERT_NE(count, nullptr) << "the service must export its function";
+    auto visible = [&] {
+        int n = 0;
+        for (KoDbObjectId id : ids) {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+            n += e->isVisible();
+        }
+        return n;
+    };
+    int isolated = 0, hidden = 0;
+
+    // The pick-first set answers the selection of ISOLATEOBJECTS.
+    kods_name ss{}, en{};
+    ASSERT_EQ(koedSSGet(L"X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    kodbGetKodsName(en, ids[0]);
+    kods_name one{};
+    ASSERT_EQ(koedSSAdd(en, nullptr, one), KoRes::kNorm);
+    koedSSSetFirst(one, nullptr);
+    run(L"ISOLATEOBJECTS");
+    EXPECT_EQ(visible(), 1);
+    ASSERT_TRUE(count(db(), isolated, hidden));
+    EXPECT_EQ(isolated, 1);
+    EXPECT_EQ(hidden, 2);
+
+    run(L"UNISOLATEOBJECTS");
+    EXPECT_EQ(visible(), 3);
+    run(L"HIDEOBJECTS", {L"#" + ids[2].handle().ascii(), L""});
+    EXPECT_EQ(visible(), 2);
+    ASSERT_TRUE(count(db(), isolated, hidden));
+    EXPECT_EQ(hidden, 1);
+    run(L"UNISOLATEOBJECTS");
+    ASSERT_TRUE(count(db(), isolated, hidden));
+    EXPECT_EQ(hidden, 0);
+    EXPECT_FALSE(count(nullptr, isolated, hidden));
+    koedSSFree(one);
+    koedSSFree(ss);
+}
+
+TEST_F(CommandSession, ModelAndPaperSpaceInALayout)
+{
+    clearLog();
+    run(L"_MSPACE");
+    EXPECT_NE(log().find(L"not allowed in Model Tab"), std::wstring::npos);
+
+    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
+    kohost::setSysvarInt(L"CVPORT", 1);
+    clearLog();
+    run(L"_MSPACE");
+    EXPECT_NE(log().find(L"no active model space viewports"), std::wstring::npos);
+
+    {
+        // The layout's own viewport first (if it has none yet), then a floating one.
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
+        for (int i = 0; i < 2; ++i) {
+            auto* vp = new KoDbViewport();
+            vp->setCenterPoint(KoGePoint3d(100, 100, 0));
+            vp->setWidth(100);
+            vp->setHeight(80);
+            ASSERT_EQ(paper->appendKoDbEntity(vp), Kova::eOk);
+            vp->setOn();
+            vp->close();
+        }
+    }
+    // Modules switch from inside their own commands.
+    ASSERT_EQ(koedCommand(KoRt::kStr, L"_MSPACE", 0), KoRes::kNorm);
+    EXPECT_GE(kohost::sysvarInt(L"CVPORT", 0), 2);
+    auto count = [&](KoDbObjectId space) {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(space, KoDb::kForRead);
+        return b->entityIds().length();
+    };
+    size_t paperBefore = count(db()->paperSpaceId());
+    run(L"CIRCLE", {L"0,0", L"1"}); // drawn through the viewport, into the model
+    EXPECT_EQ(count(db()->modelSpaceId()), 1);
+    EXPECT_EQ(run(L"_PSPACE"), Kova::eOk);
+    EXPECT_EQ(kohost::sysvarInt(L"CVPORT", 0), 1) << log();
+    run(L"CIRCLE", {L"0,0", L"1"});
+    EXPECT_EQ(count(db()->paperSpaceId()), paperBefore + 1);
+    EXPECT_EQ(count(db()->modelSpaceId()), 1);
+}
+
+TEST_F(CommandSession, RegenMeasuresWhatIsShown)
+{
+    run(L"CIRCLE", {L"0,0", L"1"});
+    run(L"LAYER", {L"M", L"OTHER", L""});
+    run(L"LINE", {L"100,100", L"200,300", L""});
+    run(L"LAYER", {L"S", L"0", L"OFF", L"OTHER", L""});
+    run(L"REGEN");
+    auto point = [&](const wchar_t* name) { return db()->headerVars().getPoint(name); };
+    EXPECT_TRUE(point(L"EXTMIN").isEqualTo(KoGePoint3d(-1, -1, 0))) << "the line's layer is off";
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(KoGePoint3d(1, 1, 0)));
+    run(L"LAYER", {L"ON", L"*", L""});
+    run(L"REGEN");
+    EXPECT_TRUE(point(L"EXTMAX").isEqualTo(KoGePoint3d(200, 300, 0)));
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// Damaged drawing files: every cut and many flipped bytes give a status, never a crash, a leak or a
+// half-read drawing.
+#include "file_sample.h"
+
+#include "db/file/KoDwgStream.h"
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace filetest;
+
+class FileCorrupt : public FileTest {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        buildSample(db);
+        ASSERT_EQ(db->saveAs(path("good.dwg").c_str()), Kova::eOk);
+        good = slurp(dir / "good.dwg");
+        target = new KoDbDatabase();
+        marker = append(target->modelSpaceId(), new KoDbCircle(KoGePoint3d(), KoGeVector3d::kZAxis, 1), target);
+        before = filedContents(target);
+    }
+    void TearDown() override
+    {
+        delete target;
+        FileTest::TearDown();
+    }
+    Kova::ErrorStatus readBytes(const std::string& bytes)
+    {
+        put(dir / "bad.dwg", bytes);
+        return target->readDwgFile(path("bad.dwg").c_str());
+    }
+    // Puts the checksum right again, so that the reader has to cope with the damage itself.
+    static void reseal(std::string& bytes)
+    {
+        const std::uint32_t crc = kohost::dwgChecksum(bytes.data(), bytes.size() - 4);
+        std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
+    }
+    void expectUntouched(const char* what)
+    {
+        EXPECT_TRUE(marker.isValid()) << what;
+        EXPECT_TRUE(filedContents(target) == before) << what;
+    }
+
+    std::string good;
+    KoDbDatabase* target = nullptr;
+    KoDbObjectId marker;
+    std::map<std::uint64_t, std::pair<std::wstring, std::vector<std::uint8_t>>> before;
+};
+
+TEST_F(FileCorrupt, EveryCutIsRefusedAndChangesNothing)
+{
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        ASSERT_NE(readBytes(good.substr(0, cut)), Kova::eOk) << "cut at " << cut;
+        ASSERT_TRUE(marker.isValid()) << "cut at " << cut;
+    }
+    expectUntouched("after all cuts");
+    EXPECT_EQ(readBytes(good + "x"), Kova::eDwgNotRecoverable);
+}
+
+TEST_F(FileCorrupt, FlippedBytesAreCaughtByTheChecksum)
+{
+    std::mt19937 rng(20261226);
+    for (int i = 0; i < 200; ++i) {
+        std::string bad = good;
+        const std::size_t at = rng() % (bad.size() - 4);
+        bad[at] = static_cast<char>(bad[at] ^ (1 + rng() % 255));
+        ASSERT_NE(readBytes(bad), Kova::eOk) << "byte " << at;
+    }
+    expectUntouched("after flips");
+}
+
+TEST_F(FileCorrupt, DamageBehindAGoodChecksumNeverCrashes)
+{
+    std::mt19937 rng(7);
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string bad = good;
+        for (int k = 0; k < 1 + i % 4; ++k) {
+            const std::size_t at = rng() % (bad.size() - 4);
+            bad[at] = static_cast<char>(rng());
+        }
+        reseal(bad);
+        const Kova::ErrorStatus es = readBytes(bad);
+        if (es != Kova::eOk) {
+            ++refused;
+            ASSERT_TRUE(marker.isValid()) << i;
+            continue;
+        }
+        // Damage that still reads (a changed coordinate, say) gives a drawing that works as one.
+        ASSERT_EQ(target->saveAs(path("again.dwg").c_str()), Kova::eOk) << i;
+        KoDbDatabase again(false, true);
+        ASSERT_EQ(again.readDwgFile(path("again.dwg").c_str()), Kova::eOk) << i;
+        delete target;
+        target = new KoDbDatabase();
+        marker = append(target->modelSpaceId(), new KoDbCircle(KoGePoint3d(), KoGeVector3d::kZAxis, 1), target);
+    }
+    EXPECT_GT(refused, 100);
+}
+
+TEST_F(FileCorrupt, WhatIsNotADrawingGetsAClearStatus)
+{
+    std::string otherVersion = good;
+    const std::int16_t v = 30;
+    std::memcpy(otherVersion.data() + 10, &v, 2);
+    reseal(otherVersion);
+    std::string otherLayout = good;
+    otherLayout[8] = 2;
+    reseal(otherLayout);
+    const struct {
+        const char* what;
+        std::string bytes;
+        Kova::ErrorStatus es;
+    } cases[] = {
+        {"empty", "", Kova::eDwgNotRecoverable},
+        {"text", std::string(200, 'a'), Kova::eDwgNotRecoverable},
+        {"unknown version", otherVersion, Kova::eInvalidDwgVersion},
+        {"unknown layout", otherLayout, Kova::eDwgNotRecoverable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readBytes(c.bytes), c.es) << c.what;
+    EXPECT_EQ(target->readDwgFile(path("none.dwg").c_str()), Kova::eFileNotFound);
+    EXPECT_EQ(target->readDwgFile(dir.wstring().c_str()), Kova::eFileAccessErr);
+    expectUntouched("after the refusals");
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Objects of classes whose module is not loaded: they read back as proxies that keep their data and
+// graphics, and write them back unchanged.
+#include "file_sample.h"
+
+#include "db/file/KoDbProxyEntity.h"
+#include "db/file/KoDbProxyObject.h"
+
+namespace {
+
+using namespace filetest;
+
+// Classes a module would register by name: they exist only while the test registers them.
+class FileTestWidget : public KoDbEntity {
+public:
+    static KoRxClass* registerClass(int proxyFlags)
+    {
+        return newKoRxClass(L"FileTestWidget", L"KoDbEntity", proxyFlags,
+                            [] { return static_cast<KoRxObject*>(new FileTestWidget()); }, L"FILETESTWIDGET",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestWidget")); }
+
+    double size = 1;
+    KoDbObjectId target;
+
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgOutFields(f))
+            return es;
+        f->writeDouble(size);
+        f->writeString(L"widget \u00e9");
+        return f->writeSoftPointerId(target);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgInFields(f))
+            return es;
+        std::wstring label;
+        f->readDouble(&size);
+        f->readString(label);
+        return f->readSoftPointerId(&target);
+    }
+    // A cross of two lines.
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        for (double s : {size, -size}) {
+            auto* l = new KoDbLine(KoGePoint3d(-size, -s, 0), KoGePoint3d(size, s, 0));
+            l->setPropertiesFrom(this);
+            out.append(l);
+        }
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        return ext.set(KoGePoint3d(-size, -size, 0), KoGePoint3d(size, size, 0));
+    }
+};
+
+class FileTestSetting : public KoDbObject {
+public:
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestSetting", L"KoDbObject", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestSetting()); });
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestSetting")); }
+
+    std::int32_t value = 0;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+            return es;
+        return f->writeInt32(value);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+            return es;
+        return f->readInt32(&value);
+    }
+};
+
+class FileProxy : public FileTest {
+protected:
+    // A drawing with a widget on layer Walls and a setting in the named-object dictionary, saved as a.dwg.
+    void saveDrawingWithModuleClasses(int widgetFlags)
+    {
+        ASSERT_TRUE(FileTestWidget::registerClass(widgetFlags));
+        ASSERT_TRUE(FileTestSetting::registerClass());
+        Sample s = buildSample(db);
+        auto* w = new FileTestWidget();
+        w->setDatabaseDefaults(db);
+        w->setLayer(s.walls);
+        w->setColorIndex(3);
+        w->size = 2;
+        w->target = s.circle;
+        widget = append(db->modelSpaceId(), w, db).handle();
+        circle = s.circle.handle();
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* st = new FileTestSetting();
+        st->value = 42;
+        KoDbObjectId sid;
+        ASSERT_EQ(nod->setAt(L"FILETEST_SETTING", st, sid), Kova::eOk);
+        setting = sid.handle();
+        st->close();
+        nod.close();
+        ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    }
+    // A new host, as after a restart without the module.
+    KoDbDatabase* readInNewHost(const char* name)
+    {
+        delete db;
+        db = nullptr;
+        kohost::KoHost::reset();
+        auto* back = new KoDbDatabase(false, true);
+        EXPECT_EQ(back->readDwgFile(path(name).c_str()), Kova::eOk);
+        return back;
+    }
+    KoDbObjectId idIn(KoDbDatabase* d, KoDbHandle h)
+    {
+        KoDbObjectId r;
+        EXPECT_EQ(d->getObjectId(r, false, h), Kova::eOk);
+        return r;
+    }
+
+    // Handles, which outlive the databases and hosts of the test.
+    KoDbHandle widget, setting, circle;
+};
+
+TEST_F(FileProxy, UnknownClassesComeBackAsProxiesAndAreWrittenBackByteForByte)
+{
+    saveDrawingWithModuleClasses(KoDb::kProxyEraseAllowed);
+    db = readInNewHost("a.dwg");
+    {
+        KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_TRUE(p->isAProxy());
+        EXPECT_EQ(p->originalClassName(), L"FileTestWidget");
+        EXPECT_EQ(p->originalDxfName(), L"FILETESTWIDGET");
+        EXPECT_EQ(p->applicationDescription(), L"FileTestApp");
+        EXPECT_EQ(p->proxyFlags(), KoDb::kProxyEraseAllowed);
+        EXPECT_EQ(p->layer(), L"Walls");
+        EXPECT_EQ(p->colorIndex(), 3);
+
+        KoDbExtents ext;
+        ASSERT_EQ(p->getGeomExtents(ext), Kova::eOk);
+        EXPECT_EQ(ext.maxPoint(), KoGePoint3d(2, 2, 0));
+        KoRxObjectArray parts;
+        ASSERT_EQ(p->explode(parts), Kova::eOk);
+        ASSERT_EQ(parts.length(), 2);
+        auto* l = KoDbLine::cast(parts[0]);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->endPoint(), KoGePoint3d(2, 2, 0));
+        EXPECT_EQ(l->layer(), L"Walls");
+        for (KoRxObject* o : parts)
+            delete o;
+    }
+    {
+        KoDbObjectPointer<KoDbProxyObject> p(idIn(db, setting), KoDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_EQ(p->originalClassName(), L"FileTestSetting");
+        EXPECT_EQ(p->ownerId(), db->namedObjectsDictionaryId());
+    }
+    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    EXPECT_TRUE(slurp(dir / "a.dwg") == slurp(dir / "b.dwg"));
+
+    // Copies and undo carry a proxy whole.
+    KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForRead);
+    std::unique_ptr<KoRxObject> copy(p->clone());
+    auto* c = KoDbProxyEntity::cast(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->originalClassName(), L"FileTestWidget");
+    EXPECT_TRUE(c->kohostData().fields == p->kohostData().fields);
+    EXPECT_TRUE(c->kohostData().graphics == p->kohostData().graphics);
+}
+
+TEST_F(FileProxy, ChangedPropertiesOfAProxyReachTheClassWhenItIsBack)
+{
+    saveDrawingWithModuleClasses(KoDb::kProxyEraseAllowed);
+    db = readInNewHost("a.dwg");
+    {
+        KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForWrite);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_EQ(p->setLayer(L"Locked"), Kova::eOk);
+    }
+    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    delete db;
+    db = nullptr;
+    kohost::KoHost::reset();
+    ASSERT_TRUE(FileTestWidget::registerClass(KoDb::kProxyEraseAllowed));
+    ASSERT_TRUE(FileTestSetting::registerClass());
+    db = new KoDbDatabase(false, true);
+    ASSERT_EQ(db->readDwgFile(path("b.dwg").c_str()), Kova::eOk);
+    KoDbObjectPointer<KoDbEntity> w(idIn(db, widget), KoDb::kForRead);
+    ASSERT_EQ(w.openStatus(), Kova::eOk);
+    auto* real = dynamic_cast<FileTestWidget*>(w.object());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->size, 2);
+    EXPECT_EQ(real->layer(), L"Locked");
+    EXPECT_EQ(real->target, idIn(db, circle));
+    KoDbObjectPointer<KoDbObject> st(idIn(db, setting), KoDb::kForRead);
+    auto* s = dynamic_cast<FileTestSetting*>(st.object());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->value, 42);
+}
+
+TEST_F(FileProxy, TheClassFlagsSayWhetherAProxyMayBeErased)
+{
+    for (int flags : {KoDb::kProxyNoOperation, KoDb::kProxyEraseAllowed}) {
+        saveDrawingWithModuleClasses(flags);
+        db = readInNewHost("a.dwg");
+        KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForWrite);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_EQ(p->erase(), flags ? Kova::eOk : Kova::eCannotBeErasedByCaller) << flags;
+        EXPECT_EQ(p->isErased(), flags != 0);
+        p.close();
+        delete db;
+        kohost::KoHost::reset();
+        db = new KoDbDatabase();
+    }
+}
+
+} // namespace
