@@ -5,6 +5,9 @@
 #include "KoText.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEditor.h"
+#include "ed/KoEdSysVars.h"
+
+#include <fstream>
 
 namespace {
 
@@ -175,6 +178,61 @@ TEST_F(Documents, ModelessInterruptionIsAnnounced)
     int v;
     EXPECT_EQ(koedGetInt(L"N: ", &v), 5027);
     EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"start properties", L"end properties"}));
+}
+
+} // namespace
+
+namespace {
+
+struct FileEvents : KoEditorReactor {
+    std::vector<std::wstring> seen;
+    void beginDwgOpen(const wchar_t*) override { seen.push_back(L"begin open"); }
+    void databaseConstructed(KoDbDatabase*) override { seen.push_back(L"constructed"); }
+    void endDwgOpen(const wchar_t*, KoDbDatabase*) override { seen.push_back(L"end open"); }
+    void dwgFileOpened(KoDbDatabase*, const wchar_t*) override { seen.push_back(L"opened"); }
+    void initialDwgFileOpenComplete(KoDbDatabase*) override { seen.push_back(L"open complete"); }
+    void beginSave(KoDbDatabase*, const wchar_t*) override { seen.push_back(L"begin save"); }
+    void saveComplete(KoDbDatabase*, const wchar_t*) override { seen.push_back(L"save complete"); }
+};
+
+TEST_F(Documents, SavedDrawingOpensAgainWithItsSettings)
+{
+    FileEvents ev;
+    koedEditor()->addReactor(&ev);
+    KoApDocManager* dm = kodocManager();
+    resbuf units{};
+    units.restype = KoRt::kShort;
+    units.resval.rint = 4;
+    ASSERT_EQ(koedSetVar(L"LUNITS", &units), 5100);
+    EXPECT_NE(doc()->dbmod(), 0);
+    std::wstring path = kohost::fromUtf8((home() / "plan.dwg").string());
+    ASSERT_EQ(dm->saveDocument(doc(), path.c_str()), Kova::eOk);
+    EXPECT_EQ(doc()->dbmod(), 0);
+    EXPECT_EQ(std::wstring(doc()->docTitle()), L"plan.dwg");
+
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    ev.seen.clear();
+    ASSERT_EQ(dm->appContextOpenDocument(path.c_str()), Kova::eOk);
+    EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"constructed", L"end open", L"opened",
+                                                  L"open complete"}));
+    resbuf out{};
+    ASSERT_EQ(koedGetVar(L"LUNITS", &out), 5100);
+    EXPECT_EQ(out.resval.rint, 4);
+    ASSERT_EQ(koedGetVar(L"DWGNAME", &out), 5100);
+    EXPECT_EQ(std::wstring(out.resval.rstring), L"plan.dwg");
+    koutDelBuffer(out.resval.rstring);
+    // The first document still has the file open: this one may not overwrite it.
+    EXPECT_TRUE(doc()->isReadOnly());
+    EXPECT_EQ(dm->saveDocument(doc()), Kova::eFileAccessErr);
+    std::wstring copy = kohost::fromUtf8((home() / "copy.dwg").string());
+    EXPECT_EQ(dm->saveDocument(doc(), copy.c_str()), Kova::eOk);
+    EXPECT_FALSE(doc()->isReadOnly());
+    // A damaged file gives a status and no document.
+    std::ofstream(home() / "bad.dwg") << "not a drawing";
+    int before = dm->documentCount();
+    std::wstring bad = kohost::fromUtf8((home() / "bad.dwg").string());
+    EXPECT_NE(dm->appContextOpenDocument(bad.c_str()), Kova::eOk);
+    EXPECT_EQ(dm->documentCount(), before);
 }
 
 } // namespace
