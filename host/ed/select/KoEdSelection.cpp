@@ -65,6 +65,10 @@ bool isKindOfNamed(KoRxClass* cls, const wchar_t* name)
     return false;
 }
 
+struct HighlightArea : KoHostArea {
+    std::vector<KoDbFullSubentPath> paths;
+};
+
 struct SelectionState : KoHostArea {
     KoDbObjectIdArray pickFirst;
     KoDbObjectIdArray previous;
@@ -116,6 +120,11 @@ void rollover(const KoGePoint3d& wcs)
     }
 }
 
+std::vector<KoDbFullSubentPath>& highlights()
+{
+    return KoHost::instance().area<HighlightArea>().paths;
+}
+
 // ---- one selection ----
 
 struct Candidate {
@@ -149,9 +158,12 @@ public:
         m_c[index].removed = true;
         return Kova::eOk;
     }
-    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath&) override
+    Kova::ErrorStatus highlight(int index, const KoDbFullSubentPath& path) override
     {
-        return index >= 0 && static_cast<size_t>(index) < m_c.size() ? Kova::eOk : Kova::eInvalidIndex;
+        if (index < 0 || static_cast<size_t>(index) >= m_c.size())
+            return Kova::eInvalidIndex;
+        highlights().push_back(path);
+        return Kova::eOk;
     }
 
 private:
@@ -496,6 +508,11 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 } // namespace
 
+const std::vector<KoDbFullSubentPath>& selectionHighlights()
+{
+    return highlights();
+}
+
 } // namespace kohost
 
 using namespace kohost;
@@ -516,6 +533,7 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
         hostWrite(L"\n*Invalid selection filter*: " + why + L"\n");
         return KoRes::kError;
     }
+    highlights().clear();
     Selection sel(mode, filter);
     sel.setDuplicates(mode.duplicates || allowDuplicateSelection(nullptr));
 
@@ -618,17 +636,19 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
 {
     PickResult r;
     KoEdInitGet ig = takeInitGet();
-    if (given) {
-        std::vector<KoEdPickHit> hits = picksAt(*given, nested);
-        r.point = *given;
+    auto pickAtPoint = [&](const KoGePoint3d& p) {
+        r.point = p;
+        std::vector<KoEdPickHit> hits = picksAt(p, nested);
         if (hits.empty()) {
-            setErrno(7);
+            setErrno(7); // the pick found nothing
             return r;
         }
         r.hit = hits.front();
         r.status = KoRes::kNorm;
         return r;
-    }
+    };
+    if (given)
+        return pickAtPoint(*given);
     const KoEdInputParser parser(ig.keywords);
     const std::wstring shown = prompt ? prompt : L"\nSelect object: ";
     KoEdOwnRequest own;
@@ -686,15 +706,7 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
             refuseReply(L"Expects a point, #handle or an empty line.");
             continue;
         }
-        r.point = p;
-        std::vector<KoEdPickHit> hits = picksAt(p, nested);
-        if (hits.empty()) {
-            setErrno(7);
-            return r;
-        }
-        r.hit = hits.front();
-        r.status = KoRes::kNorm;
-        return r;
+        return pickAtPoint(p);
     }
 }
 

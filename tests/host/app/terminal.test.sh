@@ -24,6 +24,20 @@ wait_for "Command:"
 t send-keys -t run 'FROB' Enter
 wait_for 'Unknown command "FROB"'
 
+# A command asks, the person answers, and sees the result.
+t send-keys -t run 'CIRCLE' Enter
+wait_for "Specify center point for circle:"
+t send-keys -t run '1,1' Enter
+wait_for "Specify radius of circle or [Diameter]:"
+t send-keys -t run '3' Enter
+t send-keys -t run 'LIST' Enter
+wait_for "Select objects:"
+t send-keys -t run 'ALL' Enter Enter
+wait_for "radius 3.0000"
+# Ctrl-L clears the screen, so what follows is read afresh.
+t send-keys -t run C-l
+for _ in $(seq 1 50); do screen | grep -qF "radius 3.0000" || break; sleep 0.1; done
+
 # A command's own prompt is shown by the terminal, and Ctrl-C cancels it.
 t send-keys -t run 'NEW' Enter
 wait_for "Enter template drawing"

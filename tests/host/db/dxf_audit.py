@@ -26,7 +26,7 @@ def main(path, expected_path):
     if "modelspace" in want and types(doc.modelspace()) != want["modelspace"]:
         problems.append("model space %s, want %s" % (types(doc.modelspace()), want["modelspace"]))
     if "paperspace" in want:
-        got = types(doc.paperspace())
+        got = types(doc.layout())
         if got != want["paperspace"]:
             problems.append("paper space %s, want %s" % (got, want["paperspace"]))
     layers = {l.dxf.name.upper(): l for l in doc.layers}

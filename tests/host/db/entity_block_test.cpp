@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -293,6 +294,34 @@ TEST_F(BlockFixture, PlainCopyOwnsCopiesOfTheAttributes)
     // Erasing the copy leaves the original's attribute alone.
     EXPECT_TRUE(ids[0].isErased());
     EXPECT_FALSE(attId.isErased());
+}
+
+TEST_F(BlockFixture, AttributesComeBackFromADrawingFile)
+{
+    defOpen.reset();
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "entity_block_attributes.dwg";
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbObjectId ref2;
+    ASSERT_EQ(back.getObjectId(ref2, false, refId.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockReference> ref(ref2, KoDb::kForRead);
+    ASSERT_EQ(ref.openStatus(), Kova::eOk);
+    KoDbObjectIdArray ids = ref->attributeIds();
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0].database(), &back);
+    KoDbObjectPointer<KoDbAttribute> att(ids[0], KoDb::kForRead);
+    ASSERT_EQ(att.openStatus(), Kova::eOk);
+    EXPECT_EQ(att->textString(), L"D17");
+    EXPECT_EQ(att->ownerId(), ref2);
+    KoDbObjectPointer<KoDbSequenceEnd> end(ref->sequenceEndId(), KoDb::kForRead);
+    EXPECT_EQ(end.openStatus(), Kova::eOk);
+    // The block it names is the read drawing's own.
+    KoDbObjectPointer<KoDbBlockTableRecord> btr(ref->blockTableRecord(), KoDb::kForRead);
+    ASSERT_EQ(btr.openStatus(), Kova::eOk);
+    EXPECT_EQ(btr->name(), L"DOOR");
+    EXPECT_EQ(btr->database(), &back);
 }
 
 TEST_F(BlockFixture, AttributesWaitForAReferenceOutsideTheDatabase)

@@ -458,6 +458,34 @@ TEST_P(EntityFiling, TruncatedDataIsRefused)
     }
 }
 
+// Through a drawing file: saved, read into another database, found by its
+// handle.
+TEST_P(EntityFiling, SurvivesADrawingFile)
+{
+    kohost::KoHost::reset();
+    auto db = std::make_unique<KoDbDatabase>();
+    KoDbEntity* e = GetParam().make();
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms->appendKoDbEntity(id, e), Kova::eOk);
+        e->close();
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("entity_" + underscored(GetParam().name) + ".dwg");
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbObjectId backId;
+    ASSERT_EQ(back.getObjectId(backId, false, id.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbEntity> a(id, KoDb::kForRead), b(backId, KoDb::kForRead);
+    ASSERT_EQ(a.openStatus(), Kova::eOk);
+    ASSERT_EQ(b.openStatus(), Kova::eOk);
+    EXPECT_EQ(b->isA(), a->isA());
+    GetParam().same(*a.object(), *b.object());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllClasses, EntityFiling, ::testing::ValuesIn(kCases), caseName);
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "ap/KoApDocument.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
@@ -298,6 +300,8 @@ struct NoRed : KoEdSSGetFilter {
             koutRelRb(desc);
             if (e.openStatus() == Kova::eOk && e->colorIndex() == 1)
                 service.remove(i);
+            else
+                EXPECT_EQ(service.highlight(i, KoDbFullSubentPath(candidates[i], KoDbSubentId())), Kova::eOk);
         }
     }
     void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
@@ -318,6 +322,8 @@ TEST_F(PickTest, SelectionFiltersOfTheDocumentRefuseCandidates)
     EXPECT_EQ(f.begins, 1);
     EXPECT_EQ(f.ends, 1);
     EXPECT_EQ(f.lastCount, 2);
+    ASSERT_EQ(kohost::selectionHighlights().size(), 2u);
+    EXPECT_EQ(kohost::selectionHighlights()[1].objectIds().first(), crossing);
     answer({L"8,5", L""});
     EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kError);
     EXPECT_EQ(f.failed, 1);
@@ -447,6 +453,125 @@ TEST_F(PickTest, ModeOptionsRefuseLockedLayersAndOtherSpaces)
     ASSERT_EQ(koedSSGet(L"_-A-W", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
     EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
     EXPECT_NE(log().find(L"*Invalid selection*"), std::wstring::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::set<KoDbObjectId> g_selected;
+int g_status = 0;
+void selectCommand()
+{
+    kods_name ss;
+    g_status = koedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+    if (g_status == KoRes::kNorm) {
+        std::int32_t n = 0;
+        koedSSLength(ss, &n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            kods_name e;
+            koedSSName(ss, i, e);
+            KoDbObjectId id;
+            kodbGetObjectId(id, e);
+            g_selected.insert(id);
+        }
+        koedSSFree(ss);
+    }
+}
+
+TEST_F(PickTest, CommandsThatUsePickFirstGetItWithoutAsking)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"TAKEFIRST", L"TAKEFIRST", Kova::kUsePickSet,
+                                             selectCommand),
+              Kova::eOk);
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"ASK", L"ASK", 0, selectCommand), Kova::eOk);
+    kods_name e, set;
+    kodbGetKodsName(e, crossing);
+    koedSSAdd(e, nullptr, set);
+    koedSSSetFirst(set, nullptr);
+
+    g_selected.clear();
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_status, KoRes::kNorm);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{crossing});
+
+    g_selected.clear();
+    answer({L"2,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"ASK"), Kova::eOk);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{low});
+}
+
+TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)
+{
+    const wchar_t* prompts[2] = {L"\nPick walls: ", L"\nDrop walls: "};
+    answer({L"ALL", L"R", L"2,0", L""});
+    clearLog();
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_:$", prompts, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{high, crossing}));
+    EXPECT_NE(log().find(L"Pick walls: "), std::wstring::npos);
+    EXPECT_NE(log().find(L"Drop walls: "), std::wstring::npos);
+
+    struct Old : KoEdInputPointMonitor {
+        int calls = 0;
+        using KoEdInputPointMonitor::monitorInputPoint;
+        Kova::ErrorStatus monitorInputPoint(bool&, wchar_t*& extra, KoGiViewportDraw*, KoApDocument*, bool,
+                                            int, const KoGePoint3d&, const KoGePoint3d&, const KoGePoint3d&,
+                                            const KoArray<KoDbObjectId>& aperture,
+                                            const KoArray<KoDbObjectIdArray>&, const KoArray<std::int64_t>&,
+                                            const wchar_t*) override
+        {
+            ++calls;
+            static wchar_t text[32];
+            std::swprintf(text, 32, L"%d under", aperture.length());
+            extra = text;
+            return Kova::eOk;
+        }
+    } old;
+    doc()->inputPointManager()->addPointMonitor(&old);
+    answer({L"~move 5,0", L"1,1"});
+    kods_point p;
+    ASSERT_EQ(koedGetPoint(nullptr, L"\nPoint: ", p), KoRes::kNorm);
+    EXPECT_EQ(old.calls, 1);
+    EXPECT_EQ(doc()->inputPointManager()->lastTooltips(), std::vector<std::wstring>{L"2 under"});
+    doc()->inputPointManager()->removePointMonitor(&old);
+}
+
+} // namespace
+
+namespace {
+
+// Segments are picked only near their start.
+struct NearStart : KoEdSubSelectFilter {
+    Kova::ErrorStatus subSelectClassList(KoArray<KoRxClass*>& classes) override
+    {
+        classes.append(SelTestSegment::desc());
+        return Kova::eOk;
+    }
+    using KoEdSubSelectFilter::selectEntity;
+    bool selectEntity(const KoGePoint3d& p, const KoGeVector3d& viewDir, const KoGeVector3d&, double, double,
+                      int, const KoGiViewport*, KoDbEntity* e) const override
+    {
+        EXPECT_TRUE(viewDir.isCodirectionalTo(-KoGeVector3d::kZAxis));
+        return static_cast<SelTestSegment*>(e)->from.distanceTo(p) < 1.0;
+    }
+};
+
+TEST_F(PickTest, SubSelectionFiltersDecideThePicksOfTheirClasses)
+{
+    NearStart f;
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_EQ(m->addSubSelectFilter(&f), Kova::eOk);
+    kods_name e;
+    kods_point p;
+    answer({L"8,0", L"0.5,5"});
+    EXPECT_EQ(koedEntSel(nullptr, e, p), KoRes::kError);
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), high);
+    ASSERT_EQ(m->removeSubSelectFilter(&f), Kova::eOk);
+    answer({L"8,0"});
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), low);
 }
 
 } // namespace

@@ -1,12 +1,25 @@
-// Picks and selections from the command line (see host/ed/README.md for what may be typed):
-// single and nested picks, selection sets by mode, and the pick-first set of a document.
+// Picks and selections from the command line: single and nested picks, selection sets by
+// mode, and the pick-first set of a document. What an interactive selection reads, one
+// line at a time (points in the current UCS):
+//   x,y[,z]             picks the topmost object within the pick box (PICKBOX pixels)
+//   #HANDLE             picks the object with that handle
+//   ALL  L  P           every selectable object of the current space, the last one, the
+//                       previous selection
+//   W x1,y1 x2,y2       objects inside the window; C: inside or crossing it
+//   R  A                remove mode, add mode
+//   ~move x,y           moves the cursor (monitors and rollover filters see it)
+//   empty line          ends the selection; ^C or the end of input cancels it
+// Keywords of the keyword callback (":K") and other text for the other-input callback
+// (":?") go to the callbacks; anything else is refused and asked again.
 #pragma once
 
 #include "KoResbuf.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/select/KoDbFullSubentPath.h"
 #include "ed/select/KoEdSelectionSet.h"
 
 #include <cstdint>
+#include <vector>
 
 // Picks one object: a point picks the topmost object whose graphics come within the pick
 // box, "#HANDLE" picks by handle. 5100 with the name and the pick point (user
@@ -35,3 +48,8 @@ int koedSSSetFirst(const kods_name pset, const kods_name unused);
 // A new set (5007 entry) holding the pick-first set, or null when it is empty; the grip
 // set is the same set.
 int koedSSGetFirst(resbuf** gset, resbuf** pset);
+
+namespace kohost {
+// What selection filters highlighted during the last koedSSGet, in order.
+const std::vector<KoDbFullSubentPath>& selectionHighlights();
+} // namespace kohost
