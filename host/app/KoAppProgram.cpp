@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 #ifndef MORVIK_MODULE_DIR
@@ -47,6 +49,27 @@ class KoAppConsoleReactor : public KoEditorReactor {
 public:
     void commandCancelled(const wchar_t*) override { hostWrite(L"*Cancel*\n"); }
 };
+
+// Modules hear of each document as it starts and ends.
+class KoAppDocumentMessenger : public KoApDocManagerReactor {
+public:
+    void documentCreated(KoApDocument* doc) override { korxDynamicLinker()->broadcast(KoRx::kLoadDwgMsg, doc); }
+    void documentToBeDestroyed(KoApDocument* doc) override
+    {
+        korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
+    }
+};
+
+void closeAllDocuments()
+{
+    KoApDocManager* dm = kodocManager();
+    std::vector<KoApDocument*> docs;
+    std::unique_ptr<KoApDocumentIterator> it(dm->newKoApDocumentIterator());
+    for (; !it->done(); it->step())
+        docs.push_back(it->document());
+    for (KoApDocument* d : docs)
+        dm->closeDocument(d);
+}
 
 // Loads the modules asked for; false when one of them failed.
 bool loadModules(const KoAppOptions& options)
@@ -86,6 +109,8 @@ int runApp(const KoAppOptions& options)
     registerHostCommands();
     KoAppConsoleReactor console;
     koedEditor()->addReactor(&console);
+    KoAppDocumentMessenger messenger;
+    kodocManager()->addReactor(&messenger);
 
     // Modules first, so that the drawing's objects of their classes read as themselves.
     int status = loadModules(options) ? kAppExitOk : kAppExitModule;
@@ -98,7 +123,9 @@ int runApp(const KoAppOptions& options)
         hostWrite(L"\n");
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
+    closeAllDocuments();
     koedEditor()->removeReactor(&console);
+    kodocManager()->removeReactor(&messenger);
     KoHost::reset();
     return status;
 }

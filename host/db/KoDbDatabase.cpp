@@ -17,6 +17,8 @@
 #include "db/KoDbUndoController.h"
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +110,8 @@ KoDbDatabase::~KoDbDatabase()
         if (area->services.workingDatabase() == this)
             area->services.setWorkingDatabase(nullptr);
     }
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+        kogsGetGsManager()->releaseModel(this);
     m_state->transactions.reset();
     m_state->undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
@@ -560,6 +564,8 @@ KoDbUndoController* KoDbDatabase::undoController() const { return m_state->undo.
 void KoDbDatabase::disableUndoRecording(bool disable) { m_state->undoDisabled = disable; }
 bool KoDbDatabase::undoRecording() const { return !m_state->undoDisabled; }
 KoDbTransactionManager* KoDbDatabase::transactionManager() const { return m_state->transactions.get(); }
+
+KoGsModel* KoDbDatabase::gsModel() const { return kogsGetGsManager()->modelOf(this, true); }
 
 void KoDbDatabase::addReactor(KoDbDatabaseReactor* r) const
 {

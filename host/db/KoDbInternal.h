@@ -26,6 +26,7 @@ struct KoDbObjectExtras {
     resbuf* xdata = nullptr; // every application's data, each starting with its 1001 item
     std::vector<KoDbObjectReactor*> reactors;
     KoDbObjectIdArray persistentReactors;
+    KoGsNode* gsNode = nullptr;
     bool empty() const { return extDict.isNull() && !xdata && reactors.empty() && persistentReactors.empty(); }
 };
 

@@ -10,12 +10,14 @@
 #include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-KORX_DEFINE(KoDbObject, KoRxObject)
+KORX_DEFINE(KoDbObject, KoGiDrawable)
 KORX_DEFINE(KoDbObjectReactor, KoRxObject)
 
 namespace kohost {
@@ -42,6 +44,18 @@ bool onLockedLayer(const KoDbObject* o)
         return false;
     const auto* rec = KoDbLayerTableRecord::cast(layer.stub()->object);
     return rec && rec->isLocked();
+}
+
+// The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
+template <class Fn>
+void forGsModel(const KoDbObject* obj, Fn fn)
+{
+    if (!obj->isKindOf(KoDbEntity::desc()) || kohost::KoHost::shuttingDown())
+        return;
+    if (KoGsModel* m = kogsGetGsManager()->modelOf(obj->database(), false)) {
+        KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
+        fn(m, const_cast<KoDbObject*>(obj), parent);
+    }
 }
 
 template <class Fn>
@@ -89,6 +103,7 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     forPersistentReactors(obj, [&](KoDbObject* p) { p->modified(obj); });
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectModified(obj->database(), obj);
+    forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
 }
 
 void notifyObjectClosed(KoDbObject* obj)
@@ -103,12 +118,19 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectErased(obj->database(), obj, erasing);
+    forGsModel(obj, [erasing](KoGsModel* m, KoDbObject* o, KoDbObject* parent) {
+        if (erasing)
+            m->onErased(o, parent);
+        else
+            m->onAdded(o, parent);
+    });
 }
 
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectAppended(obj->database(), obj);
+    forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
 
 Kova::ErrorStatus KoDbOpenAccess::open(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode, bool openErased,
@@ -506,6 +528,14 @@ Kova::ErrorStatus KoDbObject::erase(bool erasing)
     KoDbOpenAccess::notifyErased(this, erasing);
     return Kova::eOk;
 }
+
+void KoDbObject::setGsNode(KoGsNode* node)
+{
+    if (node || m_extras)
+        KoDbOpenAccess::extras(this).gsNode = node;
+}
+
+KoGsNode* KoDbObject::gsNode() const { return m_extras ? m_extras->gsNode : nullptr; }
 
 // ---- extension dictionary ----
 

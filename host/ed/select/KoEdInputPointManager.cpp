@@ -123,6 +123,63 @@ Kova::ErrorStatus KoEdInputPointManager::removeInputContextReactor(KoEdInputCont
 {
     return removeOnce(m_reactors, r);
 }
+Kova::ErrorStatus KoEdInputPointManager::addSubSelectFilter(KoEdSubSelectFilter* f)
+{
+    return addOnce(m_subSelect, f);
+}
+Kova::ErrorStatus KoEdInputPointManager::removeSubSelectFilter(KoEdSubSelectFilter* f)
+{
+    return removeOnce(m_subSelect, f);
+}
+
+Kova::ErrorStatus KoEdSubSelectFilter::subSelectClassList(KoArray<KoRxClass*>&)
+{
+    return Kova::eOk;
+}
+
+bool KoEdSubSelectFilter::selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d&, const KoGeVector3d&,
+                                       double width, double height, int, const KoGiViewport*,
+                                       KoDbEntity* entity) const
+{
+    return entity && kohost::graphicsHit(entity, pickPoint, std::max(width, height) / 2);
+}
+
+Kova::ErrorStatus KoEdSubSelectFilter::subSelectEntity(const KoGePoint3d&, const KoGeVector3d&,
+                                                       const KoGeVector3d&, double, double, int, bool, bool,
+                                                       bool, const KoGiViewport*, KoDbEntity*,
+                                                       KoArray<KoDbFullSubentPath>&)
+{
+    return Kova::eNotApplicable;
+}
+
+bool KoEdSubSelectFilter::reSubSelectEntity(KoDbEntity*, KoArray<KoDbFullSubentPath>&)
+{
+    return false;
+}
+Kova::ErrorStatus KoEdSubSelectFilter::cancelSubSelect(KoDbEntity*)
+{
+    return Kova::eOk;
+}
+Kova::ErrorStatus KoEdSubSelectFilter::cancelAllSubSelect()
+{
+    return Kova::eOk;
+}
+bool KoEdSubSelectFilter::onKey(unsigned int)
+{
+    return false;
+}
+bool KoEdSubSelectFilter::isSubSelected(KoDbEntity*) const
+{
+    return false;
+}
+
+bool KoEdSubSelectFilter::selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d& viewDir,
+                                       const KoGeVector3d& xDir, double width, double height, long flags,
+                                       const KoGiViewport* viewport, KoDbEntity* entity) const
+{
+    return selectEntity(pickPoint, viewDir, xDir, width, height, static_cast<int>(flags), viewport, entity);
+}
+
 Kova::ErrorStatus KoEdInputPointManager::turnOnForcedPick()
 {
     ++m_forcedPick;

@@ -3,6 +3,7 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/select/KoEdInputPointManager.h"
 #include "gi/KoGiRecorder.h"
 #include "kodb.h"
 
@@ -401,14 +402,43 @@ KoDbObjectId byHandle(const std::wstring& hex)
     return id;
 }
 
+bool graphicsHit(KoDbEntity* e, const KoGePoint3d& wcs, double ap)
+{
+    return hitTest(record(e, KoGeMatrix3d::kIdentity), wcs, currentView(), ap).hit;
+}
+
 std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
 {
     std::vector<KoEdPickHit> hits;
     const double ap = aperture();
+    // Sub-selection filters decide the picks of their classes.
+    std::vector<std::pair<KoEdSubSelectFilter*, KoArray<KoRxClass*>>> subFilters;
+    if (KoEdInputPointManager* m = inputPointManager())
+        for (KoEdSubSelectFilter* f : m->subSelectFilters()) {
+            KoArray<KoRxClass*> classes;
+            f->subSelectClassList(classes);
+            subFilters.emplace_back(f, classes);
+        }
+    const KoGiViewFrame& view = currentView();
+    KoGeVector3d xDir = view.eyeToWorld() * KoGeVector3d::kXAxis;
     for (const KoDbObjectId& id : allInCurrentSpace()) {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
         if (e.openStatus() != Kova::eOk)
             continue;
+        KoEdSubSelectFilter* decider = nullptr;
+        for (auto& [f, classes] : subFilters)
+            for (int i = 0; i < classes.length() && !decider; ++i)
+                if (classes[i] && e->isKindOf(classes[i]))
+                    decider = f;
+        if (decider) {
+            if (decider->selectEntity(wcs, -view.viewDirection(), xDir, 2 * ap, 2 * ap, 0L, nullptr,
+                                      e.object())) {
+                KoEdPickHit hit;
+                hit.path.append(id);
+                hits.push_back(std::move(hit));
+            }
+            continue;
+        }
         KoGiRecording r = record(e.object(), KoGeMatrix3d::kIdentity);
         KoGiHit h = hitTest(r, wcs, currentView(), ap);
         if (!h.hit)

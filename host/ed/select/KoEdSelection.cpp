@@ -120,7 +120,10 @@ void rollover(const KoGePoint3d& wcs)
     }
 }
 
-std::vector<KoDbFullSubentPath>& highlights() { return KoHost::instance().area<HighlightArea>().paths; }
+std::vector<KoDbFullSubentPath>& highlights()
+{
+    return KoHost::instance().area<HighlightArea>().paths;
+}
 
 // ---- one selection ----
 
@@ -505,7 +508,10 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 } // namespace
 
-const std::vector<KoDbFullSubentPath>& selectionHighlights() { return highlights(); }
+const std::vector<KoDbFullSubentPath>& selectionHighlights()
+{
+    return highlights();
+}
 
 } // namespace kohost
 

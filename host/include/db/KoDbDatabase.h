@@ -32,6 +32,7 @@ class KoDbRegAppTable;
 class KoDbDictionary;
 class KoDbSymbolTable;
 class KoGeMatrix3d;
+class KoGsModel;
 
 namespace kohost {
 struct KoDbDatabaseState;
@@ -191,6 +192,9 @@ public:
     void disableUndoRecording(bool disable);
     bool undoRecording() const;
     KoDbTransactionManager* transactionManager() const;
+
+    // The graphics system's model of this drawing (made on first request).
+    KoGsModel* gsModel() const;
 
     // ---- reactors ----
     void addReactor(KoDbDatabaseReactor* reactor) const;

@@ -81,6 +81,8 @@ public:
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
 protected:
+    bool subWorldDraw(KoGiWorldDraw* wd) override { return worldDraw(wd); }
+    void subViewportDraw(KoGiViewportDraw* vd) override { viewportDraw(vd); }
     // The entity's own defaults after the database's; nothing by default.
     virtual void subSetDatabaseDefaults(KoDbDatabase*) {}
     // The common lines of list(): class, layer, space, handle.

@@ -2,6 +2,7 @@
 // extension dictionary, reactors and filing.
 #pragma once
 
+#include "gi/KoGiDrawable.h"
 #include "korx.h"
 #include "KoResbuf.h"
 #include "KoStatus.h"
@@ -22,7 +23,8 @@ class KoDbOpenAccess;
 struct KoDbObjectExtras;
 } // namespace kohost
 
-class KoDbObject : public KoRxObject {
+// Every object draws itself through the drawing interfaces; entities draw something.
+class KoDbObject : public KoGiDrawable {
 public:
     KORX_DECLARE(KoDbObject);
     KoDbObject();
@@ -31,7 +33,7 @@ public:
     KoDbObject& operator=(const KoDbObject&) = delete;
 
     KoDbObjectId objectId() const { return KoDbObjectId(m_stub); }
-    KoDbObjectId id() const { return objectId(); }
+    KoDbObjectId id() const override { return objectId(); }
     KoDbHandle handle() const { return objectId().handle(); }
     void getKoDbHandle(KoDbHandle& h) const { h = handle(); }
     // Null until the object is added to a database.
@@ -124,7 +126,16 @@ public:
     virtual Kova::ErrorStatus wblockClone(KoRxObject* owner, KoDbObject*& clonedObject, KoDbIdMapping& idMap,
                                           bool isPrimary = true) const;
 
+    // As a drawable: persistent once in a database; the graphics system's node is only kept here.
+    bool isPersistent() const override { return m_stub != nullptr; }
+    void setGsNode(KoGsNode* node) override;
+    KoGsNode* gsNode() const override;
+
 protected:
+    std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
+    bool subWorldDraw(KoGiWorldDraw*) override { return true; }
+    void subViewportDraw(KoGiViewportDraw*) override {}
+
     // Hooks for derived classes; a status other than 0 refuses the operation.
     virtual Kova::ErrorStatus subOpen(KoDb::OpenMode) { return Kova::eOk; }
     virtual Kova::ErrorStatus subClose() { return Kova::eOk; }

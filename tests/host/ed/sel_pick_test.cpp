@@ -538,3 +538,40 @@ TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)
 }
 
 } // namespace
+
+namespace {
+
+// Segments are picked only near their start.
+struct NearStart : KoEdSubSelectFilter {
+    Kova::ErrorStatus subSelectClassList(KoArray<KoRxClass*>& classes) override
+    {
+        classes.append(SelTestSegment::desc());
+        return Kova::eOk;
+    }
+    using KoEdSubSelectFilter::selectEntity;
+    bool selectEntity(const KoGePoint3d& p, const KoGeVector3d& viewDir, const KoGeVector3d&, double, double,
+                      int, const KoGiViewport*, KoDbEntity* e) const override
+    {
+        EXPECT_TRUE(viewDir.isCodirectionalTo(-KoGeVector3d::kZAxis));
+        return static_cast<SelTestSegment*>(e)->from.distanceTo(p) < 1.0;
+    }
+};
+
+TEST_F(PickTest, SubSelectionFiltersDecideThePicksOfTheirClasses)
+{
+    NearStart f;
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_EQ(m->addSubSelectFilter(&f), Kova::eOk);
+    kods_name e;
+    kods_point p;
+    answer({L"8,0", L"0.5,5"});
+    EXPECT_EQ(koedEntSel(nullptr, e, p), KoRes::kError);
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), high);
+    ASSERT_EQ(m->removeSubSelectFilter(&f), Kova::eOk);
+    answer({L"8,0"});
+    ASSERT_EQ(koedEntSel(nullptr, e, p), KoRes::kNorm);
+    EXPECT_EQ(idOf(e), low);
+}
+
+} // namespace

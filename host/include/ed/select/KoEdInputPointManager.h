@@ -81,6 +81,39 @@ public:
                                              std::int64_t gsSelectionMark);
 };
 
+class KoDbEntity;
+class KoGiViewport;
+class KoRxClass;
+
+// Decides picks of the objects of some classes itself, and which parts of them a pick
+// selects. Added to a document's input-point manager.
+class KoEdSubSelectFilter {
+public:
+    virtual ~KoEdSubSelectFilter() = default;
+    // The classes (and their derived classes) whose picks this filter decides.
+    virtual Kova::ErrorStatus subSelectClassList(KoArray<KoRxClass*>& classes);
+    // Whether a pick at pickPoint (world) looking along viewDir hits the entity; the sizes
+    // are those of the pick box in drawing units. The default asks the entity's graphics.
+    virtual bool selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d& viewDir,
+                              const KoGeVector3d& xDir, double width, double height, int flags,
+                              const KoGiViewport* viewport, KoDbEntity* entity) const;
+    virtual Kova::ErrorStatus subSelectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d& viewDir,
+                                              const KoGeVector3d& xDir, double width, double height,
+                                              int selectType, bool augment, bool isInPickfirstSet, bool every,
+                                              const KoGiViewport* viewport, KoDbEntity* entity,
+                                              KoArray<KoDbFullSubentPath>& paths);
+    virtual bool reSubSelectEntity(KoDbEntity* entity, KoArray<KoDbFullSubentPath>& paths);
+    virtual Kova::ErrorStatus cancelSubSelect(KoDbEntity* entity);
+    virtual Kova::ErrorStatus cancelAllSubSelect();
+    virtual bool onKey(unsigned int key);
+    virtual bool isSubSelected(KoDbEntity* entity) const;
+    // The form the host calls; flags bit 0x80 marks a pick for the dynamic UCS. The default
+    // calls the form with the int flag word.
+    virtual bool selectEntity(const KoGePoint3d& pickPoint, const KoGeVector3d& viewDir,
+                              const KoGeVector3d& xDir, double width, double height, long flags,
+                              const KoGiViewport* viewport, KoDbEntity* entity) const;
+};
+
 class KoEdInputPointManager {
 public:
     // eDuplicateKey when already added, eNullObjectPointer for null.
@@ -94,6 +127,10 @@ public:
     Kova::ErrorStatus turnOffForcedPick();
     int forcedPickCount() const { return m_forcedPick; }
 
+    Kova::ErrorStatus addSubSelectFilter(KoEdSubSelectFilter* filter);
+    Kova::ErrorStatus removeSubSelectFilter(KoEdSubSelectFilter* filter);
+    const std::vector<KoEdSubSelectFilter*>& subSelectFilters() const { return m_subSelect; }
+
     const std::vector<KoEdInputPointMonitor*>& monitors() const { return m_monitors; }
     const std::vector<KoEdInputContextReactor*>& reactors() const { return m_reactors; }
     // The additional tooltip texts of the last cursor move.
@@ -103,6 +140,7 @@ private:
     friend void koedCursorMovedImpl(KoEdInputPointManager&, const KoGePoint3d&);
     std::vector<KoEdInputPointMonitor*> m_monitors;
     std::vector<KoEdInputContextReactor*> m_reactors;
+    std::vector<KoEdSubSelectFilter*> m_subSelect;
     std::vector<std::wstring> m_tooltips;
     int m_forcedPick = 0;
     int m_history = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct resbuf;
+class KoDbEntity;
 
 namespace kohost {
 
@@ -42,5 +43,8 @@ KoDbObjectId byHandle(const std::wstring& hex);
 // after (-3), and (0 class name) first. The caller releases it.
 resbuf* filterData(const KoDbObjectId& id);
 bool onLockedLayer(const KoDbObjectId& id);
+// Whether the entity's graphics in the current view come within aperture (drawing units)
+// of the world point.
+bool graphicsHit(KoDbEntity* entity, const KoGePoint3d& wcs, double aperture);
 
 } // namespace kohost

@@ -1,0 +1,11 @@
+// Symbol names: which texts may name a record, and the reserved names the host uses.
+#pragma once
+
+// 5100 when the name may name a symbol-table record; -5001 otherwise. The vertical bar (the mark of
+// names from external references) is allowed only when pipeAllowed is not 0.
+int kodbSNValid(const wchar_t* name, int pipeAllowed);
+
+// Reserved names by kind: 0 ByLayer, 1 ByBlock, 2 Normal, 3 Standard, 4 Continuous, 5 Model,
+// 6 Layout, 7 Default; null for another kind. The host speaks one language, so the localised form is
+// the global one.
+const wchar_t* kodbGetReservedString(int kind, bool localized = false);

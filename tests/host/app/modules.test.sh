@@ -1,0 +1,31 @@
+# Modules given with --module load in order and get the application messages; one that
+# does not load is reported, the session still runs, and morvik ends with status 3.
+source "$(dirname "$0")/lib.sh"
+module="$OXA_BINARY_DIR/lib/libapp_test_module.so"
+[ -f "$module" ] || fail "the test module was not built: $module"
+
+printf 'APPHELLO\nQUIT\n' >s.scr
+run_script s.scr --module "$module"
+[ "$rc" -eq 0 ] || fail "status $rc with a good module"
+order=$(grep -o '\[appmod [a-zA-Z-]*\]' out | tr '\n' ' ')
+[ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] " ] ||
+  fail "messages in the wrong order: $order"
+
+echo 'not a library' >broken.so
+run_script s.scr --module "$work/broken.so" --module "$module"
+[ "$rc" -eq 3 ] || fail "status $rc with a module that does not load, expected 3"
+expect_in out "broken.so"
+expect_in out "[appmod HELLO]"
+
+# Without --no-module, the OxaCore module of the build is loaded, or its absence is told once.
+set +e
+"$MORVIK" --script s.scr >out 2>&1 </dev/null
+rc=$?
+set -e
+if [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ]; then
+  [ "$rc" -eq 0 ] || fail "status $rc loading the OxaCore module"
+else
+  [ "$(grep -c 'OxaCore module is not built' out)" -eq 1 ] || fail "the missing module was not told once"
+  [ "$rc" -eq 0 ] || fail "status $rc without the OxaCore module"
+fi
+echo ok

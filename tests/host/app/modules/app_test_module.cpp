@@ -1,0 +1,36 @@
+// A module for the morvik tests: it prints the application messages it receives and
+// adds a command, so a script shows what morvik sent and that module commands run.
+#include "ed/KoEdCommandStack.h"
+#include "ed/KoEdIo.h"
+#include "korx.h"
+
+#define APP_EXPORT extern "C" __attribute__((visibility("default")))
+
+static void note(const wchar_t* what) { kohost::hostWrite(std::wstring(L"\n[appmod ") + what + L"]\n"); }
+
+static void hello() { note(L"HELLO"); }
+
+APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
+{
+    switch (msg) {
+    case KoRx::kInitAppMsg:
+        note(L"init");
+        koedCommandStack()->addCommand(L"APPTEST", L"APPHELLO", L"APPHELLO", Kova::kModal, hello);
+        break;
+    case KoRx::kPostInitAppMsg:
+        note(L"post-init");
+        break;
+    case KoRx::kLoadDwgMsg:
+        note(L"drawing");
+        break;
+    case KoRx::kUnloadDwgMsg:
+        note(L"drawing-end");
+        break;
+    case KoRx::kQuitMsg:
+        note(L"quit");
+        break;
+    default:
+        break;
+    }
+    return KoRx::kRetOK;
+}

@@ -1,0 +1,190 @@
+#include "core_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An entity that owns sub-entities, as polylines own vertices and references own attributes.
+class CoreTestParent : public KoDbEntity {
+public:
+    KORX_DECLARE(CoreTestParent);
+    KoDbObjectIdArray children;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        KoDbEntity::dwgOutFields(f);
+        f->writeUInt32(static_cast<std::uint32_t>(children.length()));
+        for (const KoDbObjectId& id : children)
+            f->writeHardOwnershipId(id);
+        return f->filerStatus();
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        KoDbEntity::dwgInFields(f);
+        std::uint32_t n = 0;
+        f->readCount(&n);
+        children.setLogicalLength(0);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            KoDbObjectId id;
+            f->readHardOwnershipId(&id);
+            children.append(id);
+        }
+        return f->filerStatus();
+    }
+};
+
+class Legacy : public DbCore {
+protected:
+    // A dot, a parent with two children, another dot.
+    void SetUp() override
+    {
+        DbCore::SetUp();
+        first = addDot(1);
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        auto* p = new CoreTestParent();
+        ASSERT_EQ(ms->appendKoDbEntity(parent, p), Kova::eOk);
+        for (int i = 0; i < 2; ++i) {
+            auto* c = new CoreTestDot();
+            c->setDatabaseDefaults(db);
+            KoDbObjectId cid;
+            ASSERT_EQ(db->addKoDbObject(cid, c), Kova::eOk);
+            c->setOwnerId(parent);
+            c->setValue(10 + i);
+            c->close();
+            p->children.append(cid);
+        }
+        p->close();
+        ms.close();
+        last = addDot(2);
+    }
+    std::vector<KoDbObjectId> walk()
+    {
+        std::vector<KoDbObjectId> seen;
+        kods_name cur = {0, 0}, next;
+        while (kodbEntNext(cur, next) == KoRes::kNorm) {
+            KoDbObjectId id;
+            kodbGetObjectId(id, next);
+            seen.push_back(id);
+            cur[0] = next[0];
+            cur[1] = next[1];
+            if (seen.size() > 10)
+                break;
+        }
+        return seen;
+    }
+    KoDbObjectId first, parent, last;
+};
+
+TEST_F(Legacy, EntityChainLeadsThroughSubEntitiesAndOnBehindTheirOwner)
+{
+    const auto& kids = static_cast<CoreTestParent*>(parent.stub()->object)->children;
+    EXPECT_EQ(walk(), (std::vector<KoDbObjectId>{first, parent, kids[0], kids[1], last}));
+    {
+        KoDbObjectPointer<CoreTestDot> d(kids[0], KoDb::kForWrite);
+        d->erase();
+    }
+    EXPECT_EQ(walk(), (std::vector<KoDbObjectId>{first, parent, kids[1], last}));
+
+    kods_name bad = {0x7fff, 99}, out;
+    EXPECT_EQ(kodbEntNext(bad, out), KoRes::kError);
+}
+
+TEST_F(Legacy, DataListsComeFromTheDxfFiling)
+{
+    {
+        KoDbObjectPointer<CoreTestDot> d(first, KoDb::kForWrite);
+        d->setColorIndex(5);
+        kodbRegApp(L"OXA");
+        resbuf* xd = koutBuildList(1001, L"OXA", 1070, 42, 0);
+        d->setXData(xd);
+        koutRelRb(xd);
+    }
+    kods_name name;
+    kodbGetKodsName(name, first);
+    resbuf* list = kodbEntGet(name);
+    ASSERT_NE(list, nullptr);
+    std::vector<int> codes;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    EXPECT_EQ(codes, (std::vector<int>{-1, 0, 330, 5, 8, 62, 1001, 1070}));
+    EXPECT_EQ(std::wstring(list->rbnext->resval.rstring), L"KOTESTDOT");
+    KoDbObjectId owner;
+    kodbGetObjectId(owner, list->rbnext->rbnext->resval.rlname);
+    EXPECT_EQ(owner, db->modelSpaceId());
+    EXPECT_EQ(std::wstring(list->rbnext->rbnext->rbnext->resval.rstring), first.handle().ascii());
+    resbuf* rb = list;
+    while (rb && rb->restype != 62)
+        rb = rb->rbnext;
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->resval.rint, 5);
+    koutRelRb(list);
+    EXPECT_EQ(kodbEntUpd(name), KoRes::kNorm);
+    kods_name bad = {0, 12345};
+    EXPECT_EQ(kodbEntGet(bad), nullptr);
+    EXPECT_EQ(kodbEntUpd(bad), KoRes::kError);
+}
+
+TEST_F(Legacy, TableSearchFindsRecordsOfTheWorkingDatabase)
+{
+    addLayer(L"A-WALL|xref");
+    resbuf* found = kodbTblSearch(L"layer", L"a-wall|XREF");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->restype, 0);
+    EXPECT_EQ(std::wstring(found->resval.rstring), L"LAYER");
+    bool named = false;
+    for (resbuf* rb = found; rb; rb = rb->rbnext)
+        named = named || (rb->restype == 2 && std::wstring(rb->resval.rstring) == L"A-WALL|xref");
+    EXPECT_TRUE(named);
+    koutRelRb(found);
+    EXPECT_EQ(kodbTblSearch(L"LAYER", L"missing"), nullptr);
+    EXPECT_EQ(kodbTblSearch(L"NOTATABLE", L"0"), nullptr);
+    resbuf* ms = kodbTblSearch(L"BLOCK", L"*MODEL_SPACE");
+    EXPECT_NE(ms, nullptr);
+    koutRelRb(ms);
+}
+
+TEST(DbSymbolNames, ValidityAndReservedNames)
+{
+    struct Row {
+        const wchar_t* name;
+        int pipe;
+        int expected;
+    };
+    for (const Row& r : {Row{L"Walls 2", 0, KoRes::kNorm}, Row{L"", 0, KoRes::kError}, Row{L"a<b", 0, KoRes::kError},
+                         Row{L"x|y", 0, KoRes::kError}, Row{L"x|y", 1, KoRes::kNorm}, Row{L"a*", 0, KoRes::kError},
+                         Row{L"tab\there", 0, KoRes::kError}, Row{std::wstring(256, L'a').c_str(), 0, KoRes::kError}})
+        EXPECT_EQ(kodbSNValid(r.name, r.pipe), r.expected) << r.name;
+    EXPECT_STREQ(kodbGetReservedString(0), L"ByLayer");
+    EXPECT_STREQ(kodbGetReservedString(1, true), L"ByBlock");
+    EXPECT_EQ(kodbGetReservedString(99), nullptr);
+}
+
+TEST_F(DbCore, SummaryInformationIsKeptInTheDrawingAndCopiedWithIt)
+{
+    KoDbDatabaseSummaryInfo* info = nullptr;
+    ASSERT_EQ(kodbGetSummaryInfo(db, info), Kova::eOk);
+    std::wstring title;
+    info->getTitle(title);
+    EXPECT_EQ(title, L"");
+    info->setTitle(L"Ground floor");
+    info->setAuthor(L"Office");
+    ASSERT_EQ(info->addCustomSummaryInfo(L"Project", L"P-17"), Kova::eOk);
+    EXPECT_EQ(info->addCustomSummaryInfo(L"PROJECT", L"again"), Kova::eDuplicateKey);
+    ASSERT_EQ(kodbPutSummaryInfo(info), Kova::eOk);
+    delete info;
+
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    ASSERT_EQ(kodbGetSummaryInfo(copy, info), Kova::eOk);
+    info->getTitle(title);
+    EXPECT_EQ(title, L"Ground floor");
+    std::wstring value;
+    EXPECT_EQ(info->getCustomSummaryInfo(L"project", value), Kova::eOk);
+    EXPECT_EQ(value, L"P-17");
+    delete info;
+    delete copy;
+}
+
+} // namespace
+
+KORX_DEFINE_CREATABLE(CoreTestParent, KoDbEntity, L"KOTESTPARENT", L"CoreTests")
