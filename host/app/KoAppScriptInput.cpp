@@ -3,6 +3,7 @@
 #include "KoText.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -35,17 +36,15 @@ bool KoAppScriptInput::readLine(std::wstring& line)
 {
     if (!m_stream)
         return false;
-    std::string bytes;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(m_stream)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        bytes.push_back(static_cast<char>(c));
-    }
-    if (!any)
+    char* raw = nullptr;
+    size_t capacity = 0;
+    ssize_t n = ::getline(&raw, &capacity, m_stream);
+    std::string bytes = n > 0 ? std::string(raw, static_cast<size_t>(n)) : std::string();
+    std::free(raw);
+    if (n <= 0)
         return false;
+    if (bytes.back() == '\n')
+        bytes.pop_back();
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
     // Editors on some systems start UTF-8 files with a byte-order mark.

@@ -92,7 +92,13 @@ struct KoGiRecorder::Impl {
         bool circularArc(const KoGePoint3d& start, const KoGePoint3d& point, const KoGePoint3d& end,
                          KoGiArcType arcType) override
         {
-            return m.arc(KoGeCircArc3d(start, point, end), arcType);
+            const KoGeCircArc3d arc(start, point, end);
+            if (arc.normal().isZeroLength()) {
+                // Points in a row: the arc has flattened into the path through them.
+                const KoGePoint3d path[3] = {start, point, end};
+                return m.points(KoGiPrimitiveKind::Polyline, 3, path, -1);
+            }
+            return m.arc(arc, arcType);
         }
         bool ellipticalArc(const KoGePoint3d& center, const KoGeVector3d& normal, double majorAxisLength,
                            double minorAxisLength, double startAngle, double endAngle, double tiltAngle,
@@ -200,7 +206,10 @@ struct KoGiRecorder::Impl {
     }
 
     // The chord deviation in model units.
-    double modelDeviation() const { return std::fmax(chord() / std::fmax(modelToWorld.scale(), 1e-300), 1e-12); }
+    double modelDeviation() const
+    {
+        return std::fmax(chord() / std::fmax(modelToWorld.scale(), 1e-300), 1e-12);
+    }
 
     bool push(const KoGeMatrix3d& xfm)
     {

@@ -85,12 +85,52 @@ void CStdStr::Format(const wchar_t* format, ...)
     va_end(args);
 }
 
-void CStdStr::FormatV(const wchar_t* format, va_list args)
+std::wstring kohost::posixWideFormat(const wchar_t* format)
 {
-    if (!format) {
+    std::wstring out;
+    for (const wchar_t* p = format; p && *p; ++p) {
+        out += *p;
+        if (*p != L'%')
+            continue;
+        if (p[1] == L'%') {
+            out += *++p;
+            continue;
+        }
+        while (p[1] && std::wcschr(L"-+ #0123456789.*", p[1]))
+            out += *++p;
+        std::wstring length;
+        if (p[1] == L'I' && p[2] == L'6' && p[3] == L'4') {
+            length = L"ll";
+            p += 3;
+        }
+        while (p[1] && std::wcschr(L"hlLqjzt", p[1]))
+            length += *++p;
+        wchar_t conv = p[1];
+        if (!conv)
+            break;
+        ++p;
+        if ((conv == L's' || conv == L'c') && length.empty())
+            length = L"l"; // wide by default
+        else if (conv == L'S' || conv == L'C') {
+            conv = conv == L'S' ? L's' : L'c'; // narrow, unless asked wide with 'l'
+            if (length != L"l")
+                length.clear();
+        } else if ((conv == L's' || conv == L'c') && length == L"h")
+            length.clear(); // narrow
+        out += length;
+        out += conv;
+    }
+    return out;
+}
+
+void CStdStr::FormatV(const wchar_t* fmt, va_list args)
+{
+    if (!fmt) {
         clear();
         return;
     }
+    std::wstring converted = kohost::posixWideFormat(fmt);
+    const wchar_t* format = converted.c_str();
     // vswprintf reports only failure, not the size it needed: grow until it fits.
     for (size_t room = 256; room <= (1u << 20); room *= 4) {
         std::vector<wchar_t> buf(room);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cwctype>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -15,6 +17,7 @@
 
 #include "KoHost.h"
 #include "KoText.h"
+#include "win/CStdStr.h"
 
 // ---- environment and locale ----
 
@@ -436,4 +439,158 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
     info->nFileIndexHigh = static_cast<DWORD>(static_cast<std::uint64_t>(st.st_ino) >> 32);
     info->nFileIndexLow = static_cast<DWORD>(st.st_ino);
     return TRUE;
+}
+
+// ---- message formatting ----
+
+namespace {
+
+// Formats one insert with its conversion; false for a conversion it does not take.
+bool formatInsert(const std::wstring& conv, std::uintptr_t value, std::wstring& out)
+{
+    wchar_t kind = conv.empty() ? L's' : conv.back();
+    std::wstring spec = L"%" + (conv.empty() ? std::wstring(L"s") : conv);
+    if (spec.find_first_of(L"*n", 1) != std::wstring::npos)
+        return false; // widths from arguments and %n are not supported
+    wchar_t buf[512];
+    int n = -1;
+    switch (kind) {
+    case L's':
+    case L'S':
+        if (!value)
+            return false;
+        spec.back() = L's';
+        n = std::swprintf(buf, 512, kohost::posixWideFormat(spec.c_str()).c_str(),
+                          reinterpret_cast<const wchar_t*>(value));
+        if (n < 0) { // longer than the buffer: the plain text
+            out += reinterpret_cast<const wchar_t*>(value);
+            return true;
+        }
+        break;
+    case L'd':
+    case L'i':
+        n = std::swprintf(buf, 512, spec.c_str(), static_cast<int>(value));
+        break;
+    case L'u':
+    case L'x':
+    case L'X':
+    case L'o':
+        n = std::swprintf(buf, 512, spec.c_str(), static_cast<unsigned>(value));
+        break;
+    case L'c':
+        n = std::swprintf(buf, 512, L"%lc", static_cast<wint_t>(value));
+        break;
+    default:
+        return false;
+    }
+    if (n < 0)
+        return false;
+    out.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+} // namespace
+
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD, DWORD, LPWSTR buffer, DWORD size, void* arguments)
+{
+    if (!(flags & FORMAT_MESSAGE_FROM_STRING) || !source || !buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::wstring pattern = static_cast<const wchar_t*>(source);
+    const bool inserts = !(flags & FORMAT_MESSAGE_IGNORE_INSERTS);
+
+    // The arguments, by insert number; read from a va_list in order up to the highest one used.
+    std::vector<std::uintptr_t> args;
+    if (inserts && arguments) {
+        int highest = 0;
+        for (size_t i = 0; i + 1 < pattern.size(); ++i)
+            if (pattern[i] == L'%') {
+                if (std::iswdigit(static_cast<wint_t>(pattern[i + 1])) && pattern[i + 1] != L'0') {
+                    int num = pattern[i + 1] - L'0';
+                    if (i + 2 < pattern.size() && std::iswdigit(static_cast<wint_t>(pattern[i + 2])))
+                        num = num * 10 + (pattern[i + 2] - L'0');
+                    highest = std::max(highest, num);
+                }
+                ++i;
+            }
+        if (flags & FORMAT_MESSAGE_ARGUMENT_ARRAY) {
+            auto* array = static_cast<const std::uintptr_t*>(arguments);
+            args.assign(array, array + highest);
+        } else {
+            va_list& list = *static_cast<va_list*>(arguments);
+            for (int k = 0; k < highest; ++k)
+                args.push_back(va_arg(list, std::uintptr_t));
+        }
+    }
+
+    std::wstring out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        wchar_t c = pattern[i];
+        if (c != L'%') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= pattern.size()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        wchar_t d = pattern[++i];
+        if (d == L'0')
+            break;
+        if (d == L'n') {
+            out += L"\r\n";
+            continue;
+        }
+        if (!std::iswdigit(static_cast<wint_t>(d))) {
+            out += d; // %% %. %! "% "
+            continue;
+        }
+        size_t start = i - 1;
+        int num = d - L'0';
+        if (i + 1 < pattern.size() && std::iswdigit(static_cast<wint_t>(pattern[i + 1])))
+            num = num * 10 + (pattern[++i] - L'0');
+        std::wstring conv;
+        if (i + 1 < pattern.size() && pattern[i + 1] == L'!') {
+            size_t close = pattern.find(L'!', i + 2);
+            if (close == std::wstring::npos) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            conv = pattern.substr(i + 2, close - i - 2);
+            i = close;
+        }
+        if (!inserts) {
+            out += pattern.substr(start, i + 1 - start);
+            continue;
+        }
+        if (num < 1 || static_cast<size_t>(num) > args.size() ||
+            !formatInsert(conv, args[static_cast<size_t>(num - 1)], out)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+    }
+
+    if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+        auto* block = static_cast<wchar_t*>(std::malloc((out.size() + 1) * sizeof(wchar_t)));
+        if (!block) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return 0;
+        }
+        std::wmemcpy(block, out.c_str(), out.size() + 1);
+        *reinterpret_cast<LPWSTR*>(buffer) = block;
+        return static_cast<DWORD>(out.size());
+    }
+    if (size < out.size() + 1) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::wmemcpy(buffer, out.c_str(), out.size() + 1);
+    return static_cast<DWORD>(out.size());
+}
+
+HLOCAL LocalFree(HLOCAL mem)
+{
+    std::free(mem);
+    return nullptr;
 }

@@ -3,6 +3,9 @@
 #include "KoDbEntityFiling.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDb2dPolyline.h"
+#include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbObjectIterator.h"
 #include "db/entities/KoDbSequenceEnd.h"
 
@@ -137,6 +140,25 @@ void KoDbOwnedEntities::eraseAll(bool erasing)
 KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 {
     return new KoDbObjectIterator(m_ids);
+}
+
+bool ownedChain(const KoDbEntity* owner, std::vector<KoDbObjectId>& chain)
+{
+    chain.clear();
+    const KoDbOwnedEntities* owned = nullptr;
+    if (auto* ref = KoDbBlockReference::cast(owner))
+        owned = &ref->m_attributes;
+    else if (auto* p2 = KoDb2dPolyline::cast(owner))
+        owned = &p2->m_vertices;
+    else if (auto* p3 = KoDb3dPolyline::cast(owner))
+        owned = &p3->m_vertices;
+    if (!owned || owned->sequenceEnd().isNull())
+        return false;
+    for (const KoDbObjectId& id : owned->ids())
+        if (!id.isErased())
+            chain.push_back(id);
+    chain.push_back(owned->sequenceEnd());
+    return true;
 }
 
 template <class Io> void KoDbOwnedEntities::file(Io& io)

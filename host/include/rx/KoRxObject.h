@@ -1,6 +1,9 @@
 // Root of every object the host knows by runtime class.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "KoStatus.h"
 
 class KoRxClass;
@@ -43,6 +46,12 @@ public:
     virtual bool isEqualTo(const KoRxObject* other) const;
     // Default: kNotOrderable.
     virtual KoRx::Ordering comparedTo(const KoRxObject* other) const;
+
+    // The host's heap for runtime objects (parameter objects are allocated through these).
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void* operator new[](std::size_t size) { return ::operator new[](size); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+    static void operator delete[](void* p) noexcept { ::operator delete[](p); }
 
     bool isKindOf(const KoRxClass* cls) const;
     // The protocol extension object registered for protocolClass on this object's class or the

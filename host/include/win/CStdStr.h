@@ -52,10 +52,16 @@ public:
     CStdStr& Trim();
     CStdStr& TrimLeft();
     CStdStr& TrimRight();
-    // printf-style, with a wide format; %s takes a wide string.
+    // printf-style with the layer's wide-format conventions: %s and %c take wide text, %S, %hs
+    // and %C narrow text, %I64d a 64-bit integer.
     void Format(const wchar_t* format, ...);
     void FormatV(const wchar_t* format, va_list args);
 };
+
+namespace kohost {
+// The layer's wide format as the C library reads it ("%s" becomes "%ls", "%S" becomes "%s", ...).
+std::wstring posixWideFormat(const wchar_t* format);
+} // namespace kohost
 
 // Case-insensitive ordering for maps keyed by text.
 struct CStdStrNoCaseLess {

@@ -69,6 +69,15 @@ grep -E '^WALLS \(current\) +On +1 ' out >/dev/null || fail "layer WALLS lost it
 grep -E '^DOORS +On Locked' out >/dev/null || fail "layer DOORS lost its state"
 expect_in after.txt "Meeting room ÄÖ"
 
+# OPEN in a session, add to the drawing, SAVE under its own name: the file has it then.
+printf 'OPEN\nplan.dwg\nCIRCLE\n0,0\n9\nSAVE\nOPEN\nmissing.dwg\nQUIT\n' >add.scr
+run_script add.scr
+expect_in out 'Saved "'
+expect_in out 'Cannot open "missing.dwg"'
+run_script list.scr plan.dwg
+[ "$(grep -c 'Handle =' out)" -eq 6 ] || fail "SAVE did not keep the new circle"
+expect_in out "radius 9.0000"
+
 # A damaged drawing is refused with a message and status 1, never a crash.
 head -c 100 plan.dwg >cut.dwg
 run_script list.scr cut.dwg

@@ -28,6 +28,12 @@ expect_in out "Requires a point"
 expect_in out "radius 2.0000"
 [ "$(grep -c 'KoDbCircle' out)" -eq 1 ] || fail "exactly one circle expected"
 
+# A script saved with a byte-order mark and CR LF line ends reads the same.
+printf '\xEF\xBB\xBFCIRCLE\r\n0,0\r\n4\r\nLIST\r\nALL\r\n\r\n' >s4.scr
+run_script s4.scr
+expect_in out "radius 4.0000"
+expect_not_in out "Unknown command"
+
 # From a pipe, without --script, answers are read the same way.
 printf 'CIRCLE\n0,0\n5\nLIST\nALL\n\n' | "$MORVIK" --no-module >out 2>&1 || fail "piped session failed"
 expect_in out "radius 5.0000"

@@ -127,6 +127,12 @@ TEST_F(BlockFixture, AttributeIsPlacedFromItsDefinitionAndOwnedByTheReference)
     KoDbObjectPointer<KoDbSequenceEnd> end(ref->sequenceEndId(), KoDb::kForRead);
     ASSERT_EQ(end.openStatus(), Kova::eOk);
     EXPECT_EQ(end->ownerId(), refId);
+    std::vector<KoDbObjectId> chain;
+    ASSERT_TRUE(kohost::ownedChain(ref.object(), chain));
+    EXPECT_EQ(chain, (std::vector<KoDbObjectId>{attId, ref->sequenceEndId()}));
+    KoDbLine plain;
+    EXPECT_FALSE(kohost::ownedChain(&plain, chain));
+    EXPECT_TRUE(chain.empty());
 }
 
 TEST_F(BlockFixture, MovingTheReferenceMovesItsAttributes)
@@ -299,7 +305,8 @@ TEST_F(BlockFixture, PlainCopyOwnsCopiesOfTheAttributes)
 TEST_F(BlockFixture, AttributesComeBackFromADrawingFile)
 {
     defOpen.reset();
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "entity_block_attributes.dwg";
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "entity_block_attributes.dwg";
     ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
     KoDbDatabase back(false, true);
     ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);

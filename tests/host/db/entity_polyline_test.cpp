@@ -106,6 +106,22 @@ TEST_F(PolylineInDatabase, TransformMovesTheVerticesAndEraseTakesThem)
     }
     EXPECT_TRUE(first.isErased());
     EXPECT_TRUE(end.isErased());
+    // A vertex erased alone leaves the chain and the curve.
+    KoGePoint3dArray three{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    KoDbObjectId other = append(new KoDb3dPolyline(KoDb::k3dSimplePoly, three));
+    KoDbObjectPointer<KoDb3dPolyline> pl(other, KoDb::kForRead);
+    std::vector<KoDbObjectId> chain;
+    ASSERT_TRUE(kohost::ownedChain(pl.object(), chain));
+    ASSERT_EQ(chain.size(), 4u);
+    {
+        KoDbObjectPointer<KoDb3dPolylineVertex> last(chain[2], KoDb::kForWrite);
+        ASSERT_EQ(last->erase(), Kova::eOk);
+    }
+    ASSERT_TRUE(kohost::ownedChain(pl.object(), chain));
+    EXPECT_EQ(chain.size(), 3u);
+    double e;
+    pl->getEndParam(e);
+    EXPECT_EQ(e, 1);
 }
 
 TEST_F(PolylineInDatabase, VertexAppendedLaterIsOwnedAtOnce)

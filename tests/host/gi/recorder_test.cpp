@@ -216,7 +216,11 @@ TEST(GiRecorder, MalformedInputRecordsNothing)
 
     g.shell(4, pts, 8, good);
     g.mesh(2, 2, pts);
-    ASSERT_EQ(rec.recording().size(), 2u);
+    // A three-point arc through points in a row is the path through them.
+    g.circularArc({0, 0, 0}, {1, 1, 0}, {3, 3, 0});
+    ASSERT_EQ(rec.recording().size(), 3u);
+    EXPECT_EQ(rec.recording()[2].kind, KoGiPrimitiveKind::Polyline);
+    EXPECT_EQ(rec.recording()[2].points.size(), 3u);
     EXPECT_EQ(rec.recording()[0].faces.size(), 8u);
     EXPECT_EQ(rec.recording()[1].rows, 2u);
 

@@ -112,13 +112,13 @@ TEST_F(WinSystemTest, TimersFireInTimeOrder)
 TEST_F(WinSystemTest, LateTimersFireOnceInTheHostLoop)
 {
     g_fired.clear();
-    UINT_PTR id = SetTimer(nullptr, 0, 10, &note);
+    UINT_PTR later = SetTimer(nullptr, 0, 60000, &note);
+    UINT_PTR fast = SetTimer(nullptr, 0, 10, &note);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     kohost::runDueTimers();
-    EXPECT_TRUE(g_fired.empty()) << "not due yet";
-    std::this_thread::sleep_for(std::chrono::milliseconds(45));
-    kohost::runDueTimers();
-    EXPECT_EQ(g_fired, (std::vector<std::string>{std::to_string(id)}));
-    KillTimer(nullptr, id);
+    EXPECT_EQ(g_fired, (std::vector<std::string>{std::to_string(fast)})) << "five periods late, it fires once";
+    KillTimer(nullptr, fast);
+    KillTimer(nullptr, later);
 }
 
 namespace {
@@ -260,4 +260,63 @@ TEST(WinImageTest, ImageListsHoldCopiesOfIcons)
     EXPECT_EQ(ImageList_AddIcon(list, icon), -1) << "a destroyed icon";
     EXPECT_TRUE(ImageList_Destroy(list));
     EXPECT_EQ(ImageList_GetImageCount(list), 0);
+}
+
+namespace {
+DWORD formatV(wchar_t* out, DWORD size, const wchar_t* pattern, ...)
+{
+    va_list args;
+    va_start(args, pattern);
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING, pattern, 0, 0, out, size, &args);
+    va_end(args);
+    return n;
+}
+} // namespace
+
+TEST(WinFormatTest, InsertsByNumberWithConversions)
+{
+    const wchar_t* plan = L"E:\\plans";
+    const std::uintptr_t args[] = {reinterpret_cast<std::uintptr_t>(plan), 42,
+                                   reinterpret_cast<std::uintptr_t>(L"house")};
+    struct Case {
+        const wchar_t* pattern;
+        const wchar_t* expected; // null: refused
+    };
+    const Case cases[] = {
+        {L"%1!s! holds %2!d! objects", L"E:\\plans holds 42 objects"},
+        {L"%3 in %1", L"house in E:\\plans"},
+        {L"%2!04x!|%2!-4d!|", L"002a|42  |"},
+        {L"100%% done%. %!", L"100% done. !"},
+        {L"line%nnext", L"line\r\nnext"},
+        {L"kept%0 cut", L"kept"},
+        {L"%1!s", nullptr},
+        {L"%2!n!", nullptr},
+        {L"trailing %", nullptr},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[128];
+        DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, c.pattern, 0, 0, out, 128,
+                                 const_cast<std::uintptr_t*>(args));
+        if (!c.expected) {
+            EXPECT_EQ(n, 0u) << kohost::toUtf8(c.pattern);
+            continue;
+        }
+        EXPECT_STREQ(out, c.expected) << kohost::toUtf8(c.pattern);
+        EXPECT_EQ(n, std::wcslen(c.expected));
+    }
+    wchar_t out[64];
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_STRING, L"needs %1", 0, 0, out, 64, nullptr), 0u)
+        << "an insert without arguments";
+    EXPECT_EQ(formatV(out, 64, L"%2 then %1", L"a", L"b"), 8u);
+    EXPECT_STREQ(out, L"b then a");
+    EXPECT_EQ(formatV(out, 4, L"%1", L"too long"), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+    LPWSTR made = nullptr;
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             L"keep %1!s! as is", 0, 0, reinterpret_cast<LPWSTR>(&made), 0, nullptr),
+              16u);
+    EXPECT_STREQ(made, L"keep %1!s! as is");
+    LocalFree(made);
 }

@@ -72,6 +72,7 @@ protected:
 private:
     kohost::KoSegChain chain() const;
 
+    friend bool kohost::ownedChain(const KoDbEntity*, std::vector<KoDbObjectId>&);
     kohost::KoDbOwnedEntities m_vertices;
     std::int16_t m_type = KoDb::k2dSimplePoly;
     bool m_closed = false;

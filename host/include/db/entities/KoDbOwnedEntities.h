@@ -52,4 +52,10 @@ private:
     std::vector<KoDbEntity*> m_pending; // owned until added to a database
 };
 
+// The chain an entity owns, in order and ended by its sequence end: the
+// attributes of a block reference, the vertices of an old-style polyline.
+// False (and an empty chain) for an entity that owns none. What walks the
+// entity chain (entity names, DXF output) follows it.
+bool ownedChain(const KoDbEntity* owner, std::vector<KoDbObjectId>& chain);
+
 } // namespace kohost
