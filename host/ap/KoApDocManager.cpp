@@ -91,6 +91,11 @@ KoApDocument* KoApDocManager::document(const KoDbDatabase* db) const
     return nullptr;
 }
 
+bool KoApDocManager::isOpen(const KoApDocument* doc) const
+{
+    return doc && std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
+}
+
 KoApDocumentIterator* KoApDocManager::newKoApDocumentIterator() const
 {
     std::vector<KoApDocument*> docs;
@@ -101,7 +106,7 @@ KoApDocumentIterator* KoApDocManager::newKoApDocumentIterator() const
 
 Kova::ErrorStatus KoApDocManager::setCurDocument(KoApDocument* doc, KoAp::DocLockMode mode, bool activate)
 {
-    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!isOpen(doc))
         return Kova::eInvalidInput;
     if (activate && doc != m_active && m_activationDisabled > 0)
         return Kova::eLockViolation;
@@ -122,7 +127,7 @@ Kova::ErrorStatus KoApDocManager::setCurDocument(KoApDocument* doc, KoAp::DocLoc
 
 Kova::ErrorStatus KoApDocManager::activateDocument(KoApDocument* doc, bool)
 {
-    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!isOpen(doc))
         return Kova::eInvalidInput;
     if (doc == m_active) {
         if (m_cur != doc)
@@ -184,7 +189,7 @@ Kova::ErrorStatus KoApDocManager::changeLock(KoApDocument* doc, bool taking, KoA
 Kova::ErrorStatus KoApDocManager::lockDocument(KoApDocument* doc, KoAp::DocLockMode mode, const wchar_t* globalCmdName,
                                                const wchar_t*, bool)
 {
-    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!isOpen(doc))
         return Kova::eInvalidInput;
     if (mode == KoAp::kNone || mode == KoAp::kNotLocked)
         return Kova::eInvalidInput;
@@ -197,7 +202,7 @@ Kova::ErrorStatus KoApDocManager::lockDocument(KoApDocument* doc, KoAp::DocLockM
 
 Kova::ErrorStatus KoApDocManager::unlockDocument(KoApDocument* doc)
 {
-    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!isOpen(doc))
         return Kova::eInvalidInput;
     if (doc->state().locks.empty())
         return Kova::eNotApplicable;
@@ -273,7 +278,7 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
 
 Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
 {
-    if (!doc || !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!isOpen(doc))
         return Kova::eInvalidInput;
     if (!doc->state().commands.empty()) {
         doc->state().closePending = true;
@@ -317,20 +322,9 @@ void KoApDocManager::destroy(KoApDocument* doc)
 
 Kova::ErrorStatus KoApDocManager::sendStringToExecute(KoApDocument* doc, const wchar_t* text, bool, bool, bool)
 {
-    if (!doc || !text ||
-        !std::any_of(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; }))
+    if (!text || !isOpen(doc))
         return Kova::eInvalidInput;
-    std::wstring t = text;
-    size_t start = 0;
-    while (start < t.size()) {
-        size_t nl = t.find(L'\n', start);
-        if (nl == std::wstring::npos) {
-            doc->state().queued.push_back(t.substr(start));
-            break;
-        }
-        doc->state().queued.push_back(t.substr(start, nl - start));
-        start = nl + 1;
-    }
+    kohost::queueLines(doc->state(), text);
     return Kova::eOk;
 }
 

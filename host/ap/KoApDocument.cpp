@@ -88,6 +88,21 @@ __attribute__((weak)) KoEdInputPointManager* KoApDocument::inputPointManager() {
 
 namespace kohost {
 
+void queueLines(KoApDocState& state, const std::wstring& text)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find(L'\n', start);
+        std::wstring line = text.substr(start, nl == std::wstring::npos ? std::wstring::npos : nl - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        state.queued.push_back(std::move(line));
+        if (nl == std::wstring::npos)
+            break;
+        start = nl + 1;
+    }
+}
+
 bool KoApDocInput::queueOpen() const { return m_state.readingQueue; }
 
 bool KoApDocInput::readLine(std::wstring& line)

@@ -1,6 +1,8 @@
 #include "app/KoAppScriptInput.h"
 
 #include "KoText.h"
+#include "app/KoAppWait.h"
+#include "win/KoWinTimer.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +11,15 @@
 
 namespace kohost {
 
-KoAppScriptInput::KoAppScriptInput(std::FILE* stream, bool owned) : m_stream(stream), m_owned(owned) {}
+KoAppScriptInput::KoAppScriptInput(std::FILE* stream, bool owned) : m_stream(stream), m_owned(owned)
+{
+    // A pipe may keep morvik waiting: read it unbuffered so that waiting is seen and
+    // the timers run meanwhile. A file is read as fast as it goes.
+    struct stat st {};
+    m_waits = ::fstat(fileno(stream), &st) == 0 && !S_ISREG(st.st_mode);
+    if (m_waits)
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+}
 
 KoAppScriptInput::~KoAppScriptInput()
 {
@@ -36,6 +46,12 @@ bool KoAppScriptInput::readLine(std::wstring& line)
 {
     if (!m_stream)
         return false;
+    if (m_waits) {
+        while (waitForInput(fileno(m_stream)) == 0) // interrupted: wait on
+            ;
+    } else {
+        runDueTimers();
+    }
     char* raw = nullptr;
     size_t capacity = 0;
     ssize_t n = ::getline(&raw, &capacity, m_stream);

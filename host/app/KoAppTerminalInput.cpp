@@ -1,6 +1,7 @@
 #include "app/KoAppTerminalInput.h"
 
 #include "KoText.h"
+#include "app/KoAppWait.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <readline/history.h>
 #include <readline/readline.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 namespace kohost {
@@ -48,7 +48,7 @@ ssize_t countingWrite(void* cookie, const char* buf, size_t size)
 
 } // namespace
 
-KoAppTerminalInput::KoAppTerminalInput(std::function<void()> idle) : m_idle(std::move(idle))
+KoAppTerminalInput::KoAppTerminalInput()
 {
     std::fflush(stdout);
     cookie_io_functions_t io{};
@@ -128,28 +128,21 @@ bool KoAppTerminalInput::readLine(std::wstring& line)
     rl_callback_handler_install(prompt.c_str(), onLine);
     bool interrupted = false;
     while (!m_done) {
-        fd_set in;
-        FD_ZERO(&in);
-        FD_SET(fileno(rl_instream), &in);
-        timeval tick{0, 100000};
-        int n = ::select(fileno(rl_instream) + 1, &in, nullptr, nullptr, &tick);
+        size_t before = m_written;
+        int n = waitForInput(fileno(rl_instream));
+        std::fflush(stdout);
+        if (m_written != before) // a timer printed: put the prompt back
+            rl_forced_update_display();
         if (g_interrupted) {
             interrupted = true;
             break;
         }
-        if (n < 0 && errno != EINTR) {
+        if (n < 0) {
             m_eof = true;
             break;
         }
-        if (n > 0) {
+        if (n > 0)
             rl_callback_read_char();
-        } else if (m_idle) {
-            size_t before = m_written;
-            m_idle();
-            std::fflush(stdout);
-            if (m_written != before) // a timer printed: put the prompt back
-                rl_forced_update_display();
-        }
     }
     if (interrupted) {
         // Show the cancel after what was typed, then drop the line.

@@ -178,6 +178,7 @@ void KoDbDatabase::buildDefaultDrawing()
     m_header.set(L"TEXTSTYLE", standard);
     m_header.set(L"DIMSTYLE", dimStd);
     kohost::buildDefaultLayouts(this);
+    kohost::buildDefaultScales(this);
 }
 
 // ---- objects ----
@@ -417,6 +418,8 @@ Kova::ErrorStatus KoDbDatabase::setHeaderVar(const wchar_t* name, const kohost::
     Kova::ErrorStatus es = m_header.set(name, value);
     for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
         r->headerSysVarChanged(this, name, es == Kova::eOk);
+    if (es == Kova::eOk && std::wstring_view(name) == L"CANNOSCALE")
+        kohost::annotationScaleChanged(this);
     return es;
 }
 
@@ -502,14 +505,6 @@ double KoDbDatabase::textsize() const { return m_header.getReal(L"TEXTSIZE"); }
 Kova::ErrorStatus KoDbDatabase::setTextsize(double h) { return h > 0 ? setHeaderVar(L"TEXTSIZE", h) : Kova::eInvalidInput; }
 bool KoDbDatabase::extnames() const { return m_header.getInt16(L"EXTNAMES") != 0; }
 bool KoDbDatabase::plotStyleMode() const { return m_header.getInt16(L"PSTYLEMODE") != 0; }
-std::wstring KoDbDatabase::cannoscale() const { return m_header.getString(L"CANNOSCALE"); }
-Kova::ErrorStatus KoDbDatabase::setCannoscale(const wchar_t* name)
-{
-    if (!name || !*name)
-        return Kova::eInvalidInput;
-    return setHeaderVar(L"CANNOSCALE", std::wstring(name));
-}
-
 // ---- files ----
 
 Kova::ErrorStatus KoDbDatabase::readDwgFile(const wchar_t* path, int, bool, const wchar_t*)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class KoDbObjectReactor;
+class KoDbAnnotationScaleReactor;
 class KoDbDatabaseReactor;
 
 namespace kohost {
@@ -62,6 +63,7 @@ struct KoDbArea : KoHostArea {
     KoDbHostApplicationServices services;
     std::vector<KoDbDatabase*> databases;
     std::int64_t nextSerial = 1;
+    std::vector<KoDbAnnotationScaleReactor*> scaleReactors;
 };
 KoDbArea& dbArea();
 KoDbArea* findDbArea();
@@ -181,4 +183,11 @@ inline bool filesLiveOnly(const KoDbDwgFiler* f)
 {
     return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;
 }
+} // namespace kohost
+
+namespace kohost {
+// Tells the annotation-scale reactors that the drawing's current scale changed.
+void annotationScaleChanged(const KoDbDatabase* db);
+// The standard scales of a new drawing.
+void buildDefaultScales(KoDbDatabase* db);
 } // namespace kohost

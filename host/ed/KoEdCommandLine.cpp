@@ -281,29 +281,12 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
     return runCommand(cmd, false);
 }
 
-void queueCommand(const std::wstring& text)
-{
-    KoApDocState& st = currentState();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find(L'\n', start);
-        std::wstring piece = text.substr(start, nl == std::wstring::npos ? std::wstring::npos : nl - start);
-        if (!piece.empty() && piece.back() == L'\r')
-            piece.pop_back();
-        if (nl == std::wstring::npos) {
-            // A text without a final line end still counts as a line.
-            if (!piece.empty())
-                st.queued.push_back(piece);
-            break;
-        }
-        st.queued.push_back(piece);
-        start = nl + 1;
-    }
-}
+void queueCommand(const std::wstring& text) { queueLines(currentState(), text); }
 
 void runQueuedCommands()
 {
     while (true) {
+        KoApDocument* doc = curDoc();
         KoApDocState& st = currentState();
         if (st.queued.empty() || !st.commands.empty() || st.readingQueue)
             return;
@@ -312,9 +295,9 @@ void runQueuedCommands()
         st.readingQueue = true;
         hostWrite(L"\nCommand: " + line + L"\n");
         runCommandLine(line);
-        // The document may have changed under the command (NEW, OPEN, CLOSE).
-        currentState().readingQueue = false;
-        st.readingQueue = false;
+        // The command may have closed its document (CLOSE) or made another current (NEW, OPEN).
+        if (!doc || kodocManager()->isOpen(doc))
+            st.readingQueue = false;
     }
 }
 

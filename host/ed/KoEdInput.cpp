@@ -326,8 +326,6 @@ int koedGetDist(const kods_point pt, const wchar_t* prompt, double* result)
             setSysvarPoint(L"LASTPOINT", p1);
             if (pt) {
                 std::copy(pt, pt + 3, p2);
-                std::swap(p1, p2);
-                std::copy(p2, p2 + 3, p2);
             } else {
                 secondStatus = secondPoint(p1, p2);
                 if (secondStatus != KoRes::kNorm)

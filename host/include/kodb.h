@@ -3,6 +3,7 @@
 
 #include "db/KoCmColor.h"
 #include "db/KoDb.h"
+#include "db/KoDbAnnotationScale.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -32,6 +33,7 @@
 #include "db/KoDbTransactionManager.h"
 #include "db/KoDbUCSTable.h"
 #include "db/KoDbUndoController.h"
+#include "db/KoDbUnitsConversion.h"
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
 #include "db/KoDbXrecord.h"

@@ -65,6 +65,8 @@ public:
     // The document of a database; null for a null database or one without a document.
     KoApDocument* document(const KoDbDatabase* db) const;
     int documentCount() const { return static_cast<int>(m_docs.size()); }
+    // The document is one of the open ones (not closed meanwhile).
+    bool isOpen(const KoApDocument* doc) const;
     // The caller deletes the iterator.
     KoApDocumentIterator* newKoApDocumentIterator() const;
 

@@ -38,6 +38,9 @@ struct KoApDocState {
     // Per-document script symbols and external functions live with the script area.
 };
 
+// Appends the lines of text (separated by "\n"; a last line without one counts too).
+void queueLines(KoApDocState& state, const std::wstring& text);
+
 // The document's input: injected values, then (when the running command came from the
 // queue, or nothing runs) the queue, then the document's or the host's source.
 class KoApDocInput : public KoEdInputSource {

@@ -1,4 +1,5 @@
 // Answers read from a script file (or from a pipe on stdin): one line, one answer.
+// Due timers run before each line is read.
 #pragma once
 
 #include "ed/KoEdIo.h"
@@ -25,6 +26,7 @@ private:
     std::FILE* m_stream;
     bool m_owned;
     bool m_first = true;
+    bool m_waits = false; // a pipe or terminal: wait with the timers running
 };
 
 } // namespace kohost

@@ -4,7 +4,6 @@
 #include "ed/KoEdIo.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace kohost {
@@ -15,8 +14,8 @@ namespace kohost {
 // reach stdout, which it counts by routing stdout through itself.
 class KoAppTerminalInput : public KoEdInputSource {
 public:
-    // `idle` runs while waiting for keys (due timers), about ten times a second.
-    explicit KoAppTerminalInput(std::function<void()> idle = {});
+    // The host's timers run while it waits for keys.
+    KoAppTerminalInput();
     ~KoAppTerminalInput() override;
     KoAppTerminalInput(const KoAppTerminalInput&) = delete;
     KoAppTerminalInput& operator=(const KoAppTerminalInput&) = delete;
@@ -31,7 +30,6 @@ public:
 private:
     std::string pendingPrompt() const;
 
-    std::function<void()> m_idle;
     std::FILE* m_realStdout = nullptr; // restored on destruction
     std::FILE* m_rlOut = nullptr;      // readline's own output, not counted
     size_t m_written = 0;              // bytes printed through stdout

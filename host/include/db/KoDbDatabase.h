@@ -33,6 +33,7 @@ class KoDbDictionary;
 class KoDbSymbolTable;
 class KoGeMatrix3d;
 class KoGsModel;
+class KoDbAnnotationScale;
 
 namespace kohost {
 struct KoDbDatabaseState;
@@ -165,8 +166,10 @@ public:
     bool extnames() const;
     // Named plot styles when false.
     bool plotStyleMode() const;
-    std::wstring cannoscale() const;
-    Kova::ErrorStatus setCannoscale(const wchar_t* scaleName);
+    // The current annotation scale; the caller deletes it.
+    KoDbAnnotationScale* cannoscale() const;
+    // Makes the scale current, adding it to the drawing's list when its name is new there.
+    Kova::ErrorStatus setCannoscale(const KoDbAnnotationScale* scale);
 
     // ---- files (the drawing format and DXF writer) ----
     Kova::ErrorStatus readDwgFile(const wchar_t* path, int shareMode = 0x40, bool allowCPConversion = false,

@@ -17,6 +17,13 @@ run_script s.scr --module "$work/broken.so" --module "$module"
 expect_in out "broken.so"
 expect_in out "[appmod HELLO]"
 
+# Timers run while morvik waits for the next line of a pipe.
+{ echo FROB; sleep 0.5; echo QUIT; } | APPTEST_TIMER=1 "$MORVIK" --no-module --module "$module" >out 2>&1 ||
+  fail "piped session with a timer failed"
+order=$(grep -o 'Unknown command "FROB"\|\[appmod tick\]\|QUIT\|\[appmod quit\]' out | tr '\n' ' ')
+[ "$order" = 'Unknown command "FROB" [appmod tick] QUIT [appmod quit] ' ] ||
+  fail "the timer did not fire while waiting: $order"
+
 # Without --no-module, the OxaCore module of the build is loaded, or its absence is told once.
 set +e
 "$MORVIK" --script s.scr >out 2>&1 </dev/null

@@ -19,4 +19,22 @@ for kind in "KoDbPolyline:2" "KoDbLine:2" "KoDbArc:2" "KoDbCircle:2" "KoDbBlockR
   [ "$n" -eq "${kind##*:}" ] || fail "office.dwg holds $n ${kind%%:*}, expected ${kind##*:}"
 done
 expect_in out 'KoDbBlockReference  Layer: "FURNITURE"'
+
+# The demo writes it as DXF, which a third-party reader opens with the same contents.
+run_script "$samples/demo.scr" office.dwg
+[ "$rc" -eq 0 ] || fail "demo.scr: status $rc"
+[ -s office.dxf ] || fail "demo.scr wrote no DXF"
+/usr/bin/python3 - office.dxf <<'PY' || fail "the DXF does not read back as the drawing"
+import collections, sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+errors = doc.audit().errors
+kinds = collections.Counter(e.dxftype() for e in doc.modelspace())
+want = {"POLYLINE": 2, "LINE": 2, "ARC": 2, "CIRCLE": 2, "INSERT": 2, "TEXT": 3}
+layers = {l.dxf.name for l in doc.layers}
+ok = not errors and dict(kinds) == want and "desk" in doc.blocks and {"WALLS", "DOORS", "FURNITURE", "TEXT"} <= layers
+if not ok:
+    print("audit errors:", [e.message for e in errors], "entities:", dict(kinds), "layers:", sorted(layers))
+sys.exit(0 if ok else 1)
+PY
 echo ok

@@ -150,9 +150,10 @@ TEST(DbSymbolNames, ValidityAndReservedNames)
         int pipe;
         int expected;
     };
+    const std::wstring tooLong(256, L'a');
     for (const Row& r : {Row{L"Walls 2", 0, KoRes::kNorm}, Row{L"", 0, KoRes::kError}, Row{L"a<b", 0, KoRes::kError},
                          Row{L"x|y", 0, KoRes::kError}, Row{L"x|y", 1, KoRes::kNorm}, Row{L"a*", 0, KoRes::kError},
-                         Row{L"tab\there", 0, KoRes::kError}, Row{std::wstring(256, L'a').c_str(), 0, KoRes::kError}})
+                         Row{L"tab\there", 0, KoRes::kError}, Row{tooLong.c_str(), 0, KoRes::kError}})
         EXPECT_EQ(kodbSNValid(r.name, r.pipe), r.expected) << r.name;
     EXPECT_STREQ(kodbGetReservedString(0), L"ByLayer");
     EXPECT_STREQ(kodbGetReservedString(1, true), L"ByBlock");

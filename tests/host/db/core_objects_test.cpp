@@ -205,7 +205,7 @@ TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
     ASSERT_EQ(sub->erase(), Kova::eOk);
     EXPECT_TRUE(recId.isErased());
     EXPECT_FALSE(nod->has(L"OXA_DATA"));
-    EXPECT_EQ(nod->numEntries(), 1u); // the layouts remain
+    EXPECT_EQ(nod->numEntries(), 2u); // the layouts and the annotation scales remain
     ASSERT_EQ(sub->erase(false), Kova::eOk);
     EXPECT_TRUE(nod->has(L"oxa_data"));
     sub->close();
@@ -253,7 +253,7 @@ TEST_F(DbCore, DictionaryIteratorWalksInKeyOrderWhileEntriesChange)
         }
     }
     delete it;
-    EXPECT_EQ(seen, (std::vector<std::wstring>{L"A", L"B", L"C", L"KOVA_LAYOUT"}));
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"A", L"B", L"C", L"KOVA_LAYOUT", L"KOVA_SCALELIST"}));
 }
 
 TEST_F(DbCore, ExtendedDataNeedsARegisteredApplicationAndReplacesPerApplication)

@@ -298,3 +298,28 @@ TEST_F(Commands, ChangesMarkTheDrawingModified)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, AQueuedCommandMayCloseItsOwnDocument)
+{
+    auto closeMe = [] {
+        g_trace.push_back(L"closing");
+        kodocManager()->closeDocument(curDoc());
+        g_trace.push_back(L"still running");
+    };
+    ASSERT_EQ(stack->addCommand(L"APP", L"CLOSEME", L"CLOSEME", 0, +closeMe), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    KoApDocument* first = doc();
+    ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = doc();
+    ASSERT_EQ(kodocManager()->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+    kohost::queueCommand(L"CLOSEME\nASK\n5");
+    kohost::runQueuedCommands();
+    EXPECT_EQ(kodocManager()->documentCount(), 1);
+    EXPECT_EQ(curDoc(), second);
+    // The lines queued after it went with the document.
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"closing", L"still running"}));
+}
+
+} // namespace

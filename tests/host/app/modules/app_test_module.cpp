@@ -3,6 +3,9 @@
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdIo.h"
 #include "korx.h"
+#include "win/KoWinTimer.h"
+
+#include <cstdlib>
 
 #define APP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -10,12 +13,21 @@ static void note(const wchar_t* what) { kohost::hostWrite(std::wstring(L"\n[appm
 
 static void hello() { note(L"HELLO"); }
 
+// Fires once, soon after the module starts, while morvik waits for input.
+static void tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    note(L"tick");
+}
+
 APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
 {
     switch (msg) {
     case KoRx::kInitAppMsg:
         note(L"init");
         koedCommandStack()->addCommand(L"APPTEST", L"APPHELLO", L"APPHELLO", Kova::kModal, hello);
+        if (std::getenv("APPTEST_TIMER"))
+            SetTimer(nullptr, 0, 100, tick);
         break;
     case KoRx::kPostInitAppMsg:
         note(L"post-init");

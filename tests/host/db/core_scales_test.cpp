@@ -1,0 +1,109 @@
+#include "core_fixture.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ScaleWatcher : KoDbAnnotationScaleReactor {
+    std::vector<std::wstring> seen;
+    void annotationScaleChanged(const KoDbDatabase*, const KoDbViewport* vp, const KoDbAnnotationScale* s,
+                                bool) override
+    {
+        std::wstring n;
+        s->getName(n);
+        seen.push_back(n + (vp ? L" in viewport" : L""));
+    }
+};
+
+TEST_F(DbCore, CurrentAnnotationScaleComesFromTheDrawingsListAndIsAnnounced)
+{
+    std::unique_ptr<KoDbAnnotationScale> cur(db->cannoscale());
+    double f = 0;
+    ASSERT_EQ(cur->getScale(f), Kova::eOk);
+    EXPECT_EQ(f, 1.0);
+    EXPECT_NE(cur->uniqueIdentifier(), 0);
+    EXPECT_TRUE(kodbDictionaryExists(kodbAnnotationScaleCollectionName(), db));
+
+    ScaleWatcher w;
+    ASSERT_TRUE(kodbAddAnnotationScaleReactor(&w));
+    EXPECT_FALSE(kodbAddAnnotationScaleReactor(&w));
+    KoDbAnnotationScale fifty(L"1:50", 1, 50);
+    ASSERT_EQ(db->setCannoscale(&fifty), Kova::eOk); // one of the standard scales
+    KoDbAnnotationScale custom(L"1:75", 1, 75);
+    const std::size_t before = kodbAnnotationScales(db).size();
+    ASSERT_EQ(db->setCannoscale(&custom), Kova::eOk); // new: joins the list
+    EXPECT_EQ(kodbAnnotationScales(db).size(), before + 1);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"1:50", L"1:75"}));
+    cur.reset(db->cannoscale());
+    cur->getScale(f);
+    EXPECT_DOUBLE_EQ(f, 1.0 / 75);
+    EXPECT_EQ(kodbAddAnnotationScale(db, KoDbAnnotationScale(L"1:75", 1, 7)), Kova::eDuplicateKey);
+    EXPECT_EQ(kodbAddAnnotationScale(db, KoDbAnnotationScale(L"bad", 0, 7)), Kova::eInvalidInput);
+    EXPECT_TRUE(kodbRemoveAnnotationScaleReactor(&w));
+
+    // The list and the choice travel with a copy of the drawing.
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    cur.reset(copy->cannoscale());
+    std::wstring name;
+    cur->getName(name);
+    EXPECT_EQ(name, L"1:75");
+    cur->getScale(f);
+    EXPECT_DOUBLE_EQ(f, 1.0 / 75);
+    delete copy;
+}
+
+TEST(DbUnits, ConversionFactorsBetweenDrawingUnits)
+{
+    struct Row {
+        int from, to;
+        double factor;
+    };
+    for (const Row& r : {Row{1, 4, 25.4}, Row{4, 1, 1 / 25.4}, Row{6, 4, 1000}, Row{2, 1, 12}, Row{0, 4, 1},
+                         Row{4, 0, 1}, Row{21, 2, 1200.0 / 3937 / 0.3048}, Row{5, 5, 1}}) {
+        double f = 0;
+        ASSERT_EQ(kodbGetUnitsConversion(r.from, r.to, f), Kova::eOk) << r.from << "->" << r.to;
+        EXPECT_NEAR(f, r.factor, 1e-12 * r.factor) << r.from << "->" << r.to;
+    }
+    double f = 0;
+    EXPECT_EQ(kodbGetUnitsConversion(25, 1, f), Kova::eOutOfRange);
+    EXPECT_EQ(kodbGetUnitsConversion(1, -1, f), Kova::eOutOfRange);
+}
+
+TEST_F(DbCore, LayoutsNameTheCurrentSpace)
+{
+    KoDbLayoutManager* lm = kodbLayoutManager();
+    EXPECT_EQ(lm->layoutNames(), (std::vector<std::wstring>{L"Model", L"Layout1"}));
+    EXPECT_EQ(db->currentSpaceId(), db->modelSpaceId());
+    ASSERT_EQ(lm->setCurrentLayout(L"layout1"), Kova::eOk);
+    EXPECT_FALSE(db->tilemode());
+    EXPECT_EQ(db->currentSpaceId(), db->paperSpaceId());
+    EXPECT_EQ(lm->findActiveLayout(true), L"Layout1");
+
+    KoDbObjectId layout, block;
+    ASSERT_EQ(lm->createLayout(L"Sheet 2", layout, block), Kova::eOk);
+    KoDbObjectId again, againBlock;
+    EXPECT_EQ(lm->createLayout(L"SHEET 2", again, againBlock), Kova::eDuplicateKey);
+    ASSERT_EQ(lm->setCurrentLayout(L"Sheet 2"), Kova::eOk);
+    EXPECT_EQ(lm->getActiveLayoutBTRId(), block);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+        EXPECT_TRUE(btr->isLayout());
+        EXPECT_EQ(btr->getLayoutId(), layout);
+        EXPECT_EQ(btr->name(), L"*Paper_Space0");
+    }
+    {
+        KoDbObjectPointer<KoDbLayout> l(layout, KoDb::kForWrite);
+        ASSERT_EQ(l->setLayoutName(L"Sections"), Kova::eOk);
+    }
+    EXPECT_TRUE(lm->layoutExists(L"sections"));
+    EXPECT_FALSE(lm->layoutExists(L"Sheet 2"));
+    ASSERT_EQ(lm->setCurrentLayout(L"Model"), Kova::eOk);
+    EXPECT_TRUE(db->tilemode());
+    EXPECT_EQ(lm->setCurrentLayout(L"Nowhere"), Kova::eKeyNotFound);
+}
+
+} // namespace
