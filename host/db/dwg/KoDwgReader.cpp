@@ -153,10 +153,11 @@ private:
     {
         proxy = nullptr;
         made = false;
-        KoDbObjectId id;
-        if (m_db.getObjectId(id, false, KoDbHandle(handle)) == Kova::eOk && id.isValid()) {
-            KoDbObject* o = id.stub()->object;
-            return plan.cls && o->isA() == plan.cls && m_prebuilt.erase(handle) ? o : nullptr;
+        if (m_prebuilt.count(handle)) {
+            KoDbObjectId id;
+            m_db.getObjectId(id, false, KoDbHandle(handle));
+            KoDbObject* o = id.isValid() ? id.stub()->object : nullptr;
+            return o && plan.cls && o->isA() == plan.cls && m_prebuilt.erase(handle) ? o : nullptr;
         }
         made = true;
         if (plan.cls)
@@ -179,6 +180,7 @@ private:
             count > m_in.remaining() / (dwgformat::kRecordHeadSize + 4))
             return Kova::eDwgNotRecoverable;
         m_db.kohostForEachObject([this](KoDbObject* o) { m_prebuilt.insert(o->handle().value()); });
+        m_db.kohostState().stubs.reserve(static_cast<std::size_t>(count) + m_prebuilt.size());
         std::vector<std::uint8_t> buf, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
