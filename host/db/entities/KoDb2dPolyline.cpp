@@ -306,52 +306,10 @@ void KoDb2dPolyline::list() const
 
 void KoDb2dPolyline::curveRange(double& start, double& end) const
 {
-    // Vertices erased on their own no longer count.
-    size_t n = 0;
-    m_vertices.forEach([&n](const KoDbEntity&) {
-        ++n;
-        return Kova::eOk;
-    });
+    size_t n = m_vertices.liveCount();
     start = 0;
     end = n < 2 ? 0 : static_cast<double>(m_closed ? n : n - 1);
 }
 
-KoGePoint3d KoDb2dPolyline::curvePoint(double param) const
-{
-    return chain().point(param);
-}
-
-KoGeVector3d KoDb2dPolyline::curveDeriv(double param) const
-{
-    return chain().deriv(param);
-}
-
-double KoDb2dPolyline::curveClosestParam(const KoGePoint3d& point, bool) const
-{
-    return chain().closestParam(point);
-}
-
-double KoDb2dPolyline::curveLength(double param) const
-{
-    return chain().lengthAt(param);
-}
-
-double KoDb2dPolyline::curveParamAtLength(double length) const
-{
-    return chain().paramAtLength(length);
-}
-
-Kova::ErrorStatus KoDb2dPolyline::subClose()
-{
-    if (Kova::ErrorStatus es = m_vertices.flush(this); es != Kova::eOk)
-        return es;
-    return KoDbCurve::subClose();
-}
-
-Kova::ErrorStatus KoDb2dPolyline::subErase(bool erasing)
-{
-    if (Kova::ErrorStatus es = KoDbCurve::subErase(erasing); es != Kova::eOk)
-        return es;
-    m_vertices.eraseAll(erasing);
-    return Kova::eOk;
-}
+KOHOST_CHAIN_CURVE(KoDb2dPolyline)
+KOHOST_OWNER_HOOKS(KoDb2dPolyline, KoDbCurve, m_vertices)

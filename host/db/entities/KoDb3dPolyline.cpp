@@ -164,52 +164,10 @@ void KoDb3dPolyline::list() const
 
 void KoDb3dPolyline::curveRange(double& start, double& end) const
 {
-    // Vertices erased on their own no longer count.
-    size_t n = 0;
-    m_vertices.forEach([&n](const KoDbEntity&) {
-        ++n;
-        return Kova::eOk;
-    });
+    size_t n = m_vertices.liveCount();
     start = 0;
     end = n < 2 ? 0 : static_cast<double>(m_closed ? n : n - 1);
 }
 
-KoGePoint3d KoDb3dPolyline::curvePoint(double param) const
-{
-    return chain().point(param);
-}
-
-KoGeVector3d KoDb3dPolyline::curveDeriv(double param) const
-{
-    return chain().deriv(param);
-}
-
-double KoDb3dPolyline::curveClosestParam(const KoGePoint3d& point, bool) const
-{
-    return chain().closestParam(point);
-}
-
-double KoDb3dPolyline::curveLength(double param) const
-{
-    return chain().lengthAt(param);
-}
-
-double KoDb3dPolyline::curveParamAtLength(double length) const
-{
-    return chain().paramAtLength(length);
-}
-
-Kova::ErrorStatus KoDb3dPolyline::subClose()
-{
-    if (Kova::ErrorStatus es = m_vertices.flush(this); es != Kova::eOk)
-        return es;
-    return KoDbCurve::subClose();
-}
-
-Kova::ErrorStatus KoDb3dPolyline::subErase(bool erasing)
-{
-    if (Kova::ErrorStatus es = KoDbCurve::subErase(erasing); es != Kova::eOk)
-        return es;
-    m_vertices.eraseAll(erasing);
-    return Kova::eOk;
-}
+KOHOST_CHAIN_CURVE(KoDb3dPolyline)
+KOHOST_OWNER_HOOKS(KoDb3dPolyline, KoDbCurve, m_vertices)

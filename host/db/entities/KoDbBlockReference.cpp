@@ -3,6 +3,7 @@
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
+#include "KoDbSegChainOps.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
@@ -522,17 +523,4 @@ Kova::ErrorStatus KoDbMInsertBlock::explode(KoRxObjectArray& entitySet) const
     return finishExplode(es, made, entitySet);
 }
 
-Kova::ErrorStatus KoDbBlockReference::subClose()
-{
-    if (Kova::ErrorStatus es = m_attributes.flush(this); es != Kova::eOk)
-        return es;
-    return KoDbEntity::subClose();
-}
-
-Kova::ErrorStatus KoDbBlockReference::subErase(bool erasing)
-{
-    if (Kova::ErrorStatus es = KoDbEntity::subErase(erasing); es != Kova::eOk)
-        return es;
-    m_attributes.eraseAll(erasing);
-    return Kova::eOk;
-}
+KOHOST_OWNER_HOOKS(KoDbBlockReference, KoDbEntity, m_attributes)

@@ -137,6 +137,15 @@ void KoDbOwnedEntities::eraseAll(bool erasing)
     }
 }
 
+std::size_t KoDbOwnedEntities::liveCount() const
+{
+    std::size_t n = m_pending.size();
+    for (const KoDbObjectId& id : m_ids)
+        if (!id.isErased())
+            ++n;
+    return n;
+}
+
 KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 {
     return new KoDbObjectIterator(m_ids);

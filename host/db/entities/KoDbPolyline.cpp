@@ -385,27 +385,4 @@ void KoDbPolyline::curveRange(double& start, double& end) const
     end = numSegs();
 }
 
-KoGePoint3d KoDbPolyline::curvePoint(double param) const
-{
-    return chain().point(param);
-}
-
-KoGeVector3d KoDbPolyline::curveDeriv(double param) const
-{
-    return chain().deriv(param);
-}
-
-double KoDbPolyline::curveClosestParam(const KoGePoint3d& point, bool) const
-{
-    return chain().closestParam(point);
-}
-
-double KoDbPolyline::curveLength(double param) const
-{
-    return chain().lengthAt(param);
-}
-
-double KoDbPolyline::curveParamAtLength(double length) const
-{
-    return chain().paramAtLength(length);
-}
+KOHOST_CHAIN_CURVE(KoDbPolyline)
