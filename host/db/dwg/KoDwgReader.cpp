@@ -256,6 +256,11 @@ private:
                 o->close();
             }
         }
+        // References to objects the file does not hold (they were erased when it was saved) read as
+        // erased, so that walks which skip erased objects pass them by.
+        for (auto& [h, stub] : m_db.kohostState().stubs)
+            if (!stub.object)
+                stub.erased = true;
         m_db.kohostSetHandseed(KoDbHandle(m_handseed));
         m_db.setOriginalFileVersion(m_version);
         return Kova::eOk;
