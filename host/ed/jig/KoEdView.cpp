@@ -267,6 +267,14 @@ KoDbObjectId koedGetCurViewportObjectId()
     return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
 }
 
+KoDbObjectId koedGetSelectionServiceVportId()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode() || db->currentSpaceId() != db->modelSpaceId())
+        return KoDbObjectId();
+    return koedGetCurViewportObjectId();
+}
+
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result)
 {
     KoGeMatrix3d a, b;
