@@ -85,7 +85,9 @@ ViewArea::ViewArea()
             KoSysVarDef def = *d;
             KoSysVarValue initial = def.initial;
             // While the host ends, the views may be gone already.
-            def.read = [read = std::move(read), initial] { return KoHost::shuttingDown() ? initial : read(); };
+            def.read = [read = std::move(read), initial] {
+                return KoHost::shuttingDown() ? initial : read();
+            };
             sysvars().define(std::move(def));
         }
     };
