@@ -59,19 +59,9 @@ bool KoDbBlockTableRecord::hasEntities() const
     return false;
 }
 
-Kova::ErrorStatus KoDbBlockTableRecord::setOrigin(const KoGePoint3d& p)
-{
-    assertWriteEnabled();
-    m_origin = p;
-    return Kova::eOk;
-}
+KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setOrigin, m_origin, const KoGePoint3d&)
 
-Kova::ErrorStatus KoDbBlockTableRecord::setComments(const wchar_t* text)
-{
-    assertWriteEnabled();
-    m_comments = text ? text : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbBlockTableRecord, setComments, m_comments)
 
 bool KoDbBlockTableRecord::isAnonymous() const
 {
@@ -81,26 +71,11 @@ bool KoDbBlockTableRecord::isAnonymous() const
     return up.rfind(L"*MODEL_SPACE", 0) != 0 && up.rfind(L"*PAPER_SPACE", 0) != 0;
 }
 
-Kova::ErrorStatus KoDbBlockTableRecord::setLayoutId(KoDbObjectId layout)
-{
-    assertWriteEnabled();
-    m_layoutId = layout;
-    return Kova::eOk;
-}
+KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setLayoutId, m_layoutId, KoDbObjectId)
 
-Kova::ErrorStatus KoDbBlockTableRecord::setIsFromOverlayReference(bool overlaid)
-{
-    assertWriteEnabled();
-    m_overlaid = overlaid;
-    return Kova::eOk;
-}
+KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setIsFromOverlayReference, m_overlaid, bool)
 
-Kova::ErrorStatus KoDbBlockTableRecord::setPathName(const wchar_t* path)
-{
-    assertWriteEnabled();
-    m_pathName = path ? path : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbBlockTableRecord, setPathName, m_pathName)
 
 KoDbDatabase* KoDbBlockTableRecord::xrefDatabase(bool) const { return isFromExternalReference() ? m_xrefDb : nullptr; }
 

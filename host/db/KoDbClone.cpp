@@ -504,23 +504,11 @@ Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blo
         return Kova::eInsertFailed;
     if (!kohost::validSymbolName(blockName))
         return Kova::eInvalidBlockName;
-    KoDbBlockTable* bt = nullptr;
-    if (Kova::ErrorStatus es = getBlockTable(bt, KoDb::kForWrite))
-        return es;
-    if (bt->has(blockName)) {
-        bt->close();
-        return Kova::eDuplicateRecordName;
-    }
     auto* btr = new KoDbBlockTableRecord();
     btr->setName(blockName);
     btr->setOrigin(source->headerVars().getPoint(L"INSBASE"));
-    Kova::ErrorStatus es = bt->add(blockId, btr);
-    bt->close();
-    if (es) {
-        delete btr;
+    if (Kova::ErrorStatus es = kohost::addRecord(this, kohost::kBlockSlot, btr, blockId))
         return es;
-    }
-    btr->close();
     KoDbIdMapping map;
     map.setDeepCloneContext(KoDb::kDcInsert);
     mergeTablesAndDictionaries(source, this, map);

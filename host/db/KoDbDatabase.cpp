@@ -63,23 +63,12 @@ KoDbSymbolTable* newTable(int slot)
     }
 }
 
-// Adds a record to a table of this database while building it.
-template <class R>
-KoDbObjectId addRecord(KoDbDatabase* db, int slot, const wchar_t* name, R* rec)
+// Adds a named record while building the drawing.
+KoDbObjectId addNamed(KoDbDatabase* db, int slot, const wchar_t* name, KoDbSymbolTableRecord* rec)
 {
-    KoDbObjectId tableId = db->kohostState().tables[slot];
-    KoDbSymbolTable* t = nullptr;
-    KoDbObjectId id;
-    if (kodbOpenObject(t, tableId, KoDb::kForWrite) != Kova::eOk) {
-        delete rec;
-        return id;
-    }
     rec->setName(name);
-    if (t->add(id, rec) != Kova::eOk)
-        delete rec;
-    else
-        rec->close();
-    t->close();
+    KoDbObjectId id;
+    kohost::addRecord(db, slot, rec, id);
     return id;
 }
 
@@ -152,21 +141,21 @@ void KoDbDatabase::buildTables()
 void KoDbDatabase::buildDefaultDrawing()
 {
     using namespace kohost;
-    KoDbObjectId byBlock = addRecord(this, kLinetypeSlot, L"ByBlock", new KoDbLinetypeTableRecord());
-    KoDbObjectId byLayer = addRecord(this, kLinetypeSlot, L"ByLayer", new KoDbLinetypeTableRecord());
-    KoDbObjectId cont = addRecord(this, kLinetypeSlot, L"Continuous", new KoDbLinetypeTableRecord());
+    KoDbObjectId byBlock = addNamed(this, kLinetypeSlot, L"ByBlock", new KoDbLinetypeTableRecord());
+    KoDbObjectId byLayer = addNamed(this, kLinetypeSlot, L"ByLayer", new KoDbLinetypeTableRecord());
+    KoDbObjectId cont = addNamed(this, kLinetypeSlot, L"Continuous", new KoDbLinetypeTableRecord());
     (void)byBlock;
     auto* zero = new KoDbLayerTableRecord();
     zero->setLinetypeObjectId(cont);
-    KoDbObjectId layer0 = addRecord(this, kLayerSlot, L"0", zero);
-    KoDbObjectId standard = addRecord(this, kTextStyleSlot, L"Standard", new KoDbTextStyleTableRecord());
+    KoDbObjectId layer0 = addNamed(this, kLayerSlot, L"0", zero);
+    KoDbObjectId standard = addNamed(this, kTextStyleSlot, L"Standard", new KoDbTextStyleTableRecord());
     auto* dim = new KoDbDimStyleTableRecord();
     dim->setDimtxsty(standard);
-    KoDbObjectId dimStd = addRecord(this, kDimStyleSlot, L"Standard", dim);
-    addRecord(this, kRegAppSlot, L"KOVA", new KoDbRegAppTableRecord());
-    addRecord(this, kViewportSlot, L"*Active", new KoDbViewportTableRecord());
-    addRecord(this, kBlockSlot, KOVA_MODEL_SPACE, new KoDbBlockTableRecord());
-    addRecord(this, kBlockSlot, KOVA_PAPER_SPACE, new KoDbBlockTableRecord());
+    KoDbObjectId dimStd = addNamed(this, kDimStyleSlot, L"Standard", dim);
+    addNamed(this, kRegAppSlot, L"KOVA", new KoDbRegAppTableRecord());
+    addNamed(this, kViewportSlot, L"*Active", new KoDbViewportTableRecord());
+    addNamed(this, kBlockSlot, KOVA_MODEL_SPACE, new KoDbBlockTableRecord());
+    addNamed(this, kBlockSlot, KOVA_PAPER_SPACE, new KoDbBlockTableRecord());
 
     KoDbDictionary* nod = nullptr;
     if (kodbOpenObject(nod, m_state->nod, KoDb::kForWrite) == Kova::eOk) {
@@ -315,6 +304,22 @@ KoDbObjectId KoDbDatabase::viewTableId() const { return m_state->tables[kohost::
 KoDbObjectId KoDbDatabase::viewportTableId() const { return m_state->tables[kohost::kViewportSlot]; }
 KoDbObjectId KoDbDatabase::regAppTableId() const { return m_state->tables[kohost::kRegAppSlot]; }
 KoDbObjectId KoDbDatabase::namedObjectsDictionaryId() const { return m_state->nod; }
+
+Kova::ErrorStatus kohost::addRecord(KoDbDatabase* db, int slot, KoDbSymbolTableRecord* rec, KoDbObjectId& id)
+{
+    id.setNull();
+    KoDbSymbolTable* t = nullptr;
+    Kova::ErrorStatus es = kodbOpenObject(t, db->kohostState().tables[slot], KoDb::kForWrite);
+    if (es == Kova::eOk) {
+        es = t->add(id, rec);
+        t->close();
+    }
+    if (es != Kova::eOk)
+        delete rec;
+    else
+        rec->close();
+    return es;
+}
 
 KoDbObjectId KoDbDatabase::symbolTableId(const KoRxClass* cls) const
 {

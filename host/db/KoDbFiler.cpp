@@ -10,6 +10,30 @@
 KORX_DEFINE(KoDbDwgFiler, KoRxObject)
 KORX_DEFINE(KoDbDxfFiler, KoRxObject)
 
+namespace {
+
+// Reads through a primitive of another type and converts; the target stays untouched when null.
+template <class T, class P>
+Kova::ErrorStatus readAs(KoDbDwgFiler* f, T* v, Kova::ErrorStatus (KoDbDwgFiler::*read)(P*))
+{
+    P raw{};
+    Kova::ErrorStatus es = (f->*read)(&raw);
+    if (v)
+        *v = static_cast<T>(raw);
+    return es;
+}
+
+// Reads n doubles; the filer's status tells whether all came.
+Kova::ErrorStatus readDoubles(KoDbDwgFiler* f, double* out, int n)
+{
+    Kova::ErrorStatus es = Kova::eOk;
+    for (int i = 0; i < n; ++i)
+        es = f->readDouble(&out[i]);
+    return es;
+}
+
+} // namespace
+
 Kova::ErrorStatus KoDbDwgFiler::readBool(bool* v)
 {
     std::int8_t b = 0;
@@ -19,94 +43,33 @@ Kova::ErrorStatus KoDbDwgFiler::readBool(bool* v)
     return es;
 }
 
-Kova::ErrorStatus KoDbDwgFiler::readUInt8(std::uint8_t* v)
-{
-    std::int8_t b = 0;
-    Kova::ErrorStatus es = readInt8(&b);
-    if (v)
-        *v = static_cast<std::uint8_t>(b);
-    return es;
-}
+Kova::ErrorStatus KoDbDwgFiler::readUInt8(std::uint8_t* v) { return readAs(this, v, &KoDbDwgFiler::readInt8); }
+Kova::ErrorStatus KoDbDwgFiler::readUInt16(std::uint16_t* v) { return readAs(this, v, &KoDbDwgFiler::readInt16); }
+Kova::ErrorStatus KoDbDwgFiler::readUInt32(std::uint32_t* v) { return readAs(this, v, &KoDbDwgFiler::readInt32); }
+Kova::ErrorStatus KoDbDwgFiler::readUInt64(std::uint64_t* v) { return readAs(this, v, &KoDbDwgFiler::readInt64); }
 
-Kova::ErrorStatus KoDbDwgFiler::readUInt16(std::uint16_t* v)
+namespace {
+// Reads the coordinates of a geometry value and sets them in one call.
+template <class T, class... D>
+Kova::ErrorStatus readValue(KoDbDwgFiler* f, T* out, D... defaults)
 {
-    std::int16_t b = 0;
-    Kova::ErrorStatus es = readInt16(&b);
-    if (v)
-        *v = static_cast<std::uint16_t>(b);
+    double d[] = {defaults...};
+    Kova::ErrorStatus es = readDoubles(f, d, static_cast<int>(sizeof...(D)));
+    if (out) {
+        if constexpr (sizeof...(D) == 2)
+            out->set(d[0], d[1]);
+        else
+            out->set(d[0], d[1], d[2]);
+    }
     return es;
 }
+} // namespace
 
-Kova::ErrorStatus KoDbDwgFiler::readUInt32(std::uint32_t* v)
-{
-    std::int32_t b = 0;
-    Kova::ErrorStatus es = readInt32(&b);
-    if (v)
-        *v = static_cast<std::uint32_t>(b);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readUInt64(std::uint64_t* v)
-{
-    std::int64_t b = 0;
-    Kova::ErrorStatus es = readInt64(&b);
-    if (v)
-        *v = static_cast<std::uint64_t>(b);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readPoint2d(KoGePoint2d* p)
-{
-    double x = 0, y = 0;
-    readDouble(&x);
-    Kova::ErrorStatus es = readDouble(&y);
-    if (p)
-        p->set(x, y);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readPoint3d(KoGePoint3d* p)
-{
-    double x = 0, y = 0, z = 0;
-    readDouble(&x);
-    readDouble(&y);
-    Kova::ErrorStatus es = readDouble(&z);
-    if (p)
-        p->set(x, y, z);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readVector2d(KoGeVector2d* v)
-{
-    double x = 0, y = 0;
-    readDouble(&x);
-    Kova::ErrorStatus es = readDouble(&y);
-    if (v)
-        v->set(x, y);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readVector3d(KoGeVector3d* v)
-{
-    double x = 0, y = 0, z = 0;
-    readDouble(&x);
-    readDouble(&y);
-    Kova::ErrorStatus es = readDouble(&z);
-    if (v)
-        v->set(x, y, z);
-    return es;
-}
-
-Kova::ErrorStatus KoDbDwgFiler::readScale3d(KoGeScale3d* s)
-{
-    double x = 1, y = 1, z = 1;
-    readDouble(&x);
-    readDouble(&y);
-    Kova::ErrorStatus es = readDouble(&z);
-    if (s)
-        s->set(x, y, z);
-    return es;
-}
+Kova::ErrorStatus KoDbDwgFiler::readPoint2d(KoGePoint2d* p) { return readValue(this, p, 0.0, 0.0); }
+Kova::ErrorStatus KoDbDwgFiler::readPoint3d(KoGePoint3d* p) { return readValue(this, p, 0.0, 0.0, 0.0); }
+Kova::ErrorStatus KoDbDwgFiler::readVector2d(KoGeVector2d* v) { return readValue(this, v, 0.0, 0.0); }
+Kova::ErrorStatus KoDbDwgFiler::readVector3d(KoGeVector3d* v) { return readValue(this, v, 0.0, 0.0, 0.0); }
+Kova::ErrorStatus KoDbDwgFiler::readScale3d(KoGeScale3d* s) { return readValue(this, s, 1.0, 1.0, 1.0); }
 
 Kova::ErrorStatus KoDbDwgFiler::readString(wchar_t** s)
 {
@@ -278,50 +241,23 @@ Kova::ErrorStatus KoDbMemoryFiler::get(void* p, std::size_t n)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbMemoryFiler::readInt8(std::int8_t* v)
+namespace {
+template <class T>
+Kova::ErrorStatus getValue(KoDbMemoryFiler* f, T* v, Kova::ErrorStatus (KoDbMemoryFiler::*get)(void*, std::size_t))
 {
-    std::int8_t x;
-    Kova::ErrorStatus es = get(&x, 1);
+    T x{};
+    Kova::ErrorStatus es = (f->*get)(&x, sizeof x);
     if (v)
         *v = x;
     return es;
 }
+} // namespace
 
-Kova::ErrorStatus KoDbMemoryFiler::readInt16(std::int16_t* v)
-{
-    std::int16_t x;
-    Kova::ErrorStatus es = get(&x, 2);
-    if (v)
-        *v = x;
-    return es;
-}
-
-Kova::ErrorStatus KoDbMemoryFiler::readInt32(std::int32_t* v)
-{
-    std::int32_t x;
-    Kova::ErrorStatus es = get(&x, 4);
-    if (v)
-        *v = x;
-    return es;
-}
-
-Kova::ErrorStatus KoDbMemoryFiler::readInt64(std::int64_t* v)
-{
-    std::int64_t x;
-    Kova::ErrorStatus es = get(&x, 8);
-    if (v)
-        *v = x;
-    return es;
-}
-
-Kova::ErrorStatus KoDbMemoryFiler::readDouble(double* v)
-{
-    double x;
-    Kova::ErrorStatus es = get(&x, 8);
-    if (v)
-        *v = x;
-    return es;
-}
+Kova::ErrorStatus KoDbMemoryFiler::readInt8(std::int8_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt16(std::int16_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt32(std::int32_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt64(std::int64_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
+Kova::ErrorStatus KoDbMemoryFiler::readDouble(double* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
 
 Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class KoDbObjectReactor;
+class KoDbSymbolTableRecord;
 class KoDbAnnotationScaleReactor;
 class KoDbDatabaseReactor;
 
@@ -148,12 +149,27 @@ protected:
 bool validSymbolName(const wchar_t* name);
 } // namespace kohost
 
+namespace kohost {
+// Adds the record to the database's table of that slot (opened for write here) and closes it;
+// the record is deleted when the table refuses it.
+Kova::ErrorStatus addRecord(KoDbDatabase* db, int slot, KoDbSymbolTableRecord* rec, KoDbObjectId& id);
+} // namespace kohost
+
 // A setter that needs the object open for write.
 #define KODB_SIMPLE_SETTER(Class, Setter, Member, Type)                                                        \
     Kova::ErrorStatus Class::Setter(Type v)                                                                    \
     {                                                                                                          \
         assertWriteEnabled();                                                                                  \
         Member = v;                                                                                            \
+        return Kova::eOk;                                                                                      \
+    }
+
+// The same for text, where null stands for the empty text.
+#define KODB_TEXT_SETTER(Class, Setter, Member)                                                                \
+    Kova::ErrorStatus Class::Setter(const wchar_t* v)                                                          \
+    {                                                                                                          \
+        assertWriteEnabled();                                                                                  \
+        Member = v ? v : L"";                                                                                  \
         return Kova::eOk;                                                                                      \
     }
 

@@ -73,12 +73,7 @@ Kova::ErrorStatus KoDbLayerTableRecord::setLineWeight(KoDb::LineWeight w)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbLayerTableRecord::setPlotStyleName(const wchar_t* name)
-{
-    assertWriteEnabled();
-    m_plotStyleName = name ? name : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbLayerTableRecord, setPlotStyleName, m_plotStyleName)
 
 void KoDbLayerTableRecord::setDescription(const wchar_t* text)
 {

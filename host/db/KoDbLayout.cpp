@@ -265,24 +265,19 @@ Kova::ErrorStatus KoDbLayoutManager::createLayout(const wchar_t* name, KoDbObjec
         return Kova::eInvalidInput;
     if (layoutExists(name, db))
         return Kova::eDuplicateKey;
-    KoDbBlockTable* bt = nullptr;
-    if (Kova::ErrorStatus es = db->getBlockTable(bt, KoDb::kForWrite))
-        return es;
-    auto* btr = new KoDbBlockTableRecord();
+    const auto* bt = peek<KoDbBlockTable>(db->blockTableId());
+    if (!bt)
+        return Kova::eMissingSymbolTable;
     // Further paper spaces are "*Paper_Space0", "*Paper_Space1", ...
     int n = 0;
     std::wstring bname;
     do
         bname = std::wstring(KOVA_PAPER_SPACE) + std::to_wstring(n++);
     while (bt->has(bname.c_str()));
+    auto* btr = new KoDbBlockTableRecord();
     btr->setName(bname.c_str());
-    Kova::ErrorStatus es = bt->add(blockId, btr);
-    bt->close();
-    if (es) {
-        delete btr;
+    if (Kova::ErrorStatus es = kohost::addRecord(db, kohost::kBlockSlot, btr, blockId))
         return es;
-    }
-    btr->close();
     return addLayout(db, name, blockId, countLayouts(db), layoutId);
 }
 

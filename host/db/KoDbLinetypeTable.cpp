@@ -12,12 +12,7 @@ KORX_DEFINE_CREATABLE(KoDbLinetypeTableRecord, KoDbSymbolTableRecord, L"LTYPE", 
 KoDbLinetypeTableRecord::KoDbLinetypeTableRecord() = default;
 KoDbLinetypeTableRecord::~KoDbLinetypeTableRecord() = default;
 
-Kova::ErrorStatus KoDbLinetypeTableRecord::setComments(const wchar_t* text)
-{
-    assertWriteEnabled();
-    m_comments = text ? text : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbLinetypeTableRecord, setComments, m_comments)
 
 double KoDbLinetypeTableRecord::dashLengthAt(int i) const
 {

@@ -16,24 +16,13 @@ int kodbRegApp(const wchar_t* appName)
     KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
         return KoRes::kError;
-    KoDbRegAppTable* t = nullptr;
-    if (db->getRegAppTable(t, KoDb::kForRead) != Kova::eOk)
+    const auto* t = kohost::peek<KoDbRegAppTable>(db->regAppTableId());
+    if (!t)
         return KoRes::kError;
-    if (t->has(appName)) {
-        t->close();
+    if (t->has(appName))
         return KoRes::kNorm;
-    }
-    int result = KoRes::kError;
-    if (t->upgradeOpen() == Kova::eOk) {
-        auto* rec = new KoDbRegAppTableRecord();
-        rec->setName(appName);
-        if (t->add(rec) == Kova::eOk) {
-            rec->close();
-            result = KoRes::kNorm;
-        } else {
-            delete rec;
-        }
-    }
-    t->close();
-    return result;
+    auto* rec = new KoDbRegAppTableRecord();
+    rec->setName(appName);
+    KoDbObjectId id;
+    return kohost::addRecord(db, kohost::kRegAppSlot, rec, id) == Kova::eOk ? KoRes::kNorm : KoRes::kError;
 }

@@ -31,19 +31,9 @@ Kova::ErrorStatus KoDbTextStyleTableRecord::setXScale(double s)
 KODB_SIMPLE_SETTER(KoDbTextStyleTableRecord, setObliquingAngle, m_oblique, double)
 KODB_SIMPLE_SETTER(KoDbTextStyleTableRecord, setPriorSize, m_priorSize, double)
 
-Kova::ErrorStatus KoDbTextStyleTableRecord::setFileName(const wchar_t* file)
-{
-    assertWriteEnabled();
-    m_fileName = file ? file : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbTextStyleTableRecord, setFileName, m_fileName)
 
-Kova::ErrorStatus KoDbTextStyleTableRecord::setBigFontFileName(const wchar_t* file)
-{
-    assertWriteEnabled();
-    m_bigFont = file ? file : L"";
-    return Kova::eOk;
-}
+KODB_TEXT_SETTER(KoDbTextStyleTableRecord, setBigFontFileName, m_bigFont)
 
 Kova::ErrorStatus KoDbTextStyleTableRecord::dwgOutFields(KoDbDwgFiler* f) const
 {

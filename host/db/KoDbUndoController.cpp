@@ -18,34 +18,33 @@ struct KoDbUndoState {
     bool applying = false;
 };
 
-void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj)
+namespace {
+// The open group that should record a first change of obj, or null.
+KoDbUndoState::Group* recordingGroup(KoDbDatabase* db, KoDbObject* obj)
 {
     if (!db || !db->undoRecording())
-        return;
+        return nullptr;
     KoDbUndoState* st = KoDbUndoStateAccess::of(db->undoController());
     if (!st || st->depth == 0 || st->applying)
-        return;
-    KoDbStub* s = KoDbOpenAccess::stub(obj);
-    if (!st->open.recorded.insert(s).second)
-        return;
-    st->open.step.push_back(KoDbOpenAccess::snapshot(obj));
+        return nullptr;
+    return st->open.recorded.insert(KoDbOpenAccess::stub(obj)).second ? &st->open : nullptr;
+}
+} // namespace
+
+void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj)
+{
+    if (KoDbUndoState::Group* g = recordingGroup(db, obj))
+        g->step.push_back(KoDbOpenAccess::snapshot(obj));
 }
 
 void undoRecordAppend(KoDbDatabase* db, KoDbObject* obj)
 {
-    if (!db || !db->undoRecording())
-        return;
-    KoDbUndoState* st = KoDbUndoStateAccess::of(db->undoController());
-    if (!st || st->depth == 0 || st->applying)
-        return;
-    KoDbStub* s = KoDbOpenAccess::stub(obj);
-    if (!st->open.recorded.insert(s).second)
-        return;
-    KoDbSnapshot snap;
-    snap.stub = s;
-    snap.hasData = false;
-    snap.erased = true; // before the append the object was not there
-    st->open.step.push_back(std::move(snap));
+    if (KoDbUndoState::Group* g = recordingGroup(db, obj)) {
+        KoDbSnapshot snap;
+        snap.stub = KoDbOpenAccess::stub(obj);
+        snap.erased = true; // before the append the object was not there
+        g->step.push_back(std::move(snap));
+    }
 }
 
 } // namespace kohost
@@ -78,23 +77,34 @@ void KoDbUndoController::endGroup()
 
 bool KoDbUndoController::isGroupOpen() const { return m_state->depth > 0; }
 
+namespace {
+
+// Takes the newest step of one stack back and puts its reverse on the other.
+Kova::ErrorStatus moveStep(KoDbDatabase* db, KoDbUndoState& st, std::vector<KoDbUndoState::Group>& from,
+                           std::vector<KoDbUndoState::Group>& to)
+{
+    KoDbUndoState::Group& g = from.back();
+    if (kohost::KoDbOpenAccess::anyOpen(g.step))
+        return Kova::eOtherObjectsBusy;
+    st.applying = true;
+    KoDbUndoState::Group r;
+    r.name = g.name;
+    r.step = kohost::KoDbOpenAccess::applyStep(db, g.step);
+    st.applying = false;
+    from.pop_back();
+    to.push_back(std::move(r));
+    return Kova::eOk;
+}
+
+} // namespace
+
 Kova::ErrorStatus KoDbUndoController::undo(int n)
 {
     if (n < 1 || m_state->undo.empty() || m_state->depth > 0)
         return Kova::eInvalidInput;
-    for (int i = 0; i < n && !m_state->undo.empty(); ++i) {
-        auto& g = m_state->undo.back();
-        if (kohost::KoDbOpenAccess::anyOpen(g.step))
-            return Kova::eOtherObjectsBusy;
-        m_state->applying = true;
-        kohost::KoDbStep reverse = kohost::KoDbOpenAccess::applyStep(m_db, g.step);
-        m_state->applying = false;
-        KoDbUndoState::Group r;
-        r.name = g.name;
-        r.step = std::move(reverse);
-        m_state->undo.pop_back();
-        m_state->redo.push_back(std::move(r));
-    }
+    for (int i = 0; i < n && !m_state->undo.empty(); ++i)
+        if (Kova::ErrorStatus es = moveStep(m_db, *m_state, m_state->undo, m_state->redo))
+            return es;
     return Kova::eOk;
 }
 
@@ -102,18 +112,7 @@ Kova::ErrorStatus KoDbUndoController::redo()
 {
     if (m_state->redo.empty() || m_state->depth > 0)
         return Kova::eInvalidInput;
-    auto& g = m_state->redo.back();
-    if (kohost::KoDbOpenAccess::anyOpen(g.step))
-        return Kova::eOtherObjectsBusy;
-    m_state->applying = true;
-    kohost::KoDbStep reverse = kohost::KoDbOpenAccess::applyStep(m_db, g.step);
-    m_state->applying = false;
-    KoDbUndoState::Group u;
-    u.name = g.name;
-    u.step = std::move(reverse);
-    m_state->redo.pop_back();
-    m_state->undo.push_back(std::move(u));
-    return Kova::eOk;
+    return moveStep(m_db, *m_state, m_state->redo, m_state->undo);
 }
 
 int KoDbUndoController::undoSteps() const { return static_cast<int>(m_state->undo.size()); }

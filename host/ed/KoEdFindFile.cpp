@@ -4,6 +4,7 @@
 #include "KoResbuf.h"
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
+#include "win/KoRegistry.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -31,6 +32,20 @@ std::wstring normalized(std::wstring p)
     return p;
 }
 
+void splitFolders(const std::wstring& all, const wchar_t* separators, std::vector<std::wstring>& out)
+{
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t sep = all.find_first_of(separators, start);
+        std::wstring dir = all.substr(start, sep == std::wstring::npos ? std::wstring::npos : sep - start);
+        if (!dir.empty())
+            out.push_back(dir);
+        if (sep == std::wstring::npos)
+            break;
+        start = sep + 1;
+    }
+}
+
 bool isFile(const fs::path& p)
 {
     std::error_code ec;
@@ -42,18 +57,21 @@ bool isFile(const fs::path& p)
 std::vector<std::wstring> supportFolders()
 {
     std::vector<std::wstring> out;
-    if (const char* env = std::getenv("MORVIK_PATH")) {
-        std::wstring all = fromUtf8(env);
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t sep = all.find_first_of(L":;", start);
-            std::wstring dir = all.substr(start, sep == std::wstring::npos ? std::wstring::npos : sep - start);
-            if (!dir.empty())
-                out.push_back(dir);
-            if (sep == std::wstring::npos)
-                break;
-            start = sep + 1;
+    if (const char* env = std::getenv("MORVIK_PATH"))
+        splitFolders(fromUtf8(env), L":;", out);
+    // The profile's own list, as the user set it.
+    HKEY key = nullptr;
+    std::wstring general = currentProfileKey() + L"\\General";
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, general.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExW(key, L"SupportPath", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+            type == REG_SZ && size >= sizeof(wchar_t)) {
+            std::vector<wchar_t> buf(size / sizeof(wchar_t) + 1, 0);
+            if (RegQueryValueExW(key, L"SupportPath", nullptr, &type, reinterpret_cast<LPBYTE>(buf.data()), &size) ==
+                ERROR_SUCCESS)
+                splitFolders(buf.data(), L";", out);
         }
+        RegCloseKey(key);
     }
     for (const std::wstring& d : KoHost::instance().area<FindFileArea>().extra)
         out.push_back(d);

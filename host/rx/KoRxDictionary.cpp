@@ -1,6 +1,7 @@
 #include "rx/KoRxDictionary.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@ KoRxDictionary::~KoRxDictionary()
 {
     if (!m_deleteObjects)
         return;
-    // Newest first, one at a time: an entry's destructor may still use the dictionary.
+    // Newest first, one at a time: an entry's destructor may still use the dictionary. An object
+    // stored under two keys is deleted once.
+    std::set<KoRxObject*> deleted;
     while (!m_entries.empty()) {
         std::vector<std::pair<std::uint64_t, std::wstring>> order;
         order.reserve(m_entries.size());
@@ -30,7 +33,8 @@ KoRxDictionary::~KoRxDictionary()
                 continue;
             KoRxObject* obj = it->second.obj;
             m_entries.erase(it);
-            delete obj;
+            if (deleted.insert(obj).second)
+                delete obj;
         }
     }
 }

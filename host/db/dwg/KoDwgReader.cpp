@@ -21,6 +21,7 @@
 #include "db/file/KoDwgStream.h"
 
 #include <memory>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace kohost {
@@ -153,10 +154,11 @@ private:
     {
         proxy = nullptr;
         made = false;
-        KoDbObjectId id;
-        if (m_db.getObjectId(id, false, KoDbHandle(handle)) == Kova::eOk && id.isValid()) {
-            KoDbObject* o = id.stub()->object;
-            return plan.cls && o->isA() == plan.cls && m_prebuilt.erase(handle) ? o : nullptr;
+        if (m_prebuilt.count(handle)) {
+            KoDbObjectId id;
+            m_db.getObjectId(id, false, KoDbHandle(handle));
+            KoDbObject* o = id.isValid() ? id.stub()->object : nullptr;
+            return o && plan.cls && o->isA() == plan.cls && m_prebuilt.erase(handle) ? o : nullptr;
         }
         made = true;
         if (plan.cls)
@@ -179,6 +181,7 @@ private:
             count > m_in.remaining() / (dwgformat::kRecordHeadSize + 4))
             return Kova::eDwgNotRecoverable;
         m_db.kohostForEachObject([this](KoDbObject* o) { m_prebuilt.insert(o->handle().value()); });
+        m_db.kohostState().stubs.reserve(static_cast<std::size_t>(count) + m_prebuilt.size());
         std::vector<std::uint8_t> buf, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -202,9 +205,11 @@ private:
             KoDbObject* obj = objectFor(handle, plan, proxy, made);
             if (!obj)
                 return Kova::eDwgObjectImproperlyRead;
-            if (made && m_db.kohostAddObjectAt(obj, KoDbHandle(handle)) != Kova::eOk) {
-                delete obj;
-                return Kova::eDwgNotRecoverable;
+            if (made) {
+                std::unique_ptr<KoDbObject> owned(obj);
+                if (m_db.kohostAddObjectAt(obj, KoDbHandle(handle)) != Kova::eOk)
+                    return Kova::eDwgNotRecoverable;
+                owned.release(); // the database owns it now
             }
             if (proxy) {
                 proxy->cls = plan.filed;
@@ -254,6 +259,11 @@ private:
                 o->close();
             }
         }
+        // References to objects the file does not hold (they were erased when it was saved) read as
+        // erased, so that walks which skip erased objects pass them by.
+        for (auto& [h, stub] : m_db.kohostState().stubs)
+            if (!stub.object)
+                stub.erased = true;
         m_db.kohostSetHandseed(KoDbHandle(m_handseed));
         m_db.setOriginalFileVersion(m_version);
         return Kova::eOk;
@@ -289,6 +299,9 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
         return es;
     } catch (const std::bad_alloc&) {
         return Kova::eOutOfMemory;
+    } catch (const std::length_error&) {
+        // A damaged count that some class's reader took at its word.
+        return Kova::eDwgObjectImproperlyRead;
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// Slicing-by-8 tables: the checksum must not dominate saving and reading.
+// Slicing-by-8 tables, for processors without the CRC-32C instruction.
 struct CrcTables {
     std::array<std::array<std::uint32_t, 256>, 8> t{};
     constexpr CrcTables()
@@ -26,7 +26,7 @@ struct CrcTables {
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;
             t[0][i] = c;
         }
         for (std::uint32_t i = 0; i < 256; ++i)
@@ -36,13 +36,9 @@ struct CrcTables {
 };
 constexpr CrcTables kCrc;
 
-} // namespace
-
-std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
+std::uint32_t crcTables(const unsigned char* p, std::size_t n, std::uint32_t crc)
 {
-    const auto* p = static_cast<const unsigned char*>(data);
     const auto& t = kCrc.t;
-    crc = ~crc;
     while (n >= 8) {
         std::uint32_t lo, hi;
         std::memcpy(&lo, p, 4);
@@ -55,7 +51,44 @@ std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
     }
     while (n--)
         crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return crc;
+}
+
+#if defined(__x86_64__)
+// The checksum must not dominate saving and reading: the processor's own CRC-32C where it has one.
+__attribute__((target("sse4.2"))) std::uint32_t crcHardware(const unsigned char* p, std::size_t n, std::uint32_t crc)
+{
+    std::uint64_t c = crc;
+    while (n >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        c = __builtin_ia32_crc32di(c, v);
+        p += 8;
+        n -= 8;
+    }
+    auto c32 = static_cast<std::uint32_t>(c);
+    while (n--)
+        c32 = __builtin_ia32_crc32qi(c32, *p++);
+    return c32;
+}
+#endif
+
+} // namespace
+
+std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+#if defined(__x86_64__)
+    static const bool hardware = __builtin_cpu_supports("sse4.2");
+    if (hardware)
+        return ~crcHardware(p, n, ~crc);
+#endif
+    return dwgChecksumPortable(p, n, crc);
+}
+
+std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc)
+{
+    return ~crcTables(static_cast<const unsigned char*>(data), n, ~crc);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -199,14 +232,30 @@ Kova::ErrorStatus KoDwgInFile::open(const std::wstring& path)
         return Kova::eFileAccessErr;
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_pos = 0;
-    m_begin = m_end = 0;
+    m_begin = m_end = m_crcFrom = 0;
     m_crc = 0;
     m_buf.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, std::max<std::uint64_t>(m_size, 1))));
     return Kova::eOk;
 }
 
+void KoDwgInFile::checksumConsumed() const
+{
+    if (m_begin > m_crcFrom) {
+        m_crc = dwgChecksum(m_buf.data() + m_crcFrom, m_begin - m_crcFrom, m_crc);
+        m_crcFrom = m_begin;
+    }
+}
+
+std::uint32_t KoDwgInFile::checksum() const
+{
+    checksumConsumed();
+    return m_crc;
+}
+
 bool KoDwgInFile::fill()
 {
+    checksumConsumed();
+    m_crcFrom = 0;
     if (m_begin > 0 && m_begin < m_end)
         std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
@@ -231,7 +280,6 @@ bool KoDwgInFile::read(void* data, std::size_t n)
         out += k;
         left -= k;
     }
-    m_crc = dwgChecksum(data, n, m_crc);
     m_pos += n;
     return true;
 }

@@ -19,6 +19,7 @@
 #include "db/file/KoDwgStream.h"
 #include "db/file/KoDxfOut.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -46,7 +47,7 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
-        m_db->kohostForEachObject([this](KoDbObject* o) { m_objects.push_back(o); });
+        collectObjects();
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -60,6 +61,21 @@ public:
     }
 
 private:
+    // Live objects in handle order; sorting (handle, object) pairs keeps the sort in cache.
+    void collectObjects()
+    {
+        std::vector<std::pair<std::uint64_t, KoDbObject*>> all;
+        const auto& stubs = m_db->kohostState().stubs;
+        all.reserve(stubs.size());
+        for (const auto& [h, s] : stubs)
+            if (s.object && !s.erased)
+                all.emplace_back(h, s.object);
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_objects.reserve(all.size());
+        for (const auto& [h, o] : all)
+            m_objects.push_back(o);
+    }
+
     void writePreamble()
     {
         m_out.write(dwgformat::kMagic, sizeof dwgformat::kMagic);
@@ -126,6 +142,8 @@ private:
             }
             m_classIndex.push_back(index);
         }
+        for (const KoDbFiledClass& c : m_classes)
+            m_needsGraphics.push_back(c.entity && !isCommonEntityKind(c.dxfName));
     }
 
     std::uint32_t classIndex(const KoDbFiledClass& c)
@@ -153,8 +171,7 @@ private:
     {
         if (const KoDbProxyData* p = proxyDataOf(o))
             return p->graphics;
-        const KoDbFiledClass& c = m_classes[classIdx];
-        if (!c.entity || isCommonEntityKind(c.dxfName))
+        if (!m_needsGraphics[classIdx])
             return {};
         const auto* ent = static_cast<const KoDbEntity*>(o);
         if (ent->isReadEnabled())
@@ -204,6 +221,7 @@ private:
     std::vector<KoDbObject*> m_objects;
     std::vector<std::uint32_t> m_classIndex;
     std::vector<KoDbFiledClass> m_classes;
+    std::vector<bool> m_needsGraphics;
     std::unordered_map<const KoRxClass*, std::uint32_t> m_byClass;
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };

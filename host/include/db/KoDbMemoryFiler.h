@@ -73,9 +73,12 @@ protected:
     // The handle written for an id; ids of other databases are written as null.
     virtual std::uint64_t handleForId(const KoDbObjectId& id, IdKind kind);
 
-private:
+public:
+    // Raw bytes in and out, checked against what is left.
     Kova::ErrorStatus put(const void* p, std::size_t n);
     Kova::ErrorStatus get(void* p, std::size_t n);
+
+private:
     Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind);
 

@@ -1,5 +1,7 @@
 // Finding files on the host's search path: the current drawing's folder, then the
-// support folders (MORVIK_PATH, separated by ':' or ';'), then the working folder.
+// support folders (MORVIK_PATH, separated by ':' or ';'; the current profile's
+// "General\\SupportPath" registry value, separated by ';'; folders the host added), then
+// the working folder.
 #pragma once
 
 #include <cstddef>

@@ -20,12 +20,13 @@ enum Ordering : int {
 
 // Declares a runtime class inside its class body: desc(), cast(), rxInit() and the isA() override.
 // The matching KORX_DEFINE / KORX_DEFINE_CREATABLE goes into the class's .cpp (see KoRxClass.h).
-// Leaves the class body in the public section.
+// Leaves the class body in the public section. Classes in an anonymous namespace need not use all
+// three statics.
 #define KORX_DECLARE(ClassName)                                                                          \
 public:                                                                                                  \
-    static KoRxClass* desc();                                                                            \
-    static ClassName* cast(const KoRxObject* obj);                                                       \
-    static void rxInit();                                                                                \
+    [[maybe_unused]] static KoRxClass* desc();                                                           \
+    [[maybe_unused]] static ClassName* cast(const KoRxObject* obj);                                      \
+    [[maybe_unused]] static void rxInit();                                                               \
     KoRxClass* isA() const override
 
 class KoRxObject {

@@ -14,6 +14,8 @@
 #include "db/entities/KoDbText.h"
 #include "gi/KoGiRecorder.h"
 
+#include "entity_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,14 +24,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const KoGePoint3d& a, const KoGePoint3d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using namespace entitytest;
 
 // A drawing with a block "DOOR" (base point 1,0): a line 1,0 - 3,0, a
 // circle at 2,1 radius 0.5, a constant attribute definition and one the

@@ -5,6 +5,8 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbPolyline.h"
 
+#include "entity_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const KoGePoint3d& a, const KoGePoint3d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using namespace entitytest;
 
 // A square 0,0 - 10,0 - 10,10 - 0,10 whose last side is a half circle
 // bulging out to the left (centre 0,5, radius 5) and closed by the line back.
@@ -164,13 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {-5, 5, 0},
                   30 + 2.5 * kPi,
                   {0, -5 * kPi, 0}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return underscored(info.param.name); });
 
 TEST(CurveClosestPoint, ExtensionReachesBeyondTheEnds)
 {

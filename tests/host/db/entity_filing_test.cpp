@@ -24,6 +24,8 @@
 #include "db/entities/KoDbText.h"
 #include "db/entities/KoDbViewport.h"
 
+#include "entity_support.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +33,8 @@
 #include <memory>
 
 namespace {
+
+using namespace entitytest;
 
 #define EXPECT_PT(a, b) EXPECT_TRUE((a).isEqualTo(b)) << #a
 #define EXPECT_VEC(a, b) EXPECT_TRUE((a).isEqualTo(b)) << #a
@@ -396,15 +400,6 @@ const FilingCase kCases[] = {
 };
 
 class EntityFiling : public ::testing::TestWithParam<FilingCase> {};
-
-std::string underscored(const char* name)
-{
-    std::string n = name;
-    for (char& c : n)
-        if (c == ' ')
-            c = '_';
-    return n;
-}
 
 std::string caseName(const ::testing::TestParamInfo<FilingCase>& info)
 {

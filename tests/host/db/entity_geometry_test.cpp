@@ -11,6 +11,8 @@
 #include "db/entities/KoDbText.h"
 #include "ge/KoGeMatrix3d.h"
 
+#include "entity_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,14 +21,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const KoGePoint3d& a, const KoGePoint3d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using namespace entitytest;
 
 struct ExtentsCase {
     const char* name;
@@ -81,13 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {-1.5, -3, 0},
                     {1.5, 3, 0}},
         ExtentsCase{"polyline with a bulge", [] { return bulgedPolyline(); }, {0, -2, 0}, {4, 0, 0}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return underscored(info.param.name); });
 
 TEST(EntityTransform, ArcKeepsItsSweepUnderRotationAndMirror)
 {

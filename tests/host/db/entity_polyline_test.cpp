@@ -11,20 +11,15 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbSequenceEnd.h"
 
+#include "entity_support.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const KoGePoint3d& a, const KoGePoint3d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using namespace entitytest;
 
 class PolylineInDatabase : public ::testing::Test {
 protected:

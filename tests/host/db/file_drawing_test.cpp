@@ -52,6 +52,30 @@ TEST_F(FileTest, EveryObjectComesBackAsItWasFiled)
     delete back;
 }
 
+TEST_F(FileTest, ErasedObjectsAreLeftOutAndLinksToThemReadAsErased)
+{
+    Sample s = buildSample(db);
+    {
+        KoDbObjectPointer<KoDbLine> l(s.line, KoDb::kForWrite);
+        l->addPersistentReactor(s.circle);
+        KoDbObjectPointer<KoDbCircle> c(s.circle, KoDb::kForWrite);
+        ASSERT_EQ(c->erase(), Kova::eOk);
+    }
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("a.dwg").c_str()), Kova::eOk);
+    EXPECT_EQ(back.numObjects(), db->numObjects());
+    KoDbObjectId line;
+    ASSERT_EQ(back.getObjectId(line, false, s.line.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbLine> l(line, KoDb::kForRead);
+    ASSERT_EQ(l.openStatus(), Kova::eOk);
+    const KoDbObjectIdArray reactors = l->getPersistentReactors();
+    ASSERT_EQ(reactors.length(), 1);
+    EXPECT_EQ(reactors[0].handle(), s.circle.handle());
+    EXPECT_FALSE(reactors[0].isValid());
+    EXPECT_TRUE(reactors[0].isErased());
+}
+
 TEST_F(FileTest, ReadingReplacesWhatTheDrawingHeld)
 {
     buildSample(db);

@@ -46,15 +46,19 @@ protected:
     fs::path dir;
 };
 
-TEST(FileChecksum, MatchesTheStandardCheckValueInPiecesAndWhole)
+TEST(FileChecksum, BothFormsMatchTheStandardCheckValueInPiecesAndWhole)
 {
     const std::string s = "123456789";
-    EXPECT_EQ(kohost::dwgChecksum(s.data(), s.size()), 0xCBF43926u);
-    // Continuing over pieces of every split (the 8-byte fast path and the tail) gives the same value.
-    for (std::size_t cut = 0; cut <= s.size(); ++cut)
-        EXPECT_EQ(kohost::dwgChecksum(s.data() + cut, s.size() - cut, kohost::dwgChecksum(s.data(), cut)),
-                  0xCBF43926u)
-            << cut;
+    for (auto crc : {&kohost::dwgChecksum, &kohost::dwgChecksumPortable}) {
+        EXPECT_EQ(crc(s.data(), s.size(), 0), 0xE3069283u);
+        // Continuing over pieces of every split (the 8-byte steps and the tail) gives the same value.
+        for (std::size_t cut = 0; cut <= s.size(); ++cut)
+            EXPECT_EQ(crc(s.data() + cut, s.size() - cut, crc(s.data(), cut, 0)), 0xE3069283u) << cut;
+    }
+    std::string big(100003, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7919);
+    EXPECT_EQ(kohost::dwgChecksum(big.data(), big.size()), kohost::dwgChecksumPortable(big.data(), big.size()));
 }
 
 TEST_F(FileStream, CommitReplacesTheTargetAndLeavesNoTemporaryFile)

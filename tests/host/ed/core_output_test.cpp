@@ -6,6 +6,7 @@
 #include "KoText.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoutPrintf.h"
+#include "win/KoRegistry.h"
 
 #include <fstream>
 
@@ -46,6 +47,21 @@ TEST_F(Output, FindFileSearchesSupportFoldersThenTheWorkingFolder)
     wchar_t tiny[4];
     EXPECT_EQ(koedFindFile(L"styles.ldf", tiny, 4), -5001);
     EXPECT_EQ(tiny[0], L'\0');
+    // The profile's support path is searched too.
+    auto fromRegistry = tempDir("profile-support");
+    std::ofstream(fromRegistry / "other.ldf") << "y";
+    EXPECT_EQ(koedFindFile(L"other.ldf", found), -5001);
+    HKEY key = nullptr;
+    std::wstring general = kohost::currentProfileKey() + L"\\General";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, general.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::wstring list = L"/nonexistent;" + kohost::fromUtf8(fromRegistry.string());
+    ASSERT_EQ(RegSetValueExW(key, L"SupportPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(list.c_str()),
+                             static_cast<DWORD>((list.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(koedFindFile(L"other.ldf", found), 5100);
+    EXPECT_EQ(std::filesystem::path(found), fromRegistry / "other.ldf");
     resbuf prefix{};
     ASSERT_EQ(koedGetVar(L"KOVAPREFIX", &prefix), 5100);
     EXPECT_NE(std::wstring(prefix.resval.rstring).find(kohost::fromUtf8(support.string()) + L";"), std::wstring::npos);

@@ -238,6 +238,13 @@ TEST(RxDictionaryTest, KeysReplaceRemoveAndFilter)
     onlyAnimals.atPut(L"d", new Dog());
     EXPECT_EQ(onlyAnimals.numEntries(), 1u);
 
+    {
+        KoRxDictionary twice;
+        auto* shared = new Walker(9);
+        twice.atPut(L"one", shared);
+        twice.atPut(L"two", shared);
+    } // deleted once (the sanitizers would see a second delete)
+
     std::unique_ptr<KoRxObject> out(caseless.remove(L"aBc"));
     EXPECT_EQ(out.get(), second);
     EXPECT_EQ(caseless.numEntries(), 0u);

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace kohost {
-
+namespace ent {
 class KoSegChain;
+}
 
 class KoDbOwnedEntities {
 public:
@@ -31,6 +32,8 @@ public:
     bool empty() const { return m_ids.empty() && m_pending.empty(); }
     std::size_t size() const { return m_ids.size() + m_pending.size(); }
     const std::vector<KoDbObjectId>& ids() const { return m_ids; }
+    // Those not erased on their own.
+    std::size_t liveCount() const;
     KoDbObjectId sequenceEnd() const { return m_seqEnd; }
 
     // Each owned entity in order, open for read (or the waiting object).

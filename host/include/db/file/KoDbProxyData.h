@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KoStatus.h"
+#include "db/KoDbFiler.h"
 
 #include <cstdint>
 #include <string>
@@ -56,5 +57,48 @@ struct KoDbProxyData {
 
 // Graphics of an entity, for the file: extents and the entities it explodes into, filed.
 std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent);
+
+// What the proxy entity and the proxy object share: the kept class and data, filed after the host
+// base's own fields, and erasing only when the class allows it.
+template <class Base>
+class KoDbProxyOf : public Base {
+public:
+    bool isAProxy() const override { return true; }
+    int proxyFlags() const
+    {
+        this->assertReadEnabled();
+        return m_data.cls.proxyFlags;
+    }
+    std::wstring originalClassName() const { return m_data.cls.name; }
+    std::wstring originalDxfName() const { return m_data.cls.dxfName; }
+    std::wstring applicationDescription() const { return m_data.cls.appName; }
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = Base::dwgInFields(f))
+            return es;
+        return m_data.dwgIn(f);
+    }
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = Base::dwgOutFields(f))
+            return es;
+        return m_data.dwgOut(f);
+    }
+
+    KoDbProxyData& kohostData() { return m_data; }
+    const KoDbProxyData& kohostData() const { return m_data; }
+
+protected:
+    // Refused (105) unless the class allows erasing.
+    Kova::ErrorStatus subErase(bool erasing) override
+    {
+        if (erasing && !(m_data.cls.proxyFlags & KoDb::kProxyEraseAllowed))
+            return Kova::eCannotBeErasedByCaller;
+        return Base::subErase(erasing);
+    }
+
+    KoDbProxyData m_data;
+};
 
 } // namespace kohost

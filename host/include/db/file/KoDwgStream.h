@@ -13,8 +13,10 @@
 
 namespace kohost {
 
-// CRC-32 (the common reflected 0xEDB88320 polynomial), continued from `crc`.
+// CRC-32C (Castagnoli, reflected polynomial 0x82F63B78), continued from `crc`.
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
+// The same without the processor's CRC instruction (what dwgChecksum falls back on).
+std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc = 0);
 
 class KoDwgOutFile {
 public:
@@ -69,16 +71,20 @@ public:
     {
         return read(&v, sizeof v);
     }
-    std::uint32_t checksum() const { return m_crc; }
+    // Of everything read so far.
+    std::uint32_t checksum() const;
 
 private:
     bool fill();
+    void checksumConsumed() const;
 
     std::FILE* m_fp = nullptr;
     std::vector<unsigned char> m_buf;
     std::size_t m_begin = 0, m_end = 0;
     std::uint64_t m_size = 0, m_pos = 0;
-    std::uint32_t m_crc = 0;
+    // The checksum covers the buffer up to m_crcFrom; the rest is added when asked or refilled.
+    mutable std::size_t m_crcFrom = 0;
+    mutable std::uint32_t m_crc = 0;
 };
 
 } // namespace kohost
