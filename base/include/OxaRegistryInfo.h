@@ -8,6 +8,7 @@
 #include "win/KoRegistry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class OXABASE_EXPORT OxaRegistryInfo {
@@ -41,9 +42,14 @@ public:
 
 private:
     std::wstring sectionKey(const wchar_t* section) const;
-    // The value's kind and bytes; false when it is missing.
-    bool readRaw(const wchar_t* section, const wchar_t* valueName, DWORD& type, std::wstring& text,
-                 DWORD& number) const;
+    // A stored value: text (REG_SZ, REG_EXPAND_SZ) or a number (REG_DWORD).
+    struct Raw {
+        DWORD type = REG_NONE;
+        std::wstring text;
+        DWORD number = 0;
+    };
+    // Null when the value is missing or of another kind.
+    std::optional<Raw> readRaw(const wchar_t* section, const wchar_t* valueName) const;
     bool writeValue(const wchar_t* section, const wchar_t* valueName, DWORD type, const BYTE* data,
                     DWORD size) const;
     bool writeText(const wchar_t* section, const wchar_t* valueName, const std::wstring& text) const;

@@ -124,29 +124,24 @@ KoRx::AppRetCode OxaAppNol::start(void* appId)
     m_kovaAppPtr = appId;
     // The packet classes that registerServices registers must exist by then.
     OxaRxClassDecorator::initClasses(m_module);
-    if (registerServices() != Kova::eOk) {
-        OxaRxClassDecorator::removeClasses(m_module);
-        m_kovaAppPtr = nullptr;
-        return KoRx::kRetError;
-    }
-    if (initApp() != Kova::eOk) {
+    // A failing step undoes the steps before it, newest first.
+    bool ok = registerServices() == Kova::eOk;
+    if (ok && !(ok = initApp() == Kova::eOk)) {
         unRegisterServices();
-        OxaRxClassDecorator::removeClasses(m_module);
-        m_kovaAppPtr = nullptr;
-        return KoRx::kRetError;
-    }
-    if (impInitAppHook() != Kova::eOk) {
+    } else if (ok && !(ok = impInitAppHook() == Kova::eOk)) {
         impExitAppHook();
         exitApp();
         unRegisterServices();
-        OxaRxClassDecorator::removeClasses(m_module);
-        m_kovaAppPtr = nullptr;
-        return KoRx::kRetError;
     }
-    m_started = true;
-    if (startup().postStartSeen)
-        postStart();
-    return KoRx::kRetOK;
+    if (ok) {
+        m_started = true;
+        if (startup().postStartSeen)
+            postStart();
+        return KoRx::kRetOK;
+    }
+    OxaRxClassDecorator::removeClasses(m_module);
+    m_kovaAppPtr = nullptr;
+    return KoRx::kRetError;
 }
 
 void OxaAppNol::postStart()

@@ -46,32 +46,31 @@ HKEY OxaRegistryInfo::getAppRegistryKey(REGSAM access) const
     return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
-bool OxaRegistryInfo::readRaw(const wchar_t* section, const wchar_t* valueName, DWORD& type, std::wstring& text,
-                              DWORD& number) const
+std::optional<OxaRegistryInfo::Raw> OxaRegistryInfo::readRaw(const wchar_t* section, const wchar_t* valueName) const
 {
     if (!valueName)
-        return false;
+        return std::nullopt;
     HKEY key = nullptr;
     if (RegOpenKeyExW(m_root, sectionKey(section).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+        return std::nullopt;
+    Raw raw;
     DWORD size = 0;
-    bool ok = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+    bool ok = RegQueryValueExW(key, valueName, nullptr, &raw.type, nullptr, &size) == ERROR_SUCCESS;
     if (ok) {
         std::vector<BYTE> data(size + sizeof(wchar_t));
-        ok = RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
-        if (ok && (type == REG_SZ || type == REG_EXPAND_SZ)) {
-            std::wstring s(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
-            while (!s.empty() && s.back() == L'\0')
-                s.pop_back();
-            text = s;
-        } else if (ok && type == REG_DWORD && size >= sizeof(DWORD)) {
-            std::memcpy(&number, data.data(), sizeof(DWORD));
+        ok = RegQueryValueExW(key, valueName, nullptr, &raw.type, data.data(), &size) == ERROR_SUCCESS;
+        if (ok && (raw.type == REG_SZ || raw.type == REG_EXPAND_SZ)) {
+            raw.text.assign(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
+            while (!raw.text.empty() && raw.text.back() == L'\0')
+                raw.text.pop_back();
+        } else if (ok && raw.type == REG_DWORD && size >= sizeof(DWORD)) {
+            std::memcpy(&raw.number, data.data(), sizeof(DWORD));
         } else {
             ok = false;
         }
     }
     RegCloseKey(key);
-    return ok;
+    return ok ? std::optional<Raw>(std::move(raw)) : std::nullopt;
 }
 
 bool OxaRegistryInfo::writeValue(const wchar_t* section, const wchar_t* valueName, DWORD type, const BYTE* data,
@@ -128,12 +127,10 @@ bool parseDouble(const std::wstring& text, double& out)
 bool OxaRegistryInfo::getRegistryBool(const wchar_t* section, const wchar_t* valueName, bool def,
                                       bool writeDefault) const
 {
-    DWORD type = REG_NONE, number = 0;
-    std::wstring text;
-    if (readRaw(section, valueName, type, text, number)) {
-        if (type == REG_DWORD)
-            return number != 0;
-        std::wstring t = kohost::toUpper(text);
+    if (auto raw = readRaw(section, valueName)) {
+        if (raw->type == REG_DWORD)
+            return raw->number != 0;
+        std::wstring t = kohost::toUpper(raw->text);
         if (t == L"1" || t == L"TRUE" || t == L"YES" || t == L"ON")
             return true;
         if (t == L"0" || t == L"FALSE" || t == L"NO" || t == L"OFF")
@@ -148,10 +145,8 @@ bool OxaRegistryInfo::getRegistryBool(const wchar_t* section, const wchar_t* val
 OxaRmCString OxaRegistryInfo::getRegistryString(const wchar_t* section, const wchar_t* valueName, const wchar_t* def,
                                                 bool writeDefault) const
 {
-    DWORD type = REG_NONE, number = 0;
-    std::wstring text;
-    if (readRaw(section, valueName, type, text, number))
-        return type == REG_DWORD ? OxaRmCString(std::to_wstring(number)) : OxaRmCString(text);
+    if (auto raw = readRaw(section, valueName))
+        return raw->type == REG_DWORD ? OxaRmCString(std::to_wstring(raw->number)) : OxaRmCString(raw->text);
     if (writeDefault)
         writeText(section, valueName, def ? def : L"");
     return OxaRmCString(def);
@@ -160,13 +155,11 @@ OxaRmCString OxaRegistryInfo::getRegistryString(const wchar_t* section, const wc
 int OxaRegistryInfo::getRegistryInt(const wchar_t* section, const wchar_t* valueName, int def,
                                     bool writeDefault) const
 {
-    DWORD type = REG_NONE, number = 0;
-    std::wstring text;
-    if (readRaw(section, valueName, type, text, number)) {
-        if (type == REG_DWORD)
-            return static_cast<int>(number);
+    if (auto raw = readRaw(section, valueName)) {
         long v = 0;
-        return parseLong(text, v) ? static_cast<int>(v) : def;
+        if (raw->type == REG_DWORD)
+            return static_cast<int>(raw->number);
+        return parseLong(raw->text, v) ? static_cast<int>(v) : def;
     }
     if (writeDefault) {
         DWORD d = static_cast<DWORD>(def);
@@ -178,13 +171,11 @@ int OxaRegistryInfo::getRegistryInt(const wchar_t* section, const wchar_t* value
 double OxaRegistryInfo::getRegistryDouble(const wchar_t* section, const wchar_t* valueName, double def,
                                           bool writeDefault) const
 {
-    DWORD type = REG_NONE, number = 0;
-    std::wstring text;
-    if (readRaw(section, valueName, type, text, number)) {
-        if (type == REG_DWORD)
-            return static_cast<double>(static_cast<int>(number));
+    if (auto raw = readRaw(section, valueName)) {
         double v = 0;
-        return parseDouble(text, v) ? v : def;
+        if (raw->type == REG_DWORD)
+            return static_cast<double>(static_cast<int>(raw->number));
+        return parseDouble(raw->text, v) ? v : def;
     }
     if (writeDefault)
         writeRegistryDouble(section, valueName, def);
