@@ -10,6 +10,7 @@
 #include "db/entities/KoDbEntities.h"
 #include "kodb.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,7 +153,10 @@ int runOne(long n, const std::string& dir)
     delete back;
 
     const std::uintmax_t bytes = std::filesystem::file_size(dwg);
-    const double plain = stdioSeconds(dir + "/plain.bin", bytes);
+    // The best of three, so that a busy machine does not flatter the drawing file.
+    double plain = stdioSeconds(dir + "/plain.bin", bytes);
+    for (int i = 0; i < 2; ++i)
+        plain = std::min(plain, stdioSeconds(dir + "/plain.bin", bytes));
     const double save = seconds(t1, t2), read = seconds(t3, t4);
     std::printf("%9ld  build %9.0f/s  save %9.0f/s  read %9.0f/s  dxf %9.0f/s  file %5.1f B/ent  "
                 "peak %6.1f B/ent  (save+read)/stdio %5.2f\n",

@@ -13,7 +13,11 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/KoEdInput.h"
 #include "gi/KoGiRecorder.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kohost {
 
@@ -75,19 +79,17 @@ void cmdPspace()
     setSysvarInt(L"CVPORT", 1);
 }
 
-void cmdRegen()
+namespace {
+
+// Draws what the current space shows (visible objects on layers that are on and thawed)
+// and measures it; invalid extents when nothing shows.
+KoGeExtents3d drawnExtents(KoDbDatabase* db)
 {
-    KoDbDatabase* db = currentDrawing();
-    if (!db)
-        return;
-    hostWrite(L"\nRegenerating model.\n");
     KoGiRecorder recorder(kKoGiStandardDisplay, db);
     recorder.setView(currentView(), static_cast<std::uint16_t>(currentViewportNumber()));
     KoDbObjectPointer<KoDbBlockTableRecord> space(drawingSpaceId(db), KoDb::kForRead);
-    if (space.openStatus() != Kova::eOk) {
-        reportFailure(L"Cannot regenerate", space.openStatus());
-        return;
-    }
+    if (space.openStatus() != Kova::eOk)
+        return KoGeExtents3d();
     for (KoDbObjectId id : space->entityIds()) {
         if (id.isErased())
             continue;
@@ -99,11 +101,65 @@ void cmdRegen()
             continue;
         recorder.draw(ent.object());
     }
-    KoGeExtents3d ext = extentsOf(recorder.recording());
+    return extentsOf(recorder.recording());
+}
+
+// Shows the box from a to b (world points) in the current view, keeping its direction and twist.
+void zoomTo(const KoGePoint3d& a, const KoGePoint3d& b)
+{
+    KoGiViewFrame view = currentView();
+    KoGeMatrix3d toEye = view.worldToEye();
+    KoGePoint3d ea = KoGePoint3d(a).transformBy(toEye), eb = KoGePoint3d(b).transformBy(toEye);
+    double w = std::fabs(eb.x - ea.x), h = std::fabs(eb.y - ea.y);
+    double aspect = view.screenHeight() > 0 ? double(view.screenWidth()) / view.screenHeight() : 1.0;
+    double height = std::max({h, w / aspect, 1e-6});
+    KoGePoint3d centre((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    view.setFromDirection(centre, view.viewDirection(), view.twist(), height * aspect, height);
+    setCurrentView(view);
+}
+
+} // namespace
+
+void cmdRegen()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    hostWrite(L"\nRegenerating model.\n");
+    KoGeExtents3d ext = drawnExtents(db);
     if (ext.isValid() && drawingSpaceId(db) == db->modelSpaceId()) {
         db->setHeaderVar(L"EXTMIN", ext.minPoint());
         db->setHeaderVar(L"EXTMAX", ext.maxPoint());
     }
+}
+
+void cmdZoom()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    koedInitGet(0, L"All Extents Window");
+    kods_point p1{}, p2{};
+    int rc = koedGetPoint(nullptr, L"\nSpecify corner of window or [All/Extents/Window]: ", p1);
+    if (rc == KoRes::kKeyword) {
+        wchar_t kw[32] = {};
+        koedGetInput(kw, 32);
+        if (std::wstring(kw) != L"Window") {
+            KoGeExtents3d ext = drawnExtents(db);
+            if (!ext.isValid()) {
+                hostWrite(L"\nThe drawing shows nothing to zoom to.\n");
+                return;
+            }
+            zoomTo(ext.minPoint(), ext.maxPoint());
+            return;
+        }
+        rc = koedGetPoint(nullptr, L"\nSpecify first corner: ", p1);
+    }
+    if (rc != KoRes::kNorm)
+        return;
+    if (koedGetCorner(p1, L"\nSpecify opposite corner: ", p2) != KoRes::kNorm)
+        return;
+    zoomTo(fromUcs(p1), fromUcs(p2));
 }
 
 } // namespace kohost

@@ -4,4 +4,5 @@ namespace kohost {
 void cmdMspace();
 void cmdPspace();
 void cmdRegen();
+void cmdZoom();
 } // namespace kohost

@@ -41,6 +41,8 @@ const KoHostCommand kCommands[] = {
     {L"MSPACE", Kova::kModal, cmdMspace},
     {L"PSPACE", Kova::kModal, cmdPspace},
     {L"REGEN", Kova::kModal, cmdRegen},
+    {L"REGENALL", Kova::kModal, cmdRegen}, // one display: every viewport is this one
+    {L"ZOOM", Kova::kTransparent, cmdZoom},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},

@@ -27,6 +27,7 @@
 #include "db/KoDbObjectId.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/KoDbSymbolTable.h"
 #include "db/KoDbSymbolUtilities.h"
 #include "db/KoDbTextStyleTable.h"

@@ -21,6 +21,7 @@
 #include "db/file/KoDwgStream.h"
 
 #include <memory>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace kohost {
@@ -204,9 +205,11 @@ private:
             KoDbObject* obj = objectFor(handle, plan, proxy, made);
             if (!obj)
                 return Kova::eDwgObjectImproperlyRead;
-            if (made && m_db.kohostAddObjectAt(obj, KoDbHandle(handle)) != Kova::eOk) {
-                delete obj;
-                return Kova::eDwgNotRecoverable;
+            if (made) {
+                std::unique_ptr<KoDbObject> owned(obj);
+                if (m_db.kohostAddObjectAt(obj, KoDbHandle(handle)) != Kova::eOk)
+                    return Kova::eDwgNotRecoverable;
+                owned.release(); // the database owns it now
             }
             if (proxy) {
                 proxy->cls = plan.filed;
@@ -296,6 +299,9 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
         return es;
     } catch (const std::bad_alloc&) {
         return Kova::eOutOfMemory;
+    } catch (const std::length_error&) {
+        // A damaged count that some class's reader took at its word.
+        return Kova::eDwgObjectImproperlyRead;
     }
 }
 

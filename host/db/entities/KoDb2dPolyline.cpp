@@ -12,8 +12,8 @@
 
 KORX_DEFINE_CREATABLE(KoDb2dPolyline, KoDbCurve, L"POLYLINE", L"Morvik")
 
-using kohost::KoSegChain;
-using kohost::KoSegGeom;
+using kohost::ent::KoSegChain;
+using kohost::ent::KoSegGeom;
 
 KoDb2dPolyline::KoDb2dPolyline(KoDb::Poly2dType type, const KoGePoint3dArray& vertices, double elevation,
                                bool closed, double defStartWidth, double defEndWidth,
@@ -165,7 +165,7 @@ KoGePoint3d KoDb2dPolyline::vertexPosition(const KoDb2dVertex& vertex) const
 {
     assertReadEnabled();
     KoGePoint3d p = vertex.position();
-    return kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation));
+    return kohost::ent::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation));
 }
 
 KoSegChain KoDb2dPolyline::chain() const
@@ -210,43 +210,43 @@ Kova::ErrorStatus KoDb2dPolyline::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfInt16(f, 66, 1);
-    kohost::dxfPoint(f, 10, KoGePoint3d(0, 0, m_elevation));
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfInt16(f, 66, 1);
+    kohost::ent::dxfPoint(f, 10, KoGePoint3d(0, 0, m_elevation));
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
     static const int curveFlags[] = {0, 2, 4, 4};
-    kohost::dxfInt16(f, 70, (m_closed ? 1 : 0) | curveFlags[m_type]);
+    kohost::ent::dxfInt16(f, 70, (m_closed ? 1 : 0) | curveFlags[m_type]);
     if (m_defStartWidth != 0)
-        kohost::dxfReal(f, 40, m_defStartWidth);
+        kohost::ent::dxfReal(f, 40, m_defStartWidth);
     if (m_defEndWidth != 0)
-        kohost::dxfReal(f, 41, m_defEndWidth);
+        kohost::ent::dxfReal(f, 41, m_defEndWidth);
     if (m_type >= KoDb::k2dQuadSplinePoly)
-        kohost::dxfInt16(f, 75, m_type == KoDb::k2dQuadSplinePoly ? 5 : 6);
+        kohost::ent::dxfInt16(f, 75, m_type == KoDb::k2dQuadSplinePoly ? 5 : 6);
     return Kova::eOk;
 }
 
 bool KoDb2dPolyline::worldDraw(KoGiWorldDraw* wd)
 {
-    kohost::drawChain(wd, chain(), &m_normal);
+    kohost::ent::drawChain(wd, chain(), &m_normal);
     return true;
 }
 
 void KoDb2dPolyline::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDb2dPolyline::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
 {
     assertReadEnabled();
-    plane = KoGePlane(kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
+    plane = KoGePlane(kohost::ent::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
     planarity = KoDb::kPlanar;
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDb2dPolyline::transformBy(const KoGeMatrix3d& m)
 {
-    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
+    kohost::ent::KoPlanarXform px = kohost::ent::planarXform(m, m_normal);
     if (!px.uniform) {
         Kova::ErrorStatus es = m_vertices.forEach([](const KoDbEntity& e) {
             auto* v = KoDb2dVertex::cast(&e);
@@ -256,14 +256,15 @@ Kova::ErrorStatus KoDb2dPolyline::transformBy(const KoGeMatrix3d& m)
             return es;
     }
     assertWriteEnabled();
-    double z = kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
+    double z =
+        kohost::ent::toOcs(px.normal, m * kohost::ent::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
     Kova::ErrorStatus es = m_vertices.forEachForWrite([&](KoDbEntity& e) {
         auto* v = KoDb2dVertex::cast(&e);
         if (!v)
             return Kova::eOk;
         KoGePoint3d p = v->position();
-        KoGePoint3d o =
-            kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation)));
+        KoGePoint3d o = kohost::ent::toOcs(
+            px.normal, m * kohost::ent::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation)));
         z = o.z;
         v->setPosition(KoGePoint3d(o.x, o.y, o.z));
         if (px.uniform) {
@@ -282,24 +283,24 @@ Kova::ErrorStatus KoDb2dPolyline::getGeomExtents(KoDbExtents& ext) const
     assertReadEnabled();
     if (m_vertices.empty())
         return Kova::eInvalidExtents;
-    kohost::addChainExtents(ext, chain());
+    kohost::ent::addChainExtents(ext, chain());
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDb2dPolyline::explode(KoRxObjectArray& entitySet) const
 {
     assertReadEnabled();
-    kohost::explodeChain(chain(), this, entitySet);
+    kohost::ent::explodeChain(chain(), this, entitySet);
     return Kova::eOk;
 }
 
 void KoDb2dPolyline::list() const
 {
     KoDbCurve::list();
-    kohost::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
+    kohost::ent::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
     m_vertices.forEach([this](const KoDbEntity& e) {
         if (auto* v = KoDb2dVertex::cast(&e))
-            kohost::listPoint(L"at point", vertexPosition(*v));
+            kohost::ent::listPoint(L"at point", vertexPosition(*v));
         return Kova::eOk;
     });
 }

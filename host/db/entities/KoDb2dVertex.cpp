@@ -100,14 +100,14 @@ Kova::ErrorStatus KoDb2dVertex::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbVertex::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_position);
+    kohost::ent::dxfPoint(f, 10, m_position);
     if (m_startWidth != 0)
-        kohost::dxfReal(f, 40, m_startWidth);
+        kohost::ent::dxfReal(f, 40, m_startWidth);
     if (m_endWidth != 0)
-        kohost::dxfReal(f, 41, m_endWidth);
+        kohost::ent::dxfReal(f, 41, m_endWidth);
     if (m_bulge != 0)
-        kohost::dxfReal(f, 42, m_bulge);
+        kohost::ent::dxfReal(f, 42, m_bulge);
     static const int flags[] = {0, 16, 8, 1};
-    kohost::dxfInt16(f, 70, flags[m_type]);
+    kohost::ent::dxfInt16(f, 70, flags[m_type]);
     return Kova::eOk;
 }

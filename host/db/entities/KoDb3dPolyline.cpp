@@ -9,8 +9,8 @@
 
 KORX_DEFINE_CREATABLE(KoDb3dPolyline, KoDbCurve, L"POLYLINE", L"Morvik")
 
-using kohost::KoSegChain;
-using kohost::KoSegGeom;
+using kohost::ent::KoSegChain;
+using kohost::ent::KoSegGeom;
 
 KoDb3dPolyline::KoDb3dPolyline(KoDb::Poly3dType type, const KoGePoint3dArray& vertices, bool closed)
     : m_type(static_cast<std::int16_t>(type)), m_closed(closed)
@@ -114,18 +114,18 @@ Kova::ErrorStatus KoDb3dPolyline::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfInt16(f, 66, 1);
-    kohost::dxfPoint(f, 10, KoGePoint3d(0, 0, 0));
+    kohost::ent::dxfInt16(f, 66, 1);
+    kohost::ent::dxfPoint(f, 10, KoGePoint3d(0, 0, 0));
     static const int curveFlags[] = {0, 4, 4};
-    kohost::dxfInt16(f, 70, 8 | (m_closed ? 1 : 0) | curveFlags[m_type]);
+    kohost::ent::dxfInt16(f, 70, 8 | (m_closed ? 1 : 0) | curveFlags[m_type]);
     if (m_type)
-        kohost::dxfInt16(f, 75, m_type == KoDb::k3dQuadSplinePoly ? 5 : 6);
+        kohost::ent::dxfInt16(f, 75, m_type == KoDb::k3dQuadSplinePoly ? 5 : 6);
     return Kova::eOk;
 }
 
 bool KoDb3dPolyline::worldDraw(KoGiWorldDraw* wd)
 {
-    kohost::drawChain(wd, chain(), nullptr);
+    kohost::ent::drawChain(wd, chain(), nullptr);
     return true;
 }
 
@@ -140,24 +140,24 @@ Kova::ErrorStatus KoDb3dPolyline::getGeomExtents(KoDbExtents& ext) const
     assertReadEnabled();
     if (m_vertices.empty())
         return Kova::eInvalidExtents;
-    kohost::addChainExtents(ext, chain());
+    kohost::ent::addChainExtents(ext, chain());
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDb3dPolyline::explode(KoRxObjectArray& entitySet) const
 {
     assertReadEnabled();
-    kohost::explodeChain(chain(), this, entitySet);
+    kohost::ent::explodeChain(chain(), this, entitySet);
     return Kova::eOk;
 }
 
 void KoDb3dPolyline::list() const
 {
     KoDbCurve::list();
-    kohost::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
+    kohost::ent::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
     m_vertices.forEach([](const KoDbEntity& e) {
         if (auto* v = KoDb3dPolylineVertex::cast(&e))
-            kohost::listPoint(L"at point", v->position());
+            kohost::ent::listPoint(L"at point", v->position());
         return Kova::eOk;
     });
 }

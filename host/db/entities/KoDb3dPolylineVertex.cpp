@@ -55,9 +55,9 @@ Kova::ErrorStatus KoDb3dPolylineVertex::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbVertex::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_position);
+    kohost::ent::dxfPoint(f, 10, m_position);
     // 32: a vertex of a 3d polyline; 16 a control point, 8 a fitted point.
     static const int flags[] = {32, 32 | 16, 32 | 8};
-    kohost::dxfInt16(f, 70, flags[m_type]);
+    kohost::ent::dxfInt16(f, 70, flags[m_type]);
     return Kova::eOk;
 }

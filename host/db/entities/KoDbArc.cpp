@@ -14,19 +14,19 @@ KORX_DEFINE_CREATABLE(KoDbArc, KoDbCurve, L"ARC", L"Morvik")
 
 KoDbArc::KoDbArc(const KoGePoint3d& center, const KoGeVector3d& normal, double radius, double startAngle,
                  double endAngle)
-    : m_center(center), m_radius(radius), m_startAngle(kohost::angleIn2Pi(startAngle)),
-      m_endAngle(kohost::angleIn2Pi(endAngle)),
+    : m_center(center), m_radius(radius), m_startAngle(kohost::ent::angleIn2Pi(startAngle)),
+      m_endAngle(kohost::ent::angleIn2Pi(endAngle)),
       m_normal(normal.length() > 1e-12 ? normal / normal.length() : KoGeVector3d(0, 0, 1))
 {
 }
 
 double KoDbArc::sweep() const
 {
-    double s = kohost::angleIn2Pi(m_endAngle - m_startAngle);
-    return s == 0 ? kohost::kTwoPi : s;
+    double s = kohost::ent::angleIn2Pi(m_endAngle - m_startAngle);
+    return s == 0 ? kohost::ent::kTwoPi : s;
 }
 
-kohost::KoArcGeom KoDbArc::geom() const
+kohost::ent::KoArcGeom KoDbArc::geom() const
 {
     return {m_center, m_radius, m_normal, m_startAngle, sweep()};
 }
@@ -68,7 +68,7 @@ double KoDbArc::startAngle() const
 Kova::ErrorStatus KoDbArc::setStartAngle(double a)
 {
     assertWriteEnabled();
-    m_startAngle = kohost::angleIn2Pi(a);
+    m_startAngle = kohost::ent::angleIn2Pi(a);
     return Kova::eOk;
 }
 
@@ -81,7 +81,7 @@ double KoDbArc::endAngle() const
 Kova::ErrorStatus KoDbArc::setEndAngle(double a)
 {
     assertWriteEnabled();
-    m_endAngle = kohost::angleIn2Pi(a);
+    m_endAngle = kohost::ent::angleIn2Pi(a);
     return Kova::eOk;
 }
 
@@ -143,18 +143,18 @@ Kova::ErrorStatus KoDbArc::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
-    kohost::dxfPoint(f, 10, kohost::toOcs(m_normal, m_center));
-    kohost::dxfReal(f, 40, m_radius);
-    kohost::dxfReal(f, 50, m_startAngle * 180.0 / kohost::kPi);
-    kohost::dxfReal(f, 51, m_endAngle * 180.0 / kohost::kPi);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfPoint(f, 10, kohost::ent::toOcs(m_normal, m_center));
+    kohost::ent::dxfReal(f, 40, m_radius);
+    kohost::ent::dxfReal(f, 50, m_startAngle * 180.0 / kohost::ent::kPi);
+    kohost::ent::dxfReal(f, 51, m_endAngle * 180.0 / kohost::ent::kPi);
     return Kova::eOk;
 }
 
 bool KoDbArc::worldDraw(KoGiWorldDraw* wd)
 {
     KoGeVector3d x, y;
-    kohost::ocsAxes(m_normal, x, y);
+    kohost::ent::ocsAxes(m_normal, x, y);
     KoGeVector3d startVector = x * std::cos(m_startAngle) + y * std::sin(m_startAngle);
     wd->geometry().circularArc(m_center, m_radius, m_normal, startVector, sweep());
     return true;
@@ -163,7 +163,7 @@ bool KoDbArc::worldDraw(KoGiWorldDraw* wd)
 void KoDbArc::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbArc::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -176,7 +176,7 @@ Kova::ErrorStatus KoDbArc::getPlane(KoGePlane& plane, KoDb::Planarity& planarity
 
 Kova::ErrorStatus KoDbArc::transformBy(const KoGeMatrix3d& m)
 {
-    kohost::KoArcGeom g = geom();
+    kohost::ent::KoArcGeom g = geom();
     double s = sweep();
     if (!g.transformBy(m))
         return Kova::eCannotScaleNonUniformly;
@@ -185,31 +185,32 @@ Kova::ErrorStatus KoDbArc::transformBy(const KoGeMatrix3d& m)
     m_radius = g.radius;
     m_normal = g.normal;
     m_startAngle = g.start;
-    m_endAngle = kohost::angleIn2Pi(g.start + s);
+    m_endAngle = kohost::ent::angleIn2Pi(g.start + s);
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbArc::getTransformedCopy(const KoGeMatrix3d& m, KoDbEntity*& copy) const
 {
     assertReadEnabled();
-    if (kohost::planarXform(m, m_normal).uniform)
+    if (kohost::ent::planarXform(m, m_normal).uniform)
         return KoDbCurve::getTransformedCopy(m, copy);
-    return kohost::transformedArc(this, geom(), m, copy);
+    return kohost::ent::transformedArc(this, geom(), m, copy);
 }
 
 Kova::ErrorStatus KoDbArc::getGeomExtents(KoDbExtents& ext) const
 {
     assertReadEnabled();
-    kohost::addArcExtents(ext, m_center, m_radius, m_normal, m_startAngle, m_startAngle + sweep());
+    kohost::ent::addArcExtents(ext, m_center, m_radius, m_normal, m_startAngle, m_startAngle + sweep());
     return Kova::eOk;
 }
 
 void KoDbArc::list() const
 {
     KoDbCurve::list();
-    kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   radius %.4f\n   start angle %.4f\n   end angle %.4f\n   length %.4f\n", m_radius,
-                  m_startAngle * 180.0 / kohost::kPi, m_endAngle * 180.0 / kohost::kPi, m_radius * sweep());
+    kohost::ent::listPoint(L"center point,", m_center);
+    kohost::ent::listf(L"   radius %.4f\n   start angle %.4f\n   end angle %.4f\n   length %.4f\n", m_radius,
+                       m_startAngle * 180.0 / kohost::ent::kPi, m_endAngle * 180.0 / kohost::ent::kPi,
+                       m_radius * sweep());
 }
 
 void KoDbArc::curveRange(double& start, double& end) const

@@ -6,7 +6,7 @@
 
 KORX_DEFINE_CREATABLE(KoDbAttribute, KoDbText, L"ATTRIB", L"Morvik")
 
-namespace kohost {
+namespace kohost::ent {
 bool validTag(const wchar_t* tag, std::wstring& out);
 }
 
@@ -14,7 +14,7 @@ KoDbAttribute::KoDbAttribute(const KoGePoint3d& position, const wchar_t* text, c
                              double height)
     : KoDbText(position, text, height)
 {
-    kohost::validTag(tag, m_tag);
+    kohost::ent::validTag(tag, m_tag);
 }
 
 std::wstring KoDbAttribute::tag() const
@@ -26,7 +26,7 @@ std::wstring KoDbAttribute::tag() const
 Kova::ErrorStatus KoDbAttribute::setTag(const wchar_t* tag)
 {
     std::wstring t;
-    if (!kohost::validTag(tag, t))
+    if (!kohost::ent::validTag(tag, t))
         return Kova::eInvalidInput;
     assertWriteEnabled();
     m_tag = t;
@@ -114,10 +114,10 @@ Kova::ErrorStatus KoDbAttribute::dxfOutFields(KoDbDxfFiler* f) const
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
     dxfOutTextFields(f, 74);
-    kohost::dxfText(f, 2, m_tag);
-    kohost::dxfInt16(f, 70, m_flags);
+    kohost::ent::dxfText(f, 2, m_tag);
+    kohost::ent::dxfInt16(f, 70, m_flags);
     if (m_fieldLength)
-        kohost::dxfInt16(f, 73, m_fieldLength);
+        kohost::ent::dxfInt16(f, 73, m_fieldLength);
     return Kova::eOk;
 }
 
@@ -131,5 +131,5 @@ bool KoDbAttribute::worldDraw(KoGiWorldDraw* wd)
 void KoDbAttribute::list() const
 {
     KoDbText::list();
-    kohost::listf(L"   tag %ls%ls\n", m_tag.c_str(), (m_flags & 1) ? L" (invisible)" : L"");
+    kohost::ent::listf(L"   tag %ls%ls\n", m_tag.c_str(), (m_flags & 1) ? L" (invisible)" : L"");
 }

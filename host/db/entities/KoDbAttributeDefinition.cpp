@@ -6,7 +6,7 @@
 
 KORX_DEFINE_CREATABLE(KoDbAttributeDefinition, KoDbText, L"ATTDEF", L"Morvik")
 
-namespace kohost {
+namespace kohost::ent {
 // A tag: no spaces, not empty, kept in capitals.
 bool validTag(const wchar_t* tag, std::wstring& out)
 {
@@ -18,13 +18,13 @@ bool validTag(const wchar_t* tag, std::wstring& out)
     out = toUpper(tag);
     return true;
 }
-} // namespace kohost
+} // namespace kohost::ent
 
 KoDbAttributeDefinition::KoDbAttributeDefinition(const KoGePoint3d& position, const wchar_t* text,
                                                  const wchar_t* tag, const wchar_t* prompt, double height)
     : KoDbText(position, text, height), m_prompt(prompt ? prompt : L"")
 {
-    kohost::validTag(tag, m_tag);
+    kohost::ent::validTag(tag, m_tag);
 }
 
 std::wstring KoDbAttributeDefinition::tag() const
@@ -36,7 +36,7 @@ std::wstring KoDbAttributeDefinition::tag() const
 Kova::ErrorStatus KoDbAttributeDefinition::setTag(const wchar_t* tag)
 {
     std::wstring t;
-    if (!kohost::validTag(tag, t))
+    if (!kohost::ent::validTag(tag, t))
         return Kova::eInvalidInput;
     assertWriteEnabled();
     m_tag = t;
@@ -158,11 +158,11 @@ Kova::ErrorStatus KoDbAttributeDefinition::dxfOutFields(KoDbDxfFiler* f) const
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
     dxfOutTextFields(f, 74);
-    kohost::dxfText(f, 3, m_prompt);
-    kohost::dxfText(f, 2, m_tag);
-    kohost::dxfInt16(f, 70, m_flags);
+    kohost::ent::dxfText(f, 3, m_prompt);
+    kohost::ent::dxfText(f, 2, m_tag);
+    kohost::ent::dxfInt16(f, 70, m_flags);
     if (m_fieldLength)
-        kohost::dxfInt16(f, 73, m_fieldLength);
+        kohost::ent::dxfInt16(f, 73, m_fieldLength);
     return Kova::eOk;
 }
 
@@ -175,5 +175,5 @@ std::wstring KoDbAttributeDefinition::drawnText() const
 void KoDbAttributeDefinition::list() const
 {
     KoDbText::list();
-    kohost::listf(L"   tag %ls\n   prompt %ls\n", m_tag.c_str(), m_prompt.c_str());
+    kohost::ent::listf(L"   tag %ls\n   prompt %ls\n", m_tag.c_str(), m_prompt.c_str());
 }

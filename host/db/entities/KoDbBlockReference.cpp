@@ -169,7 +169,7 @@ Kova::ErrorStatus KoDbBlockReference::setRotation(double a)
     if (!std::isfinite(a))
         return Kova::eInvalidInput;
     assertWriteEnabled();
-    m_rotation = kohost::angleIn2Pi(a);
+    m_rotation = kohost::ent::angleIn2Pi(a);
     return Kova::eOk;
 }
 
@@ -191,7 +191,7 @@ Kova::ErrorStatus KoDbBlockReference::setNormal(const KoGeVector3d& n)
 KoGeMatrix3d KoDbBlockReference::ecs() const
 {
     KoGeVector3d x, y;
-    kohost::ocsAxes(m_normal, x, y);
+    kohost::ent::ocsAxes(m_normal, x, y);
     KoGeVector3d rx = x * std::cos(m_rotation) + y * std::sin(m_rotation);
     KoGeVector3d ry = m_normal.crossProduct(rx);
     KoGeMatrix3d m;
@@ -236,10 +236,10 @@ Kova::ErrorStatus KoDbBlockReference::setBlockTransform(const KoGeMatrix3d& m)
     assertWriteEnabled();
     KoGeVector3d n = c3 / l3;
     KoGeVector3d x, y;
-    kohost::ocsAxes(n, x, y);
+    kohost::ent::ocsAxes(n, x, y);
     KoGeVector3d u = c1 / l1;
     m_normal = n;
-    m_rotation = kohost::angleIn2Pi(std::atan2(u.dotProduct(y), u.dotProduct(x)));
+    m_rotation = kohost::ent::angleIn2Pi(std::atan2(u.dotProduct(y), u.dotProduct(x)));
     // The second axis runs along normal x first unless the matrix mirrors.
     double sy = c2.dotProduct(n.crossProduct(u));
     m_scale = KoGeScale3d(l1, sy, l3);
@@ -287,7 +287,7 @@ KoDbObjectId KoDbBlockReference::sequenceEndId() const
 
 template <class Io> void KoDbBlockReference::fileFields(Io& io)
 {
-    io(kohost::KoHardPointer{m_block});
+    io(kohost::ent::KoHardPointer{m_block});
     io(m_position);
     io(m_scale);
     io(m_rotation);
@@ -303,18 +303,18 @@ Kova::ErrorStatus KoDbBlockReference::dxfOutFields(KoDbDxfFiler* f) const
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
     if (!m_attributes.empty())
-        kohost::dxfInt16(f, 66, 1);
-    kohost::dxfSymbolName(f, 2, m_block);
-    kohost::dxfPoint(f, 10, kohost::toOcs(m_normal, m_position));
+        kohost::ent::dxfInt16(f, 66, 1);
+    kohost::ent::dxfSymbolName(f, 2, m_block);
+    kohost::ent::dxfPoint(f, 10, kohost::ent::toOcs(m_normal, m_position));
     if (m_scale.sx != 1)
-        kohost::dxfReal(f, 41, m_scale.sx);
+        kohost::ent::dxfReal(f, 41, m_scale.sx);
     if (m_scale.sy != 1)
-        kohost::dxfReal(f, 42, m_scale.sy);
+        kohost::ent::dxfReal(f, 42, m_scale.sy);
     if (m_scale.sz != 1)
-        kohost::dxfReal(f, 43, m_scale.sz);
+        kohost::ent::dxfReal(f, 43, m_scale.sz);
     if (m_rotation != 0)
-        kohost::dxfReal(f, 50, m_rotation * 180.0 / kohost::kPi);
-    kohost::dxfNormalAndThickness(f, m_normal, 0);
+        kohost::ent::dxfReal(f, 50, m_rotation * 180.0 / kohost::ent::kPi);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, 0);
     return Kova::eOk;
 }
 
@@ -376,10 +376,10 @@ Kova::ErrorStatus KoDbBlockReference::explode(KoRxObjectArray& entitySet) const
 void KoDbBlockReference::list() const
 {
     KoDbEntity::list();
-    kohost::listPoint(L"at point,", m_position);
-    kohost::listf(
+    kohost::ent::listPoint(L"at point,", m_position);
+    kohost::ent::listf(
         L"   X scale factor %.4f\n   Y scale factor %.4f\n   rotation angle %.4f\n   attributes %d\n",
-        m_scale.sx, m_scale.sy, m_rotation * 180.0 / kohost::kPi, static_cast<int>(m_attributes.size()));
+        m_scale.sx, m_scale.sy, m_rotation * 180.0 / kohost::ent::kPi, static_cast<int>(m_attributes.size()));
 }
 
 KORX_DEFINE_CREATABLE(KoDbMInsertBlock, KoDbBlockReference, L"INSERT", L"Morvik")
@@ -481,10 +481,10 @@ Kova::ErrorStatus KoDbMInsertBlock::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbBlockReference::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfInt16(f, 70, m_columns);
-    kohost::dxfInt16(f, 71, m_rows);
-    kohost::dxfReal(f, 44, m_columnSpacing);
-    kohost::dxfReal(f, 45, m_rowSpacing);
+    kohost::ent::dxfInt16(f, 70, m_columns);
+    kohost::ent::dxfInt16(f, 71, m_rows);
+    kohost::ent::dxfReal(f, 44, m_columnSpacing);
+    kohost::ent::dxfReal(f, 45, m_rowSpacing);
     return Kova::eOk;
 }
 

@@ -77,7 +77,7 @@ Kova::ErrorStatus KoDbCircle::setThickness(double t)
 Kova::ErrorStatus KoDbCircle::getArea(double& area) const
 {
     assertReadEnabled();
-    area = kohost::kPi * m_radius * m_radius;
+    area = kohost::ent::kPi * m_radius * m_radius;
     return Kova::eOk;
 }
 
@@ -95,9 +95,9 @@ Kova::ErrorStatus KoDbCircle::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
-    kohost::dxfPoint(f, 10, kohost::toOcs(m_normal, m_center));
-    kohost::dxfReal(f, 40, m_radius);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfPoint(f, 10, kohost::ent::toOcs(m_normal, m_center));
+    kohost::ent::dxfReal(f, 40, m_radius);
     return Kova::eOk;
 }
 
@@ -110,7 +110,7 @@ bool KoDbCircle::worldDraw(KoGiWorldDraw* wd)
 void KoDbCircle::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbCircle::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -123,7 +123,7 @@ Kova::ErrorStatus KoDbCircle::getPlane(KoGePlane& plane, KoDb::Planarity& planar
 
 Kova::ErrorStatus KoDbCircle::transformBy(const KoGeMatrix3d& m)
 {
-    kohost::KoArcGeom g{m_center, m_radius, m_normal, 0, kohost::kTwoPi};
+    kohost::ent::KoArcGeom g{m_center, m_radius, m_normal, 0, kohost::ent::kTwoPi};
     if (!g.transformBy(m))
         return Kova::eCannotScaleNonUniformly;
     assertWriteEnabled();
@@ -136,46 +136,46 @@ Kova::ErrorStatus KoDbCircle::transformBy(const KoGeMatrix3d& m)
 Kova::ErrorStatus KoDbCircle::getTransformedCopy(const KoGeMatrix3d& m, KoDbEntity*& copy) const
 {
     assertReadEnabled();
-    if (kohost::planarXform(m, m_normal).uniform)
+    if (kohost::ent::planarXform(m, m_normal).uniform)
         return KoDbCurve::getTransformedCopy(m, copy);
-    return kohost::transformedArc(this, kohost::KoArcGeom{m_center, m_radius, m_normal, 0, kohost::kTwoPi}, m,
-                                  copy);
+    return kohost::ent::transformedArc(
+        this, kohost::ent::KoArcGeom{m_center, m_radius, m_normal, 0, kohost::ent::kTwoPi}, m, copy);
 }
 
 Kova::ErrorStatus KoDbCircle::getGeomExtents(KoDbExtents& ext) const
 {
     assertReadEnabled();
-    kohost::addArcExtents(ext, m_center, m_radius, m_normal, 0, kohost::kTwoPi);
+    kohost::ent::addArcExtents(ext, m_center, m_radius, m_normal, 0, kohost::ent::kTwoPi);
     return Kova::eOk;
 }
 
 void KoDbCircle::list() const
 {
     KoDbCurve::list();
-    kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   radius %.4f\n   circumference %.4f\n   area %.4f\n", m_radius,
-                  kohost::kTwoPi * m_radius, kohost::kPi * m_radius * m_radius);
+    kohost::ent::listPoint(L"center point,", m_center);
+    kohost::ent::listf(L"   radius %.4f\n   circumference %.4f\n   area %.4f\n", m_radius,
+                       kohost::ent::kTwoPi * m_radius, kohost::ent::kPi * m_radius * m_radius);
 }
 
 void KoDbCircle::curveRange(double& start, double& end) const
 {
     start = 0;
-    end = kohost::kTwoPi;
+    end = kohost::ent::kTwoPi;
 }
 
 KoGePoint3d KoDbCircle::curvePoint(double param) const
 {
-    return kohost::pointOnCircle(m_center, m_radius, m_normal, param);
+    return kohost::ent::pointOnCircle(m_center, m_radius, m_normal, param);
 }
 
 KoGeVector3d KoDbCircle::curveDeriv(double param) const
 {
-    return kohost::KoArcGeom{m_center, m_radius, m_normal, 0, kohost::kTwoPi}.deriv(param);
+    return kohost::ent::KoArcGeom{m_center, m_radius, m_normal, 0, kohost::ent::kTwoPi}.deriv(param);
 }
 
 double KoDbCircle::curveClosestParam(const KoGePoint3d& point, bool) const
 {
-    return kohost::angleOnCircle(m_center, m_normal, point);
+    return kohost::ent::angleOnCircle(m_center, m_normal, point);
 }
 
 double KoDbCircle::curveLength(double param) const

@@ -12,7 +12,7 @@
 
 KORX_DEFINE_CREATABLE(KoDbEllipse, KoDbCurve, L"ELLIPSE", L"Morvik")
 
-using kohost::kTwoPi;
+using kohost::ent::kTwoPi;
 
 KoDbEllipse::KoDbEllipse(const KoGePoint3d& center, const KoGeVector3d& normal, const KoGeVector3d& majorAxis,
                          double radiusRatio, double startParam, double endParam)
@@ -33,8 +33,8 @@ Kova::ErrorStatus KoDbEllipse::set(const KoGePoint3d& center, const KoGeVector3d
     m_normal = normal / nl;
     m_major = majorAxis;
     m_ratio = radiusRatio;
-    m_start = kohost::angleIn2Pi(startParam);
-    m_end = kohost::angleIn2Pi(endParam);
+    m_start = kohost::ent::angleIn2Pi(startParam);
+    m_end = kohost::ent::angleIn2Pi(endParam);
     return Kova::eOk;
 }
 
@@ -95,7 +95,7 @@ Kova::ErrorStatus KoDbEllipse::setStartParam(double u)
     if (!std::isfinite(u))
         return Kova::eInvalidInput;
     assertWriteEnabled();
-    m_start = kohost::angleIn2Pi(u);
+    m_start = kohost::ent::angleIn2Pi(u);
     return Kova::eOk;
 }
 
@@ -110,13 +110,13 @@ Kova::ErrorStatus KoDbEllipse::setEndParam(double u)
     if (!std::isfinite(u))
         return Kova::eInvalidInput;
     assertWriteEnabled();
-    m_end = kohost::angleIn2Pi(u);
+    m_end = kohost::ent::angleIn2Pi(u);
     return Kova::eOk;
 }
 
 double KoDbEllipse::sweep() const
 {
-    double s = kohost::angleIn2Pi(m_end - m_start);
+    double s = kohost::ent::angleIn2Pi(m_end - m_start);
     return s == 0 ? kTwoPi : s;
 }
 
@@ -143,12 +143,12 @@ Kova::ErrorStatus KoDbEllipse::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_center);
-    kohost::dxfVector(f, 11, m_major);
-    kohost::dxfVector(f, 210, m_normal);
-    kohost::dxfReal(f, 40, m_ratio);
-    kohost::dxfReal(f, 41, m_start);
-    kohost::dxfReal(f, 42, m_start + sweep());
+    kohost::ent::dxfPoint(f, 10, m_center);
+    kohost::ent::dxfVector(f, 11, m_major);
+    kohost::ent::dxfVector(f, 210, m_normal);
+    kohost::ent::dxfReal(f, 40, m_ratio);
+    kohost::ent::dxfReal(f, 41, m_start);
+    kohost::ent::dxfReal(f, 42, m_start + sweep());
     return Kova::eOk;
 }
 
@@ -166,7 +166,7 @@ bool KoDbEllipse::worldDraw(KoGiWorldDraw* wd)
 void KoDbEllipse::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbEllipse::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -187,7 +187,7 @@ Kova::ErrorStatus KoDbEllipse::transformBy(const KoGeMatrix3d& m)
     KoGeVector3d p = a * std::cos(u0) + b * std::sin(u0);
     KoGeVector3d q = a * -std::sin(u0) + b * std::cos(u0);
     if (q.length() > p.length()) {
-        u0 += kohost::kPi / 2;
+        u0 += kohost::ent::kPi / 2;
         KoGeVector3d t = p;
         p = q;
         q = t * -1.0;
@@ -201,8 +201,8 @@ Kova::ErrorStatus KoDbEllipse::transformBy(const KoGeMatrix3d& m)
     m_major = p;
     m_normal = n / n.length();
     m_ratio = std::min(1.0, q.length() / p.length());
-    m_start = kohost::angleIn2Pi(m_start - u0);
-    m_end = kohost::angleIn2Pi(m_start + s);
+    m_start = kohost::ent::angleIn2Pi(m_start - u0);
+    m_end = kohost::ent::angleIn2Pi(m_start + s);
     return Kova::eOk;
 }
 
@@ -219,8 +219,8 @@ Kova::ErrorStatus KoDbEllipse::getGeomExtents(KoDbExtents& ext) const
     ext.addPoint(curvePoint(m_start + s));
     for (int k = 0; k < 3; ++k) {
         double u = std::atan2(N[k], M[k]);
-        for (double c : {u, u + kohost::kPi}) {
-            double d = kohost::angleIn2Pi(c - m_start);
+        for (double c : {u, u + kohost::ent::kPi}) {
+            double d = kohost::ent::angleIn2Pi(c - m_start);
             if (d <= s)
                 ext.addPoint(curvePoint(m_start + d));
         }
@@ -231,8 +231,8 @@ Kova::ErrorStatus KoDbEllipse::getGeomExtents(KoDbExtents& ext) const
 void KoDbEllipse::list() const
 {
     KoDbCurve::list();
-    kohost::listPoint(L"center point,", m_center);
-    kohost::listf(
+    kohost::ent::listPoint(L"center point,", m_center);
+    kohost::ent::listf(
         L"   major radius %.4f\n   radius ratio %.4f\n   start parameter %.4f\n   end parameter %.4f\n",
         m_major.length(), m_ratio, m_start, m_start + sweep());
 }

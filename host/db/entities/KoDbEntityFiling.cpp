@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kohost {
+namespace kohost::ent {
 
 void KoDwgReader::operator()(bool& v)
 {
@@ -193,4 +193,4 @@ void dxfNormalAndThickness(KoDbDxfFiler* f, const KoGeVector3d& normal, double t
         dxfVector(f, 210, normal);
 }
 
-} // namespace kohost
+} // namespace kohost::ent

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kohost {
+namespace kohost::ent {
 
 // Id fields tagged with how they refer to their object.
 struct KoHardPointer {
@@ -103,7 +103,7 @@ void fileVector(Io& io, std::vector<T>& v, std::size_t minBytesEach, Fn fileOne)
     {                                                                                                        \
         if (Kova::ErrorStatus es = Base::dwgInFields(filer); es != Kova::eOk)                                \
             return es;                                                                                       \
-        kohost::KoDwgReader io(filer);                                                                       \
+        kohost::ent::KoDwgReader io(filer);                                                                  \
         fileFields(io);                                                                                      \
         return io.status();                                                                                  \
     }                                                                                                        \
@@ -111,7 +111,7 @@ void fileVector(Io& io, std::vector<T>& v, std::size_t minBytesEach, Fn fileOne)
     {                                                                                                        \
         if (Kova::ErrorStatus es = Base::dwgOutFields(filer); es != Kova::eOk)                               \
             return es;                                                                                       \
-        kohost::KoDwgWriter io(filer);                                                                       \
+        kohost::ent::KoDwgWriter io(filer);                                                                  \
         const_cast<Class*>(this)->fileFields(io);                                                            \
         return io.status();                                                                                  \
     }
@@ -132,4 +132,4 @@ void dxfSymbolName(KoDbDxfFiler* f, int code, const KoDbObjectId& id);
 // when not zero: what readers assume when they are absent.
 void dxfNormalAndThickness(KoDbDxfFiler* f, const KoGeVector3d& normal, double thickness);
 
-} // namespace kohost
+} // namespace kohost::ent

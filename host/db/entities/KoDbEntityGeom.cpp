@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kohost {
+namespace kohost::ent {
 
 void ocsAxes(const KoGeVector3d& normal, KoGeVector3d& xAxis, KoGeVector3d& yAxis)
 {
@@ -303,4 +303,4 @@ double KoSegChain::paramAtLength(double len) const
     return 0;
 }
 
-} // namespace kohost
+} // namespace kohost::ent

@@ -11,7 +11,7 @@
 
 class KoDbExtents;
 
-namespace kohost {
+namespace kohost::ent {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
@@ -118,4 +118,4 @@ private:
     std::size_t split(double t, double& f) const;
 };
 
-} // namespace kohost
+} // namespace kohost::ent

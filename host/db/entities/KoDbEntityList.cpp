@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <vector>
 
-namespace kohost {
+namespace kohost::ent {
 
 void listf(const wchar_t* fmt, ...)
 {
@@ -31,4 +31,4 @@ void listPoint(const wchar_t* label, const KoGePoint3d& p)
     listf(L"   %ls X=%.4f Y=%.4f Z=%.4f\n", label, p.x, p.y, p.z);
 }
 
-} // namespace kohost
+} // namespace kohost::ent

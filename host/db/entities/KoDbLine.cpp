@@ -81,9 +81,9 @@ Kova::ErrorStatus KoDbLine::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
-    kohost::dxfPoint(f, 10, m_start);
-    kohost::dxfPoint(f, 11, m_end);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfPoint(f, 10, m_start);
+    kohost::ent::dxfPoint(f, 11, m_end);
     return Kova::eOk;
 }
 
@@ -114,7 +114,7 @@ Kova::ErrorStatus KoDbLine::transformBy(const KoGeMatrix3d& m)
     assertWriteEnabled();
     m_start = m * m_start;
     m_end = m * m_end;
-    m_normal = kohost::planarXform(m, m_normal).normal;
+    m_normal = kohost::ent::planarXform(m, m_normal).normal;
     return Kova::eOk;
 }
 
@@ -129,9 +129,9 @@ Kova::ErrorStatus KoDbLine::getGeomExtents(KoDbExtents& ext) const
 void KoDbLine::list() const
 {
     KoDbCurve::list();
-    kohost::listPoint(L"from point,", m_start);
-    kohost::listPoint(L"  to point,", m_end);
-    kohost::listf(L"   Length = %.4f\n", m_start.distanceTo(m_end));
+    kohost::ent::listPoint(L"from point,", m_start);
+    kohost::ent::listPoint(L"  to point,", m_end);
+    kohost::ent::listf(L"   Length = %.4f\n", m_start.distanceTo(m_end));
 }
 
 void KoDbLine::curveRange(double& start, double& end) const

@@ -110,8 +110,8 @@ double KoDbMText::rotation() const
 {
     assertReadEnabled();
     KoGeVector3d x, y;
-    kohost::ocsAxes(m_normal, x, y);
-    return kohost::angleIn2Pi(std::atan2(m_direction.dotProduct(y), m_direction.dotProduct(x)));
+    kohost::ent::ocsAxes(m_normal, x, y);
+    return kohost::ent::angleIn2Pi(std::atan2(m_direction.dotProduct(y), m_direction.dotProduct(x)));
 }
 
 Kova::ErrorStatus KoDbMText::setRotation(double a)
@@ -120,7 +120,7 @@ Kova::ErrorStatus KoDbMText::setRotation(double a)
         return Kova::eInvalidInput;
     assertWriteEnabled();
     KoGeVector3d x, y;
-    kohost::ocsAxes(m_normal, x, y);
+    kohost::ent::ocsAxes(m_normal, x, y);
     m_direction = x * std::cos(a) + y * std::sin(a);
     return Kova::eOk;
 }
@@ -304,7 +304,7 @@ template <class Io> void KoDbMText::fileFields(Io& io)
     io(m_lineSpacing);
     io(m_attachment);
     io(m_contents);
-    io(kohost::KoSoftPointer{m_style});
+    io(kohost::ent::KoSoftPointer{m_style});
     io.check(m_attachment >= kTopLeft && m_attachment <= kBottomRight && m_height > 0 &&
              m_direction.length() > 0);
 }
@@ -315,24 +315,24 @@ Kova::ErrorStatus KoDbMText::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_location);
-    kohost::dxfReal(f, 40, m_height);
-    kohost::dxfReal(f, 41, m_width);
-    kohost::dxfInt16(f, 71, m_attachment);
-    kohost::dxfInt16(f, 72, 1);
+    kohost::ent::dxfPoint(f, 10, m_location);
+    kohost::ent::dxfReal(f, 40, m_height);
+    kohost::ent::dxfReal(f, 41, m_width);
+    kohost::ent::dxfInt16(f, 71, m_attachment);
+    kohost::ent::dxfInt16(f, 72, 1);
     // Text longer than one group goes in 250-character pieces under 3, the
     // rest under 1.
     size_t pos = 0;
     while (m_contents.size() - pos > 250) {
-        kohost::dxfText(f, 3, m_contents.substr(pos, 250));
+        kohost::ent::dxfText(f, 3, m_contents.substr(pos, 250));
         pos += 250;
     }
-    kohost::dxfText(f, 1, m_contents.substr(pos));
+    kohost::ent::dxfText(f, 1, m_contents.substr(pos));
     if (!m_style.isNull())
-        kohost::dxfSymbolName(f, 7, m_style);
-    kohost::dxfVector(f, 210, m_normal);
-    kohost::dxfVector(f, 11, m_direction);
-    kohost::dxfReal(f, 44, m_lineSpacing);
+        kohost::ent::dxfSymbolName(f, 7, m_style);
+    kohost::ent::dxfVector(f, 210, m_normal);
+    kohost::ent::dxfVector(f, 11, m_direction);
+    kohost::ent::dxfReal(f, 44, m_lineSpacing);
     return Kova::eOk;
 }
 
@@ -348,7 +348,7 @@ bool KoDbMText::worldDraw(KoGiWorldDraw* wd)
 void KoDbMText::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbMText::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -362,7 +362,7 @@ Kova::ErrorStatus KoDbMText::getPlane(KoGePlane& plane, KoDb::Planarity& planari
 Kova::ErrorStatus KoDbMText::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
-    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
+    kohost::ent::KoPlanarXform px = kohost::ent::planarXform(m, m_normal);
     KoGeVector3d up = m_normal.crossProduct(m_direction);
     KoGeVector3d d = m * m_direction;
     double scale = (m * up).length();
@@ -406,8 +406,9 @@ Kova::ErrorStatus KoDbMText::explode(KoRxObjectArray& entitySet) const
 void KoDbMText::list() const
 {
     KoDbEntity::list();
-    kohost::listPoint(L"location,", m_location);
-    kohost::listf(L"   height %.4f\n   width %.4f\n   contents %ls\n", m_height, m_width, m_contents.c_str());
+    kohost::ent::listPoint(L"location,", m_location);
+    kohost::ent::listf(L"   height %.4f\n   width %.4f\n   contents %ls\n", m_height, m_width,
+                       m_contents.c_str());
 }
 
 void KoDbMText::subSetDatabaseDefaults(KoDbDatabase* db)

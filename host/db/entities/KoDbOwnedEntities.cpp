@@ -172,8 +172,8 @@ bool ownedChain(const KoDbEntity* owner, std::vector<KoDbObjectId>& chain)
 
 template <class Io> void KoDbOwnedEntities::file(Io& io)
 {
-    fileVector(io, m_ids, 1, [](Io& f, KoDbObjectId& id) { f(KoHardOwner{id}); });
-    io(KoHardOwner{m_seqEnd});
+    ent::fileVector(io, m_ids, 1, [](Io& f, KoDbObjectId& id) { f(ent::KoHardOwner{id}); });
+    io(ent::KoHardOwner{m_seqEnd});
     if constexpr (Io::reading) {
         if (io.filer()->filerType() != KoDb::kCopyFiler || io.status() != Kova::eOk)
             return;
@@ -193,7 +193,7 @@ template <class Io> void KoDbOwnedEntities::file(Io& io)
     }
 }
 
-template void KoDbOwnedEntities::file<KoDwgReader>(KoDwgReader&);
-template void KoDbOwnedEntities::file<KoDwgWriter>(KoDwgWriter&);
+template void KoDbOwnedEntities::file<ent::KoDwgReader>(ent::KoDwgReader&);
+template void KoDbOwnedEntities::file<ent::KoDwgWriter>(ent::KoDwgWriter&);
 
 } // namespace kohost

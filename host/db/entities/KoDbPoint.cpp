@@ -61,7 +61,7 @@ double KoDbPoint::ecsRotation() const
 Kova::ErrorStatus KoDbPoint::setEcsRotation(double a)
 {
     assertWriteEnabled();
-    m_ecsRotation = kohost::angleIn2Pi(a);
+    m_ecsRotation = kohost::ent::angleIn2Pi(a);
     return Kova::eOk;
 }
 
@@ -79,10 +79,10 @@ Kova::ErrorStatus KoDbPoint::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_position);
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfPoint(f, 10, m_position);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
     if (m_ecsRotation != 0)
-        kohost::dxfReal(f, 50, m_ecsRotation * 180.0 / kohost::kPi);
+        kohost::ent::dxfReal(f, 50, m_ecsRotation * 180.0 / kohost::ent::kPi);
     return Kova::eOk;
 }
 
@@ -96,7 +96,7 @@ bool KoDbPoint::worldDraw(KoGiWorldDraw* wd)
 void KoDbPoint::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbPoint::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -110,8 +110,8 @@ Kova::ErrorStatus KoDbPoint::getPlane(KoGePlane& plane, KoDb::Planarity& planari
 Kova::ErrorStatus KoDbPoint::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
-    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
-    m_ecsRotation = kohost::transformAngle(m, m_normal, px.normal, m_ecsRotation);
+    kohost::ent::KoPlanarXform px = kohost::ent::planarXform(m, m_normal);
+    m_ecsRotation = kohost::ent::transformAngle(m, m_normal, px.normal, m_ecsRotation);
     m_position = m * m_position;
     m_normal = px.normal;
     return Kova::eOk;
@@ -127,5 +127,5 @@ Kova::ErrorStatus KoDbPoint::getGeomExtents(KoDbExtents& ext) const
 void KoDbPoint::list() const
 {
     KoDbEntity::list();
-    kohost::listPoint(L"at point,", m_position);
+    kohost::ent::listPoint(L"at point,", m_position);
 }

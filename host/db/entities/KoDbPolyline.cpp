@@ -11,8 +11,8 @@
 
 KORX_DEFINE_CREATABLE(KoDbPolyline, KoDbCurve, L"LWPOLYLINE", L"Morvik")
 
-using kohost::KoSegChain;
-using kohost::KoSegGeom;
+using kohost::ent::KoSegChain;
+using kohost::ent::KoSegGeom;
 
 KoDbPolyline::KoDbPolyline(unsigned int numVerts)
 {
@@ -63,7 +63,7 @@ Kova::ErrorStatus KoDbPolyline::getPointAt(unsigned int index, KoGePoint3d& pt) 
     if (index >= m_verts.size())
         return Kova::eInvalidIndex;
     const KoGePoint2d& p = m_verts[index].pt;
-    pt = kohost::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation));
+    pt = kohost::ent::toWcs(m_normal, KoGePoint3d(p.x, p.y, m_elevation));
     return Kova::eOk;
 }
 
@@ -269,7 +269,7 @@ template <class Io> void KoDbPolyline::fileFields(Io& io)
     io(m_elevation);
     io(m_normal);
     io(m_thickness);
-    kohost::fileVector(io, m_verts, 40, [](Io& f, Vertex& v) {
+    kohost::ent::fileVector(io, m_verts, 40, [](Io& f, Vertex& v) {
         f(v.pt);
         f(v.bulge);
         f(v.startWidth);
@@ -283,50 +283,50 @@ Kova::ErrorStatus KoDbPolyline::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbCurve::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfInt32(f, 90, static_cast<int>(m_verts.size()));
-    kohost::dxfInt16(f, 70, m_closed ? 1 : 0);
+    kohost::ent::dxfInt32(f, 90, static_cast<int>(m_verts.size()));
+    kohost::ent::dxfInt16(f, 70, m_closed ? 1 : 0);
     double cw;
     bool constant = getConstantWidth(cw) == Kova::eOk;
     if (constant)
-        kohost::dxfReal(f, 43, cw);
+        kohost::ent::dxfReal(f, 43, cw);
     if (m_elevation != 0)
-        kohost::dxfReal(f, 38, m_elevation);
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
+        kohost::ent::dxfReal(f, 38, m_elevation);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
     for (const Vertex& v : m_verts) {
-        kohost::dxfPoint2d(f, 10, v.pt);
+        kohost::ent::dxfPoint2d(f, 10, v.pt);
         if (!constant) {
-            kohost::dxfReal(f, 40, v.startWidth);
-            kohost::dxfReal(f, 41, v.endWidth);
+            kohost::ent::dxfReal(f, 40, v.startWidth);
+            kohost::ent::dxfReal(f, 41, v.endWidth);
         }
         if (v.bulge != 0)
-            kohost::dxfReal(f, 42, v.bulge);
+            kohost::ent::dxfReal(f, 42, v.bulge);
     }
     return Kova::eOk;
 }
 
 bool KoDbPolyline::worldDraw(KoGiWorldDraw* wd)
 {
-    kohost::drawChain(wd, chain(), &m_normal);
+    kohost::ent::drawChain(wd, chain(), &m_normal);
     return true;
 }
 
 void KoDbPolyline::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbPolyline::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
 {
     assertReadEnabled();
-    plane = KoGePlane(kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
+    plane = KoGePlane(kohost::ent::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation)), m_normal);
     planarity = KoDb::kPlanar;
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)
 {
-    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
+    kohost::ent::KoPlanarXform px = kohost::ent::planarXform(m, m_normal);
     if (!px.uniform)
         for (const Vertex& v : m_verts)
             if (v.bulge != 0)
@@ -334,8 +334,8 @@ Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)
     assertWriteEnabled();
     double z = m_elevation;
     for (Vertex& v : m_verts) {
-        KoGePoint3d w = m * kohost::toWcs(m_normal, KoGePoint3d(v.pt.x, v.pt.y, m_elevation));
-        KoGePoint3d o = kohost::toOcs(px.normal, w);
+        KoGePoint3d w = m * kohost::ent::toWcs(m_normal, KoGePoint3d(v.pt.x, v.pt.y, m_elevation));
+        KoGePoint3d o = kohost::ent::toOcs(px.normal, w);
         v.pt = KoGePoint2d(o.x, o.y);
         z = o.z;
         if (px.uniform) {
@@ -344,7 +344,7 @@ Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)
         }
     }
     if (m_verts.empty())
-        z = kohost::toOcs(px.normal, m * kohost::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
+        z = kohost::ent::toOcs(px.normal, m * kohost::ent::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
     m_elevation = z;
     m_normal = px.normal;
     return Kova::eOk;
@@ -355,27 +355,27 @@ Kova::ErrorStatus KoDbPolyline::getGeomExtents(KoDbExtents& ext) const
     assertReadEnabled();
     if (m_verts.empty())
         return Kova::eInvalidExtents;
-    kohost::addChainExtents(ext, chain());
+    kohost::ent::addChainExtents(ext, chain());
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbPolyline::explode(KoRxObjectArray& entitySet) const
 {
     assertReadEnabled();
-    kohost::explodeChain(chain(), this, entitySet);
+    kohost::ent::explodeChain(chain(), this, entitySet);
     return Kova::eOk;
 }
 
 void KoDbPolyline::list() const
 {
     KoDbCurve::list();
-    kohost::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
+    kohost::ent::listf(L"   %ls\n", m_closed ? L"Closed" : L"Open");
     for (unsigned int i = 0; i < m_verts.size(); ++i) {
         KoGePoint3d p;
         getPointAt(i, p);
-        kohost::listPoint(L"at point", p);
+        kohost::ent::listPoint(L"at point", p);
         if (m_verts[i].bulge != 0)
-            kohost::listf(L"   bulge %.4f\n", m_verts[i].bulge);
+            kohost::ent::listf(L"   bulge %.4f\n", m_verts[i].bulge);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace kohost {
+namespace kohost::ent {
 
 void drawChain(KoGiWorldDraw* wd, const KoSegChain& chain, const KoGeVector3d* normal)
 {
@@ -70,4 +70,4 @@ Kova::ErrorStatus transformedArc(const KoDbEntity* from, const KoArcGeom& arc, c
     return Kova::eOk;
 }
 
-} // namespace kohost
+} // namespace kohost::ent

@@ -7,7 +7,7 @@
 class KoGiWorldDraw;
 class KoDbExtents;
 
-namespace kohost {
+namespace kohost::ent {
 
 // The chain as one polyline, arcs as short chords.
 void drawChain(KoGiWorldDraw* wd, const KoSegChain& chain, const KoGeVector3d* normal);
@@ -21,7 +21,7 @@ void explodeChain(const KoSegChain& chain, const KoDbEntity* from, KoRxObjectArr
 Kova::ErrorStatus transformedArc(const KoDbEntity* from, const KoArcGeom& arc, const KoGeMatrix3d& m,
                                  KoDbEntity*& copy);
 
-} // namespace kohost
+} // namespace kohost::ent
 
 // The curve hooks of a class that evaluates itself through a private
 // chain() of segments (the three polyline classes).

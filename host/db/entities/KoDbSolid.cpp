@@ -80,9 +80,9 @@ Kova::ErrorStatus KoDbSolid::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
     for (int i = 0; i < 4; ++i)
-        kohost::dxfPoint(f, 10 + i, kohost::toOcs(m_normal, m_pts[i]));
+        kohost::ent::dxfPoint(f, 10 + i, kohost::ent::toOcs(m_normal, m_pts[i]));
     return Kova::eOk;
 }
 
@@ -99,7 +99,7 @@ bool KoDbSolid::worldDraw(KoGiWorldDraw* wd)
 void KoDbSolid::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbSolid::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -113,7 +113,7 @@ Kova::ErrorStatus KoDbSolid::getPlane(KoGePlane& plane, KoDb::Planarity& planari
 Kova::ErrorStatus KoDbSolid::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
-    m_normal = kohost::planarXform(m, m_normal).normal;
+    m_normal = kohost::ent::planarXform(m, m_normal).normal;
     for (KoGePoint3d& p : m_pts)
         p = m * p;
     return Kova::eOk;
@@ -131,5 +131,5 @@ void KoDbSolid::list() const
 {
     KoDbEntity::list();
     for (const KoGePoint3d& p : m_pts)
-        kohost::listPoint(L"corner,", p);
+        kohost::ent::listPoint(L"corner,", p);
 }

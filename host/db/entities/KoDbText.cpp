@@ -20,7 +20,7 @@ constexpr double kDescent = 0.2;
 
 KoDbText::KoDbText(const KoGePoint3d& position, const wchar_t* text, double height, double rotation)
     : m_position(position), m_alignment(position), m_height(height > 0 ? height : 1),
-      m_rotation(kohost::angleIn2Pi(rotation)), m_text(text ? text : L"")
+      m_rotation(kohost::ent::angleIn2Pi(rotation)), m_text(text ? text : L"")
 {
 }
 
@@ -149,7 +149,7 @@ Kova::ErrorStatus KoDbText::setRotation(double a)
     if (!std::isfinite(a))
         return Kova::eInvalidInput;
     assertWriteEnabled();
-    m_rotation = kohost::angleIn2Pi(a);
+    m_rotation = kohost::ent::angleIn2Pi(a);
     place();
     return Kova::eOk;
 }
@@ -262,7 +262,7 @@ double KoDbText::textWidth() const
 void KoDbText::textAxes(KoGeVector3d& dir, KoGeVector3d& up) const
 {
     KoGeVector3d x, y;
-    kohost::ocsAxes(m_normal, x, y);
+    kohost::ent::ocsAxes(m_normal, x, y);
     dir = x * std::cos(m_rotation) + y * std::sin(m_rotation);
     up = m_normal.crossProduct(dir);
 }
@@ -275,12 +275,13 @@ void KoDbText::place()
     }
     if (m_horz == KoDb::kTextAlign || m_horz == KoDb::kTextFit) {
         // The text runs from the position to the alignment point.
-        KoGePoint3d a = kohost::toOcs(m_normal, m_position), b = kohost::toOcs(m_normal, m_alignment);
+        KoGePoint3d a = kohost::ent::toOcs(m_normal, m_position),
+                    b = kohost::ent::toOcs(m_normal, m_alignment);
         double len = std::hypot(b.x - a.x, b.y - a.y);
         std::wstring shown = drawnText();
         if (len == 0 || shown.empty())
             return;
-        m_rotation = kohost::angleIn2Pi(std::atan2(b.y - a.y, b.x - a.x));
+        m_rotation = kohost::ent::angleIn2Pi(std::atan2(b.y - a.y, b.x - a.x));
         double n = static_cast<double>(shown.size());
         if (m_horz == KoDb::kTextFit)
             m_widthFactor = len / (kAdvance * m_height * n);
@@ -330,7 +331,7 @@ template <class Io> void KoDbText::fileFields(Io& io)
     io(m_oblique);
     io(m_rotation);
     io(m_text);
-    io(kohost::KoSoftPointer{m_style});
+    io(kohost::ent::KoSoftPointer{m_style});
     io(m_horz);
     io(m_vert);
     io(m_generation);
@@ -342,26 +343,26 @@ KOHOST_DWG_FILING(KoDbText, KoDbEntity)
 
 void KoDbText::dxfOutTextFields(KoDbDxfFiler* f, int verticalModeCode) const
 {
-    kohost::dxfNormalAndThickness(f, m_normal, m_thickness);
-    kohost::dxfPoint(f, 10, kohost::toOcs(m_normal, m_position));
-    kohost::dxfReal(f, 40, m_height);
-    kohost::dxfText(f, 1, m_text);
+    kohost::ent::dxfNormalAndThickness(f, m_normal, m_thickness);
+    kohost::ent::dxfPoint(f, 10, kohost::ent::toOcs(m_normal, m_position));
+    kohost::ent::dxfReal(f, 40, m_height);
+    kohost::ent::dxfText(f, 1, m_text);
     if (m_rotation != 0)
-        kohost::dxfReal(f, 50, m_rotation * 180.0 / kohost::kPi);
+        kohost::ent::dxfReal(f, 50, m_rotation * 180.0 / kohost::ent::kPi);
     if (m_widthFactor != 1)
-        kohost::dxfReal(f, 41, m_widthFactor);
+        kohost::ent::dxfReal(f, 41, m_widthFactor);
     if (m_oblique != 0)
-        kohost::dxfReal(f, 51, m_oblique * 180.0 / kohost::kPi);
+        kohost::ent::dxfReal(f, 51, m_oblique * 180.0 / kohost::ent::kPi);
     if (!m_style.isNull())
-        kohost::dxfSymbolName(f, 7, m_style);
+        kohost::ent::dxfSymbolName(f, 7, m_style);
     if (m_generation)
-        kohost::dxfInt16(f, 71, m_generation);
+        kohost::ent::dxfInt16(f, 71, m_generation);
     if (m_horz)
-        kohost::dxfInt16(f, 72, m_horz);
+        kohost::ent::dxfInt16(f, 72, m_horz);
     if (!isDefaultAlignment())
-        kohost::dxfPoint(f, 11, kohost::toOcs(m_normal, m_alignment));
+        kohost::ent::dxfPoint(f, 11, kohost::ent::toOcs(m_normal, m_alignment));
     if (m_vert)
-        kohost::dxfInt16(f, verticalModeCode, m_vert);
+        kohost::ent::dxfInt16(f, verticalModeCode, m_vert);
 }
 
 Kova::ErrorStatus KoDbText::dxfOutFields(KoDbDxfFiler* f) const
@@ -386,7 +387,7 @@ bool KoDbText::worldDraw(KoGiWorldDraw* wd)
 void KoDbText::getEcs(KoGeMatrix3d& ecs) const
 {
     assertReadEnabled();
-    ecs = kohost::ocsToWcs(m_normal);
+    ecs = kohost::ent::ocsToWcs(m_normal);
 }
 
 Kova::ErrorStatus KoDbText::getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const
@@ -400,11 +401,11 @@ Kova::ErrorStatus KoDbText::getPlane(KoGePlane& plane, KoDb::Planarity& planarit
 Kova::ErrorStatus KoDbText::transformBy(const KoGeMatrix3d& m)
 {
     assertWriteEnabled();
-    kohost::KoPlanarXform px = kohost::planarXform(m, m_normal);
+    kohost::ent::KoPlanarXform px = kohost::ent::planarXform(m, m_normal);
     KoGeVector3d dir, up;
     textAxes(dir, up);
     double heightScale = (m * up).length();
-    m_rotation = kohost::transformAngle(m, m_normal, px.normal, m_rotation);
+    m_rotation = kohost::ent::transformAngle(m, m_normal, px.normal, m_rotation);
     m_position = m * m_position;
     m_alignment = m * m_alignment;
     m_normal = px.normal;
@@ -433,9 +434,10 @@ Kova::ErrorStatus KoDbText::getGeomExtents(KoDbExtents& ext) const
 void KoDbText::list() const
 {
     KoDbEntity::list();
-    kohost::listf(L"   text %ls\n", m_text.c_str());
-    kohost::listPoint(L"start point,", m_position);
-    kohost::listf(L"   height %.4f\n   rotation angle %.4f\n", m_height, m_rotation * 180.0 / kohost::kPi);
+    kohost::ent::listf(L"   text %ls\n", m_text.c_str());
+    kohost::ent::listPoint(L"start point,", m_position);
+    kohost::ent::listf(L"   height %.4f\n   rotation angle %.4f\n", m_height,
+                       m_rotation * 180.0 / kohost::ent::kPi);
 }
 
 void KoDbText::subSetDatabaseDefaults(KoDbDatabase* db)

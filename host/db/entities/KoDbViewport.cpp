@@ -135,7 +135,7 @@ Kova::ErrorStatus KoDbViewport::setTwistAngle(double a)
     if (!std::isfinite(a))
         return Kova::eInvalidInput;
     assertWriteEnabled();
-    m_twist = kohost::angleIn2Pi(a);
+    m_twist = kohost::ent::angleIn2Pi(a);
     return Kova::eOk;
 }
 
@@ -344,8 +344,9 @@ template <class Io> void KoDbViewport::fileFields(Io& io)
     io(m_backClip);
     io(m_flags);
     io.check(m_viewHeight > 0 && m_lens > 0);
-    io(kohost::KoSoftPointer{m_visualStyle});
-    kohost::fileVector(io, m_frozen, 1, [](Io& f, KoDbObjectId& id) { f(kohost::KoSoftPointer{id}); });
+    io(kohost::ent::KoSoftPointer{m_visualStyle});
+    kohost::ent::fileVector(io, m_frozen, 1,
+                            [](Io& f, KoDbObjectId& id) { f(kohost::ent::KoSoftPointer{id}); });
 }
 
 KOHOST_DWG_FILING(KoDbViewport, KoDbEntity)
@@ -354,23 +355,23 @@ Kova::ErrorStatus KoDbViewport::dxfOutFields(KoDbDxfFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbEntity::dxfOutFields(f); es != Kova::eOk)
         return es;
-    kohost::dxfPoint(f, 10, m_center);
-    kohost::dxfReal(f, 40, m_width);
-    kohost::dxfReal(f, 41, m_height);
+    kohost::ent::dxfPoint(f, 10, m_center);
+    kohost::ent::dxfReal(f, 40, m_width);
+    kohost::ent::dxfReal(f, 41, m_height);
     std::int16_t n = number();
-    kohost::dxfInt16(f, 68, n > 0 ? n : 0);
-    kohost::dxfInt16(f, 69, n > 0 ? n : 0);
-    kohost::dxfPoint2d(f, 12, m_viewCenter);
-    kohost::dxfVector(f, 16, m_viewDirection);
-    kohost::dxfPoint(f, 17, m_viewTarget);
-    kohost::dxfReal(f, 42, m_lens);
-    kohost::dxfReal(f, 43, m_frontClip);
-    kohost::dxfReal(f, 44, m_backClip);
-    kohost::dxfReal(f, 45, m_viewHeight);
-    kohost::dxfReal(f, 51, m_twist * 180.0 / kohost::kPi);
+    kohost::ent::dxfInt16(f, 68, n > 0 ? n : 0);
+    kohost::ent::dxfInt16(f, 69, n > 0 ? n : 0);
+    kohost::ent::dxfPoint2d(f, 12, m_viewCenter);
+    kohost::ent::dxfVector(f, 16, m_viewDirection);
+    kohost::ent::dxfPoint(f, 17, m_viewTarget);
+    kohost::ent::dxfReal(f, 42, m_lens);
+    kohost::ent::dxfReal(f, 43, m_frontClip);
+    kohost::ent::dxfReal(f, 44, m_backClip);
+    kohost::ent::dxfReal(f, 45, m_viewHeight);
+    kohost::ent::dxfReal(f, 51, m_twist * 180.0 / kohost::ent::kPi);
     for (const KoDbObjectId& id : m_frozen)
-        kohost::dxfHandle(f, 331, id);
-    kohost::dxfInt32(f, 90, m_flags);
+        kohost::ent::dxfHandle(f, 331, id);
+    kohost::ent::dxfInt32(f, 90, m_flags);
     return Kova::eOk;
 }
 
@@ -412,10 +413,10 @@ Kova::ErrorStatus KoDbViewport::getGeomExtents(KoDbExtents& ext) const
 void KoDbViewport::list() const
 {
     KoDbEntity::list();
-    kohost::listPoint(L"center point,", m_center);
-    kohost::listf(L"   width %.4f\n   height %.4f\n   status %ls\n   scale %.6f\n   frozen layers %d\n",
-                  m_width, m_height, isOn() ? L"On" : L"Off", customScale(),
-                  static_cast<int>(m_frozen.size()));
+    kohost::ent::listPoint(L"center point,", m_center);
+    kohost::ent::listf(L"   width %.4f\n   height %.4f\n   status %ls\n   scale %.6f\n   frozen layers %d\n",
+                       m_width, m_height, isOn() ? L"On" : L"Off", customScale(),
+                       static_cast<int>(m_frozen.size()));
 }
 
 namespace {

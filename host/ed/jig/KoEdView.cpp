@@ -83,7 +83,11 @@ ViewArea::ViewArea()
     auto hook = [](const wchar_t* name, std::function<KoSysVarValue()> read) {
         if (const KoSysVarDef* d = sysvars().find(name)) {
             KoSysVarDef def = *d;
-            def.read = std::move(read);
+            KoSysVarValue initial = def.initial;
+            // While the host ends, the views may be gone already.
+            def.read = [read = std::move(read), initial] {
+                return KoHost::shuttingDown() ? initial : read();
+            };
             sysvars().define(std::move(def));
         }
     };
@@ -110,13 +114,13 @@ ViewArea::ViewArea()
     // The graphics system reads and stores view parameters through the editor's views.
     KoGsManager* gs = kogsGetGsManager();
     gs->setParametersSource([](int vp, KoGiViewFrame& frame) {
-        if (!viewportExists(vp))
+        if (KoHost::shuttingDown() || !viewportExists(vp))
             return false;
         frame = viewOf(vp);
         return true;
     });
     gs->setParametersSink([](int vp, const KoGiViewFrame& frame, bool) {
-        if (!viewportExists(vp))
+        if (KoHost::shuttingDown() || !viewportExists(vp))
             return false;
         storeView(vp, frame);
         return true;
@@ -263,6 +267,14 @@ KoDbObjectId koedGetCurViewportObjectId()
     KoDbObjectIdArray vps = layoutViewports();
     int n = currentViewportNumber();
     return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
+}
+
+KoDbObjectId koedGetSelectionServiceVportId()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode() || db->currentSpaceId() != db->modelSpaceId())
+        return KoDbObjectId();
+    return koedGetCurViewportObjectId();
 }
 
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result)

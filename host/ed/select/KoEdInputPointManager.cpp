@@ -2,8 +2,10 @@
 
 #include "KoHost.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApDocState.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
+#include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdPick.h"
 
@@ -77,10 +79,27 @@ public:
     bool inputEvent(const kohost::KoEdEvent& ev) override;
 };
 
+// The document goes quiet when its outermost command ends, and busy when one starts.
+class Quiescence : public KoEditorReactor {
+public:
+    void commandWillStart(const wchar_t*) override;
+    void commandEnded(const wchar_t*) override { ended(); }
+    void commandCancelled(const wchar_t*) override { ended(); }
+    void commandFailed(const wchar_t*) override { ended(); }
+
+private:
+    void ended();
+};
+
 struct InputPointArea : kohost::KoHostArea {
-    InputPointArea() { kohost::addInputObserver(&observer); }
+    InputPointArea()
+    {
+        kohost::addInputObserver(&observer);
+        koedEditor()->addReactor(&quiescence);
+    }
     ~InputPointArea() override { kohost::removeInputObserver(&observer); }
     Observer observer;
+    Quiescence quiescence;
     int ownRequests = 0;
 };
 
@@ -249,6 +268,20 @@ void Observer::endRequest(kohost::KoEdRequest kind, int status, const resbuf* va
         else if (kind == kohost::KoEdRequest::kKeyword)
             r->endGetKeyword(status, kw);
     });
+}
+
+void Quiescence::commandWillStart(const wchar_t*)
+{
+    KoApDocument* d = current();
+    if (d && d->state().commands.size() == 1)
+        kohost::forEachInputContextReactor([](KoEdInputContextReactor* r) { r->endQuiescentState(); });
+}
+
+void Quiescence::ended()
+{
+    KoApDocument* d = current();
+    if (d && d->isQuiescent())
+        kohost::forEachInputContextReactor([](KoEdInputContextReactor* r) { r->beginQuiescentState(); });
 }
 
 bool Observer::inputEvent(const kohost::KoEdEvent& ev)

@@ -218,4 +218,23 @@ TEST_F(CommandSession, RegenMeasuresWhatIsShown)
     EXPECT_TRUE(point(L"EXTMAX").isEqualTo(KoGePoint3d(200, 300, 0)));
 }
 
+TEST_F(CommandSession, ZoomShowsAWindowOrTheExtents)
+{
+    run(L"CIRCLE", {L"0,0", L"10"});
+    kohost::KoSysVarValue ctr;
+    // As modules send it: the international name with the "_." prefix and keyword.
+    run(L"_.ZOOM", {L"_Window", L"0,0", L"100,50"});
+    ASSERT_TRUE(kohost::sysvars().value(L"VIEWCTR", ctr));
+    EXPECT_NEAR(ctr.pt[0], 50, 1e-9);
+    EXPECT_NEAR(ctr.pt[1], 25, 1e-9);
+    // The window is wider than the screen's 4:3, so its width decides the height shown.
+    EXPECT_NEAR(kohost::sysvarReal(L"VIEWSIZE", 0), 75, 1e-9);
+
+    run(L"ZOOM", {L"E"});
+    ASSERT_TRUE(kohost::sysvars().value(L"VIEWCTR", ctr));
+    EXPECT_NEAR(ctr.pt[0], 0, 1e-9);
+    EXPECT_NEAR(ctr.pt[1], 0, 1e-9);
+    EXPECT_NEAR(kohost::sysvarReal(L"VIEWSIZE", 0), 20, 1e-9);
+}
+
 } // namespace

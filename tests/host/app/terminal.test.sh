@@ -49,6 +49,7 @@ wait_for "half-typed^C"
 # History: the arrow key brings back the last command line.
 t send-keys -t run Up
 wait_for "Command: NEW"
-t send-keys -t run C-u 'QUIT' Enter
+# Ctrl-D at an empty prompt ends the session normally.
+t send-keys -t run C-u C-d
 wait_for "exit=0"
 echo ok

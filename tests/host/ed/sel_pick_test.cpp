@@ -575,3 +575,33 @@ TEST_F(PickTest, SubSelectionFiltersDecideThePicksOfTheirClasses)
 }
 
 } // namespace
+
+namespace {
+
+struct Quiet : KoEdInputContextReactor {
+    std::vector<char> events;
+    void beginQuiescentState() override { events.push_back('b'); }
+    void endQuiescentState() override { events.push_back('e'); }
+};
+
+void nestedCommand()
+{
+    kohost::runCommandLine(L"ASK");
+}
+
+TEST_F(PickTest, TheDocumentGoesQuietWhenItsOutermostCommandEnds)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"ASK", L"ASK", 0, selectCommand), Kova::eOk);
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"OUTER", L"OUTER", 0, nestedCommand), Kova::eOk);
+    Quiet q;
+    ASSERT_EQ(doc()->inputPointManager()->addInputContextReactor(&q), Kova::eOk);
+    answer({L"2,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"OUTER"), Kova::eOk);
+    EXPECT_EQ(q.events, (std::vector<char>{'e', 'b'}));
+    answer({L"^C"});
+    kohost::runCommandLine(L"ASK");
+    EXPECT_EQ(q.events, (std::vector<char>{'e', 'b', 'e', 'b'}));
+    doc()->inputPointManager()->removeInputContextReactor(&q);
+}
+
+} // namespace

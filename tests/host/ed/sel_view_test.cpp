@@ -85,6 +85,7 @@ TEST_F(ViewTest, GraphicsSystemViewsShareTheEditorsViewParameters)
     KoDbObjectId vp = koedGetCurViewportObjectId();
     EXPECT_FALSE(vp.isNull());
     EXPECT_EQ(vp, db()->activeViewportId());
+    EXPECT_TRUE(koedGetSelectionServiceVportId().isNull()); // tile mode: no floating viewport
 }
 
 TEST_F(ViewTest, UserCoordinateSystemIsSetReadAndUsedByConversions)

@@ -70,7 +70,7 @@ protected:
     double curveParamAtLength(double length) const override;
 
 private:
-    kohost::KoSegChain chain() const;
+    kohost::ent::KoSegChain chain() const;
 
     friend bool kohost::ownedChain(const KoDbEntity*, std::vector<KoDbObjectId>&);
     kohost::KoDbOwnedEntities m_vertices;

@@ -3,7 +3,7 @@
 #include "db/entities/KoDbCurve.h"
 #include "db/entities/KoDbEntityFilingDecl.h"
 
-namespace kohost {
+namespace kohost::ent {
 struct KoArcGeom;
 }
 
@@ -56,7 +56,7 @@ protected:
 
 private:
     double sweep() const;
-    kohost::KoArcGeom geom() const;
+    kohost::ent::KoArcGeom geom() const;
 
     KoGePoint3d m_center{0, 0, 0};
     double m_radius = 0;

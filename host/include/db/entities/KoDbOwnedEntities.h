@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace kohost {
-
+namespace ent {
 class KoSegChain;
+}
 
 class KoDbOwnedEntities {
 public:

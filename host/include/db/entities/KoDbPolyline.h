@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace kohost {
+namespace kohost::ent {
 class KoSegChain;
 }
 
@@ -77,7 +77,7 @@ private:
         double endWidth = 0;
     };
     unsigned int numSegs() const;
-    kohost::KoSegChain chain() const;
+    kohost::ent::KoSegChain chain() const;
 
     std::vector<Vertex> m_verts;
     bool m_closed = false;

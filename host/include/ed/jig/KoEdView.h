@@ -26,6 +26,9 @@ Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat);
 // The viewport object of the current viewport: the active viewport table record in model
 // space, the layout's viewport of the number CVPORT in a layout; null when there is none.
 KoDbObjectId koedGetCurViewportObjectId();
+// The floating viewport that picks go through: the current viewport while model space is
+// worked on from a layout; null in tile mode and in paper space.
+KoDbObjectId koedGetSelectionServiceVportId();
 int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int disp, kods_point result);
 
 namespace kohost {

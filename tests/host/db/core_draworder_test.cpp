@@ -1,0 +1,53 @@
+#include "core_fixture.h"
+
+#include <functional>
+
+namespace {
+
+TEST_F(DbCore, DrawOrderMovesEntitiesAndKeepsNewOnesInBlockOrder)
+{
+    KoDbObjectId a = addDot(1), b = addDot(2), c = addDot(3), d = addDot(4);
+    KoDbSortentsTable* t = nullptr;
+    EXPECT_EQ(kodbGetSortentsTable(db->modelSpaceId(), t, KoDb::kForRead), Kova::eKeyNotFound);
+    ASSERT_EQ(kodbGetSortentsTable(db->modelSpaceId(), t, KoDb::kForWrite, true), Kova::eOk);
+    KoDbObjectIdArray order;
+    t->getFullDrawOrder(order);
+    EXPECT_EQ(order, KoDbObjectIdArray({a, b, c, d}));
+
+    struct Row {
+        const char* what;
+        std::function<Kova::ErrorStatus()> move;
+        KoDbObjectIdArray expected;
+    };
+    const Row rows[] = {
+        {"to top", [&] { return t->moveToTop(KoDbObjectIdArray({a, c})); }, {b, d, a, c}},
+        {"to bottom", [&] { return t->moveToBottom(KoDbObjectIdArray({c})); }, {c, b, d, a}},
+        {"above", [&] { return t->moveAbove(KoDbObjectIdArray({c}), d); }, {b, d, c, a}},
+        {"below", [&] { return t->moveBelow(KoDbObjectIdArray({a}), b); }, {a, b, d, c}},
+        {"swap", [&] { return t->swapOrder(a, c); }, {c, b, d, a}},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(r.move(), Kova::eOk) << r.what;
+        t->getFullDrawOrder(order);
+        EXPECT_EQ(order, r.expected) << r.what;
+    }
+    EXPECT_EQ(t->moveAbove(KoDbObjectIdArray({a}), a), Kova::eInvalidInput);
+    EXPECT_EQ(t->moveToTop(KoDbObjectIdArray({db->layerZero()})), Kova::eInvalidInput);
+    t->close();
+
+    // An entity added later draws on top; an erased one drops out.
+    KoDbObjectId e = addDot(5);
+    {
+        KoDbObjectPointer<CoreTestDot> gone(b, KoDb::kForWrite);
+        gone->erase();
+    }
+    ASSERT_EQ(kodbGetSortentsTable(db->modelSpaceId(), t, KoDb::kForRead), Kova::eOk);
+    t->getFullDrawOrder(order);
+    EXPECT_EQ(order, KoDbObjectIdArray({c, d, a, e}));
+    KoDbObjectIdArray some({e, c});
+    ASSERT_EQ(t->getRelativeDrawOrder(some), Kova::eOk);
+    EXPECT_EQ(some, KoDbObjectIdArray({c, e}));
+    t->close();
+}
+
+} // namespace
