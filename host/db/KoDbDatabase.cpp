@@ -19,6 +19,7 @@
 #include "db/KoDbViewportTable.h"
 #include "gs/KoGsManager.h"
 #include "gs/KoGsModel.h"
+#include "rx/KoRxEvent.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,10 +88,14 @@ KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
     if (buildDefault)
         buildDefaultDrawing();
     m_state->undoDisabled = false;
+    if (!kohost::KoHost::shuttingDown())
+        korxEvent()->fireDatabaseConstructed(this);
 }
 
 KoDbDatabase::~KoDbDatabase()
 {
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+        korxEvent()->fireDatabaseToBeDestroyed(this);
     for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
         r->goodbye(this);
     if (kohost::KoDbArea* area = kohost::findDbArea()) {

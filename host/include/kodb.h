@@ -38,4 +38,5 @@
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
 #include "db/KoDbXrecord.h"
+#include "db/KoDbXrefGraph.h"
 #include "db/KoRxObjectArray.h"

@@ -1,6 +1,7 @@
 #include "rx/KoRxClass.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,8 @@ KoRxClass* newKoRxClass(const wchar_t* name, const wchar_t* parentName, int prox
     if (KoRxClass* existing = findClass(dict, name))
         return existing;
     KoRxClass* parent = findClass(dict, parentName);
+    if (!parent) // a definition of a module loaded after the host started is registered on demand
+        parent = kohost::KoRxClassSpec::descOf(parentName);
     if (!parent)
         return nullptr;
     auto* cls = new KoRxClass(name, parent, proxyFlags, create, dxfName, appName, nullptr);
@@ -152,6 +155,16 @@ void KoRxClassSpec::registerAll()
 {
     for (KoRxClassSpec* s = g_specs; s; s = s->m_next)
         (void)s->desc();
+}
+
+KoRxClass* KoRxClassSpec::descOf(const wchar_t* name)
+{
+    if (!name)
+        return nullptr;
+    for (KoRxClassSpec* s = g_specs; s; s = s->m_next)
+        if (std::wcscmp(s->m_name, name) == 0)
+            return s->desc();
+    return nullptr;
 }
 
 KoRxClass* KoRxClassSpec::lookup()

@@ -96,6 +96,8 @@ public:
     static unsigned long currentGeneration();
     // Registers every known definition in the current host (parents first).
     static void registerAll();
+    // The descriptor of the known definition of that name (registering it), or null.
+    static KoRxClass* descOf(const wchar_t* name);
 
 private:
     KoRxClass* lookup();

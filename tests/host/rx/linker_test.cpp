@@ -63,6 +63,7 @@ TEST_F(RxLinkerTest, LoadSendsMessagesAndUnloadCleansUp)
     KoRxClass* made = KoRxClass::cast(korxClassDictionary()->at(L"RxMadeByName"));
     KoRxClass* thing = KoRxClass::cast(korxClassDictionary()->at(L"RxModuleThing"));
     ASSERT_TRUE(made && thing);
+    EXPECT_EQ(made->myParent(), thing);
     std::unique_ptr<KoRxObject> obj(made->create());
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->isA(), thing);

@@ -29,8 +29,8 @@ RX_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
         if (registry->has(L"RxTestLock"))
             korxDynamicLinker()->lockApplication(pkt);
         korxDynamicLinker()->registerService(L"RxTestModuleService", new KoRxService());
-        RxModuleThing::rxInit();
-        newKoRxClass(L"RxMadeByName", L"KoRxObject", 0, &makeMadeByName);
+        // The parent is this module's own definition, not registered yet.
+        newKoRxClass(L"RxMadeByName", L"RxModuleThing", 0, &makeMadeByName);
         return KoRx::kRetOK;
     case KoRx::kUnloadAppMsg:
         note(L"unload");

@@ -1,0 +1,94 @@
+// The base of a module's application object. The module's korxEntryPoint hands every host
+// message to entryPoint, which calls the hooks:
+//   start (kInitAppMsg):   the module's runtime classes, registerServices, initApp, impInitAppHook
+//   post start:            impInitAppPostHook, once, when every application given at start-up
+//                          has started (kPostInitAppMsg; at once for one that starts later)
+//   document start/end:    initDwg and impInitDwgHook / exitDwg
+//   script call:           invokeSubr
+//   end (kUnloadAppMsg):   impExitAppHook, exitApp, unRegisterServices, the runtime classes
+// A start that fails undoes what it did and refuses the load.
+#pragma once
+
+#include "KoStatus.h"
+#include "OxaBaseExport.h"
+#include "OxaRegistryInfo.h"
+#include "OxaRmCString.h"
+#include "OxaRmCStringArray.h"
+#include "db/KoDbObjectId.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "win/KoWinModule.h"
+
+#include <memory>
+
+class KoDbDatabase;
+
+class OXABASE_EXPORT OxaAppNol : public KoRxObject {
+    KORX_DECLARE(OxaAppNol);
+
+    // appName is the application's name and its resource module ("OxaCore70"); the second
+    // name is the one shown to people.
+    OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MODULE& extension, const wchar_t* secondName);
+    OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MODULE& extension,
+              const OxaRmCString& secondName);
+    ~OxaAppNol() override;
+    OxaAppNol(const OxaAppNol&) = delete;
+    OxaAppNol& operator=(const OxaAppNol&) = delete;
+
+    KoRx::AppRetCode entryPoint(KoRx::AppMsgCode msg, void* pkt);
+
+    const wchar_t* appName() const { return m_appName.GetString(); }
+    const wchar_t* displayName() const { return m_displayName.GetString(); }
+    // The folder of the module's file, ending with a separator; empty when it is not known.
+    OxaRmCString appPath() const;
+    HINSTANCE moduleHandle() const { return m_module; }
+    AFX_EXTENSION_MODULE& extensionModule() const { return m_extension; }
+    // The host's id of the application (the packet of its start message); null before.
+    void* kovaAppPtr() const { return m_kovaAppPtr; }
+    bool isStarted() const { return m_started; }
+
+    // The machine-wide settings of the application (below the machine product key, the
+    // registry name and the application name) and the user's (below the current profile's
+    // key and the registry name). Made on first use.
+    OxaRegistryInfo* appRegistryInfo();
+    OxaRegistryInfo* userRegistryInfo();
+
+    // ---- hooks ----
+    virtual Kova::ErrorStatus initApp() { return Kova::eOk; }
+    virtual Kova::ErrorStatus exitApp() { return Kova::eOk; }
+    virtual Kova::ErrorStatus initDwg() { return Kova::eOk; }
+    virtual Kova::ErrorStatus exitDwg() { return Kova::eOk; }
+    virtual Kova::ErrorStatus invokeSubr() { return Kova::eOk; }
+    virtual void getRequiredModules(OxaRmCStringArray& /*names*/) {}
+    virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}
+    virtual void getRequiredNonOxaDelayLoadModules(OxaRmCStringArray& /*names*/) {}
+    virtual OxaRmCString getComponentName() { return m_displayName; }
+    virtual Kova::ErrorStatus promoteDb(KoDbDatabase* /*db*/, int /*dwgType*/, KoDbObjectIdArray& /*ids*/)
+    {
+        return Kova::eOk;
+    }
+    virtual Kova::ErrorStatus registerServices() { return Kova::eOk; }
+    virtual Kova::ErrorStatus unRegisterServices() { return Kova::eOk; }
+    // The registry name the application's areas are kept under and the host load reasons.
+    virtual void getRegistryInfo(OxaRmCString& regName, int& loadReasons);
+    // The host's product root key: the machine's when machine is true, else the user's.
+    virtual const wchar_t* regProdRootKey(bool machine);
+    virtual Kova::ErrorStatus impInitAppHook() { return Kova::eOk; }
+    virtual Kova::ErrorStatus impExitAppHook() { return Kova::eOk; }
+    virtual Kova::ErrorStatus impInitAppPostHook() { return Kova::eOk; }
+    virtual Kova::ErrorStatus impInitDwgHook() { return Kova::eOk; }
+
+private:
+    KoRx::AppRetCode start(void* appId);
+    void postStart();
+    void end();
+
+    OxaRmCString m_appName;
+    OxaRmCString m_displayName;
+    HINSTANCE m_module;
+    AFX_EXTENSION_MODULE& m_extension;
+    void* m_kovaAppPtr = nullptr;
+    bool m_started = false;
+    bool m_postStarted = false;
+    std::unique_ptr<OxaRegistryInfo> m_appRegistry;
+    std::unique_ptr<OxaRegistryInfo> m_userRegistry;
+};

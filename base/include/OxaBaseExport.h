@@ -1,0 +1,3 @@
+#pragma once
+
+#define OXABASE_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,42 @@
+// The data an application keeps for one drawing database: a packet per drawing, made by the
+// application's manager (OxaDatabaseDataMgr) when the drawing or the packet type appears.
+#pragma once
+
+#include "KoStatus.h"
+#include "OxaBaseExport.h"
+#include "rx/KoRxClass.h"
+
+class KoDbDatabase;
+
+class OXABASE_EXPORT OxaDatabaseData : public KoRxObject {
+    KORX_DECLARE(OxaDatabaseData);
+
+    OxaDatabaseData() = default;
+    ~OxaDatabaseData() override;
+
+    KoDbDatabase* database() const { return m_database; }
+    void setDatabase(KoDbDatabase* db) { m_database = db; }
+    // Called once the drawing is set; a packet without a drawing stops the host.
+    virtual Kova::ErrorStatus init();
+
+private:
+    KoDbDatabase* m_database = nullptr;
+};
+
+// The base library's own packet: what it learnt about the drawing as it was read.
+class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
+    KORX_DECLARE(OxaDatabaseDataOxaBase);
+
+    OxaDatabaseDataOxaBase() = default;
+    ~OxaDatabaseDataOxaBase() override;
+
+    // The drawing was read from a drawing file / from a DXF file.
+    bool dwgInFieldsTriggered() const { return m_dwgIn; }
+    bool dxfInFieldsTriggered() const { return m_dxfIn; }
+    void setDwgInFieldsTriggered(bool on) { m_dwgIn = on; }
+    void setDxfInFieldsTriggered(bool on) { m_dxfIn = on; }
+
+private:
+    bool m_dwgIn = false;
+    bool m_dxfIn = false;
+};

@@ -1,0 +1,48 @@
+#include "OxaAppDictionary.h"
+
+#include "KoHost.h"
+#include "KoText.h"
+#include "OxaAppNol.h"
+
+#include <algorithm>
+
+namespace {
+
+struct AppArea : kohost::KoHostArea {
+    std::vector<OxaAppNol*> apps; // not owned
+};
+
+} // namespace
+
+OxaAppNol* OxaAppDictionary::getApp(const wchar_t* name)
+{
+    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppArea>() : nullptr;
+    if (!name || !area)
+        return nullptr;
+    for (OxaAppNol* app : area->apps)
+        if (kohost::equalsNoCase(app->appName(), name))
+            return app;
+    return nullptr;
+}
+
+std::vector<OxaAppNol*> OxaAppDictionary::getApps()
+{
+    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppArea>() : nullptr;
+    return area ? area->apps : std::vector<OxaAppNol*>{};
+}
+
+void OxaAppDictionary::add(OxaAppNol* app)
+{
+    auto& apps = kohost::KoHost::instance().area<AppArea>().apps;
+    if (app && std::find(apps.begin(), apps.end(), app) == apps.end())
+        apps.push_back(app);
+}
+
+void OxaAppDictionary::remove(OxaAppNol* app)
+{
+    // An application may outlive the host it was made in.
+    if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
+        return;
+    if (auto* area = kohost::KoHost::instance().findArea<AppArea>())
+        area->apps.erase(std::remove(area->apps.begin(), area->apps.end(), app), area->apps.end());
+}

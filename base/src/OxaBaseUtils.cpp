@@ -1,0 +1,231 @@
+#include "OxaBaseUtils.h"
+
+#include "OxaRmStrings.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoutPrintf.h"
+#include "vu/VuHostTaskDialog.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kBase = L"OxaBase70";
+constexpr unsigned int kMsgMissing = 100;
+constexpr unsigned int kMsgStatus = 101;
+constexpr unsigned int kMsgAlertTitle = 110;
+constexpr unsigned int kMsgStopTitle = 111;
+
+// One printf conversion of a format, with what it printed.
+struct Piece {
+    std::wstring literal; // the text before the conversion
+    std::wstring printed;
+    bool isArgument = false;
+};
+
+// Formats like the host's printf, conversion by conversion, so that each argument's own text
+// is known. False for a malformed format.
+bool formatPieces(const wchar_t* format, va_list args, std::vector<Piece>& pieces)
+{
+    std::wstring literal;
+    for (const wchar_t* p = format; *p; ++p) {
+        if (*p != L'%') {
+            literal += *p;
+            continue;
+        }
+        if (p[1] == L'%') {
+            literal += L'%';
+            ++p;
+            continue;
+        }
+        std::wstring spec = L"%";
+        const wchar_t* q = p + 1;
+        while (*q && std::wcschr(L"-+ #0'", *q))
+            spec += *q++;
+        auto number = [&](void) {
+            if (*q == L'*') {
+                spec += std::to_wstring(va_arg(args, int));
+                ++q;
+            } else {
+                while (*q >= L'0' && *q <= L'9')
+                    spec += *q++;
+            }
+        };
+        number();
+        if (*q == L'.') {
+            spec += *q++;
+            number();
+        }
+        std::wstring length;
+        while (*q && std::wcschr(L"hlLqjzt", *q))
+            length += *q++;
+        wchar_t conv = *q;
+        if (!conv)
+            return false;
+        spec += length;
+        spec += conv;
+        std::wstring out;
+        switch (conv) {
+        case L'd':
+        case L'i':
+            if (length == L"ll" || length == L"q" || length == L"j")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, long long));
+            else if (length == L"l" || length == L"z" || length == L"t")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, long));
+            else
+                out = kohost::formatWide(spec.c_str(), va_arg(args, int));
+            break;
+        case L'u':
+        case L'x':
+        case L'X':
+        case L'o':
+            if (length == L"ll" || length == L"q" || length == L"j")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, unsigned long long));
+            else if (length == L"l" || length == L"z" || length == L"t")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, unsigned long));
+            else
+                out = kohost::formatWide(spec.c_str(), va_arg(args, unsigned int));
+            break;
+        case L'f':
+        case L'F':
+        case L'e':
+        case L'E':
+        case L'g':
+        case L'G':
+        case L'a':
+        case L'A':
+            if (length == L"L")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, long double));
+            else
+                out = kohost::formatWide(spec.c_str(), va_arg(args, double));
+            break;
+        case L'c':
+            out = kohost::formatWide(spec.c_str(), va_arg(args, int));
+            break;
+        case L's':
+            if (length == L"h")
+                out = kohost::formatWide(spec.c_str(), va_arg(args, const char*));
+            else
+                out = kohost::formatWide(spec.c_str(), va_arg(args, const wchar_t*));
+            break;
+        case L'p':
+            out = kohost::formatWide(spec.c_str(), va_arg(args, void*));
+            break;
+        default:
+            return false;
+        }
+        pieces.push_back({literal, out, true});
+        literal.clear();
+        p = q;
+    }
+    pieces.push_back({literal, L"", false});
+    return true;
+}
+
+// Prints and logs one message whose text is given.
+void printMessage(const wchar_t* module, unsigned int number, const wchar_t* text, va_list args)
+{
+    kohost::KoLoggedMessage logged;
+    logged.module = module;
+    logged.number = static_cast<int>(number);
+    std::vector<Piece> pieces;
+    std::wstring out;
+    if (formatPieces(text, args, pieces)) {
+        for (const Piece& piece : pieces) {
+            out += piece.literal + piece.printed;
+            if (piece.isArgument)
+                logged.args.push_back(piece.printed);
+        }
+    } else {
+        out = text; // a faulty message still says what it can
+    }
+    kohost::logNumberedMessage(std::move(logged));
+    kohost::hostWrite(out);
+}
+
+void printBase(unsigned int number, ...)
+{
+    const std::wstring* text = OxaRm::findString(kBase, number);
+    va_list ap;
+    va_start(ap, number);
+    printMessage(kBase, number, text ? text->c_str() : L"", ap);
+    va_end(ap);
+}
+
+void showAlert(const wchar_t* text, unsigned int titleNumber, const wchar_t* icon)
+{
+    const std::wstring* title = OxaRm::findString(kBase, titleNumber);
+    VuHostTaskDialog dialog;
+    dialog.setWindowTitle(title ? title->c_str() : L"");
+    dialog.setContentText(text ? text : L"");
+    dialog.setMainIcon(icon);
+    dialog.setCommonButtons(VuHostTaskDialog::kOk);
+    dialog.setDefaultButton(VuHostTaskDialog::kIdOk);
+    dialog.showDialog(nullptr);
+}
+
+} // namespace
+
+namespace Oxa {
+
+void koutPrintf(const wchar_t* module, unsigned int number, ...)
+{
+    const wchar_t* name = module ? module : L"";
+    const std::wstring* text = OxaRm::findString(name, number);
+    if (!text) {
+        printBase(kMsgMissing, number, name);
+        return;
+    }
+    va_list ap;
+    va_start(ap, number);
+    printMessage(name, number, text->c_str(), ap);
+    va_end(ap);
+}
+
+OxaRmCString rxErrorStr(Kova::ErrorStatus es) { return OxaRmCString(kovaErrorStatusText(es)); }
+
+void rxErrorMsg(Kova::ErrorStatus es)
+{
+    OxaRmCString text = rxErrorStr(es);
+    printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
+}
+
+void alertBox(const wchar_t* text) { showAlert(text, kMsgAlertTitle, L"Information"); }
+
+void stopAlertBox(const wchar_t* text) { showAlert(text, kMsgStopTitle, L"Error"); }
+
+Kova::ErrorStatus enameToObjId(const kods_name ename, KoDbObjectId& id)
+{
+    if (!ename)
+        return Kova::eNullObjectPointer;
+    return kodbGetObjectId(id, ename);
+}
+
+Kova::ErrorStatus objIdToEname(const KoDbObjectId& id, kods_name ename)
+{
+    if (!ename)
+        return Kova::eNullObjectPointer;
+    return kodbGetKodsName(ename, id);
+}
+
+KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode mode)
+{
+    KoDbEntity* ent = nullptr;
+    if (id.isNull() || kodbOpenKoDbEntity(ent, id, mode) != Kova::eOk)
+        return nullptr;
+    return ent;
+}
+
+KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode)
+{
+    KoDbObjectId id;
+    if (enameToObjId(ename, id) != Kova::eOk)
+        return nullptr;
+    return openKoDbEntity(id, mode);
+}
+
+} // namespace Oxa

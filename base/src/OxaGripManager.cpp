@@ -1,0 +1,32 @@
+#include "OxaGripManager.h"
+
+#include <algorithm>
+
+KORX_DEFINE(OxaGripFactory, KoRxObject)
+
+OxaGripFactory::~OxaGripFactory() = default;
+
+OxaGripManager::~OxaGripManager()
+{
+    for (auto it = m_factories.rbegin(); it != m_factories.rend(); ++it)
+        delete *it;
+}
+
+Kova::ErrorStatus OxaGripManager::registerGripClassFactory(OxaGripFactory* factory)
+{
+    if (!factory)
+        return Kova::eNullObjectPointer;
+    if (std::find(m_factories.begin(), m_factories.end(), factory) != m_factories.end())
+        return Kova::eDuplicateKey;
+    m_factories.push_back(factory);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaGripManager::unRegisterGripClassFactory(OxaGripFactory* factory)
+{
+    auto it = std::find(m_factories.begin(), m_factories.end(), factory);
+    if (!factory || it == m_factories.end())
+        return Kova::eKeyNotFound;
+    m_factories.erase(it);
+    return Kova::eOk;
+}
