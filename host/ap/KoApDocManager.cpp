@@ -9,6 +9,7 @@
 #include "ed/KoEdCommandStack.h"
 
 #include "KoApDrawing.h"
+#include "rx/KoRxDynamicLinker.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,12 +51,37 @@ Kova::ErrorStatus KoApDocManagerReactor::veto()
     return Kova::eOk;
 }
 
-KoApDocManager::KoApDocManager() = default;
+// Modules hear of every document as it starts and ends; one that loads while documents are
+// open hears of each of them.
+class KoApModuleMessenger : public KoRxDLinkerReactor {
+public:
+    explicit KoApModuleMessenger(KoApDocManager* dm) : m_dm(dm) {}
+    void rxAppLoaded(const wchar_t* moduleName) override { m_dm->tellModule(moduleName); }
+
+private:
+    KoApDocManager* m_dm;
+};
+
+KoApDocManager::KoApDocManager()
+{
+    auto messenger = std::make_unique<KoApModuleMessenger>(this);
+    korxDynamicLinker()->addReactor(messenger.get());
+    m_messenger = std::move(messenger);
+}
+
+void KoApDocManager::tellModule(const wchar_t* moduleName)
+{
+    void* app = korxDynamicLinker()->appIdOf(moduleName);
+    for (const auto& d : m_docs)
+        korxDynamicLinker()->sendMessage(app, KoRx::kLoadDwgMsg, d.get());
+}
 
 KoApDocManager::~KoApDocManager()
 {
     // The host is ending: no reactors, newest document first.
     m_reactors.clear();
+    if (auto* r = static_cast<KoRxDLinkerReactor*>(m_messenger.get()))
+        korxDynamicLinker()->removeReactor(r);
     m_cur = m_active = nullptr;
     while (!m_docs.empty())
         m_docs.pop_back();
@@ -237,6 +263,7 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
     fire([&](KoApDocManagerReactor* r) { r->documentCreateStarted(raw); });
     m_docs.push_back(std::move(doc));
     fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
+    korxDynamicLinker()->broadcast(KoRx::kLoadDwgMsg, raw);
     return raw;
 }
 
@@ -294,6 +321,7 @@ void KoApDocManager::destroy(KoApDocument* doc)
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
     kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
     fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+    korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
     std::wstring name = doc->fileName();
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
     std::unique_ptr<KoApDocument> owned = std::move(*it);

@@ -50,16 +50,6 @@ public:
     void commandCancelled(const wchar_t*) override { hostWrite(L"*Cancel*\n"); }
 };
 
-// Modules hear of each document as it starts and ends.
-class KoAppDocumentMessenger : public KoApDocManagerReactor {
-public:
-    void documentCreated(KoApDocument* doc) override { korxDynamicLinker()->broadcast(KoRx::kLoadDwgMsg, doc); }
-    void documentToBeDestroyed(KoApDocument* doc) override
-    {
-        korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
-    }
-};
-
 void closeAllDocuments()
 {
     KoApDocManager* dm = kodocManager();
@@ -109,8 +99,6 @@ int runApp(const KoAppOptions& options)
     registerHostCommands();
     KoAppConsoleReactor console;
     koedEditor()->addReactor(&console);
-    KoAppDocumentMessenger messenger;
-    kodocManager()->addReactor(&messenger);
 
     // Modules first, so that the drawing's objects of their classes read as themselves.
     int status = loadModules(options) ? kAppExitOk : kAppExitModule;
@@ -125,7 +113,6 @@ int runApp(const KoAppOptions& options)
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
     closeAllDocuments();
     koedEditor()->removeReactor(&console);
-    kodocManager()->removeReactor(&messenger);
     KoHost::reset();
     return status;
 }

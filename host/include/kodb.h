@@ -1,4 +1,5 @@
-// The drawing database: objects, entities, symbol tables, dictionaries, filing, undo and transactions.
+// The drawing database: objects, entities, symbol tables, dictionaries, filing, drawing files,
+// proxies, undo and transactions.
 #pragma once
 
 #include "db/KoCmColor.h"
@@ -40,3 +41,7 @@
 #include "db/KoDbXrecord.h"
 #include "db/KoDbXrefGraph.h"
 #include "db/KoRxObjectArray.h"
+#include "db/entities/KoDbEntities.h"
+#include "db/file/KoDbDwgVersion.h"
+#include "db/file/KoDbProxyEntity.h"
+#include "db/file/KoDbProxyObject.h"

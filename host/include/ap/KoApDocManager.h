@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "rx/KoRxObject.h"
+
 class KoApDocManager;
 
 class KoApDocManagerReactor {
@@ -115,6 +117,8 @@ private:
     void fire(F&& f);
     Kova::ErrorStatus changeLock(KoApDocument* doc, bool taking, KoAp::DocLockMode mode, const wchar_t* cmd);
     void destroy(KoApDocument* doc);
+    friend class KoApModuleMessenger;
+    void tellModule(const wchar_t* moduleName);
 
     std::vector<std::unique_ptr<KoApDocument>> m_docs;
     std::vector<KoApDocManagerReactor*> m_reactors;
@@ -123,6 +127,7 @@ private:
     int m_activationDisabled = 0;
     int m_newCount = 0;
     bool m_veto = false;
+    std::unique_ptr<KoRxObject> m_messenger; // tells modules of the documents
 };
 
 // The host's document manager (never null while the host lives).
