@@ -1,7 +1,7 @@
 #include "OxaRmCString.h"
 
 #include "OxaRmStrings.h"
-#include "ed/KoutPrintf.h"
+#include "KoFormat.h"
 
 #include <algorithm>
 #include <cwctype>

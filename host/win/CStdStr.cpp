@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "KoFormat.h"
 #include "KoText.h"
 
 int CStdStr::CompareNoCase(const wchar_t* s) const
@@ -85,65 +86,11 @@ void CStdStr::Format(const wchar_t* format, ...)
     va_end(args);
 }
 
-std::wstring kohost::posixWideFormat(const wchar_t* format)
-{
-    std::wstring out;
-    for (const wchar_t* p = format; p && *p; ++p) {
-        out += *p;
-        if (*p != L'%')
-            continue;
-        if (p[1] == L'%') {
-            out += *++p;
-            continue;
-        }
-        while (p[1] && std::wcschr(L"-+ #0123456789.*", p[1]))
-            out += *++p;
-        std::wstring length;
-        if (p[1] == L'I' && p[2] == L'6' && p[3] == L'4') {
-            length = L"ll";
-            p += 3;
-        }
-        while (p[1] && std::wcschr(L"hlLqjzt", p[1]))
-            length += *++p;
-        wchar_t conv = p[1];
-        if (!conv)
-            break;
-        ++p;
-        if ((conv == L's' || conv == L'c') && length.empty())
-            length = L"l"; // wide by default
-        else if (conv == L'S' || conv == L'C') {
-            conv = conv == L'S' ? L's' : L'c'; // narrow, unless asked wide with 'l'
-            if (length != L"l")
-                length.clear();
-        } else if ((conv == L's' || conv == L'c') && length == L"h")
-            length.clear(); // narrow
-        out += length;
-        out += conv;
-    }
-    return out;
-}
-
 void CStdStr::FormatV(const wchar_t* fmt, va_list args)
 {
-    if (!fmt) {
-        clear();
-        return;
-    }
-    std::wstring converted = kohost::posixWideFormat(fmt);
-    const wchar_t* format = converted.c_str();
-    // vswprintf reports only failure, not the size it needed: grow until it fits.
-    for (size_t room = 256; room <= (1u << 20); room *= 4) {
-        std::vector<wchar_t> buf(room);
-        va_list copy;
-        va_copy(copy, args);
-        int n = std::vswprintf(buf.data(), room, format, copy);
-        va_end(copy);
-        if (n >= 0) {
-            assign(buf.data(), static_cast<size_t>(n));
-            return;
-        }
-    }
-    clear();
+    std::wstring out;
+    kohost::formatWideV(out, fmt, args);
+    assign(out);
 }
 
 bool CStdStrNoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const

@@ -1,5 +1,7 @@
 #include "win/KoWinSystem.h"
 
+#include "KoFormat.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -460,8 +462,8 @@ bool formatInsert(const std::wstring& conv, std::uintptr_t value, std::wstring& 
         if (!value)
             return false;
         spec.back() = L's';
-        n = std::swprintf(buf, 512, kohost::posixWideFormat(spec.c_str()).c_str(),
-                          reinterpret_cast<const wchar_t*>(value));
+        if (std::wstring posix; kohost::posixWideFormat(spec.c_str(), posix))
+            n = std::swprintf(buf, 512, posix.c_str(), reinterpret_cast<const wchar_t*>(value));
         if (n < 0) { // longer than the buffer: the plain text
             out += reinterpret_cast<const wchar_t*>(value);
             return true;

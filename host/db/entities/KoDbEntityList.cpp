@@ -1,5 +1,6 @@
 #include "KoDbEntityList.h"
 
+#include "KoFormat.h"
 #include "ed/KoEdIo.h"
 
 #include <cstdarg>
@@ -10,20 +11,12 @@ namespace kohost::ent {
 
 void listf(const wchar_t* fmt, ...)
 {
-    std::vector<wchar_t> buf(256);
-    for (;;) {
-        va_list ap;
-        va_start(ap, fmt);
-        int n = std::vswprintf(buf.data(), buf.size(), fmt, ap);
-        va_end(ap);
-        if (n >= 0 && static_cast<size_t>(n) < buf.size()) {
-            hostWrite(std::wstring(buf.data(), n));
-            return;
-        }
-        if (buf.size() > (1u << 20))
-            return;
-        buf.resize(buf.size() * 4);
-    }
+    va_list ap;
+    va_start(ap, fmt);
+    std::wstring out;
+    if (kohost::formatWideV(out, fmt, ap))
+        hostWrite(out);
+    va_end(ap);
 }
 
 void listPoint(const wchar_t* label, const KoGePoint3d& p)

@@ -2,17 +2,9 @@
 // take wide strings and characters ("%hs" a narrow one), the rest as C's printf.
 #pragma once
 
-#include <cstdarg>
-#include <string>
+#include "KoFormat.h"
 
 // Prints the formatted text; returns the number of characters printed, or -1 for a
 // null or malformed format (nothing is printed then).
 int koutPrintf(const wchar_t* format, ...);
 
-namespace kohost {
-
-// The formatted text, or false for a malformed format.
-bool formatWideV(std::wstring& out, const wchar_t* format, va_list args);
-std::wstring formatWide(const wchar_t* format, ...);
-
-} // namespace kohost

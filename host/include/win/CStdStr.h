@@ -58,10 +58,6 @@ public:
     void FormatV(const wchar_t* format, va_list args);
 };
 
-namespace kohost {
-// The layer's wide format as the C library reads it ("%s" becomes "%ls", "%S" becomes "%s", ...).
-std::wstring posixWideFormat(const wchar_t* format);
-} // namespace kohost
 
 // Case-insensitive ordering for maps keyed by text.
 struct CStdStrNoCaseLess {
