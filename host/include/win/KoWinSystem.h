@@ -116,20 +116,3 @@ inline void VariantInit(VARIANT* v)
     v->dblVal = 0;
 }
 
-// ---- message formatting ----
-#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
-#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
-#define FORMAT_MESSAGE_FROM_STRING 0x00000400
-#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
-typedef void* HLOCAL;
-// Formats a pattern given as source (FORMAT_MESSAGE_FROM_STRING; this system has no message
-// tables). Inserts: %1 to %99, each optionally with a printf conversion between '!' ("%2!d!";
-// "!s!", a wide string, is the default); %% %. %! and "% " give the character, %n a line end, %0
-// ends the text. arguments is an array of pointer-sized values with FORMAT_MESSAGE_ARGUMENT_ARRAY,
-// otherwise a va_list* whose values are read as pointer-sized; either must hold every insert the
-// pattern names. With ALLOCATE_BUFFER, buffer is an
-// LPWSTR* that receives a block to free with LocalFree. Returns the length written, 0 on failure
-// (ERROR_INVALID_PARAMETER for a bad pattern or missing argument, ERROR_INSUFFICIENT_BUFFER).
-DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
-                     void* arguments);
-HLOCAL LocalFree(HLOCAL mem);
