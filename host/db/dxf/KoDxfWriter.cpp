@@ -222,7 +222,9 @@ private:
             m_out.point(10, o.x, o.y, o.z);
             m_out.string(3, b->name());
             m_out.string(1, b->pathName());
+            m_blockOwner = id.handle().value();
             writeEntities(*b, false);
+            m_blockOwner = 0;
             m_out.start(KoDxfToken::kEndBlock);
             m_out.token(8, KoDxfToken::kLayerZero);
         }
@@ -251,6 +253,14 @@ private:
         m_out.string(0, std::wstring_view(dxfName));
         if (paperSpace)
             m_out.integer(67, 1);
+    }
+
+    // Readers link a polyline's vertices and sequence end through the polyline's owner, which
+    // they know for the spaces but not inside a block: there the block is named.
+    void blockOwner()
+    {
+        if (m_blockOwner)
+            m_out.hexHandle(330, m_blockOwner);
     }
 
     void sequenceEnd(const KoDbEntity& owner, KoDbObjectId seqend, bool paperSpace)
@@ -285,6 +295,7 @@ private:
         m_out.start(KoDxfToken::kPolyline);
         if (paperSpace)
             m_out.integer(67, 1);
+        blockOwner();
         pl.KoDbEntity::dxfOutFields(&m_filer);
         m_out.integer(66, 1);
         m_out.point(10, 0, 0, pl.elevation());
@@ -328,6 +339,7 @@ private:
         const wchar_t* name = e.isA()->dxfName();
         if (isClassicEntityKind(name)) {
             start(name, paperSpace);
+            blockOwner();
             e.dxfOut(&m_filer);
             if (const auto* r = KoDbBlockReference::cast(&e); r && !r->attributeIds().isEmpty())
                 followers(e, r->attributeIterator(), r->sequenceEndId(), paperSpace);
@@ -351,6 +363,7 @@ private:
     KoDbDatabase* m_db;
     KoDxfFileFiler m_filer;
     KoDxfOut& m_out;
+    std::uint64_t m_blockOwner = 0; // the block being written, 0 in the spaces
 };
 
 } // namespace

@@ -42,4 +42,26 @@ TEST_F(FileTest, DxfHoldsTheTablesBlocksAndEntitiesOfTheDrawing)
     EXPECT_TRUE(ok) << report;
 }
 
+TEST_F(FileTest, DxfPolylinesInsideABlockKeepTheirVerticesAndEnd)
+{
+    const KoDbObjectId frame = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Frame");
+    auto* pl = new KoDbPolyline();
+    pl->addVertexAt(0, KoGePoint2d(0, 0));
+    pl->addVertexAt(1, KoGePoint2d(2, 0));
+    pl->addVertexAt(2, KoGePoint2d(2, 1));
+    append(frame, pl, db);
+    KoGePoint3dArray pts;
+    pts.append(KoGePoint3d(0, 0, 0));
+    pts.append(KoGePoint3d(1, 1, 0));
+    append(frame, new KoDb2dPolyline(KoDb::k2dSimplePoly, pts, 0.0, false), db);
+    append(db->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(5, 5, 0), frame), db);
+    ASSERT_EQ(db->dxfOut(path("b.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+    // The audit counts a sequence end it had to drop as a fault.
+    const auto [ok, report] = audit(dir / "b.dxf", R"({
+        "modelspace": ["INSERT"],
+        "blocks": {"Frame": ["POLYLINE", "POLYLINE"]}
+    })");
+    EXPECT_TRUE(ok) << report;
+}
+
 } // namespace
