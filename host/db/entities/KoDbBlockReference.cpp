@@ -376,6 +376,11 @@ Kova::ErrorStatus KoDbBlockReference::explode(KoRxObjectArray& entitySet) const
 void KoDbBlockReference::list() const
 {
     KoDbEntity::list();
+    std::wstring block = L"?";
+    KoDbObjectPointer<KoDbBlockTableRecord> btr(m_block, KoDb::kForRead);
+    if (btr.openStatus() == Kova::eOk)
+        block = btr->name();
+    kohost::ent::listf(L"   block name: %ls\n", block.c_str());
     kohost::ent::listPoint(L"at point,", m_position);
     kohost::ent::listf(
         L"   X scale factor %.4f\n   Y scale factor %.4f\n   rotation angle %.4f\n   attributes %d\n",

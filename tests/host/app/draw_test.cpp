@@ -167,6 +167,10 @@ TEST_F(CommandSession, InsertAsksForAttributesAndDdatteChangesThem)
 
     run(L"_DDATTE", {L"#" + ids[0].handle().ascii(), L"D18"});
     EXPECT_EQ(attributeValues(ids[0]), std::vector<std::wstring>{L"NUMBER=D18"});
+
+    clearLog();
+    run(L"LIST", {L"#" + ids[0].handle().ascii(), L""});
+    EXPECT_NE(log().find(L"block name: DOORTAG"), std::wstring::npos) << log();
 }
 
 } // namespace
