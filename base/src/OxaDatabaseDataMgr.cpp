@@ -72,7 +72,10 @@ struct MgrArea : kohost::KoHostArea {
     }
 };
 
-MgrArea* findArea() { return kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<MgrArea>() : nullptr; }
+MgrArea* findArea()
+{
+    return kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<MgrArea>() : nullptr;
+}
 
 } // namespace
 
@@ -98,7 +101,10 @@ OxaDatabaseData* OxaDatabaseDataMgr::getDatabaseData(const KoDbDatabase* db) con
     return nullptr;
 }
 
-void OxaDatabaseDataMgr::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const { packets = m_packets; }
+void OxaDatabaseDataMgr::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const
+{
+    packets = m_packets;
+}
 
 void OxaDatabaseDataMgr::addDatabaseData(KoDbDatabase* db)
 {
@@ -131,7 +137,8 @@ void OxaDatabaseDataMgr::removeDatabaseData(const KoDbDatabase* db)
         }
 }
 
-Kova::ErrorStatus OxaDatabaseDataMgrDictionary::registerPacketType(const wchar_t* appName, KoRxClass* packetClass)
+Kova::ErrorStatus OxaDatabaseDataMgrDictionary::registerPacketType(const wchar_t* appName,
+                                                                   KoRxClass* packetClass)
 {
     if (!appName || !*appName)
         return Kova::eInvalidInput;

@@ -97,15 +97,18 @@ TEST_F(DatabaseDataTest, OnePacketPerDrawingFromRegistrationToTheDrawingsEnd)
 
 TEST_F(DatabaseDataTest, RegistrationErrors)
 {
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", nullptr), Kova::eNullObjectPointer);
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(nullptr, TestPacket::desc()), Kova::eInvalidInput);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", nullptr),
+              Kova::eNullObjectPointer);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(nullptr, TestPacket::desc()),
+              Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"", TestPacket::desc()), Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", NotAPacket::desc()),
               Kova::eWrongObjectType);
     EXPECT_EQ(gLive, 0);
     ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", TestPacket::desc()), Kova::eOk);
     OxaDatabaseDataMgr* first = OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70");
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"oxatest70", TestPacket::desc()), Kova::eInvalidInput);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"oxatest70", TestPacket::desc()),
+              Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70"), first);
     EXPECT_EQ(gLive, 1);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::unRegisterPacketType(L"OxaNone70"), Kova::eKeyNotFound);
@@ -115,7 +118,8 @@ TEST_F(DatabaseDataTest, RegistrationErrors)
 TEST_F(DatabaseDataTest, AClassThatMakesNoPacketIsReportedAndLeavesNone)
 {
     clearLog();
-    ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", UnmadePacket::desc()), Kova::eOk);
+    ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", UnmadePacket::desc()),
+              Kova::eOk);
     OxaDatabaseDataMgr* mgr = OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70");
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->getDatabaseData(db()), nullptr);
