@@ -1,8 +1,34 @@
 #include "KoText.h"
 
 #include <cwctype>
+#include <locale.h>
 
 namespace kohost {
+
+namespace {
+
+// Case folding must not depend on the program's locale (the C locale folds ASCII only), so it
+// uses a UTF-8 character table of its own.
+locale_t foldLocale()
+{
+    static locale_t loc = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr)))
+                return l;
+        return static_cast<locale_t>(nullptr);
+    }();
+    return loc;
+}
+
+wchar_t upper(wchar_t c)
+{
+    if (c < 0x80)
+        return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+    locale_t l = foldLocale();
+    return l ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), l)) : c;
+}
+
+} // namespace
 
 std::string toUtf8(std::wstring_view w)
 {
@@ -84,7 +110,7 @@ std::wstring toUpper(std::wstring_view w)
 {
     std::wstring out(w);
     for (wchar_t& c : out)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        c = upper(c);
     return out;
 }
 
@@ -93,7 +119,7 @@ bool equalsNoCase(std::wstring_view a, std::wstring_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+        if (upper(a[i]) != upper(b[i]))
             return false;
     return true;
 }

@@ -1,5 +1,6 @@
 // The editor: command line output and input, value requests, commands, system variables,
-// the script language, file search, number formats and wildcards.
+// the script language, file search, number formats and wildcards; picks, selection sets,
+// input points, drags, transient graphics and views.
 #pragma once
 
 #include "ed/KoEdCommandLine.h"
@@ -17,3 +18,14 @@
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
 #include "ed/KoutWcMatch.h"
+#include "ed/jig/KoEdJig.h"
+#include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "ed/select/KoDbFullSubentPath.h"
+#include "ed/select/KoEdInputContextReactor.h"
+#include "ed/select/KoEdInputPointManager.h"
+#include "ed/select/KoEdPick.h"
+#include "ed/select/KoEdSSMode.h"
+#include "ed/select/KoEdSelFilter.h"
+#include "ed/select/KoEdSelection.h"
+#include "ed/select/KoEdSelectionSet.h"

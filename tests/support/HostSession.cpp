@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "ap/KoApDocManager.h"
+#include "commands/KoHostCommands.h"
 #include "rx/KoRxDynamicLinker.h"
 
 #include <cstdlib>
@@ -25,6 +26,7 @@ void HostSession::SetUp()
     m_input = queue.get();
     kohost::setDefaultInput(std::move(queue));
     ASSERT_EQ(kohost::startSession(true), Kova::eOk);
+    kohost::registerHostCommands(); // a session has the host's own commands, as in morvik
     ASSERT_NE(curDoc(), nullptr);
 }
 

@@ -1,5 +1,5 @@
-// A fresh host for one test: its own temporary $MORVIK_HOME, the editor started, one
-// document with a new drawing, answers queued for the command line, and the output log.
+// A fresh host for one test: its own temporary $MORVIK_HOME, the editor started with the
+// host's own commands, one document with a new drawing, answers queued for the command line, and the output log.
 #pragma once
 
 #include "KoHost.h"

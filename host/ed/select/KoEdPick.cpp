@@ -39,6 +39,12 @@ bool layerShown(const KoDbEntity* e)
     return layer.openStatus() != Kova::eOk || (!layer->isOff() && !layer->isFrozen());
 }
 
+bool layerThawed(const KoDbEntity* e)
+{
+    KoDbObjectPointer<KoDbLayerTableRecord> layer(e->layerId(), KoDb::kForRead);
+    return layer.openStatus() != Kova::eOk || !layer->isFrozen();
+}
+
 // The entity's graphics in the current view, drawn through mxf (its block to the world).
 KoGiRecording record(KoDbEntity* e, const KoGeMatrix3d& mxf)
 {
@@ -335,7 +341,7 @@ resbuf* filterData(const KoDbObjectId& id)
     return f.head;
 }
 
-std::vector<KoDbObjectId> allInCurrentSpace()
+std::vector<KoDbObjectId> allInCurrentSpace(bool withLayersOff)
 {
     std::vector<KoDbObjectId> out;
     KoDbDatabase* db = workingDb();
@@ -344,7 +350,8 @@ std::vector<KoDbObjectId> allInCurrentSpace()
     KoDbObjectIdArray ids = entitiesOf(db->currentSpaceId());
     for (int i = 0; i < ids.length(); ++i) {
         KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
-        if (e.openStatus() == Kova::eOk && e->isVisible() && layerShown(e.object()))
+        if (e.openStatus() == Kova::eOk && e->isVisible() &&
+            (withLayersOff ? layerThawed(e.object()) : layerShown(e.object())))
             out.push_back(ids[i]);
     }
     return out;

@@ -449,7 +449,7 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
             removing = false;
             continue;
         } else if (!mode.pointsOnly && word == L"ALL" && rest.empty() && mode.keywordAllowed(L"ALL")) {
-            found = plain(allInCurrentSpace(), 0);
+            found = plain(allInCurrentSpace(true), 0);
         } else if (!mode.pointsOnly && word == L"L" && rest.empty() && mode.keywordAllowed(L"L")) {
             KoDbObjectId last = lastInCurrentSpace();
             if (!last.isNull())
@@ -578,7 +578,7 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
         break;
     }
     case M::kAll:
-        sel.add(plain(allInCurrentSpace(), 0), 0);
+        sel.add(plain(allInCurrentSpace(true), 0), 0);
         break;
     case M::kFilterOnly:
         sel.add(plain(allInDatabase(), 0), 0);

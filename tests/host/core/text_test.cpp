@@ -16,6 +16,9 @@ TEST(KoText, Utf8RoundTripAndInvalidBytes)
     EXPECT_EQ(kohost::fromUtf8("\xC0\xAF"), L"\xFFFD"); // overlong
     EXPECT_TRUE(kohost::equalsNoCase(L"Layer0", L"LAYER0"));
     EXPECT_FALSE(kohost::equalsNoCase(L"Layer0", L"Layer01"));
+    // Beyond ASCII, whatever the program's locale.
+    EXPECT_EQ(kohost::toUpper(L"\u00e9tage \u00fcber \u0161"), L"\u00c9TAGE \u00dcBER \u0160");
+    EXPECT_TRUE(kohost::equalsNoCase(L"Stra\u00dfe-\u00e4", L"STRA\u00dfE-\u00c4"));
 }
 
 TEST(KoEdIo, AnswersAreReadFromTheQueueAndLogged)

@@ -100,8 +100,9 @@ TEST_F(Commands, StackGroupsLookupAndIteration)
     std::vector<std::wstring> seen;
     std::unique_ptr<KoEdCommandIterator> it(stack->iterator());
     for (; !it->done(); it->next())
-        seen.push_back(std::wstring(it->commandGroup()) + L":" + it->command()->globalName() + L"/" +
-                       it->command()->localName());
+        if (std::wstring(it->commandGroup()) != L"MORVIK") // the host's own commands
+            seen.push_back(std::wstring(it->commandGroup()) + L":" + it->command()->globalName() + L"/" +
+                           it->command()->localName());
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"APP:DRAW/ZEICHNE", L"APP:EDIT/EDIT", L"HOST:DRAW/DRAW"}));
 
     EXPECT_EQ(stack->removeCmd(L"APP", L"EDIT"), Kova::eOk);

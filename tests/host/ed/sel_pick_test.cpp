@@ -605,3 +605,44 @@ TEST_F(PickTest, TheDocumentGoesQuietWhenItsOutermostCommandEnds)
 }
 
 } // namespace
+
+namespace {
+
+class AllTest : public PickTest {
+public:
+    // Puts an entity on a new layer and returns that layer's id.
+    KoDbObjectId onNewLayer(const KoDbObjectId& ent, const wchar_t* name)
+    {
+        KoDbLayerTable* lt = nullptr;
+        EXPECT_EQ(db()->getLayerTable(lt, KoDb::kForWrite), Kova::eOk);
+        auto* rec = new KoDbLayerTableRecord;
+        rec->setName(name);
+        KoDbObjectId layer;
+        EXPECT_EQ(lt->add(layer, rec), Kova::eOk);
+        rec->close();
+        lt->close();
+        KoDbObjectPointer<KoDbEntity> e(ent, KoDb::kForWrite);
+        EXPECT_EQ(e->setLayer(layer), Kova::eOk);
+        return layer;
+    }
+};
+
+TEST_F(AllTest, AllTakesLayersThatAreOffButNotFrozenOnes)
+{
+    KoDbObjectId off = onNewLayer(low, L"OFF-LAYER");
+    KoDbObjectId frozen = onNewLayer(high, L"FROZEN-LAYER");
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> l(off, KoDb::kForWrite);
+        l->setIsOff(true);
+        KoDbObjectPointer<KoDbLayerTableRecord> f(frozen, KoDb::kForWrite);
+        ASSERT_EQ(f->setIsFrozen(true), Kova::eOk);
+    }
+    kods_name ss;
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), (std::set<KoDbObjectId>{low, crossing}));
+    answer({L"2,0", L""}); // what is off cannot be picked
+    EXPECT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kError);
+}
+
+} // namespace

@@ -31,8 +31,9 @@ std::vector<KoDbObjectId> inWindow(const KoGePoint3d& a, const KoGePoint3d& b, b
 // Inside a polygon (or touching it, crossing); crossed by a fence (open polyline).
 std::vector<KoDbObjectId> inPolygon(const std::vector<KoGePoint3d>& wcs, bool crossing);
 std::vector<KoDbObjectId> onFence(const std::vector<KoGePoint3d>& wcs);
-// The selectable objects of the current space (visible, on layers that are on and thawed).
-std::vector<KoDbObjectId> allInCurrentSpace();
+// The selectable objects of the current space (visible, on layers that are on and thawed);
+// with withLayersOff, as ALL selects: on layers that are off too, only frozen ones left out.
+std::vector<KoDbObjectId> allInCurrentSpace(bool withLayersOff = false);
 // Every entity of the model space and the paper spaces.
 std::vector<KoDbObjectId> allInDatabase();
 // The last selectable object drawn in the current space; null when none.
