@@ -51,8 +51,9 @@ struct MgrArea : kohost::KoHostArea {
 
     ~MgrArea() override
     {
-        // The event object outlives this area only while the host is not being torn down.
-        if (events && !kohost::KoHost::shuttingDown())
+        // The runtime-class area, which holds the event object, is older than this one (registering
+        // asks for a class first), so the event object is still there.
+        if (events)
             events->removeReactor(&watcher);
         // Packets go before their managers' classes could; newest manager first.
         while (!entries.empty())
