@@ -27,7 +27,8 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
 
     // appName is the application's name and its resource module ("OxaCore70"); the second
     // name is the one shown to people.
-    OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MODULE& extension, const wchar_t* secondName);
+    OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MODULE& extension,
+              const wchar_t* secondName);
     OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MODULE& extension,
               const OxaRmCString& secondName);
     ~OxaAppNol() override;

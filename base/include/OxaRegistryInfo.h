@@ -29,10 +29,12 @@ public:
 
     // The value, or the default when it is missing or of another kind. With writeDefault a
     // missing value is stored as the default.
-    bool getRegistryBool(const wchar_t* section, const wchar_t* valueName, bool def, bool writeDefault = false) const;
+    bool getRegistryBool(const wchar_t* section, const wchar_t* valueName, bool def,
+                         bool writeDefault = false) const;
     OxaRmCString getRegistryString(const wchar_t* section, const wchar_t* valueName, const wchar_t* def,
                                    bool writeDefault = false) const;
-    int getRegistryInt(const wchar_t* section, const wchar_t* valueName, int def, bool writeDefault = false) const;
+    int getRegistryInt(const wchar_t* section, const wchar_t* valueName, int def,
+                       bool writeDefault = false) const;
     double getRegistryDouble(const wchar_t* section, const wchar_t* valueName, double def,
                              bool writeDefault = false) const;
 

@@ -17,7 +17,10 @@ struct StartupArea : kohost::KoHostArea {
     bool postStartSeen = false;
 };
 
-StartupArea& startup() { return kohost::KoHost::instance().area<StartupArea>(); }
+StartupArea& startup()
+{
+    return kohost::KoHost::instance().area<StartupArea>();
+}
 
 } // namespace
 
@@ -34,7 +37,10 @@ OxaAppNol::OxaAppNol(const wchar_t* appName, HINSTANCE module, AFX_EXTENSION_MOD
 {
 }
 
-OxaAppNol::~OxaAppNol() { OxaAppDictionary::remove(this); }
+OxaAppNol::~OxaAppNol()
+{
+    OxaAppDictionary::remove(this);
+}
 
 OxaRmCString OxaAppNol::appPath() const
 {

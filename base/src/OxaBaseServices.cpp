@@ -107,7 +107,10 @@ Kova::ErrorStatus OxaBaseServices::unRegisterService(OxaAppNol* app)
     return Kova::eOk;
 }
 
-OxaDatabaseDataOxaBase* OxaBaseServices::getDatabaseData(const KoDbDatabase* db) const { return basePacket(db); }
+OxaDatabaseDataOxaBase* OxaBaseServices::getDatabaseData(const KoDbDatabase* db) const
+{
+    return basePacket(db);
+}
 
 void OxaBaseServices::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const
 {
@@ -116,4 +119,7 @@ void OxaBaseServices::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets)
         mgr->getAllDatabaseData(packets);
 }
 
-OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase*) const { return nullptr; }
+OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase*) const
+{
+    return nullptr;
+}

@@ -186,7 +186,10 @@ void koutPrintf(const wchar_t* module, unsigned int number, ...)
     va_end(ap);
 }
 
-OxaRmCString rxErrorStr(Kova::ErrorStatus es) { return OxaRmCString(kovaErrorStatusText(es)); }
+OxaRmCString rxErrorStr(Kova::ErrorStatus es)
+{
+    return OxaRmCString(kovaErrorStatusText(es));
+}
 
 void rxErrorMsg(Kova::ErrorStatus es)
 {
@@ -194,9 +197,15 @@ void rxErrorMsg(Kova::ErrorStatus es)
     printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
 }
 
-void alertBox(const wchar_t* text) { showAlert(text, kMsgAlertTitle, L"Information"); }
+void alertBox(const wchar_t* text)
+{
+    showAlert(text, kMsgAlertTitle, L"Information");
+}
 
-void stopAlertBox(const wchar_t* text) { showAlert(text, kMsgStopTitle, L"Error"); }
+void stopAlertBox(const wchar_t* text)
+{
+    showAlert(text, kMsgStopTitle, L"Error");
+}
 
 Kova::ErrorStatus enameToObjId(const kods_name ename, KoDbObjectId& id)
 {

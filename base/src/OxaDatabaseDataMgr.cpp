@@ -51,8 +51,9 @@ struct MgrArea : kohost::KoHostArea {
 
     ~MgrArea() override
     {
-        // The event object outlives this area only while the host is not being torn down.
-        if (events && !kohost::KoHost::shuttingDown())
+        // The runtime-class area, which holds the event object, is older than this one (registering
+        // asks for a class first), so the event object is still there.
+        if (events)
             events->removeReactor(&watcher);
         // Packets go before their managers' classes could; newest manager first.
         while (!entries.empty())
@@ -72,7 +73,10 @@ struct MgrArea : kohost::KoHostArea {
     }
 };
 
-MgrArea* findArea() { return kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<MgrArea>() : nullptr; }
+MgrArea* findArea()
+{
+    return kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<MgrArea>() : nullptr;
+}
 
 } // namespace
 
@@ -98,7 +102,10 @@ OxaDatabaseData* OxaDatabaseDataMgr::getDatabaseData(const KoDbDatabase* db) con
     return nullptr;
 }
 
-void OxaDatabaseDataMgr::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const { packets = m_packets; }
+void OxaDatabaseDataMgr::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const
+{
+    packets = m_packets;
+}
 
 void OxaDatabaseDataMgr::addDatabaseData(KoDbDatabase* db)
 {
@@ -131,7 +138,8 @@ void OxaDatabaseDataMgr::removeDatabaseData(const KoDbDatabase* db)
         }
 }
 
-Kova::ErrorStatus OxaDatabaseDataMgrDictionary::registerPacketType(const wchar_t* appName, KoRxClass* packetClass)
+Kova::ErrorStatus OxaDatabaseDataMgrDictionary::registerPacketType(const wchar_t* appName,
+                                                                   KoRxClass* packetClass)
 {
     if (!appName || !*appName)
         return Kova::eInvalidInput;

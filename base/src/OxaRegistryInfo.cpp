@@ -40,13 +40,14 @@ HKEY OxaRegistryInfo::getAppRegistryKey(REGSAM access) const
 {
     HKEY key = nullptr;
     LONG rc = (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))
-                  ? RegCreateKeyExW(m_root, m_key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key,
-                                    nullptr)
+                  ? RegCreateKeyExW(m_root, m_key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                    nullptr, &key, nullptr)
                   : RegOpenKeyExW(m_root, m_key.c_str(), 0, access, &key);
     return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
-std::optional<OxaRegistryInfo::Raw> OxaRegistryInfo::readRaw(const wchar_t* section, const wchar_t* valueName) const
+std::optional<OxaRegistryInfo::Raw> OxaRegistryInfo::readRaw(const wchar_t* section,
+                                                             const wchar_t* valueName) const
 {
     if (!valueName)
         return std::nullopt;
@@ -73,21 +74,22 @@ std::optional<OxaRegistryInfo::Raw> OxaRegistryInfo::readRaw(const wchar_t* sect
     return ok ? std::optional<Raw>(std::move(raw)) : std::nullopt;
 }
 
-bool OxaRegistryInfo::writeValue(const wchar_t* section, const wchar_t* valueName, DWORD type, const BYTE* data,
-                                 DWORD size) const
+bool OxaRegistryInfo::writeValue(const wchar_t* section, const wchar_t* valueName, DWORD type,
+                                 const BYTE* data, DWORD size) const
 {
     if (!valueName)
         return false;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(m_root, sectionKey(section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(m_root, sectionKey(section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     bool ok = RegSetValueExW(key, valueName, 0, type, data, size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }
 
-bool OxaRegistryInfo::writeText(const wchar_t* section, const wchar_t* valueName, const std::wstring& text) const
+bool OxaRegistryInfo::writeText(const wchar_t* section, const wchar_t* valueName,
+                                const std::wstring& text) const
 {
     return writeValue(section, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -142,8 +144,8 @@ bool OxaRegistryInfo::getRegistryBool(const wchar_t* section, const wchar_t* val
     return def;
 }
 
-OxaRmCString OxaRegistryInfo::getRegistryString(const wchar_t* section, const wchar_t* valueName, const wchar_t* def,
-                                                bool writeDefault) const
+OxaRmCString OxaRegistryInfo::getRegistryString(const wchar_t* section, const wchar_t* valueName,
+                                                const wchar_t* def, bool writeDefault) const
 {
     if (auto raw = readRaw(section, valueName))
         return raw->type == REG_DWORD ? OxaRmCString(std::to_wstring(raw->number)) : OxaRmCString(raw->text);
@@ -188,7 +190,8 @@ bool OxaRegistryInfo::writeRegistryBool(const wchar_t* section, const wchar_t* v
     return writeValue(section, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&d), sizeof d);
 }
 
-bool OxaRegistryInfo::writeRegistryDouble(const wchar_t* section, const wchar_t* valueName, double value) const
+bool OxaRegistryInfo::writeRegistryDouble(const wchar_t* section, const wchar_t* valueName,
+                                          double value) const
 {
     // Text keeps the store readable; 17 digits bring the same double back.
     wchar_t buf[64];

@@ -14,7 +14,10 @@ std::vector<OxaRxClassDecorator*>& allDecorators()
     return *list;
 }
 
-bool sameName(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
+bool sameName(const wchar_t* a, const wchar_t* b)
+{
+    return a && b && std::wcscmp(a, b) == 0;
+}
 
 } // namespace
 

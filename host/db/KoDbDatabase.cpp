@@ -88,14 +88,16 @@ KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
     if (buildDefault)
         buildDefaultDrawing();
     m_state->undoDisabled = false;
-    if (!kohost::KoHost::shuttingDown())
-        korxEvent()->fireDatabaseConstructed(this);
+    // Nobody listens where no event object exists.
+    if (KoRxEvent* events = korxFindEvent())
+        events->fireDatabaseConstructed(this);
 }
 
 KoDbDatabase::~KoDbDatabase()
 {
-    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
-        korxEvent()->fireDatabaseToBeDestroyed(this);
+    // Also while the host is torn down: what was kept for the drawing must go before it.
+    if (KoRxEvent* events = korxFindEvent())
+        events->fireDatabaseToBeDestroyed(this);
     for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
         r->goodbye(this);
     if (kohost::KoDbArea* area = kohost::findDbArea()) {

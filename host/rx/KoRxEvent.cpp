@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KoRxArea.h"
 #include "rx/KoRxSystem.h"
 
 KORX_DEFINE(KoRxEventReactor, KoRxObject)
@@ -46,4 +47,12 @@ KoRxEvent* korxEvent()
     auto* e = new KoRxEvent();
     delete registry->atPut(KORX_EVENT_OBJECT, e);
     return e;
+}
+
+KoRxEvent* korxFindEvent()
+{
+    if (!kohost::KoHost::exists())
+        return nullptr;
+    kohost::KoRxArea* area = kohost::findRxArea();
+    return area && area->sysRegistry ? KoRxEvent::cast(area->sysRegistry->at(KORX_EVENT_OBJECT)) : nullptr;
 }

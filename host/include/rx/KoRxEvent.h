@@ -37,3 +37,5 @@ private:
 
 // The current host's event object.
 KoRxEvent* korxEvent();
+// The event object when the host has one; never makes one (safe while the host is torn down).
+KoRxEvent* korxFindEvent();

@@ -50,7 +50,10 @@ struct HookCase {
     KoRx::AppRetCode startResult;
 };
 
-void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using namespace KoRx;
 
@@ -82,7 +85,11 @@ const HookCase kHookCases[] = {
      {"registerServices", "initApp", "impInitAppHook", "impExitAppHook", "exitApp", "unRegisterServices",
       "registerServices", "initApp", "impInitAppHook"},
      kRetOK},
-    {"NothingBeforeStart", {kLoadDwgMsg, kUnloadDwgMsg, kInvkSubrMsg, kUnloadAppMsg, kQuitMsg}, "", {}, kRetOK},
+    {"NothingBeforeStart",
+     {kLoadDwgMsg, kUnloadDwgMsg, kInvkSubrMsg, kUnloadAppMsg, kQuitMsg},
+     "",
+     {},
+     kRetOK},
     {"FailedServicesRefuseTheLoad",
      {kInitAppMsg, kLoadDwgMsg},
      "registerServices",
@@ -120,7 +127,9 @@ TEST_P(HookOrder, FollowsTheMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(OxaAppNol, HookOrder, ::testing::ValuesIn(kHookCases),
-                         [](const ::testing::TestParamInfo<HookCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<HookCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class OxaAppNolTest : public HostSession {};
 
@@ -198,13 +207,16 @@ void initForeign()
     gInitOrder.push_back(L"OxaTestForeign");
     newKoRxClass(L"OxaTestForeign", L"KoRxObject");
 }
-KoRxClass* noDesc() { return nullptr; }
+KoRxClass* noDesc()
+{
+    return nullptr;
+}
 
 // Declared child first: the parent must still be made first.
-OxaRxClassDecorator gOxaDecoratorOxaTestChild(L"OxaTestChild", L"OxaTestParent", initChild, noDesc, &gFakeModule, -1,
-                                              -1);
-OxaRxClassDecorator gOxaDecoratorOxaTestParent(L"OxaTestParent", L"KoRxObject", initParent, noDesc, &gFakeModule, -1,
-                                               -1);
+OxaRxClassDecorator gOxaDecoratorOxaTestChild(L"OxaTestChild", L"OxaTestParent", initChild, noDesc,
+                                              &gFakeModule, -1, -1);
+OxaRxClassDecorator gOxaDecoratorOxaTestParent(L"OxaTestParent", L"KoRxObject", initParent, noDesc,
+                                               &gFakeModule, -1, -1);
 OxaRxClassDecorator gOxaDecoratorOxaTestForeign(L"OxaTestForeign", L"KoRxObject", initForeign, noDesc,
                                                 &gOtherModule, 7, 8);
 

@@ -4,6 +4,7 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "rx/KoRxSystem.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,34 @@ public:
     }
 };
 KORX_DEFINE_CREATABLE(TestPacket, OxaDatabaseData, nullptr, L"OxaTest70")
+
+// Keeps a reactor on its drawing, as module packets do: it must go while the drawing is alive.
+static int gOutlived = 0;
+class WatchingPacket : public OxaDatabaseData {
+public:
+    KORX_DECLARE(WatchingPacket);
+    WatchingPacket() { ++gLive; }
+    ~WatchingPacket() override
+    {
+        --gLive;
+        if (m_reactor.gone)
+            ++gOutlived;
+        else if (database())
+            database()->removeReactor(&m_reactor);
+    }
+    Kova::ErrorStatus init() override
+    {
+        database()->addReactor(&m_reactor);
+        return OxaDatabaseData::init();
+    }
+
+private:
+    struct Reactor : KoDbDatabaseReactor {
+        void goodbye(const KoDbDatabase*) override { gone = true; }
+        bool gone = false;
+    } m_reactor;
+};
+KORX_DEFINE_CREATABLE(WatchingPacket, OxaDatabaseData, nullptr, L"OxaTest70")
 
 // A packet class that cannot be made by name, and a creatable class that is no packet.
 class UnmadePacket : public OxaDatabaseData {
@@ -97,15 +126,18 @@ TEST_F(DatabaseDataTest, OnePacketPerDrawingFromRegistrationToTheDrawingsEnd)
 
 TEST_F(DatabaseDataTest, RegistrationErrors)
 {
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", nullptr), Kova::eNullObjectPointer);
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(nullptr, TestPacket::desc()), Kova::eInvalidInput);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", nullptr),
+              Kova::eNullObjectPointer);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(nullptr, TestPacket::desc()),
+              Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"", TestPacket::desc()), Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", NotAPacket::desc()),
               Kova::eWrongObjectType);
     EXPECT_EQ(gLive, 0);
     ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", TestPacket::desc()), Kova::eOk);
     OxaDatabaseDataMgr* first = OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70");
-    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"oxatest70", TestPacket::desc()), Kova::eInvalidInput);
+    EXPECT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"oxatest70", TestPacket::desc()),
+              Kova::eInvalidInput);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70"), first);
     EXPECT_EQ(gLive, 1);
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::unRegisterPacketType(L"OxaNone70"), Kova::eKeyNotFound);
@@ -115,7 +147,8 @@ TEST_F(DatabaseDataTest, RegistrationErrors)
 TEST_F(DatabaseDataTest, AClassThatMakesNoPacketIsReportedAndLeavesNone)
 {
     clearLog();
-    ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", UnmadePacket::desc()), Kova::eOk);
+    ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", UnmadePacket::desc()),
+              Kova::eOk);
     OxaDatabaseDataMgr* mgr = OxaDatabaseDataMgrDictionary::getMgr(L"OxaTest70");
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->getDatabaseData(db()), nullptr);
@@ -135,6 +168,27 @@ TEST_F(DatabaseDataTest, ManagersAreListedInRegistrationOrder)
     EXPECT_EQ(mgrs, (std::vector<OxaDatabaseDataMgr*>{OxaDatabaseDataMgrDictionary::getMgr(L"OxaB70"),
                                                       OxaDatabaseDataMgrDictionary::getMgr(L"OxaA70")}));
     EXPECT_EQ(gLive, 2);
+}
+
+TEST_F(DatabaseDataTest, AtTheHostsEndPacketsGoBeforeTheirDrawingsWhicheverCameFirst)
+{
+    for (bool packetsFirst : {false, true}) {
+        SCOPED_TRACE(packetsFirst ? "packet type registered before any drawing" : "drawing made first");
+        gOutlived = 0;
+        if (packetsFirst) {
+            kohost::KoHost::reset();
+            ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", WatchingPacket::desc()),
+                      Kova::eOk);
+            ASSERT_EQ(kohost::startSession(true), Kova::eOk);
+        } else {
+            ASSERT_EQ(OxaDatabaseDataMgrDictionary::registerPacketType(L"OxaTest70", WatchingPacket::desc()),
+                      Kova::eOk);
+        }
+        ASSERT_EQ(gLive, 1);
+        kohost::KoHost::reset();
+        EXPECT_EQ(gLive, 0);
+        EXPECT_EQ(gOutlived, 0);
+    }
 }
 
 TEST_F(DatabaseDataTest, APacketWithoutADrawingStopsTheHost)

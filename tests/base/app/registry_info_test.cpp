@@ -16,7 +16,8 @@ protected:
     {
         HKEY k = nullptr;
         std::wstring key = info.key() + L"\\" + section;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                  nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(k, name, 0, type, static_cast<const BYTE*>(data), size);
         RegCloseKey(k);
@@ -25,7 +26,10 @@ protected:
     {
         setRaw(section, name, REG_SZ, text, static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
     }
-    void setDword(const wchar_t* section, const wchar_t* name, DWORD v) { setRaw(section, name, REG_DWORD, &v, 4); }
+    void setDword(const wchar_t* section, const wchar_t* name, DWORD v)
+    {
+        setRaw(section, name, REG_DWORD, &v, 4);
+    }
 };
 
 TEST_F(OxaRegistryInfoTest, MissingValuesGiveTheDefaultAndAreStoredOnlyWhenAsked)

@@ -13,7 +13,10 @@ namespace {
 HINSTANCE _hdllInstance = nullptr;
 AFX_EXTENSION_MODULE gDll;
 
-KoRxClass* descBaseTestPacket() { return KoRxClass::cast(korxClassDictionary()->at(L"BaseTestPacket")); }
+KoRxClass* descBaseTestPacket()
+{
+    return KoRxClass::cast(korxClassDictionary()->at(L"BaseTestPacket"));
+}
 
 // A runtime class made by its module's start, as module classes are.
 class BaseTestPacket : public OxaDatabaseData {
@@ -21,9 +24,15 @@ public:
     KoRxClass* isA() const override { return descBaseTestPacket(); }
 };
 
-KoRxObject* makeBaseTestPacket() { return new BaseTestPacket; }
+KoRxObject* makeBaseTestPacket()
+{
+    return new BaseTestPacket;
+}
 
-void rxInitBaseTestPacket() { newKoRxClass(L"BaseTestPacket", L"OxaDatabaseData", 0, makeBaseTestPacket); }
+void rxInitBaseTestPacket()
+{
+    newKoRxClass(L"BaseTestPacket", L"OxaDatabaseData", 0, makeBaseTestPacket);
+}
 
 OxaRxClassDecorator gOxaDecoratorBaseTestPacket(L"BaseTestPacket", L"OxaDatabaseData", rxInitBaseTestPacket,
                                                 descBaseTestPacket, &_hdllInstance, -1, -1);
@@ -75,7 +84,8 @@ __attribute__((destructor)) void detach()
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
+extern "C" __attribute__((visibility("default"))) KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg,
+                                                                                  void* pkt)
 {
     return ThisApp ? ThisApp->entryPoint(msg, pkt) : KoRx::kRetError;
 }
