@@ -112,6 +112,10 @@ int runApp(const KoAppOptions& options)
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
     closeAllDocuments();
+    // Modules end before the host does, newest first, so that their exit hooks run.
+    std::vector<std::wstring> modules = korxDynamicLinker()->loadedModules();
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m)
+        korxDynamicLinker()->unloadModule(m->c_str(), true);
     koedEditor()->removeReactor(&console);
     KoHost::reset();
     return status;

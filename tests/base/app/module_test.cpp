@@ -21,7 +21,8 @@ TEST_F(BaseModuleTest, HostMessagesRunTheHooksFromLoadToUnload)
     KoRxDynamicLinker* linker = korxDynamicLinker();
     clearLog();
     ASSERT_TRUE(linker->loadModule(path.c_str()));
-    EXPECT_EQ(log(), L"[registerServices][initApp][impInitAppHook]");
+    // The session's drawing is open already: the module hears of it once it has started.
+    EXPECT_EQ(log(), L"[registerServices][initApp][impInitAppHook][initDwg]");
     OxaAppNol* app = OxaAppDictionary::getApp(L"BaseTest70");
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->kovaAppPtr(), linker->appIdOf(L"base_test_module"));
@@ -52,7 +53,7 @@ TEST_F(BaseModuleTest, HostMessagesRunTheHooksFromLoadToUnload)
     // A second load starts it all again.
     clearLog();
     ASSERT_TRUE(linker->loadModule(path.c_str()));
-    EXPECT_EQ(log(), L"[registerServices][initApp][impInitAppHook][impInitAppPostHook]");
+    EXPECT_EQ(log(), L"[registerServices][initApp][impInitAppHook][impInitAppPostHook][initDwg]");
     EXPECT_NE(OxaDatabaseDataMgrDictionary::getMgr(L"BaseTest70"), nullptr);
     ASSERT_TRUE(linker->unloadModule(L"base_test_module"));
 }

@@ -8,7 +8,7 @@ printf 'APPHELLO\nQUIT\n' >s.scr
 run_script s.scr --module "$module"
 [ "$rc" -eq 0 ] || fail "status $rc with a good module"
 order=$(grep -o '\[appmod [a-zA-Z-]*\]' out | tr '\n' ' ')
-[ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] " ] ||
+[ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] [appmod unload] " ] ||
   fail "messages in the wrong order: $order"
 
 echo 'not a library' >broken.so

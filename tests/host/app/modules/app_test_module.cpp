@@ -41,6 +41,9 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
     case KoRx::kQuitMsg:
         note(L"quit");
         break;
+    case KoRx::kUnloadAppMsg:
+        note(L"unload");
+        break;
     default:
         break;
     }
