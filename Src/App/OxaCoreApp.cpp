@@ -1,5 +1,6 @@
 #include "App/OxaCoreApp.h"
 
+#include "OxaBaseServices.h"
 #include "OxaRxClassDecorator.h"
 
 OXACORE_RX_DEFINE(OxaCoreApp, OxaAppNol, nullptr)
@@ -30,6 +31,16 @@ void OxaCoreApp::getRequiredNonOxaDelayLoadModules(OxaRmCStringArray& names)
 OxaRmCString OxaCoreApp::getComponentName()
 {
     return OxaRmCString(appName(), 12280);
+}
+
+Kova::ErrorStatus OxaCoreApp::registerServices()
+{
+    return OxaBaseServices::registerService(this);
+}
+
+Kova::ErrorStatus OxaCoreApp::unRegisterServices()
+{
+    return OxaBaseServices::unRegisterService(this);
 }
 
 OxaCoreApp* GetOxaCoreApp()

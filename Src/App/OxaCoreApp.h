@@ -29,6 +29,8 @@ class OxaCoreApp : public OxaAppNol {
     void getRequiredNonOxaModules(OxaRmCStringArray& names) override;
     void getRequiredNonOxaDelayLoadModules(OxaRmCStringArray& names) override;
     OxaRmCString getComponentName() override;
+    Kova::ErrorStatus registerServices() override;
+    Kova::ErrorStatus unRegisterServices() override;
 
 private:
     int m_explodeType = 0;

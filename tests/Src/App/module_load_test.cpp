@@ -3,6 +3,7 @@
 #include "HostSession.h"
 #include "KoText.h"
 #include "OxaAppDictionary.h"
+#include "OxaBaseServices.h"
 #include "OxaRmStrings.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
@@ -22,6 +23,7 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     const std::wstring path = kohost::fromUtf8(file.string());
     KoRxDynamicLinker* linker = korxDynamicLinker();
     ASSERT_EQ(OxaAppDictionary::getApp(L"OxaCore70"), nullptr);
+    ASSERT_EQ(OxaBaseServices::service(), nullptr);
 
     ASSERT_TRUE(linker->loadModule(path.c_str()));
     HMODULE module = GetModuleHandleW(path.c_str());
@@ -37,6 +39,7 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     ASSERT_NE(app->isA(), nullptr);
     EXPECT_STREQ(app->isA()->name(), L"OxaCoreApp");
     EXPECT_TRUE(app->isKindOf(OxaAppNol::desc()));
+    EXPECT_NE(OxaBaseServices::service(), nullptr);
 
     // The exported globals are the module's own.
     auto* thisApp = reinterpret_cast<OxaCoreApp**>(GetProcAddress(module, "ThisApp"));
@@ -66,6 +69,7 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_TRUE(OxaAppDictionary::getApps().empty());
     EXPECT_FALSE(korxClassDictionary()->has(L"OxaCoreApp"));
     EXPECT_FALSE(OxaRm::isModuleRegistered(L"OxaCore70"));
+    EXPECT_EQ(OxaBaseServices::service(), nullptr);
 }
 
 } // namespace
