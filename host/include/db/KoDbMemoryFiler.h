@@ -6,6 +6,7 @@
 #include "db/KoDbFiler.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kohost {
@@ -74,11 +75,31 @@ protected:
     virtual std::uint64_t handleForId(const KoDbObjectId& id, IdKind kind);
 
 public:
-    // Raw bytes in and out, checked against what is left.
-    Kova::ErrorStatus put(const void* p, std::size_t n);
-    Kova::ErrorStatus get(void* p, std::size_t n);
+    // Raw bytes in and out, checked against what is left. Inline: objects file field by field, so
+    // these run for every few bytes.
+    Kova::ErrorStatus put(const void* p, std::size_t n)
+    {
+        if (m_status != Kova::eOk)
+            return m_status;
+        const std::size_t used = m_buf.size();
+        if (m_buf.capacity() - used < n)
+            grow(n);
+        m_buf.resize(used + n);
+        std::memcpy(m_buf.data() + used, p, n);
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus get(void* p, std::size_t n)
+    {
+        if (m_status != Kova::eOk || n > m_buf.size() - m_pos)
+            return getFailed(p, n);
+        std::memcpy(p, m_buf.data() + m_pos, n);
+        m_pos += n;
+        return Kova::eOk;
+    }
 
 private:
+    void grow(std::size_t n);
+    Kova::ErrorStatus getFailed(void* p, std::size_t n);
     Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind);
 
