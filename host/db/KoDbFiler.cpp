@@ -199,7 +199,7 @@ namespace kohost {
 KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type) {}
 
 KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size)
-    : m_db(db), m_type(type), m_buf(data, data + size)
+    : m_db(db), m_type(type), m_buf(data, data + size), m_end(size)
 {
 }
 
@@ -207,8 +207,10 @@ KoDbMemoryFiler::~KoDbMemoryFiler() = default;
 
 std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 {
+    m_buf.resize(m_end);
     std::vector<std::uint8_t> b = std::move(m_buf);
     m_buf.clear();
+    m_end = 0;
     m_pos = 0;
     return b;
 }
@@ -216,6 +218,7 @@ std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 {
     m_buf = std::move(data);
+    m_end = m_buf.size();
     m_pos = 0;
     m_status = Kova::eOk;
 }
@@ -223,7 +226,7 @@ void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 void KoDbMemoryFiler::grow(std::size_t n)
 {
     // Doubling, from a size that holds a typical object, keeps filing linear in what is written.
-    m_buf.reserve(std::max({m_buf.capacity() * 2, m_buf.size() + n, std::size_t{256}}));
+    m_buf.resize(std::max({m_buf.capacity(), m_buf.size() * 2, m_end + n, std::size_t{256}}));
 }
 
 Kova::ErrorStatus KoDbMemoryFiler::getFailed(void* p, std::size_t n)
@@ -281,11 +284,7 @@ Kova::ErrorStatus KoDbMemoryFiler::writeString(const std::wstring& s)
     if (put(&n, 4) != Kova::eOk)
         return m_status;
     // One 4-byte unit per character, whatever the width of wchar_t.
-    const std::size_t used = m_buf.size();
-    if (m_buf.capacity() - used < 4 * std::size_t{n})
-        grow(4 * std::size_t{n});
-    m_buf.resize(used + 4 * std::size_t{n});
-    std::uint8_t* dst = m_buf.data() + used;
+    std::uint8_t* dst = extend(4 * std::size_t{n});
     for (std::uint32_t i = 0; i < n; ++i) {
         const auto u = static_cast<std::uint32_t>(s[i]);
         std::memcpy(dst + 4 * std::size_t{i}, &u, 4);
