@@ -61,7 +61,7 @@ constexpr EntityKind kEntityKinds[] = {
     {L"LINE", true},        {L"POINT", true},      {L"CIRCLE", true},     {L"ARC", true},
     {L"SOLID", true},       {L"TRACE", true},      {L"TEXT", true},       {L"SHAPE", true},
     {L"INSERT", true},      {L"ATTRIB", true},     {L"ATTDEF", true},     {L"POLYLINE", true},
-    {L"VERTEX", true},      {L"SEQEND", true},     {L"VIEWPORT", false},   {L"3DFACE", true},
+    {L"VERTEX", true},      {L"SEQEND", true},     {L"VIEWPORT", true},    {L"3DFACE", true},
     {L"ELLIPSE", true},     {L"LWPOLYLINE", false}, {L"MTEXT", false},    {L"DIMENSION", false},
     {L"HATCH", false},      {L"SPLINE", false},    {L"XLINE", false},     {L"RAY", false},
     {L"REGION", false},     {L"3DSOLID", false},   {L"BODY", false},      {L"LEADER", false},

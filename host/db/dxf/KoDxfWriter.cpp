@@ -6,6 +6,7 @@
 #include "db/KoDbFileHooks.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLayout.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
@@ -18,11 +19,13 @@
 #include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbPolyline.h"
-#include "db/entities/KoDbViewport.h"
 #include "db/file/KoDxfOut.h"
+#include "KoText.h"
 #include "koge.h"
 
 #include <memory>
+#include <set>
+#include <string_view>
 
 namespace kohost {
 
@@ -122,6 +125,10 @@ public:
 
     Kova::ErrorStatus write(const wchar_t* path)
     {
+        // The classic form has one paper space, the active layout's; the other layouts are blocks.
+        m_activePaper = m_db->tilemode() ? m_db->paperSpaceId() : m_db->currentSpaceId();
+        if (m_activePaper.isNull() || m_activePaper == m_db->modelSpaceId())
+            m_activePaper = m_db->paperSpaceId();
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
         section(KoDxfToken::kTablesSection);
@@ -139,11 +146,7 @@ public:
         m_out.start(KoDxfToken::kEndSection);
         section(KoDxfToken::kEntitiesSection);
         entities(m_db->modelSpaceId(), false);
-        // The classic form has one paper space: the active layout's.
-        KoDbObjectId paper = m_db->tilemode() ? m_db->paperSpaceId() : m_db->currentSpaceId();
-        if (paper.isNull() || paper == m_db->modelSpaceId())
-            paper = m_db->paperSpaceId();
-        entities(paper, true);
+        entities(m_activePaper, true);
         m_out.start(KoDxfToken::kEndSection);
         m_out.start(KoDxfToken::kEndOfFile);
         return m_out.commit();
@@ -200,13 +203,37 @@ private:
         m_out.start(KoDxfToken::kEndTable);
     }
 
+    // A layout that is not the paper space goes out as a block named after it: readers of the classic
+    // form take any other block named as a paper space for the remains of a lost layout and drop it.
+    std::wstring layoutBlockName(const KoDbBlockTableRecord& b, std::set<std::wstring>& taken)
+    {
+        std::wstring base = L"Layout";
+        KoDbObjectPointer<KoDbLayout> layout(b.getLayoutId(), KoDb::kForRead);
+        if (layout.openStatus() == Kova::eOk && !layout->layoutName().empty())
+            base = layout->layoutName();
+        for (wchar_t& c : base)
+            if (c < 0x20 || std::wstring_view(L"<>/\\\":;?*|=,`").find(c) != std::wstring_view::npos)
+                c = L'_';
+        std::wstring name = base;
+        for (int n = 2; !taken.insert(kohost::toUpper(name)).second; ++n)
+            name = base + L"_" + std::to_wstring(n);
+        return name;
+    }
+
     void blocks()
     {
-        for (const KoDbObjectId& id : recordIds<KoDbBlockTable>()) {
+        const std::vector<KoDbObjectId> ids = recordIds<KoDbBlockTable>();
+        std::set<std::wstring> taken;
+        for (const KoDbObjectId& id : ids) {
             KoDbObjectPointer<KoDbBlockTableRecord> b(id, KoDb::kForRead);
-            if (b.openStatus() != Kova::eOk || b->isLayout() || id == m_db->modelSpaceId() ||
-                id == m_db->paperSpaceId())
+            if (b.openStatus() == Kova::eOk)
+                taken.insert(kohost::toUpper(b->name()));
+        }
+        for (const KoDbObjectId& id : ids) {
+            KoDbObjectPointer<KoDbBlockTableRecord> b(id, KoDb::kForRead);
+            if (b.openStatus() != Kova::eOk || id == m_db->modelSpaceId() || id == m_activePaper)
                 continue;
+            const std::wstring name = b->isLayout() ? layoutBlockName(*b, taken) : b->name();
             bool hasAttdefs = false;
             for (const KoDbObjectId& e : b->entityIds())
                 if (!e.isErased() && e.objectClass() &&
@@ -215,12 +242,12 @@ private:
             m_out.start(KoDxfToken::kBlock);
             m_out.hexHandle(5, id.handle().value());
             m_out.token(8, KoDxfToken::kLayerZero);
-            m_out.string(2, b->name());
-            m_out.integer(70, (b->isAnonymous() ? 1 : 0) | (hasAttdefs ? 2 : 0) |
+            m_out.string(2, name);
+            m_out.integer(70, (b->isAnonymous() && !b->isLayout() ? 1 : 0) | (hasAttdefs ? 2 : 0) |
                                   (b->isFromExternalReference() ? 4 : 0) | (b->isFromOverlayReference() ? 8 : 0));
             const KoGePoint3d& o = b->origin();
             m_out.point(10, o.x, o.y, o.z);
-            m_out.string(3, b->name());
+            m_out.string(3, name);
             m_out.string(1, b->pathName());
             m_blockOwner = id.handle().value();
             writeEntities(*b, false);
@@ -330,8 +357,6 @@ private:
 
     void writeEntity(const KoDbEntity& e, bool paperSpace, int depth)
     {
-        if (e.isKindOf(KoDbViewport::desc()))
-            return; // its view lives in data the classic form keeps in another application's terms
         if (const auto* pl = KoDbPolyline::cast(&e)) {
             polyline(*pl, paperSpace);
             return;
@@ -364,6 +389,7 @@ private:
     KoDxfFileFiler m_filer;
     KoDxfOut& m_out;
     std::uint64_t m_blockOwner = 0; // the block being written, 0 in the spaces
+    KoDbObjectId m_activePaper; // the layout written as the paper space
 };
 
 } // namespace

@@ -2,13 +2,38 @@
 
 usage: dxf_audit.py FILE.dxf EXPECTED.json
 EXPECTED holds any of: "modelspace" and "paperspace" (lists of entity types in order),
-"layers" (names that must be there), "blocks" ({name: [entity types]}), "attribs" ({tag: text}).
+"layers" (names that must be there), "blocks" ({name: [entity types]}), "attribs" ({tag: text}),
+"viewports" ({block name, "" for the paper space: [{attribute: value}]} for its VIEWPORT entities in
+order; "frozen" is the layer names of the host's "KOVA" extended data).
 Prints what differs and exits 1 on any error or difference.
 """
 import json
 import sys
 
 import ezdxf
+
+
+def viewport_facts(vp, keys):
+    facts = {}
+    for k in keys:
+        if k == "frozen":
+            xd = vp.get_xdata("KOVA") if vp.has_xdata("KOVA") else []
+            facts[k] = [v for c, v in xd if c == 1003]
+        else:
+            v = vp.dxf.get(k)
+            facts[k] = list(v) if isinstance(v, (tuple, list)) or hasattr(v, "x") else v
+    return facts
+
+
+def same(got, want):
+    def close(a, b):
+        if isinstance(b, list):
+            return isinstance(a, list) and len(a) == len(b) and all(close(x, y) for x, y in zip(a, b))
+        if isinstance(b, (int, float)) and not isinstance(b, bool):
+            return isinstance(a, (int, float)) and abs(a - b) <= 1e-9 * max(1.0, abs(b))
+        return a == b
+
+    return all(close(got.get(k), v) for k, v in want.items())
 
 
 def main(path, expected_path):
@@ -45,6 +70,12 @@ def main(path, expected_path):
                 got[a.dxf.tag] = a.dxf.text
         if got != want["attribs"]:
             problems.append("attributes %s, want %s" % (got, want["attribs"]))
+    for name, vps in want.get("viewports", {}).items():
+        space = doc.layout() if name == "" else doc.blocks.get(name)
+        got = list(space.query("VIEWPORT")) if space else []
+        got = [viewport_facts(e, w.keys()) for e, w in zip(got, vps)] if len(got) == len(vps) else got
+        if len(got) != len(vps) or not all(same(g, w) for g, w in zip(got, vps)):
+            problems.append("viewports of %r are %s, want %s" % (name, got, vps))
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <numbers>
 #include <sys/wait.h>
 
 namespace {
@@ -62,6 +63,85 @@ TEST_F(FileTest, DxfPolylinesInsideABlockKeepTheirVerticesAndEnd)
         "blocks": {"Frame": ["POLYLINE", "POLYLINE"]}
     })");
     EXPECT_TRUE(ok) << report;
+}
+
+// A floating viewport onto model space in the given layout block.
+KoDbObjectId addViewport(KoDbDatabase* db, KoDbObjectId block, double x, double twist, KoDbObjectId frozen)
+{
+    auto* vp = new KoDbViewport();
+    vp->setCenterPoint(KoGePoint3d(x, 50, 0));
+    vp->setWidth(80);
+    vp->setHeight(60);
+    vp->setViewCenter(KoGePoint2d(5, 2.5));
+    vp->setViewTarget(KoGePoint3d(1, 2, 0));
+    vp->setViewDirection(KoGeVector3d(1, 1, 1));
+    vp->setViewHeight(12.5);
+    vp->setTwistAngle(twist);
+    const KoDbObjectId id = append(block, vp, db);
+    KoDbObjectPointer<KoDbViewport> open(id, KoDb::kForWrite);
+    KoDbObjectIdArray ids;
+    ids.append(frozen);
+    EXPECT_EQ(open->freezeLayersInViewport(ids), Kova::eOk);
+    return id;
+}
+
+TEST_F(FileTest, DxfCarriesTheViewportsAndEntitiesOfEveryLayout)
+{
+    const KoDbObjectId walls = addRecord<KoDbLayerTable>(db, new KoDbLayerTableRecord(), L"Walls");
+    const KoDbObjectId doors = addRecord<KoDbLayerTable>(db, new KoDbLayerTableRecord(), L"Doors");
+    append(db->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 5, 0)), db);
+    // A block of the user's that has the name a layout would take.
+    const KoDbObjectId clash = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Sheet 2");
+    append(clash, new KoDbPoint(KoGePoint3d(1, 1, 0)), db);
+    KoDbLayoutManager* lm = kodbLayoutManager();
+    const std::wstring first = lm->layoutNames(db).at(1);
+    KoDbObjectId sheet, sheetBlock;
+    ASSERT_EQ(lm->createLayout(L"Sheet 2", sheet, sheetBlock, db), Kova::eOk);
+    // Each layout: its own paper viewport, a floating one and something drawn on the sheet.
+    for (const KoDbObjectId& block : {db->paperSpaceId(), sheetBlock}) {
+        auto* own = new KoDbViewport();
+        own->setCenterPoint(KoGePoint3d(100, 75, 0));
+        own->setWidth(200);
+        own->setHeight(150);
+        append(block, own, db);
+    }
+    addViewport(db, db->paperSpaceId(), 60, 0, walls);
+    append(db->paperSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(200, 0, 0)), db);
+    addViewport(db, sheetBlock, 140, std::numbers::pi / 6, doors);
+    append(sheetBlock, new KoDbCircle(KoGePoint3d(10, 10, 0), KoGeVector3d::kZAxis, 3), db);
+
+    const std::string firstViewports = R"([
+        {"center": [100, 75, 0], "width": 200, "height": 150, "status": 1, "id": 1, "frozen": []},
+        {"center": [60, 50, 0], "width": 80, "height": 60, "status": 2, "id": 2, "view_center_point": [5, 2.5, 0],
+         "view_target_point": [1, 2, 0], "view_direction_vector": [1, 1, 1], "view_height": 12.5,
+         "view_twist_angle": 0, "frozen": ["Walls"]}])";
+    const std::string sheetViewports = R"([
+        {"center": [100, 75, 0], "status": 1, "id": 1, "frozen": []},
+        {"center": [140, 50, 0], "status": 2, "id": 2, "view_height": 12.5, "view_twist_angle": 30,
+         "frozen": ["Doors"]}])";
+    // The active layout is the paper space; the other goes out as a block named after it, made unique.
+    struct Case {
+        std::wstring active;
+        const char* file;
+        std::wstring otherBlock;
+        std::string paper, paperViewports, other, otherViewports;
+    };
+    const Case cases[] = {
+        {first, "first.dxf", L"Sheet 2_2", R"(["VIEWPORT", "VIEWPORT", "LINE"])", firstViewports,
+         R"(["VIEWPORT", "VIEWPORT", "CIRCLE"])", sheetViewports},
+        {L"Sheet 2", "sheet.dxf", first, R"(["VIEWPORT", "VIEWPORT", "CIRCLE"])", sheetViewports,
+         R"(["VIEWPORT", "VIEWPORT", "LINE"])", firstViewports},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(lm->setCurrentLayout(c.active.c_str(), db), Kova::eOk);
+        ASSERT_EQ(db->dxfOut(path(c.file).c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        const auto [ok, report] = audit(dir / c.file, std::string(R"({"modelspace": ["LINE"], "paperspace": )") +
+                                                          c.paper + R"(, "blocks": {"Sheet 2": ["POINT"], ")" + kohost::toUtf8(c.otherBlock) + R"(": )" +
+                                                          c.other + R"(}, "viewports": {"": )" + c.paperViewports +
+                                                          R"(, ")" + kohost::toUtf8(c.otherBlock) + R"(": )" + c.otherViewports + "}}");
+        EXPECT_TRUE(ok) << report;
+    }
 }
 
 } // namespace
