@@ -1,0 +1,71 @@
+// The module as the host sees it: a library loaded through the dynamic linker.
+#include "App/OxaCoreApp.h"
+#include "HostSession.h"
+#include "KoText.h"
+#include "OxaAppDictionary.h"
+#include "OxaRmStrings.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class ModuleLoadTest : public HostSession {};
+
+TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
+{
+    const std::filesystem::path file(OXACORE_MODULE);
+    ASSERT_EQ(file.parent_path(), std::filesystem::path(OXA_BINARY_DIR) / "lib");
+    const std::wstring path = kohost::fromUtf8(file.string());
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    ASSERT_EQ(OxaAppDictionary::getApp(L"OxaCore70"), nullptr);
+
+    ASSERT_TRUE(linker->loadModule(path.c_str()));
+    HMODULE module = GetModuleHandleW(path.c_str());
+    ASSERT_NE(module, nullptr);
+
+    // Attaching made the one application; the start message reached it.
+    OxaAppNol* app = OxaAppDictionary::getApp(L"OxaCore70");
+    ASSERT_NE(app, nullptr);
+    EXPECT_STREQ(app->displayName(), L"OxaCore");
+    EXPECT_TRUE(app->isStarted());
+    EXPECT_EQ(app->kovaAppPtr(), linker->appIdOf(L"OxaCore"));
+    EXPECT_EQ(app->moduleHandle(), module);
+    ASSERT_NE(app->isA(), nullptr);
+    EXPECT_STREQ(app->isA()->name(), L"OxaCoreApp");
+    EXPECT_TRUE(app->isKindOf(OxaAppNol::desc()));
+
+    // The exported globals are the module's own.
+    auto* thisApp = reinterpret_cast<OxaCoreApp**>(GetProcAddress(module, "ThisApp"));
+    auto* handle = reinterpret_cast<HINSTANCE*>(GetProcAddress(module, "_hdllInstance"));
+    FARPROC entry = GetProcAddress(module, "korxEntryPoint");
+    ASSERT_TRUE(thisApp && handle && entry);
+    EXPECT_EQ(static_cast<OxaAppNol*>(*thisApp), app);
+    EXPECT_EQ(*handle, module);
+    EXPECT_EQ(Mac_GetCurrentModule(reinterpret_cast<const void*>(entry)), module);
+    auto explodeType =
+        reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "activeExplodeType")));
+    ASSERT_NE(explodeType, nullptr);
+    (*thisApp)->setExplodeType(3);
+    EXPECT_EQ(explodeType(), 3);
+    (*thisApp)->setExplodeType(0);
+
+    // Its messages are compiled in.
+    const std::wstring* component = OxaRm::findString(L"OxaCore70", 12280);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(app->getComponentName().str(), *component);
+    EXPECT_FALSE(component->empty());
+
+    ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
+    EXPECT_FALSE(linker->isApplicationLoaded(L"OxaCore"));
+    EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
+    EXPECT_EQ(OxaAppDictionary::getApp(L"OxaCore70"), nullptr);
+    EXPECT_TRUE(OxaAppDictionary::getApps().empty());
+    EXPECT_FALSE(korxClassDictionary()->has(L"OxaCoreApp"));
+    EXPECT_FALSE(OxaRm::isModuleRegistered(L"OxaCore70"));
+}
+
+} // namespace
