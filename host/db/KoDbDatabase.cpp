@@ -204,14 +204,20 @@ Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFo
     id.setNull();
     if (h.isNull())
         return Kova::eNullHandle;
-    auto it = m_state->stubs.find(h.value());
-    if (it != m_state->stubs.end()) {
+    if (!createIfNotFound) {
+        auto it = m_state->stubs.find(h.value());
+        if (it == m_state->stubs.end())
+            return Kova::eUnknownHandle;
         id = KoDbObjectId(&it->second);
         return Kova::eOk;
     }
-    if (!createIfNotFound)
-        return Kova::eUnknownHandle;
-    kohost::KoDbStub& s = m_state->stubs[h.value()];
+    // One hash lookup whether the handle is known or new: reading a file asks for every id it meets.
+    auto [it, made] = m_state->stubs.try_emplace(h.value());
+    kohost::KoDbStub& s = it->second;
+    if (!made) {
+        id = KoDbObjectId(&s);
+        return Kova::eOk;
+    }
     s.db = this;
     s.handle = h.value();
     if (h.value() >= m_state->handseed)

@@ -4,6 +4,7 @@
 #include "db/KoDbMemoryFiler.h"
 #include "db/KoDbDatabase.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -198,7 +199,7 @@ namespace kohost {
 KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type) {}
 
 KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size)
-    : m_db(db), m_type(type), m_buf(data, data + size)
+    : m_db(db), m_type(type), m_buf(data, data + size), m_end(size)
 {
 }
 
@@ -206,8 +207,10 @@ KoDbMemoryFiler::~KoDbMemoryFiler() = default;
 
 std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 {
+    m_buf.resize(m_end);
     std::vector<std::uint8_t> b = std::move(m_buf);
     m_buf.clear();
+    m_end = 0;
     m_pos = 0;
     return b;
 }
@@ -215,49 +218,42 @@ std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 {
     m_buf = std::move(data);
+    m_end = m_buf.size();
     m_pos = 0;
     m_status = Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbMemoryFiler::put(const void* p, std::size_t n)
+void KoDbMemoryFiler::grow(std::size_t n)
 {
-    if (m_status != Kova::eOk)
-        return m_status;
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    m_buf.insert(m_buf.end(), b, b + n);
-    return Kova::eOk;
+    // Doubling, from a size that holds a typical object, keeps filing linear in what is written.
+    m_buf.resize(std::max({m_buf.capacity(), m_buf.size() * 2, m_end + n, std::size_t{256}}));
 }
 
-Kova::ErrorStatus KoDbMemoryFiler::get(void* p, std::size_t n)
+Kova::ErrorStatus KoDbMemoryFiler::getFailed(void* p, std::size_t n)
 {
-    if (m_status != Kova::eOk || n > m_buf.size() - m_pos) {
-        if (m_status == Kova::eOk)
-            m_status = Kova::eEndOfFile;
-        std::memset(p, 0, n);
-        return m_status;
-    }
-    std::memcpy(p, m_buf.data() + m_pos, n);
-    m_pos += n;
-    return Kova::eOk;
+    if (m_status == Kova::eOk)
+        m_status = Kova::eEndOfFile;
+    std::memset(p, 0, n);
+    return m_status;
 }
 
 namespace {
 template <class T>
-Kova::ErrorStatus getValue(KoDbMemoryFiler* f, T* v, Kova::ErrorStatus (KoDbMemoryFiler::*get)(void*, std::size_t))
+Kova::ErrorStatus getValue(KoDbMemoryFiler* f, T* v)
 {
     T x{};
-    Kova::ErrorStatus es = (f->*get)(&x, sizeof x);
+    Kova::ErrorStatus es = f->get(&x, sizeof x);
     if (v)
         *v = x;
     return es;
 }
 } // namespace
 
-Kova::ErrorStatus KoDbMemoryFiler::readInt8(std::int8_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
-Kova::ErrorStatus KoDbMemoryFiler::readInt16(std::int16_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
-Kova::ErrorStatus KoDbMemoryFiler::readInt32(std::int32_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
-Kova::ErrorStatus KoDbMemoryFiler::readInt64(std::int64_t* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
-Kova::ErrorStatus KoDbMemoryFiler::readDouble(double* v) { return getValue(this, v, &KoDbMemoryFiler::get); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt8(std::int8_t* v) { return getValue(this, v); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt16(std::int16_t* v) { return getValue(this, v); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt32(std::int32_t* v) { return getValue(this, v); }
+Kova::ErrorStatus KoDbMemoryFiler::readInt64(std::int64_t* v) { return getValue(this, v); }
+Kova::ErrorStatus KoDbMemoryFiler::readDouble(double* v) { return getValue(this, v); }
 
 Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
 {
@@ -270,11 +266,13 @@ Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
         return m_status;
     }
     s.resize(n);
+    const std::uint8_t* src = m_buf.data() + m_pos;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t c;
-        get(&c, 4);
+        std::memcpy(&c, src + 4 * std::size_t{i}, 4);
         s[i] = static_cast<wchar_t>(c);
     }
+    m_pos += 4 * std::size_t{n};
     return m_status;
 }
 
@@ -282,11 +280,14 @@ Kova::ErrorStatus KoDbMemoryFiler::writeString(const std::wstring& s)
 {
     if (s.size() > 0xffffffffu)
         return Kova::eStringTooLong;
-    std::uint32_t n = static_cast<std::uint32_t>(s.size());
-    put(&n, 4);
-    for (wchar_t c : s) {
-        std::uint32_t u = static_cast<std::uint32_t>(c);
-        put(&u, 4);
+    const std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    if (put(&n, 4) != Kova::eOk)
+        return m_status;
+    // One 4-byte unit per character, whatever the width of wchar_t.
+    std::uint8_t* dst = extend(4 * std::size_t{n});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const auto u = static_cast<std::uint32_t>(s[i]);
+        std::memcpy(dst + 4 * std::size_t{i}, &u, 4);
     }
     return m_status;
 }

@@ -188,25 +188,23 @@ private:
     {
         m_out.write(dwgformat::kObjectsTag, 4);
         m_out.writeValue<std::uint64_t>(m_objects.size());
-        std::vector<std::uint8_t> buf;
         for (std::size_t i = 0; i < m_objects.size(); ++i) {
             const KoDbObject* o = m_objects[i];
-            buf.clear();
-            m_filer.setBuffer(std::move(buf));
+            m_filer.clearBuffer();
             if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
                 return es;
-            const std::size_t fieldsSize = m_filer.buffer().size();
+            const std::size_t fieldsSize = m_filer.size();
             const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
             if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
                 return es;
-            buf = m_filer.takeBuffer();
-            if (buf.size() > 0xffffffffu)
+            const std::size_t dataSize = m_filer.size();
+            if (dataSize > 0xffffffffu)
                 return Kova::eOutOfRange;
             m_out.writeValue<std::uint64_t>(o->handle().value());
             m_out.writeValue<std::uint32_t>(m_classIndex[i]);
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(buf.size()));
+            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(dataSize));
             m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(fieldsSize));
-            m_out.write(buf.data(), buf.size());
+            m_out.write(m_filer.data(), dataSize);
             std::vector<std::uint8_t> g = graphicsOf(o, m_classIndex[i]);
             m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
             m_out.write(g.data(), g.size());

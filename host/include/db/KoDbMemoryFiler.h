@@ -6,6 +6,7 @@
 #include "db/KoDbFiler.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kohost {
@@ -28,12 +29,25 @@ public:
     void resetFilerStatus() override { m_status = Kova::eOk; }
     KoDbDatabase* database() const override { return m_db; }
 
-    const std::vector<std::uint8_t>& buffer() const { return m_buf; }
+    // What was filed (or given to read).
+    const std::vector<std::uint8_t>& buffer() const
+    {
+        m_buf.resize(m_end);
+        return m_buf;
+    }
+    std::size_t size() const { return m_end; }
+    const std::uint8_t* data() const { return m_buf.data(); }
+    // Empties the buffer for writing again, keeping its room.
+    void clearBuffer()
+    {
+        m_end = m_pos = 0;
+        m_status = Kova::eOk;
+    }
     std::vector<std::uint8_t> takeBuffer();
     void setBuffer(std::vector<std::uint8_t> data);
     std::size_t position() const { return m_pos; }
-    void seek(std::size_t pos) { m_pos = pos <= m_buf.size() ? pos : m_buf.size(); }
-    std::size_t remaining() const { return m_buf.size() - m_pos; }
+    void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
+    std::size_t remaining() const { return m_end - m_pos; }
     void rewind() { m_pos = 0; m_status = Kova::eOk; }
 
     Kova::ErrorStatus readInt8(std::int8_t* v) override;
@@ -74,18 +88,45 @@ protected:
     virtual std::uint64_t handleForId(const KoDbObjectId& id, IdKind kind);
 
 public:
-    // Raw bytes in and out, checked against what is left.
-    Kova::ErrorStatus put(const void* p, std::size_t n);
-    Kova::ErrorStatus get(void* p, std::size_t n);
+    // Raw bytes in and out, checked against what is left. Inline: objects file field by field, so
+    // these run for every few bytes.
+    Kova::ErrorStatus put(const void* p, std::size_t n)
+    {
+        if (m_status != Kova::eOk)
+            return m_status;
+        std::memcpy(extend(n), p, n);
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus get(void* p, std::size_t n)
+    {
+        if (m_status != Kova::eOk || n > m_end - m_pos)
+            return getFailed(p, n);
+        std::memcpy(p, m_buf.data() + m_pos, n);
+        m_pos += n;
+        return Kova::eOk;
+    }
 
 private:
+    // Room for n more bytes at the end, counted as filed.
+    std::uint8_t* extend(std::size_t n)
+    {
+        if (m_buf.size() - m_end < n)
+            grow(n);
+        std::uint8_t* p = m_buf.data() + m_end;
+        m_end += n;
+        return p;
+    }
+    void grow(std::size_t n);
+    Kova::ErrorStatus getFailed(void* p, std::size_t n);
     Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind);
 
     KoDbDatabase* m_db;
     KoDb::FilerType m_type;
     Kova::ErrorStatus m_status = Kova::eOk;
-    std::vector<std::uint8_t> m_buf;
+    // Bytes past m_end are spare room, so that writing a field need not resize the vector.
+    mutable std::vector<std::uint8_t> m_buf;
+    std::size_t m_end = 0;
     std::size_t m_pos = 0;
 };
 
