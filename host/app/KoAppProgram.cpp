@@ -112,10 +112,13 @@ int runApp(const KoAppOptions& options)
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
     closeAllDocuments();
-    // Modules end before the host does, newest first, so that their exit hooks run.
-    std::vector<std::wstring> modules = korxDynamicLinker()->loadedModules();
+    // Modules end before the host does, newest first, so that their exit hooks run; a module
+    // that locked itself stays to the end of the process, as it asked.
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    std::vector<std::wstring> modules = linker->loadedModules();
     for (auto m = modules.rbegin(); m != modules.rend(); ++m)
-        korxDynamicLinker()->unloadModule(m->c_str(), true);
+        if (!linker->isAppLocked(linker->appIdOf(m->c_str())))
+            linker->unloadModule(m->c_str(), true);
     koedEditor()->removeReactor(&console);
     KoHost::reset();
     return status;

@@ -11,6 +11,13 @@ order=$(grep -o '\[appmod [a-zA-Z-]*\]' out | tr '\n' ' ')
 [ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] [appmod unload] " ] ||
   fail "messages in the wrong order: $order"
 
+# A module that locked itself is not unloaded at the end, and that is no error.
+APPTEST_LOCK=1 run_script s.scr --module "$module"
+[ "$rc" -eq 0 ] || fail "status $rc with a locked module"
+expect_in out "[appmod quit]"
+! grep -q 'appmod unload' out || fail "a locked module was unloaded"
+! grep -qi 'locked' out || fail "the quit complained about the lock"
+
 echo 'not a library' >broken.so
 run_script s.scr --module "$work/broken.so" --module "$module"
 [ "$rc" -eq 3 ] || fail "status $rc with a module that does not load, expected 3"

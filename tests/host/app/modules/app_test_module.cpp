@@ -20,11 +20,13 @@ static void tick(HWND, UINT, UINT_PTR id, DWORD)
     note(L"tick");
 }
 
-APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
+APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
 {
     switch (msg) {
     case KoRx::kInitAppMsg:
         note(L"init");
+        if (std::getenv("APPTEST_LOCK"))
+            korxDynamicLinker()->lockApplication(pkt);
         koedCommandStack()->addCommand(L"APPTEST", L"APPHELLO", L"APPHELLO", Kova::kModal, hello);
         if (std::getenv("APPTEST_TIMER"))
             SetTimer(nullptr, 0, 100, tick);
