@@ -9,6 +9,7 @@
 #include "db/KoDbObjectId.h"
 
 class KoDbEntity;
+class KoRxClass;
 
 namespace Oxa {
 
@@ -31,5 +32,14 @@ OXABASE_EXPORT Kova::ErrorStatus objIdToEname(const KoDbObjectId& id, kods_name 
 // caller closes it.
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode mode);
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode);
+
+// The name a person reads for a class: its runtime-class name without the host's or the
+// product's prefix ("KoDbLine" is "Line", "OxaDbWall" is "Wall"); empty for null.
+OXABASE_EXPORT OxaRmCString classTypeToDisplayName(const KoRxClass* cls);
+// Whether the entity's layer is locked; with report, a message says so on the command line.
+// False for null or a layer that cannot be opened.
+OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
+// "Yes" or "No", as the product's messages show a switch.
+OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 
 } // namespace Oxa
