@@ -243,6 +243,25 @@ KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode)
     return openKoDbEntity(id, mode);
 }
 
+resbuf* ptArrayToResbuf(const KoGePoint3dArray& points)
+{
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    for (int i = 0; i < points.length(); ++i) {
+        resbuf* rb = koutNewRb(KoRt::kPoint3d);
+        if (!rb) {
+            koutRelRb(head);
+            return nullptr;
+        }
+        rb->resval.rpoint[0] = points[i].x;
+        rb->resval.rpoint[1] = points[i].y;
+        rb->resval.rpoint[2] = points[i].z;
+        (tail ? tail->rbnext : head) = rb;
+        tail = rb;
+    }
+    return head;
+}
+
 OxaRmCString classTypeToDisplayName(const KoRxClass* cls)
 {
     if (!cls)
