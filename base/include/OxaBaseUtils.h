@@ -31,5 +31,7 @@ OXABASE_EXPORT Kova::ErrorStatus objIdToEname(const KoDbObjectId& id, kods_name 
 // caller closes it.
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode mode);
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode);
+// Drops the identifiers whose objects are gone or erased, keeping the order of the others.
+OXABASE_EXPORT void removeInvalidObjectIds(KoDbObjectIdArray& ids);
 
 } // namespace Oxa
