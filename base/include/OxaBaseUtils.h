@@ -7,8 +7,10 @@
 #include "OxaRmCString.h"
 #include "db/KoDb.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoGeArrays.h"
 
 class KoDbEntity;
+class KoRxClass;
 
 namespace Oxa {
 
@@ -33,5 +35,17 @@ OXABASE_EXPORT KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode);
 // Drops the identifiers whose objects are gone or erased, keeping the order of the others.
 OXABASE_EXPORT void removeInvalidObjectIds(KoDbObjectIdArray& ids);
+// A chain of 3d points (5009), one per point, for the host's polygon selections; null for
+// an empty array. The caller frees it with koutRelRb.
+OXABASE_EXPORT resbuf* ptArrayToResbuf(const KoGePoint3dArray& points);
+
+// The name a person reads for a class: its runtime-class name without the host's or the
+// product's prefix ("KoDbLine" is "Line", "OxaDbWall" is "Wall"); empty for null.
+OXABASE_EXPORT OxaRmCString classTypeToDisplayName(const KoRxClass* cls);
+// Whether the entity's layer is locked; with report, a message says so on the command line.
+// False for null or a layer that cannot be opened.
+OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
+// "Yes" or "No", as the product's messages show a switch.
+OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 
 } // namespace Oxa

@@ -1,7 +1,9 @@
 #include "OxaBaseUtils.h"
 
 #include "OxaRmStrings.h"
+#include "rx/KoRxClass.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoutPrintf.h"
@@ -9,6 +11,7 @@
 
 #include <cstdarg>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,9 @@ constexpr unsigned int kMsgMissing = 100;
 constexpr unsigned int kMsgStatus = 101;
 constexpr unsigned int kMsgAlertTitle = 110;
 constexpr unsigned int kMsgStopTitle = 111;
+constexpr unsigned int kMsgOnLockedLayer = 120;
+constexpr unsigned int kMsgYes = 121;
+constexpr unsigned int kMsgNo = 122;
 
 // One printf conversion of a format, with what it printed.
 struct Piece {
@@ -245,6 +251,62 @@ void removeInvalidObjectIds(KoDbObjectIdArray& ids)
             kept.append(id);
     }
     ids = kept;
+}
+
+resbuf* ptArrayToResbuf(const KoGePoint3dArray& points)
+{
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    for (int i = 0; i < points.length(); ++i) {
+        resbuf* rb = koutNewRb(KoRt::kPoint3d);
+        if (!rb) {
+            koutRelRb(head);
+            return nullptr;
+        }
+        rb->resval.rpoint[0] = points[i].x;
+        rb->resval.rpoint[1] = points[i].y;
+        rb->resval.rpoint[2] = points[i].z;
+        (tail ? tail->rbnext : head) = rb;
+        tail = rb;
+    }
+    return head;
+}
+
+OxaRmCString classTypeToDisplayName(const KoRxClass* cls)
+{
+    if (!cls)
+        return OxaRmCString();
+    std::wstring name = cls->name();
+    for (const wchar_t* prefix : {L"OxaDb", L"KoDb", L"Oxa", L"Ko"}) {
+        const size_t n = std::wcslen(prefix);
+        if (name.size() > n && name.compare(0, n, prefix) == 0 && std::iswupper(name[n])) {
+            name.erase(0, n);
+            break;
+        }
+    }
+    return OxaRmCString(name);
+}
+
+bool isOnLockedLayer(const KoDbEntity* entity, bool report)
+{
+    if (!entity)
+        return false;
+    KoDbObjectPointer<KoDbLayerTableRecord> layer(entity->layerId(), KoDb::kForRead);
+    if (layer.openStatus() != Kova::eOk || !layer->isLocked())
+        return false;
+    if (report) {
+        std::wstring name;
+        layer->getName(name);
+        printBase(kMsgOnLockedLayer, name.c_str());
+    }
+    return true;
+}
+
+OxaRmCString booleanToStr(bool value)
+{
+    OxaRmCString text;
+    text.LoadString(kBase, value ? kMsgYes : kMsgNo);
+    return text;
 }
 
 } // namespace Oxa

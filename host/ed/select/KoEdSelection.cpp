@@ -67,6 +67,7 @@ bool isKindOfNamed(KoRxClass* cls, const wchar_t* name)
 
 struct HighlightArea : KoHostArea {
     std::vector<KoDbFullSubentPath> paths;
+    KoDbFullSubentPath rollover;
 };
 
 struct SelectionState : KoHostArea {
@@ -102,22 +103,32 @@ bool parseUcsPoint(const std::wstring& text, KoGePoint3d& wcs)
     return true;
 }
 
-// A pick under a point, with the rollover filters of the document seeing the cursor.
+KoDbFullSubentPath& rolloverHighlightPath()
+{
+    return KoHost::instance().area<HighlightArea>().rollover;
+}
+
+// A pick under a point, with the rollover filters of the document seeing the cursor. Each
+// filter narrows what the one before it left highlighted.
 void rollover(const KoGePoint3d& wcs)
 {
     cursorMoved(wcs);
+    rolloverHighlightPath() = KoDbFullSubentPath();
     std::vector<KoEdPickHit> hits = picksAt(wcs, true);
     if (hits.empty())
         return;
-    KoDbFullSubentPath path(hits.front().path, KoDbSubentId());
+    const KoDbFullSubentPath path(hits.front().path, KoDbSubentId());
+    KoDbFullSubentPath highlight = path;
     for (KoEdSSGetFilter* f : selectionFilters()) {
         if (auto* f2 = dynamic_cast<KoEdSSGetFilter2*>(f)) {
-            KoDbFullSubentPath highlight = path;
+            if (highlight.objectIds().isEmpty())
+                break;
             f2->ssgetRolloverFilter(path, highlight);
             if (auto* f3 = dynamic_cast<KoEdSSGetFilter3*>(f2))
                 f3->ssgetRolloverResult(highlight, hits.front().marker);
         }
     }
+    rolloverHighlightPath() = highlight;
 }
 
 std::vector<KoDbFullSubentPath>& highlights()
@@ -511,6 +522,11 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 const std::vector<KoDbFullSubentPath>& selectionHighlights()
 {
     return highlights();
+}
+
+const KoDbFullSubentPath& rolloverHighlight()
+{
+    return rolloverHighlightPath();
 }
 
 } // namespace kohost

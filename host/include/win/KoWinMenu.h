@@ -2,6 +2,7 @@
 // the hostable menus; these are the values and records that code passes around.
 #pragma once
 
+#include "win/CWnd.h"
 #include "win/KoWinTypes.h"
 
 #define MF_STRING 0x0000
@@ -55,6 +56,53 @@ struct MENUITEMINFOW {
     HBITMAP hbmpItem;
 };
 static_assert(sizeof(MENUITEMINFOW) == 80, "the item record has the layer's 64-bit size");
+
+typedef MENUITEMINFOW MENUITEMINFO;
+typedef MENUITEMINFOW* LPMENUITEMINFO;
+typedef const MENUITEMINFOW* LPCMENUITEMINFO;
+
+struct MENUINFO {
+    DWORD cbSize;
+    DWORD fMask;
+    DWORD dwStyle;
+    UINT cyMax;
+    void* hbrBack;
+    DWORD dwContextHelpID;
+    ULONG_PTR dwMenuData;
+};
+typedef MENUINFO* LPMENUINFO;
+typedef const MENUINFO* LPCMENUINFO;
+
+// Where a tracked menu must not cover.
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+};
+typedef TPMPARAMS* LPTPMPARAMS;
+typedef const RECT* LPCRECT;
+
+// What an owner-drawn item is asked to draw or measure.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    void* hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 
 // ---- icons and image lists ----
 struct HIMAGELIST__;

@@ -52,4 +52,7 @@ int koedSSGetFirst(resbuf** gset, resbuf** pset);
 namespace kohost {
 // What selection filters highlighted during the last koedSSGet, in order.
 const std::vector<KoDbFullSubentPath>& selectionHighlights();
+// What the rollover highlights after the last cursor move of a pick or selection, the
+// rollover filters applied: the path to the object under the cursor, or an empty path.
+const KoDbFullSubentPath& rolloverHighlight();
 } // namespace kohost

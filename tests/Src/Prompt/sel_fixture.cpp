@@ -1,0 +1,77 @@
+#include "sel_fixture.h"
+
+#include "App/OxaCoreDll.h"
+#include "db/KoDbLayerTable.h"
+
+KORX_DEFINE_CREATABLE(PrTestShape, KoDbEntity, L"PRTESTSHAPE", L"PromptTests")
+KORX_DEFINE_CREATABLE(PrTestWall, PrTestShape, L"PRTESTWALL", L"PromptTests")
+KORX_DEFINE_CREATABLE(PrTestCurtainWall, PrTestWall, L"PRTESTCURTAINWALL", L"PromptTests")
+KORX_DEFINE_CREATABLE(PrTestDoor, PrTestShape, L"PRTESTDOOR", L"PromptTests")
+KORX_DEFINE(PrTestSketch, PrTestShape)
+
+void SelPromptSession::SetUp()
+{
+    HostSession::SetUp();
+    // The module's texts and application, as when the host has loaded it.
+    m_moduleStarted = OxaUiBaseInitialize() == TRUE;
+    ASSERT_TRUE(m_moduleStarted);
+    clearLog();
+}
+
+void SelPromptSession::TearDown()
+{
+    if (m_moduleStarted)
+        OxaUiBaseShutDown();
+    HostSession::TearDown();
+}
+
+KoDbObjectId SelPromptSession::append(PrTestShape* s, const wchar_t* layer)
+{
+    s->setDatabaseDefaults(db());
+    if (layer)
+        s->setLayer(layerId(layer));
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db()->currentSpaceId(), KoDb::kForWrite);
+    KoDbObjectId id;
+    EXPECT_EQ(space->appendKoDbEntity(id, s), Kova::eOk);
+    s->close();
+    return id;
+}
+
+KoDbObjectId SelPromptSession::layerId(const wchar_t* name, bool locked)
+{
+    KoDbObjectPointer<KoDbLayerTable> table(db()->layerTableId(), KoDb::kForWrite);
+    KoDbObjectId id;
+    if (table->getAt(name, id) != Kova::eOk) {
+        auto* rec = new KoDbLayerTableRecord;
+        rec->setName(name);
+        EXPECT_EQ(table->add(id, rec), Kova::eOk);
+        rec->close();
+    }
+    if (locked)
+        lockLayer(name, true);
+    return id;
+}
+
+void SelPromptSession::lockLayer(const wchar_t* name, bool locked)
+{
+    KoDbObjectPointer<KoDbLayerTable> table(db()->layerTableId(), KoDb::kForRead);
+    KoDbObjectId id;
+    ASSERT_EQ(table->getAt(name, id), Kova::eOk);
+    KoDbObjectPointer<KoDbLayerTableRecord> rec(id, KoDb::kForWrite);
+    ASSERT_EQ(rec.openStatus(), Kova::eOk);
+    rec->setIsLocked(locked);
+}
+
+std::vector<std::wstring> SelPromptSession::moduleMessages() const
+{
+    std::vector<std::wstring> out;
+    for (const kohost::KoLoggedMessage& m : messages()) {
+        if (m.module != L"OxaCore70")
+            continue;
+        std::wstring s = std::to_wstring(m.number);
+        for (size_t i = 0; i < m.args.size(); ++i)
+            s += (i ? L"|" : L":") + m.args[i];
+        out.push_back(s);
+    }
+    return out;
+}

@@ -1,0 +1,67 @@
+// A session for the selection prompts: the module's application in this process, and a
+// drawing of small test objects of a little class tree to pick and select.
+#pragma once
+
+#include "HostSession.h"
+#include "KoText.h"
+#include "kodb.h"
+#include "kogi.h"
+#include "korx.h"
+
+#include <string>
+
+// A straight piece; the classes below differ only by their runtime class.
+class PrTestShape : public KoDbEntity {
+public:
+    KORX_DECLARE(PrTestShape);
+    KoGePoint3d from, to;
+    bool worldDraw(KoGiWorldDraw* wd) override
+    {
+        wd->subEntityTraits().setSelectionMarker(1);
+        KoGePoint3d pts[2] = {from, to};
+        return wd->geometry().polyline(2, pts);
+    }
+};
+class PrTestWall : public PrTestShape {
+public:
+    KORX_DECLARE(PrTestWall);
+};
+class PrTestCurtainWall : public PrTestWall {
+public:
+    KORX_DECLARE(PrTestCurtainWall);
+};
+class PrTestDoor : public PrTestShape {
+public:
+    KORX_DECLARE(PrTestDoor);
+};
+// A class the host registers without a DXF name.
+class PrTestSketch : public PrTestShape {
+public:
+    KORX_DECLARE(PrTestSketch);
+};
+
+class SelPromptSession : public HostSession {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new object of class T from a to b in the current space, on layer (made when missing).
+    template <class T> KoDbObjectId add(KoGePoint3d a, KoGePoint3d b, const wchar_t* layer = nullptr)
+    {
+        auto* s = new T;
+        s->from = a;
+        s->to = b;
+        return append(s, layer);
+    }
+    KoDbObjectId append(PrTestShape* shape, const wchar_t* layer);
+    KoDbObjectId layerId(const wchar_t* name, bool locked = false);
+    void lockLayer(const wchar_t* name, bool locked);
+
+    static std::wstring pick(const KoDbObjectId& id) { return L"#" + id.handle().ascii(); }
+    // The numbered messages of the module printed since the log was last cleared, as
+    // "number" or "number:arg|arg".
+    std::vector<std::wstring> moduleMessages() const;
+
+private:
+    bool m_moduleStarted = false;
+};

@@ -1,0 +1,40 @@
+// Shared pieces of the helper tests: a session with a second document at hand and the text
+// of a numbered message as the module formats it.
+#pragma once
+
+#include "HostSession.h"
+#include "OxaRmCString.h"
+#include "ap/KoApDocManager.h"
+
+#include <string>
+
+class UtilsSession : public HostSession {
+protected:
+    // A second document with a new drawing; it becomes current and active.
+    KoApDocument* openSecondDocument()
+    {
+        KoApDocument* first = doc();
+        EXPECT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+        KoApDocument* second = kodocManager()->curDocument();
+        EXPECT_NE(second, first);
+        return second;
+    }
+
+    // A message of the module formatted with %1 arguments, as the alerts show it.
+    static std::wstring moduleText(unsigned int number, const wchar_t* arg)
+    {
+        OxaRmCString text;
+        text.FormatMessage(L"OxaCore70", number, arg);
+        return std::wstring(text.GetString());
+    }
+
+    size_t occurrences(const std::wstring& needle) const
+    {
+        size_t n = 0;
+        if (needle.empty())
+            return 0;
+        for (size_t at = log().find(needle); at != std::wstring::npos; at = log().find(needle, at + 1))
+            ++n;
+        return n;
+    }
+};
