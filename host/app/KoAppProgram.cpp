@@ -112,13 +112,14 @@ int runApp(const KoAppOptions& options)
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
     closeAllDocuments();
-    // Modules end before the host does, newest first, so that their exit hooks run; a module
-    // that locked itself stays to the end of the process, as it asked.
+    // Modules end before the host does, newest first, so that their exit hooks run. A lock
+    // keeps a module loaded for the session; the session's end releases it.
     KoRxDynamicLinker* linker = korxDynamicLinker();
     std::vector<std::wstring> modules = linker->loadedModules();
-    for (auto m = modules.rbegin(); m != modules.rend(); ++m)
-        if (!linker->isAppLocked(linker->appIdOf(m->c_str())))
-            linker->unloadModule(m->c_str(), true);
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) {
+        linker->unlockApplication(linker->appIdOf(m->c_str()));
+        linker->unloadModule(m->c_str(), true);
+    }
     koedEditor()->removeReactor(&console);
     KoHost::reset();
     return status;
