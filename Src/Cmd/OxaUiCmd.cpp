@@ -212,5 +212,5 @@ bool OxaUiCmd::removeMenuItem(CMenu* menu, unsigned int item, unsigned int flags
 {
     OxaCoreServices* hub = OxaCoreServices::service();
     OxaUiCmdMgr* mgr = hub ? hub->cmdMgr() : nullptr;
-    return mgr ? mgr->removeMenuItem(menu, item, flags) : false;
+    return mgr ? mgr->removeMenuItem(menu, item, flags, this) : false;
 }

@@ -71,7 +71,9 @@ public:
     void appendMenuItem(CMenu* dst, CMenu* src, int position, OxaUiCmd* cmd, OxaAppHul* app = nullptr);
     static void appendSeparator(CMenu* menu);
     static bool isSeparatorItem(CMenu* menu, int position);
-    bool removeMenuItem(CMenu* menu, unsigned int item, unsigned int flags);
+    // By position (MF_BYPOSITION) or by the identifier a command object gave the item; with
+    // owner, only that object's item, as command objects number their items independently.
+    bool removeMenuItem(CMenu* menu, unsigned int item, unsigned int flags, const OxaUiCmd* owner = nullptr);
     void moveMenuItem(CMenu* dst, CMenu* src, int position);
     void reorganizeMenu(CMenu* menu);
     void inplaceSortSection(CMenu* menu, int section);
@@ -100,8 +102,11 @@ public:
 private:
     template <class Fn> bool walkClasses(const KoRxClass* start, Fn&& ask) const;
     template <class MenuFn, class ImagesFn>
-    bool buildRecursive(const KoRxClass* cls, CMenu* menu, MenuFn&& menuOf, ImagesFn&& imagesOf);
-    template <class MenuFn, class ImagesFn> CMenu* build(MenuFn&& menuOf, ImagesFn&& imagesOf, const KoRxClass* cls);
+    bool buildRecursive(const KoRxClass* cls, CMenu* menu, const MenuFn& menuOf, const ImagesFn& imagesOf);
+    template <class MenuFn, class ImagesFn>
+    CMenu* build(const KoRxClass* cls, const MenuFn& menuOf, const ImagesFn& imagesOf);
+    // Asks the command objects of the selection's classes, each once.
+    template <class Fn> bool askSelectionClasses(const KoDbObjectIdArray& ids, const Fn& ask) const;
     const std::vector<OxaUiCmd*>* commandsOf(const KoRxClass* cls) const;
 
     std::map<const KoRxClass*, std::vector<OxaUiCmd*>> m_classMap;
