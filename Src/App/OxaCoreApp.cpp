@@ -1,16 +1,111 @@
 #include "App/OxaCoreApp.h"
 
+#include "App/OxaCoreInterim.h"
+#include "App/OxaCoreServices.h"
+#include "Cmd/OxaEdUiContext.h"
+#include "OxaAnnoScaleUtil.h"
+#include "OxaAppDictionary.h"
+#include "OxaBasePreferences.h"
 #include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
+#include "OxaGripManager.h"
+#include "OxaRegistryInfo.h"
 #include "OxaRxClassDecorator.h"
+#include "db/KoDbAnnotationScale.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEdCommandStack.h"
+#include "ed/KoEdSysVars.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxSystem.h"
 
-OXACORE_RX_DEFINE(OxaCoreApp, OxaAppNol, nullptr)
+#include <memory>
 
-OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppNol", &OxaCoreApp::rxInit,
-                                            &OxaCoreApp::desc, &_hdllInstance, -1, -1);
+OXACORE_RX_DEFINE(OxaCoreApp, OxaAppHul, nullptr)
 
-OxaCoreApp::OxaCoreApp() : OxaAppNol(L"OxaCore70", _hdllInstance, OxaCoreDll, L"OxaCore") {}
+OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppHul", &OxaCoreApp::rxInit, &OxaCoreApp::desc,
+                                            &_hdllInstance, -1, -1);
+
+namespace {
+
+// A 16-bit host variable; false when it cannot be read as one.
+bool readShortVar(const wchar_t* name, int& value)
+{
+    resbuf rb{};
+    if (koedGetVar(name, &rb) != KoRes::kNorm)
+        return false;
+    const bool isShort = rb.restype == 5003;
+    if (isShort)
+        value = rb.resval.rint;
+    else if (koutValueKind(rb.restype) == KoRbKind::kString)
+        koutDelBuffer(rb.resval.rstring);
+    return isShort;
+}
+
+} // namespace
+
+OxaCoreApp::OxaCoreApp() : OxaAppHul(L"OxaCore70", _hdllInstance, OxaCoreDll, L"OxaCore") {}
 
 OxaCoreApp::~OxaCoreApp() = default;
+
+Kova::ErrorStatus OxaCoreApp::initApp()
+{
+    // The host must not unload the module while it runs; it ends with the host.
+    if (KoRxDynamicLinker* linker = korxDynamicLinker())
+        linker->lockApplication(kovaAppPtr());
+
+    registerContextMenus();
+
+    if (OxaBaseServices* base = OxaBaseServices::service())
+        if (OxaGripManager* grips = base->gripManager()) {
+            int color = 0;
+            if (readShortVar(L"GRIPHOVER", color))
+                grips->setHoverGripColor(color);
+            if (readShortVar(L"GRIPHOT", color))
+                grips->setHotGripColor(color);
+        }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::exitApp()
+{
+    unRegisterContextMenus();
+    for (OxaUiCmd* cmd : m_nonOECmds)
+        delete cmd;
+    m_nonOECmds.removeAll();
+    return Kova::eOk;
+}
+
+void OxaCoreApp::registerContextMenus()
+{
+    m_contextMenu = new OxaEdUiContext();
+    m_contextMenu->registerContext();
+}
+
+void OxaCoreApp::unRegisterContextMenus()
+{
+    if (!m_contextMenu)
+        return;
+    m_contextMenu->unRegisterContext();
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+}
+
+Kova::ErrorStatus OxaCoreApp::initDwg()
+{
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::exitDwg()
+{
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::invokeSubr()
+{
+    OxaAppNol::invokeSubr();
+    return Kova::eOk;
+}
 
 void OxaCoreApp::getRequiredModules(OxaRmCStringArray& names)
 {
@@ -33,14 +128,102 @@ OxaRmCString OxaCoreApp::getComponentName()
     return OxaRmCString(appName(), 12280);
 }
 
+Kova::ErrorStatus OxaCoreApp::promoteDb(KoDbDatabase* db, int /*dwgType*/, KoDbObjectIdArray& /*ids*/)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    if (!hub || !db || !hub->isDbInScaleList(db))
+        return Kova::eOk;
+    hub->removeDbFromDbScaleListDefaults(db);
+    return Kova::eOk;
+}
+
+OxaRmCString OxaCoreApp::getDefaultScaleFromRegistry(KoDbDatabase* db)
+{
+    OxaAppNol* base = OxaAppDictionary::getApp(L"OxaBase70");
+    OxaRegistryInfo* machine = base ? base->appRegistryInfo() : nullptr;
+    OxaRegistryInfo* user = base ? base->userRegistryInfo() : nullptr;
+    if (!machine || !user)
+        return OxaRmCString();
+    user->setToCurrentProfileKey();
+
+    bool imperial;
+    switch (OxaBasePreferences::legacyDrawingUnitMode(true)) {
+    case 0:
+        imperial = !db || db->measurement() == KoDb::kEnglish;
+        break;
+    case 1:
+        imperial = true;
+        break;
+    default:
+        imperial = false;
+        break;
+    }
+    const wchar_t* units = imperial ? L"\\Imperial" : L"\\Metric";
+    OxaRmCString scale(imperial ? L"1/8\" = 1'-0\"" : L"1:100");
+
+    OxaRmCString machineKey(L"Defaults\\DwgSetup");
+    machineKey += units;
+    scale = machine->getRegistryString(machineKey, L"DefaultScaleName", scale);
+    OxaRmCString userKey;
+    userKey.Format(L"Defaults\\%s\\DwgSetup", base->appName());
+    userKey += units;
+    return user->getRegistryString(userKey, L"DefaultScaleName", scale);
+}
+
 Kova::ErrorStatus OxaCoreApp::registerServices()
 {
-    return OxaBaseServices::registerService(this);
+    Kova::ErrorStatus es = OxaBaseServices::registerService(this);
+    if (es != Kova::eOk)
+        return es;
+    return OxaCoreServices::registerService(this);
 }
 
 Kova::ErrorStatus OxaCoreApp::unRegisterServices()
 {
+    OxaCoreServices::unRegisterService(this);
     return OxaBaseServices::unRegisterService(this);
+}
+
+void OxaCoreApp::registerCommandObjects() {}
+
+void OxaCoreApp::addNonOECommandClass(OxaUiCmd* cmd)
+{
+    if (cmd)
+        m_nonOECmds.append(cmd);
+}
+
+Kova::ErrorStatus OxaCoreApp::registerNonOECommands()
+{
+    KoRxDictionary* reg = korxSysRegistry();
+    KoEdCommandStack* stack = reg ? KoEdCommandStack::cast(reg->at(KOVA_REGISTERED_COMMANDS)) : nullptr;
+    if (!stack)
+        return Kova::eInvalidInput;
+    OxaCoreServices* hub = OxaCoreServices::service();
+    OxaUiCmdMgr* mgr = hub ? hub->cmdMgr() : nullptr;
+    if (!mgr)
+        return Kova::eInvalidInput;
+    for (OxaUiCmd* cmd : m_nonOECmds) {
+        addCommandClass(cmd);
+        cmd->registerCommandLineFunctions(stack, appName());
+        mgr->addCommandToSystem(cmd);
+    }
+    m_nonOECmds.removeAll();
+    return Kova::eOk;
+}
+
+void OxaCoreApp::registerStyles() {}
+
+void OxaCoreApp::unregisterStyles() {}
+
+bool OxaCoreApp::layerDataInit(KoDbDatabase*, OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
+                               OxaLayerShadowLayerTable*& shadow)
+{
+    return dictionary && standards && shadow;
+}
+
+bool OxaCoreApp::layerDataClear(OxaLayerDictionary*&, KoOxaUkLayerStandardsList*&, OxaLayerShadowLayerTable*&)
+{
+    return true;
 }
 
 OxaCoreApp* GetOxaCoreApp()

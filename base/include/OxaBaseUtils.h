@@ -33,6 +33,8 @@ OXABASE_EXPORT Kova::ErrorStatus objIdToEname(const KoDbObjectId& id, kods_name 
 // caller closes it.
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode mode);
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode);
+// Drops the identifiers whose objects are gone or erased, keeping the order of the others.
+OXABASE_EXPORT void removeInvalidObjectIds(KoDbObjectIdArray& ids);
 // A chain of 3d points (5009), one per point, for the host's polygon selections; null for
 // an empty array. The caller frees it with koutRelRb.
 OXABASE_EXPORT resbuf* ptArrayToResbuf(const KoGePoint3dArray& points);
