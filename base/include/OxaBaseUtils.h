@@ -48,4 +48,8 @@ OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
 // "Yes" or "No", as the product's messages show a switch.
 OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 
+// The widest values a typed length or number may have to be taken as realistic.
+OXABASE_EXPORT double safeGuardMinValue();
+OXABASE_EXPORT double safeGuardMaxValue();
+
 } // namespace Oxa

@@ -309,4 +309,9 @@ OxaRmCString booleanToStr(bool value)
     return text;
 }
 
+// Beyond these a coordinate loses the precision a drawing needs.
+double safeGuardMinValue() { return -1.0e10; }
+
+double safeGuardMaxValue() { return 1.0e10; }
+
 } // namespace Oxa
