@@ -123,3 +123,18 @@ bool realistic(bool useSafeGuard, double value, double min, double max, int prec
 }
 
 } // namespace OxaUiPrChecks
+
+#include "ge/KoGePoint3d.h"
+
+namespace OxaUiPrChecks {
+
+void toArray(const KoGePoint3d& p, double out[3])
+{
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+KoGePoint3d fromArray(const double p[3]) { return KoGePoint3d(p[0], p[1], p[2]); }
+
+} // namespace OxaUiPrChecks

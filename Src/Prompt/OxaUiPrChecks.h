@@ -26,3 +26,11 @@ bool notAbove(double value, double limit, int unit, int prec);
 bool realistic(bool useSafeGuard, double value, double min, double max, int prec);
 
 } // namespace OxaUiPrChecks
+
+class KoGePoint3d;
+
+namespace OxaUiPrChecks {
+// A point as the host's requests take it.
+void toArray(const KoGePoint3d& p, double out[3]);
+KoGePoint3d fromArray(const double p[3]);
+} // namespace OxaUiPrChecks

@@ -163,3 +163,12 @@ bool renderPlotScene(const KoPlotScene& scene, const KoPlotLayers& layers, std::
 }
 
 } // namespace kohost
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, which cairo's text goes through, keeps its font configuration to the end
+// of the process on purpose; the leak checker is told so rather than every program.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

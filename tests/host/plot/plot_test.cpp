@@ -9,6 +9,7 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbSolid.h"
 #include "db/entities/KoDbViewport.h"
+#include "ed/jig/KoEdView.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cairo.h>
@@ -186,11 +187,18 @@ protected:
     fs::path dir;
 };
 
-// A square window of a 100 x 100 drawing: black diagonal, red solid, green circle.
+// A square window of a 100 x 100 drawing: black diagonal, orange solid, green circle.
 TEST_F(PlotTest, GeometryPrintsWhereItIs)
 {
     line({0, 0, 0}, {100, 100, 0}); // layer 0 is white: black on paper
-    append(db()->modelSpaceId(), new KoDbSolid({60, 10, 0}, {90, 10, 0}, {60, 40, 0}, {90, 40, 0}), {}, 1);
+    const KoDbObjectId solid =
+        append(db()->modelSpaceId(), new KoDbSolid({60, 10, 0}, {90, 10, 0}, {60, 40, 0}, {90, 40, 0}));
+    {
+        KoDbObjectPointer<KoDbEntity> e(solid, KoDb::kForWrite);
+        KoCmColor orange;
+        orange.setRGB(230, 120, 0);
+        e->setColor(orange);
+    }
     append(db()->modelSpaceId(), new KoDbCircle({25, 75, 0}, KoGeVector3d::kZAxis, 10), layer(L"G", 3));
 
     const Page page = plotWindow(L"Model", 0, 0, 100, 100);
@@ -199,12 +207,12 @@ TEST_F(PlotTest, GeometryPrintsWhereItIs)
     EXPECT_EQ(page.height(), 1600);
 
     double box[4];
-    ASSERT_TRUE(page.bounds([](const Rgb& c) { return c.near(255, 0, 0); }, box));
+    ASSERT_TRUE(page.bounds([](const Rgb& c) { return c.near(230, 120, 0); }, box));
     EXPECT_NEAR(box[0], 60, 0.3);
     EXPECT_NEAR(box[1], 10, 0.3);
     EXPECT_NEAR(box[2], 90, 0.3);
     EXPECT_NEAR(box[3], 40, 0.3);
-    EXPECT_TRUE(page.at(75, 25).near(255, 0, 0)); // filled, not an outline
+    EXPECT_TRUE(page.at(75, 25).near(230, 120, 0)); // filled, not an outline
 
     ASSERT_TRUE(page.bounds([](const Rgb& c) { return c.near(0, 255, 0); }, box));
     EXPECT_NEAR(box[0], 15, 0.3);
@@ -263,6 +271,22 @@ TEST_F(PlotTest, ExtentsFrameWhatShows)
     EXPECT_NEAR(box[1], 10, 0.5);
     EXPECT_NEAR(box[2], 210, 0.5);
     EXPECT_NEAR(box[3], 110, 0.5);
+}
+
+// Model space plots in the view it is seen in: turned a quarter, a wide drawing prints tall.
+TEST_F(PlotTest, ModelSpacePlotsInTheCurrentView)
+{
+    line({0, 0, 0}, {200, 0, 0});
+    line({0, 0, 0}, {0, 50, 0});
+    kohost::KoGiViewFrame view = kohost::currentView();
+    view.setFromDirection({100, 25, 0}, KoGeVector3d::kZAxis, std::acos(-1.0) / 2, 300, 300);
+    kohost::setCurrentView(view);
+    const fs::path out = dir / "turned.png";
+    run(L"PLOT", {L"", L"", kohost::fromUtf8(out.string())});
+    const Page page(out, 0, 0, 1, 1);
+    ASSERT_TRUE(page.ok()) << log();
+    EXPECT_EQ(page.height(), 1600);
+    EXPECT_NEAR(page.width(), 1600 * 58.0 / 208.0, 2.0);
 }
 
 struct HiddenCase {
@@ -383,6 +407,17 @@ TEST_F(PlotTest, ViewportsClipAndFreezeTheirOwnLayers)
     }
     page = plotWindow(L"Sheet", 0, 0, 100, 100, "frozen.png");
     EXPECT_FALSE(blueAt(10));
+    EXPECT_TRUE(blueAt(60));
+
+    // Frames on a layer that is off print without their border but with their view.
+    const KoDbObjectId frames = layer(L"FRAMES", 7);
+    for (KoDbObjectId id : {left, right}) {
+        KoDbObjectPointer<KoDbEntity> vp(id, KoDb::kForWrite);
+        vp->setLayer(frames);
+    }
+    editLayer(frames, [](KoDbLayerTableRecord& l) { l.setIsOff(true); });
+    page = plotWindow(L"Sheet", 0, 0, 100, 100, "frames-off.png");
+    EXPECT_TRUE(page.at(5, 40).white());
     EXPECT_TRUE(blueAt(60));
 }
 
