@@ -244,15 +244,19 @@ OxaRmCString OxaAppHul::resolveHelpFile(const OxaRmCString& name) const
 
 void OxaAppHul::setHelpFileNames(const wchar_t* first, const wchar_t* second)
 {
+    // Compared with the names as given: the stored ones may have been resolved to full paths.
     const OxaRmCString firstName(first), secondName(second);
-    if (firstName.Compare(m_helpFile) != 0) {
+    if (firstName.Compare(m_helpFileGiven) != 0) {
+        m_helpFileGiven = firstName;
         m_helpFile = firstName.IsEmpty() ? firstName : resolveHelpFile(firstName);
         // Only a group that was registered is registered again.
         if (unRegisterCommands() == Kova::eOk)
             registerCommands();
     }
-    if (secondName.Compare(m_helpFile2) != 0)
+    if (secondName.Compare(m_helpFile2Given) != 0) {
+        m_helpFile2Given = secondName;
         m_helpFile2 = secondName.IsEmpty() ? secondName : resolveHelpFile(secondName);
+    }
 }
 
 void OxaAppHul::registerHelpForCommands()

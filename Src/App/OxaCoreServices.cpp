@@ -17,6 +17,7 @@
 #include "OxaRxClassDecorator.h"
 #include "ProgressiveUpdate/OxaLivePreviewReactor.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
+#include "osx/OxaEntityInspectorPointMonitor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
@@ -33,10 +34,6 @@
 #if __has_include("App/OxaObjectValidatorManager.h")
 #include "App/OxaObjectValidatorManager.h"
 #define OXA_HAS_VALIDATORS 1
-#endif
-#if __has_include("EntityInspector/OxaEntityInspectorPointMonitor.h")
-#include "EntityInspector/OxaEntityInspectorPointMonitor.h"
-#define OXA_HAS_INSPECTOR_MONITOR 1
 #endif
 #if __has_include("Utils/OxaWarningSymbolMonitor.h")
 #include "Utils/OxaWarningSymbolMonitor.h"
@@ -161,11 +158,9 @@ OxaCoreServices::OxaCoreServices()
 
     m_inspectorMgr = new OxaEntityInspectorMgr();
     m_rolloverMgr = new OxaRolloverPointMonitorMgr();
-#ifdef OXA_HAS_INSPECTOR_MONITOR
     m_inspectorMonitor = new OxaEntityInspectorPointMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_inspectorMonitor, 400, false))
         Oxa::rxErrorMsg(es);
-#endif
 #ifdef OXA_HAS_WARNING_MONITOR
     m_warningMonitor = new OxaWarningSymbolMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_warningMonitor, 100, true))
@@ -209,10 +204,8 @@ OxaCoreServices::~OxaCoreServices()
     m_ePackageMgr = nullptr;
 
     if (m_rolloverMgr) {
-#ifdef OXA_HAS_INSPECTOR_MONITOR
         m_rolloverMgr->unregisterMonitor(m_inspectorMonitor);
         deleteAndClear(m_inspectorMonitor);
-#endif
 #ifdef OXA_HAS_WARNING_MONITOR
         m_rolloverMgr->unregisterMonitor(m_warningMonitor);
         deleteAndClear(m_warningMonitor);
