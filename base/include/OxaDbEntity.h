@@ -1,13 +1,15 @@
-// The base of the product's entities (the add-on objects). Module-wide extensions of all of
-// them attach to this class.
+// The base of the product's drawing entities.
 #pragma once
 
 #include "OxaBaseExport.h"
 #include "db/KoDbEntity.h"
 
 class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
-public:
     KORX_DECLARE(OxaDbEntity);
-    OxaDbEntity();
+
+    OxaDbEntity() = default;
     ~OxaDbEntity() override;
+
+    // The style record the entity follows; null for an entity without a style.
+    virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
 };

@@ -243,6 +243,16 @@ KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode)
     return openKoDbEntity(id, mode);
 }
 
+void removeInvalidObjectIds(KoDbObjectIdArray& ids)
+{
+    KoDbObjectIdArray kept;
+    for (const KoDbObjectId& id : ids) {
+        if (!id.isNull() && id.isValid() && !id.isErased())
+            kept.append(id);
+    }
+    ids = kept;
+}
+
 resbuf* ptArrayToResbuf(const KoGePoint3dArray& points)
 {
     resbuf* head = nullptr;
@@ -298,5 +308,10 @@ OxaRmCString booleanToStr(bool value)
     text.LoadString(kBase, value ? kMsgYes : kMsgNo);
     return text;
 }
+
+// Beyond these a coordinate loses the precision a drawing needs.
+double safeGuardMinValue() { return -1.0e10; }
+
+double safeGuardMaxValue() { return 1.0e10; }
 
 } // namespace Oxa

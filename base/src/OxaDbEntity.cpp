@@ -1,6 +1,0 @@
-#include "OxaDbEntity.h"
-
-KORX_DEFINE(OxaDbEntity, KoDbEntity)
-
-OxaDbEntity::OxaDbEntity() = default;
-OxaDbEntity::~OxaDbEntity() = default;
