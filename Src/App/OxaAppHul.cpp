@@ -2,7 +2,8 @@
 
 #include "App/OxaCoreApp.h"
 #include "KoHost.h"
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "OxaAppDictionary.h"
@@ -301,6 +302,8 @@ void OxaAppHul::registerHelpForCommands()
 
 void OxaAppHul::registerAppMenu()
 {
+    if (CMenu* menu = getAppMenu())
+        OxaEdUiContextApp::releaseMenu(menu);
     unRegisterAppMenu();
     m_appMenu = new OxaEdUiContextApp(this);
     if (!koedAddDefaultContextMenu(m_appMenu, kovaAppPtr(), displayName())) {

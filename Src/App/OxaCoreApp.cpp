@@ -1,6 +1,7 @@
 #include "App/OxaCoreApp.h"
 
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaCoreServices.h"
 #include "Anchor/OxaGripFactoryObjAnchor.h"
 #include "Cmd/OxaEdUiContext.h"
@@ -9,6 +10,7 @@
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "Keying/OxaLayerShadowLayerTable.h"
+#include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
@@ -215,7 +217,10 @@ Kova::ErrorStatus OxaCoreApp::unRegisterServices()
     return OxaBaseServices::unRegisterService(this);
 }
 
-void OxaCoreApp::registerCommandObjects() {}
+void OxaCoreApp::registerCommandObjects()
+{
+    addCommandClass(new OxaUiCmdExportToMorvik());
+}
 
 void OxaCoreApp::addNonOECommandClass(OxaUiCmd* cmd)
 {

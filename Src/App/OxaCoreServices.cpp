@@ -6,9 +6,11 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaGiGeomShareGlobalKoGsModelReactor.h"
 #include "App/OxaHostAlive.h"
+#include "App/OxaObjectValidatorManager.h"
 #include "App/OxaUiGeomShareKoGsReactor.h"
 #include "EntityInspector/OxaEntityInspectorMgr.h"
 #include "Misc/OxaRolloverPointMonitorMgr.h"
@@ -30,10 +32,6 @@
 #if __has_include("App/OxaDatabaseDataOxaCore.h")
 #include "App/OxaDatabaseDataOxaCore.h"
 #define OXA_HAS_DATABASE_DATA 1
-#endif
-#if __has_include("App/OxaObjectValidatorManager.h")
-#include "App/OxaObjectValidatorManager.h"
-#define OXA_HAS_VALIDATORS 1
 #endif
 #if __has_include("Utils/OxaWarningSymbolMonitor.h")
 #include "Utils/OxaWarningSymbolMonitor.h"
@@ -130,9 +128,7 @@ OxaCoreServices::OxaCoreServices()
     m_annoScaleReactor = new OxaAnnoScaleReactor();
     m_editorServices = new OxaAppEditorServicesKova();
     m_cmdMgr = new OxaUiCmdMgr();
-#ifdef OXA_HAS_VALIDATORS
     m_validatorMgr = new OxaObjectValidatorManager();
-#endif
     m_livePreviewReactor = new OxaLivePreviewReactor();
     m_puEngine = new OxaProgressiveUpdateEngine();
     m_geomShareGlobal = new OxaGiGeomShareGlobalKoGsModelReactor();
@@ -187,9 +183,7 @@ OxaCoreServices::~OxaCoreServices()
         delete services;
     }
     deleteAndClear(m_annoScaleReactor);
-#ifdef OXA_HAS_VALIDATORS
     deleteAndClear(m_validatorMgr);
-#endif
     deleteAndClear(m_livePreviewReactor);
     deleteAndClear(m_puEngine);
     deleteAndClear(m_geomShareGlobal);
