@@ -65,6 +65,13 @@ OxaRmCString promptLineInt(const wchar_t* format, const OxaRmCString& message, i
     return out;
 }
 
+OxaRmCString withTrailingBlank(const OxaRmCString& message)
+{
+    if (!message.IsEmpty() && message.GetAt(message.GetLength() - 1) == L' ')
+        return message;
+    return message + L" ";
+}
+
 bool distInRange(double value, double min, double max, int unit, int prec)
 {
     if (min <= value && value <= max)
@@ -121,5 +128,20 @@ bool realistic(bool useSafeGuard, double value, double min, double max, int prec
                     distText(max, 2, prec).GetString());
     return false;
 }
+
+} // namespace OxaUiPrChecks
+
+#include "ge/KoGePoint3d.h"
+
+namespace OxaUiPrChecks {
+
+void toArray(const KoGePoint3d& p, double out[3])
+{
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+KoGePoint3d fromArray(const double p[3]) { return KoGePoint3d(p[0], p[1], p[2]); }
 
 } // namespace OxaUiPrChecks

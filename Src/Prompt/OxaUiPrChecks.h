@@ -15,6 +15,8 @@ OxaRmCString angText(double value, int unit, int prec);
 OxaRmCString promptLine(const wchar_t* format, const OxaRmCString& message);
 OxaRmCString promptLine(const wchar_t* format, const OxaRmCString& message, const OxaRmCString& text);
 OxaRmCString promptLineInt(const wchar_t* format, const OxaRmCString& message, int value);
+// The message with one blank at its end, to stand apart from a default in angle brackets.
+OxaRmCString withTrailingBlank(const OxaRmCString& message);
 
 // Each check prints its refusal on the command line and answers false.
 bool distInRange(double value, double min, double max, int unit, int prec);
@@ -25,4 +27,12 @@ bool notBelow(double value, double limit, int unit, int prec);
 bool notAbove(double value, double limit, int unit, int prec);
 bool realistic(bool useSafeGuard, double value, double min, double max, int prec);
 
+} // namespace OxaUiPrChecks
+
+class KoGePoint3d;
+
+namespace OxaUiPrChecks {
+// A point as the host's requests take it.
+void toArray(const KoGePoint3d& p, double out[3]);
+KoGePoint3d fromArray(const double p[3]);
 } // namespace OxaUiPrChecks

@@ -309,4 +309,28 @@ OxaRmCString booleanToStr(bool value)
     return text;
 }
 
+// Beyond these a coordinate loses the precision a drawing needs.
+double safeGuardMinValue() { return -1.0e10; }
+
+double safeGuardMaxValue() { return 1.0e10; }
+
+KoRxClass* commonClass(const KoDbObjectIdArray& ids)
+{
+    KoRxClass* common = nullptr;
+    for (const KoDbObjectId& id : ids) {
+        KoRxClass* cls = id.objectClass();
+        if (!cls)
+            return nullptr;
+        if (!common) {
+            common = cls;
+            continue;
+        }
+        while (common && !cls->isDerivedFrom(common))
+            common = common->myParent();
+        if (!common)
+            return nullptr;
+    }
+    return common;
+}
+
 } // namespace Oxa
