@@ -2,7 +2,8 @@
 
 #include "App/OxaCoreApp.h"
 #include "KoHost.h"
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "OxaAppDictionary.h"
@@ -244,15 +245,19 @@ OxaRmCString OxaAppHul::resolveHelpFile(const OxaRmCString& name) const
 
 void OxaAppHul::setHelpFileNames(const wchar_t* first, const wchar_t* second)
 {
+    // Compared with the names as given: the stored ones may have been resolved to full paths.
     const OxaRmCString firstName(first), secondName(second);
-    if (firstName.Compare(m_helpFile) != 0) {
+    if (firstName.Compare(m_helpFileGiven) != 0) {
+        m_helpFileGiven = firstName;
         m_helpFile = firstName.IsEmpty() ? firstName : resolveHelpFile(firstName);
         // Only a group that was registered is registered again.
         if (unRegisterCommands() == Kova::eOk)
             registerCommands();
     }
-    if (secondName.Compare(m_helpFile2) != 0)
+    if (secondName.Compare(m_helpFile2Given) != 0) {
+        m_helpFile2Given = secondName;
         m_helpFile2 = secondName.IsEmpty() ? secondName : resolveHelpFile(secondName);
+    }
 }
 
 void OxaAppHul::registerHelpForCommands()
@@ -297,6 +302,8 @@ void OxaAppHul::registerHelpForCommands()
 
 void OxaAppHul::registerAppMenu()
 {
+    if (CMenu* menu = getAppMenu())
+        OxaEdUiContextApp::releaseMenu(menu);
     unRegisterAppMenu();
     m_appMenu = new OxaEdUiContextApp(this);
     if (!koedAddDefaultContextMenu(m_appMenu, kovaAppPtr(), displayName())) {

@@ -82,6 +82,8 @@ private:
     KoArray<OxaUiCmd*> m_cmdObjects{0, 8};
     OxaRmCString m_helpFile;
     OxaRmCString m_helpFile2;
+    OxaRmCString m_helpFileGiven;
+    OxaRmCString m_helpFile2Given;
     OxaEdUiContextApp* m_appMenu = nullptr;
     std::map<CStdStr, int> m_wantedCmds;
 };

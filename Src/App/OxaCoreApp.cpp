@@ -1,8 +1,17 @@
 #include "App/OxaCoreApp.h"
 
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaCoreServices.h"
+#include "Anchor/OxaGripFactoryObjAnchor.h"
 #include "Cmd/OxaEdUiContext.h"
+#include "Constraint/OxaUiConstraintUtils.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
+#include "Keying/OxaLayerDictionary.h"
+#include "Keying/OxaLayerKeyAPI.h"
+#include "Keying/OxaLayerShadowLayerTable.h"
+#include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
+#include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
 #include "OxaBasePreferences.h"
@@ -55,21 +64,41 @@ Kova::ErrorStatus OxaCoreApp::initApp()
         linker->lockApplication(kovaAppPtr());
 
     registerContextMenus();
+    OxaLayerKeyAPI::initApplyOverrides(false);
 
-    if (OxaBaseServices* base = OxaBaseServices::service())
-        if (OxaGripManager* grips = base->gripManager()) {
-            int color = 0;
-            if (readShortVar(L"GRIPHOVER", color))
-                grips->setHoverGripColor(color);
-            if (readShortVar(L"GRIPHOT", color))
-                grips->setHotGripColor(color);
+    if (OxaGripManager* grips = gripManager()) {
+        int color = 0;
+        if (readShortVar(L"GRIPHOVER", color))
+            grips->setHoverGripColor(color);
+        if (readShortVar(L"GRIPHOT", color))
+            grips->setHotGripColor(color);
+        for (OxaGripFactory* factory :
+             {static_cast<OxaGripFactory*>(new OxaGripFactoryScheduleDataLocation()),
+              static_cast<OxaGripFactory*>(new OxaGripFactoryObjAnchor())}) {
+            if (grips->registerGripClassFactory(factory) == Kova::eOk)
+                m_gripFactories.append(factory);
+            else
+                delete factory;
         }
+    }
+
+    OxaUiConstraintUtils::registerTemporaryConstraintRemover();
+    OxaUiConstraintUtils::registerOxaDbEntityConstrBarVisibilityPE();
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaCoreApp::exitApp()
 {
+    OxaLayerKeyAPI::initApplyOverrides(true);
     unRegisterContextMenus();
+    OxaUiConstraintUtils::unRegisterTemporaryConstraintRemover();
+    OxaUiConstraintUtils::unRegisterOxaDbEntityConstrBarVisibilityPE();
+    // The factories run this module's code: they must not outlive it in the base library.
+    OxaGripManager* grips = gripManager();
+    for (OxaGripFactory* factory : m_gripFactories)
+        if (grips && grips->unRegisterGripClassFactory(factory) == Kova::eOk)
+            delete factory;
+    m_gripFactories.removeAll();
     for (OxaUiCmd* cmd : m_nonOECmds)
         delete cmd;
     m_nonOECmds.removeAll();
@@ -175,7 +204,11 @@ Kova::ErrorStatus OxaCoreApp::registerServices()
     Kova::ErrorStatus es = OxaBaseServices::registerService(this);
     if (es != Kova::eOk)
         return es;
-    return OxaCoreServices::registerService(this);
+    // A refused start is not undone by the caller: take back what was done here.
+    es = OxaCoreServices::registerService(this);
+    if (es != Kova::eOk)
+        OxaBaseServices::unRegisterService(this);
+    return es;
 }
 
 Kova::ErrorStatus OxaCoreApp::unRegisterServices()
@@ -184,7 +217,10 @@ Kova::ErrorStatus OxaCoreApp::unRegisterServices()
     return OxaBaseServices::unRegisterService(this);
 }
 
-void OxaCoreApp::registerCommandObjects() {}
+void OxaCoreApp::registerCommandObjects()
+{
+    addCommandClass(new OxaUiCmdExportToMorvik());
+}
 
 void OxaCoreApp::addNonOECommandClass(OxaUiCmd* cmd)
 {
@@ -215,14 +251,40 @@ void OxaCoreApp::registerStyles() {}
 
 void OxaCoreApp::unregisterStyles() {}
 
-bool OxaCoreApp::layerDataInit(KoDbDatabase*, OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
+OxaGripManager* OxaCoreApp::gripManager()
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    return base ? base->gripManager() : nullptr;
+}
+
+namespace {
+bool gLayerDataInitRunning = false;
+}
+
+bool OxaCoreApp::layerDataInit(KoDbDatabase* db, OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
                                OxaLayerShadowLayerTable*& shadow)
 {
+    if (gLayerDataInitRunning)
+        return true;
+    gLayerDataInitRunning = true;
+    dictionary = new OxaLayerDictionary(db, 1);
+    standards = new KoOxaUkLayerStandardsList(db);
+    standards->resetFromCurrentDwg();
+    shadow = new OxaLayerShadowLayerTable(db, standards);
+    shadow->loadFromKova();
+    gLayerDataInitRunning = false;
     return dictionary && standards && shadow;
 }
 
-bool OxaCoreApp::layerDataClear(OxaLayerDictionary*&, KoOxaUkLayerStandardsList*&, OxaLayerShadowLayerTable*&)
+bool OxaCoreApp::layerDataClear(OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
+                                OxaLayerShadowLayerTable*& shadow)
 {
+    delete dictionary;
+    dictionary = nullptr;
+    delete standards;
+    standards = nullptr;
+    delete shadow;
+    shadow = nullptr;
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "App/OxaCoreRxClass.h"
 
 class KoOxaUkLayerStandardsList;
+class OxaGripFactory;
+class OxaGripManager;
 class OxaCoreApp;
 class OxaEdUiContext;
 class OxaLayerDictionary;
@@ -69,10 +71,13 @@ class OXACORE_EXPORT OxaCoreApp : public OxaAppHul {
 private:
     void registerContextMenus();
     void unRegisterContextMenus();
+    static OxaGripManager* gripManager();
 
     OxaEdUiContext* m_contextMenu = nullptr;
     KoArray<OxaUiCmd*> m_nonOECmds{0, 8};
     int m_explodeType = 0;
+    // The grip factories this start registered, taken back at exit.
+    KoArray<OxaGripFactory*> m_gripFactories;
 };
 
 OXACORE_EXPORT OxaCoreApp* GetOxaCoreApp();

@@ -6,9 +6,11 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
-#include "App/OxaCoreInterim.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaGiGeomShareGlobalKoGsModelReactor.h"
 #include "App/OxaHostAlive.h"
+#include "App/OxaObjectValidatorManager.h"
 #include "App/OxaUiGeomShareKoGsReactor.h"
 #include "EntityInspector/OxaEntityInspectorMgr.h"
 #include "Misc/OxaRolloverPointMonitorMgr.h"
@@ -17,6 +19,7 @@
 #include "OxaRxClassDecorator.h"
 #include "ProgressiveUpdate/OxaLivePreviewReactor.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
+#include "osx/OxaEntityInspectorPointMonitor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
@@ -29,14 +32,6 @@
 #if __has_include("App/OxaDatabaseDataOxaCore.h")
 #include "App/OxaDatabaseDataOxaCore.h"
 #define OXA_HAS_DATABASE_DATA 1
-#endif
-#if __has_include("App/OxaObjectValidatorManager.h")
-#include "App/OxaObjectValidatorManager.h"
-#define OXA_HAS_VALIDATORS 1
-#endif
-#if __has_include("EntityInspector/OxaEntityInspectorPointMonitor.h")
-#include "EntityInspector/OxaEntityInspectorPointMonitor.h"
-#define OXA_HAS_INSPECTOR_MONITOR 1
 #endif
 #if __has_include("Utils/OxaWarningSymbolMonitor.h")
 #include "Utils/OxaWarningSymbolMonitor.h"
@@ -133,9 +128,7 @@ OxaCoreServices::OxaCoreServices()
     m_annoScaleReactor = new OxaAnnoScaleReactor();
     m_editorServices = new OxaAppEditorServicesKova();
     m_cmdMgr = new OxaUiCmdMgr();
-#ifdef OXA_HAS_VALIDATORS
     m_validatorMgr = new OxaObjectValidatorManager();
-#endif
     m_livePreviewReactor = new OxaLivePreviewReactor();
     m_puEngine = new OxaProgressiveUpdateEngine();
     m_geomShareGlobal = new OxaGiGeomShareGlobalKoGsModelReactor();
@@ -161,11 +154,9 @@ OxaCoreServices::OxaCoreServices()
 
     m_inspectorMgr = new OxaEntityInspectorMgr();
     m_rolloverMgr = new OxaRolloverPointMonitorMgr();
-#ifdef OXA_HAS_INSPECTOR_MONITOR
     m_inspectorMonitor = new OxaEntityInspectorPointMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_inspectorMonitor, 400, false))
         Oxa::rxErrorMsg(es);
-#endif
 #ifdef OXA_HAS_WARNING_MONITOR
     m_warningMonitor = new OxaWarningSymbolMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_warningMonitor, 100, true))
@@ -192,9 +183,7 @@ OxaCoreServices::~OxaCoreServices()
         delete services;
     }
     deleteAndClear(m_annoScaleReactor);
-#ifdef OXA_HAS_VALIDATORS
     deleteAndClear(m_validatorMgr);
-#endif
     deleteAndClear(m_livePreviewReactor);
     deleteAndClear(m_puEngine);
     deleteAndClear(m_geomShareGlobal);
@@ -209,10 +198,8 @@ OxaCoreServices::~OxaCoreServices()
     m_ePackageMgr = nullptr;
 
     if (m_rolloverMgr) {
-#ifdef OXA_HAS_INSPECTOR_MONITOR
         m_rolloverMgr->unregisterMonitor(m_inspectorMonitor);
         deleteAndClear(m_inspectorMonitor);
-#endif
 #ifdef OXA_HAS_WARNING_MONITOR
         m_rolloverMgr->unregisterMonitor(m_warningMonitor);
         deleteAndClear(m_warningMonitor);

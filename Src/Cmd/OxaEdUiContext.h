@@ -18,7 +18,11 @@ public:
     bool registerContext();
     bool unRegisterContext();
 
+    // The class the command manager is asked for is the selection's common class; the host's
+    // is not used.
     void* getMenuContext(const KoRxClass* pClass, const KoDbObjectIdArray& ids) override;
+    void* getMenuContext(const KoRxClass* pClass, const KoDbObjectIdArray& ids,
+                         const KoArray<KoArray<KoDbFullSubentPath>>& subentIds) override;
     void onCommand(unsigned int cmdIndex) override;
 
 private:
@@ -35,6 +39,8 @@ public:
     void onCommand(unsigned int cmdIndex) override;
 
     OxaAppHul* app() const { return m_app; }
+    // Frees a menu that the application handed out.
+    static void releaseMenu(CMenu* menu);
 
 private:
     OxaAppHul* m_app;

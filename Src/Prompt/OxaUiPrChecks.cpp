@@ -65,6 +65,13 @@ OxaRmCString promptLineInt(const wchar_t* format, const OxaRmCString& message, i
     return out;
 }
 
+OxaRmCString withTrailingBlank(const OxaRmCString& message)
+{
+    if (!message.IsEmpty() && message.GetAt(message.GetLength() - 1) == L' ')
+        return message;
+    return message + L" ";
+}
+
 bool distInRange(double value, double min, double max, int unit, int prec)
 {
     if (min <= value && value <= max)

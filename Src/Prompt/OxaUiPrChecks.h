@@ -15,6 +15,8 @@ OxaRmCString angText(double value, int unit, int prec);
 OxaRmCString promptLine(const wchar_t* format, const OxaRmCString& message);
 OxaRmCString promptLine(const wchar_t* format, const OxaRmCString& message, const OxaRmCString& text);
 OxaRmCString promptLineInt(const wchar_t* format, const OxaRmCString& message, int value);
+// The message with one blank at its end, to stand apart from a default in angle brackets.
+OxaRmCString withTrailingBlank(const OxaRmCString& message);
 
 // Each check prints its refusal on the command line and answers false.
 bool distInRange(double value, double min, double max, int unit, int prec);

@@ -314,4 +314,23 @@ double safeGuardMinValue() { return -1.0e10; }
 
 double safeGuardMaxValue() { return 1.0e10; }
 
+KoRxClass* commonClass(const KoDbObjectIdArray& ids)
+{
+    KoRxClass* common = nullptr;
+    for (const KoDbObjectId& id : ids) {
+        KoRxClass* cls = id.objectClass();
+        if (!cls)
+            return nullptr;
+        if (!common) {
+            common = cls;
+            continue;
+        }
+        while (common && !cls->isDerivedFrom(common))
+            common = common->myParent();
+        if (!common)
+            return nullptr;
+    }
+    return common;
+}
+
 } // namespace Oxa

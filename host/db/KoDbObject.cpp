@@ -218,11 +218,13 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         h = st.handseed++;
     }
     bool made = false;
-    KoDbStub& s = st.stubs.findOrMake(h, db, made);
+    KoDbStub& s = st.stubs.findOrMake(h, made);
     if (s.object)
         return Kova::eHandleInUse;
     s.object = obj;
     s.erased = false;
+    // A proxy files under the class it stands for, which only the object knows.
+    s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(obj->isA());
     if (h >= st.handseed)
         st.handseed = h + 1;
     obj->m_stub = &s;
@@ -422,7 +424,7 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db : nullptr; }
+KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db() : nullptr; }
 
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {

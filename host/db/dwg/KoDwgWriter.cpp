@@ -47,7 +47,6 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
-        collectObjects();
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -61,14 +60,14 @@ public:
     }
 
 private:
-    // Live objects, in handle order as the stub table walks them.
-    void collectObjects()
+    // Live objects in handle order, as the stub table walks them; no list of them is kept, so that
+    // saving a large drawing needs little memory beside it.
+    template <class Fn>
+    void forEachLive(Fn&& fn) const
     {
-        const auto& stubs = m_db->kohostState().stubs;
-        m_objects.reserve(stubs.size());
-        stubs.forEach([this](const KoDbStub& s) {
+        m_db->kohostState().stubs.forEach([&fn](const KoDbStub& s) {
             if (s.object && !s.erased)
-                m_objects.push_back(s.object);
+                fn(s);
         });
     }
 
@@ -122,25 +121,32 @@ private:
         return f.takeBuffer();
     }
 
+    // From the stubs' class slots: only objects of no known slot (proxies) are touched here.
     void collectClasses()
     {
-        m_classIndex.reserve(m_objects.size());
-        for (KoDbObject* o : m_objects) {
-            std::uint32_t index;
-            if (const KoDbProxyData* p = proxyDataOf(o)) {
-                index = classIndex(p->cls);
-            } else {
-                const KoRxClass* cls = o->isA();
-                auto it = m_byClass.find(cls);
-                if (it == m_byClass.end())
-                    it = m_byClass.emplace(cls, classIndex(filedClassOf(cls))).first;
-                index = it->second;
-            }
-            m_classIndex.push_back(index);
-        }
+        m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
+        forEachLive([this](const KoDbStub& s) {
+            classOf(s);
+            ++m_count;
+        });
         for (const KoDbFiledClass& c : m_classes)
             m_needsGraphics.push_back(c.entity && !isCommonEntityKind(c.dxfName));
     }
+
+    std::uint32_t classOf(const KoDbStub& s)
+    {
+        if (s.classSlot > 0 && s.classSlot < m_bySlot.size()) {
+            std::uint32_t& index = m_bySlot[s.classSlot];
+            if (index == kNoIndex)
+                index = classIndex(filedClassOf(m_db->kohostState().stubs.classOfSlot(s.classSlot)));
+            return index;
+        }
+        if (const KoDbProxyData* p = proxyDataOf(s.object))
+            return classIndex(p->cls);
+        return classIndex(filedClassOf(s.object->isA()));
+    }
+
+    static constexpr std::uint32_t kNoIndex = 0xffffffffu;
 
     std::uint32_t classIndex(const KoDbFiledClass& c)
     {
@@ -183,40 +189,63 @@ private:
     Kova::ErrorStatus writeObjects()
     {
         m_out.write(dwgformat::kObjectsTag, 4);
-        m_out.writeValue<std::uint64_t>(m_objects.size());
-        for (std::size_t i = 0; i < m_objects.size(); ++i) {
-            const KoDbObject* o = m_objects[i];
-            m_filer.clearBuffer();
-            if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
-                return es;
-            const std::size_t fieldsSize = m_filer.size();
-            const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
-            if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
-                return es;
-            const std::size_t dataSize = m_filer.size();
-            if (dataSize > 0xffffffffu)
-                return Kova::eOutOfRange;
-            m_out.writeValue<std::uint64_t>(o->handle().value());
-            m_out.writeValue<std::uint32_t>(m_classIndex[i]);
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(dataSize));
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(fieldsSize));
-            m_out.write(m_filer.data(), dataSize);
-            std::vector<std::uint8_t> g = graphicsOf(o, m_classIndex[i]);
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
-            m_out.write(g.data(), g.size());
+        m_out.writeValue<std::uint64_t>(m_count);
+        Kova::ErrorStatus es = Kova::eOk;
+        std::uint64_t written = 0;
+        forEachLive([&](const KoDbStub& s) {
+            if (es == Kova::eOk && written < m_count) {
+                es = writeObject(s);
+                ++written;
+            }
+        });
+        if (es != Kova::eOk)
+            return es;
+        // Objects that came or went while saving would leave the count wrong.
+        return written == m_count ? Kova::eOk : Kova::eInvalidContext;
+    }
+
+    Kova::ErrorStatus writeObject(const KoDbStub& s)
+    {
+        const KoDbObject* o = s.object;
+        const std::uint32_t cls = classOf(s);
+        m_filer.clearBuffer();
+        if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
+            return es;
+        const std::size_t fieldsSize = m_filer.size();
+        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
+        if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
+            return es;
+        const std::size_t dataSize = m_filer.size();
+        if (dataSize > 0xffffffffu)
+            return Kova::eOutOfRange;
+        unsigned char head[dwgformat::kRecordHeadSize];
+        dwgformat::RecordHead{o->handle().value(), cls, static_cast<std::uint32_t>(dataSize),
+                              static_cast<std::uint32_t>(fieldsSize)}
+            .store(head);
+        m_out.write(head, sizeof head);
+        m_out.write(m_filer.data(), dataSize);
+        m_filer.releaseRoom(kKeptRoom);
+        if (!m_needsGraphics[cls] && s.classSlot > 0) {
+            m_out.writeValue<std::uint32_t>(0);
+            return Kova::eOk;
         }
+        std::vector<std::uint8_t> g = graphicsOf(o, cls);
+        m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
+        m_out.write(g.data(), g.size());
         return Kova::eOk;
     }
+
+    // What the object filer keeps between objects; one larger object's room is given back.
+    static constexpr std::size_t kKeptRoom = 1 << 16;
 
     KoDbDatabase* m_db;
     KoDb::KoDbDwgVersion m_version;
     KoDbMemoryFiler m_filer;
     KoDwgOutFile m_out;
-    std::vector<KoDbObject*> m_objects;
-    std::vector<std::uint32_t> m_classIndex;
+    std::uint64_t m_count = 0;
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
-    std::unordered_map<const KoRxClass*, std::uint32_t> m_byClass;
+    std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };
 

@@ -25,6 +25,9 @@ class ValuePromptTest : public PromptSession {
 protected:
     void replies(const Replies& r)
     {
+        std::wstring unread;
+        while (input().pending())
+            input().readLine(unread);
         clearLog();
         for (const auto& line : r)
             input().push(line);
