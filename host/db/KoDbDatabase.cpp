@@ -111,18 +111,19 @@ KoDbDatabase::~KoDbDatabase()
     m_state->transactions.reset();
     m_state->undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
-    for (auto& [h, s] : m_state->stubs)
+    m_state->stubs.forEach([](kohost::KoDbStub& s) {
         if (s.object)
             if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
                 std::vector<KoDbObjectReactor*> rs = x->reactors;
                 for (KoDbObjectReactor* r : rs)
                     r->goodbye(s.object);
             }
-    for (auto& [h, s] : m_state->stubs) {
+    });
+    m_state->stubs.forEach([](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         s.object = nullptr;
         delete o;
-    }
+    });
 }
 
 void KoDbDatabase::buildTables()
@@ -205,21 +206,18 @@ Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFo
     if (h.isNull())
         return Kova::eNullHandle;
     if (!createIfNotFound) {
-        auto it = m_state->stubs.find(h.value());
-        if (it == m_state->stubs.end())
+        kohost::KoDbStub* s = m_state->stubs.find(h.value());
+        if (!s)
             return Kova::eUnknownHandle;
-        id = KoDbObjectId(&it->second);
+        id = KoDbObjectId(s);
         return Kova::eOk;
     }
-    // One hash lookup whether the handle is known or new: reading a file asks for every id it meets.
-    auto [it, made] = m_state->stubs.try_emplace(h.value());
-    kohost::KoDbStub& s = it->second;
+    bool made = false;
+    kohost::KoDbStub& s = m_state->stubs.findOrMake(h.value(), this, made);
     if (!made) {
         id = KoDbObjectId(&s);
         return Kova::eOk;
     }
-    s.db = this;
-    s.handle = h.value();
     if (h.value() >= m_state->handseed)
         m_state->handseed = h.value() + 1;
     id = KoDbObjectId(&s);
@@ -236,20 +234,22 @@ void KoDbDatabase::kohostSetHandseed(const KoDbHandle& h)
 std::size_t KoDbDatabase::numObjects() const
 {
     std::size_t n = 0;
-    for (const auto& [h, s] : m_state->stubs)
+    m_state->stubs.forEach([&n](const kohost::KoDbStub& s) {
         if (s.object && !s.erased)
             ++n;
+    });
     return n;
 }
 
 void KoDbDatabase::kohostForEachObject(const std::function<void(KoDbObject*)>& fn, bool includeErased) const
 {
+    // Collected first: fn may add objects.
     std::vector<const kohost::KoDbStub*> all;
     all.reserve(m_state->stubs.size());
-    for (const auto& [h, s] : m_state->stubs)
+    m_state->stubs.forEach([&](const kohost::KoDbStub& s) {
         if (s.object && (includeErased || !s.erased))
             all.push_back(&s);
-    std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->handle < b->handle; });
+    });
     for (const kohost::KoDbStub* s : all)
         if (s->object)
             fn(s->object);
@@ -286,8 +286,7 @@ void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
     kohostClearContents();
     m_state->stubs = std::move(other.m_state->stubs);
     other.m_state->stubs.clear();
-    for (auto& [h, s] : m_state->stubs)
-        s.db = this;
+    m_state->stubs.forEach([this](kohost::KoDbStub& s) { s.db = this; });
     m_state->handseed = std::max(m_state->handseed, other.m_state->handseed);
     std::copy(std::begin(other.m_state->tables), std::end(other.m_state->tables), std::begin(m_state->tables));
     m_state->nod = other.m_state->nod;
@@ -629,12 +628,12 @@ Kova::ErrorStatus KoDbHostApplicationServices::getTempPath(std::wstring& path) c
 
 void KoDbDatabase::kohostClearContents()
 {
-    for (auto& [h, s] : m_state->stubs) {
+    m_state->stubs.forEach([](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         s.object = nullptr;
         s.erased = true;
         delete o;
-    }
+    });
     m_state->retired.push_back(std::move(m_state->stubs));
     m_state->stubs.clear();
     for (KoDbObjectId& id : m_state->tables)

@@ -30,6 +30,15 @@ std::wstring recordName(KoDbObjectId id)
     return rec ? rec->name() : std::wstring();
 }
 
+// An empty name makes no side record where there is none.
+void setPlotStyleNameRaw(const KoDbEntity* e, const std::wstring& name)
+{
+    if (!name.empty())
+        kohost::KoDbOpenAccess::extras(e).plotStyleName = name;
+    else if (kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(e))
+        x->plotStyleName.clear();
+}
+
 } // namespace
 
 std::wstring KoDbEntity::layer() const { return recordName(m_layerId); }
@@ -155,11 +164,14 @@ Kova::ErrorStatus KoDbEntity::setPlotStyleName(const wchar_t* name, bool)
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
     assertWriteEnabled();
-    if (!name || !*name)
-        m_plotStyleName.reset();
-    else
-        m_plotStyleName = std::make_unique<std::wstring>(name);
+    setPlotStyleNameRaw(this, name ? name : L"");
     return Kova::eOk;
+}
+
+std::wstring KoDbEntity::plotStyleName() const
+{
+    const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);
+    return x ? x->plotStyleName : std::wstring();
 }
 
 void KoDbEntity::setDatabaseDefaults(KoDbDatabase* db)
@@ -195,7 +207,7 @@ void KoDbEntity::setPropertiesFrom(const KoDbEntity* other, bool)
     m_linetypeScale = other->m_linetypeScale;
     m_lineWeight = other->m_lineWeight;
     m_visibility = other->m_visibility;
-    m_plotStyleName = other->m_plotStyleName ? std::make_unique<std::wstring>(*other->m_plotStyleName) : nullptr;
+    setPlotStyleNameRaw(this, other->plotStyleName());
 }
 
 // ---- geometry hooks: an entity class without geometry answers "not applicable" ----
@@ -255,7 +267,7 @@ Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
     f->writeDouble(m_linetypeScale);
     f->writeInt16(m_lineWeight);
     f->writeUInt8(m_visibility);
-    return f->writeString(m_plotStyleName ? *m_plotStyleName : std::wstring());
+    return f->writeString(plotStyleName());
 }
 
 Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
@@ -283,7 +295,7 @@ Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
     m_linetypeScale = scale;
     m_lineWeight = static_cast<KoDb::LineWeight>(lw);
     m_visibility = vis ? KoDb::kInvisible : KoDb::kVisible;
-    m_plotStyleName = ps.empty() ? nullptr : std::make_unique<std::wstring>(ps);
+    setPlotStyleNameRaw(this, ps);
     return Kova::eOk;
 }
 

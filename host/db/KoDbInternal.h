@@ -6,8 +6,11 @@
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObject.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +32,7 @@ struct KoDbObjectExtras {
     std::vector<KoDbObjectReactor*> reactors;
     KoDbObjectIdArray persistentReactors;
     KoGsNode* gsNode = nullptr;
+    std::wstring plotStyleName; // of an entity; most follow their layer's
     bool empty() const { return extDict.isNull() && !xdata && reactors.empty() && persistentReactors.empty(); }
 };
 
@@ -42,9 +46,103 @@ struct KoDbSnapshot {
 };
 using KoDbStep = std::vector<KoDbSnapshot>;
 
+// The stubs of a database, indexed by handle. Handles are allocated densely by the database, so
+// stubs live in fixed chunks found by handle / chunk size: no hashing, walks come in handle order,
+// and chunks never move, so ids stay valid. Handles far out (only a file can bring them) go to
+// an ordered side map of chunks, so that a stray handle cannot ask for a huge directory.
+class KoDbStubTable {
+public:
+    static constexpr unsigned kChunkBits = 8;
+    static constexpr std::uint64_t kChunkSize = std::uint64_t{1} << kChunkBits;
+    static constexpr std::uint64_t kDenseChunks = std::uint64_t{1} << 16;
+
+    KoDbStubTable() = default;
+    KoDbStubTable(KoDbStubTable&&) noexcept = default;
+    KoDbStubTable& operator=(KoDbStubTable&&) noexcept = default;
+
+    // The stub of a handle seen before, else null.
+    KoDbStub* find(std::uint64_t h) const
+    {
+        const Chunk* c = chunk(h >> kChunkBits);
+        if (!c)
+            return nullptr;
+        KoDbStub& s = c->stubs[h & (kChunkSize - 1)];
+        return s.db ? &s : nullptr;
+    }
+    // The stub of the handle, made for db when new; `made` tells which.
+    KoDbStub& findOrMake(std::uint64_t h, KoDbDatabase* db, bool& made)
+    {
+        KoDbStub& s = makeChunk(h >> kChunkBits).stubs[h & (kChunkSize - 1)];
+        made = s.db == nullptr;
+        if (made) {
+            s.db = db;
+            s.handle = h;
+            ++m_count;
+        }
+        return s;
+    }
+    std::size_t size() const { return m_count; }
+    // Every stub, in handle order.
+    template <class Fn>
+    void forEach(Fn&& fn) const
+    {
+        for (const auto& c : m_dense)
+            if (c)
+                forChunk(*c, fn);
+        for (const auto& [i, c] : m_sparse)
+            forChunk(*c, fn);
+    }
+    void clear()
+    {
+        m_dense.clear();
+        m_sparse.clear();
+        m_count = 0;
+    }
+
+private:
+    struct Chunk {
+        mutable KoDbStub stubs[kChunkSize];
+    };
+    template <class Fn>
+    static void forChunk(const Chunk& c, Fn& fn)
+    {
+        for (KoDbStub& s : c.stubs)
+            if (s.db)
+                fn(s);
+    }
+    const Chunk* chunk(std::uint64_t i) const
+    {
+        if (i < m_dense.size())
+            return m_dense[i].get();
+        if (i < kDenseChunks || m_sparse.empty())
+            return nullptr;
+        auto it = m_sparse.find(i);
+        return it == m_sparse.end() ? nullptr : it->second.get();
+    }
+    Chunk& makeChunk(std::uint64_t i)
+    {
+        if (i < kDenseChunks) {
+            if (i >= m_dense.size())
+                m_dense.resize(static_cast<std::size_t>(
+                    std::min<std::uint64_t>(kDenseChunks, std::max<std::uint64_t>(i + 1, m_dense.size() * 2))));
+            if (!m_dense[i])
+                m_dense[i] = std::make_unique<Chunk>();
+            return *m_dense[i];
+        }
+        auto& c = m_sparse[i];
+        if (!c)
+            c = std::make_unique<Chunk>();
+        return *c;
+    }
+
+    std::vector<std::unique_ptr<Chunk>> m_dense;
+    std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
+    std::size_t m_count = 0;
+};
+
 struct KoDbDatabaseState {
-    std::unordered_map<std::uint64_t, KoDbStub> stubs; // nodes stay put, so stubs never move
-    std::vector<std::unordered_map<std::uint64_t, KoDbStub>> retired; // stubs of contents given away
+    KoDbStubTable stubs;
+    std::vector<KoDbStubTable> retired; // stubs of contents given away
     std::uint64_t handseed = 1;
     std::int64_t serial = 0; // names the database in entity names
     KoDbObjectId tables[9];

@@ -213,15 +213,14 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     KoDbDatabaseState& st = db->kohostState();
     const bool reading = h != 0;
     if (!reading) {
-        while (st.stubs.count(st.handseed))
+        while (st.stubs.find(st.handseed))
             ++st.handseed;
         h = st.handseed++;
     }
-    KoDbStub& s = st.stubs[h];
+    bool made = false;
+    KoDbStub& s = st.stubs.findOrMake(h, db, made);
     if (s.object)
         return Kova::eHandleInUse;
-    s.db = db;
-    s.handle = h;
     s.object = obj;
     s.erased = false;
     if (h >= st.handseed)

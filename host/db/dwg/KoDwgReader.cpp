@@ -181,7 +181,6 @@ private:
             count > m_in.remaining() / (dwgformat::kRecordHeadSize + 4))
             return Kova::eDwgNotRecoverable;
         m_db.kohostForEachObject([this](KoDbObject* o) { m_prebuilt.insert(o->handle().value()); });
-        m_db.kohostState().stubs.reserve(static_cast<std::size_t>(count) + m_prebuilt.size());
         std::vector<std::uint8_t> buf, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -261,9 +260,10 @@ private:
         }
         // References to objects the file does not hold (they were erased when it was saved) read as
         // erased, so that walks which skip erased objects pass them by.
-        for (auto& [h, stub] : m_db.kohostState().stubs)
+        m_db.kohostState().stubs.forEach([](KoDbStub& stub) {
             if (!stub.object)
                 stub.erased = true;
+        });
         m_db.kohostSetHandseed(KoDbHandle(m_handseed));
         m_db.setOriginalFileVersion(m_version);
         return Kova::eOk;

@@ -61,19 +61,15 @@ public:
     }
 
 private:
-    // Live objects in handle order; sorting (handle, object) pairs keeps the sort in cache.
+    // Live objects, in handle order as the stub table walks them.
     void collectObjects()
     {
-        std::vector<std::pair<std::uint64_t, KoDbObject*>> all;
         const auto& stubs = m_db->kohostState().stubs;
-        all.reserve(stubs.size());
-        for (const auto& [h, s] : stubs)
+        m_objects.reserve(stubs.size());
+        stubs.forEach([this](const KoDbStub& s) {
             if (s.object && !s.erased)
-                all.emplace_back(h, s.object);
-        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_objects.reserve(all.size());
-        for (const auto& [h, o] : all)
-            m_objects.push_back(o);
+                m_objects.push_back(s.object);
+        });
     }
 
     void writePreamble()

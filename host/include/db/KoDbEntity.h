@@ -49,7 +49,7 @@ public:
     Kova::ErrorStatus setVisibility(KoDb::Visibility v, bool doSubents = true);
     bool isVisible() const { return m_visibility == KoDb::kVisible; }
 
-    std::wstring plotStyleName() const { return m_plotStyleName ? *m_plotStyleName : std::wstring(); }
+    std::wstring plotStyleName() const;
     Kova::ErrorStatus setPlotStyleName(const wchar_t* name, bool doSubents = true);
 
     // Takes the current layer, colour, linetype, linetype scale and lineweight of the database
@@ -89,11 +89,12 @@ protected:
     void listCommon() const;
 
 private:
+    // Small fields together: a plain entity is one of very many. The plot style name lives in the
+    // object's side record.
     KoDbObjectId m_layerId;
     KoDbObjectId m_linetypeId;
     std::uint32_t m_color = std::uint32_t(KoCm::kByLayer) << 24; // packed, as KoCmColor::color()
-    double m_linetypeScale = 1.0;
     KoDb::LineWeight m_lineWeight = KoDb::kLnWtByLayer;
     KoDb::Visibility m_visibility = KoDb::kVisible;
-    std::unique_ptr<std::wstring> m_plotStyleName;
+    double m_linetypeScale = 1.0;
 };

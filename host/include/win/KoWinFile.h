@@ -21,6 +21,12 @@
 
 #define UNIVERSAL_NAME_INFO_LEVEL 1
 
+// What WNetGetUniversalNameW puts at the start of its buffer at the universal-name level; the
+// name it points to follows in the same buffer.
+struct UNIVERSAL_NAME_INFOW {
+    LPWSTR lpUniversalName;
+};
+
 namespace kohost {
 
 // $MORVIK_HOME, else ~/.config/morvik (not created here).

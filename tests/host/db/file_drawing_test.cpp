@@ -1,6 +1,8 @@
 // Saving and reading drawing files: contents, handles, versions, replacing and safe saving.
 #include "file_sample.h"
 
+#include <algorithm>
+
 #include "db/file/KoDbProxyEntity.h"
 
 namespace {
@@ -49,6 +51,45 @@ TEST_F(FileTest, EveryObjectComesBackAsItWasFiled)
     ASSERT_EQ(back->getLayerTable(layers, KoDb::kForRead), Kova::eOk);
     EXPECT_TRUE(layers->has(L"LOCKED"));
     layers->close();
+    delete back;
+}
+
+// Handles a drawing brings from elsewhere can lie far apart; they keep their objects, their order
+// and their links, and new objects go past the highest.
+TEST_F(FileTest, HandlesFarApartKeepObjectsOrderAndLinks)
+{
+    const std::uint64_t far[] = {0x123456789ull, 0x1000000ull, 0x4000000000000000ull};
+    std::vector<KoDbObjectId> ids;
+    for (std::uint64_t h : far) {
+        auto* line = new KoDbLine(KoGePoint3d(double(h % 97), 0, 0), KoGePoint3d(1, 1, 0));
+        line->setDatabaseDefaults(db);
+        ASSERT_EQ(db->kohostAddObjectAt(line, KoDbHandle(h)), Kova::eOk);
+        ids.push_back(line->objectId());
+        line->close();
+    }
+    KoDbObjectId again;
+    ASSERT_EQ(db->getObjectId(again, false, KoDbHandle(far[0])), Kova::eOk);
+    EXPECT_EQ(again, ids[0]);
+    EXPECT_EQ(db->getObjectId(again, false, KoDbHandle(far[0] + 1)), Kova::eUnknownHandle);
+    // A reference to a handle not seen yet makes a stub without an object.
+    ASSERT_EQ(db->getObjectId(again, true, KoDbHandle(0x7000000000000000ull)), Kova::eOk);
+    EXPECT_FALSE(again.isValid());
+    EXPECT_GT(db->handseed().value(), 0x7000000000000000ull);
+
+    std::vector<std::uint64_t> walked;
+    db->kohostForEachObject([&](KoDbObject* o) { walked.push_back(o->handle().value()); });
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+    EXPECT_EQ(walked.back(), far[2]);
+
+    ASSERT_EQ(db->saveAs(path("far.dwg").c_str()), Kova::eOk);
+    auto* back = new KoDbDatabase(false, true);
+    ASSERT_EQ(back->readDwgFile(path("far.dwg").c_str()), Kova::eOk);
+    EXPECT_EQ(filedContents(back), filedContents(db));
+    auto* added = new KoDbLine();
+    KoDbObjectId addedId;
+    ASSERT_EQ(back->addKoDbObject(addedId, added), Kova::eOk);
+    added->close();
+    EXPECT_GT(addedId.handle().value(), far[2]);
     delete back;
 }
 
