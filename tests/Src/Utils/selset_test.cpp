@@ -167,8 +167,9 @@ TEST_F(SelSetTest, InteractiveRepliesMapToStatuses)
         EXPECT_EQ(set.userSelect(), c.status) << std::string(c.reply.begin(), c.reply.end());
         EXPECT_EQ(set.lastStatus(), c.status);
         EXPECT_EQ(set.isInitialized(), c.initialized);
-        if (c.initialized)
+        if (c.initialized) {
             EXPECT_EQ(set.length(), c.length);
+        }
         input() = kohost::KoEdQueueInput();
     }
 }
