@@ -1,7 +1,8 @@
 // Drawing size benchmark: builds a drawing of N entities (lines, lightweight polylines and block
 // references with attributes), saves it, reads it back and writes it as DXF. Prints per N the
 // entities per second of each step, the file size and peak memory per entity, and how saving plus
-// reading compares with writing and reading as many bytes with plain stdio.
+// reading compares with writing and reading as many bytes with plain stdio. A second row per N does
+// the same with lines only, the simplest entity, for the memory a plain entity costs.
 //
 //   drawing_bench [N ...]      (default: 10000 100000 1000000)
 //
@@ -66,7 +67,7 @@ KoDbObjectId makeBlock(KoDbDatabase* db)
     return id;
 }
 
-void build(KoDbDatabase* db, long n)
+void build(KoDbDatabase* db, long n, bool linesOnly)
 {
     const KoDbObjectId block = makeBlock(db);
     KoDbBlockTableRecord* ms = nullptr;
@@ -75,7 +76,7 @@ void build(KoDbDatabase* db, long n)
     for (long i = 0; i < n; ++i) {
         const double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000);
         KoDbEntity* e;
-        switch (i % 3) {
+        switch (linesOnly ? 0 : i % 3) {
         case 0: e = new KoDbLine(KoGePoint3d(x, y, 0), KoGePoint3d(x + 0.5, y + 0.5, 0)); break;
         case 1: {
             auto* pl = new KoDbPolyline();
@@ -126,7 +127,7 @@ double stdioSeconds(const std::string& path, std::uintmax_t bytes)
     return seconds(t0, t1);
 }
 
-int runOne(long n, const std::string& dir)
+int runOne(long n, const std::string& dir, bool linesOnly)
 {
     kohost::KoHost::instance();
     const long base = residentKb();
@@ -135,7 +136,7 @@ int runOne(long n, const std::string& dir)
 
     auto t0 = Clock::now();
     auto* db = new KoDbDatabase(true, true);
-    build(db, n);
+    build(db, n, linesOnly);
     auto t1 = Clock::now();
     if (db->saveAs(wdwg.c_str()) != Kova::eOk)
         return 1;
@@ -158,9 +159,9 @@ int runOne(long n, const std::string& dir)
     for (int i = 0; i < 2; ++i)
         plain = std::min(plain, stdioSeconds(dir + "/plain.bin", bytes));
     const double save = seconds(t1, t2), read = seconds(t3, t4);
-    std::printf("%9ld  build %9.0f/s  save %9.0f/s  read %9.0f/s  dxf %9.0f/s  file %5.1f B/ent  "
+    std::printf("%9ld %-6s build %9.0f/s  save %9.0f/s  read %9.0f/s  dxf %9.0f/s  file %5.1f B/ent  "
                 "peak %6.1f B/ent  (save+read)/stdio %5.2f\n",
-                n, n / seconds(t0, t1), n / save, n / read, n / seconds(t4, t5), double(bytes) / n,
+                n, linesOnly ? "lines" : "mixed", n / seconds(t0, t1), n / save, n / read, n / seconds(t4, t5), double(bytes) / n,
                 1024.0 * double(peak - base) / n, (save + read) / plain);
     std::fflush(stdout);
     std::remove(dwg.c_str());
@@ -182,17 +183,18 @@ int main(int argc, char** argv)
     if (!dir)
         return 1;
     int failed = 0;
-    for (long n : sizes) {
-        const pid_t pid = ::fork();
-        if (pid == 0)
-            std::_Exit(runOne(n, dir));
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("%9ld  failed (%d)\n", n, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-            failed = 1;
+    for (long n : sizes)
+        for (bool linesOnly : {false, true}) {
+            const pid_t pid = ::fork();
+            if (pid == 0)
+                std::_Exit(runOne(n, dir, linesOnly));
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::printf("%9ld  failed (%d)\n", n, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                failed = 1;
+            }
         }
-    }
     ::rmdir(dir);
     return failed;
 }

@@ -1,16 +1,140 @@
 #include "App/OxaCoreApp.h"
 
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
+#include "App/OxaCoreServices.h"
+#include "Anchor/OxaGripFactoryObjAnchor.h"
+#include "Cmd/OxaEdUiContext.h"
+#include "Constraint/OxaUiConstraintUtils.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
+#include "Keying/OxaLayerDictionary.h"
+#include "Keying/OxaLayerKeyAPI.h"
+#include "Keying/OxaLayerShadowLayerTable.h"
+#include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
+#include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "OxaAnnoScaleUtil.h"
+#include "OxaAppDictionary.h"
+#include "OxaBasePreferences.h"
 #include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
+#include "OxaGripManager.h"
+#include "OxaRegistryInfo.h"
 #include "OxaRxClassDecorator.h"
+#include "db/KoDbAnnotationScale.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEdCommandStack.h"
+#include "ed/KoEdSysVars.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxSystem.h"
 
-OXACORE_RX_DEFINE(OxaCoreApp, OxaAppNol, nullptr)
+#include <memory>
 
-OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppNol", &OxaCoreApp::rxInit,
-                                            &OxaCoreApp::desc, &_hdllInstance, -1, -1);
+OXACORE_RX_DEFINE(OxaCoreApp, OxaAppHul, nullptr)
 
-OxaCoreApp::OxaCoreApp() : OxaAppNol(L"OxaCore70", _hdllInstance, OxaCoreDll, L"OxaCore") {}
+OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppHul", &OxaCoreApp::rxInit, &OxaCoreApp::desc,
+                                            &_hdllInstance, -1, -1);
+
+namespace {
+
+// A 16-bit host variable; false when it cannot be read as one.
+bool readShortVar(const wchar_t* name, int& value)
+{
+    resbuf rb{};
+    if (koedGetVar(name, &rb) != KoRes::kNorm)
+        return false;
+    const bool isShort = rb.restype == 5003;
+    if (isShort)
+        value = rb.resval.rint;
+    else if (koutValueKind(rb.restype) == KoRbKind::kString)
+        koutDelBuffer(rb.resval.rstring);
+    return isShort;
+}
+
+} // namespace
+
+OxaCoreApp::OxaCoreApp() : OxaAppHul(L"OxaCore70", _hdllInstance, OxaCoreDll, L"OxaCore") {}
 
 OxaCoreApp::~OxaCoreApp() = default;
+
+Kova::ErrorStatus OxaCoreApp::initApp()
+{
+    // The host must not unload the module while it runs; it ends with the host.
+    if (KoRxDynamicLinker* linker = korxDynamicLinker())
+        linker->lockApplication(kovaAppPtr());
+
+    registerContextMenus();
+    OxaLayerKeyAPI::initApplyOverrides(false);
+
+    if (OxaGripManager* grips = gripManager()) {
+        int color = 0;
+        if (readShortVar(L"GRIPHOVER", color))
+            grips->setHoverGripColor(color);
+        if (readShortVar(L"GRIPHOT", color))
+            grips->setHotGripColor(color);
+        for (OxaGripFactory* factory :
+             {static_cast<OxaGripFactory*>(new OxaGripFactoryScheduleDataLocation()),
+              static_cast<OxaGripFactory*>(new OxaGripFactoryObjAnchor())}) {
+            if (grips->registerGripClassFactory(factory) == Kova::eOk)
+                m_gripFactories.append(factory);
+            else
+                delete factory;
+        }
+    }
+
+    OxaUiConstraintUtils::registerTemporaryConstraintRemover();
+    OxaUiConstraintUtils::registerOxaDbEntityConstrBarVisibilityPE();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::exitApp()
+{
+    OxaLayerKeyAPI::initApplyOverrides(true);
+    unRegisterContextMenus();
+    OxaUiConstraintUtils::unRegisterTemporaryConstraintRemover();
+    OxaUiConstraintUtils::unRegisterOxaDbEntityConstrBarVisibilityPE();
+    // The factories run this module's code: they must not outlive it in the base library.
+    OxaGripManager* grips = gripManager();
+    for (OxaGripFactory* factory : m_gripFactories)
+        if (grips && grips->unRegisterGripClassFactory(factory) == Kova::eOk)
+            delete factory;
+    m_gripFactories.removeAll();
+    for (OxaUiCmd* cmd : m_nonOECmds)
+        delete cmd;
+    m_nonOECmds.removeAll();
+    return Kova::eOk;
+}
+
+void OxaCoreApp::registerContextMenus()
+{
+    m_contextMenu = new OxaEdUiContext();
+    m_contextMenu->registerContext();
+}
+
+void OxaCoreApp::unRegisterContextMenus()
+{
+    if (!m_contextMenu)
+        return;
+    m_contextMenu->unRegisterContext();
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+}
+
+Kova::ErrorStatus OxaCoreApp::initDwg()
+{
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::exitDwg()
+{
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCoreApp::invokeSubr()
+{
+    OxaAppNol::invokeSubr();
+    return Kova::eOk;
+}
 
 void OxaCoreApp::getRequiredModules(OxaRmCStringArray& names)
 {
@@ -33,14 +157,135 @@ OxaRmCString OxaCoreApp::getComponentName()
     return OxaRmCString(appName(), 12280);
 }
 
+Kova::ErrorStatus OxaCoreApp::promoteDb(KoDbDatabase* db, int /*dwgType*/, KoDbObjectIdArray& /*ids*/)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    if (!hub || !db || !hub->isDbInScaleList(db))
+        return Kova::eOk;
+    hub->removeDbFromDbScaleListDefaults(db);
+    return Kova::eOk;
+}
+
+OxaRmCString OxaCoreApp::getDefaultScaleFromRegistry(KoDbDatabase* db)
+{
+    OxaAppNol* base = OxaAppDictionary::getApp(L"OxaBase70");
+    OxaRegistryInfo* machine = base ? base->appRegistryInfo() : nullptr;
+    OxaRegistryInfo* user = base ? base->userRegistryInfo() : nullptr;
+    if (!machine || !user)
+        return OxaRmCString();
+    user->setToCurrentProfileKey();
+
+    bool imperial;
+    switch (OxaBasePreferences::legacyDrawingUnitMode(true)) {
+    case 0:
+        imperial = !db || db->measurement() == KoDb::kEnglish;
+        break;
+    case 1:
+        imperial = true;
+        break;
+    default:
+        imperial = false;
+        break;
+    }
+    const wchar_t* units = imperial ? L"\\Imperial" : L"\\Metric";
+    OxaRmCString scale(imperial ? L"1/8\" = 1'-0\"" : L"1:100");
+
+    OxaRmCString machineKey(L"Defaults\\DwgSetup");
+    machineKey += units;
+    scale = machine->getRegistryString(machineKey, L"DefaultScaleName", scale);
+    OxaRmCString userKey;
+    userKey.Format(L"Defaults\\%s\\DwgSetup", base->appName());
+    userKey += units;
+    return user->getRegistryString(userKey, L"DefaultScaleName", scale);
+}
+
 Kova::ErrorStatus OxaCoreApp::registerServices()
 {
-    return OxaBaseServices::registerService(this);
+    Kova::ErrorStatus es = OxaBaseServices::registerService(this);
+    if (es != Kova::eOk)
+        return es;
+    // A refused start is not undone by the caller: take back what was done here.
+    es = OxaCoreServices::registerService(this);
+    if (es != Kova::eOk)
+        OxaBaseServices::unRegisterService(this);
+    return es;
 }
 
 Kova::ErrorStatus OxaCoreApp::unRegisterServices()
 {
+    OxaCoreServices::unRegisterService(this);
     return OxaBaseServices::unRegisterService(this);
+}
+
+void OxaCoreApp::registerCommandObjects()
+{
+    addCommandClass(new OxaUiCmdExportToMorvik());
+}
+
+void OxaCoreApp::addNonOECommandClass(OxaUiCmd* cmd)
+{
+    if (cmd)
+        m_nonOECmds.append(cmd);
+}
+
+Kova::ErrorStatus OxaCoreApp::registerNonOECommands()
+{
+    KoRxDictionary* reg = korxSysRegistry();
+    KoEdCommandStack* stack = reg ? KoEdCommandStack::cast(reg->at(KOVA_REGISTERED_COMMANDS)) : nullptr;
+    if (!stack)
+        return Kova::eInvalidInput;
+    OxaCoreServices* hub = OxaCoreServices::service();
+    OxaUiCmdMgr* mgr = hub ? hub->cmdMgr() : nullptr;
+    if (!mgr)
+        return Kova::eInvalidInput;
+    for (OxaUiCmd* cmd : m_nonOECmds) {
+        addCommandClass(cmd);
+        cmd->registerCommandLineFunctions(stack, appName());
+        mgr->addCommandToSystem(cmd);
+    }
+    m_nonOECmds.removeAll();
+    return Kova::eOk;
+}
+
+void OxaCoreApp::registerStyles() {}
+
+void OxaCoreApp::unregisterStyles() {}
+
+OxaGripManager* OxaCoreApp::gripManager()
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    return base ? base->gripManager() : nullptr;
+}
+
+namespace {
+bool gLayerDataInitRunning = false;
+}
+
+bool OxaCoreApp::layerDataInit(KoDbDatabase* db, OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
+                               OxaLayerShadowLayerTable*& shadow)
+{
+    if (gLayerDataInitRunning)
+        return true;
+    gLayerDataInitRunning = true;
+    dictionary = new OxaLayerDictionary(db, 1);
+    standards = new KoOxaUkLayerStandardsList(db);
+    standards->resetFromCurrentDwg();
+    shadow = new OxaLayerShadowLayerTable(db, standards);
+    shadow->loadFromKova();
+    gLayerDataInitRunning = false;
+    return dictionary && standards && shadow;
+}
+
+bool OxaCoreApp::layerDataClear(OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
+                                OxaLayerShadowLayerTable*& shadow)
+{
+    delete dictionary;
+    dictionary = nullptr;
+    delete standards;
+    standards = nullptr;
+    delete shadow;
+    shadow = nullptr;
+    return true;
 }
 
 OxaCoreApp* GetOxaCoreApp()

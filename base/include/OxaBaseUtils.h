@@ -11,6 +11,7 @@
 
 class KoDbEntity;
 class KoRxClass;
+class KoRxClass;
 
 namespace Oxa {
 
@@ -33,6 +34,11 @@ OXABASE_EXPORT Kova::ErrorStatus objIdToEname(const KoDbObjectId& id, kods_name 
 // caller closes it.
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const KoDbObjectId& id, KoDb::OpenMode mode);
 OXABASE_EXPORT KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode);
+// The most derived class that every object of the ids is of; null for no ids or when an id
+// names no object.
+OXABASE_EXPORT KoRxClass* commonClass(const KoDbObjectIdArray& ids);
+// Drops the identifiers whose objects are gone or erased, keeping the order of the others.
+OXABASE_EXPORT void removeInvalidObjectIds(KoDbObjectIdArray& ids);
 // A chain of 3d points (5009), one per point, for the host's polygon selections; null for
 // an empty array. The caller frees it with koutRelRb.
 OXABASE_EXPORT resbuf* ptArrayToResbuf(const KoGePoint3dArray& points);
@@ -49,5 +55,9 @@ OXABASE_EXPORT bool angleToStr(double value, OxaRmCString& text, int unit = -1, 
 OXABASE_EXPORT bool doubleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
 // "Yes" or "No", as the product's messages show a switch.
 OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
+
+// The widest values a typed length or number may have to be taken as realistic.
+OXABASE_EXPORT double safeGuardMinValue();
+OXABASE_EXPORT double safeGuardMaxValue();
 
 } // namespace Oxa

@@ -244,6 +244,16 @@ KoDbEntity* openKoDbEntity(const kods_name ename, KoDb::OpenMode mode)
     return openKoDbEntity(id, mode);
 }
 
+void removeInvalidObjectIds(KoDbObjectIdArray& ids)
+{
+    KoDbObjectIdArray kept;
+    for (const KoDbObjectId& id : ids) {
+        if (!id.isNull() && id.isValid() && !id.isErased())
+            kept.append(id);
+    }
+    ids = kept;
+}
+
 resbuf* ptArrayToResbuf(const KoGePoint3dArray& points)
 {
     resbuf* head = nullptr;
@@ -324,6 +334,30 @@ bool angleToStr(double value, OxaRmCString& text, int unit, int precision)
 bool doubleToStr(double value, OxaRmCString& text, int unit, int precision)
 {
     return valueText([&](wchar_t* buf) { return kodbRToS(value, unit, precision, buf, 512); }, text);
+}
+
+// Beyond these a coordinate loses the precision a drawing needs.
+double safeGuardMinValue() { return -1.0e10; }
+
+double safeGuardMaxValue() { return 1.0e10; }
+
+KoRxClass* commonClass(const KoDbObjectIdArray& ids)
+{
+    KoRxClass* common = nullptr;
+    for (const KoDbObjectId& id : ids) {
+        KoRxClass* cls = id.objectClass();
+        if (!cls)
+            return nullptr;
+        if (!common) {
+            common = cls;
+            continue;
+        }
+        while (common && !cls->isDerivedFrom(common))
+            common = common->myParent();
+        if (!common)
+            return nullptr;
+    }
+    return common;
 }
 
 } // namespace Oxa

@@ -7,7 +7,10 @@ namespace kohost {
 const char* appUsage()
 {
     return "usage: morvik [--script FILE] [--module PATH]... [--no-module] [DRAWING]\n"
+           "       morvik --plot OUT [--layout NAME] [--module PATH]... [--no-module] DRAWING\n"
            "  --script FILE   answer every prompt from FILE, one line per answer\n"
+           "  --plot OUT      plot the drawing's extents to OUT (.png, .pdf or .svg) and end\n"
+           "  --layout NAME   the layout to plot (Model for model space); the current one without it\n"
            "  --module PATH   load the module PATH (may be repeated)\n"
            "  --no-module     do not load the OxaCore module from the build\n"
            "  DRAWING         drawing to open; a new drawing without it\n";
@@ -36,6 +39,18 @@ bool parseAppOptions(int argc, char** argv, KoAppOptions& options, std::string& 
                 }
                 if (!value(options.script))
                     return false;
+            } else if (arg == "--plot" || arg == "--layout") {
+                std::string& slot = arg == "--plot" ? options.plot : options.layout;
+                if (!slot.empty()) {
+                    error = std::string(arg) + " given twice";
+                    return false;
+                }
+                if (!value(slot))
+                    return false;
+                if (slot.empty()) {
+                    error = std::string(arg) + " needs a value";
+                    return false;
+                }
             } else if (arg == "--module") {
                 std::string path;
                 if (!value(path))
@@ -56,6 +71,14 @@ bool parseAppOptions(int argc, char** argv, KoAppOptions& options, std::string& 
             return false;
         }
         options.drawing = arg;
+    }
+    if (options.plot.empty() && !options.layout.empty()) {
+        error = "--layout goes with --plot";
+        return false;
+    }
+    if (!options.plot.empty() && (options.drawing.empty() || !options.script.empty())) {
+        error = options.drawing.empty() ? "--plot needs a drawing" : "--plot and --script do not go together";
+        return false;
     }
     return true;
 }

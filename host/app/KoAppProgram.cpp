@@ -9,6 +9,7 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEditor.h"
+#include "plot/KoPlot.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "win/KoRegistry.h"
 
@@ -30,6 +31,9 @@ namespace {
 std::unique_ptr<KoEdInputSource> makeInput(const KoAppOptions& options, bool& ok)
 {
     ok = true;
+    // A plot from the shell asks nobody: a request finds no answer.
+    if (!options.plot.empty())
+        return std::make_unique<KoEdQueueInput>();
     if (!options.script.empty()) {
         std::string why;
         auto script = KoAppScriptInput::open(options.script, why);
@@ -81,6 +85,22 @@ bool loadModules(const KoAppOptions& options)
     return ok;
 }
 
+// The drawing's extents of the layout asked for, as PLOT would plot them.
+bool plotFromShell(const KoAppOptions& options)
+{
+    KoApDocument* doc = curDoc();
+    KoPlotRequest request;
+    request.layout = fromUtf8(options.layout);
+    request.output = fromUtf8(options.plot);
+    const KoPlotResult r = plotDrawing(doc ? doc->database() : nullptr, request);
+    if (r.status != Kova::eOk) {
+        std::fprintf(stderr, "morvik: %s\n", toUtf8(r.message).c_str());
+        return false;
+    }
+    hostWrite(L"Plotted layout \"" + r.layout + L"\" to \"" + request.output + L"\".\n");
+    return true;
+}
+
 } // namespace
 
 int runApp(const KoAppOptions& options)
@@ -106,19 +126,25 @@ int runApp(const KoAppOptions& options)
         status = kAppExitDrawing;
     } else {
         korxDynamicLinker()->broadcast(KoRx::kPostInitAppMsg, nullptr);
-        runCommandLoop();
-        // A script's last prompt need not end its line.
-        hostWrite(L"\n");
+        if (!options.plot.empty()) {
+            if (!plotFromShell(options))
+                status = kAppExitPlot;
+        } else {
+            runCommandLoop();
+            // A script's last prompt need not end its line.
+            hostWrite(L"\n");
+        }
     }
     korxDynamicLinker()->broadcast(KoRx::kQuitMsg, nullptr);
     closeAllDocuments();
-    // Modules end before the host does, newest first, so that their exit hooks run; a module
-    // that locked itself stays to the end of the process, as it asked.
+    // Modules end before the host does, newest first, so that their exit hooks run. A lock
+    // keeps a module loaded for the session; the session's end releases it.
     KoRxDynamicLinker* linker = korxDynamicLinker();
     std::vector<std::wstring> modules = linker->loadedModules();
-    for (auto m = modules.rbegin(); m != modules.rend(); ++m)
-        if (!linker->isAppLocked(linker->appIdOf(m->c_str())))
-            linker->unloadModule(m->c_str(), true);
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) {
+        linker->unlockApplication(linker->appIdOf(m->c_str()));
+        linker->unloadModule(m->c_str(), true);
+    }
     koedEditor()->removeReactor(&console);
     KoHost::reset();
     return status;

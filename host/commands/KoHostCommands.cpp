@@ -3,6 +3,7 @@
 #include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
 #include "KoCmdLayer.h"
+#include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
 #include "KoCmdView.h"
@@ -24,6 +25,7 @@ const KoHostCommand kCommands[] = {
     {L"SAVE", Kova::kModal, cmdSave},
     {L"SAVEAS", Kova::kModal, cmdSaveAs},
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
+    {L"PLOT", Kova::kModal, cmdPlot},
     {L"QUIT", Kova::kModal, cmdQuit},
     {L"LINE", Kova::kModal, cmdLine},
     {L"CIRCLE", Kova::kModal, cmdCircle},

@@ -80,6 +80,7 @@ KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
     kohost::KoDbArea& area = kohost::dbArea();
     m_state->serial = area.nextSerial++;
     area.databases.push_back(this);
+    m_state->stubs.setDatabase(this);
     m_state->undo = std::make_unique<KoDbUndoController>(this);
     m_state->transactions = std::make_unique<KoDbTransactionManager>(this);
     // Building is not a change anyone can undo.
@@ -213,7 +214,7 @@ Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFo
         return Kova::eOk;
     }
     bool made = false;
-    kohost::KoDbStub& s = m_state->stubs.findOrMake(h.value(), this, made);
+    kohost::KoDbStub& s = m_state->stubs.findOrMake(h.value(), made);
     if (!made) {
         id = KoDbObjectId(&s);
         return Kova::eOk;
@@ -286,7 +287,7 @@ void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
     kohostClearContents();
     m_state->stubs = std::move(other.m_state->stubs);
     other.m_state->stubs.clear();
-    m_state->stubs.forEach([this](kohost::KoDbStub& s) { s.db = this; });
+    m_state->stubs.setDatabase(this);
     m_state->handseed = std::max(m_state->handseed, other.m_state->handseed);
     std::copy(std::begin(other.m_state->tables), std::end(other.m_state->tables), std::begin(m_state->tables));
     m_state->nod = other.m_state->nod;

@@ -52,45 +52,53 @@ using KoDbStep = std::vector<KoDbSnapshot>;
 // an ordered side map of chunks, so that a stray handle cannot ask for a huge directory.
 class KoDbStubTable {
 public:
-    static constexpr unsigned kChunkBits = 8;
-    static constexpr std::uint64_t kChunkSize = std::uint64_t{1} << kChunkBits;
+    static constexpr std::uint64_t kPerChunk = KoDbStub::kPerChunk;
     static constexpr std::uint64_t kDenseChunks = std::uint64_t{1} << 16;
 
-    KoDbStubTable() = default;
+    explicit KoDbStubTable(KoDbDatabase* db = nullptr) : m_db(db) {}
     KoDbStubTable(KoDbStubTable&&) noexcept = default;
     KoDbStubTable& operator=(KoDbStubTable&&) noexcept = default;
 
     // The stub of a handle seen before, else null.
     KoDbStub* find(std::uint64_t h) const
     {
-        const Chunk* c = chunk(h >> kChunkBits);
+        Chunk* c = chunk(h / kPerChunk);
         if (!c)
             return nullptr;
-        KoDbStub& s = c->stubs[h & (kChunkSize - 1)];
-        return s.db ? &s : nullptr;
+        KoDbStub& s = c->stubs[h % kPerChunk];
+        return s.used ? &s : nullptr;
     }
-    // The stub of the handle, made for db when new; `made` tells which.
-    KoDbStub& findOrMake(std::uint64_t h, KoDbDatabase* db, bool& made)
+    // The stub of the handle, made when new; `made` tells which.
+    KoDbStub& findOrMake(std::uint64_t h, bool& made)
     {
-        KoDbStub& s = makeChunk(h >> kChunkBits).stubs[h & (kChunkSize - 1)];
-        made = s.db == nullptr;
+        KoDbStub& s = makeChunk(h / kPerChunk).stubs[h % kPerChunk];
+        made = !s.used;
         if (made) {
-            s.db = db;
-            s.handle = h;
+            s.used = true;
             ++m_count;
         }
         return s;
     }
     std::size_t size() const { return m_count; }
-    // Every stub, in handle order.
+    // Every stub, in handle order. By index, so that stubs made during the walk do not upset it.
     template <class Fn>
     void forEach(Fn&& fn) const
     {
-        for (const auto& c : m_dense)
-            if (c)
+        for (std::size_t i = 0; i < m_dense.size(); ++i)
+            if (Chunk* c = m_dense[i].get())
                 forChunk(*c, fn);
         for (const auto& [i, c] : m_sparse)
             forChunk(*c, fn);
+    }
+    // The stubs now answer for db.
+    void setDatabase(KoDbDatabase* db)
+    {
+        m_db = db;
+        for (const auto& c : m_dense)
+            if (c)
+                c->head.db = db;
+        for (const auto& [i, c] : m_sparse)
+            c->head.db = db;
     }
     void clear()
     {
@@ -100,17 +108,19 @@ public:
     }
 
 private:
-    struct Chunk {
-        mutable KoDbStub stubs[kChunkSize];
+    struct alignas(KoDbStub::kChunkBytes) Chunk {
+        KoDbStubChunkHead head;
+        KoDbStub stubs[kPerChunk];
     };
+    static_assert(sizeof(Chunk) == KoDbStub::kChunkBytes);
     template <class Fn>
-    static void forChunk(const Chunk& c, Fn& fn)
+    static void forChunk(Chunk& c, Fn& fn)
     {
         for (KoDbStub& s : c.stubs)
-            if (s.db)
+            if (s.used)
                 fn(s);
     }
-    const Chunk* chunk(std::uint64_t i) const
+    Chunk* chunk(std::uint64_t i) const
     {
         if (i < m_dense.size())
             return m_dense[i].get();
@@ -119,6 +129,13 @@ private:
         auto it = m_sparse.find(i);
         return it == m_sparse.end() ? nullptr : it->second.get();
     }
+    std::unique_ptr<Chunk> newChunk(std::uint64_t i) const
+    {
+        auto c = std::make_unique<Chunk>();
+        c->head.db = m_db;
+        c->head.base = i * kPerChunk;
+        return c;
+    }
     Chunk& makeChunk(std::uint64_t i)
     {
         if (i < kDenseChunks) {
@@ -126,15 +143,16 @@ private:
                 m_dense.resize(static_cast<std::size_t>(
                     std::min<std::uint64_t>(kDenseChunks, std::max<std::uint64_t>(i + 1, m_dense.size() * 2))));
             if (!m_dense[i])
-                m_dense[i] = std::make_unique<Chunk>();
+                m_dense[i] = newChunk(i);
             return *m_dense[i];
         }
         auto& c = m_sparse[i];
         if (!c)
-            c = std::make_unique<Chunk>();
+            c = newChunk(i);
         return *c;
     }
 
+    KoDbDatabase* m_db;
     std::vector<std::unique_ptr<Chunk>> m_dense;
     std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
     std::size_t m_count = 0;

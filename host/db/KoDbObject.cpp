@@ -218,7 +218,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         h = st.handseed++;
     }
     bool made = false;
-    KoDbStub& s = st.stubs.findOrMake(h, db, made);
+    KoDbStub& s = st.stubs.findOrMake(h, made);
     if (s.object)
         return Kova::eHandleInUse;
     s.object = obj;
@@ -422,7 +422,7 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db : nullptr; }
+KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db() : nullptr; }
 
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {

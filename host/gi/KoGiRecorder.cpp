@@ -242,6 +242,7 @@ struct KoGiRecorder::Impl {
                 p.entityId = link.id;
                 break;
             }
+        p.enclosing = enclosing;
         return p;
     }
 
@@ -398,6 +399,7 @@ struct KoGiRecorder::Impl {
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
+        const bool nested = enterNested();
         path.push_back({drawable->isPersistent() ? drawable->id() : KoDbObjectId(), drawable});
         const std::uint32_t flags = drawable->setAttributes(&traitsObj);
         if (!(flags & kKoGiDrawableIsInvisible) && !drawable->worldDraw(&worldDrawObj)) {
@@ -405,11 +407,22 @@ struct KoGiRecorder::Impl {
             drawable->viewportDraw(&viewportDrawObj);
         }
         path.pop_back();
+        if (nested)
+            enclosing.pop_back();
         // A drawable that forgot to pop leaves no transform behind.
         while (stack.size() > depth)
             pop();
         traits = saved;
         return abort;
+    }
+
+    // A draw inside another records the traits it started from.
+    bool enterNested()
+    {
+        if (path.empty())
+            return false;
+        enclosing.push_back(traits);
+        return true;
     }
 
     bool drawEntity(KoDbEntity* entity)
@@ -418,6 +431,7 @@ struct KoGiRecorder::Impl {
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
+        const bool nested = enterNested();
         path.push_back({entity->objectId(), nullptr});
         setEntityTraits(traitsObj, entity);
         if (!entity->worldDraw(&worldDrawObj)) {
@@ -425,6 +439,8 @@ struct KoGiRecorder::Impl {
             entity->viewportDraw(&viewportDrawObj);
         }
         path.pop_back();
+        if (nested)
+            enclosing.pop_back();
         while (stack.size() > depth)
             pop();
         traits = saved;
@@ -436,6 +452,7 @@ struct KoGiRecorder::Impl {
     KoGeMatrix3d modelToWorld;
     std::vector<KoGeMatrix3d> stack;
     std::vector<KoGsDrawableLink> path;
+    std::vector<KoGiTraitsState> enclosing;
     KoDbObjectId viewportObjectId;
     KoGiRegenType regenType;
     bool dragging = false;

@@ -20,6 +20,27 @@ constexpr std::size_t kTrailerSize = 16;
 // handle:u64 class:u32 dataSize:u32 fieldsSize:u32
 constexpr std::size_t kRecordHeadSize = 20;
 
+// The head of an object record, moved as one piece.
+struct RecordHead {
+    std::uint64_t handle = 0;
+    std::uint32_t cls = 0, dataSize = 0, fieldsSize = 0;
+
+    void store(unsigned char (&b)[kRecordHeadSize]) const
+    {
+        std::memcpy(b, &handle, 8);
+        std::memcpy(b + 8, &cls, 4);
+        std::memcpy(b + 12, &dataSize, 4);
+        std::memcpy(b + 16, &fieldsSize, 4);
+    }
+    void load(const unsigned char (&b)[kRecordHeadSize])
+    {
+        std::memcpy(&handle, b, 8);
+        std::memcpy(&cls, b + 8, 4);
+        std::memcpy(&dataSize, b + 12, 4);
+        std::memcpy(&fieldsSize, b + 16, 4);
+    }
+};
+
 // Sizes past which a count cannot be honest, whatever the file's length says.
 constexpr std::uint32_t kMaxClasses = 1u << 16;
 constexpr std::uint32_t kMaxHeaderVars = 1u << 16;

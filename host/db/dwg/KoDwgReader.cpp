@@ -184,11 +184,15 @@ private:
         std::vector<std::uint8_t> buf, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::uint64_t handle = 0;
-            std::uint32_t cls = 0, dataSize = 0, fieldsSize = 0, graphicsSize = 0;
-            if (!m_in.readValue(handle) || !m_in.readValue(cls) || !m_in.readValue(dataSize) ||
-                !m_in.readValue(fieldsSize) || handle <= lastHandle || cls >= m_classes.size() ||
-                fieldsSize > dataSize || dataSize > m_in.remaining())
+            unsigned char bytes[dwgformat::kRecordHeadSize];
+            dwgformat::RecordHead head;
+            std::uint32_t graphicsSize = 0;
+            if (!m_in.read(bytes, sizeof bytes))
+                return Kova::eDwgNotRecoverable;
+            head.load(bytes);
+            const std::uint64_t handle = head.handle;
+            const std::uint32_t cls = head.cls, dataSize = head.dataSize, fieldsSize = head.fieldsSize;
+            if (handle <= lastHandle || cls >= m_classes.size() || fieldsSize > dataSize || dataSize > m_in.remaining())
                 return Kova::eDwgNotRecoverable;
             lastHandle = handle;
             buf.resize(dataSize);
@@ -221,9 +225,16 @@ private:
             buf = m_filer.takeBuffer();
             if (es != Kova::eOk || !exact)
                 return Kova::eDwgObjectImproperlyRead;
+            // The room one large object needed is not kept for the small ones after it.
+            if (buf.capacity() > kKeptRoom)
+                buf = {};
+            if (graphics.capacity() > kKeptRoom)
+                graphics = {};
         }
         return Kova::eOk;
     }
+
+    static constexpr std::size_t kKeptRoom = 1 << 16;
 
     Kova::ErrorStatus readTrailer()
     {

@@ -47,7 +47,6 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
-        collectObjects();
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -61,14 +60,14 @@ public:
     }
 
 private:
-    // Live objects, in handle order as the stub table walks them.
-    void collectObjects()
+    // Live objects in handle order, as the stub table walks them; no list of them is kept, so that
+    // saving a large drawing needs little memory beside it.
+    template <class Fn>
+    void forEachObject(Fn&& fn) const
     {
-        const auto& stubs = m_db->kohostState().stubs;
-        m_objects.reserve(stubs.size());
-        stubs.forEach([this](const KoDbStub& s) {
+        m_db->kohostState().stubs.forEach([&fn](const KoDbStub& s) {
             if (s.object && !s.erased)
-                m_objects.push_back(s.object);
+                fn(s.object);
         });
     }
 
@@ -124,22 +123,26 @@ private:
 
     void collectClasses()
     {
-        m_classIndex.reserve(m_objects.size());
-        for (KoDbObject* o : m_objects) {
-            std::uint32_t index;
-            if (const KoDbProxyData* p = proxyDataOf(o)) {
-                index = classIndex(p->cls);
-            } else {
-                const KoRxClass* cls = o->isA();
-                auto it = m_byClass.find(cls);
-                if (it == m_byClass.end())
-                    it = m_byClass.emplace(cls, classIndex(filedClassOf(cls))).first;
-                index = it->second;
-            }
-            m_classIndex.push_back(index);
-        }
+        forEachObject([this](const KoDbObject* o) {
+            classOf(o);
+            ++m_count;
+        });
         for (const KoDbFiledClass& c : m_classes)
             m_needsGraphics.push_back(c.entity && !isCommonEntityKind(c.dxfName));
+    }
+
+    // A drawing has few classes: a short list searched from the front beats hashing per object.
+    std::uint32_t classOf(const KoDbObject* o)
+    {
+        if (const KoDbProxyData* p = proxyDataOf(o))
+            return classIndex(p->cls);
+        const KoRxClass* cls = o->isA();
+        for (const auto& [c, index] : m_byClass)
+            if (c == cls)
+                return index;
+        const std::uint32_t index = classIndex(filedClassOf(cls));
+        m_byClass.emplace_back(cls, index);
+        return index;
     }
 
     std::uint32_t classIndex(const KoDbFiledClass& c)
@@ -183,40 +186,62 @@ private:
     Kova::ErrorStatus writeObjects()
     {
         m_out.write(dwgformat::kObjectsTag, 4);
-        m_out.writeValue<std::uint64_t>(m_objects.size());
-        for (std::size_t i = 0; i < m_objects.size(); ++i) {
-            const KoDbObject* o = m_objects[i];
-            m_filer.clearBuffer();
-            if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
-                return es;
-            const std::size_t fieldsSize = m_filer.size();
-            const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
-            if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
-                return es;
-            const std::size_t dataSize = m_filer.size();
-            if (dataSize > 0xffffffffu)
-                return Kova::eOutOfRange;
-            m_out.writeValue<std::uint64_t>(o->handle().value());
-            m_out.writeValue<std::uint32_t>(m_classIndex[i]);
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(dataSize));
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(fieldsSize));
-            m_out.write(m_filer.data(), dataSize);
-            std::vector<std::uint8_t> g = graphicsOf(o, m_classIndex[i]);
-            m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
-            m_out.write(g.data(), g.size());
+        m_out.writeValue<std::uint64_t>(m_count);
+        Kova::ErrorStatus es = Kova::eOk;
+        std::uint64_t written = 0;
+        forEachObject([&](const KoDbObject* o) {
+            if (es == Kova::eOk && written < m_count) {
+                es = writeObject(o);
+                ++written;
+            }
+        });
+        if (es != Kova::eOk)
+            return es;
+        // Objects that came or went while saving would leave the count wrong.
+        return written == m_count ? Kova::eOk : Kova::eInvalidContext;
+    }
+
+    Kova::ErrorStatus writeObject(const KoDbObject* o)
+    {
+        const std::uint32_t cls = classOf(o);
+        m_filer.clearBuffer();
+        if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
+            return es;
+        const std::size_t fieldsSize = m_filer.size();
+        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
+        if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
+            return es;
+        const std::size_t dataSize = m_filer.size();
+        if (dataSize > 0xffffffffu)
+            return Kova::eOutOfRange;
+        unsigned char head[dwgformat::kRecordHeadSize];
+        dwgformat::RecordHead{o->handle().value(), cls, static_cast<std::uint32_t>(dataSize),
+                              static_cast<std::uint32_t>(fieldsSize)}
+            .store(head);
+        m_out.write(head, sizeof head);
+        m_out.write(m_filer.data(), dataSize);
+        m_filer.releaseRoom(kKeptRoom);
+        if (!m_needsGraphics[cls] && !o->isAProxy()) {
+            m_out.writeValue<std::uint32_t>(0);
+            return Kova::eOk;
         }
+        std::vector<std::uint8_t> g = graphicsOf(o, cls);
+        m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
+        m_out.write(g.data(), g.size());
         return Kova::eOk;
     }
+
+    // What the object filer keeps between objects; one larger object's room is given back.
+    static constexpr std::size_t kKeptRoom = 1 << 16;
 
     KoDbDatabase* m_db;
     KoDb::KoDbDwgVersion m_version;
     KoDbMemoryFiler m_filer;
     KoDwgOutFile m_out;
-    std::vector<KoDbObject*> m_objects;
-    std::vector<std::uint32_t> m_classIndex;
+    std::uint64_t m_count = 0;
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
-    std::unordered_map<const KoRxClass*, std::uint32_t> m_byClass;
+    std::vector<std::pair<const KoRxClass*, std::uint32_t>> m_byClass;
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };
 

@@ -188,10 +188,10 @@ private:
         m_out.token(2, name);
         std::vector<std::unique_ptr<KoDbObjectPointer<KoDbSymbolTableRecord>>> recs;
         for (const KoDbObjectId& id : ids) {
+            // Linetypes ByLayer and ByBlock go out as records too: entities name them, and readers
+            // look every name an entity uses up in the table.
             auto r = std::make_unique<KoDbObjectPointer<KoDbSymbolTableRecord>>(id, KoDb::kForRead);
-            // Linetypes ByLayer and ByBlock are words of the format, not records of it.
-            if (r->openStatus() != Kova::eOk || (name == KoDxfToken::kLinetypeTable &&
-                                                 (id == m_db->byLayerLinetype() || id == m_db->byBlockLinetype())))
+            if (r->openStatus() != Kova::eOk)
                 continue;
             recs.push_back(std::move(r));
         }

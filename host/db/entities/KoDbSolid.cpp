@@ -3,6 +3,7 @@
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
 #include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
@@ -92,6 +93,12 @@ bool KoDbSolid::worldDraw(KoGiWorldDraw* wd)
     int n = m_pts[2].isEqualTo(m_pts[3]) ? 3 : 4;
     if (n == 3)
         outline[2] = m_pts[2];
+    // Solids are areas: filled unless the drawing's FILLMODE shows outlines only.
+    KoDbDatabase* db = wd->context() ? wd->context()->database() : nullptr;
+    if (!db)
+        db = database();
+    const bool fill = !db || db->headerVars().getInt16(L"FILLMODE") != 0;
+    wd->subEntityTraits().setFillType(fill ? kKoGiFillAlways : kKoGiFillNever);
     wd->geometry().polygon(n, outline);
     return true;
 }

@@ -249,9 +249,14 @@ Kova::ErrorStatus KoDbViewport::setLocked(bool on)
 std::int16_t KoDbViewport::number() const
 {
     assertReadEnabled();
-    if (!isOn() || objectId().isNull())
+    return isOn() ? positionInLayout(true) : -1;
+}
+
+std::int16_t KoDbViewport::positionInLayout(bool onOnly) const
+{
+    if (objectId().isNull())
         return -1;
-    // Counted over the layout's viewports that are on, in its order.
+    // Counted over the layout's viewports, in its order.
     KoDbObjectPointer<KoDbBlockTableRecord> layout(ownerId(), KoDb::kForRead);
     if (layout.openStatus() != Kova::eOk || !layout->isLayout())
         return -1;
@@ -267,6 +272,10 @@ std::int16_t KoDbViewport::number() const
             return static_cast<std::int16_t>(n + 1);
         if (id.objectClass() != desc())
             continue;
+        if (!onOnly) {
+            ++n;
+            continue;
+        }
         KoDbObjectPointer<KoDbViewport> other(id, KoDb::kForRead);
         if (other.openStatus() == Kova::eOk && other->isOn())
             ++n;
@@ -358,9 +367,10 @@ Kova::ErrorStatus KoDbViewport::dxfOutFields(KoDbDxfFiler* f) const
     kohost::ent::dxfPoint(f, 10, m_center);
     kohost::ent::dxfReal(f, 40, m_width);
     kohost::ent::dxfReal(f, 41, m_height);
-    std::int16_t n = number();
+    // Status is the number (0: off); the id names the viewport whether it is on or not.
+    const std::int16_t n = number(), id = positionInLayout(false);
     kohost::ent::dxfInt16(f, 68, n > 0 ? n : 0);
-    kohost::ent::dxfInt16(f, 69, n > 0 ? n : 0);
+    kohost::ent::dxfInt16(f, 69, id > 0 ? id : 0);
     kohost::ent::dxfPoint2d(f, 12, m_viewCenter);
     kohost::ent::dxfVector(f, 16, m_viewDirection);
     kohost::ent::dxfPoint(f, 17, m_viewTarget);
@@ -483,7 +493,7 @@ Kova::ErrorStatus KoDbViewport::subClose()
     c.shortInt(16);
     c.point(m_viewTarget);
     c.point(KoGePoint3d(m_viewDirection.x, m_viewDirection.y, m_viewDirection.z));
-    c.real(m_twist);
+    c.real(m_twist * 180.0 / kohost::ent::kPi); // degrees, as the DXF view twist
     c.real(m_viewHeight);
     c.real(m_viewCenter.x);
     c.real(m_viewCenter.y);

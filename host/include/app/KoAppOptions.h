@@ -11,6 +11,8 @@ struct KoAppOptions {
     std::vector<std::string> modules; // loaded in this order
     bool defaultModule = true;        // load OxaCore from the build's module folder
     std::string drawing;              // empty: start a new drawing
+    std::string plot;                 // plot the drawing to this file instead of a session
+    std::string layout;               // the layout to plot; empty: the current one
     bool help = false;
 };
 

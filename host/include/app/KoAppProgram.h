@@ -12,6 +12,7 @@ enum KoAppExit : int {
     kAppExitDrawing = 1, // the drawing given could not be opened
     kAppExitUsage = 2,   // bad arguments, or the script cannot be read
     kAppExitModule = 3,  // a module failed to load (the session still ran)
+    kAppExitPlot = 4,    // --plot could not plot (unknown layout, bad file name, nothing shown)
 };
 
 int runApp(const KoAppOptions& options);

@@ -45,6 +45,20 @@ public:
     }
     std::vector<std::uint8_t> takeBuffer();
     void setBuffer(std::vector<std::uint8_t> data);
+    // Room for `more` bytes past the end, so that a large object grows its buffer once.
+    void reserve(std::size_t more)
+    {
+        if (m_buf.size() - m_end < more)
+            m_buf.resize(m_end + more);
+    }
+    // Gives back the room of a buffer that grew large for one object.
+    void releaseRoom(std::size_t keep)
+    {
+        if (m_buf.capacity() > keep && m_end <= keep) {
+            m_buf.resize(m_end);
+            m_buf.shrink_to_fit();
+        }
+    }
     std::size_t position() const { return m_pos; }
     void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
     std::size_t remaining() const { return m_end - m_pos; }

@@ -7,6 +7,7 @@
 #include "db/KoDbHandle.h"
 #include "ge/KoArray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -15,13 +16,35 @@ class KoDbObject;
 class KoRxClass;
 
 namespace kohost {
-// Owned by the database; outlives the object it names so that ids stay safe to ask.
-struct KoDbStub {
+// What the stubs of one chunk share: its database and the handle of its first stub.
+struct KoDbStubChunkHead {
     KoDbDatabase* db = nullptr;
-    KoDbObject* object = nullptr; // null for a handle seen in a file before its object
-    std::uint64_t handle = 0;
-    bool erased = false;
+    std::uint64_t base = 0;
 };
+
+// Owned by the database; outlives the object it names so that ids stay safe to ask. Stubs live in
+// aligned chunks whose first slot is the chunk's head, so that a stub needs only its object: a
+// drawing has one per object, and they add up.
+struct KoDbStub {
+    static constexpr std::size_t kChunkBytes = 8192;
+    static constexpr std::uint64_t kPerChunk = kChunkBytes / 16 - 1;
+
+    KoDbObject* object = nullptr; // null for a handle seen in a file before its object
+    bool erased = false;
+    bool used = false;
+
+    KoDbDatabase* db() const { return head()->db; }
+    std::uint64_t handle() const { return head()->base + static_cast<std::uint64_t>(this - first()); }
+
+private:
+    const KoDbStubChunkHead* head() const
+    {
+        return reinterpret_cast<const KoDbStubChunkHead*>(reinterpret_cast<std::uintptr_t>(this) &
+                                                          ~std::uintptr_t{kChunkBytes - 1});
+    }
+    const KoDbStub* first() const { return reinterpret_cast<const KoDbStub*>(head() + 1); }
+};
+static_assert(sizeof(KoDbStub) == 16 && sizeof(KoDbStubChunkHead) == 16);
 } // namespace kohost
 
 class KoDbObjectId {
@@ -41,9 +64,9 @@ public:
     // Resident means the object is in memory: always, while it exists.
     bool isResident() const { return isValid(); }
 
-    KoDbDatabase* database() const { return m_stub ? m_stub->db : nullptr; }
+    KoDbDatabase* database() const { return m_stub ? m_stub->db() : nullptr; }
     KoDbDatabase* originalDatabase() const { return database(); }
-    KoDbHandle handle() const { return m_stub ? KoDbHandle(m_stub->handle) : KoDbHandle(); }
+    KoDbHandle handle() const { return m_stub ? KoDbHandle(m_stub->handle()) : KoDbHandle(); }
     KoRxClass* objectClass() const;
 
     // A 64-bit value unique per object for the life of its database, for caches and maps.
@@ -57,10 +80,10 @@ public:
     {
         if (!a.m_stub || !b.m_stub)
             return !a.m_stub && b.m_stub;
-        if (a.m_stub->db != b.m_stub->db)
-            return std::less<const KoDbDatabase*>()(a.m_stub->db, b.m_stub->db);
-        if (a.m_stub->handle != b.m_stub->handle)
-            return a.m_stub->handle < b.m_stub->handle;
+        if (a.m_stub->db() != b.m_stub->db())
+            return std::less<const KoDbDatabase*>()(a.m_stub->db(), b.m_stub->db());
+        if (a.m_stub->handle() != b.m_stub->handle())
+            return a.m_stub->handle() < b.m_stub->handle();
         return std::less<const kohost::KoDbStub*>()(a.m_stub, b.m_stub);
     }
     friend bool operator>(const KoDbObjectId& a, const KoDbObjectId& b) { return b < a; }

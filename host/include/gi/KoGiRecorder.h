@@ -52,6 +52,10 @@ struct KoGiPrimitive {
     const KoGiDrawable* drawable = nullptr;
     int depth = 0;
     KoDbObjectId entityId;
+    // The traits in force where each enclosing entity or drawable began its nested
+    // draw, outermost first (empty at the top): what "by block" and layer "0"
+    // resolve against.
+    std::vector<KoGiTraitsState> enclosing;
 };
 
 using KoGiRecording = std::vector<KoGiPrimitive>;

@@ -130,9 +130,11 @@ TEST_F(DllMainTest, RepeatedInitializeMakesAFurtherApplication)
 
 TEST_F(DllMainTest, AnotherClassUnderTheNameStopsTheHost)
 {
+    OxaAppHul::rxInit();
     OxaCoreApp::rxInit();
     KoRxClass* own = OxaCoreApp::desc();
     ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isDerivedFrom(OxaAppHul::desc()));
     EXPECT_TRUE(own->isDerivedFrom(OxaAppNol::desc()));
     OxaCoreApp::rxInit(); // again: nothing changes
     EXPECT_EQ(OxaCoreApp::desc(), own);

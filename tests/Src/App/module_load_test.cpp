@@ -3,6 +3,9 @@
 #include "HostSession.h"
 #include "KoText.h"
 #include "OxaAppDictionary.h"
+#include "OxaAppEditorServices.h"
+#include "db/KoDbEntity.h"
+#include "ed/KoEdUIContext.h"
 #include "OxaBaseServices.h"
 #include "OxaRmStrings.h"
 #include "rx/KoRxDynamicLinker.h"
@@ -40,6 +43,11 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_STREQ(app->isA()->name(), L"OxaCoreApp");
     EXPECT_TRUE(app->isKindOf(OxaAppNol::desc()));
     EXPECT_NE(OxaBaseServices::service(), nullptr);
+    // Its services hub and editor services are published; its object menu is offered.
+    KoRxDictionary* services = korxServiceDictionary();
+    EXPECT_TRUE(services->has(L"OxaCoreServices"));
+    EXPECT_TRUE(services->has(OxaAppEditorServices::serviceName()));
+    EXPECT_EQ(kohost::objectContextMenusFor(KoDbEntity::desc()).size(), 1u);
 
     // The exported globals are the module's own.
     auto* thisApp = reinterpret_cast<OxaCoreApp**>(GetProcAddress(module, "ThisApp"));
@@ -62,6 +70,12 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_EQ(app->getComponentName().str(), *component);
     EXPECT_FALSE(component->empty());
 
+    // It locked itself when it started: only an unlocked module unloads.
+    void* appId = linker->appIdOf(L"OxaCore");
+    EXPECT_TRUE(linker->isAppLocked(appId));
+    EXPECT_FALSE(linker->unloadModule(L"OxaCore"));
+    EXPECT_TRUE(linker->isApplicationLoaded(L"OxaCore"));
+    ASSERT_TRUE(linker->unlockApplication(appId));
     ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
     EXPECT_FALSE(linker->isApplicationLoaded(L"OxaCore"));
     EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
@@ -70,6 +84,9 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_FALSE(korxClassDictionary()->has(L"OxaCoreApp"));
     EXPECT_FALSE(OxaRm::isModuleRegistered(L"OxaCore70"));
     EXPECT_EQ(OxaBaseServices::service(), nullptr);
+    EXPECT_FALSE(services->has(L"OxaCoreServices"));
+    EXPECT_FALSE(services->has(OxaAppEditorServices::serviceName()));
+    EXPECT_TRUE(kohost::objectContextMenusFor(KoDbEntity::desc()).empty());
 }
 
 } // namespace

@@ -11,18 +11,29 @@ KORX_DEFINE(PrTestSketch, PrTestShape)
 
 void SelPromptSession::SetUp()
 {
-    HostSession::SetUp();
-    // The module's texts and application, as when the host has loaded it.
-    m_moduleStarted = OxaUiBaseInitialize() == TRUE;
-    ASSERT_TRUE(m_moduleStarted);
+    PromptSession::SetUp();
+    // Started as the host starts a module: the services hub and the document data exist.
+    m_started = korxEntryPoint(KoRx::kInitAppMsg, this) == KoRx::kRetOK;
+    ASSERT_TRUE(m_started);
     clearLog();
 }
 
 void SelPromptSession::TearDown()
 {
-    if (m_moduleStarted)
-        OxaUiBaseShutDown();
-    HostSession::TearDown();
+    if (m_started)
+        korxEntryPoint(KoRx::kUnloadAppMsg, this);
+    PromptSession::TearDown();
+}
+
+void SelPromptSession::addSampleObjects()
+{
+    wall = add<PrTestWall>({0, 0, 0}, {10, 0, 0});
+    curtain = add<PrTestCurtainWall>({0, 5, 0}, {10, 5, 0});
+    door = add<PrTestDoor>({0, 10, 0}, {10, 10, 0});
+    shape = add<PrTestShape>({0, 15, 0}, {10, 15, 0});
+    lockedWall = add<PrTestWall>({0, 20, 0}, {10, 20, 0}, L"Fixed");
+    lockLayer(L"Fixed", true);
+    clearLog();
 }
 
 KoDbObjectId SelPromptSession::append(PrTestShape* s, const wchar_t* layer)

@@ -2,7 +2,7 @@
 // drawing of small test objects of a little class tree to pick and select.
 #pragma once
 
-#include "HostSession.h"
+#include "PromptSession.h"
 #include "KoText.h"
 #include "kodb.h"
 #include "kogi.h"
@@ -40,7 +40,7 @@ public:
     KORX_DECLARE(PrTestSketch);
 };
 
-class SelPromptSession : public HostSession {
+class SelPromptSession : public PromptSession {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -57,11 +57,20 @@ protected:
     KoDbObjectId layerId(const wchar_t* name, bool locked = false);
     void lockLayer(const wchar_t* name, bool locked);
 
+    // One object of each test class across the view, from y = 0 up in steps of 5; the last
+    // wall on the locked layer "Fixed".
+    void addSampleObjects();
+
+public:
+    KoDbObjectId wall, curtain, door, shape, lockedWall;
+
+protected:
+
     static std::wstring pick(const KoDbObjectId& id) { return L"#" + id.handle().ascii(); }
     // The numbered messages of the module printed since the log was last cleared, as
     // "number" or "number:arg|arg".
     std::vector<std::wstring> moduleMessages() const;
 
 private:
-    bool m_moduleStarted = false;
+    bool m_started = false;
 };

@@ -11,12 +11,14 @@ order=$(grep -o '\[appmod [a-zA-Z-]*\]' out | tr '\n' ' ')
 [ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] [appmod unload] " ] ||
   fail "messages in the wrong order: $order"
 
-# A module that locked itself is not unloaded at the end, and that is no error.
+# A module that locked itself stays for the session; its end releases the lock, so the
+# module still hears its unload, and that is no error.
 APPTEST_LOCK=1 run_script s.scr --module "$module"
 [ "$rc" -eq 0 ] || fail "status $rc with a locked module"
-expect_in out "[appmod quit]"
-! grep -q 'appmod unload' out || fail "a locked module was unloaded"
-! grep -qi 'locked' out || fail "the quit complained about the lock"
+order=$(grep -o '\[appmod [a-zA-Z-]*\]' out | tr '\n' ' ')
+[ "$order" = "[appmod init] [appmod drawing] [appmod post-init] [appmod HELLO] [appmod quit] [appmod drawing-end] [appmod unload] " ] ||
+  fail "a locked module ended in the wrong order: $order"
+! grep -qi 'locked\|cannot unload' out || fail "the quit complained about the lock"
 
 echo 'not a library' >broken.so
 run_script s.scr --module "$work/broken.so" --module "$module"

@@ -4,7 +4,9 @@ usage: dxf_audit.py FILE.dxf EXPECTED.json
 EXPECTED holds any of: "modelspace" and "paperspace" (lists of entity types in order),
 "layers" (names that must be there), "blocks" ({name: [entity types]}), "attribs" ({tag: text}),
 "viewports" ({block name, "" for the paper space: [{attribute: value}]} for its VIEWPORT entities in
-order; "frozen" is the layer names of the host's "KOVA" extended data).
+order; "frozen" is the layer names of the host's "KOVA" extended data, "xdata_twist" the twist angle
+in it), "linetype_records" (names the file itself must hold as LTYPE records: a reader adds some
+that are missing on its own, so these are looked up in the file's text).
 Prints what differs and exits 1 on any error or difference.
 """
 import json
@@ -19,6 +21,10 @@ def viewport_facts(vp, keys):
         if k == "frozen":
             xd = vp.get_xdata("KOVA") if vp.has_xdata("KOVA") else []
             facts[k] = [v for c, v in xd if c == 1003]
+        elif k == "xdata_twist":
+            xd = vp.get_xdata("KOVA") if vp.has_xdata("KOVA") else []
+            reals = [v for c, v in xd if c == 1040]
+            facts[k] = reals[0] if reals else None
         else:
             v = vp.dxf.get(k)
             facts[k] = list(v) if isinstance(v, (tuple, list)) or hasattr(v, "x") else v
@@ -34,6 +40,27 @@ def same(got, want):
         return a == b
 
     return all(close(got.get(k), v) for k, v in want.items())
+
+
+def linetype_records(path):
+    """Names of the LTYPE records in the file's TABLES section, as written."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        lines = [l.strip() for l in f]
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    names, in_table, in_record = [], False, False
+    for code, value in pairs:
+        if code == "0":
+            in_record = in_table and value == "LTYPE"
+            if value == "TABLE":
+                in_table = False
+            elif value == "ENDTAB":
+                in_table = False
+        elif code == "2" and not in_record and value == "LTYPE":
+            in_table = True
+        elif code == "2" and in_record:
+            names.append(value)
+            in_record = False
+    return names
 
 
 def main(path, expected_path):
@@ -58,6 +85,11 @@ def main(path, expected_path):
     for name in want.get("layers", []):
         if name.upper() not in layers:
             problems.append("layer %s missing" % name)
+    if "linetype_records" in want:
+        got = [n.upper() for n in linetype_records(path)]
+        for name in want["linetype_records"]:
+            if name.upper() not in got:
+                problems.append("linetype record %s missing from %s" % (name, got))
     for name, ents in want.get("blocks", {}).items():
         if name not in doc.blocks:
             problems.append("block %s missing" % name)

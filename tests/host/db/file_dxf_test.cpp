@@ -38,7 +38,8 @@ TEST_F(FileTest, DxfHoldsTheTablesBlocksAndEntitiesOfTheDrawing)
         "paperspace": ["LINE"],
         "layers": ["0", "Walls", "Locked"],
         "blocks": {"Door": ["LINE", "ATTDEF"]},
-        "attribs": {"NUMBER": "101"}
+        "attribs": {"NUMBER": "101"},
+        "linetype_records": ["ByBlock", "ByLayer", "Continuous", "Dashed"]
     })");
     EXPECT_TRUE(ok) << report;
 }
@@ -106,6 +107,12 @@ TEST_F(FileTest, DxfCarriesTheViewportsAndEntitiesOfEveryLayout)
         append(block, own, db);
     }
     addViewport(db, db->paperSpaceId(), 60, 0, walls);
+    // A viewport switched off has no number; it still goes out, as off, with an id of its own.
+    {
+        KoDbObjectPointer<KoDbViewport> off(addViewport(db, db->paperSpaceId(), 160, std::numbers::pi / 2, doors),
+                                            KoDb::kForWrite);
+        ASSERT_EQ(off->setOff(), Kova::eOk);
+    }
     append(db->paperSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(200, 0, 0)), db);
     addViewport(db, sheetBlock, 140, std::numbers::pi / 6, doors);
     append(sheetBlock, new KoDbCircle(KoGePoint3d(10, 10, 0), KoGeVector3d::kZAxis, 3), db);
@@ -114,11 +121,13 @@ TEST_F(FileTest, DxfCarriesTheViewportsAndEntitiesOfEveryLayout)
         {"center": [100, 75, 0], "width": 200, "height": 150, "status": 1, "id": 1, "frozen": []},
         {"center": [60, 50, 0], "width": 80, "height": 60, "status": 2, "id": 2, "view_center_point": [5, 2.5, 0],
          "view_target_point": [1, 2, 0], "view_direction_vector": [1, 1, 1], "view_height": 12.5,
-         "view_twist_angle": 0, "frozen": ["Walls"]}])";
+         "view_twist_angle": 0, "xdata_twist": 0, "frozen": ["Walls"]},
+        {"center": [160, 50, 0], "status": 0, "id": 3, "view_twist_angle": 90, "xdata_twist": 90,
+         "frozen": ["Doors"]}])";
     const std::string sheetViewports = R"([
         {"center": [100, 75, 0], "status": 1, "id": 1, "frozen": []},
         {"center": [140, 50, 0], "status": 2, "id": 2, "view_height": 12.5, "view_twist_angle": 30,
-         "frozen": ["Doors"]}])";
+         "xdata_twist": 30, "frozen": ["Doors"]}])";
     // The active layout is the paper space; the other goes out as a block named after it, made unique.
     struct Case {
         std::wstring active;
@@ -127,10 +136,10 @@ TEST_F(FileTest, DxfCarriesTheViewportsAndEntitiesOfEveryLayout)
         std::string paper, paperViewports, other, otherViewports;
     };
     const Case cases[] = {
-        {first, "first.dxf", L"Sheet 2_2", R"(["VIEWPORT", "VIEWPORT", "LINE"])", firstViewports,
+        {first, "first.dxf", L"Sheet 2_2", R"(["VIEWPORT", "VIEWPORT", "VIEWPORT", "LINE"])", firstViewports,
          R"(["VIEWPORT", "VIEWPORT", "CIRCLE"])", sheetViewports},
         {L"Sheet 2", "sheet.dxf", first, R"(["VIEWPORT", "VIEWPORT", "CIRCLE"])", sheetViewports,
-         R"(["VIEWPORT", "VIEWPORT", "LINE"])", firstViewports},
+         R"(["VIEWPORT", "VIEWPORT", "VIEWPORT", "LINE"])", firstViewports},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -78,7 +78,7 @@ public:
     // The application name of the extended data in which a viewport in a
     // database also carries its view and frozen layers, in the classic
     // form: 1000 "MVIEW", 1002 "{", the view values, 1002 "{", one 1003
-    // layer name per frozen layer, 1002 "}", 1002 "}".
+    // layer name per frozen layer, 1002 "}", 1002 "}". Its twist is in degrees, as in DXF.
     static constexpr const wchar_t* kViewDataApp = L"KOVA";
 
 protected:
@@ -88,6 +88,8 @@ protected:
 private:
     enum Flags : std::int32_t { kPerspective = 1, kLocked = 16384, kOff = 131072 };
     void setFlag(std::int32_t bit, bool on);
+    // 1-based place among the viewports of its layout (those on only, or all); -1 outside one.
+    std::int16_t positionInLayout(bool onOnly) const;
 
     KoGePoint3d m_center{0, 0, 0};
     double m_width = 0;

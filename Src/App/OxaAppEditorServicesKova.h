@@ -1,0 +1,16 @@
+// The module's side of the base library's editor services: the one instance is made by the
+// services hub and published under OxaAppEditorServices::serviceName().
+#pragma once
+
+#include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
+#include "OxaAppEditorServices.h"
+
+class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
+    OXACORE_RX_DECLARE(OxaAppEditorServicesKova);
+
+    OxaAppEditorServicesKova();
+    ~OxaAppEditorServicesKova() override;
+    OxaAppEditorServicesKova(const OxaAppEditorServicesKova&) = delete;
+    OxaAppEditorServicesKova& operator=(const OxaAppEditorServicesKova&) = delete;
+};

@@ -1,0 +1,14 @@
+#include "App/OxaBaseDocumentReactor.h"
+
+#include "App/OxaHostAlive.h"
+
+OxaBaseDocumentReactor::OxaBaseDocumentReactor()
+{
+    kodocManager()->addReactor(this);
+}
+
+OxaBaseDocumentReactor::~OxaBaseDocumentReactor()
+{
+    if (OxaCore::hostAlive())
+        kodocManager()->removeReactor(this);
+}

@@ -1,0 +1,14 @@
+// The module's document reactor: keeps every application's document data in step with
+// the documents. Attaches itself to the host document manager while it lives.
+#pragma once
+
+#include "App/OxaCoreExport.h"
+#include "ap/KoApDocManager.h"
+
+class OXACORE_EXPORT OxaBaseDocumentReactor : public KoApDocManagerReactor {
+public:
+    OxaBaseDocumentReactor();
+    ~OxaBaseDocumentReactor() override;
+    OxaBaseDocumentReactor(const OxaBaseDocumentReactor&) = delete;
+    OxaBaseDocumentReactor& operator=(const OxaBaseDocumentReactor&) = delete;
+};

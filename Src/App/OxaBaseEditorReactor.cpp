@@ -1,0 +1,14 @@
+#include "App/OxaBaseEditorReactor.h"
+
+#include "App/OxaHostAlive.h"
+
+OxaBaseEditorReactor::OxaBaseEditorReactor()
+{
+    koedEditor()->addReactor(this);
+}
+
+OxaBaseEditorReactor::~OxaBaseEditorReactor()
+{
+    if (OxaCore::hostAlive())
+        koedEditor()->removeReactor(this);
+}

@@ -1,0 +1,207 @@
+#include "Prompt/OxaUiMenu.h"
+
+#include "Prompt/OxaUiPromptImp.h"
+#include "ed/KoEdCommandLine.h"
+
+namespace {
+
+constexpr unsigned int kNotKeyWordMask = OxaUiPrompt::kDisabled | OxaUiPrompt::kSubMenuBegin |
+                                         OxaUiPrompt::kSubMenuEnd | OxaUiPrompt::kSeparator |
+                                         OxaUiPrompt::kEscape;
+
+const wchar_t* safe(const wchar_t* text) { return text ? text : L""; }
+
+} // namespace
+
+OxaUiMenu* OxaUiPopupMenuManager::m_pActiveMenu = nullptr;
+
+OxaUiMenu::~OxaUiMenu() = default;
+
+bool OxaUiMenu::isEmptyMenu() const
+{
+    for (uint32_t f : m_flags) {
+        if (f & (OxaUiPrompt::kSeparator | OxaUiPrompt::kSubMenuBegin))
+            return false;
+        if (!(f & OxaUiPrompt::kSubMenuEnd) && !(f & OxaUiPrompt::kNotInPopup))
+            return false;
+    }
+    return true;
+}
+
+unsigned int OxaUiMenu::itemFlags(int index) const
+{
+    return validIndex(index) ? m_flags[static_cast<size_t>(index)] : 0;
+}
+
+bool OxaUiMenu::isKeyWordEntry(int index) const
+{
+    return validIndex(index) && !(itemFlags(index) & kNotKeyWordMask);
+}
+
+bool OxaUiMenu::isMessageEntry(int index) const
+{
+    return validIndex(index) && !(itemFlags(index) & (kNotKeyWordMask | OxaUiPrompt::kNotInMessage));
+}
+
+OxaRmCString OxaUiMenu::itemGlobalKeyWord(int index) const
+{
+    return validIndex(index) ? m_globalKeyWords[index] : OxaRmCString();
+}
+
+OxaRmCString OxaUiMenu::itemLocalKeyWordMenuMessage(int index) const
+{
+    return validIndex(index) ? m_localItems[index] : OxaRmCString();
+}
+
+int OxaUiMenu::keyWordIndex(const OxaRmCString& keyWord) const
+{
+    OxaRmCString pure = OxaUiPromptImp::pureKeyWord(keyWord);
+    // Items without a keyword (separators, submenu ends) must not answer to an empty word.
+    if (pure.IsEmpty())
+        return -1;
+    for (int i = 0; i < size(); ++i)
+        if (OxaUiPromptImp::pureKeyWord(m_globalKeyWords[i]) == pure)
+            return i;
+    for (int i = 0; i < size(); ++i)
+        if (OxaUiPromptImp::pureKeyWord(extractLocalKeyWord(m_localItems[i])) == pure)
+            return i;
+    return -1;
+}
+
+OxaRmCString OxaUiMenu::keyWords() const
+{
+    if (isEmpty())
+        return OxaRmCString();
+    OxaRmCString out;
+    for (int i = 0; i < size(); ++i) {
+        if (!isKeyWordEntry(i))
+            continue;
+        OxaRmCString local = extractLocalKeyWord(m_localItems[i]);
+        if (local.IsEmpty())
+            continue;
+        if (!out.IsEmpty())
+            out += L' ';
+        out += local;
+    }
+    out += L" _";
+    for (int i = 0; i < size(); ++i) {
+        if (!isKeyWordEntry(i) || m_globalKeyWords[i].IsEmpty())
+            continue;
+        out += L' ';
+        out += m_globalKeyWords[i];
+    }
+    return out;
+}
+
+OxaRmCString OxaUiMenu::keyWordsMessage() const
+{
+    OxaRmCString out;
+    for (int i = 0; i < size(); ++i) {
+        if (!isMessageEntry(i))
+            continue;
+        OxaRmCString text = extractMessageEntry(m_localItems[i]);
+        if (text.IsEmpty())
+            continue;
+        if (!out.IsEmpty())
+            out += L'/';
+        out += text;
+    }
+    return out;
+}
+
+OxaRmCString OxaUiMenu::extractLocalKeyWord(const wchar_t* text)
+{
+    std::wstring s = safe(text);
+    return OxaRmCString(s.substr(0, s.find_first_of(L" |")));
+}
+
+OxaRmCString OxaUiMenu::extractMenuEntry(const wchar_t* text)
+{
+    std::wstring s = safe(text);
+    size_t bar = s.find(L'|');
+    if (bar == std::wstring::npos)
+        return OxaUiPromptImp::pureKeyWord(extractLocalKeyWord(text));
+    size_t next = s.find(L'|', bar + 1);
+    return OxaRmCString(s.substr(bar + 1, next == std::wstring::npos ? std::wstring::npos : next - bar - 1));
+}
+
+OxaRmCString OxaUiMenu::extractMessageEntry(const wchar_t* text)
+{
+    std::wstring s = safe(text);
+    size_t bar = s.find(L'|');
+    size_t second = bar == std::wstring::npos ? bar : s.find(L'|', bar + 1);
+    if (second == std::wstring::npos)
+        return OxaUiPromptImp::pureKeyWord(extractLocalKeyWord(text));
+    return OxaRmCString(s.substr(second + 1));
+}
+
+void OxaUiMenu::addItem(const wchar_t* localItemText, const wchar_t* globalKeyWord, unsigned int flags)
+{
+    m_localItems.Add(OxaRmCString(localItemText));
+    m_globalKeyWords.Add(OxaRmCString(globalKeyWord));
+    m_flags.push_back(flags);
+}
+
+void OxaUiMenu::addKeyWord(const OxaRmCString& localItemText, const OxaRmCString& globalKeyWord, unsigned int flags)
+{
+    addItem(localItemText, globalKeyWord, flags);
+}
+
+void OxaUiMenu::addKeyWord(const OxaRmCString& localItemText, unsigned int flags)
+{
+    addItem(localItemText, extractLocalKeyWord(localItemText), flags);
+}
+
+void OxaUiMenu::pushSubMenu(const OxaRmCString& title) { addItem(title, L"", OxaUiPrompt::kSubMenuBegin); }
+
+void OxaUiMenu::popSubMenu() { addItem(L"", L"", OxaUiPrompt::kSubMenuEnd); }
+
+void OxaUiMenu::addSeparator() { addItem(L"", L"", OxaUiPrompt::kSeparator); }
+
+void OxaUiMenu::addEscape(const OxaRmCString& text) { addItem(text, L"", OxaUiPrompt::kEscape); }
+
+void OxaUiMenu::addMenu(const OxaUiMenu* other)
+{
+    if (!other)
+        return;
+    // Copied first: the other menu may be this one.
+    OxaUiMenu copy(*other);
+    for (int i = 0; i < copy.size(); ++i)
+        addItem(copy.m_localItems[i], copy.m_globalKeyWords[i], copy.m_flags[static_cast<size_t>(i)]);
+}
+
+void OxaUiMenu::addFlags(int index, unsigned int flags)
+{
+    if (validIndex(index))
+        m_flags[static_cast<size_t>(index)] |= flags;
+}
+
+void OxaUiMenu::delFlags(int index, unsigned int flags)
+{
+    if (validIndex(index))
+        m_flags[static_cast<size_t>(index)] &= ~flags;
+}
+
+void OxaUiMenu::checkKeyWord(const OxaRmCString& keyWord) { addFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked); }
+
+void OxaUiMenu::uncheckKeyWord(const OxaRmCString& keyWord) { delFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked); }
+
+void OxaUiMenu::disableKeyWord(const OxaRmCString& keyWord) { addFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled); }
+
+void OxaUiMenu::enableKeyWord(const OxaRmCString& keyWord) { delFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled); }
+
+void OxaUiMenu::empty()
+{
+    m_localItems.RemoveAll();
+    m_globalKeyWords.RemoveAll();
+    m_flags.clear();
+}
+
+OxaUiMenu* OxaUiPopupMenuManager::setPopupMenu(OxaUiMenu* menu)
+{
+    OxaUiMenu* before = m_pActiveMenu;
+    m_pActiveMenu = menu;
+    return before;
+}
+
+bool OxaUiPopupMenuManager::isPopupMenuActive() { return m_pActiveMenu && !m_pActiveMenu->isEmptyMenu(); }

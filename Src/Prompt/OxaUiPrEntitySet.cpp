@@ -1,0 +1,367 @@
+#include "Prompt/OxaUiPrEntitySet.h"
+
+#include "App/OxaCoreApp.h"
+#include "App/OxaCoreServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaResbufList.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/select/KoEdSelection.h"
+#include "ed/select/KoEdSelectionSet.h"
+#include "ed/KoutPrintf.h"
+#include "rx/KoRxDictionary.h"
+#include "rx/KoRxSystem.h"
+
+#include <memory>
+
+#if __has_include("App/OxaDocumentDataOxaCore.h")
+#include "App/OxaDocumentDataOxaCore.h"
+#define OXA_HAS_DOCUMENT_DATA 1
+#endif
+
+namespace {
+
+constexpr unsigned int kMsgAllowedClasses = 11774;
+constexpr unsigned int kMsgNoClassFilter = 11775;
+constexpr unsigned int kMsgFilterTitle = 11776;
+constexpr unsigned int kMsgFilterLocked = 11777;
+constexpr unsigned int kMsgPickfirstEmpty = 11884;
+constexpr unsigned int kMsgPickfirstOpenFailed = 11885;
+constexpr unsigned int kMsgWrongClassCount = 11886;
+constexpr unsigned int kMsgLockedCount = 11887;
+constexpr unsigned int kMsgWrongClassOne = 11888;
+constexpr unsigned int kMsgLockedOne = 11889;
+constexpr unsigned int kMsgSingleOnly = 11890;
+constexpr unsigned int kMsgClassificationOne = 11918;
+constexpr unsigned int kMsgClassificationCount = 11919;
+
+void print(unsigned int number)
+{
+    Oxa::koutPrintf(GetOxaCoreAppName(), number);
+}
+
+// One message for a single object, another with the count for several, none for none.
+void printCount(int count, unsigned int one, unsigned int several)
+{
+    if (count == 1)
+        print(one);
+    else if (count > 1)
+        Oxa::koutPrintf(GetOxaCoreAppName(), several, count);
+}
+
+// The pick-first set as the editor reactor last recorded it in the document's data; false
+// when the document has no data.
+bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
+{
+    ids.removeAll();
+#ifdef OXA_HAS_DOCUMENT_DATA
+    OxaCoreServices* services = OxaCoreServices::service();
+    const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(doc) : nullptr;
+    if (!data)
+        return false;
+    ids = data->pickfirstIds();
+    return true;
+#else
+    (void)doc;
+    return false;
+#endif
+}
+
+struct ReleaseRb {
+    void operator()(resbuf* rb) const { koutRelRb(rb); }
+};
+
+} // namespace
+
+OxaUiPrEntitySet* OxaUiPrEntitySet::m_currentPromptObj = nullptr;
+
+OxaUiPrEntitySet::OxaUiPrEntitySet() : OxaUiPrBase(L"", nullptr) {}
+
+OxaUiPrEntitySet::OxaUiPrEntitySet(const wchar_t* message, const wchar_t* keywords) : OxaUiPrBase(message, keywords)
+{
+}
+
+OxaUiPrEntitySet::~OxaUiPrEntitySet()
+{
+    if (m_currentPromptObj == this)
+        m_currentPromptObj = nullptr;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::setFilterLockedLayers(bool on)
+{
+    m_filterLockedLayers = on;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::setDisallowPickfirstSet(bool on)
+{
+    m_disallowPickfirstSet = on;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::setRejectNonCurrentSpace(bool on)
+{
+    m_rejectNonCurrentSpace = on;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::setRejectPaperSpaceViewport(bool on)
+{
+    m_rejectPaperSpaceViewport = on;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::setFilterEntitiesNotInWorkSet(bool on)
+{
+    m_filterEntitiesNotInWorkSet = on;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::addAllowedClass(KoRxClass* cls, bool exactClassOnly)
+{
+    return m_allowedClasses.add(cls, exactClassOnly);
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::addAllowedClassifications(const OxaClassificationArray* classifications)
+{
+    if (!classifications)
+        return Kova::eOk;
+    bool held = false;
+    for (int i = 0; i < classifications->length(); ++i) {
+        if (m_allowedClassifications.contains((*classifications)[i]))
+            held = true;
+        else
+            m_allowedClassifications.append((*classifications)[i]);
+    }
+    return held ? Kova::eDuplicateKey : Kova::eOk;
+}
+
+bool OxaUiPrEntitySet::isCorrectClassType(KoRxClass* cls) const
+{
+    return m_allowableClasses.isEmpty() || m_allowableClasses.contains(cls);
+}
+
+void OxaUiPrEntitySet::cleanPickfirstSet()
+{
+    if (m_skipFullReset)
+        return;
+    const kods_name none = {0, 0};
+    koedSSSetFirst(none, none);
+}
+
+Kova::ErrorStatus OxaUiPrEntitySet::getLockedLayers()
+{
+    m_lockedLayerIds.removeAll();
+    m_lockedLayerNames.RemoveAll();
+    if (!m_filterLockedLayers)
+        return Kova::eOk;
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return Kova::eNoDatabase;
+    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return table.openStatus();
+    KoDbLayerTableIterator* it = nullptr;
+    if (Kova::ErrorStatus es = table->newIterator(it, true, true))
+        return es;
+    for (; !it->done(); it->step()) {
+        KoDbObjectId id;
+        if (it->getRecordId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(id, KoDb::kForRead);
+        if (layer.openStatus() != Kova::eOk || !layer->isLocked())
+            continue;
+        std::wstring name;
+        if (layer->getName(name) != Kova::eOk)
+            name.clear();
+        m_lockedLayerIds.append(id);
+        m_lockedLayerNames.Add(OxaRmCString(name));
+    }
+    delete it;
+    return Kova::eOk;
+}
+
+void OxaUiPrEntitySet::getAllowableClassTypes()
+{
+    m_allowableClasses = m_allowedClasses.classes();
+    KoRxDictionary* classes = KoRxDictionary::cast(korxSysRegistry()->at(L"ClassDictionary"));
+    if (!classes)
+        return;
+    for (int i = 0; i < m_allowedClasses.length(); ++i) {
+        if (m_allowedClasses.exactOnly(i))
+            continue;
+        std::unique_ptr<KoRxDictionaryIterator> it(classes->newIterator());
+        for (; it && !it->done(); it->next()) {
+            KoRxClass* cls = KoRxClass::cast(it->object());
+            if (cls && cls->isDerivedFrom(m_allowedClasses.at(i)) && !m_allowableClasses.contains(cls))
+                m_allowableClasses.append(cls);
+        }
+    }
+}
+
+resbuf* OxaUiPrEntitySet::buildSelSetFilter()
+{
+    if (m_allowableClasses.isEmpty())
+        return nullptr;
+    OxaResbufList list;
+    list.addString(-4, L"<or");
+    bool named = false;
+    for (int i = 0; i < m_allowableClasses.length(); ++i) {
+        const wchar_t* dxf = m_allowableClasses[i]->dxfName();
+        if (dxf && *dxf)
+            named = list.addString(0, dxf) || named;
+    }
+    // An empty group would select nothing at all; the classes are then checked after the
+    // selection instead.
+    if (!named)
+        return nullptr;
+    list.addString(-4, L"or>");
+    return list.detach();
+}
+
+void OxaUiPrEntitySet::displaySelSetFilter()
+{
+    print(kMsgFilterTitle);
+    Oxa::koutPrintf(GetOxaCoreAppName(), kMsgFilterLocked, Oxa::booleanToStr(m_filterLockedLayers).GetString());
+    print(kMsgAllowedClasses);
+    if (m_allowableClasses.isEmpty()) {
+        print(kMsgNoClassFilter);
+    } else {
+        for (int i = 0; i < m_allowableClasses.length(); ++i)
+            koutPrintf(L"\n    %-31s  (%s)", Oxa::classTypeToDisplayName(m_allowableClasses[i]).GetString(),
+                       m_allowableClasses[i]->name());
+    }
+    koutPrintf(L"\n");
+}
+
+bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
+{
+    if (m_disallowPickfirstSet) {
+        cleanPickfirstSet();
+        return false;
+    }
+    KoDbObjectIdArray pickfirst;
+    if (!recordedPickfirst(curDoc(), pickfirst)) {
+        cleanPickfirstSet();
+        return false;
+    }
+    m_set.removeAll();
+    const int n = pickfirst.length();
+    if (singleOnly && n >= 2) {
+        koutPrintf(L"\n");
+        print(kMsgSingleOnly);
+        cleanPickfirstSet();
+        return false;
+    }
+    // The host keeps no long transactions, so no object can lie outside a work set.
+    int wrongClass = 0, locked = 0;
+    for (int i = 0; i < n; ++i) {
+        KoDbEntity* entity = nullptr;
+        const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, pickfirst[i], KoDb::kForRead);
+        if (es != Kova::eOk) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), kMsgPickfirstOpenFailed, Oxa::rxErrorStr(es).GetString());
+            continue;
+        }
+        if (!m_allowableClasses.isEmpty() && !m_allowableClasses.contains(entity->isA()))
+            ++wrongClass;
+        else if (m_filterLockedLayers && m_lockedLayerIds.contains(entity->layerId()))
+            ++locked;
+        else
+            m_set.append(pickfirst[i]);
+        entity->close();
+    }
+    koutPrintf(L"\n");
+    printCount(wrongClass, kMsgWrongClassOne, kMsgWrongClassCount);
+    printCount(locked, kMsgLockedOne, kMsgLockedCount);
+    if (n >= 1 && m_set.isEmpty())
+        print(kMsgPickfirstEmpty);
+    cleanPickfirstSet();
+    return !m_set.isEmpty();
+}
+
+void OxaUiPrEntitySet::removeDisallowedClasses()
+{
+    if (m_allowableClasses.isEmpty())
+        return;
+    KoDbObjectIdArray kept;
+    for (int i = 0; i < m_set.length(); ++i)
+        if (isCorrectClassType(m_set[i].objectClass()))
+            kept.append(m_set[i]);
+    m_set = kept;
+}
+
+resbuf* OxaUiPrEntitySet::keywordCallback(const wchar_t* keyword)
+{
+    if (!m_currentPromptObj || !keyword || !*keyword)
+        return nullptr;
+    resbuf* rb = koutNewRb(KoRt::kShort);
+    if (!rb)
+        return nullptr;
+    rb->rbnext = nullptr;
+    rb->resval.rint = -1;
+    m_currentPromptObj->m_pickedKeyWord = keyword;
+    return rb;
+}
+
+OxaUiPr::Status OxaUiPrEntitySet::go()
+{
+    m_pickedKeyWord.Empty();
+    m_set.removeAll();
+    getLockedLayers();
+    getAllowableClassTypes();
+    if (verifyPickfirstSet(false))
+        return OxaUiPr::eOk;
+
+    const std::unique_ptr<resbuf, ReleaseRb> filter(buildSelSetFilter());
+    const OxaRmCString keywords = keyWords();
+    m_selSet.setKeywordCallback(keywords.GetString(), &OxaUiPrEntitySet::keywordCallback);
+    m_selSet.setFilterLockedLayers(m_filterLockedLayers);
+    m_selSet.setRejectNonCurrentSpace(m_rejectNonCurrentSpace);
+    m_selSet.setRejectPaperSpaceViewport(m_rejectPaperSpaceViewport);
+    m_selSet.setRejectEntsNotInLongTransaction(m_filterEntitiesNotInWorkSet);
+    m_selSet.setTreatErrorAsNone(false);
+
+    const OxaRmCString text = message();
+    OxaRmCString selectPrompt;
+    if (!text.IsEmpty())
+        selectPrompt.Format(L"\n%s: ", text.GetString());
+    int status;
+    for (;;) {
+        {
+            RunningPrompt running(this);
+            status = text.IsEmpty() ? m_selSet.userSelect(filter.get())
+                                    : m_selSet.userSelect(selectPrompt.GetString(), nullptr, filter.get());
+        }
+        // A modeless interruption ends the prompt only where the caller allows it.
+        if (status != OxaKovaSelSet::kModeless || m_allowModeless)
+            break;
+    }
+
+    const bool keywordPicked = *keyWordPicked() != L'\0';
+    switch (status) {
+    case OxaKovaSelSet::kSelected: {
+        if (keywordPicked)
+            return OxaUiPr::eKeyWord;
+        m_selSet.asArray(m_set);
+        removeDisallowedClasses();
+        if (!m_allowedClassifications.isEmpty()) {
+            const int removed =
+                OxaDbClassificationSystemDef::filterEntitySet(m_set, m_allowedClassifications, false);
+            printCount(removed, kMsgClassificationOne, kMsgClassificationCount);
+        }
+        return m_set.isEmpty() ? OxaUiPr::eNone : OxaUiPr::eOk;
+    }
+    case OxaKovaSelSet::kNone:
+        return OxaUiPr::eNone;
+    case OxaKovaSelSet::kError:
+        return keywordPicked ? OxaUiPr::eKeyWord : OxaUiPr::eNone;
+    case OxaKovaSelSet::kModeless:
+        return OxaUiPr::eModeless;
+    default:
+        return OxaUiPr::eCancel;
+    }
+}

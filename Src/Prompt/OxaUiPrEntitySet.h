@@ -1,0 +1,97 @@
+// Asks for a set of objects. The objects selected before the command (the pick-first set)
+// are taken when they pass the prompt's tests; otherwise the user selects interactively,
+// filtered by the allowed classes, with the prompt's keywords. The result can be narrowed
+// by classification afterwards.
+#pragma once
+
+#include "App/OxaCoreExport.h"
+#include "KoResbuf.h"
+#include "KoStatus.h"
+#include "OxaDbClassificationSystemDef.h"
+#include "OxaRmCStringArray.h"
+#include "Prompt/OxaUiAllowedClasses.h"
+#include "Prompt/OxaUiPrBase.h"
+#include "Utils/OxaKovaSelSet.h"
+#include "db/KoDbObjectId.h"
+#include "ge/KoArray.h"
+
+class KoRxClass;
+
+class OXACORE_EXPORT OxaUiPrEntitySet : public OxaUiPrBase {
+public:
+    OxaUiPrEntitySet();
+    OxaUiPrEntitySet(const wchar_t* message, const wchar_t* keywords);
+    ~OxaUiPrEntitySet() override;
+
+    OxaUiPr::Status go() override;
+
+    // The selected objects, after go() returned ok.
+    KoDbObjectIdArray& set() { return m_set; }
+
+    bool filterLockedLayers() const { return m_filterLockedLayers; }
+    bool disallowPickfirstSet() const { return m_disallowPickfirstSet; }
+    bool rejectNonCurrentSpace() const { return m_rejectNonCurrentSpace; }
+    bool rejectPaperSpaceViewport() const { return m_rejectPaperSpaceViewport; }
+    bool filterEntitiesNotInWorkSet() const { return m_filterEntitiesNotInWorkSet; }
+    Kova::ErrorStatus setFilterLockedLayers(bool on);
+    Kova::ErrorStatus setDisallowPickfirstSet(bool on);
+    Kova::ErrorStatus setRejectNonCurrentSpace(bool on);
+    Kova::ErrorStatus setRejectPaperSpaceViewport(bool on);
+    Kova::ErrorStatus setFilterEntitiesNotInWorkSet(bool on);
+    void setSkipFullReset(bool on) { m_skipFullReset = on; }
+
+    // eNullObjectPointer (3) for null, eDuplicateKey (23) for a class already listed.
+    Kova::ErrorStatus addAllowedClass(KoRxClass* cls, bool exactClassOnly = false);
+    // Adds the classifications not yet held; eDuplicateKey when some were.
+    Kova::ErrorStatus addAllowedClassifications(const OxaClassificationArray* classifications);
+
+    // With the allowable classes expanded: none listed, or exactly this class listed.
+    bool isCorrectClassType(KoRxClass* cls) const;
+    // Empties the host's pick-first set, unless told to leave it.
+    void cleanPickfirstSet();
+    Kova::ErrorStatus getLockedLayers();
+    void getAllowableClassTypes();
+
+    // A new filter list (release it with koutRelRb), or null for no class filter.
+    virtual resbuf* buildSelSetFilter();
+    virtual void displaySelSetFilter();
+    // Takes the pick-first set when it yields objects; false when it does not.
+    virtual bool verifyPickfirstSet(bool singleOnly);
+
+    // The selection's keyword callback: records the keyword in the running prompt and ends
+    // the selection.
+    static resbuf* keywordCallback(const wchar_t* keyword);
+    static OxaUiPrEntitySet* currentPromptObj() { return m_currentPromptObj; }
+    static void setCurrentPromptObj(OxaUiPrEntitySet* prompt) { m_currentPromptObj = prompt; }
+
+protected:
+    // Makes the prompt the running one for one host selection, and ends that on every path.
+    class RunningPrompt {
+    public:
+        explicit RunningPrompt(OxaUiPrEntitySet* prompt) { setCurrentPromptObj(prompt); }
+        ~RunningPrompt() { setCurrentPromptObj(nullptr); }
+        RunningPrompt(const RunningPrompt&) = delete;
+        RunningPrompt& operator=(const RunningPrompt&) = delete;
+    };
+
+    OxaKovaSelSet m_selSet;
+    KoDbObjectIdArray m_set;
+    bool m_filterLockedLayers = false;
+    OxaUiAllowedClasses m_allowedClasses;
+    OxaClassificationArray m_allowedClassifications;
+    KoDbObjectIdArray m_lockedLayerIds;
+    OxaRmCStringArray m_lockedLayerNames;
+    KoArray<KoRxClass*> m_allowableClasses;
+    bool m_disallowPickfirstSet = false;
+    bool m_rejectNonCurrentSpace = true;
+    bool m_rejectPaperSpaceViewport = true;
+    bool m_filterEntitiesNotInWorkSet = false;
+    bool m_skipFullReset = false;
+
+    static OxaUiPrEntitySet* m_currentPromptObj;
+
+private:
+    // A filter list cannot name classes without a DXF name: the selected objects of other
+    // classes are taken out afterwards.
+    void removeDisallowedClasses();
+};

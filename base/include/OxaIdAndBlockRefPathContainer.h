@@ -1,0 +1,30 @@
+// Objects together with the block references they are seen through, outermost first (an
+// object of the current space has an empty path).
+#pragma once
+
+#include "db/KoDbObjectId.h"
+
+#include <vector>
+
+class OxaIdAndBlockRefPathContainer {
+public:
+    struct Entry {
+        KoDbObjectId id;
+        KoDbObjectIdArray path;
+    };
+
+    void append(const KoDbObjectId& id, const KoDbObjectIdArray& path = KoDbObjectIdArray())
+    {
+        m_entries.push_back(Entry{id, path});
+    }
+    int length() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    const Entry& at(int i) const { return m_entries.at(static_cast<size_t>(i)); }
+    void clear() { m_entries.clear(); }
+
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+private:
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,5 @@
+#include "OxaAppEditorServices.h"
+
+KORX_DEFINE(OxaAppEditorServices, KoRxService)
+
+OxaAppEditorServices::~OxaAppEditorServices() = default;

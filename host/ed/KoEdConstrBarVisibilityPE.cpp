@@ -1,0 +1,5 @@
+#include "ed/KoEdConstrBarVisibilityPE.h"
+
+KORX_DEFINE(koedConstrBarVisibilityPE, KoRxObject)
+
+koedConstrBarVisibilityPE::~koedConstrBarVisibilityPE() = default;

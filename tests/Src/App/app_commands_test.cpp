@@ -1,0 +1,141 @@
+// The application's command objects and their commands in the host: the registry's command
+// list, the separately kept commands, menu items.
+#include "AppSession.h"
+
+#include "App/OxaCoreServices.h"
+#include "Cmd/OxaUiCmd.h"
+#include "KoText.h"
+#include "ed/KoEdCommandStack.h"
+
+#include <memory>
+
+namespace {
+
+void noop() {}
+
+// A command object with one command and an answer for one menu item.
+class ProbeCmd : public OxaUiCmd {
+public:
+    ProbeCmd(const wchar_t* name, unsigned int item, int* deleted = nullptr)
+        : m_name(name), m_item(item), m_deleted(deleted)
+    {
+    }
+    ~ProbeCmd() override
+    {
+        if (m_deleted)
+            ++*m_deleted;
+    }
+    void registerCommandLineFunctions(KoEdCommandStack*, const wchar_t*) override
+    {
+        addCommand(m_name, m_name, &noop, Kova::kModal);
+    }
+    bool onCmdMessage(unsigned int item) override
+    {
+        asked = true;
+        return item == m_item;
+    }
+    bool asked = false;
+
+private:
+    const wchar_t* m_name;
+    unsigned int m_item;
+    int* m_deleted;
+};
+
+KoEdCommand* hostCommand(const wchar_t* name)
+{
+    KoEdCommand* cmd = koedCommandStack()->lookupGlobalCmd(name);
+    return cmd && std::wstring(cmd->groupName()) == L"OxaCore70" ? cmd : nullptr;
+}
+
+class AppCommandsTest : public AppSession {
+protected:
+    void listCommand(const wchar_t* name) { putString(app()->appRegistryInfo(), L"Commands", name, L""); }
+};
+
+TEST_F(AppCommandsTest, CommandsRegisterUnderTheApplicationsGroupUntilItEnds)
+{
+    EXPECT_EQ(app()->registerCommands(), Kova::eInvalidInput) << "no hub yet";
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    ASSERT_EQ(app()->commandObjects().length(), 1);
+    EXPECT_EQ(app()->commandObjects()[0]->owner(), app());
+    EXPECT_NE(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    end();
+    EXPECT_EQ(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    const std::vector<std::wstring> groups = koedCommandStack()->groupNames();
+    EXPECT_EQ(std::find(groups.begin(), groups.end(), L"OxaCore70"), groups.end());
+    EXPECT_TRUE(app()->commandObjects().isEmpty());
+}
+
+TEST_F(AppCommandsTest, TheRegistryListSelectsCommandsByExactName)
+{
+    EXPECT_TRUE(app()->isDesiredCommand(L"Anything")) << "no list: every command";
+    listCommand(L"OxaVersion");
+    listCommand(L"-OxaExportToMorvik");
+    app()->grabCommandInfoFromRegistry();
+    struct Case {
+        const wchar_t* name;
+        bool wanted;
+    };
+    for (const Case& c : {Case{L"OxaVersion", true}, Case{L"-OxaExportToMorvik", true}, Case{L"oxaversion", false},
+                          Case{L"OXAVERSION", false}, Case{L"OxaVersion2", false}, Case{L"", false}})
+        EXPECT_EQ(app()->isDesiredCommand(c.name), c.wanted) << kohost::toUtf8(c.name);
+    EXPECT_FALSE(app()->isDesiredCommand(nullptr));
+}
+
+TEST_F(AppCommandsTest, OnlyListedCommandsReachTheHost)
+{
+    listCommand(L"OxaVersion");
+    listCommand(L"-oxaexporttomorvik"); // differs in case only: does not select
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    EXPECT_EQ(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    // The command object is still the application's.
+    EXPECT_EQ(app()->commandObjects().length(), 1);
+}
+
+TEST_F(AppCommandsTest, SeparatelyKeptCommandsRegisterOnceOnRequest)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    auto* iso = new ProbeCmd(L"OxaProbeIsolate", 0);
+    app()->addNonOECommandClass(iso);
+    EXPECT_EQ(iso->owner(), nullptr);
+    EXPECT_EQ(hostCommand(L"OxaProbeIsolate"), nullptr);
+
+    clearLog();
+    EXPECT_EQ(OxaCoreServices::registerNonOECommands(), Kova::eOk);
+    EXPECT_NE(hostCommand(L"OxaProbeIsolate"), nullptr);
+    EXPECT_EQ(iso->owner(), app());
+    EXPECT_TRUE(app()->nonOECommandObjects().isEmpty());
+    EXPECT_EQ(app()->commandObjects().last(), iso);
+
+    EXPECT_EQ(app()->registerNonOECommands(), Kova::eOk);
+    EXPECT_EQ(app()->commandObjects().length(), 2);
+    for (const kohost::KoLoggedMessage& m : messages())
+        EXPECT_NE(m.number, 11699u) << "a command was offered twice";
+}
+
+TEST_F(AppCommandsTest, KeptCommandObjectsThatNeverRegisteredGoAtExit)
+{
+    int deleted = 0;
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    app()->addNonOECommandClass(new ProbeCmd(L"OxaProbeIsolate", 0, &deleted));
+    end();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(app()->nonOECommandObjects().isEmpty());
+}
+
+TEST_F(AppCommandsTest, AMenuItemGoesToTheFirstCommandObjectThatTakesIt)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    auto* first = new ProbeCmd(L"OxaProbeA", 7);
+    auto* second = new ProbeCmd(L"OxaProbeB", 7);
+    app()->addCommandClass(first);
+    app()->addCommandClass(second);
+    EXPECT_TRUE(app()->processCmd(7));
+    EXPECT_TRUE(first->asked);
+    EXPECT_FALSE(second->asked);
+    EXPECT_FALSE(app()->processCmd(8));
+    EXPECT_TRUE(second->asked);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The application's start and end: what it puts into the host and the base library, and
+// that the end takes all of it back.
+#include "AppSession.h"
+
+#include "App/OxaAppEditorServicesKova.h"
+#include "App/OxaBaseEditorReactor.h"
+#include "App/OxaCoreServices.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "Cmd/OxaEdUiContext.h"
+#include "OxaAppEditorServices.h"
+#include "OxaBaseServices.h"
+#include "OxaDbEntity.h"
+#include "OxaGripManager.h"
+#include "OxaLayerKeyStyleImp.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbEntity.h"
+#include "ed/KoEdConstrBarVisibilityPE.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEdUIContext.h"
+#include "ed/KoEditor.h"
+#include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxSystem.h"
+
+namespace {
+
+int editorReactorCount()
+{
+    int n = 0;
+    koedEditor()->forEachReactor([&n](KoEditorReactor*) { ++n; });
+    return n;
+}
+
+// What a start leaves in the host, as counts and flags, so that two states compare.
+struct Footprint {
+    bool hub, editorServices, contextMenu, keyingHooks, constrBarPE;
+    int editorReactors;
+    size_t gripFactories;
+
+    static Footprint take()
+    {
+        KoRxDictionary* services = korxServiceDictionary();
+        OxaBaseServices* base = OxaBaseServices::service();
+        return Footprint{services->has(L"OxaCoreServices"),
+                         services->has(OxaAppEditorServices::serviceName()),
+                         !kohost::objectContextMenusFor(KoDbEntity::desc()).empty(),
+                         OxaLayerKeyStyleImp::initKeyingHook() != nullptr,
+                         OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()) != nullptr,
+                         editorReactorCount(),
+                         base && base->gripManager() ? base->gripManager()->gripClassFactories().size() : 0};
+    }
+    bool operator==(const Footprint&) const = default;
+};
+
+class AppLifeTest : public AppSession {};
+
+TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
+{
+    const Footprint before = Footprint::take();
+    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE);
+
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    OxaCoreServices* hub = OxaCoreServices::service();
+    ASSERT_NE(hub, nullptr);
+    KoRxDictionary* services = korxServiceDictionary();
+    EXPECT_EQ(services->at(L"OxaCoreServices"), static_cast<KoRxObject*>(hub));
+    EXPECT_EQ(services->at(OxaAppEditorServices::serviceName()), static_cast<KoRxObject*>(hub->editorServices()));
+    EXPECT_EQ(hub->dependencyCount(), 1);
+    EXPECT_NE(hub->cmdMgr(), nullptr);
+    EXPECT_TRUE(koedEditor()->hasReactor(hub->editorReactor()));
+    EXPECT_EQ(hub->getEPackageMgr(), nullptr);
+
+    std::vector<KoEdUIContext*> menus = kohost::objectContextMenusFor(KoDbEntity::desc());
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], app()->contextMenu());
+
+    const Footprint running = Footprint::take();
+    EXPECT_TRUE(running.hub && running.editorServices && running.keyingHooks && running.constrBarPE);
+    EXPECT_EQ(running.gripFactories, 2u);
+    EXPECT_GT(running.editorReactors, before.editorReactors);
+
+    // A second start message while started changes nothing.
+    EXPECT_EQ(start(), KoRx::kRetOK);
+    EXPECT_EQ(Footprint::take(), running);
+    EXPECT_EQ(hub->dependencyCount(), 1);
+
+    end();
+    EXPECT_EQ(OxaCoreServices::service(), nullptr);
+    EXPECT_EQ(app()->contextMenu(), nullptr);
+    EXPECT_EQ(Footprint::take(), before);
+    EXPECT_FALSE(korxClassDictionary()->has(L"OxaDbEntityConstrBarVisibilityPE"));
+
+    // The hub is not made again in this run of the module: a new start is refused and
+    // leaves nothing behind.
+    EXPECT_EQ(OxaCoreServices::registerService(app()), Kova::eOutOfMemory);
+    EXPECT_EQ(start(), KoRx::kRetError);
+    EXPECT_FALSE(app()->isStarted());
+    EXPECT_EQ(Footprint::take(), before);
+    EXPECT_EQ(OxaBaseServices::service(), nullptr);
+}
+
+TEST_F(AppLifeTest, GripColoursComeFromTheHostVariables)
+{
+    resbuf hover{};
+    hover.restype = 5003;
+    hover.resval.rint = 5;
+    ASSERT_EQ(koedSetVar(L"GRIPHOVER", &hover), KoRes::kNorm);
+    resbuf hot{};
+    hot.restype = 5003;
+    hot.resval.rint = 6;
+    ASSERT_EQ(koedSetVar(L"GRIPHOT", &hot), KoRes::kNorm);
+
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    OxaGripManager* grips = OxaBaseServices::service()->gripManager();
+    EXPECT_EQ(grips->hoverGripColor(), 5);
+    EXPECT_EQ(grips->hotGripColor(), 6);
+}
+
+TEST_F(AppLifeTest, RequiredModulesAndNames)
+{
+    OxaRmCStringArray required, nonOxa, delayed;
+    app()->getRequiredModules(required);
+    app()->getRequiredNonOxaModules(nonOxa);
+    app()->getRequiredNonOxaDelayLoadModules(delayed);
+    ASSERT_EQ(required.GetSize(), 2);
+    EXPECT_STREQ(required[0], L"OxaBase70");
+    EXPECT_STREQ(required[1], L"OxaBaseEx70");
+    ASSERT_EQ(nonOxa.GetSize(), 1);
+    EXPECT_STREQ(nonOxa[0], L"QIM");
+    ASSERT_EQ(delayed.GetSize(), 1);
+    EXPECT_STREQ(delayed[0], L"OxaSolidModeler70");
+
+    OxaRmCString regName, prefix;
+    int reasons = 0;
+    app()->getRegistryInfo(regName, reasons);
+    app()->cmdIdPrefix(prefix);
+    EXPECT_STREQ(regName, L"OXA");
+    EXPECT_EQ(reasons, 12);
+    EXPECT_STREQ(prefix, L"OXAID_");
+    EXPECT_STREQ(app()->regProdRootKey(true), kodbHostApplicationServices()->getMachineRegistryProductRootKey());
+}
+
+} // namespace

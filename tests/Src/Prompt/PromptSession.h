@@ -1,0 +1,54 @@
+// A host session with the module attached, for prompts: the module's messages resolve, the
+// answers are queued, and the numbered messages and the prompt lines printed can be read.
+#pragma once
+
+#include "App/OxaCoreApp.h"
+#include "App/OxaCoreDll.h"
+#include "HostSession.h"
+
+#include <string>
+#include <vector>
+
+class PromptSession : public HostSession {
+protected:
+    void SetUp() override
+    {
+        HostSession::SetUp();
+        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr), TRUE);
+        clearLog();
+    }
+    void TearDown() override
+    {
+        DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
+        HostSession::TearDown();
+    }
+
+    // The module's numbered messages printed, in order.
+    std::vector<int> numbers() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages())
+            if (m.module == L"OxaCore70")
+                out.push_back(m.number);
+        return out;
+    }
+    // The arguments of the module's message of that number printed last.
+    std::vector<std::wstring> argsOf(int number) const
+    {
+        for (auto it = messages().rbegin(); it != messages().rend(); ++it)
+            if (it->module == L"OxaCore70" && it->number == number)
+                return it->args;
+        return {};
+    }
+    // How often the text appears in the command-line log.
+    int occurrences(const std::wstring& text) const
+    {
+        int n = 0;
+        for (size_t pos = log().find(text); pos != std::wstring::npos; pos = log().find(text, pos + text.size()))
+            ++n;
+        return n;
+    }
+
+private:
+    int m_anchor = 0;
+};

@@ -1,0 +1,173 @@
+// Keyword menus: the host keyword string, the message list and the item lookups built from
+// the same items, and the active menu of the popup manager.
+#include "Prompt/OxaUiMenu.h"
+#include "PromptSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeywordMenuTest : public PromptSession {};
+
+TEST_F(KeywordMenuTest, HostKeywordStringSkipsItemsThatAreNoKeywordEntries)
+{
+    OxaUiMenu m;
+    m.addItem(L"P", L"X", 0);
+    m.addItem(L"Q", L"Y", 0);
+    EXPECT_EQ(m.keyWords(), L"P Q _ X Y");
+    m.disableKeyWord(L"Y");
+    EXPECT_EQ(m.keyWords(), L"P _ X");
+    m.enableKeyWord(L"Y");
+    m.addSeparator();
+    m.pushSubMenu(L"|More options");
+    m.addItem(L"Rot|Rotate|rotate", L"Rotate", OxaUiPrompt::kNotInPopup);
+    m.popSubMenu();
+    m.addEscape(L"|Cancel");
+    EXPECT_EQ(m.keyWords(), L"P Q Rot _ X Y Rotate");
+    EXPECT_EQ(m.keyWordsMessage(), L"P/Q/rotate");
+}
+
+TEST_F(KeywordMenuTest, MenusWithoutKeywordEntries)
+{
+    OxaUiMenu none;
+    EXPECT_EQ(none.keyWords(), L"");
+    EXPECT_TRUE(none.isEmptyMenu());
+
+    OxaUiMenu structure;
+    structure.addSeparator();
+    structure.pushSubMenu(L"Sub");
+    structure.popSubMenu();
+    EXPECT_EQ(structure.keyWords(), L" _");
+    EXPECT_EQ(structure.keyWordsMessage(), L"");
+    EXPECT_FALSE(structure.isEmptyMenu());
+
+    OxaUiMenu hidden;
+    hidden.addItem(L"A", L"A", OxaUiPrompt::kNotInPopup);
+    hidden.popSubMenu();
+    EXPECT_TRUE(hidden.isEmptyMenu());
+    EXPECT_EQ(hidden.keyWords(), L"A _ A");
+}
+
+TEST_F(KeywordMenuTest, EntryKindsFollowTheFlags)
+{
+    struct Case {
+        unsigned int flags;
+        bool keyword, message;
+    } cases[] = {
+        {0, true, true},
+        {OxaUiPrompt::kNotInPopup | OxaUiPrompt::kChecked, true, true},
+        {OxaUiPrompt::kNotInMessage, true, false},
+        {OxaUiPrompt::kDisabled, false, false},
+        {OxaUiPrompt::kSubMenuBegin, false, false},
+        {OxaUiPrompt::kSubMenuEnd, false, false},
+        {OxaUiPrompt::kSeparator, false, false},
+        {OxaUiPrompt::kEscape, false, false},
+        {16 | 32, true, true},
+    };
+    for (const Case& c : cases) {
+        OxaUiMenu m;
+        m.addItem(L"K", L"K", c.flags);
+        EXPECT_EQ(m.isKeyWordEntry(0), c.keyword) << c.flags;
+        EXPECT_EQ(m.isMessageEntry(0), c.message) << c.flags;
+    }
+}
+
+TEST_F(KeywordMenuTest, ItemTextPartsFallBackToThePureLocalKeyword)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* local;
+        const wchar_t* menuText;
+        const wchar_t* messageText;
+    } cases[] = {
+        {L"Width|Set width|width", L"Width", L"Set width", L"width"},
+        {L"Width|Set width", L"Width", L"Set width", L"Width"},
+        {L"Width", L"Width", L"Width", L"Width"},
+        {L"Close window", L"Close", L"Close", L"Close"},
+        {L"Opt,ion", L"Opt,ion", L"Opt", L"Opt"},
+        {L"|Full title", L"", L"Full title", L""},
+        {L"", L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OxaUiMenu::extractLocalKeyWord(c.text), c.local) << c.text;
+        EXPECT_EQ(OxaUiMenu::extractMenuEntry(c.text), c.menuText) << c.text;
+        EXPECT_EQ(OxaUiMenu::extractMessageEntry(c.text), c.messageText) << c.text;
+    }
+    EXPECT_EQ(OxaUiMenu::extractLocalKeyWord(nullptr), L"");
+}
+
+TEST_F(KeywordMenuTest, KeyWordIndexPrefersGlobalKeywordsAndReducesToThePureKeyword)
+{
+    OxaUiMenu m;
+    m.addItem(L"Size", L"Width", 0);
+    m.addItem(L"Width", L"Size", 0);
+    m.addSeparator();
+    EXPECT_EQ(m.keyWordIndex(L"Width"), 0);
+    EXPECT_EQ(m.keyWordIndex(L"Size|menu|message"), 1);
+    EXPECT_EQ(m.keyWordIndex(L"width"), -1);
+    EXPECT_EQ(m.keyWordIndex(L"Other"), -1);
+    // An empty word must not find the separator.
+    EXPECT_EQ(m.keyWordIndex(L""), -1);
+    m.checkKeyWord(L"Size");
+    EXPECT_EQ(m.itemFlags(1), OxaUiPrompt::kChecked);
+    m.uncheckKeyWord(L"Size");
+    m.checkKeyWord(L"Missing");
+    EXPECT_EQ(m.itemFlags(0) | m.itemFlags(1), 0u);
+}
+
+TEST_F(KeywordMenuTest, IndexesOutsideTheItemsReadEmptyAndChangeNothing)
+{
+    OxaUiMenu m;
+    m.addKeyWord(L"A", 0);
+    for (int bad : {-1, 1, 100}) {
+        EXPECT_EQ(m.itemFlags(bad), 0u);
+        EXPECT_EQ(m.itemGlobalKeyWord(bad), L"");
+        EXPECT_EQ(m.itemLocalKeyWordMenuMessage(bad), L"");
+        EXPECT_FALSE(m.isKeyWordEntry(bad));
+        m.addFlags(bad, OxaUiPrompt::kDisabled);
+        m.delFlags(bad, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(m.size(), 1);
+    EXPECT_EQ(m.itemFlags(0), 0u);
+    EXPECT_EQ(m.itemGlobalKeyWord(0), L"A");
+}
+
+TEST_F(KeywordMenuTest, AddMenuCopiesItemsInOrderAndCopiesAreIndependent)
+{
+    OxaUiMenu a;
+    a.addItem(L"A", L"GA", OxaUiPrompt::kChecked);
+    a.addSeparator();
+    OxaUiMenu b;
+    b.addItem(L"B", L"GB", 0);
+    b.addMenu(&a);
+    b.addMenu(nullptr);
+    EXPECT_EQ(b.size(), 3);
+    EXPECT_EQ(b.itemGlobalKeyWord(1), L"GA");
+    EXPECT_EQ(b.itemFlags(1), OxaUiPrompt::kChecked);
+    EXPECT_EQ(b.itemFlags(2), OxaUiPrompt::kSeparator);
+    b.addMenu(&b);
+    EXPECT_EQ(b.size(), 6);
+    EXPECT_EQ(b.keyWords(), L"B A B A _ GB GA GB GA");
+
+    OxaUiMenu c;
+    c = a;
+    c.empty();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_EQ(a.size(), 2);
+}
+
+TEST_F(KeywordMenuTest, PopupManagerKnowsTheActiveMenu)
+{
+    EXPECT_FALSE(OxaUiPopupMenuManager::isPopupMenuActive());
+    OxaUiMenu hiddenOnly;
+    hiddenOnly.addItem(L"A", L"A", OxaUiPrompt::kNotInPopup);
+    EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(&hiddenOnly), nullptr);
+    EXPECT_FALSE(OxaUiPopupMenuManager::isPopupMenuActive());
+    OxaUiMenu shown;
+    shown.addItem(L"B", L"B", 0);
+    EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(&shown), &hiddenOnly);
+    EXPECT_TRUE(OxaUiPopupMenuManager::isPopupMenuActive());
+    EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(nullptr), &shown);
+}
+
+} // namespace
