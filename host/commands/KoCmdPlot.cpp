@@ -72,7 +72,12 @@ std::wstring defaultOutput(KoApDocument* doc, const std::wstring& layout)
 {
     std::filesystem::path base(toUtf8(doc && *doc->fileName() ? doc->fileName() : doc ? doc->docTitle() : L"plot"));
     base.replace_extension();
-    return fromUtf8(base.string()) + L"-" + layout + L".png";
+    // A layout name may hold what a file name cannot.
+    std::wstring name = layout;
+    for (wchar_t& c : name)
+        if (c == L'/' || c == L'\\' || c == L':')
+            c = L'_';
+    return fromUtf8(base.string()) + L"-" + name + L".png";
 }
 
 } // namespace

@@ -80,6 +80,23 @@ public:
         return s;
     }
     std::size_t size() const { return m_count; }
+    // The slot of a class in the table's list (made when new); 0 when the list is full.
+    std::uint16_t classSlot(const KoRxClass* cls)
+    {
+        for (std::size_t i = 0; i < m_classes.size(); ++i)
+            if (m_classes[i] == cls)
+                return static_cast<std::uint16_t>(i + 1);
+        if (m_classes.size() >= 0xffff)
+            return 0;
+        m_classes.push_back(cls);
+        return static_cast<std::uint16_t>(m_classes.size());
+    }
+    // The class of a slot; null for 0 or a slot never given.
+    const KoRxClass* classOfSlot(std::uint16_t slot) const
+    {
+        return slot > 0 && slot <= m_classes.size() ? m_classes[slot - 1] : nullptr;
+    }
+    std::size_t classSlots() const { return m_classes.size(); }
     // Every stub, in handle order. By index, so that stubs made during the walk do not upset it.
     template <class Fn>
     void forEach(Fn&& fn) const
@@ -102,6 +119,7 @@ public:
     }
     void clear()
     {
+        m_classes.clear();
         m_dense.clear();
         m_sparse.clear();
         m_count = 0;
@@ -153,6 +171,7 @@ private:
     }
 
     KoDbDatabase* m_db;
+    std::vector<const KoRxClass*> m_classes;
     std::vector<std::unique_ptr<Chunk>> m_dense;
     std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
     std::size_t m_count = 0;

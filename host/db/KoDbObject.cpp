@@ -223,6 +223,8 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         return Kova::eHandleInUse;
     s.object = obj;
     s.erased = false;
+    // A proxy files under the class it stands for, which only the object knows.
+    s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(obj->isA());
     if (h >= st.handseed)
         st.handseed = h + 1;
     obj->m_stub = &s;

@@ -63,11 +63,11 @@ private:
     // Live objects in handle order, as the stub table walks them; no list of them is kept, so that
     // saving a large drawing needs little memory beside it.
     template <class Fn>
-    void forEachObject(Fn&& fn) const
+    void forEachLive(Fn&& fn) const
     {
         m_db->kohostState().stubs.forEach([&fn](const KoDbStub& s) {
             if (s.object && !s.erased)
-                fn(s.object);
+                fn(s);
         });
     }
 
@@ -121,29 +121,32 @@ private:
         return f.takeBuffer();
     }
 
+    // From the stubs' class slots: only objects of no known slot (proxies) are touched here.
     void collectClasses()
     {
-        forEachObject([this](const KoDbObject* o) {
-            classOf(o);
+        m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
+        forEachLive([this](const KoDbStub& s) {
+            classOf(s);
             ++m_count;
         });
         for (const KoDbFiledClass& c : m_classes)
             m_needsGraphics.push_back(c.entity && !isCommonEntityKind(c.dxfName));
     }
 
-    // A drawing has few classes: a short list searched from the front beats hashing per object.
-    std::uint32_t classOf(const KoDbObject* o)
+    std::uint32_t classOf(const KoDbStub& s)
     {
-        if (const KoDbProxyData* p = proxyDataOf(o))
+        if (s.classSlot > 0 && s.classSlot < m_bySlot.size()) {
+            std::uint32_t& index = m_bySlot[s.classSlot];
+            if (index == kNoIndex)
+                index = classIndex(filedClassOf(m_db->kohostState().stubs.classOfSlot(s.classSlot)));
+            return index;
+        }
+        if (const KoDbProxyData* p = proxyDataOf(s.object))
             return classIndex(p->cls);
-        const KoRxClass* cls = o->isA();
-        for (const auto& [c, index] : m_byClass)
-            if (c == cls)
-                return index;
-        const std::uint32_t index = classIndex(filedClassOf(cls));
-        m_byClass.emplace_back(cls, index);
-        return index;
+        return classIndex(filedClassOf(s.object->isA()));
     }
+
+    static constexpr std::uint32_t kNoIndex = 0xffffffffu;
 
     std::uint32_t classIndex(const KoDbFiledClass& c)
     {
@@ -189,9 +192,9 @@ private:
         m_out.writeValue<std::uint64_t>(m_count);
         Kova::ErrorStatus es = Kova::eOk;
         std::uint64_t written = 0;
-        forEachObject([&](const KoDbObject* o) {
+        forEachLive([&](const KoDbStub& s) {
             if (es == Kova::eOk && written < m_count) {
-                es = writeObject(o);
+                es = writeObject(s);
                 ++written;
             }
         });
@@ -201,9 +204,10 @@ private:
         return written == m_count ? Kova::eOk : Kova::eInvalidContext;
     }
 
-    Kova::ErrorStatus writeObject(const KoDbObject* o)
+    Kova::ErrorStatus writeObject(const KoDbStub& s)
     {
-        const std::uint32_t cls = classOf(o);
+        const KoDbObject* o = s.object;
+        const std::uint32_t cls = classOf(s);
         m_filer.clearBuffer();
         if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
             return es;
@@ -221,7 +225,7 @@ private:
         m_out.write(head, sizeof head);
         m_out.write(m_filer.data(), dataSize);
         m_filer.releaseRoom(kKeptRoom);
-        if (!m_needsGraphics[cls] && !o->isAProxy()) {
+        if (!m_needsGraphics[cls] && s.classSlot > 0) {
             m_out.writeValue<std::uint32_t>(0);
             return Kova::eOk;
         }
@@ -241,7 +245,7 @@ private:
     std::uint64_t m_count = 0;
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
-    std::vector<std::pair<const KoRxClass*, std::uint32_t>> m_byClass;
+    std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };
 

@@ -32,6 +32,9 @@ struct KoDbStub {
     KoDbObject* object = nullptr; // null for a handle seen in a file before its object
     bool erased = false;
     bool used = false;
+    // The object's class as a place in the database's list of classes (0: not known), so that
+    // walks by class need not touch every object.
+    std::uint16_t classSlot = 0;
 
     KoDbDatabase* db() const { return head()->db; }
     std::uint64_t handle() const { return head()->base + static_cast<std::uint64_t>(this - first()); }
