@@ -172,7 +172,10 @@ const ParamClass kParamClasses[] = {
     {L"OxaStreamBitmapFilledGetHandleParams", L"KoApHostDialogParams"},
 };
 
-KoRxClass* classNamed(const wchar_t* name) { return KoRxClass::cast(korxClassDictionary()->at(name)); }
+KoRxClass* classNamed(const wchar_t* name)
+{
+    return KoRxClass::cast(korxClassDictionary()->at(name));
+}
 
 TEST_F(HostDialogs, ParameterClassesRegisterUnderTheirParentsAndGoAgain)
 {
