@@ -59,6 +59,9 @@ public:
     void enableKeyWord(const OxaRmCString& keyWord);
     void empty();
 
+    // A popup of the items whose command ids count from firstId + 1 (every item counts,
+    // shown or not); the caller owns it.
+    CMenu* createMenu(int firstId);
     int firstCmdId() const { return m_firstId; }
 
 private:
@@ -75,6 +78,8 @@ public:
     // Returns the menu that was active before; the manager never owns a menu.
     static OxaUiMenu* setPopupMenu(OxaUiMenu* menu);
     static bool isPopupMenuActive();
+    // Builds the active menu's popup with the command ids from 10001 and tracks it.
+    static bool showPopupMenu(CWnd* wnd, const CPoint& pt);
 
     static OxaUiMenu* m_pActiveMenu;
 };

@@ -162,6 +162,26 @@ TEST_F(UiCmdTest, CommandsLeftOutByTheRegistryAreNeitherOfferedNorWithdrawn)
     EXPECT_EQ(refusals(L"OxaLeftOut"), 0);
 }
 
+TEST_F(UiCmdTest, ASecondCommandOfARegisteredNameLeavesTheFirstAlone)
+{
+    koapBindHostDialog(&dlgA, &dialogOk);
+    cmd->addCommand(L"OxaDialogCmd", L"First", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    cmd->addCommand(L"OxaDialogCmd", L"Second", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+    ASSERT_EQ(cmd->commandInfos().size(), 1u);
+    EXPECT_TRUE(cmd->commandInfos().front().isRegistered());
+    EXPECT_STREQ(cmd->commandInfos().front().localName(), L"First");
+    cmd->registerDelayedCommands();
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+
+    // Once the group is gone, losing the dialog withdraws nothing and reports nothing.
+    ASSERT_EQ(stack->removeGroup(L"TestApp70"), Kova::eOk);
+    koapBindHostDialog(&dlgA, nullptr);
+    cmd->unregisterDelayedCommands();
+    EXPECT_FALSE(cmd->commandInfos().front().isRegistered());
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+}
+
 TEST_F(UiCmdTest, LocalNameByNumberFromTheOwnersStrings)
 {
     cmd->addCommand(L"OxaNumbered", 5u, &testCommandFn, 0);

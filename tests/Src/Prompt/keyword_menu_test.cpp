@@ -2,6 +2,10 @@
 // the same items, and the active menu of the popup manager.
 #include "Prompt/OxaUiMenu.h"
 #include "PromptSession.h"
+#include "osx/CMenu.h"
+#include "win/CWnd.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,53 @@ TEST_F(KeywordMenuTest, PopupManagerKnowsTheActiveMenu)
     EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(&shown), &hiddenOnly);
     EXPECT_TRUE(OxaUiPopupMenuManager::isPopupMenuActive());
     EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(nullptr), &shown);
+}
+
+std::vector<std::wstring> texts(const CMenu& menu, int count)
+{
+    std::vector<std::wstring> out;
+    for (int i = 1; i <= count; ++i) {
+        CStdStr t;
+        menu.GetMenuString(static_cast<UINT>(i), t, MF_BYPOSITION);
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST_F(KeywordMenuTest, PopupCountsCommandIdsOverEveryItem)
+{
+    OxaUiMenu m;
+    m.addItem(L"Left|Turn left|left", L"Left", 0);
+    m.addSeparator();
+    m.addItem(L"Right|Turn right", L"Right", OxaUiPrompt::kChecked);
+    m.addItem(L"Quiet", L"Quiet", OxaUiPrompt::kNotInPopup);
+    m.addEscape(L"|Cancel the command");
+    std::unique_ptr<CMenu> popup(m.createMenu(10000));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(m.firstCmdId(), 10000);
+    EXPECT_EQ(texts(*popup, 4), (std::vector<std::wstring>{L"Turn left", L"", L"Turn right", L"Cancel the command"}));
+    // The host answers by id: the second keyword carries 10003, the escape 10005.
+    const std::pair<const wchar_t*, int> picks[] = {{L"~dialog 10003", 3}, {L"~dialog 10005", 4}, {L"", 0}};
+    for (auto [reply, position] : picks) {
+        answer({reply});
+        EXPECT_EQ(popup->TrackPopupMenuEx(TPM_RETURNCMD, 0, 0, nullptr, nullptr), position) << reply;
+    }
+}
+
+TEST_F(KeywordMenuTest, SubmenusCloseAtTheirEndOrAtTheEndOfTheBuild)
+{
+    OxaUiMenu m;
+    m.addItem(L"A", L"A", 0);
+    m.pushSubMenu(L"|Arrange");
+    m.addItem(L"B", L"B", 0);
+    m.popSubMenu();
+    m.popSubMenu(); // an end without a begin does nothing
+    m.pushSubMenu(L"Open more");
+    m.addItem(L"C", L"C", 0);
+    std::unique_ptr<CMenu> popup(m.createMenu(0));
+    ASSERT_NE(popup, nullptr);
+    // Each submenu shows in its parent under its title (a title without a bar up to its blank).
+    EXPECT_EQ(texts(*popup, 3), (std::vector<std::wstring>{L"A", L"Arrange", L"Open"}));
 }
 
 } // namespace
