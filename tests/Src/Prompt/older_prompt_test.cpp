@@ -22,18 +22,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class OlderPromptTest : public PromptSession {
-protected:
-    void replies(const Replies& r)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : r)
-            input().push(line);
-    }
-};
+class OlderPromptTest : public PromptSession {};
 
 TEST_F(OlderPromptTest, IntegerWithDefaultAnswersEveryReplyKind)
 {

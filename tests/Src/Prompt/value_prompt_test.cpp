@@ -23,15 +23,6 @@ using Replies = std::vector<std::wstring>;
 
 class ValuePromptTest : public PromptSession {
 protected:
-    void replies(const Replies& r)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : r)
-            input().push(line);
-    }
     double deg(double d) const { return d * std::numbers::pi / 180.0; }
 };
 
