@@ -2,6 +2,7 @@
 
 #include "App/OxaAppHul.h"
 #include "App/OxaCoreServices.h"
+#include "KoText.h"
 #include "Cmd/OxaUiCmdMenuImages.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "OxaBaseUtils.h"
@@ -22,6 +23,8 @@
 #endif
 
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -59,7 +62,7 @@ KoEdCommandStack* registeredCommands()
 
 void reportRefusal(const wchar_t* globalName, Kova::ErrorStatus es)
 {
-    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName);
+    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName ? globalName : L"");
     Oxa::rxErrorMsg(es);
 }
 
@@ -139,6 +142,19 @@ bool OxaUiCmd::getDisplayPropsOtherPageRuntimeClassName(const KoRxClass*, OxaRmC
 
 const wchar_t* OxaUiCmd::resourceModule() const { return m_owner ? m_owner->appName() : L""; }
 
+bool OxaUiCmd::hostHas(const wchar_t* globalName) const
+{
+    KoEdCommandStack* stack = registeredCommands();
+    if (!stack || !m_owner || !globalName)
+        return false;
+    std::unique_ptr<KoEdCommandIterator> it(stack->iterator(m_owner->appName()));
+    for (; it && !it->done(); it->next()) {
+        if (kohost::equalsNoCase(it->command()->globalName(), globalName))
+            return true;
+    }
+    return false;
+}
+
 bool OxaUiCmd::offerToHost(const wchar_t* globalName, const wchar_t* localName, KoRxFunctionPtr function, int flags)
 {
     // Without an application there is no group to register under.
@@ -168,6 +184,11 @@ void OxaUiCmd::addCommand(const wchar_t* globalName, const wchar_t* localName, K
         if (it == m_commands.end()) {
             m_commands.emplace_back(globalName, localName, function, flags, dialogs);
             it = std::prev(m_commands.end());
+        } else if (it->isRegistered() && hostHas(globalName)) {
+            // A second command of a name the host has already: the host refuses it and
+            // the record stays with the first.
+            offerToHost(globalName, localName, function, flags);
+            return;
         } else {
             it->reset(localName, function, flags, dialogs);
         }
@@ -208,7 +229,8 @@ void OxaUiCmd::unregisterDelayedCommands()
         if (!info.isRegistered() || info.allDialogsAvailable())
             continue;
         Kova::ErrorStatus es = stack->removeCmd(m_owner->appName(), info.globalName());
-        if (es == Kova::eOk)
+        // A command the host no longer has (its group was removed) is simply forgotten.
+        if (es == Kova::eOk || !hostHas(info.globalName()))
             info.setRegistered(false);
         else
             reportRefusal(info.globalName(), es);

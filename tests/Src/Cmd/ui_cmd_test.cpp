@@ -68,6 +68,8 @@ TEST_F(UiCmdTest, ARefusedNameIsReportedOnceAndTheOthersStillRegister)
 {
     cmd->commands = {{L"OxaTwice", L"Twice", 0, {}}, {L"OxaTwice", L"Twice2", 0, {}}, {L"OxaAfter", L"After", 0, {}}};
     registerAll();
+    cmd->addCommand(nullptr, L"Nameless", &testCommandFn, 0); // refused, reported without a name
+    EXPECT_EQ(refusals(L""), 1);
     EXPECT_EQ(refusals(L"OxaTwice"), 1);
     EXPECT_STREQ(hostCommand(L"OxaTwice")->localName(), L"Twice");
     EXPECT_NE(hostCommand(L"OxaAfter"), nullptr);
@@ -160,6 +162,26 @@ TEST_F(UiCmdTest, CommandsLeftOutByTheRegistryAreNeitherOfferedNorWithdrawn)
     koapBindHostDialog(&dlgA, nullptr);
     cmd->unregisterDelayedCommands();
     EXPECT_EQ(refusals(L"OxaLeftOut"), 0);
+}
+
+TEST_F(UiCmdTest, ASecondCommandOfARegisteredNameLeavesTheFirstAlone)
+{
+    koapBindHostDialog(&dlgA, &dialogOk);
+    cmd->addCommand(L"OxaDialogCmd", L"First", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    cmd->addCommand(L"OxaDialogCmd", L"Second", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+    ASSERT_EQ(cmd->commandInfos().size(), 1u);
+    EXPECT_TRUE(cmd->commandInfos().front().isRegistered());
+    EXPECT_STREQ(cmd->commandInfos().front().localName(), L"First");
+    cmd->registerDelayedCommands();
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+
+    // Once the group is gone, losing the dialog withdraws nothing and reports nothing.
+    ASSERT_EQ(stack->removeGroup(L"TestApp70"), Kova::eOk);
+    koapBindHostDialog(&dlgA, nullptr);
+    cmd->unregisterDelayedCommands();
+    EXPECT_FALSE(cmd->commandInfos().front().isRegistered());
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
 }
 
 TEST_F(UiCmdTest, LocalNameByNumberFromTheOwnersStrings)
