@@ -16,6 +16,7 @@
 #include "Keying/OxaLayerShadowLayerTable.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "Utils/OxauFiles.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
 #include "OxaBasePreferences.h"
@@ -174,6 +175,12 @@ Kova::ErrorStatus OxaCoreApp::promoteDb(KoDbDatabase* db, int /*dwgType*/, KoDbO
     OxaCoreServices* hub = OxaCoreServices::service();
     if (!hub || !db || !hub->isDbInScaleList(db))
         return Kova::eOk;
+    if (Oxau::isScratch(db)) {
+        const OxaRmCString name = getDefaultScaleFromRegistry(db);
+        if (!name.IsEmpty())
+            if (std::unique_ptr<KoDbAnnotationScale> scale{OxaAnnoScaleUtil::findScale(db, name)})
+                db->setCannoscale(scale.get());
+    }
     hub->removeDbFromDbScaleListDefaults(db);
     return Kova::eOk;
 }

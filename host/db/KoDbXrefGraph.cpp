@@ -1,5 +1,7 @@
 #include "db/KoDbXrefGraph.h"
 
+#include "db/KoDbHostApplicationServices.h"
+
 #include "KoDbInternal.h"
 #include "KoText.h"
 #include "db/KoDbBlockTable.h"
@@ -108,4 +110,9 @@ Kova::ErrorStatus kodbGetHostDwgXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph
     graph.addNode(root);
     addReferences(graph, root, db, includeGhosts);
     return Kova::eOk;
+}
+
+Kova::ErrorStatus koedGetCurDwgXrefGraph(KoDbXrefGraph& graph, bool includeGhosts)
+{
+    return kodbGetHostDwgXrefGraph(kodbHostApplicationServices()->workingDatabase(), graph, includeGhosts);
 }

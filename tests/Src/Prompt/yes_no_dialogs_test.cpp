@@ -12,18 +12,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class YesNoDialogsTest : public PromptSession {
-protected:
-    void replies(const Replies& r)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : r)
-            input().push(line);
-    }
-};
+class YesNoDialogsTest : public PromptSession {};
 
 TEST_F(YesNoDialogsTest, YesNoWithDefaultAnsweredWithEachReply)
 {
