@@ -2,7 +2,11 @@
 
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
+#include "App/OxaCorePreferences.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaHostDialogs.h"
+#include "App/OxaStyleRegister.h"
+#include "OxaObjCategoryRegister.h"
 #include "Anchor/OxaGripFactoryObjAnchor.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "Constraint/OxaUiConstraintUtils.h"
@@ -12,6 +16,7 @@
 #include "Keying/OxaLayerShadowLayerTable.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "Utils/OxauFiles.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
 #include "OxaBasePreferences.h"
@@ -63,6 +68,11 @@ Kova::ErrorStatus OxaCoreApp::initApp()
     if (KoRxDynamicLinker* linker = korxDynamicLinker())
         linker->lockApplication(kovaAppPtr());
 
+    OxaCorePreferences::setUseCommonPositionForSimilarDialogs(
+        OxaCorePreferences::useCommonPositionForSimilarDialogs(true), true, false);
+    OxaCorePreferences::setUseCommonViewerPositionForSimilarDialogs(
+        OxaCorePreferences::useCommonViewerPositionForSimilarDialogs(true), true, false);
+
     registerContextMenus();
     OxaLayerKeyAPI::initApplyOverrides(false);
 
@@ -84,6 +94,7 @@ Kova::ErrorStatus OxaCoreApp::initApp()
 
     OxaUiConstraintUtils::registerTemporaryConstraintRemover();
     OxaUiConstraintUtils::registerOxaDbEntityConstrBarVisibilityPE();
+    oxaInitHostDialogParamClasses();
     return Kova::eOk;
 }
 
@@ -99,6 +110,8 @@ Kova::ErrorStatus OxaCoreApp::exitApp()
         if (grips && grips->unRegisterGripClassFactory(factory) == Kova::eOk)
             delete factory;
     m_gripFactories.removeAll();
+    // Their classes make objects with this module's code.
+    oxaRemoveHostDialogParamClasses();
     for (OxaUiCmd* cmd : m_nonOECmds)
         delete cmd;
     m_nonOECmds.removeAll();
@@ -162,6 +175,12 @@ Kova::ErrorStatus OxaCoreApp::promoteDb(KoDbDatabase* db, int /*dwgType*/, KoDbO
     OxaCoreServices* hub = OxaCoreServices::service();
     if (!hub || !db || !hub->isDbInScaleList(db))
         return Kova::eOk;
+    if (Oxau::isScratch(db)) {
+        const OxaRmCString name = getDefaultScaleFromRegistry(db);
+        if (!name.IsEmpty())
+            if (std::unique_ptr<KoDbAnnotationScale> scale{OxaAnnoScaleUtil::findScale(db, name)})
+                db->setCannoscale(scale.get());
+    }
     hub->removeDbFromDbScaleListDefaults(db);
     return Kova::eOk;
 }
@@ -247,9 +266,69 @@ Kova::ErrorStatus OxaCoreApp::registerNonOECommands()
     return Kova::eOk;
 }
 
-void OxaCoreApp::registerStyles() {}
+namespace {
 
-void OxaCoreApp::unregisterStyles() {}
+KoRxClass* classNamed(const wchar_t* name)
+{
+    KoRxDictionary* classes = korxClassDictionary();
+    return classes ? KoRxClass::cast(classes->at(name)) : nullptr;
+}
+
+struct StyleKind {
+    const wchar_t* dictName;
+    const wchar_t* objectClass; // null: none
+    const wchar_t* styleClass;
+    const wchar_t* dictClass;
+};
+
+const StyleKind kStyleKinds[] = {
+    {L"OXA_MASKBLOCK_DEFS", L"OxaDbMaskBlockRef", L"OxaDbMaskBlockDef", L"OxaDictMaskBlockDef"},
+    {L"OXA_MVBLOCK_DEFS", L"OxaDbMvBlockRef", L"OxaDbMvBlockDef", L"OxaDictMvBlockDef"},
+    {L"OXA_PROFILE_DEFS", nullptr, L"OxaDbProfileDef", L"OxaDictProfileDef"},
+};
+
+// The host's entity classes that the product groups as plain drawing objects.
+const wchar_t* const kHostEntityClasses[] = {
+    L"KoDb2dPolyline", L"KoDb2LineAngularDimension", L"KoDb3dPolyline", L"KoDb3dSolid",
+    L"KoDb3PointAngularDimension", L"KoDbAlignedDimension", L"KoDbArc", L"KoDbArcDimension",
+    L"KoDbAttributeDefinition", L"KoDbBlockReference", L"KoDbCircle", L"KoDbDgnReference",
+    L"KoDbDiametricDimension", L"KoDbDimension", L"KoDbDwfReference", L"KoDbEllipse", L"KoDbFace", L"KoDbFcf",
+    L"KoDbFrame", L"KoDbHatch", L"KoDbHelix", L"KoDbLeader", L"KoDbLine", L"KoDbMInsertBlock", L"KoDbMLeader",
+    L"KoDbMline", L"KoDbMText", L"KoDbOrdinateDimension", L"KoDbPdfReference", L"KoDbPoint",
+    L"KoDbPolyFaceMesh", L"KoDbPolygonMesh", L"KoDbPolyline", L"KoDbProxyEntity", L"KoDbRadialDimension",
+    L"KoDbRasterImage", L"KoDbRay", L"KoDbRegion", L"KoDbRotatedDimension", L"KoDbShape", L"KoDbSolid",
+    L"KoDbSpline", L"KoDbSubDMesh", L"KoDbSurface", L"KoDbTable", L"KoDbText", L"KoDbTrace", L"KoDbViewport",
+    L"KoDbXline",
+};
+
+const wchar_t* const kBaseObjectClasses[] = {L"OxaDbEntRef",       L"OxaDbLayoutCurve", L"OxaDbLayoutGrid2d",
+                                             L"OxaDbLayoutGrid3d", L"OxaDbMassGroup",   L"OxaDbSlice"};
+
+} // namespace
+
+void OxaCoreApp::registerStyles()
+{
+    // Classes that this host does not have are left out: the register ignores them.
+    const OxaRmCString buildingCategory(appName(), 11854);
+    if (OxaStyleRegister* styles = OxaStyleRegister::instance())
+        for (const StyleKind& k : kStyleKinds)
+            styles->addStyle(buildingCategory, k.dictName, k.objectClass ? classNamed(k.objectClass) : nullptr,
+                             classNamed(k.styleClass), classNamed(k.dictClass), false);
+    if (OxaObjCategoryRegister* categories = OxaObjCategoryRegister::instance()) {
+        const OxaRmCString drawingCategory(appName(), 12036);
+        for (const wchar_t* name : kHostEntityClasses)
+            categories->addObjCategory(drawingCategory, classNamed(name));
+        for (const wchar_t* name : kBaseObjectClasses)
+            categories->addObjCategory(buildingCategory, classNamed(name));
+    }
+}
+
+void OxaCoreApp::unregisterStyles()
+{
+    if (OxaStyleRegister* styles = OxaStyleRegister::instance())
+        for (const StyleKind& k : kStyleKinds)
+            styles->removeStyle(k.dictName);
+}
 
 OxaGripManager* OxaCoreApp::gripManager()
 {

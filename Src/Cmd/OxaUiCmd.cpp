@@ -2,14 +2,29 @@
 
 #include "App/OxaAppHul.h"
 #include "App/OxaCoreServices.h"
+#include "KoText.h"
+#include "Cmd/OxaUiCmdMenuImages.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "OxaBaseUtils.h"
+#include "OxaDecoratorManager.h"
+#include "Utils/OxauVariables.h"
+#include "osx/CMenu.h"
+#include "osx/OxaCommonImages.h"
 #include "ap/KoApHostDialog.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbObjectPointer.h"
 #include "rx/KoRxSystem.h"
 
+#if __has_include("Utils/OxauDocuments.h")
+#include "Utils/OxauDocuments.h"
+#define OXA_HAS_OXAU_DOCUMENTS 1
+#else
+#include "ap/KoApDocManager.h"
+#endif
+
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,6 +32,27 @@ namespace {
 constexpr const wchar_t* kCoreModule = L"OxaCore70";
 constexpr unsigned int kMsgCommandRefused = 11699;
 constexpr unsigned int kMsgEntitiesNotErased = 11731;
+constexpr unsigned int kAnnoScaleMenu = 12047;
+constexpr unsigned int kAnnoScaleLabel = 12053;
+constexpr unsigned int kAnnoScaleFirstItem = 12043;
+constexpr unsigned int kAnnoScaleSelectedItem = 12044;
+constexpr unsigned int kAnnoScaleFourthItem = 12046;
+constexpr unsigned int kAnnoScaleFirstCommand = 12048;
+
+// Queues a command text to run after the current command.
+bool queueCommandText(const OxaRmCString& text, bool wrapUpInactiveDoc)
+{
+    if (text.IsEmpty())
+        return false;
+#ifdef OXA_HAS_OXAU_DOCUMENTS
+    Oxau::stuffKovaCmdLine(text, wrapUpInactiveDoc, true);
+#else
+    KoApDocManager* docs = kodocManager();
+    if (docs && docs->curDocument())
+        docs->sendStringToExecute(docs->curDocument(), (text + L"\n").GetString(), false, wrapUpInactiveDoc, true);
+#endif
+    return true;
+}
 
 KoEdCommandStack* registeredCommands()
 {
@@ -26,7 +62,7 @@ KoEdCommandStack* registeredCommands()
 
 void reportRefusal(const wchar_t* globalName, Kova::ErrorStatus es)
 {
-    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName);
+    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName ? globalName : L"");
     Oxa::rxErrorMsg(es);
 }
 
@@ -106,6 +142,19 @@ bool OxaUiCmd::getDisplayPropsOtherPageRuntimeClassName(const KoRxClass*, OxaRmC
 
 const wchar_t* OxaUiCmd::resourceModule() const { return m_owner ? m_owner->appName() : L""; }
 
+bool OxaUiCmd::hostHas(const wchar_t* globalName) const
+{
+    KoEdCommandStack* stack = registeredCommands();
+    if (!stack || !m_owner || !globalName)
+        return false;
+    std::unique_ptr<KoEdCommandIterator> it(stack->iterator(m_owner->appName()));
+    for (; it && !it->done(); it->next()) {
+        if (kohost::equalsNoCase(it->command()->globalName(), globalName))
+            return true;
+    }
+    return false;
+}
+
 bool OxaUiCmd::offerToHost(const wchar_t* globalName, const wchar_t* localName, KoRxFunctionPtr function, int flags)
 {
     // Without an application there is no group to register under.
@@ -135,6 +184,11 @@ void OxaUiCmd::addCommand(const wchar_t* globalName, const wchar_t* localName, K
         if (it == m_commands.end()) {
             m_commands.emplace_back(globalName, localName, function, flags, dialogs);
             it = std::prev(m_commands.end());
+        } else if (it->isRegistered() && hostHas(globalName)) {
+            // A second command of a name the host has already: the host refuses it and
+            // the record stays with the first.
+            offerToHost(globalName, localName, function, flags);
+            return;
         } else {
             it->reset(localName, function, flags, dialogs);
         }
@@ -175,7 +229,8 @@ void OxaUiCmd::unregisterDelayedCommands()
         if (!info.isRegistered() || info.allDialogsAvailable())
             continue;
         Kova::ErrorStatus es = stack->removeCmd(m_owner->appName(), info.globalName());
-        if (es == Kova::eOk)
+        // A command the host no longer has (its group was removed) is simply forgotten.
+        if (es == Kova::eOk || !hostHas(info.globalName()))
             info.setRegistered(false);
         else
             reportRefusal(info.globalName(), es);
@@ -186,7 +241,88 @@ void OxaUiCmd::unregisterDelayedCommands()
 
 OxaRmCString OxaUiCmd::getString(unsigned int number) const { return OxaRmCString(resourceModule(), number); }
 
-bool OxaUiCmd::isCmdIdFromAnnotationScalingMenu(unsigned int itemId) { return itemId >= 12043 && itemId < 12047; }
+CMenu* OxaUiCmd::loadMenu(unsigned int number) const
+{
+    auto* menu = new OxaRmCMenu;
+    if (menu->LoadMenu(resourceModule(), number, TRUE))
+        return menu;
+    delete menu;
+    return nullptr;
+}
+
+bool OxaUiCmd::insertAnnotationScalingMenu(CMenu* menu, unsigned int position, bool modelSpace, bool fourthItem)
+{
+    if (!menu)
+        return false;
+    auto* scales = new OxaRmCMenu;
+    if (!scales->LoadMenu(kCoreModule, kAnnoScaleMenu, TRUE)) {
+        delete scales;
+        return false;
+    }
+    int tilemode = 1, cvport = 1, annoSelected = 0;
+    Oxau::getSysVar(L"TILEMODE", tilemode);
+    Oxau::getSysVar(L"CVPORT", cvport);
+    Oxau::getSysVar(L"ANNOSELECTED", annoSelected);
+    const bool inModelSpace = tilemode == 1 || cvport != 1;
+    const OxaRmCString label(kCoreModule, kAnnoScaleLabel);
+    const UINT grey = inModelSpace && modelSpace ? MF_ENABLED : MF_GRAYED;
+    scales->EnableMenuItem(kAnnoScaleSelectedItem, MF_BYCOMMAND | (annoSelected == 1 ? MF_ENABLED : MF_GRAYED));
+    scales->EnableMenuItem(kAnnoScaleFourthItem, MF_BYCOMMAND | (fourthItem ? MF_ENABLED : MF_GRAYED));
+    // The popup goes in as a handle that the menu takes over.
+    if (!menu->InsertMenu(position, MF_BYPOSITION | MF_POPUP | grey, reinterpret_cast<UINT_PTR>(scales->Detach()),
+                          label.GetString())) {
+        delete scales;
+        return false;
+    }
+    delete scales;
+    // The item the popup stands in for is now one further down.
+    menu->DeleteMenu(position + 1, MF_BYPOSITION);
+    return true;
+}
+
+bool OxaUiCmd::isCmdIdFromAnnotationScalingMenu(unsigned int itemId)
+{
+    return itemId >= kAnnoScaleFirstItem && itemId < kAnnoScaleMenu;
+}
+
+bool OxaUiCmd::dispatchAnnoScaleCmdToKova(unsigned int itemId, bool flag)
+{
+    if (!isCmdIdFromAnnotationScalingMenu(itemId))
+        return false;
+    return queueCommandText(OxaRmCString(kCoreModule, kAnnoScaleFirstCommand + (itemId - kAnnoScaleFirstItem)), flag);
+}
+
+bool OxaUiCmd::dispatchCmdToKova(unsigned int number, bool flag)
+{
+    if (number == 0)
+        return false;
+    return queueCommandText(getString(number), flag);
+}
+
+bool OxaUiCmd::addImage(unsigned int itemId, int iconIndex, OxaUiCmdMenuImages& images)
+{
+    OxaCommonImages common;
+    return images.addImage(itemId, common.image(iconIndex, 16, 16), false);
+}
+
+bool OxaUiCmd::addClassImage(unsigned int itemId, const KoRxClass* cls, OxaUiCmdMenuImages& images)
+{
+    HICON icon = OxaDecoratorManager::classIcon(cls);
+    if (!icon)
+        return false;
+    images.addImage(itemId, icon, true);
+    return true;
+}
+
+bool OxaUiCmd::addClassImage(unsigned int itemId, const wchar_t* className, OxaUiCmdMenuImages& images)
+{
+    if (!className)
+        return false;
+    OxaRxClassDecorator* decorator = OxaDecoratorManager::find(className);
+    if (!decorator || !decorator->descFn())
+        return false;
+    return addClassImage(itemId, decorator->descFn()(), images);
+}
 
 void OxaUiCmd::eraseConvertedEntities(const KoDbObjectIdArray& ids)
 {

@@ -138,6 +138,8 @@ private:
     // Steps from the registry filter on: false when the host has not got the command.
     bool offerToHost(const wchar_t* globalName, const wchar_t* localName, KoRxFunctionPtr function, int flags);
     const wchar_t* resourceModule() const;
+    // True when the application's group holds a command of that global name.
+    bool hostHas(const wchar_t* globalName) const;
 
     OxaAppHul* m_owner = nullptr;
     std::list<OxaCommandInfo> m_commands;

@@ -275,7 +275,7 @@ void OxaUiCmdMgr::inplaceSortWeight(CMenu* menu, int section)
     const int count = ops().itemCount(menu);
     // Each move sends an item after all others; a section of n items is ordered within n*n
     // moves, so the bound only guards against a menu that does not keep what it is told.
-    for (int guard = count * count + 1; guard > 0; --guard) {
+    for (long long guard = static_cast<long long>(count) * count + 1; guard > 0; --guard) {
         bool moved = false;
         for (int pos = 0; pos + 1 < ops().itemCount(menu); ++pos) {
             const OxaMenuWeight a = OxaMenuWeightEx::getWeight(menu, static_cast<UINT>(pos), true);

@@ -2,6 +2,12 @@
 
 #include "Prompt/OxaUiPromptImp.h"
 #include "ed/KoEdCommandLine.h"
+#include "Utils/OxauDocuments.h"
+#include "osx/CMenu.h"
+#include "win/CWnd.h"
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -205,3 +211,84 @@ OxaUiMenu* OxaUiPopupMenuManager::setPopupMenu(OxaUiMenu* menu)
 }
 
 bool OxaUiPopupMenuManager::isPopupMenuActive() { return m_pActiveMenu && !m_pActiveMenu->isEmptyMenu(); }
+
+CMenu* OxaUiMenu::createMenu(int firstId)
+{
+    auto top = std::make_unique<CMenu>();
+    if (!top->CreatePopupMenu())
+        return nullptr;
+    CMenu* current = top.get();
+    OxaRmCString title;
+    std::vector<std::pair<CMenu*, OxaRmCString>> parents;
+    auto closeSubMenu = [&] {
+        HMENU handle = current->Detach();
+        delete current;
+        auto [parent, parentTitle] = parents.back();
+        parents.pop_back();
+        parent->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), title);
+        current = parent;
+        title = parentTitle;
+    };
+    for (int i = 0; i < size(); ++i) {
+        const unsigned int f = m_flags[static_cast<size_t>(i)];
+        const UINT id = static_cast<UINT>(firstId + 1 + i);
+        if (f & OxaUiPrompt::kSeparator) {
+            current->AppendMenu(MF_SEPARATOR, 0, static_cast<LPCWSTR>(nullptr));
+        } else if (f & OxaUiPrompt::kSubMenuBegin) {
+            auto sub = std::make_unique<CMenu>();
+            if (!sub->CreatePopupMenu())
+                continue;
+            parents.emplace_back(current, title);
+            current = sub.release();
+            title = extractMenuEntry(m_localItems[i]);
+        } else if (f & OxaUiPrompt::kSubMenuEnd) {
+            if (!parents.empty())
+                closeSubMenu();
+        } else if (!(f & OxaUiPrompt::kNotInPopup)) {
+            UINT append = MF_STRING | ((f & OxaUiPrompt::kDisabled) ? MF_GRAYED : 0) |
+                          ((f & OxaUiPrompt::kChecked) ? MF_CHECKED : 0);
+            current->AppendMenu(append, id, extractMenuEntry(m_localItems[i]));
+        }
+    }
+    while (!parents.empty())
+        closeSubMenu();
+    m_firstId = firstId;
+    return top.release();
+}
+
+bool OxaUiPopupMenuManager::showPopupMenu(CWnd* wnd, const CPoint& pt)
+{
+    if (!m_pActiveMenu)
+        return false;
+    // Released once tracking is over: the choice comes back through execPopupMenuCmd.
+    std::unique_ptr<CMenu> popup(m_pActiveMenu->createMenu(10000));
+    if (!popup)
+        return false;
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, wnd, nullptr);
+    return true;
+}
+
+bool OxaUiMenu::execMenuCmd(unsigned int cmdId) const
+{
+    const long long index = static_cast<long long>(cmdId) - m_firstId - 1;
+    if (m_firstId < 1 || index < 0 || index >= size())
+        return false;
+    const int i = static_cast<int>(index);
+    if (itemFlags(i) & OxaUiPrompt::kEscape) {
+        koedCommandCancelled();
+        return true;
+    }
+    if (!isKeyWordEntry(i))
+        return false;
+    const OxaRmCString& keyWord = m_globalKeyWords[i];
+    // Typed as one line: a keyword with a line break would run the rest as commands.
+    if (keyWord.IsEmpty() || keyWord.FindOneOf(L"\r\n") >= 0)
+        return false;
+    Oxau::stuffKovaCmdLine(keyWord, true, true);
+    return true;
+}
+
+bool OxaUiPopupMenuManager::execPopupMenuCmd(unsigned int cmdId)
+{
+    return m_pActiveMenu && m_pActiveMenu->execMenuCmd(cmdId);
+}

@@ -1,10 +1,10 @@
 #include "Prompt/OxaUiPrBase.h"
 
 #include "KoResbuf.h"
+#include "Prompt/OxaUiPrChecks.h"
 #include "Prompt/OxaUiPromptImp.h"
 #include "ed/KoEdInput.h"
 
-#include <vector>
 
 OxaUiPrBase::OxaUiPrBase(const wchar_t* message, const wchar_t* keyWords) : m_imp(new OxaUiPromptImp)
 {
@@ -48,14 +48,7 @@ void OxaUiPrBase::appendTrailingSpace()
         m_imp->setMessage(text + L" ");
 }
 
-void OxaUiPrBase::readPickedKeyWord()
-{
-    std::vector<wchar_t> buf(OxaUiPrLimits::kReplyLen, L'\0');
-    if (koedGetInput(buf.data(), buf.size()) == KoRes::kNorm)
-        m_pickedKeyWord = OxaRmCString(buf.data());
-    else
-        m_pickedKeyWord.Empty();
-}
+void OxaUiPrBase::readPickedKeyWord() { m_pickedKeyWord = OxaUiPrChecks::keyWordReply(); }
 
 OxaUiPr::Status OxaUiPrBase::askLoop(const Ask& ask)
 {

@@ -3,6 +3,8 @@
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
 #include "Prompt/OxaUiPr.h"
+#include "KoResbuf.h"
+#include "ed/KoEdInput.h"
 #include "ed/KoEdUnits.h"
 #include "ge/KoGeTol.h"
 
@@ -70,6 +72,14 @@ OxaRmCString withTrailingBlank(const OxaRmCString& message)
     if (!message.IsEmpty() && message.GetAt(message.GetLength() - 1) == L' ')
         return message;
     return message + L" ";
+}
+
+OxaRmCString keyWordReply()
+{
+    std::vector<wchar_t> buf(OxaUiPrLimits::kReplyLen, L'\0');
+    if (koedGetInput(buf.data(), buf.size()) != KoRes::kNorm)
+        return OxaRmCString();
+    return OxaRmCString(buf.data());
 }
 
 bool distInRange(double value, double min, double max, int unit, int prec)

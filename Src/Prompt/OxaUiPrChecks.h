@@ -18,6 +18,9 @@ OxaRmCString promptLineInt(const wchar_t* format, const OxaRmCString& message, i
 // The message with one blank at its end, to stand apart from a default in angle brackets.
 OxaRmCString withTrailingBlank(const OxaRmCString& message);
 
+// The keyword of the last -5005 reply, empty when the host has none.
+OxaRmCString keyWordReply();
+
 // Each check prints its refusal on the command line and answers false.
 bool distInRange(double value, double min, double max, int unit, int prec);
 bool angInRange(double value, double min, double max, int unit, int prec);

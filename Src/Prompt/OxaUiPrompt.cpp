@@ -1,10 +1,10 @@
 #include "Prompt/OxaUiPrompt.h"
 
 #include "KoResbuf.h"
+#include "Prompt/OxaUiPrChecks.h"
 #include "Prompt/OxaUiPromptImp.h"
 #include "ed/KoEdInput.h"
 
-#include <vector>
 
 OxaUiPrompt::OxaUiPrompt(const wchar_t* message, const wchar_t* keyWords) : m_imp(new OxaUiPromptImp)
 {
@@ -33,14 +33,7 @@ OxaUiMenu& OxaUiPrompt::menu() { return m_imp->menu(); }
 
 const OxaUiMenu& OxaUiPrompt::menu() const { return m_imp->menu(); }
 
-void OxaUiPrompt::readPickedKeyWord()
-{
-    std::vector<wchar_t> buf(OxaUiPrLimits::kReplyLen, L'\0');
-    if (koedGetInput(buf.data(), buf.size()) == KoRes::kNorm)
-        m_pickedKeyWord = OxaRmCString(buf.data());
-    else
-        m_pickedKeyWord.Empty();
-}
+void OxaUiPrompt::readPickedKeyWord() { m_pickedKeyWord = OxaUiPrChecks::keyWordReply(); }
 
 OxaUiPr::Status OxaUiPrompt::askLoop(int bits, const OxaRmCString& line,
                                      const std::function<int(const wchar_t*)>& request,

@@ -17,8 +17,14 @@ void Vertex::deleteVertexSurfaceData()
     }
 }
 
-void* Entity::operator new(std::size_t size) { return ::operator new(size); }
+void* Entity::operator new(std::size_t size)
+{
+    return ::operator new(size);
+}
 
-void Entity::operator delete(void* p) { ::operator delete(p); }
+void Entity::operator delete(void* p)
+{
+    ::operator delete(p);
+}
 
 } // namespace Brevox

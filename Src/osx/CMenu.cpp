@@ -16,7 +16,10 @@ constexpr UINT kAllBits = static_cast<UINT>(-1);
 
 CMenu::CMenu() : m_imp(nullptr) {}
 
-CMenu::~CMenu() { delete m_imp; }
+CMenu::~CMenu()
+{
+    delete m_imp;
+}
 
 void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
 
@@ -75,33 +78,114 @@ BOOL CMenu::TrackPopupMenuEx(UINT, int x, int y, CWnd*, LPTPMPARAMS)
     return -1;
 }
 
-BOOL CMenu::CreateMenu() { return FALSE; }
-BOOL CMenu::LoadMenu(LPCWSTR) { return FALSE; }
-BOOL CMenu::LoadMenu(UINT) { return FALSE; }
-BOOL CMenu::DestroyMenu() { return FALSE; }
-BOOL CMenu::Attach(HMENU) { return FALSE; }
-HMENU CMenu::Detach() { return nullptr; }
-CMenu* CMenu::FromHandle(HMENU) { return nullptr; }
-BOOL CMenu::DeleteMenu(UINT, UINT) { return FALSE; }
-BOOL CMenu::TrackPopupMenu(UINT, int, int, CWnd*, LPCRECT) { return FALSE; }
-BOOL CMenu::SetMenuInfo(LPCMENUINFO) { return FALSE; }
-BOOL CMenu::GetMenuInfo(LPMENUINFO) const { return FALSE; }
-BOOL CMenu::AppendMenu(UINT, UINT_PTR, const CBitmap*) { return FALSE; }
-BOOL CMenu::GetMenuItemInfo(UINT, LPMENUITEMINFO, BOOL) { return FALSE; }
-BOOL CMenu::SetMenuItemInfo(UINT, LPMENUITEMINFO, BOOL) { return FALSE; }
-BOOL CMenu::InsertMenu(UINT, UINT, UINT_PTR, LPCWSTR) { return FALSE; }
-BOOL CMenu::InsertMenu(UINT, UINT, UINT_PTR, const CBitmap*) { return FALSE; }
-BOOL CMenu::ModifyMenu(UINT, UINT, UINT_PTR, LPCWSTR) { return FALSE; }
-BOOL CMenu::ModifyMenu(UINT, UINT, UINT_PTR, const CBitmap*) { return FALSE; }
-BOOL CMenu::RemoveMenu(UINT, UINT) { return FALSE; }
-CMenu* CMenu::GetSubMenu(int) const { return nullptr; }
-UINT CMenu::EnableMenuItem(UINT, UINT) { return kAllBits; }
-int CMenu::GetMenuItemCount() const { return -1; }
-UINT CMenu::GetMenuItemID(int) const { return kAllBits; }
-UINT CMenu::GetMenuState(UINT, UINT) const { return kAllBits; }
-int CMenu::GetMenuString(UINT, LPWSTR, int, UINT) const { return -1; }
+BOOL CMenu::CreateMenu()
+{
+    return FALSE;
+}
+BOOL CMenu::LoadMenu(LPCWSTR)
+{
+    return FALSE;
+}
+BOOL CMenu::LoadMenu(UINT)
+{
+    return FALSE;
+}
+BOOL CMenu::DestroyMenu()
+{
+    return FALSE;
+}
+BOOL CMenu::Attach(HMENU)
+{
+    return FALSE;
+}
+HMENU CMenu::Detach()
+{
+    return nullptr;
+}
+CMenu* CMenu::FromHandle(HMENU)
+{
+    return nullptr;
+}
+BOOL CMenu::DeleteMenu(UINT, UINT)
+{
+    return FALSE;
+}
+BOOL CMenu::TrackPopupMenu(UINT, int, int, CWnd*, LPCRECT)
+{
+    return FALSE;
+}
+BOOL CMenu::SetMenuInfo(LPCMENUINFO)
+{
+    return FALSE;
+}
+BOOL CMenu::GetMenuInfo(LPMENUINFO) const
+{
+    return FALSE;
+}
+BOOL CMenu::AppendMenu(UINT, UINT_PTR, const CBitmap*)
+{
+    return FALSE;
+}
+BOOL CMenu::GetMenuItemInfo(UINT, LPMENUITEMINFO, BOOL)
+{
+    return FALSE;
+}
+BOOL CMenu::SetMenuItemInfo(UINT, LPMENUITEMINFO, BOOL)
+{
+    return FALSE;
+}
+BOOL CMenu::InsertMenu(UINT, UINT, UINT_PTR, LPCWSTR)
+{
+    return FALSE;
+}
+BOOL CMenu::InsertMenu(UINT, UINT, UINT_PTR, const CBitmap*)
+{
+    return FALSE;
+}
+BOOL CMenu::ModifyMenu(UINT, UINT, UINT_PTR, LPCWSTR)
+{
+    return FALSE;
+}
+BOOL CMenu::ModifyMenu(UINT, UINT, UINT_PTR, const CBitmap*)
+{
+    return FALSE;
+}
+BOOL CMenu::RemoveMenu(UINT, UINT)
+{
+    return FALSE;
+}
+CMenu* CMenu::GetSubMenu(int) const
+{
+    return nullptr;
+}
+UINT CMenu::EnableMenuItem(UINT, UINT)
+{
+    return kAllBits;
+}
+int CMenu::GetMenuItemCount() const
+{
+    return -1;
+}
+UINT CMenu::GetMenuItemID(int) const
+{
+    return kAllBits;
+}
+UINT CMenu::GetMenuState(UINT, UINT) const
+{
+    return kAllBits;
+}
+int CMenu::GetMenuString(UINT, LPWSTR, int, UINT) const
+{
+    return -1;
+}
 
 OxaRmCMenu::~OxaRmCMenu() = default;
 
-BOOL OxaRmCMenu::LoadMenu(LPCWSTR, LPCWSTR, BOOL) { return FALSE; }
-BOOL OxaRmCMenu::LoadMenu(LPCWSTR, UINT, BOOL) { return FALSE; }
+BOOL OxaRmCMenu::LoadMenu(LPCWSTR, LPCWSTR, BOOL)
+{
+    return FALSE;
+}
+BOOL OxaRmCMenu::LoadMenu(LPCWSTR, UINT, BOOL)
+{
+    return FALSE;
+}

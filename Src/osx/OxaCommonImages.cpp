@@ -3,4 +3,7 @@
 OxaCommonImages::OxaCommonImages() = default;
 OxaCommonImages::~OxaCommonImages() = default;
 
-HICON OxaCommonImages::image(int, int, int) const { return nullptr; }
+HICON OxaCommonImages::image(int, int, int) const
+{
+    return nullptr;
+}

@@ -12,7 +12,8 @@ public:
     ~OxaEntityInspectorPointMonitor() override;
 
     using KoEdInputPointMonitor::monitorInputPoint;
-    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& input, KoEdInputPointMonitorResult& output) override;
+    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& input,
+                                        KoEdInputPointMonitorResult& output) override;
 
 private:
     OxaRmCString m_tooltip;

@@ -4,6 +4,9 @@ OxaShowMeAgain::OxaShowMeAgain() = default;
 OxaShowMeAgain::OxaShowMeAgain(const OxaRmCString&, const OxaRmCString&, const OxaRmCString&) {}
 OxaShowMeAgain::~OxaShowMeAgain() = default;
 
-bool OxaShowMeAgain::dialogsSilenced() const { return false; }
+bool OxaShowMeAgain::dialogsSilenced() const
+{
+    return false;
+}
 
 void OxaShowMeAgain::setDialogPreview(const OxaRmCString&, const OxaRmCString&) {}

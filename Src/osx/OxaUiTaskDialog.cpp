@@ -68,21 +68,39 @@ bool OxaUiTaskDialog::loadFromFile(const wchar_t* templateFile, const wchar_t* d
     return loaded;
 }
 
-int OxaUiTaskDialog::showDialog() { return VuHostTaskDialog::showDialog(nullptr); }
+int OxaUiTaskDialog::showDialog()
+{
+    return VuHostTaskDialog::showDialog(nullptr);
+}
 
-int OxaUiTaskDialog::setMainInstruction(const wchar_t*) { return 0; }
-int OxaUiTaskDialog::setContentText(const wchar_t*) { return 0; }
+int OxaUiTaskDialog::setMainInstruction(const wchar_t*)
+{
+    return 0;
+}
+int OxaUiTaskDialog::setContentText(const wchar_t*)
+{
+    return 0;
+}
 void OxaUiTaskDialog::setMainIcon(const wchar_t*) {}
 void OxaUiTaskDialog::setVerificationText(const wchar_t*) {}
-int OxaUiTaskDialog::setExpandedText(const wchar_t*) { return 0; }
+int OxaUiTaskDialog::setExpandedText(const wchar_t*)
+{
+    return 0;
+}
 void OxaUiTaskDialog::setFooterText(const wchar_t*) {}
 void OxaUiTaskDialog::setId(const wchar_t*) {}
 
 void OxaUiTaskDialog::setParent(CWnd*) {}
 void OxaUiTaskDialog::setTitle(const OxaRmCString&) {}
-int OxaUiTaskDialog::setFlags(int, bool) { return -1; }
+int OxaUiTaskDialog::setFlags(int, bool)
+{
+    return -1;
+}
 void OxaUiTaskDialog::setApplicationAndCategory(const OxaRmCString&, const OxaRmCString&) {}
 void OxaUiTaskDialog::addButton(int, const OxaRmCString&, const wchar_t*) {}
 void OxaUiTaskDialog::addButton(int, int, int) {}
-bool OxaUiTaskDialog::setCallBack(VuHostTaskDialogCallback) { return false; }
+bool OxaUiTaskDialog::setCallBack(VuHostTaskDialogCallback)
+{
+    return false;
+}
 void OxaUiTaskDialog::saveXAML() {}

@@ -27,8 +27,8 @@ public:
     // Only the last path component of templateFile names the template. The pairs are not
     // applied: the template's texts are shown as they stand. True when the host loaded the
     // dialog, whatever happened when it was shown.
-    bool loadFromFile(const wchar_t* templateFile, const wchar_t* dialogId, const VuHostTaskDialogKeyValue* pairs,
-                      int count, bool show);
+    bool loadFromFile(const wchar_t* templateFile, const wchar_t* dialogId,
+                      const VuHostTaskDialogKeyValue* pairs, int count, bool show);
     // The id of the button that closed the dialog (1 OK, 6 yes, 7 no, 8 close, ...).
     int showDialog();
     using VuHostTaskDialog::showDialog;

@@ -49,6 +49,10 @@ OXABASE_EXPORT OxaRmCString classTypeToDisplayName(const KoRxClass* cls);
 // Whether the entity's layer is locked; with report, a message says so on the command line.
 // False for null or a layer that cannot be opened.
 OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
+// A value as the command line shows it, in the unit and precision given (-1: the drawing's);
+// false with an empty text when the host cannot format it.
+OXABASE_EXPORT bool angleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
+OXABASE_EXPORT bool doubleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
 // "Yes" or "No", as the product's messages show a switch.
 OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 

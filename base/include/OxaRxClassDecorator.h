@@ -30,6 +30,8 @@ public:
     int first() const { return m_first; }
     int second() const { return m_second; }
 
+    // The decorator of that class name in any loaded module, or null.
+    static OxaRxClassDecorator* find(const wchar_t* className);
     // The decorators of one module in an order where every parent comes before its children.
     static std::vector<OxaRxClassDecorator*> decoratorsOf(HINSTANCE module);
     // Runs rxInit of every decorator of the module, parents first.

@@ -1,4 +1,5 @@
 #include "OxaBaseUtils.h"
+#include "ed/KoEdUnits.h"
 
 #include "OxaRmStrings.h"
 #include "rx/KoRxClass.h"
@@ -307,6 +308,32 @@ OxaRmCString booleanToStr(bool value)
     OxaRmCString text;
     text.LoadString(kBase, value ? kMsgYes : kMsgNo);
     return text;
+}
+
+namespace {
+
+template <class F>
+bool valueText(F&& format, OxaRmCString& text)
+{
+    wchar_t buf[512] = {};
+    if (format(buf) != 5100) {
+        text.Empty();
+        return false;
+    }
+    text = buf;
+    return true;
+}
+
+} // namespace
+
+bool angleToStr(double value, OxaRmCString& text, int unit, int precision)
+{
+    return valueText([&](wchar_t* buf) { return kodbAngToS(value, unit, precision, buf, 512); }, text);
+}
+
+bool doubleToStr(double value, OxaRmCString& text, int unit, int precision)
+{
+    return valueText([&](wchar_t* buf) { return kodbRToS(value, unit, precision, buf, 512); }, text);
 }
 
 // Beyond these a coordinate loses the precision a drawing needs.

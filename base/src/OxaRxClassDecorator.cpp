@@ -35,6 +35,15 @@ OxaRxClassDecorator::~OxaRxClassDecorator()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+OxaRxClassDecorator* OxaRxClassDecorator::find(const wchar_t* className)
+{
+    for (OxaRxClassDecorator* d : allDecorators()) {
+        if (sameName(d->className(), className))
+            return d;
+    }
+    return nullptr;
+}
+
 std::vector<OxaRxClassDecorator*> OxaRxClassDecorator::decoratorsOf(HINSTANCE module)
 {
     std::vector<OxaRxClassDecorator*> pending;

@@ -1,6 +1,10 @@
 #include "ap/KoApLongTransactionManager.h"
 
 #include "KoHost.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbLongTransaction.h"
+#include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
 
@@ -16,6 +20,96 @@ KoDbObjectId KoApLongTransactionManager::currentLongTransactionFor(const KoApDoc
 {
     auto it = m_current.find(pDoc);
     return it == m_current.end() ? KoDbObjectId() : it->second;
+}
+
+Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, KoDbObjectIdArray& objList,
+                                                     KoDbObjectId toBlock, KoDbIdMapping& errorMap, KoDbObjectId)
+{
+    if (objList.empty())
+        return Kova::eInvalidInput;
+    KoDbDatabase* db = toBlock.database();
+    if (!db)
+        return Kova::eNullObjectId;
+    KoApDocument* doc = kodocManager()->document(db);
+    if (!currentLongTransactionFor(doc).isNull())
+        return Kova::eInvalidInput;
+    KoDbObjectId origin;
+    for (const KoDbObjectId& id : objList) {
+        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+        if (obj.openStatus() != Kova::eOk)
+            return obj.openStatus();
+        if (obj->database() != db || (!origin.isNull() && obj->ownerId() != origin))
+            return Kova::eInvalidInput;
+        origin = obj->ownerId();
+    }
+    auto* lt = new KoDbLongTransaction;
+    KoDbObjectId ltId;
+    if (Kova::ErrorStatus es = db->addKoDbObject(ltId, lt)) {
+        delete lt;
+        return es;
+    }
+    lt->setBlocks(origin, toBlock);
+    for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
+        r->beginCheckOut(*lt, objList);
+    Kova::ErrorStatus es = objList.empty() ? Kova::eInvalidInput : db->deepCloneObjects(objList, toBlock, errorMap);
+    if (es != Kova::eOk) {
+        lt->erase();
+        lt->close();
+        return es;
+    }
+    lt->setCheckedOut(objList, errorMap);
+    for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
+        r->endCheckOut(*lt);
+    lt->close();
+    m_current[doc] = ltId;
+    transId = ltId;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool checkingIn, bool keepObjs)
+{
+    KoDbObjectPointer<KoDbLongTransaction> lt(transId, KoDb::kForWrite);
+    if (lt.openStatus() != Kova::eOk)
+        return lt.openStatus();
+    const auto reactors = m_reactors;
+    for (KoApLongTransactionReactor* r : reactors)
+        checkingIn ? r->beginCheckIn(*lt) : r->abortLongTransaction(*lt);
+    const KoDbObjectIdArray originals = lt->originObjects();
+    for (const KoDbObjectId& id : originals) {
+        const KoDbObjectId cloneId = lt->cloneOf(id);
+        if (checkingIn) {
+            KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
+            KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
+            if (original.openStatus() == Kova::eOk && clone.openStatus() == Kova::eOk) {
+                if (clone->isErased())
+                    original->erase();
+                else
+                    kohost::takeStateOf(original.object(), clone.object());
+            }
+        }
+        if (!keepObjs) {
+            KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForWrite);
+            if (clone.openStatus() == Kova::eOk)
+                clone->erase();
+        }
+    }
+    if (checkingIn)
+        for (KoApLongTransactionReactor* r : reactors)
+            r->endCheckIn(*lt);
+    lt->erase();
+    for (auto it = m_current.begin(); it != m_current.end();)
+        it = it->second == transId ? m_current.erase(it) : std::next(it);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoApLongTransactionManager::checkIn(KoDbObjectId transId, KoDbIdMapping&, bool keepObjs)
+{
+    return finish(transId, true, keepObjs);
+}
+
+Kova::ErrorStatus KoApLongTransactionManager::abortLongTransaction(KoDbObjectId transId, bool keepObjs)
+{
+    return finish(transId, false, keepObjs);
 }
 
 void KoApLongTransactionManager::addReactor(KoApLongTransactionReactor* r)

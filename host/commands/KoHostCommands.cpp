@@ -2,6 +2,7 @@
 
 #include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
+#include "KoCmdGroups.h"
 #include "KoCmdLayer.h"
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
@@ -49,6 +50,7 @@ const KoHostCommand kCommands[] = {
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},
     {L"REDO", Kova::kNoUndoMarker, cmdRedo},
+    {L"COMMANDGROUP", Kova::kTransparent, cmdCommandGroup},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "db/KoDbXrefGraph.h"
 
+#include "db/KoDbHostApplicationServices.h"
+
 #include "KoDbInternal.h"
 #include "KoText.h"
 #include "db/KoDbBlockTable.h"
@@ -116,4 +118,9 @@ Kova::ErrorStatus kodbGetHostDwgXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph
     }
     addReferences(graph, root, db, includeGhosts);
     return Kova::eOk;
+}
+
+Kova::ErrorStatus koedGetCurDwgXrefGraph(KoDbXrefGraph& graph, bool includeGhosts)
+{
+    return kodbGetHostDwgXrefGraph(kodbHostApplicationServices()->workingDatabase(), graph, includeGhosts);
 }

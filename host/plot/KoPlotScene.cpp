@@ -54,13 +54,17 @@ void printedRgb(const KoCmColor& c, std::uint8_t& r, std::uint8_t& g, std::uint8
         r = g = b = 0;
 }
 
-// Draws every entity of a block through the recorder, except the layout's own
-// paper-space viewport (the page itself).
-void recordSpace(KoGiRecorder& recorder, KoDbObjectId spaceId, KoDbObjectId skip)
+// What a space shows in a view, drawn as for the viewport of that number and
+// object; `skip` is a paper layout's own viewport (the page itself).
+KoGiRecording recordView(KoDbDatabase* db, const KoGiViewFrame& view, int number, KoDbObjectId viewportObject,
+                         KoDbObjectId spaceId, KoDbObjectId skip)
 {
+    KoGiRecorder recorder(kKoGiStandardDisplay, db);
+    recorder.setView(view, static_cast<std::uint16_t>(number));
+    recorder.setViewportObjectId(viewportObject);
     KoDbObjectPointer<KoDbBlockTableRecord> space(spaceId, KoDb::kForRead);
     if (space.openStatus() != Kova::eOk)
-        return;
+        return {};
     for (KoDbObjectId id : space->entityIds()) {
         if (id.isErased() || id == skip)
             continue;
@@ -68,6 +72,7 @@ void recordSpace(KoGiRecorder& recorder, KoDbObjectId spaceId, KoDbObjectId skip
         if (ent.openStatus() == Kova::eOk)
             recorder.draw(ent.object());
     }
+    return recorder.takeRecording();
 }
 
 // The bounds of the visible part of a recording in the eye coordinates of a view
@@ -142,6 +147,16 @@ bool chooseLayout(KoDbDatabase* db, const std::wstring& asked, LayoutChoice& out
     return !out.block.isNull();
 }
 
+// The model-space viewport record the drawing shows model space in.
+KoDbObjectId activeModelViewport(KoDbDatabase* db)
+{
+    KoDbObjectPointer<KoDbViewportTable> table(db->viewportTableId(), KoDb::kForRead);
+    KoDbObjectId active;
+    if (table.openStatus() != Kova::eOk || table->getAt(L"*Active", active) != Kova::eOk)
+        active.setNull();
+    return active;
+}
+
 // Direction and twist model space is plotted in: the view it is seen in while it
 // is current, else the drawing's active viewport record, else the plan view.
 void modelDirection(KoDbDatabase* db, KoGeVector3d& dir, double& twist)
@@ -154,11 +169,7 @@ void modelDirection(KoDbDatabase* db, KoGeVector3d& dir, double& twist)
         twist = currentView().twist();
         return;
     }
-    KoDbObjectPointer<KoDbViewportTable> table(db->viewportTableId(), KoDb::kForRead);
-    KoDbObjectId active;
-    if (table.openStatus() != Kova::eOk || table->getAt(L"*Active", active) != Kova::eOk)
-        return;
-    KoDbObjectPointer<KoDbViewportTableRecord> rec(active, KoDb::kForRead);
+    KoDbObjectPointer<KoDbViewportTableRecord> rec(activeModelViewport(db), KoDb::kForRead);
     if (rec.openStatus() == Kova::eOk && !rec->viewDirection().isZeroLength()) {
         dir = rec->viewDirection();
         twist = rec->viewTwist();
@@ -239,17 +250,20 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
 
     KoGeVector3d dir = KoGeVector3d::kZAxis;
     double twist = 0.0;
-    if (layout.model)
+    // The layout's own viewport: the page of a paper layout (not drawn), the
+    // active record for model space; its draws report it as their viewport object.
+    KoDbObjectId paperViewport, ownViewport;
+    if (layout.model) {
         modelDirection(db, dir, twist);
-    KoDbObjectId paperViewport;
-    if (!layout.model) {
+        ownViewport = activeModelViewport(db);
+    } else {
         KoDbObjectPointer<KoDbBlockTableRecord> block(layout.block, KoDb::kForRead);
         KoDbObjectPointer<KoDbLayout> lo(block.openStatus() == Kova::eOk ? block->getLayoutId() : KoDbObjectId(),
                                          KoDb::kForRead);
         if (lo.openStatus() == Kova::eOk) {
             KoDbObjectIdArray vps = lo->getViewportArray();
             if (!vps.isEmpty())
-                paperViewport = vps.first();
+                paperViewport = ownViewport = vps.first();
         }
     }
 
@@ -271,10 +285,9 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
             return false;
         }
     } else {
-        KoGiRecorder probe(kKoGiStandardDisplay, db);
-        probe.setView(page, 1);
-        recordSpace(probe, layout.block, paperViewport);
-        if (!eyeBounds(probe.recording(), layers, page, box)) {
+        const KoGiRecording probe =
+            recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport);
+        if (!eyeBounds(probe, layers, page, box)) {
             result.status = Kova::eInvalidExtents;
             result.message = L"Layout \"" + layout.name + L"\" shows nothing to plot.";
             return false;
@@ -302,12 +315,7 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
 
     KoPlotPass& main = scene.passes.emplace_back();
     main.view = page;
-    {
-        KoGiRecorder recorder(kKoGiStandardDisplay, db);
-        recorder.setView(page, layout.model ? 2 : 1);
-        recordSpace(recorder, layout.block, paperViewport);
-        main.recording = recorder.takeRecording();
-    }
+    main.recording = recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport);
     if (layout.model)
         return true;
 
@@ -344,11 +352,8 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
         pass.clipY0 = lo.y;
         pass.clipX1 = hi.x;
         pass.clipY1 = hi.y;
-        KoGiRecorder recorder(kKoGiStandardDisplay, db);
-        recorder.setView(pass.view, static_cast<std::uint16_t>(std::max<std::int16_t>(vp->number(), 2)));
-        recorder.setViewportObjectId(id);
-        recordSpace(recorder, db->modelSpaceId(), KoDbObjectId());
-        pass.recording = recorder.takeRecording();
+        pass.recording = recordView(db, pass.view, std::max<int>(vp->number(), 2), id, db->modelSpaceId(),
+                                    KoDbObjectId());
         scene.passes.push_back(std::move(pass));
     }
     return true;

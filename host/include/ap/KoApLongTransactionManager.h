@@ -5,6 +5,8 @@
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
 
+class KoDbIdMapping;
+
 #include <map>
 #include <vector>
 
@@ -23,6 +25,17 @@ public:
 
 class KoApLongTransactionManager {
 public:
+    // Clones the objects (all of one block) into toBlock and records them in a new long
+    // transaction of that drawing; reactors may change the list in beginCheckOut. eInvalidInput
+    // for no objects, objects of several blocks or a document that runs one already.
+    Kova::ErrorStatus checkOut(KoDbObjectId& transId, KoDbObjectIdArray& objList, KoDbObjectId toBlock,
+                               KoDbIdMapping& errorMap, KoDbObjectId lockBlkRef = KoDbObjectId::kNull);
+    // The originals take the state of their clones (an erased clone erases its original); the
+    // clones go unless keepObjs.
+    Kova::ErrorStatus checkIn(KoDbObjectId transId, KoDbIdMapping& errorMap, bool keepObjs = false);
+    // Drops the clones; the originals stay as they were.
+    Kova::ErrorStatus abortLongTransaction(KoDbObjectId transId, bool keepObjs = false);
+
     // The id of the document's running long transaction, or the null id when none runs.
     KoDbObjectId currentLongTransactionFor(const KoApDocument* pDoc) const;
 
@@ -33,6 +46,7 @@ public:
 private:
     friend class KoApDocManager;
     void forget(const KoApDocument* doc) { m_current.erase(doc); }
+    Kova::ErrorStatus finish(KoDbObjectId transId, bool checkingIn, bool keepObjs);
     std::map<const KoApDocument*, KoDbObjectId> m_current;
     std::vector<KoApLongTransactionReactor*> m_reactors;
 };

@@ -30,6 +30,29 @@ std::size_t GlobalSize(HGLOBAL mem);
 // Null on success, the block when it is not one.
 HGLOBAL GlobalFree(HGLOBAL mem);
 
+// ---- device-independent bitmaps ----
+// The two headers a bitmap in memory starts with; biSize / bcSize tells them apart (40 or 12).
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // negative for a top-down bitmap
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage; // may be 0 for uncompressed bitmaps
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    WORD bcWidth;
+    WORD bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+
 // ---- directory search ----
 struct FILETIME {
     DWORD dwLowDateTime;

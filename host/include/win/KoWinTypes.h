@@ -46,6 +46,7 @@ struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 struct HICON__;
 typedef HICON__* HICON;
+typedef HICON HCURSOR;
 struct HMENU__;
 typedef HMENU__* HMENU;
 

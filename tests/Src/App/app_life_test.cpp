@@ -9,7 +9,13 @@
 #include "Cmd/OxaEdUiContext.h"
 #include "OxaAppEditorServices.h"
 #include "OxaBaseServices.h"
+#include "App/OxaCorePreferences.h"
+#include "App/OxaStyleRegister.h"
 #include "OxaDbEntity.h"
+#include "OxaDbMvBlock.h"
+#include "OxaDbProfileDef.h"
+#include "OxaObjCategoryRegister.h"
+#include "db/entities/KoDbLine.h"
 #include "OxaGripManager.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "ap/KoApDocManager.h"
@@ -32,7 +38,7 @@ int editorReactorCount()
 
 // What a start leaves in the host, as counts and flags, so that two states compare.
 struct Footprint {
-    bool hub, editorServices, contextMenu, keyingHooks, constrBarPE;
+    bool hub, editorServices, contextMenu, keyingHooks, constrBarPE, dialogParams;
     int editorReactors;
     size_t gripFactories;
 
@@ -45,6 +51,7 @@ struct Footprint {
                          !kohost::objectContextMenusFor(KoDbEntity::desc()).empty(),
                          OxaLayerKeyStyleImp::initKeyingHook() != nullptr,
                          OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()) != nullptr,
+                         korxClassDictionary()->has(L"OxaUiDlgGenericDefIdParams"),
                          editorReactorCount(),
                          base && base->gripManager() ? base->gripManager()->gripClassFactories().size() : 0};
     }
@@ -56,7 +63,8 @@ class AppLifeTest : public AppSession {};
 TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
 {
     const Footprint before = Footprint::take();
-    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE);
+    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE || before.dialogParams);
+    EXPECT_FALSE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));
 
     ASSERT_EQ(start(), KoRx::kRetOK);
     OxaCoreServices* hub = OxaCoreServices::service();
@@ -65,6 +73,8 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     EXPECT_EQ(services->at(L"OxaCoreServices"), static_cast<KoRxObject*>(hub));
     EXPECT_EQ(services->at(OxaAppEditorServices::serviceName()), static_cast<KoRxObject*>(hub->editorServices()));
     EXPECT_EQ(hub->dependencyCount(), 1);
+    // The base library's code reaches the module's editor services.
+    EXPECT_EQ(OxaBaseServices::service()->editorServices(), hub->editorServices());
     EXPECT_NE(hub->cmdMgr(), nullptr);
     EXPECT_TRUE(koedEditor()->hasReactor(hub->editorReactor()));
     EXPECT_EQ(hub->getEPackageMgr(), nullptr);
@@ -74,7 +84,11 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     EXPECT_EQ(menus[0], app()->contextMenu());
 
     const Footprint running = Footprint::take();
-    EXPECT_TRUE(running.hub && running.editorServices && running.keyingHooks && running.constrBarPE);
+    EXPECT_TRUE(running.hub && running.editorServices && running.keyingHooks && running.constrBarPE &&
+                running.dialogParams);
+    // The dialog-position preferences were read into their caches (no registry values: true).
+    EXPECT_TRUE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));
+    EXPECT_TRUE(OxaCorePreferences::useCommonViewerPositionForSimilarDialogs(false));
     EXPECT_EQ(running.gripFactories, 2u);
     EXPECT_GT(running.editorReactors, before.editorReactors);
 
@@ -96,6 +110,34 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     EXPECT_FALSE(app()->isStarted());
     EXPECT_EQ(Footprint::take(), before);
     EXPECT_EQ(OxaBaseServices::service(), nullptr);
+}
+
+TEST_F(AppLifeTest, StyleKindsAndObjectCategories)
+{
+    OxaStyleRegister* styles = OxaStyleRegister::instance();
+    const int before = styles->count();
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    ASSERT_EQ(styles->count(), before + 3);
+    const wchar_t* const names[] = {L"OXA_MASKBLOCK_DEFS", L"OXA_MVBLOCK_DEFS", L"OXA_PROFILE_DEFS"};
+    for (int i = 0; i < 3; ++i) {
+        OxaStyleRegisterData* kind = nullptr;
+        ASSERT_TRUE(styles->getItem(before + i, kind));
+        EXPECT_STREQ(kind->dictName(), names[i]);
+        EXPECT_FALSE(kind->hasStandard());
+    }
+    OxaStyleRegisterData* profile = nullptr;
+    ASSERT_TRUE(styles->getItem(before + 2, profile));
+    EXPECT_EQ(profile->getObjectClass(), nullptr);
+    EXPECT_EQ(profile->getEntryClass(), OxaDbProfileDef::desc());
+
+    OxaObjCategoryRegister* categories = OxaObjCategoryRegister::instance();
+    const std::vector<KoRxClass*> drawing = categories->objClasses(OxaRmCString(L"OxaCore70", 12036));
+    EXPECT_NE(std::find(drawing.begin(), drawing.end(), KoDbLine::desc()), drawing.end());
+    const std::vector<KoRxClass*> building = categories->objClasses(OxaRmCString(L"OxaCore70", 11854));
+    EXPECT_NE(std::find(building.begin(), building.end(), OxaDbMvBlockRef::desc()), building.end());
+
+    end();
+    EXPECT_EQ(styles->count(), before);
 }
 
 TEST_F(AppLifeTest, GripColoursComeFromTheHostVariables)

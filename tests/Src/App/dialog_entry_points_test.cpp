@@ -3,6 +3,7 @@
 #include "HostSession.h"
 #include "KoText.h"
 #include "ap/IKovaBaseObject2.h"
+#include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
 #include <set>
@@ -172,7 +173,10 @@ const ParamClass kParamClasses[] = {
     {L"OxaStreamBitmapFilledGetHandleParams", L"KoApHostDialogParams"},
 };
 
-KoRxClass* classNamed(const wchar_t* name) { return KoRxClass::cast(korxClassDictionary()->at(name)); }
+KoRxClass* classNamed(const wchar_t* name)
+{
+    return KoRxClass::cast(korxClassDictionary()->at(name));
+}
 
 TEST_F(HostDialogs, ParameterClassesRegisterUnderTheirParentsAndGoAgain)
 {
@@ -206,6 +210,23 @@ TEST_F(HostDialogs, ParameterClassesRegisterUnderTheirParentsAndGoAgain)
         EXPECT_EQ(classNamed(c.name), nullptr) << kohost::toUtf8(c.name);
     EXPECT_NE(classNamed(L"KoApHostDialogParams"), nullptr);
     EXPECT_EQ(balloon.isA(), nullptr);
+}
+
+TEST_F(HostDialogs, TheModulesStartRegistersTheParameterClassesAndItsUnloadRemovesThem)
+{
+    const std::wstring path = kohost::fromUtf8(OXACORE_MODULE);
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    ASSERT_TRUE(linker->loadModule(path.c_str()));
+    for (const ParamClass& c : kParamClasses) {
+        KoRxClass* cls = classNamed(c.name);
+        ASSERT_NE(cls, nullptr) << kohost::toUtf8(c.name);
+        ASSERT_NE(cls->myParent(), nullptr);
+        EXPECT_STREQ(cls->myParent()->name(), c.parent);
+    }
+    ASSERT_TRUE(linker->unlockApplication(linker->appIdOf(L"OxaCore")));
+    ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
+    for (const ParamClass& c : kParamClasses)
+        EXPECT_EQ(classNamed(c.name), nullptr) << kohost::toUtf8(c.name);
 }
 
 int g_alive = 0;

@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        app->removeCommandObjects(); // the application deletes its command objects only here
         app.reset();
         HostSession::TearDown();
     }

@@ -1,6 +1,9 @@
 #include "cmd_fixture.h"
 
+#include "Cmd/OxaUiCmdMenuImages.h"
+#include "ap/KoApDocManager.h"
 #include "ap/KoApHostDialog.h"
+#include "osx/CMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,8 @@ TEST_F(UiCmdTest, ARefusedNameIsReportedOnceAndTheOthersStillRegister)
 {
     cmd->commands = {{L"OxaTwice", L"Twice", 0, {}}, {L"OxaTwice", L"Twice2", 0, {}}, {L"OxaAfter", L"After", 0, {}}};
     registerAll();
+    cmd->addCommand(nullptr, L"Nameless", &testCommandFn, 0); // refused, reported without a name
+    EXPECT_EQ(refusals(L""), 1);
     EXPECT_EQ(refusals(L"OxaTwice"), 1);
     EXPECT_STREQ(hostCommand(L"OxaTwice")->localName(), L"Twice");
     EXPECT_NE(hostCommand(L"OxaAfter"), nullptr);
@@ -135,6 +140,50 @@ TEST_F(UiCmdTest, RegisteringTheGroupAgainKeepsOneRecordPerCommand)
     EXPECT_EQ(refusals(L"OxaWithDialog"), 0);
 }
 
+TEST_F(UiCmdTest, CommandsLeftOutByTheRegistryAreNeitherOfferedNorWithdrawn)
+{
+    ASSERT_TRUE(app->appRegistryInfo()->writeRegistryBool(L"Commands", L"OxaWanted", true));
+    app->grabCommandInfoFromRegistry();
+    koapBindHostDialog(&dlgA, &dialogOk);
+    cmd->commands = {{L"OxaWanted", L"Wanted", 0, {}},
+                     {L"oxawanted", L"Lower", 0, {}},
+                     {L"OxaLeftOut", L"LeftOut", 0, OxaHostDialogList() << &dlgA}};
+    registerAll();
+    EXPECT_NE(hostCommand(L"OxaWanted"), nullptr);
+    // A name differing in case is not selected: not even offered, so the host refused nothing.
+    EXPECT_EQ(hostCommand(L"oxawanted"), nullptr);
+    EXPECT_EQ(refusals(L"oxawanted"), 0);
+    EXPECT_EQ(stack->lookupGlobalCmd(L"OxaLeftOut"), nullptr);
+    ASSERT_EQ(cmd->commandInfos().size(), 1u);
+    EXPECT_FALSE(cmd->commandInfos().front().isRegistered());
+
+    cmd->registerDelayedCommands();
+    EXPECT_EQ(stack->lookupGlobalCmd(L"OxaLeftOut"), nullptr);
+    koapBindHostDialog(&dlgA, nullptr);
+    cmd->unregisterDelayedCommands();
+    EXPECT_EQ(refusals(L"OxaLeftOut"), 0);
+}
+
+TEST_F(UiCmdTest, ASecondCommandOfARegisteredNameLeavesTheFirstAlone)
+{
+    koapBindHostDialog(&dlgA, &dialogOk);
+    cmd->addCommand(L"OxaDialogCmd", L"First", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    cmd->addCommand(L"OxaDialogCmd", L"Second", &testCommandFn, 0, OxaHostDialogList() << &dlgA);
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+    ASSERT_EQ(cmd->commandInfos().size(), 1u);
+    EXPECT_TRUE(cmd->commandInfos().front().isRegistered());
+    EXPECT_STREQ(cmd->commandInfos().front().localName(), L"First");
+    cmd->registerDelayedCommands();
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+
+    // Once the group is gone, losing the dialog withdraws nothing and reports nothing.
+    ASSERT_EQ(stack->removeGroup(L"TestApp70"), Kova::eOk);
+    koapBindHostDialog(&dlgA, nullptr);
+    cmd->unregisterDelayedCommands();
+    EXPECT_FALSE(cmd->commandInfos().front().isRegistered());
+    EXPECT_EQ(refusals(L"OxaDialogCmd"), 1);
+}
+
 TEST_F(UiCmdTest, LocalNameByNumberFromTheOwnersStrings)
 {
     cmd->addCommand(L"OxaNumbered", 5u, &testCommandFn, 0);
@@ -169,6 +218,42 @@ TEST_F(UiCmdTest, BaseBehaviour)
     } ids[] = {{12042, false}, {12043, true}, {12046, true}, {12047, false}};
     for (const Id& c : ids)
         EXPECT_EQ(OxaUiCmd::isCmdIdFromAnnotationScalingMenu(c.id), c.fromMenu) << c.id;
+}
+
+TEST_F(UiCmdTest, CommandTextsAreQueuedForAfterTheCurrentCommand)
+{
+    KoApDocManager* docs = kodocManager();
+    EXPECT_FALSE(cmd->dispatchCmdToKova(0, true));
+    EXPECT_FALSE(cmd->dispatchCmdToKova(8, true)); // no such text
+    EXPECT_EQ(docs->inputPending(doc()), 0);
+    EXPECT_TRUE(cmd->dispatchCmdToKova(7, true));
+    EXPECT_EQ(docs->inputPending(doc()), 1);
+
+    EXPECT_FALSE(cmd->dispatchAnnoScaleCmdToKova(12047, true));
+    EXPECT_FALSE(cmd->dispatchAnnoScaleCmdToKova(12042, true));
+    EXPECT_TRUE(cmd->dispatchAnnoScaleCmdToKova(12045, true));
+    EXPECT_EQ(docs->inputPending(doc()), 2);
+}
+
+TEST_F(UiCmdTest, MenusAndImagesThisPlatformHasNot)
+{
+    EXPECT_EQ(cmd->loadMenu(12047), nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 100, L"Scale"));
+    EXPECT_FALSE(cmd->insertAnnotationScalingMenu(&menu, 0, true, true));
+    CStdStr text;
+    EXPECT_EQ(menu.GetMenuString(1, text, MF_BYPOSITION), 5);
+    EXPECT_EQ(menu.GetMenuString(2, text, MF_BYPOSITION), 0);
+
+    OxaUiCmdMenuImages images;
+    EXPECT_FALSE(cmd->addImage(12000, 3, images));
+    EXPECT_FALSE(cmd->addClassImage(12000, KoDbLine::desc(), images));
+    EXPECT_FALSE(cmd->addClassImage(12000, static_cast<const wchar_t*>(nullptr), images));
+    EXPECT_FALSE(cmd->addClassImage(12000, L"NoSuchClass", images));
+    EXPECT_EQ(images.count(), 0);
+    // Without the services hub there is no built menu to take an item from.
+    EXPECT_FALSE(cmd->removeMenuItem(&menu, 100, MF_BYCOMMAND));
 }
 
 TEST_F(UiCmdTest, ErasingConvertedEntitiesSkipsThoseOnLockedLayers)

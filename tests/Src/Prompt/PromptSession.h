@@ -23,6 +23,16 @@ protected:
         HostSession::TearDown();
     }
 
+    // The answers of the next requests, after dropping unread ones and clearing the log.
+    void replies(const std::vector<std::wstring>& lines)
+    {
+        std::wstring unread;
+        while (input().pending())
+            input().readLine(unread);
+        clearLog();
+        for (const auto& line : lines)
+            input().push(line);
+    }
     // The module's numbered messages printed, in order.
     std::vector<int> numbers() const
     {

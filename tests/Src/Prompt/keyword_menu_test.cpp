@@ -2,6 +2,12 @@
 // the same items, and the active menu of the popup manager.
 #include "Prompt/OxaUiMenu.h"
 #include "PromptSession.h"
+#include "ap/KoApDocState.h"
+#include "ap/KoApDocument.h"
+#include "osx/CMenu.h"
+#include "win/CWnd.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +174,87 @@ TEST_F(KeywordMenuTest, PopupManagerKnowsTheActiveMenu)
     EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(&shown), &hiddenOnly);
     EXPECT_TRUE(OxaUiPopupMenuManager::isPopupMenuActive());
     EXPECT_EQ(OxaUiPopupMenuManager::setPopupMenu(nullptr), &shown);
+}
+
+std::vector<std::wstring> texts(const CMenu& menu, int count)
+{
+    std::vector<std::wstring> out;
+    for (int i = 1; i <= count; ++i) {
+        CStdStr t;
+        menu.GetMenuString(static_cast<UINT>(i), t, MF_BYPOSITION);
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST_F(KeywordMenuTest, PopupCountsCommandIdsOverEveryItem)
+{
+    OxaUiMenu m;
+    m.addItem(L"Left|Turn left|left", L"Left", 0);
+    m.addSeparator();
+    m.addItem(L"Right|Turn right", L"Right", OxaUiPrompt::kChecked);
+    m.addItem(L"Quiet", L"Quiet", OxaUiPrompt::kNotInPopup);
+    m.addEscape(L"|Cancel the command");
+    std::unique_ptr<CMenu> popup(m.createMenu(10000));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(m.firstCmdId(), 10000);
+    EXPECT_EQ(texts(*popup, 4), (std::vector<std::wstring>{L"Turn left", L"", L"Turn right", L"Cancel the command"}));
+    // The host answers by id: the second keyword carries 10003, the escape 10005.
+    const std::pair<const wchar_t*, int> picks[] = {{L"~dialog 10003", 3}, {L"~dialog 10005", 4}, {L"", 0}};
+    for (auto [reply, position] : picks) {
+        answer({reply});
+        EXPECT_EQ(popup->TrackPopupMenuEx(TPM_RETURNCMD, 0, 0, nullptr, nullptr), position) << reply;
+    }
+}
+
+TEST_F(KeywordMenuTest, PickedPopupCommandsTypeTheGlobalKeywordOrCancel)
+{
+    OxaUiMenu m;
+    m.addItem(L"Links|Nach links", L"Left", 0);
+    m.addSeparator();
+    m.addItem(L"Rechts", L"Right", OxaUiPrompt::kDisabled);
+    m.addEscape(L"|Abbrechen");
+    m.addItem(L"Leer", L"", 0);
+    // Nothing was built yet: no command id is known.
+    EXPECT_FALSE(m.execMenuCmd(10001));
+    std::unique_ptr<CMenu> popup(m.createMenu(10000));
+    struct Case {
+        unsigned int id;
+        bool done;
+    } cases[] = {{10001, true}, {10002, false}, {10003, false}, {10005, false}, {10000, false}, {10006, false}, {0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(m.execMenuCmd(c.id), c.done) << c.id;
+    EXPECT_EQ(doc()->state().queued, std::deque<std::wstring>{L"Left"});
+    // The escape item cancels the command that runs.
+    doc()->state().commands.push_back(kohost::KoApRunningCommand{L"TESTCMD"});
+    EXPECT_TRUE(m.execMenuCmd(10004));
+    EXPECT_TRUE(doc()->state().commands.back().cancelled);
+    doc()->state().commands.clear();
+
+    // Through the manager, the active menu answers.
+    EXPECT_FALSE(OxaUiPopupMenuManager::execPopupMenuCmd(10001));
+    OxaUiPopupMenuManager::setPopupMenu(&m);
+    EXPECT_TRUE(OxaUiPopupMenuManager::execPopupMenuCmd(10001));
+    EXPECT_TRUE(OxaUiPopupMenuManager::showPopupMenu(nullptr, CPoint(5, 5)));
+    EXPECT_EQ(m.firstCmdId(), 10000);
+    OxaUiPopupMenuManager::setPopupMenu(nullptr);
+    EXPECT_FALSE(OxaUiPopupMenuManager::showPopupMenu(nullptr, CPoint(5, 5)));
+}
+
+TEST_F(KeywordMenuTest, SubmenusCloseAtTheirEndOrAtTheEndOfTheBuild)
+{
+    OxaUiMenu m;
+    m.addItem(L"A", L"A", 0);
+    m.pushSubMenu(L"|Arrange");
+    m.addItem(L"B", L"B", 0);
+    m.popSubMenu();
+    m.popSubMenu(); // an end without a begin does nothing
+    m.pushSubMenu(L"Open more");
+    m.addItem(L"C", L"C", 0);
+    std::unique_ptr<CMenu> popup(m.createMenu(0));
+    ASSERT_NE(popup, nullptr);
+    // Each submenu shows in its parent under its title (a title without a bar up to its blank).
+    EXPECT_EQ(texts(*popup, 3), (std::vector<std::wstring>{L"A", L"Arrange", L"Open"}));
 }
 
 } // namespace

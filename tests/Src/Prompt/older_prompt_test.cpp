@@ -22,18 +22,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class OlderPromptTest : public PromptSession {
-protected:
-    void replies(const Replies& r)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : r)
-            input().push(line);
-    }
-};
+class OlderPromptTest : public PromptSession {};
 
 TEST_F(OlderPromptTest, IntegerWithDefaultAnswersEveryReplyKind)
 {
@@ -258,6 +247,20 @@ TEST_F(OlderPromptTest, StringPrompts)
     replies({L"Room 12"});
     EXPECT_EQ(word.getString(), OxaUiPr::eOk);
     EXPECT_EQ(word.m_result, L"Room");
+}
+
+TEST_F(OlderPromptTest, RepliesLongerThanTheirRoomAreRefusedNotCut)
+{
+    OxaUiPromptString text(L"Label", 1);
+    replies({std::wstring(600, L'y'), L"ok"});
+    EXPECT_EQ(text.getString(), OxaUiPr::eOk);
+    EXPECT_EQ(text.m_result, L"ok");
+
+    const std::wstring longWord(500, L'Q');
+    OxaUiPromptDist dist(L"Width", longWord.c_str(), OxaUiPromptDist::kNonNegative);
+    replies({longWord});
+    EXPECT_EQ(dist.go(), OxaUiPr::eKeyWord);
+    EXPECT_EQ(std::wstring(dist.keyWordPicked()), longWord);
 }
 
 TEST_F(OlderPromptTest, GoWithPopupMenuOfARealPrompt)

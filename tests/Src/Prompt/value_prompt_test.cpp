@@ -23,15 +23,6 @@ using Replies = std::vector<std::wstring>;
 
 class ValuePromptTest : public PromptSession {
 protected:
-    void replies(const Replies& r)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : r)
-            input().push(line);
-    }
     double deg(double d) const { return d * std::numbers::pi / 180.0; }
 };
 
@@ -346,6 +337,28 @@ TEST_F(ValuePromptTest, StringPromptsTakeTextAndNoKeywords)
     EXPECT_FALSE(s.isKeyWordPicked(L""));
     replies({L"^C"});
     EXPECT_EQ(s.go(), OxaUiPr::eCancel);
+}
+
+TEST_F(ValuePromptTest, RepliesLongerThanTheirRoomAreRefusedNotCut)
+{
+    const std::wstring huge(600, L'x');
+    OxaUiPrString text(L"Name", true);
+    replies({huge, L"short"});
+    EXPECT_EQ(text.go(), OxaUiPr::eOk);
+    EXPECT_EQ(text.value(), L"short");
+    EXPECT_EQ(occurrences(L"\nName: "), 2);
+
+    OxaUiPrStringDef def(L"Name", L"Hall", true);
+    replies({huge, L""});
+    EXPECT_EQ(def.go(), OxaUiPr::eOk);
+    EXPECT_EQ(def.value(), L"Hall");
+
+    // A keyword as long as the room allows still comes back whole.
+    const std::wstring longWord(500, L'K');
+    OxaUiPrKeyWord kw(L"Option", longWord.c_str());
+    replies({longWord});
+    EXPECT_EQ(kw.go(), OxaUiPr::eOk);
+    EXPECT_EQ(std::wstring(kw.value()), longWord);
 }
 
 TEST_F(ValuePromptTest, PickedKeywordMatchesByPureKeywordExactly)

@@ -5,6 +5,7 @@
 #include "HostSession.h"
 #include "OxaRmCString.h"
 #include "ap/KoApDocManager.h"
+#include "kodb.h"
 
 #include <string>
 
@@ -26,6 +27,18 @@ protected:
         OxaRmCString text;
         text.FormatMessage(L"OxaCore70", number, arg);
         return std::wstring(text.GetString());
+    }
+
+    // A line in the current space of the drawing.
+    KoDbObjectId addLine(KoGePoint3d a, KoGePoint3d b)
+    {
+        auto* line = new KoDbLine(a, b);
+        line->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->currentSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(space->appendKoDbEntity(id, line), Kova::eOk);
+        line->close();
+        return id;
     }
 
     size_t occurrences(const std::wstring& needle) const

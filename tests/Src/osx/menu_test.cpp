@@ -25,12 +25,10 @@ TEST_F(PlatformMenu, TrackingAnswersThePositionOfTheChosenItem)
         std::vector<std::wstring> lines;
         int result;
     } cases[] = {
-        {{L"2"}, 2},             // by number on the command line
-        {{L"~dialog 200"}, 2},   // by item id
-        {{L"~dialog 100"}, 1},
-        {{L""}, 0},              // dismissed
-        {{L"^C"}, 0},
-        {{L"7", L"1"}, 1},       // no such item: asked again
+        {{L"2"}, 2},                              // by number on the command line
+        {{L"~dialog 200"}, 2},                    // by item id
+        {{L"~dialog 100"}, 1}, {{L""}, 0},        // dismissed
+        {{L"^C"}, 0},          {{L"7", L"1"}, 1}, // no such item: asked again
     };
     for (const Case& c : cases) {
         CMenu menu;
@@ -38,7 +36,8 @@ TEST_F(PlatformMenu, TrackingAnswersThePositionOfTheChosenItem)
         for (const std::wstring& l : c.lines)
             input().push(l);
         clearLog();
-        EXPECT_EQ(menu.TrackPopupMenuEx(0x1A2, 5, 5, nullptr, nullptr), c.result) << kohost::toUtf8(c.lines[0]);
+        EXPECT_EQ(menu.TrackPopupMenuEx(0x1A2, 5, 5, nullptr, nullptr), c.result)
+            << kohost::toUtf8(c.lines[0]);
         EXPECT_NE(log().find(L"1. A\n"), std::wstring::npos);
         EXPECT_NE(log().find(L"2. B\n"), std::wstring::npos);
     }

@@ -13,9 +13,12 @@ namespace {
 const wchar_t* const kTemplates = L"/OxaUiWindows;component/TaskDialogs.xaml";
 
 const wchar_t* const kDialogIds[] = {
-    L"OxaUiBase.PreviousVersionOpen",     L"OxaUiBase.PreviousVersionPartialOpen",
-    L"OxaUiBase.NewerVersionOpen",        L"OxaUiBase.NewerVersionPartialOpen",
-    L"OxaUiBase.MixedVersion",            L"OxaUiBase.SavingToPreviousVersion",
+    L"OxaUiBase.PreviousVersionOpen",
+    L"OxaUiBase.PreviousVersionPartialOpen",
+    L"OxaUiBase.NewerVersionOpen",
+    L"OxaUiBase.NewerVersionPartialOpen",
+    L"OxaUiBase.MixedVersion",
+    L"OxaUiBase.SavingToPreviousVersion",
     L"OxaUiBase.Constraint.ConstraintInferAlert",
 };
 
@@ -51,7 +54,8 @@ TEST_F(TaskDialogs, TemplateNamesResolveByTheirLastComponent)
     EXPECT_EQ(std::filesystem::path(kohost::toUtf8(path)).filename(), "TaskDialogs.xaml");
     EXPECT_EQ(OxaGetTemplateFilePath(L"/OxaUiWindows;Component/TaskDialogs.xaml"), path);
     EXPECT_EQ(OxaGetTemplateFilePath(L"TaskDialogs.xaml"), path);
-    for (const wchar_t* none : {L"/OxaUiWindows;component/Missing.xaml", L"/OxaUiWindows;component/", L"..", L""})
+    for (const wchar_t* none :
+         {L"/OxaUiWindows;component/Missing.xaml", L"/OxaUiWindows;component/", L"..", L""})
         EXPECT_EQ(OxaGetTemplateFilePath(none), L"") << kohost::toUtf8(none);
     EXPECT_EQ(OxaGetTemplateFilePath(nullptr), L"");
 }
@@ -145,8 +149,9 @@ TEST_F(TaskDialogs, ADialogBuiltByCallsShowsOnlyTheHostButtons)
     answer({L"~dialog 100", L"~dialog 7"});
     clearLog();
     EXPECT_EQ(dlg.showDialog(), 7);
-    for (const wchar_t* text : {L"Question title", L"Erase the objects?", L"They go for good.", L"More about it.",
-                                L"Footer words", L"Do not ask again", L"Custom", L"Through the host"})
+    for (const wchar_t* text :
+         {L"Question title", L"Erase the objects?", L"They go for good.", L"More about it.", L"Footer words",
+          L"Do not ask again", L"Custom", L"Through the host"})
         EXPECT_EQ(log().find(text), std::wstring::npos) << kohost::toUtf8(text);
     EXPECT_NE(log().find(L"1. Yes"), std::wstring::npos);
     EXPECT_NE(log().find(L"2. No"), std::wstring::npos);
@@ -175,7 +180,8 @@ TEST_F(TaskDialogs, CallbacksAreNeverInstalled)
 TEST_F(TaskDialogs, KeyValuePairsDoNotChangeTheLoadedTexts)
 {
     const std::wstring name = resourceFixture(
-        "Keyed", "<TaskDialogs><TaskDialog Id=\"T.Keyed\" MainInstruction=\"File $(file) is old\"/></TaskDialogs>");
+        "Keyed",
+        "<TaskDialogs><TaskDialog Id=\"T.Keyed\" MainInstruction=\"File $(file) is old\"/></TaskDialogs>");
     const VuHostTaskDialogKeyValue pairs[] = {{L"file", L"plan.dwg"}};
     OxaUiTaskDialog with(L"", static_cast<CWnd*>(nullptr)), without(L"", static_cast<CWnd*>(nullptr));
     ASSERT_TRUE(with.loadFromFile(name.c_str(), L"T.Keyed", pairs, 1, false));
@@ -206,7 +212,8 @@ TEST_F(TaskDialogs, AMissingOrBrokenTemplateFailsWithoutShowingAnything)
         OxaUiTaskDialog dlg(L"", static_cast<CWnd*>(nullptr));
         dlg.setCommonButtons(6);
         clearLog();
-        EXPECT_FALSE(dlg.loadFromFile(c.file, c.id, nullptr, 0, true)) << (c.file ? kohost::toUtf8(c.file) : "null");
+        EXPECT_FALSE(dlg.loadFromFile(c.file, c.id, nullptr, 0, true))
+            << (c.file ? kohost::toUtf8(c.file) : "null");
         EXPECT_TRUE(log().empty());
         EXPECT_EQ(dlg.commonButtons(), 6) << "the dialog is left as it was";
     }

@@ -10,7 +10,10 @@ OxaSingleFrameManager OxaSingleFrameManager::m_singleton;
 OxaSingleFrameManager::OxaSingleFrameManager() = default;
 OxaSingleFrameManager::~OxaSingleFrameManager() = default;
 
-OxaSingleFrameManager& OxaSingleFrameManager::instance() { return m_singleton; }
+OxaSingleFrameManager& OxaSingleFrameManager::instance()
+{
+    return m_singleton;
+}
 
 void OxaSingleFrameManager::addFrame(UINT_PTR key, OxaSingleFrame* frame)
 {

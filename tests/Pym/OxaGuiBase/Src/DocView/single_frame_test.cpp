@@ -69,7 +69,7 @@ TEST_F(SingleFrames, NotificationsReachOpenFramesInKeyOrder)
     mgr.addFrame(1, &a);
     mgr.addFrame(2, &closed); // no window
     mgr.addFrame(4, &keeper);
-    mgr.addFrame(0, &a);      // a null key is skipped
+    mgr.addFrame(0, &a); // a null key is skipped
 
     mgr.exitApp();
     EXPECT_EQ(g_heard, L"a:exit b:exit keeper:exit ");

@@ -1,0 +1,15 @@
+// The host application: its main window, made with the host and ended with it.
+#pragma once
+
+#include "win/KoWinTypes.h"
+
+class CWnd;
+
+class KoApApp {
+public:
+    // The application of the current host.
+    static KoApApp& theApp();
+    // The handle of the main window (never null while the host lives).
+    HWND mainWindowHandle();
+    CWnd* mainWindow();
+};

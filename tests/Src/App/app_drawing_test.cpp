@@ -1,0 +1,132 @@
+// What the application does for drawings: the annotation scale a new drawing starts with,
+// and the layer tools' data.
+#include "AppSession.h"
+
+#include "App/OxaCoreServices.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
+#include "KoText.h"
+#include "ap/KoApDocument.h"
+#include "ed/KoEdCommandLine.h"
+#include "db/KoDbAnnotationScale.h"
+#include "Keying/OxaLayerDictionary.h"
+#include "Keying/OxaLayerShadowLayerTable.h"
+#include "OxaAppDictionary.h"
+#include "OxaAppNol.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbLayerTable.h"
+
+namespace {
+
+class AppDrawingTest : public AppSession {
+protected:
+    void SetUp() override
+    {
+        AppSession::SetUp();
+        ASSERT_EQ(start(), KoRx::kRetOK);
+        m_base = OxaAppDictionary::getApp(L"OxaBase70");
+        ASSERT_NE(m_base, nullptr);
+    }
+    void machineScale(const wchar_t* units, const wchar_t* value)
+    {
+        putString(m_base->appRegistryInfo(), std::wstring(L"Defaults\\DwgSetup\\") + units, L"DefaultScaleName",
+                  value);
+    }
+    void userScale(const wchar_t* units, const wchar_t* value)
+    {
+        m_base->userRegistryInfo()->setToCurrentProfileKey();
+        putString(m_base->userRegistryInfo(), std::wstring(L"Defaults\\OxaBase70\\DwgSetup\\") + units,
+                  L"DefaultScaleName", value);
+    }
+    void legacyUnitMode(const wchar_t* mode)
+    {
+        HKEY k = nullptr;
+        m_base->userRegistryInfo()->setToCurrentProfileKey();
+        const std::wstring key = m_base->userRegistryInfo()->key() + L"\\Preferences";
+        ASSERT_EQ(RegCreateKeyExW(m_base->userRegistryInfo()->root(), key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &k, nullptr),
+                  ERROR_SUCCESS);
+        DWORD value = static_cast<DWORD>(std::stoul(mode));
+        RegSetValueExW(k, L"LegacyDrawingUnitMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof(value));
+        RegCloseKey(k);
+    }
+
+    OxaAppNol* m_base = nullptr;
+};
+
+TEST_F(AppDrawingTest, DefaultScaleUserOverMachineOverBuiltIn)
+{
+    ASSERT_EQ(db()->setMeasurement(KoDb::kMetric), Kova::eOk);
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1:100");
+    machineScale(L"Metric", L"1:50");
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1:50");
+    userScale(L"Metric", L"1:20");
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1:20");
+    // The imperial values are apart from the metric ones.
+    ASSERT_EQ(db()->setMeasurement(KoDb::kEnglish), Kova::eOk);
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1/8\" = 1'-0\"");
+    machineScale(L"Imperial", L"1/4\" = 1'-0\"");
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1/4\" = 1'-0\"");
+}
+
+TEST_F(AppDrawingTest, TheLegacyUnitModeOverridesTheDrawingsMeasurement)
+{
+    ASSERT_EQ(db()->setMeasurement(KoDb::kMetric), Kova::eOk);
+    legacyUnitMode(L"1");
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1/8\" = 1'-0\"");
+    ASSERT_EQ(db()->setMeasurement(KoDb::kEnglish), Kova::eOk);
+    legacyUnitMode(L"2");
+    EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1:100");
+}
+
+TEST_F(AppDrawingTest, PromotingAListedNewDrawingSetsItsRegistryScale)
+{
+    // A drawing never read from a file, with a file name of its own.
+    answer({kohost::fromUtf8((tempDir("scratch") / "plan.dwg").string())});
+    ASSERT_EQ(kohost::runCommandLine(L"SAVEAS"), Kova::eOk);
+    ASSERT_EQ(db()->setMeasurement(KoDb::kMetric), Kova::eOk);
+    ASSERT_EQ(kodbAddAnnotationScale(db(), KoDbAnnotationScale(L"1:33", 1, 33)), Kova::eOk);
+    machineScale(L"Metric", L"1:33");
+    auto currentScale = [this] {
+        std::wstring name;
+        if (KoDbAnnotationScale* scale = db()->cannoscale()) {
+            scale->getName(name);
+            delete scale;
+        }
+        return name;
+    };
+    const std::wstring before = currentScale();
+    ASSERT_NE(before, L"1:33");
+    KoDbObjectIdArray ids;
+    // Not listed: nothing changes.
+    EXPECT_EQ(app()->promoteDb(db(), 0, ids), Kova::eOk);
+    EXPECT_EQ(currentScale(), before);
+
+    OxaCoreServices::service()->addDbScaleListDefaults(db());
+    EXPECT_EQ(app()->promoteDb(db(), 0, ids), Kova::eOk);
+    EXPECT_EQ(currentScale(), L"1:33");
+    EXPECT_FALSE(OxaCoreServices::service()->isDbInScaleList(db()));
+}
+
+TEST_F(AppDrawingTest, LayerDataIsMadeForTheDrawingAndCleared)
+{
+    OxaLayerDictionary* dictionary = nullptr;
+    KoOxaUkLayerStandardsList* standards = nullptr;
+    OxaLayerShadowLayerTable* shadow = nullptr;
+    ASSERT_TRUE(OxaCoreApp::layerDataInit(db(), dictionary, standards, shadow));
+    ASSERT_TRUE(dictionary && standards && shadow);
+    EXPECT_EQ(dictionary->database(), db());
+    EXPECT_EQ(dictionary->flags(), 1);
+    EXPECT_EQ(shadow->standards(), standards);
+    // The shadow table holds the drawing's layers.
+    ASSERT_GE(shadow->layerNames().GetSize(), 1);
+    EXPECT_STREQ(shadow->layerNames()[0], L"0");
+
+    EXPECT_TRUE(OxaCoreApp::layerDataClear(dictionary, standards, shadow));
+    EXPECT_EQ(dictionary, nullptr);
+    EXPECT_EQ(standards, nullptr);
+    EXPECT_EQ(shadow, nullptr);
+    EXPECT_TRUE(OxaCoreApp::layerDataClear(dictionary, standards, shadow));
+}
+
+} // namespace
