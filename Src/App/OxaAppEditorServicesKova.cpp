@@ -2,7 +2,13 @@
 
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
+#include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
+#include "db/KoDbBlockTable.h"
+#include "db/entities/KoDbViewport.h"
+
+#include <functional>
+#include <memory>
 
 OXACORE_RX_DEFINE(OxaAppEditorServicesKova, OxaAppEditorServices, nullptr)
 
@@ -16,4 +22,62 @@ OxaAppEditorServicesKova::~OxaAppEditorServicesKova()
 {
     // The host's service dictionary may end it before the hub does.
     OxaCoreServices::editorServicesGone(this);
+}
+
+namespace {
+
+// Walks the record's entity ids; an id that cannot be read is reported and skipped. The
+// status of making the walk, also reported.
+Kova::ErrorStatus walkBlock(const KoDbBlockTableRecord* btr, bool skipErased,
+                            const std::function<void(const KoDbObjectId&)>& visit)
+{
+    if (!btr)
+        return Kova::eNullObjectPointer;
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    Kova::ErrorStatus es = btr->newIterator(raw, true, skipErased);
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    if (es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    for (; !it->done(); it->step(true, skipErased)) {
+        KoDbObjectId id;
+        if (Kova::ErrorStatus idEs = it->getEntityId(id)) {
+            Oxa::rxErrorMsg(idEs);
+            continue;
+        }
+        visit(id);
+    }
+    return Kova::eOk;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
+                                                           bool skipErased)
+{
+    ids.removeAll();
+    return walkBlock(btr, skipErased, [&ids](const KoDbObjectId& id) { ids.append(id); });
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr,
+                                                                     KoDbObjectIdArray& ents,
+                                                                     KoDbObjectIdArray& viewports, bool skipErased)
+{
+    ents.removeAll();
+    viewports.removeAll();
+    bool overallSeen = false;
+    return walkBlock(btr, skipErased, [&](const KoDbObjectId& id) {
+        KoDbEntity* ent = Oxa::openKoDbEntity(id, KoDb::kForRead);
+        if (!ent)
+            return;
+        const bool isViewport = KoDbViewport::cast(ent) != nullptr;
+        ent->close();
+        if (!isViewport)
+            ents.append(id);
+        else if (overallSeen)
+            viewports.append(id);
+        else
+            overallSeen = true;
+    });
 }

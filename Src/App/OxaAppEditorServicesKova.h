@@ -13,4 +13,11 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     ~OxaAppEditorServicesKova() override;
     OxaAppEditorServicesKova(const OxaAppEditorServicesKova&) = delete;
     OxaAppEditorServicesKova& operator=(const OxaAppEditorServicesKova&) = delete;
+
+    // Ids that cannot be read are reported and skipped.
+    Kova::ErrorStatus collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
+                                     bool skipErased) override;
+    // Entities that cannot be opened are skipped as well.
+    Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
+                                               KoDbObjectIdArray& viewports, bool skipErased) override;
 };

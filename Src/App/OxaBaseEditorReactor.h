@@ -13,4 +13,10 @@ public:
     ~OxaBaseEditorReactor() override;
     OxaBaseEditorReactor(const OxaBaseEditorReactor&) = delete;
     OxaBaseEditorReactor& operator=(const OxaBaseEditorReactor&) = delete;
+
+    // VIEWSIZE now, or the value read last when the variable cannot be read.
+    double viewSize();
+
+private:
+    double m_viewSize = 0.0;
 };

@@ -16,6 +16,7 @@
 #include "Keying/OxaLayerShadowLayerTable.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "Utils/OxauFiles.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
 #include "OxaBasePreferences.h"
@@ -47,7 +48,7 @@ bool readShortVar(const wchar_t* name, int& value)
     resbuf rb{};
     if (koedGetVar(name, &rb) != KoRes::kNorm)
         return false;
-    const bool isShort = rb.restype == 5003;
+    const bool isShort = rb.restype == KoRt::kShort;
     if (isShort)
         value = rb.resval.rint;
     else if (koutValueKind(rb.restype) == KoRbKind::kString)
@@ -134,17 +135,20 @@ void OxaCoreApp::unRegisterContextMenus()
 
 Kova::ErrorStatus OxaCoreApp::initDwg()
 {
+    m_lisp.loadFunc();
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaCoreApp::exitDwg()
 {
+    m_lisp.unloadFunc();
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaCoreApp::invokeSubr()
 {
     OxaAppNol::invokeSubr();
+    m_lisp.doFunc();
     return Kova::eOk;
 }
 
@@ -174,6 +178,12 @@ Kova::ErrorStatus OxaCoreApp::promoteDb(KoDbDatabase* db, int /*dwgType*/, KoDbO
     OxaCoreServices* hub = OxaCoreServices::service();
     if (!hub || !db || !hub->isDbInScaleList(db))
         return Kova::eOk;
+    if (Oxau::isScratch(db)) {
+        const OxaRmCString name = getDefaultScaleFromRegistry(db);
+        if (!name.IsEmpty())
+            if (std::unique_ptr<KoDbAnnotationScale> scale{OxaAnnoScaleUtil::findScale(db, name)})
+                db->setCannoscale(scale.get());
+    }
     hub->removeDbFromDbScaleListDefaults(db);
     return Kova::eOk;
 }

@@ -42,8 +42,12 @@ bool OxaCorePreferences::read(const wchar_t* valueName, bool cached, bool readRe
     return user->getRegistryBool(strPreferencesApp(), valueName, machineValue);
 }
 
-void OxaCorePreferences::write(const wchar_t* valueName, bool value)
+void OxaCorePreferences::set(const wchar_t* valueName, bool& cached, bool value, bool cache, bool writeRegistry)
 {
+    if (cache)
+        cached = value;
+    if (!writeRegistry)
+        return;
     OxaCoreApp* app = OxaCoreApp::getApp();
     OxaRegistryInfo* user = app ? app->userRegistryInfo() : nullptr;
     if (!user)
@@ -59,10 +63,7 @@ bool OxaCorePreferences::useCommonPositionForSimilarDialogs(bool readRegistry)
 
 void OxaCorePreferences::setUseCommonPositionForSimilarDialogs(bool value, bool cache, bool writeRegistry)
 {
-    if (cache)
-        m_useCommonPos = value;
-    if (writeRegistry)
-        write(strUseCommonPositionForSimilarDialogs(), value);
+    set(strUseCommonPositionForSimilarDialogs(), m_useCommonPos, value, cache, writeRegistry);
 }
 
 bool OxaCorePreferences::useCommonViewerPositionForSimilarDialogs(bool readRegistry)
@@ -72,10 +73,7 @@ bool OxaCorePreferences::useCommonViewerPositionForSimilarDialogs(bool readRegis
 
 void OxaCorePreferences::setUseCommonViewerPositionForSimilarDialogs(bool value, bool cache, bool writeRegistry)
 {
-    if (cache)
-        m_useCommonViewerPos = value;
-    if (writeRegistry)
-        write(strUseCommonViewerPositionForSimilarDialogs(), value);
+    set(strUseCommonViewerPositionForSimilarDialogs(), m_useCommonViewerPos, value, cache, writeRegistry);
 }
 
 OxaRegDefsUiBase::OxaRegDefsUiBase(KoDbDatabase* db, const wchar_t* name) : OxaRegDefsUi(db, OxaCoreApp::getApp(), name)

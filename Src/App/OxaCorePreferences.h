@@ -25,7 +25,7 @@ public:
 
 private:
     static bool read(const wchar_t* valueName, bool cached, bool readRegistry);
-    static void write(const wchar_t* valueName, bool value);
+    static void set(const wchar_t* valueName, bool& cached, bool value, bool cache, bool writeRegistry);
     static bool m_useCommonPos;
     static bool m_useCommonViewerPos;
 };

@@ -23,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -61,7 +62,7 @@ KoEdCommandStack* registeredCommands()
 
 void reportRefusal(const wchar_t* globalName, Kova::ErrorStatus es)
 {
-    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName);
+    Oxa::koutPrintf(kCoreModule, kMsgCommandRefused, globalName ? globalName : L"");
     Oxa::rxErrorMsg(es);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Prompt/OxaUiPromptImp.h"
 #include "ed/KoEdCommandLine.h"
+#include "Utils/OxauDocuments.h"
 #include "osx/CMenu.h"
 #include "win/CWnd.h"
 
@@ -265,4 +266,29 @@ bool OxaUiPopupMenuManager::showPopupMenu(CWnd* wnd, const CPoint& pt)
         return false;
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, wnd, nullptr);
     return true;
+}
+
+bool OxaUiMenu::execMenuCmd(unsigned int cmdId) const
+{
+    const long long index = static_cast<long long>(cmdId) - m_firstId - 1;
+    if (m_firstId < 1 || index < 0 || index >= size())
+        return false;
+    const int i = static_cast<int>(index);
+    if (itemFlags(i) & OxaUiPrompt::kEscape) {
+        koedCommandCancelled();
+        return true;
+    }
+    if (!isKeyWordEntry(i))
+        return false;
+    const OxaRmCString& keyWord = m_globalKeyWords[i];
+    // Typed as one line: a keyword with a line break would run the rest as commands.
+    if (keyWord.IsEmpty() || keyWord.FindOneOf(L"\r\n") >= 0)
+        return false;
+    Oxau::stuffKovaCmdLine(keyWord, true, true);
+    return true;
+}
+
+bool OxaUiPopupMenuManager::execPopupMenuCmd(unsigned int cmdId)
+{
+    return m_pActiveMenu && m_pActiveMenu->execMenuCmd(cmdId);
 }

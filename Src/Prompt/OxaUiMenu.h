@@ -62,6 +62,9 @@ public:
     // A popup of the items whose command ids count from firstId + 1 (every item counts,
     // shown or not); the caller owns it.
     CMenu* createMenu(int firstId);
+    // Carries out a command of the last popup built: types the item's global keyword on the
+    // command line, or cancels the command for an escape item. False for anything else.
+    bool execMenuCmd(unsigned int cmdId) const;
     int firstCmdId() const { return m_firstId; }
 
 private:
@@ -80,6 +83,8 @@ public:
     static bool isPopupMenuActive();
     // Builds the active menu's popup with the command ids from 10001 and tracks it.
     static bool showPopupMenu(CWnd* wnd, const CPoint& pt);
+    // execMenuCmd of the active menu; false without one.
+    static bool execPopupMenuCmd(unsigned int cmdId);
 
     static OxaUiMenu* m_pActiveMenu;
 };

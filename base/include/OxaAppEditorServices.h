@@ -3,8 +3,12 @@
 // under serviceName(); the modules that use them count themselves as its dependents.
 #pragma once
 
+#include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "db/KoDbObjectId.h"
 #include "rx/KoRxService.h"
+
+class KoDbBlockTableRecord;
 
 class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     KORX_DECLARE(OxaAppEditorServices);
@@ -12,4 +16,13 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     ~OxaAppEditorServices() override;
 
     static const wchar_t* serviceName() { return L"OxaAppEditorServices"; }
+
+    // The entities of a block record in drawing order (erased ones left out with skipErased);
+    // the array is emptied first. The status of walking the record.
+    virtual Kova::ErrorStatus collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
+                                             bool skipErased) = 0;
+    // The same for a layout's block record, with its viewports apart; the layout's overall
+    // viewport (the first one) is left out.
+    virtual Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
+                                                       KoDbObjectIdArray& viewports, bool skipErased) = 0;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 class KoDbDatabase;
+class OxaAppEditorServices;
 class OxaAppNol;
 class OxaDatabaseData;
 class OxaDatabaseDataOxaBase;
@@ -39,6 +40,8 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // No relationship graph is kept yet: always null.
     OxaObjRelGraph* objRelGraph(const KoDbDatabase* db) const;
     OxaGripManager* gripManager() const { return m_grips.get(); }
+    // The editor services a module published; null when none did.
+    OxaAppEditorServices* editorServices() const;
     OxaAppNol* baseApp() const { return m_baseApp.get(); }
 
 private:

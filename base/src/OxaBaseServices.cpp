@@ -1,6 +1,7 @@
 #include "OxaBaseServices.h"
 
 #include "KoHost.h"
+#include "OxaAppEditorServices.h"
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
@@ -117,6 +118,12 @@ void OxaBaseServices::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets)
     packets.clear();
     if (OxaDatabaseDataMgr* mgr = OxaDatabaseDataMgrDictionary::getMgr(kBaseAppName))
         mgr->getAllDatabaseData(packets);
+}
+
+OxaAppEditorServices* OxaBaseServices::editorServices() const
+{
+    KoRxDictionary* services = korxServiceDictionary();
+    return services ? OxaAppEditorServices::cast(services->at(OxaAppEditorServices::serviceName())) : nullptr;
 }
 
 OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase*) const

@@ -45,6 +45,15 @@ std::string programPath()
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+HMODULE programBase()
+{
+    void* self = dlopen(nullptr, RTLD_NOW);
+    HMODULE m = self ? baseOfHandle(self) : nullptr;
+    if (self)
+        dlclose(self);
+    return m;
+}
+
 std::string pathOf(HMODULE module)
 {
     if (!module)
@@ -52,7 +61,10 @@ std::string pathOf(HMODULE module)
     Dl_info info{};
     if (!dladdr(module, &info) || info.dli_fbase != module)
         return {};
-    // The program itself has no name of its own in the loader's list.
+    // The loader knows the program only by the name it was started with (relative to the folder
+    // it started in, or none): its own file is asked for instead.
+    if (module == programBase())
+        return programPath();
     return info.dli_fname && *info.dli_fname ? std::string(info.dli_fname) : programPath();
 }
 
@@ -141,13 +153,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName)
 {
-    if (!moduleName) {
-        void* self = dlopen(nullptr, RTLD_NOW);
-        HMODULE m = self ? baseOfHandle(self) : nullptr;
-        if (self)
-            dlclose(self);
-        return m;
-    }
+    if (!moduleName)
+        return programBase();
     for (const std::string& c : candidates(moduleName)) {
         void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (h) {

@@ -2,7 +2,12 @@
 // and the layer tools' data.
 #include "AppSession.h"
 
+#include "App/OxaCoreServices.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
+#include "KoText.h"
+#include "ap/KoApDocument.h"
+#include "ed/KoEdCommandLine.h"
+#include "db/KoDbAnnotationScale.h"
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerShadowLayerTable.h"
 #include "OxaAppDictionary.h"
@@ -72,6 +77,35 @@ TEST_F(AppDrawingTest, TheLegacyUnitModeOverridesTheDrawingsMeasurement)
     ASSERT_EQ(db()->setMeasurement(KoDb::kEnglish), Kova::eOk);
     legacyUnitMode(L"2");
     EXPECT_STREQ(app()->getDefaultScaleFromRegistry(db()), L"1:100");
+}
+
+TEST_F(AppDrawingTest, PromotingAListedNewDrawingSetsItsRegistryScale)
+{
+    // A drawing never read from a file, with a file name of its own.
+    answer({kohost::fromUtf8((tempDir("scratch") / "plan.dwg").string())});
+    ASSERT_EQ(kohost::runCommandLine(L"SAVEAS"), Kova::eOk);
+    ASSERT_EQ(db()->setMeasurement(KoDb::kMetric), Kova::eOk);
+    ASSERT_EQ(kodbAddAnnotationScale(db(), KoDbAnnotationScale(L"1:33", 1, 33)), Kova::eOk);
+    machineScale(L"Metric", L"1:33");
+    auto currentScale = [this] {
+        std::wstring name;
+        if (KoDbAnnotationScale* scale = db()->cannoscale()) {
+            scale->getName(name);
+            delete scale;
+        }
+        return name;
+    };
+    const std::wstring before = currentScale();
+    ASSERT_NE(before, L"1:33");
+    KoDbObjectIdArray ids;
+    // Not listed: nothing changes.
+    EXPECT_EQ(app()->promoteDb(db(), 0, ids), Kova::eOk);
+    EXPECT_EQ(currentScale(), before);
+
+    OxaCoreServices::service()->addDbScaleListDefaults(db());
+    EXPECT_EQ(app()->promoteDb(db(), 0, ids), Kova::eOk);
+    EXPECT_EQ(currentScale(), L"1:33");
+    EXPECT_FALSE(OxaCoreServices::service()->isDbInScaleList(db()));
 }
 
 TEST_F(AppDrawingTest, LayerDataIsMadeForTheDrawingAndCleared)

@@ -77,6 +77,8 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     EXPECT_EQ(services->at(L"OxaCoreServices"), static_cast<KoRxObject*>(hub));
     EXPECT_EQ(services->at(OxaAppEditorServices::serviceName()), static_cast<KoRxObject*>(hub->editorServices()));
     EXPECT_EQ(hub->dependencyCount(), 1);
+    // The base library's code reaches the module's editor services.
+    EXPECT_EQ(OxaBaseServices::service()->editorServices(), hub->editorServices());
     EXPECT_NE(hub->cmdMgr(), nullptr);
     EXPECT_TRUE(koedEditor()->hasReactor(hub->editorReactor()));
     EXPECT_EQ(hub->getEPackageMgr(), nullptr);

@@ -1,7 +1,11 @@
 // The objects that the document and drawing data own: reactors on one document or drawing.
 #include "HostSession.h"
 
+#include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaEdInputContextReactor.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbViewport.h"
 #include "App/OxaVisualStyleReactor.h"
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbLine.h"
@@ -58,6 +62,60 @@ TEST_F(DataPartsTest, ADrawingReactorOutlivingItsDrawingForgetsIt)
     OxaVisualStyleReactor reactor(side.get());
     side.reset();
     EXPECT_EQ(reactor.database(), nullptr);
+}
+
+// Appends the entities to the named block; their ids in order.
+KoDbObjectIdArray append(KoDbDatabase* db, const wchar_t* block, std::initializer_list<KoDbEntity*> ents)
+{
+    KoDbObjectIdArray ids;
+    KoDbBlockTable* table = nullptr;
+    EXPECT_EQ(db->getBlockTable(table, KoDb::kForRead), Kova::eOk);
+    KoDbBlockTableRecord* btr = nullptr;
+    EXPECT_EQ(table->getAt(block, btr, KoDb::kForWrite), Kova::eOk);
+    table->close();
+    for (KoDbEntity* e : ents) {
+        KoDbObjectId id;
+        EXPECT_EQ(btr->appendKoDbEntity(id, e), Kova::eOk);
+        e->close();
+        ids.append(id);
+    }
+    btr->close();
+    return ids;
+}
+
+TEST_F(DataPartsTest, EditorServicesCollectABlocksEntities)
+{
+    OxaAppEditorServicesKova services;
+    const KoDbObjectIdArray model = append(db(), KOVA_MODEL_SPACE,
+                                           {new KoDbLine({0, 0, 0}, {1, 0, 0}), new KoDbLine({0, 1, 0}, {1, 1, 0})});
+    {
+        KoDbObjectPointer<KoDbEntity> first(model[0], KoDb::kForWrite);
+        ASSERT_EQ(first->erase(), Kova::eOk);
+    }
+    const KoDbObjectIdArray paper = append(db(), KOVA_PAPER_SPACE,
+                                           {new KoDbViewport(), new KoDbLine({0, 0, 0}, {2, 0, 0}), new KoDbViewport()});
+
+    KoDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KoDb::kForRead), Kova::eOk);
+    KoDbBlockTableRecord* ms = nullptr;
+    KoDbBlockTableRecord* ps = nullptr;
+    ASSERT_EQ(table->getAt(KOVA_MODEL_SPACE, ms, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(table->getAt(KOVA_PAPER_SPACE, ps, KoDb::kForRead), Kova::eOk);
+    table->close();
+
+    KoDbObjectIdArray ids{KoDbObjectId()};
+    EXPECT_EQ(services.collectBlkEnts(ms, ids, true), Kova::eOk);
+    EXPECT_EQ(ids, KoDbObjectIdArray{model[1]});
+    EXPECT_EQ(services.collectBlkEnts(ms, ids, false), Kova::eOk);
+    EXPECT_EQ(ids, model);
+
+    KoDbObjectIdArray ents, viewports;
+    EXPECT_EQ(services.collectPaperSpaceBlkEnts(ps, ents, viewports, true), Kova::eOk);
+    EXPECT_EQ(ents, KoDbObjectIdArray{paper[1]});
+    EXPECT_EQ(viewports, KoDbObjectIdArray{paper[2]}) << "the overall viewport is left out";
+    EXPECT_EQ(services.collectBlkEnts(nullptr, ids, true), Kova::eNullObjectPointer);
+    ms->close();
+    ps->close();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "model_menus.h"
 
 #include "Utils/OxaUiDraftingTools.h"
+#include "ap/KoApDocManager.h"
 #include "db/entities/KoDbCircle.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,29 @@ TEST_F(CmdMgrTest, EditsOfObjectsFromSeveralDrawingsAreRefused)
     EXPECT_FALSE(mgr.endModelessObjectEdit(KoDbLine::desc(), ids));
     EXPECT_FALSE(mgr.modelessEditCanceled(KoDbLine::desc(), ids));
     EXPECT_EQ(cmd->asked, 0);
+}
+
+TEST_F(CmdMgrTest, EditingObjectsOfOneDrawingCanMakeItsDocumentCurrent)
+{
+    FakeCmd* cmd = add({KoDbEntity::desc()});
+    cmd->accept = true;
+    KoApDocument* first = doc();
+    KoDbObjectIdArray ids = lines(1);
+    KoApDocManager* docs = kodocManager();
+    ASSERT_EQ(docs->appContextNewDocument(L""), Kova::eOk);
+    ASSERT_NE(docs->curDocument(), first);
+    bool flag = false;
+    EXPECT_TRUE(mgr.editObjects(KoDbLine::desc(), ids, nullptr, flag, true));
+    EXPECT_EQ(docs->curDocument(), first);
+    EXPECT_EQ(cmd->asked, 1);
+
+    // A drawing without a document cannot be made current: the edit is refused.
+    KoDbDatabase loose;
+    KoDbObjectIdArray looseIds;
+    looseIds.append(loose.modelSpaceId());
+    EXPECT_FALSE(mgr.editObjects(KoDbLine::desc(), looseIds, nullptr, flag, true));
+    EXPECT_TRUE(mgr.editObjects(KoDbLine::desc(), looseIds, nullptr, flag, false));
+    EXPECT_EQ(cmd->asked, 2);
 }
 
 TEST_F(CmdMgrTest, SampleAndPickingAnswers)

@@ -68,6 +68,8 @@ TEST_F(UiCmdTest, ARefusedNameIsReportedOnceAndTheOthersStillRegister)
 {
     cmd->commands = {{L"OxaTwice", L"Twice", 0, {}}, {L"OxaTwice", L"Twice2", 0, {}}, {L"OxaAfter", L"After", 0, {}}};
     registerAll();
+    cmd->addCommand(nullptr, L"Nameless", &testCommandFn, 0); // refused, reported without a name
+    EXPECT_EQ(refusals(L""), 1);
     EXPECT_EQ(refusals(L"OxaTwice"), 1);
     EXPECT_STREQ(hostCommand(L"OxaTwice")->localName(), L"Twice");
     EXPECT_NE(hostCommand(L"OxaAfter"), nullptr);

@@ -2,6 +2,8 @@
 // the same items, and the active menu of the popup manager.
 #include "Prompt/OxaUiMenu.h"
 #include "PromptSession.h"
+#include "ap/KoApDocState.h"
+#include "ap/KoApDocument.h"
 #include "osx/CMenu.h"
 #include "win/CWnd.h"
 
@@ -203,6 +205,40 @@ TEST_F(KeywordMenuTest, PopupCountsCommandIdsOverEveryItem)
         answer({reply});
         EXPECT_EQ(popup->TrackPopupMenuEx(TPM_RETURNCMD, 0, 0, nullptr, nullptr), position) << reply;
     }
+}
+
+TEST_F(KeywordMenuTest, PickedPopupCommandsTypeTheGlobalKeywordOrCancel)
+{
+    OxaUiMenu m;
+    m.addItem(L"Links|Nach links", L"Left", 0);
+    m.addSeparator();
+    m.addItem(L"Rechts", L"Right", OxaUiPrompt::kDisabled);
+    m.addEscape(L"|Abbrechen");
+    m.addItem(L"Leer", L"", 0);
+    // Nothing was built yet: no command id is known.
+    EXPECT_FALSE(m.execMenuCmd(10001));
+    std::unique_ptr<CMenu> popup(m.createMenu(10000));
+    struct Case {
+        unsigned int id;
+        bool done;
+    } cases[] = {{10001, true}, {10002, false}, {10003, false}, {10005, false}, {10000, false}, {10006, false}, {0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(m.execMenuCmd(c.id), c.done) << c.id;
+    EXPECT_EQ(doc()->state().queued, std::deque<std::wstring>{L"Left"});
+    // The escape item cancels the command that runs.
+    doc()->state().commands.push_back(kohost::KoApRunningCommand{L"TESTCMD"});
+    EXPECT_TRUE(m.execMenuCmd(10004));
+    EXPECT_TRUE(doc()->state().commands.back().cancelled);
+    doc()->state().commands.clear();
+
+    // Through the manager, the active menu answers.
+    EXPECT_FALSE(OxaUiPopupMenuManager::execPopupMenuCmd(10001));
+    OxaUiPopupMenuManager::setPopupMenu(&m);
+    EXPECT_TRUE(OxaUiPopupMenuManager::execPopupMenuCmd(10001));
+    EXPECT_TRUE(OxaUiPopupMenuManager::showPopupMenu(nullptr, CPoint(5, 5)));
+    EXPECT_EQ(m.firstCmdId(), 10000);
+    OxaUiPopupMenuManager::setPopupMenu(nullptr);
+    EXPECT_FALSE(OxaUiPopupMenuManager::showPopupMenu(nullptr, CPoint(5, 5)));
 }
 
 TEST_F(KeywordMenuTest, SubmenusCloseAtTheirEndOrAtTheEndOfTheBuild)

@@ -249,6 +249,20 @@ TEST_F(OlderPromptTest, StringPrompts)
     EXPECT_EQ(word.m_result, L"Room");
 }
 
+TEST_F(OlderPromptTest, RepliesLongerThanTheirRoomAreRefusedNotCut)
+{
+    OxaUiPromptString text(L"Label", 1);
+    replies({std::wstring(600, L'y'), L"ok"});
+    EXPECT_EQ(text.getString(), OxaUiPr::eOk);
+    EXPECT_EQ(text.m_result, L"ok");
+
+    const std::wstring longWord(500, L'Q');
+    OxaUiPromptDist dist(L"Width", longWord.c_str(), OxaUiPromptDist::kNonNegative);
+    replies({longWord});
+    EXPECT_EQ(dist.go(), OxaUiPr::eKeyWord);
+    EXPECT_EQ(std::wstring(dist.keyWordPicked()), longWord);
+}
+
 TEST_F(OlderPromptTest, GoWithPopupMenuOfARealPrompt)
 {
     OxaUiPromptKeyWord p(L"Mode", L"Fast Slow");

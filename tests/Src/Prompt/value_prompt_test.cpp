@@ -339,6 +339,28 @@ TEST_F(ValuePromptTest, StringPromptsTakeTextAndNoKeywords)
     EXPECT_EQ(s.go(), OxaUiPr::eCancel);
 }
 
+TEST_F(ValuePromptTest, RepliesLongerThanTheirRoomAreRefusedNotCut)
+{
+    const std::wstring huge(600, L'x');
+    OxaUiPrString text(L"Name", true);
+    replies({huge, L"short"});
+    EXPECT_EQ(text.go(), OxaUiPr::eOk);
+    EXPECT_EQ(text.value(), L"short");
+    EXPECT_EQ(occurrences(L"\nName: "), 2);
+
+    OxaUiPrStringDef def(L"Name", L"Hall", true);
+    replies({huge, L""});
+    EXPECT_EQ(def.go(), OxaUiPr::eOk);
+    EXPECT_EQ(def.value(), L"Hall");
+
+    // A keyword as long as the room allows still comes back whole.
+    const std::wstring longWord(500, L'K');
+    OxaUiPrKeyWord kw(L"Option", longWord.c_str());
+    replies({longWord});
+    EXPECT_EQ(kw.go(), OxaUiPr::eOk);
+    EXPECT_EQ(std::wstring(kw.value()), longWord);
+}
+
 TEST_F(ValuePromptTest, PickedKeywordMatchesByPureKeywordExactly)
 {
     OxaUiPrInt p(L"Count", nullptr, OxaUiPrInt::kAnyInt);

@@ -37,6 +37,12 @@ TEST_F(WinSystemTest, LibrariesLoadByPathOrDllNameAndRelease)
     EXPECT_EQ(Mac_GetCurrentModule(reinterpret_cast<const void*>(&SetTimer)), GetModuleHandleW(L"libmorvik.so"));
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
     EXPECT_GT(GetModuleFileNameW(nullptr, name, 1024), 0u);
+    // The program's code names the program's file by its full path, however it was started.
+    HMODULE program = Mac_GetCurrentModule("a text of this program");
+    EXPECT_EQ(program, GetModuleHandleW(nullptr));
+    n = GetModuleFileNameW(program, name, 1024);
+    EXPECT_EQ(std::filesystem::path(kohost::toUtf8(std::wstring(name, n))),
+              std::filesystem::canonical("/proc/self/exe"));
 
     kohost::setModuleString(byPath, 240, L"Select a point or [Auto]");
     wchar_t text[8];
