@@ -1,0 +1,6 @@
+#include "OxaDispRepMgr.h"
+
+void OxaDispRepMgr::cleanCaches(bool)
+{
+    ++m_generation;
+}
