@@ -48,7 +48,7 @@ bool readShortVar(const wchar_t* name, int& value)
     resbuf rb{};
     if (koedGetVar(name, &rb) != KoRes::kNorm)
         return false;
-    const bool isShort = rb.restype == 5003;
+    const bool isShort = rb.restype == KoRt::kShort;
     if (isShort)
         value = rb.resval.rint;
     else if (koutValueKind(rb.restype) == KoRbKind::kString)
@@ -135,17 +135,20 @@ void OxaCoreApp::unRegisterContextMenus()
 
 Kova::ErrorStatus OxaCoreApp::initDwg()
 {
+    m_lisp.loadFunc();
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaCoreApp::exitDwg()
 {
+    m_lisp.unloadFunc();
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaCoreApp::invokeSubr()
 {
     OxaAppNol::invokeSubr();
+    m_lisp.doFunc();
     return Kova::eOk;
 }
 

@@ -5,6 +5,7 @@
 #include "App/OxaAppHul.h"
 #include "App/OxaCoreExport.h"
 #include "App/OxaCoreRxClass.h"
+#include "Utils/LispImp.h"
 
 class KoOxaUkLayerStandardsList;
 class OxaGripFactory;
@@ -75,6 +76,7 @@ private:
 
     OxaEdUiContext* m_contextMenu = nullptr;
     KoArray<OxaUiCmd*> m_nonOECmds{0, 8};
+    LispImp m_lisp;
     int m_explodeType = 0;
     // The grip factories this start registered, taken back at exit.
     KoArray<OxaGripFactory*> m_gripFactories;

@@ -63,7 +63,7 @@ bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
     const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(doc) : nullptr;
     if (!data)
         return false;
-    ids = data->pickfirstIds();
+    ids = data->m_pickFirstIds;
     return true;
 #else
     (void)doc;

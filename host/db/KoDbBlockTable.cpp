@@ -83,7 +83,9 @@ int KoDbBlockTableRecord::xrefStatus() const
 {
     if (!isFromExternalReference())
         return 0;
-    return m_xrefDb ? 1 : 3;
+    if (m_xrefDb)
+        return 1;
+    return m_xrefStatus > 1 ? m_xrefStatus : 3;
 }
 
 Kova::ErrorStatus KoDbBlockTableRecord::setBlockInsertUnits(std::int16_t units)

@@ -495,6 +495,20 @@ void mergeTablesAndDictionaries(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMap
 
 } // namespace
 
+namespace kohost {
+
+Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDbDatabase* source, int context)
+{
+    if (!dest || !source || source == dest)
+        return Kova::eInvalidInput;
+    KoDbIdMapping map;
+    map.setDeepCloneContext(static_cast<KoDb::DeepCloneType>(context));
+    mergeTablesAndDictionaries(source, dest, map);
+    return source->wblockCloneObjects(liveEntities(source->modelSpaceId()), blockId, map, KoDb::kDrcIgnore);
+}
+
+} // namespace kohost
+
 Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blockName, KoDbDatabase* source, bool)
 {
     blockId.setNull();

@@ -125,6 +125,9 @@ KoDbDatabase::~KoDbDatabase()
         s.object = nullptr;
         delete o;
     });
+    // The drawings of its references go after the blocks that named them.
+    m_state->xrefs.clear();
+    m_state->retiredXrefs.clear();
 }
 
 void KoDbDatabase::buildTables()
@@ -288,6 +291,8 @@ void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
     m_state->stubs = std::move(other.m_state->stubs);
     other.m_state->stubs.clear();
     m_state->stubs.setDatabase(this);
+    m_state->xrefs = std::move(other.m_state->xrefs);
+    other.m_state->xrefs.clear();
     m_state->handseed = std::max(m_state->handseed, other.m_state->handseed);
     std::copy(std::begin(other.m_state->tables), std::end(other.m_state->tables), std::begin(m_state->tables));
     m_state->nod = other.m_state->nod;
@@ -637,6 +642,9 @@ void KoDbDatabase::kohostClearContents()
     });
     m_state->retired.push_back(std::move(m_state->stubs));
     m_state->stubs.clear();
+    for (auto& x : m_state->xrefs)
+        m_state->retiredXrefs.push_back(std::move(x));
+    m_state->xrefs.clear();
     for (KoDbObjectId& id : m_state->tables)
         id.setNull();
     m_state->nod.setNull();

@@ -177,8 +177,16 @@ private:
     std::size_t m_count = 0;
 };
 
+// A drawing loaded for an external reference, owned by the drawing that resolved it.
+struct KoDbLoadedXref {
+    std::string file; // as the file system names it, to find a drawing referenced again
+    std::unique_ptr<KoDbDatabase> db;
+};
+
 struct KoDbDatabaseState {
     KoDbStubTable stubs;
+    std::vector<KoDbLoadedXref> xrefs;
+    std::vector<KoDbLoadedXref> retiredXrefs; // of contents given away; ids into them stay safe
     std::vector<KoDbStubTable> retired; // stubs of contents given away
     std::uint64_t handseed = 1;
     std::int64_t serial = 0; // names the database in entity names
@@ -334,6 +342,12 @@ inline bool filesLiveOnly(const KoDbDwgFiler* f)
 {
     return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;
 }
+} // namespace kohost
+
+namespace kohost {
+// Clones source's model space into the block of dest, with the records and named objects its
+// entities need (dest's own records win on a name); context is the deep-clone context to report.
+Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDbDatabase* source, int context);
 } // namespace kohost
 
 namespace kohost {

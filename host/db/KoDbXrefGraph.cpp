@@ -89,8 +89,10 @@ void addReferences(KoDbXrefGraph& graph, KoDbXrefGraphNode* from, const KoDbData
         KoDbXrefGraphNode* node = xdb ? graph.xrefNode(xdb) : nullptr;
         const bool isNew = !node;
         if (isNew) {
-            node = new KoDbXrefGraphNode(btr->name().c_str(), id, xdb,
-                                         xdb ? KoDb::kXrfResolved : KoDb::kXrfFileNotFound);
+            const auto status = xdb                                   ? KoDb::kXrfResolved
+                                : btr->xrefStatus() == KoDb::kXrfUnresolved ? KoDb::kXrfUnresolved
+                                                                            : KoDb::kXrfFileNotFound;
+            node = new KoDbXrefGraphNode(btr->name().c_str(), id, xdb, status);
             graph.addNode(node);
         }
         from->setEdgeTo(node);
@@ -103,11 +105,17 @@ void addReferences(KoDbXrefGraph& graph, KoDbXrefGraphNode* from, const KoDbData
 
 Kova::ErrorStatus kodbGetHostDwgXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph, bool includeGhosts)
 {
-    graph.reset();
-    if (!db)
+    if (!db) {
+        graph.reset();
         return Kova::eNoDatabase;
-    auto* root = new KoDbXrefGraphNode(L"", KoDbObjectId(), db, KoDb::kXrfResolved);
-    graph.addNode(root);
+    }
+    // A caller's own root node for db, with nothing below it yet, is kept: callers hold on to it.
+    KoDbXrefGraphNode* root = graph.rootNode();
+    if (!root || root->database() != db || graph.numNodes() != 1 || root->numOut() != 0) {
+        graph.reset();
+        root = new KoDbXrefGraphNode(L"", KoDbObjectId(), db, KoDb::kXrfResolved);
+        graph.addNode(root);
+    }
     addReferences(graph, root, db, includeGhosts);
     return Kova::eOk;
 }

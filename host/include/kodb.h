@@ -39,6 +39,7 @@
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
 #include "db/KoDbXrecord.h"
+#include "db/KoDbXref.h"
 #include "db/KoDbXrefGraph.h"
 #include "db/KoRxObjectArray.h"
 #include "db/entities/KoDbEntities.h"

@@ -51,11 +51,15 @@ public:
     Kova::ErrorStatus setIsFromOverlayReference(bool overlaid);
     std::wstring pathName() const { return m_pathName; }
     Kova::ErrorStatus setPathName(const wchar_t* path);
-    // The loaded drawing of the reference (not owned; null when unloaded).
+    // The loaded drawing of the reference (not owned: the drawing that resolved it keeps it; null
+    // when not loaded). Neither is filed: a drawing read back resolves its references anew.
     KoDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     void setXrefDatabase(KoDbDatabase* db) { m_xrefDb = db; }
-    // 0 not a reference, 1 resolved, 2 unloaded, 3 unresolved.
+    // 0 not a reference, 1 resolved, 2 unloaded, 3 not resolved yet, 4 its file not found, 5 its
+    // file could not be read (KoDb::XrefStatus).
     int xrefStatus() const;
+    // What the last resolving found; a loaded drawing always counts as resolved.
+    void kohostSetXrefStatus(int status) { m_xrefStatus = static_cast<std::int8_t>(status); }
 
     // Units of the block when inserted into another drawing (INSUNITS codes).
     std::int16_t blockInsertUnits() const { return m_insertUnits; }
@@ -80,6 +84,7 @@ private:
     KoDbDatabase* m_xrefDb = nullptr;
     std::int16_t m_insertUnits = 0;
     bool m_overlaid = false;
+    std::int8_t m_xrefStatus = 0;
 };
 
 class KoDbBlockTableRecordIterator {

@@ -1,5 +1,6 @@
 // The module as the host sees it: a library loaded through the dynamic linker.
 #include "App/OxaCoreApp.h"
+#include "Utils/LispImp.h"
 #include "HostSession.h"
 #include "KoText.h"
 #include "OxaAppDictionary.h"
@@ -8,6 +9,7 @@
 #include "ed/KoEdUIContext.h"
 #include "OxaBaseServices.h"
 #include "OxaRmStrings.h"
+#include "ed/KoEdScript.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
@@ -87,6 +89,44 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_FALSE(services->has(L"OxaCoreServices"));
     EXPECT_FALSE(services->has(OxaAppEditorServices::serviceName()));
     EXPECT_TRUE(kohost::objectContextMenusFor(KoDbEntity::desc()).empty());
+}
+
+TEST_F(ModuleLoadTest, ItsScriptFunctionsLiveInTheDocumentWhileItRuns)
+{
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    const std::wstring path = kohost::fromUtf8(OXACORE_MODULE);
+    ASSERT_TRUE(linker->loadModule(path.c_str()));
+
+    std::wstring error;
+    resbuf* result = kohost::evaluateScript(L"(OxaDisplayConfigCurrent)", error);
+    EXPECT_TRUE(error.empty()) << kohost::toUtf8(error);
+    EXPECT_EQ(kohost::scriptValueText(result), L"nil");
+    koutRelRb(result);
+    // A wrong argument is ignored.
+    result = kohost::evaluateScript(L"(wuv_endcheckin_message \"x\")", error);
+    EXPECT_TRUE(error.empty()) << kohost::toUtf8(error);
+    koutRelRb(result);
+
+    ASSERT_TRUE(linker->unlockApplication(linker->appIdOf(L"OxaCore")));
+    ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
+}
+
+TEST_F(ModuleLoadTest, UnloadingTheFunctionsUndefinesThemInTheDocument)
+{
+    LispImp lisp;
+    std::wstring error;
+    auto defined = [&error](const wchar_t* expr) {
+        error.clear();
+        koutRelRb(kohost::evaluateScript(expr, error));
+        return error.empty();
+    };
+    EXPECT_FALSE(defined(L"(OxaDisplayConfigCurrent)"));
+    EXPECT_EQ(lisp.loadFunc(), 1);
+    EXPECT_TRUE(defined(L"(OxaDisplayConfigCurrent)"));
+    EXPECT_TRUE(defined(L"(wuv_endcheckin_message 5)"));
+    EXPECT_EQ(lisp.unloadFunc(), 1);
+    EXPECT_FALSE(defined(L"(OxaDisplayConfigCurrent)"));
+    EXPECT_FALSE(defined(L"(wuv_endcheckin_message 5)"));
 }
 
 } // namespace

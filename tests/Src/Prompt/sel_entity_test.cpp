@@ -1,6 +1,8 @@
 // The entity prompt: its pick loop through the host's scripted input, and its rollover
 // highlighting of the objects it would take.
 #include "Prompt/OxaUiPrEntity.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/select/KoEdInputPointManager.h"
 #include "ed/select/KoEdSelection.h"
 #include "sel_fixture.h"
@@ -43,6 +45,12 @@ TEST_F(EntityPromptTest, PicksUntilAnAllowedObjectOrAnEnd)
              p.addAllowedClass(PrTestDoor::desc());
          },
          {L"shape", L"^C"}, OxaUiPr::eCancel, nullptr, {L"11840:PrTestWall, PrTestDoor"}, 2, 0},
+        {"host classes by their display names",
+         [](OxaUiPrEntity& p) {
+             p.addAllowedClass(KoDbLine::desc());
+             p.addAllowedClass(KoDbCircle::desc());
+         },
+         {L"door", L"^C"}, OxaUiPr::eCancel, nullptr, {L"11840:Line, Circle"}, 2, 0},
         {"short message",
          [](OxaUiPrEntity& p) {
              p.addAllowedClass(PrTestWall::desc());

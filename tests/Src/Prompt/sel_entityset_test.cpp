@@ -19,32 +19,6 @@ public:
         SelPromptSession::SetUp();
         addSampleObjects();
     }
-    // The host's pick-first set, as a user selects before a command.
-    void preselect(const KoDbObjectIdArray& ids)
-    {
-        kods_name ss = {0, 0};
-        koedSSAdd(nullptr, nullptr, ss);
-        for (int i = 0; i < ids.length(); ++i) {
-            kods_name e;
-            ASSERT_EQ(kodbGetKodsName(e, ids[i]), Kova::eOk);
-            koedSSAdd(e, ss, ss);
-        }
-        koedSSSetFirst(ss, nullptr);
-        koedSSFree(ss);
-    }
-    static int pickfirstCount()
-    {
-        resbuf* set = nullptr;
-        koedSSGetFirst(nullptr, &set);
-        std::int32_t n = 0;
-        if (set)
-            koedSSLength(set->resval.rlname, &n);
-        if (set) {
-            koedSSFree(set->resval.rlname);
-            koutRelRb(set);
-        }
-        return n;
-    }
     static std::set<KoDbObjectId> asSet(const KoDbObjectIdArray& a)
     {
         return std::set<KoDbObjectId>(a.asArrayPtr(), a.asArrayPtr() + a.length());

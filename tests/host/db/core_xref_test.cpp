@@ -1,6 +1,11 @@
 #include "core_fixture.h"
 
+#include "KoText.h"
+
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +56,207 @@ TEST_F(DbCore, ReferenceGraphHasTheHostFirstAndEveryReferencedDrawingOnce)
     EXPECT_TRUE(root->isMarkedAs(1));
     graph.clearAllMarks(1);
     EXPECT_FALSE(root->isMarkedAs(1));
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The object behind an id without opening it: the checks read several at once.
+template <class T>
+T* peekAt(KoDbObjectId id)
+{
+    return id.isValid() ? T::cast(id.stub()->object) : nullptr;
+}
+
+// Drawings on disk in a folder of the test's own.
+class XrefFiles : public DbCore {
+protected:
+    void SetUp() override
+    {
+        DbCore::SetUp();
+        dir = fs::temp_directory_path() / ("koxref-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+    }
+    void TearDown() override
+    {
+        DbCore::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::wstring at(const char* name) const { return (dir / name).wstring(); }
+
+    // A drawing with a layer, a line on it, references to the given paths, saved as `file`.
+    void writeDrawing(const char* file, const wchar_t* layer, std::vector<std::pair<const wchar_t*, std::wstring>> refs = {})
+    {
+        KoDbDatabase d(true, true);
+        KoDbObjectId layerId;
+        {
+            KoDbObjectPointer<KoDbLayerTable> lt(d.layerTableId(), KoDb::kForWrite);
+            auto* rec = new KoDbLayerTableRecord();
+            rec->setName(layer);
+            ASSERT_EQ(lt->add(layerId, rec), Kova::eOk);
+            rec->close();
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(d.modelSpaceId(), KoDb::kForWrite);
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        line->setDatabaseDefaults(&d);
+        line->setLayer(layerId);
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+        ms.close();
+        for (const auto& [name, path] : refs) {
+            KoDbObjectId block;
+            kodbAttachXref(&d, path.c_str(), name, block);
+            ASSERT_FALSE(block.isNull());
+            KoDbObjectPointer<KoDbBlockTableRecord> space(d.modelSpaceId(), KoDb::kForWrite);
+            auto* ref = new KoDbBlockReference(KoGePoint3d(5, 0, 0), block);
+            ref->setDatabaseDefaults(&d);
+            ASSERT_EQ(space->appendKoDbEntity(ref), Kova::eOk);
+            ref->close();
+        }
+        ASSERT_EQ(d.saveAs(at(file).c_str()), Kova::eOk);
+    }
+
+    KoDbDatabase* open(const char* file)
+    {
+        auto* d = new KoDbDatabase(false, true);
+        EXPECT_EQ(d->readDwgFile(at(file).c_str()), Kova::eOk);
+        return d;
+    }
+
+    static const KoDbBlockTableRecord* block(KoDbDatabase* d, const wchar_t* name)
+    {
+        KoDbObjectPointer<KoDbBlockTable> bt(d->blockTableId(), KoDb::kForRead);
+        KoDbObjectId id;
+        return bt->getAt(name, id) == Kova::eOk ? peekAt<KoDbBlockTableRecord>(id) : nullptr;
+    }
+
+    // Layer names of the entities of a block, in order.
+    static std::vector<std::wstring> layersIn(const KoDbBlockTableRecord* b)
+    {
+        std::vector<std::wstring> names;
+        for (const KoDbObjectId& id : b->entityIds())
+            if (const auto* e = peekAt<KoDbEntity>(id))
+                names.push_back(e->layer());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(XrefFiles, ReferencesResolveFromDiskEachFileOnceAndMissingOnesAreTold)
+{
+    writeDrawing("grid.dwg", L"Grid");
+    // One path relative to the referencing drawing, one whose folder is wrong but whose file is beside it.
+    writeDrawing("plan.dwg", L"Walls", {{L"Grid", L"grid.dwg"}});
+    writeDrawing("site.dwg", L"Site", {{L"Grid", L"/nowhere/grid.dwg"}});
+    writeDrawing("host.dwg", L"Host", {{L"Plan", L"plan.dwg"}, {L"Site", at("site.dwg")}, {L"Gone", L"sub/gone.dwg"}});
+
+    std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+    // A drawing read back has its references still to resolve.
+    EXPECT_EQ(block(host.get(), L"Plan")->xrefStatus(), KoDb::kXrfUnreferenced);
+    EXPECT_EQ(kodbResolveXrefs(host.get()), Kova::eFileNotFound);
+    struct Want {
+        const wchar_t* name;
+        int status;
+    };
+    for (const Want& w : {Want{L"Plan", KoDb::kXrfResolved}, Want{L"Site", KoDb::kXrfResolved},
+                          Want{L"Gone", KoDb::kXrfFileNotFound}})
+        EXPECT_EQ(block(host.get(), w.name)->xrefStatus(), w.status) << kohost::toUtf8(w.name);
+    KoDbDatabase* plan = block(host.get(), L"Plan")->xrefDatabase();
+    KoDbDatabase* site = block(host.get(), L"Site")->xrefDatabase();
+    ASSERT_TRUE(plan && site);
+    EXPECT_EQ(block(plan, L"Grid")->xrefDatabase(), block(site, L"Grid")->xrefDatabase());
+    EXPECT_EQ(block(block(plan, L"Grid")->xrefDatabase(), L"*Model_Space")->entityIds().length(), 1);
+
+    KoDbXrefGraph graph;
+    ASSERT_EQ(kodbGetHostDwgXrefGraph(host.get(), graph, true), Kova::eOk);
+    EXPECT_EQ(graph.numNodes(), 5);
+    EXPECT_EQ(graph.xrefNode(L"Grid")->numIn(), 2);
+    EXPECT_EQ(graph.xrefNode(L"Gone")->xrefStatus(), KoDb::kXrfFileNotFound);
+    // Resolving again loads nothing twice and still tells of the missing one.
+    EXPECT_EQ(kodbResolveXrefs(host.get()), Kova::eFileNotFound);
+    EXPECT_EQ(block(host.get(), L"Plan")->xrefDatabase(), plan);
+}
+
+TEST_F(XrefFiles, DrawingsReferencingEachOtherResolveToACycleThatEnds)
+{
+    writeDrawing("b.dwg", L"B", {{L"A", L"a.dwg"}});
+    writeDrawing("a.dwg", L"A", {{L"B", L"b.dwg"}});
+    std::unique_ptr<KoDbDatabase> a(open("a.dwg"));
+    ASSERT_EQ(kodbResolveXrefs(a.get()), Kova::eOk);
+    KoDbDatabase* b = block(a.get(), L"B")->xrefDatabase();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(block(b, L"A")->xrefDatabase(), a.get());
+    KoDbXrefGraph graph;
+    ASSERT_EQ(kodbGetHostDwgXrefGraph(a.get(), graph), Kova::eOk);
+    EXPECT_EQ(graph.numNodes(), 2);
+    EXPECT_EQ(graph.rootNode()->numIn(), 1);
+    // Binding brings B in; B's way back to A stays a reference.
+    ASSERT_EQ(kodbBindXref(a.get(), L"B", false), Kova::eOk);
+    EXPECT_FALSE(block(a.get(), L"B")->isFromExternalReference());
+    EXPECT_TRUE(block(a.get(), L"B$0$A")->isFromExternalReference());
+}
+
+TEST_F(XrefFiles, BindRenamesTheReferencedSymbolsInsertKeepsTheirNames)
+{
+    writeDrawing("grid.dwg", L"Grid");
+    writeDrawing("plan.dwg", L"Walls", {{L"Grid", L"grid.dwg"}});
+    struct Case {
+        bool insert;
+        std::vector<std::wstring> planLayers; // of the entities of the bound block "Plan"
+        const wchar_t* gridBlock;
+        const wchar_t* gridLayer;
+    };
+    const Case cases[] = {
+        {false, {L"Plan$0$Walls", L"0"}, L"Plan$0$Grid", L"Plan$0$Grid$0$Grid"},
+        {true, {L"Walls", L"0"}, L"Grid", L"Grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insert ? "insert" : "bind");
+        // The host has a layer of the referenced drawing's name: inserting uses the host's.
+        writeDrawing("host.dwg", L"Walls", {{L"Plan", L"plan.dwg"}});
+        std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+        ASSERT_EQ(kodbResolveXrefs(host.get()), Kova::eOk);
+        const auto size = fs::file_size(dir / "plan.dwg");
+        ASSERT_EQ(kodbBindXref(host.get(), L"plan", c.insert), Kova::eOk);
+
+        const KoDbBlockTableRecord* plan = block(host.get(), L"Plan");
+        ASSERT_NE(plan, nullptr);
+        EXPECT_FALSE(plan->isFromExternalReference());
+        EXPECT_EQ(layersIn(plan), c.planLayers);
+        const KoDbBlockTableRecord* grid = block(host.get(), c.gridBlock);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->isFromExternalReference());
+        EXPECT_EQ(layersIn(grid), std::vector<std::wstring>{c.gridLayer});
+        KoDbObjectPointer<KoDbLayerTable> layers(host->layerTableId(), KoDb::kForRead);
+        EXPECT_EQ(layers->has(L"Plan$0$Walls"), !c.insert);
+        EXPECT_EQ(fs::file_size(dir / "plan.dwg"), size);
+        // The bound drawing survives its own save and read.
+        layers.close();
+        ASSERT_EQ(host->saveAs(at("bound.dwg").c_str()), Kova::eOk);
+        std::unique_ptr<KoDbDatabase> back(open("bound.dwg"));
+        EXPECT_EQ(layersIn(block(back.get(), L"Plan")), c.planLayers);
+    }
+}
+
+TEST_F(XrefFiles, BindRefusesWhatItCannotBind)
+{
+    writeDrawing("host.dwg", L"Host", {{L"Gone", L"gone.dwg"}});
+    std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+    const std::pair<const wchar_t*, Kova::ErrorStatus> cases[] = {
+        {L"Nothing", Kova::eKeyNotFound},
+        {L"*Model_Space", Kova::eInvalidInput},
+        {L"Gone", Kova::eFileNotFound},
+    };
+    for (const auto& [name, status] : cases)
+        EXPECT_EQ(kodbBindXref(host.get(), name, false), status) << kohost::toUtf8(name);
+    EXPECT_TRUE(block(host.get(), L"Gone")->isFromExternalReference());
 }
 
 } // namespace

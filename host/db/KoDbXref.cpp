@@ -1,0 +1,257 @@
+#include "db/KoDbXref.h"
+
+#include "KoDbInternal.h"
+#include "KoText.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDimStyleTable.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbTextStyleTable.h"
+#include "db/KoDbXrefGraph.h"
+#include "win/KoWinFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+using kohost::peek;
+
+namespace {
+
+// The folder a drawing's references are taken from: that of its own file, else the current one.
+fs::path folderOf(const KoDbDatabase* db)
+{
+    std::error_code ec;
+    if (!db->filename().empty())
+        return fs::path(kohost::nativePathUtf8(db->filename().c_str())).parent_path();
+    return fs::current_path(ec);
+}
+
+std::string fileKey(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return (ec ? p : c).string();
+}
+
+// The file a reference path names, tried as given, beside the referencing drawing, then by name.
+bool locate(const std::wstring& refPath, const fs::path& folder, fs::path& found)
+{
+    const fs::path given(kohost::nativePathUtf8(refPath.c_str()));
+    std::vector<fs::path> tries;
+    if (given.is_absolute())
+        tries.push_back(given);
+    else
+        tries.push_back(folder / given);
+    tries.push_back(folder / given.filename());
+    for (const fs::path& p : tries) {
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) {
+            found = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<KoDbObjectId> xrefBlocks(const KoDbDatabase* db)
+{
+    std::vector<KoDbObjectId> ids;
+    if (const auto* bt = peek<KoDbBlockTable>(db->blockTableId()))
+        for (const KoDbObjectId& id : bt->recordIds())
+            if (const auto* btr = peek<KoDbBlockTableRecord>(id); btr && !id.isErased() && btr->isFromExternalReference())
+                ids.push_back(id);
+    return ids;
+}
+
+// The drawings on the way from the drawing being resolved down to the one at hand.
+struct ResolvePath {
+    KoDbDatabase* root;
+    std::vector<std::pair<std::string, KoDbDatabase*>> chain;
+};
+
+Kova::ErrorStatus resolveIn(KoDbDatabase* db, ResolvePath& path)
+{
+    Kova::ErrorStatus first = Kova::eOk;
+    auto note = [&first](Kova::ErrorStatus es) {
+        if (first == Kova::eOk)
+            first = es;
+    };
+    auto& loaded = path.root->kohostState().xrefs;
+    for (const KoDbObjectId& id : xrefBlocks(db)) {
+        auto* btr = peek<KoDbBlockTableRecord>(id);
+        if (btr->xrefDatabase())
+            continue;
+        fs::path file;
+        if (!locate(btr->pathName(), folderOf(db), file)) {
+            btr->kohostSetXrefStatus(KoDb::kXrfFileNotFound);
+            note(Kova::eFileNotFound);
+            continue;
+        }
+        const std::string key = fileKey(file);
+        auto onPath = std::find_if(path.chain.begin(), path.chain.end(), [&](const auto& c) { return c.first == key; });
+        if (onPath != path.chain.end()) {
+            btr->setXrefDatabase(onPath->second);
+            continue;
+        }
+        auto known = std::find_if(loaded.begin(), loaded.end(), [&](const auto& x) { return x.file == key; });
+        if (known != loaded.end()) {
+            btr->setXrefDatabase(known->db.get());
+            continue;
+        }
+        auto xdb = std::make_unique<KoDbDatabase>(false, true);
+        const Kova::ErrorStatus es = xdb->readDwgFile(kohost::fromUtf8(file.string()).c_str());
+        if (es != Kova::eOk) {
+            btr->kohostSetXrefStatus(KoDb::kXrfUnresolved);
+            note(es);
+            continue;
+        }
+        KoDbDatabase* x = xdb.get();
+        loaded.push_back({key, std::move(xdb)});
+        btr->setXrefDatabase(x);
+        path.chain.emplace_back(key, x);
+        note(resolveIn(x, path));
+        path.chain.pop_back();
+    }
+    return first;
+}
+
+bool isDependent(int slot, const KoDbDatabase* db, KoDbObjectId id)
+{
+    if (slot == kohost::kLayerSlot)
+        return id != db->layerZero();
+    if (slot == kohost::kLinetypeSlot)
+        return id != db->byLayerLinetype() && id != db->byBlockLinetype() && id != db->continuousLinetype();
+    if (slot == kohost::kBlockSlot) {
+        const auto* btr = peek<KoDbBlockTableRecord>(id);
+        return btr && !btr->isLayout() && !btr->isAnonymous();
+    }
+    return true;
+}
+
+bool nameTaken(const KoDbDatabase* db, int slot, const std::wstring& name)
+{
+    const auto* t = peek<KoDbSymbolTable>(db->kohostState().tables[slot]);
+    return t && t->has(name.c_str());
+}
+
+// Bound symbols are named after the reference, numbered past what either drawing already has.
+void renameDependents(KoDbDatabase* copy, const std::wstring& xrefName, const KoDbDatabase* host)
+{
+    for (int slot : {kohost::kBlockSlot, kohost::kLayerSlot, kohost::kLinetypeSlot, kohost::kTextStyleSlot,
+                     kohost::kDimStyleSlot}) {
+        const auto* t = peek<KoDbSymbolTable>(copy->kohostState().tables[slot]);
+        if (!t)
+            continue;
+        const KoDbObjectIdArray ids = t->recordIds();
+        for (const KoDbObjectId& id : ids) {
+            if (id.isErased() || !isDependent(slot, copy, id))
+                continue;
+            KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForWrite);
+            if (rec.openStatus() != Kova::eOk)
+                continue;
+            std::wstring name;
+            for (int n = 0;; ++n) {
+                name = xrefName + L"$" + std::to_wstring(n) + L"$" + rec->name();
+                if (!nameTaken(host, slot, name) && !nameTaken(copy, slot, name))
+                    break;
+            }
+            rec->setName(name.c_str());
+        }
+    }
+}
+
+Kova::ErrorStatus bindInto(KoDbDatabase* db, KoDbObjectId blockId, bool insert, std::vector<const KoDbDatabase*>& path)
+{
+    auto* btr = peek<KoDbBlockTableRecord>(blockId);
+    KoDbDatabase* xdb = btr ? btr->xrefDatabase() : nullptr;
+    if (!xdb)
+        return Kova::eFileNotFound;
+    // A reference back to a drawing being bound cannot become a part of itself.
+    if (std::find(path.begin(), path.end(), xdb) != path.end())
+        return Kova::eOk;
+    const std::wstring xrefName = btr->name();
+    // The referenced drawing itself stays as it is; a copy is what joins db.
+    KoDbDatabase* raw = nullptr;
+    if (Kova::ErrorStatus es = xdb->wblock(raw))
+        return es;
+    std::unique_ptr<KoDbDatabase> copy(raw);
+    // The copy keeps handles: its reference blocks lead where the original's do.
+    for (const KoDbObjectId& id : xrefBlocks(copy.get())) {
+        KoDbObjectId orig;
+        if (xdb->getObjectId(orig, false, id.handle()) == Kova::eOk)
+            if (const auto* o = peek<KoDbBlockTableRecord>(orig))
+                peek<KoDbBlockTableRecord>(id)->setXrefDatabase(o->xrefDatabase());
+    }
+    if (!insert)
+        renameDependents(copy.get(), xrefName, db);
+    path.push_back(xdb);
+    for (const KoDbObjectId& id : xrefBlocks(copy.get()))
+        if (Kova::ErrorStatus es = bindInto(copy.get(), id, insert, path)) {
+            path.pop_back();
+            return es;
+        }
+    path.pop_back();
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+        if (block.openStatus() != Kova::eOk)
+            return block.openStatus();
+        block->setPathName(L"");
+        block->setXrefDatabase(nullptr);
+        block->kohostSetXrefStatus(KoDb::kXrfNotAnXref);
+        block->setOrigin(copy->headerVars().getPoint(L"INSBASE"));
+    }
+    return kohost::insertIntoBlock(db, blockId, copy.get(), insert ? KoDb::kDcXrefInsert : KoDb::kDcXrefBind);
+}
+
+} // namespace
+
+Kova::ErrorStatus kodbAttachXref(KoDbDatabase* db, const wchar_t* path, const wchar_t* name, KoDbObjectId& blockId)
+{
+    blockId.setNull();
+    if (!db || !path || !*path)
+        return Kova::eInvalidInput;
+    if (!kohost::validSymbolName(name))
+        return Kova::eInvalidBlockName;
+    if (nameTaken(db, kohost::kBlockSlot, name))
+        return Kova::eDuplicateRecordName;
+    auto* btr = new KoDbBlockTableRecord();
+    btr->setName(name);
+    btr->setPathName(path);
+    if (Kova::ErrorStatus es = kohost::addRecord(db, kohost::kBlockSlot, btr, blockId))
+        return es;
+    return kodbResolveXrefs(db);
+}
+
+Kova::ErrorStatus kodbResolveXrefs(KoDbDatabase* db)
+{
+    if (!db)
+        return Kova::eNoDatabase;
+    ResolvePath path{db, {}};
+    if (!db->filename().empty())
+        path.chain.emplace_back(fileKey(kohost::nativePathUtf8(db->filename().c_str())), db);
+    return resolveIn(db, path);
+}
+
+Kova::ErrorStatus kodbBindXref(KoDbDatabase* db, const wchar_t* name, bool insert)
+{
+    if (!db)
+        return Kova::eNoDatabase;
+    if (!name)
+        return Kova::eInvalidInput;
+    const auto* bt = peek<KoDbBlockTable>(db->blockTableId());
+    KoDbObjectId id;
+    if (!bt || bt->getAt(name, id) != Kova::eOk)
+        return Kova::eKeyNotFound;
+    const auto* btr = peek<KoDbBlockTableRecord>(id);
+    if (!btr || !btr->isFromExternalReference())
+        return Kova::eInvalidInput;
+    if (!btr->xrefDatabase())
+        kodbResolveXrefs(db);
+    std::vector<const KoDbDatabase*> path{db};
+    return bindInto(db, id, insert, path);
+}
