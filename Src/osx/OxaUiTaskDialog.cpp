@@ -20,8 +20,12 @@ std::filesystem::path resourceFolder()
     const DWORD n = GetModuleFileNameW(self, name.data(), static_cast<DWORD>(name.size()));
     if (n == 0 || n >= name.size())
         return {};
-    const std::filesystem::path binary(kohost::toUtf8(std::wstring(name.data(), n)));
-    return binary.parent_path().parent_path() / "share" / "OxaCore";
+    std::error_code ec;
+    const std::filesystem::path binary =
+        std::filesystem::absolute(kohost::toUtf8(std::wstring(name.data(), n)), ec);
+    if (ec)
+        return {};
+    return binary.lexically_normal().parent_path().parent_path() / "share" / "OxaCore";
 }
 
 } // namespace
