@@ -193,22 +193,23 @@ Kova::ErrorStatus OxaAppHul::unRegisterCommands()
     return stack->removeGroup(appName());
 }
 
-Kova::ErrorStatus OxaAppHul::registerDelayedCommands()
+Kova::ErrorStatus OxaAppHul::forEachCommandObject(void (OxaUiCmd::*operation)())
 {
     if (!hostCommandStack() || !hubCommandManager())
         return Kova::eInvalidInput;
     for (OxaUiCmd* cmd : m_cmdObjects)
-        cmd->registerDelayedCommands();
+        (cmd->*operation)();
     return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppHul::registerDelayedCommands()
+{
+    return forEachCommandObject(&OxaUiCmd::registerDelayedCommands);
 }
 
 Kova::ErrorStatus OxaAppHul::unRegisterDelayedCommands()
 {
-    if (!hostCommandStack() || !hubCommandManager())
-        return Kova::eInvalidInput;
-    for (OxaUiCmd* cmd : m_cmdObjects)
-        cmd->unregisterDelayedCommands();
-    return Kova::eOk;
+    return forEachCommandObject(&OxaUiCmd::unregisterDelayedCommands);
 }
 
 void OxaAppHul::grabCommandInfoFromRegistry()

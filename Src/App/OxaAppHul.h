@@ -76,6 +76,8 @@ class OXACORE_EXPORT OxaAppHul : public OxaAppNol {
 
 private:
     void init();
+    // The operation on every command object, in order; eInvalidInput as registerCommands.
+    Kova::ErrorStatus forEachCommandObject(void (OxaUiCmd::*operation)());
     // The full path of a help file, or the name unchanged when the host does not find it.
     OxaRmCString resolveHelpFile(const OxaRmCString& name) const;
 

@@ -120,7 +120,3 @@ Kova::ErrorStatus kodbGetHostDwgXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph
     return Kova::eOk;
 }
 
-Kova::ErrorStatus koedGetCurDwgXrefGraph(KoDbXrefGraph& graph, bool includeGhosts)
-{
-    return kodbGetHostDwgXrefGraph(kodbHostApplicationServices()->workingDatabase(), graph, includeGhosts);
-}

@@ -83,5 +83,5 @@ private:
 // its external-reference blocks name, nested drawings too. Unresolved references appear with their
 // status when includeGhosts.
 Kova::ErrorStatus kodbGetHostDwgXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph, bool includeGhosts = false);
-// The graph of the working database (the editor's current drawing).
+// The graph of the editor's current drawing (ed/KoEdXref.h).
 Kova::ErrorStatus koedGetCurDwgXrefGraph(KoDbXrefGraph& graph, bool includeGhosts = false);

@@ -20,6 +20,6 @@ Kova::ErrorStatus koedXrefResolve(KoDbDatabase* db = nullptr, bool quiet = false
 // Binds (insert false) or inserts the reference block `name` (kodbBindXref). The drawing of the
 // reference stays loaded for other references to it.
 Kova::ErrorStatus koedXrefBind(const wchar_t* name, bool insert = false, bool quiet = false, KoDbDatabase* db = nullptr);
-// The reference graph of the current drawing; a graph that already has a root node with a
-// database is filled for that database. Unresolved references too when includeGhosts.
-Kova::ErrorStatus koedGetCurDwgXrefGraph(KoDbXrefGraph& graph, bool includeGhosts = false);
+// koedGetCurDwgXrefGraph (declared with the graph): the reference graph of the current drawing; a
+// graph that already has a root node with a database is filled for that database. Unresolved
+// references too when includeGhosts.
