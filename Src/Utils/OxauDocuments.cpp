@@ -1,7 +1,7 @@
 #include "Utils/OxauDocuments.h"
 
 #include "Utils/OxauFiles.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApDocManager.h"

@@ -2,7 +2,7 @@
 
 #include "OxaBaseUtils.h"
 #include "Utils/OxaFileName.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
