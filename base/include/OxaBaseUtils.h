@@ -9,6 +9,7 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoGeArrays.h"
 
+class KoDbDatabase;
 class KoDbEntity;
 class KoRxClass;
 class KoRxClass;
@@ -53,6 +54,10 @@ OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
 // false with an empty text when the host cannot format it.
 OXABASE_EXPORT bool angleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
 OXABASE_EXPORT bool doubleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
+// The entry of the drawing's named-object dictionary; the null id when there is none.
+OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name);
+// The drawing was read from a file of a later version than this host writes.
+OXABASE_EXPORT bool isDwgFutureVersion(const KoDbDatabase* db);
 // "Yes" or "No", as the product's messages show a switch.
 OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 

@@ -4,6 +4,8 @@
 #include "OxaRmStrings.h"
 #include "rx/KoRxClass.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -358,6 +360,25 @@ KoRxClass* commonClass(const KoDbObjectIdArray& ids)
             return nullptr;
     }
     return common;
+}
+
+KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbObjectId id;
+    if (!db || !name)
+        return id;
+    KoDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KoDb::kForRead) != Kova::eOk)
+        return id;
+    if (nod->getAt(name, id) != Kova::eOk)
+        id = KoDbObjectId();
+    nod->close();
+    return id;
+}
+
+bool isDwgFutureVersion(const KoDbDatabase* db)
+{
+    return db && db->originalFileVersion() > KoDb::kDwgVersionCurrent;
 }
 
 } // namespace Oxa

@@ -19,6 +19,7 @@
 #include "OxaGripManager.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "ap/KoApDocManager.h"
+#include "ed/select/KoEdInputPointManager.h"
 #include "db/KoDbEntity.h"
 #include "ed/KoEdConstrBarVisibilityPE.h"
 #include "ed/KoEdSysVars.h"
@@ -62,6 +63,9 @@ class AppLifeTest : public AppSession {};
 
 TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
 {
+    // The host's input-point area adds an editor reactor of its own when a document's manager is
+    // first asked for (the document data's input reactor asks): that one belongs to the host.
+    doc()->inputPointManager();
     const Footprint before = Footprint::take();
     EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE || before.dialogParams);
     EXPECT_FALSE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));
