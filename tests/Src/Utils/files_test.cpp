@@ -4,6 +4,8 @@
 #include "Utils/OxaFileName.h"
 #include "Utils/OxauFiles.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "kodb.h"
 #include "ed/KoEdFindFile.h"
 #include "win/KoRegistry.h"
 
@@ -220,6 +222,41 @@ TEST_F(FilesTest, ReadOnlyReasons)
     errno = EACCES;
     EXPECT_FALSE(Oxau::isDwgReadOnly(side.get(), &reason));
     EXPECT_EQ(reason, Oxau::kNotReadOnly);
+}
+
+TEST_F(FilesTest, DrawingAttachedToAnOpenDrawingIsReadOnly)
+{
+    const fs::path dir = tempDir("xref");
+    const std::wstring refPath = (dir / "ref.dwg").wstring();
+    {
+        KoDbDatabase ref;
+        ASSERT_EQ(ref.saveAs(refPath.c_str()), Kova::eOk);
+    }
+    auto side = std::make_unique<KoDbDatabase>(false, true);
+    ASSERT_EQ(side->readDwgFile(refPath.c_str()), Kova::eOk);
+    Oxau::ReadOnlyReason reason = Oxau::kAccessDenied;
+    EXPECT_FALSE(Oxau::isDwgReadOnly(side.get(), &reason));
+    EXPECT_EQ(reason, Oxau::kNotReadOnly);
+
+    // The open drawing names the file in a reference block, in the other separator.
+    std::wstring named = refPath;
+    for (wchar_t& c : named)
+        if (c == L'/')
+            c = L'\\';
+    auto* block = new KoDbBlockTableRecord();
+    block->setName(L"REF");
+    block->setPathName(named.c_str());
+    KoDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KoDb::kForWrite), Kova::eOk);
+    ASSERT_EQ(table->add(block), Kova::eOk);
+    block->close();
+    table->close();
+    KoDbDatabase* working = kodbHostApplicationServices()->workingDatabase();
+    EXPECT_TRUE(Oxau::isDwgReadOnly(side.get(), &reason));
+    EXPECT_EQ(reason, Oxau::kXrefdIntoOpenDrawing);
+    EXPECT_EQ(kodbHostApplicationServices()->workingDatabase(), working);
+    EXPECT_TRUE(Oxau::isXrefdInto(refPath.c_str(), side.get(), db()));
+    EXPECT_FALSE(Oxau::isXrefdInto(refPath.c_str(), side.get(), nullptr));
 }
 
 TEST_F(FilesTest, DrawingFileNamesAndScratchTest)
