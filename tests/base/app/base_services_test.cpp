@@ -55,7 +55,8 @@ TEST_F(OxaBaseServicesTest, LivesWhileAnyApplicationDependsOnIt)
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->database(), db());
     EXPECT_FALSE(packet->dwgInFieldsTriggered());
-    EXPECT_EQ(hub->objRelGraph(db()), nullptr);
+    ASSERT_NE(hub->objRelGraph(db()), nullptr);
+    EXPECT_EQ(hub->objRelGraph(db()), packet->objRelGraph());
     std::vector<OxaDatabaseData*> all;
     hub->getAllDatabaseData(all);
     EXPECT_EQ(all, (std::vector<OxaDatabaseData*>{packet}));
