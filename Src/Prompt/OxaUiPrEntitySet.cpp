@@ -5,10 +5,12 @@
 #include "OxaBaseUtils.h"
 #include "OxaResbufList.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
@@ -36,6 +38,8 @@ constexpr unsigned int kMsgLockedCount = 11887;
 constexpr unsigned int kMsgWrongClassOne = 11888;
 constexpr unsigned int kMsgLockedOne = 11889;
 constexpr unsigned int kMsgSingleOnly = 11890;
+constexpr unsigned int kMsgOutsideWorkSetOne = 11916;
+constexpr unsigned int kMsgOutsideWorkSetCount = 11917;
 constexpr unsigned int kMsgClassificationOne = 11918;
 constexpr unsigned int kMsgClassificationCount = 11919;
 
@@ -257,8 +261,15 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
         cleanPickfirstSet();
         return false;
     }
-    // The host keeps no long transactions, so no object can lie outside a work set.
-    int wrongClass = 0, locked = 0;
+    // The long transaction of the document, when the work set counts and one runs.
+    KoDbObjectPointer<KoDbLongTransaction> transaction;
+    if (m_filterEntitiesNotInWorkSet && koapLongTransactionManagerPtr()) {
+        const KoDbObjectId transId = koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc());
+        if (!transId.isNull())
+            transaction.open(transId, KoDb::kForRead);
+    }
+    const bool workSetCounts = transaction.openStatus() == Kova::eOk;
+    int wrongClass = 0, locked = 0, outsideWorkSet = 0;
     for (int i = 0; i < n; ++i) {
         KoDbEntity* entity = nullptr;
         const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, pickfirst[i], KoDb::kForRead);
@@ -270,6 +281,8 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
             ++wrongClass;
         else if (m_filterLockedLayers && m_lockedLayerIds.contains(entity->layerId()))
             ++locked;
+        else if (workSetCounts && !transaction->workSetHas(pickfirst[i], false))
+            ++outsideWorkSet;
         else
             m_set.append(pickfirst[i]);
         entity->close();
@@ -277,6 +290,7 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
     koutPrintf(L"\n");
     printCount(wrongClass, kMsgWrongClassOne, kMsgWrongClassCount);
     printCount(locked, kMsgLockedOne, kMsgLockedCount);
+    printCount(outsideWorkSet, kMsgOutsideWorkSetOne, kMsgOutsideWorkSetCount);
     if (n >= 1 && m_set.isEmpty())
         print(kMsgPickfirstEmpty);
     cleanPickfirstSet();

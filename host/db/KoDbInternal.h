@@ -89,7 +89,23 @@ public:
         if (m_classes.size() >= 0xffff)
             return 0;
         m_classes.push_back(cls);
+        m_counts.push_back(0);
         return static_cast<std::uint16_t>(m_classes.size());
+    }
+    // Objects that joined under each slot since its count was cleared.
+    void countInstance(std::uint16_t slot)
+    {
+        if (slot > 0 && slot <= m_counts.size())
+            ++m_counts[slot - 1];
+    }
+    std::uint32_t instances(std::uint16_t slot) const
+    {
+        return slot > 0 && slot <= m_counts.size() ? m_counts[slot - 1] : 0;
+    }
+    void clearInstances(std::uint16_t slot)
+    {
+        if (slot > 0 && slot <= m_counts.size())
+            m_counts[slot - 1] = 0;
     }
     // The class of a slot; null for 0 or a slot never given.
     const KoRxClass* classOfSlot(std::uint16_t slot) const
@@ -120,6 +136,7 @@ public:
     void clear()
     {
         m_classes.clear();
+        m_counts.clear();
         m_dense.clear();
         m_sparse.clear();
         m_count = 0;
@@ -172,6 +189,7 @@ private:
 
     KoDbDatabase* m_db;
     std::vector<const KoRxClass*> m_classes;
+    std::vector<std::uint32_t> m_counts;
     std::vector<std::unique_ptr<Chunk>> m_dense;
     std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
     std::size_t m_count = 0;

@@ -55,6 +55,9 @@ protected:
     }
     KoDbObjectId append(PrTestShape* shape, const wchar_t* layer);
     KoDbObjectId layerId(const wchar_t* name, bool locked = false);
+    // Edits in place: a door of a new block is checked out into the current space; its
+    // clone there is the whole work set of the document's long transaction.
+    KoDbObjectId checkOutDoor();
     void lockLayer(const wchar_t* name, bool locked);
 
     // One object of each test class across the view, from y = 0 up in steps of 5; the last

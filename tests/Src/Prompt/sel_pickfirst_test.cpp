@@ -109,6 +109,39 @@ TEST_F(PickfirstPromptTest, TakesThePickfirstSetWhenItYieldsObjects)
     }
 }
 
+TEST_F(PickfirstPromptTest, OnlyTheWorkSetCountsWhileEditingInPlaceWhenAsked)
+{
+    const KoDbObjectId clone = checkOutDoor();
+    struct Case {
+        bool workSetOnly;
+        std::set<KoDbObjectId> selected;
+        std::vector<std::wstring> messages;
+    } cases[] = {
+        {false, {clone, wall, door}, {}},
+        {true, {clone}, {L"11917:2"}},
+    };
+    for (const Case& c : cases) {
+        preselect({clone, wall, door});
+        clearLog();
+        OxaUiPrEntitySet prompt(L"Select", nullptr);
+        ASSERT_EQ(prompt.setFilterEntitiesNotInWorkSet(c.workSetOnly), Kova::eOk);
+        EXPECT_EQ(prompt.go(), OxaUiPr::eOk);
+        EXPECT_EQ(asSet(prompt.set()), c.selected);
+        EXPECT_EQ(moduleMessages(), c.messages);
+    }
+    preselect({wall, clone});
+    clearLog();
+    OxaUiPrEntitySet prompt(L"Select", nullptr);
+    prompt.setFilterEntitiesNotInWorkSet(true);
+    EXPECT_EQ(prompt.go(), OxaUiPr::eOk);
+    EXPECT_EQ(moduleMessages(), std::vector<std::wstring>{L"11916"});
+
+    // The interactive selection keeps to the work set too.
+    answer({L"ALL", L""});
+    EXPECT_EQ(prompt.go(), OxaUiPr::eOk);
+    EXPECT_EQ(asSet(prompt.set()), std::set<KoDbObjectId>{clone});
+}
+
 TEST_F(PickfirstPromptTest, ASingleObjectPickfirstTestRefusesSeveral)
 {
     OxaUiPrEntitySet prompt;

@@ -247,9 +247,10 @@ TEST_F(DataPacketTest, LayerKeyMenuIsGreyedOnceWithoutLayerKeyStyles)
 
     // A drawing of a later file version is left alone.
     ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
-    OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70")->documentCreated(curDoc());
     OxaDocumentDataOxaCore* later = hub()->getDocumentData(curDoc());
     ASSERT_NE(later, nullptr);
+    // Its activation greyed the item once for it; make it enabled again to see it left alone.
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff="), KoRes::kNorm);
     curDoc()->database()->setOriginalFileVersion(static_cast<KoDb::KoDbDwgVersion>(KoDb::kDwgVersionCurrent + 1));
     later->updateKovaMenu();
     EXPECT_TRUE(enabled());

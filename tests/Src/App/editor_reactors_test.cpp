@@ -1,0 +1,145 @@
+// The hub's reactors keep the documents' and drawings' data in step with the host.
+#include "AppSession.h"
+
+#include "App/OxaBaseEditorReactor.h"
+#include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "App/OxaDocumentDataOxaCore.h"
+#include "KoText.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
+#include "ap/KoApDocManager.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
+#include "ed/select/KoEdSelection.h"
+#include "ed/select/KoEdSelectionSet.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// What a command sees of its document's data while it runs.
+std::function<void()> gDuringCommand;
+void probeCommand()
+{
+    if (gDuringCommand)
+        gDuringCommand();
+}
+
+class EditorReactorsTest : public AppSession {
+protected:
+    void SetUp() override
+    {
+        AppSession::SetUp();
+        ASSERT_EQ(start(), KoRx::kRetOK);
+        hub = OxaCoreServices::service();
+        ASSERT_NE(hub, nullptr);
+    }
+    void TearDown() override
+    {
+        gDuringCommand = nullptr;
+        AppSession::TearDown();
+    }
+    OxaDocumentDataOxaCore* data() { return hub->getDocumentData(curDoc()); }
+    static void defineCommand(const wchar_t* name)
+    {
+        ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand), Kova::eOk);
+    }
+    size_t packetCount()
+    {
+        std::vector<OxaDocumentData*> packets;
+        hub->getAllDocumentData(packets);
+        return packets.size();
+    }
+    OxaCoreServices* hub = nullptr;
+};
+
+TEST_F(EditorReactorsTest, DocumentsGetTheirDataAndLoseItWithThem)
+{
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(packetCount(), 1u);
+    KoApDocument* first = curDoc();
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    ASSERT_NE(second, first);
+    EXPECT_NE(hub->getDocumentData(second), nullptr);
+    EXPECT_EQ(packetCount(), 2u);
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    EXPECT_EQ(packetCount(), 1u);
+    EXPECT_NE(hub->getDocumentData(first), nullptr);
+}
+
+TEST_F(EditorReactorsTest, ARunningCommandIsMarkedInItsDocumentsData)
+{
+    struct Case {
+        const wchar_t* name;
+        std::function<bool(const OxaDocumentDataOxaCore&)> marked;
+    };
+    const Case cases[] = {
+        {L"STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.stretchCommandActive(); }},
+        {L"BREAK", [](const OxaDocumentDataOxaCore& d) { return d.breakCommandActive() && d.baseCurveCommandActive(); }},
+        {L"TRIM", [](const OxaDocumentDataOxaCore& d) { return d.trimExtendCommandActive() && d.baseCurveCommandActive(); }},
+        {L"MREDO", [](const OxaDocumentDataOxaCore& d) { return d.undoCommandActive() && d.redoCommandActive(); }},
+        {L"GRIP_STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.gripCommandActive() && d.gripStretchCommandActive(); }},
+        {L"REFEDIT", [](const OxaDocumentDataOxaCore& d) { return d.refEditCommandActive(); }},
+        {L"UCS", [](const OxaDocumentDataOxaCore& d) { return d.ucsCommandActive(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        defineCommand(c.name);
+        bool seen = false;
+        int level = -1;
+        gDuringCommand = [&] {
+            seen = c.marked(*data());
+            level = data()->commandLevel();
+        };
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(level, 1);
+        // The end clears the marks and the level.
+        EXPECT_FALSE(c.marked(*data()));
+        EXPECT_EQ(data()->commandLevel(), 0);
+    }
+
+    // A command of another name marks nothing.
+    defineCommand(L"OXAPROBE");
+    bool anyMarked = true;
+    gDuringCommand = [&] { anyMarked = data()->stretchCommandActive() || data()->gripCommandActive(); };
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk);
+    EXPECT_FALSE(anyMarked);
+}
+
+TEST_F(EditorReactorsTest, TheDocumentDataFollowsThePickfirstSet)
+{
+    answer({L"0,0", L"10,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+    kods_name ss = {0, 0};
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm);
+    koedSSFree(ss);
+    EXPECT_EQ(data()->pickfirstIds().length(), 1);
+    ASSERT_EQ(koedSSSetFirst(nullptr, nullptr), KoRes::kNorm);
+    EXPECT_TRUE(data()->pickfirstIds().isEmpty());
+}
+
+TEST_F(EditorReactorsTest, ADrawingsStartMarksTheOpenAndDxfWorkDone)
+{
+    OxaDatabaseDataOxaCore* core = hub->getDatabaseData(db());
+    OxaDatabaseDataOxaBase* base = OxaBaseServices::service()->getDatabaseData(db());
+    ASSERT_TRUE(core && base);
+    // A drawing that was not read leaves both undone.
+    EXPECT_EQ(app()->initDwg(), Kova::eOk);
+    EXPECT_FALSE(core->m_openHandled);
+    EXPECT_FALSE(core->m_dxfInHandled);
+    base->setDwgInFieldsTriggered(true);
+    EXPECT_EQ(app()->initDwg(), Kova::eOk);
+    EXPECT_TRUE(core->m_openHandled);
+    EXPECT_FALSE(core->m_dxfInHandled);
+    base->setDxfInFieldsTriggered(true);
+    EXPECT_EQ(app()->initDwg(), Kova::eOk);
+    EXPECT_TRUE(core->m_dxfInHandled);
+}
+
+} // namespace
