@@ -8,7 +8,11 @@
 #include "App/OxaGiGeomShareKoGsModelReactor.h"
 #include "App/OxaVisualStyleReactor.h"
 #include "InplaceEdit/OxaEdInplaceEditSelectionReactor.h"
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "Utils/OxauFiles.h"
 #include "Utils/OxaUiDatabaseCache.h"
 #include "ap/KoApDocManager.h"
 #include "kodb.h"
@@ -306,6 +310,24 @@ TEST_F(DataPacketTest, DrawingPacketOwnsAndDeletesItsReactors)
     EXPECT_EQ(hub()->getDatabaseData(db()), nullptr);
     EXPECT_FALSE(hub()->isDbInScaleList(db()));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(DataPacketTest, WorkingCopiesAndPromotionAsTheBaseLibraryRecordsThem)
+{
+    const std::wstring path = (tempDir("copy") / "a.dwg").wstring();
+    ASSERT_EQ(kodocManager()->saveDocument(doc(), path.c_str()), Kova::eOk);
+    EXPECT_TRUE(Oxau::isScratch(db()));
+    OxaDatabaseDataOxaBase* base = OxaBaseServices::service()->getDatabaseData(db());
+    ASSERT_NE(base, nullptr);
+    base->setOriginalFileName(L"/projects/source.dwg");
+    EXPECT_FALSE(Oxau::isScratch(db())); // a copy made from another drawing
+
+    EXPECT_EQ(base->promotionState(), 0);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(db(), false), Kova::eOk);
+    EXPECT_EQ(base->promotionState(), 0);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(db(), true), Kova::eOk);
+    EXPECT_EQ(base->promotionState(), 7);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(nullptr, true), Kova::eNullObjectPointer);
 }
 
 TEST_F(DataPacketTest, VisualStyleRequestsBeforeInit)
