@@ -112,7 +112,6 @@ TEST_F(CoreServicesTest, AHostEndingUnderTheRunningModuleEndsTheHubOnce)
     ASSERT_EQ(start(), KoRx::kRetOK);
     ASSERT_NE(OxaCoreServices::service(), nullptr);
     // The host's service dictionary ends both published services, the editor services first.
-    DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
     kohost::KoHost::reset();
     EXPECT_EQ(OxaCoreServices::service(), nullptr);
     EXPECT_EQ(OxaCoreServices::registerService(nullptr), Kova::eOutOfMemory);
