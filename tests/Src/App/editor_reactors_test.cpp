@@ -16,6 +16,7 @@
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
 
@@ -189,6 +190,35 @@ TEST_F(EditorReactorsTest, ADrawingsGraphicsModelGetsItsGeometryShareReactor)
     ASSERT_NE(core->geometryShareModelReactor(), nullptr);
     EXPECT_EQ(core->geometryShareModelReactor()->model(), model);
     model->eraseSceneGraphRoot(&root);
+}
+
+TEST_F(EditorReactorsTest, TheInputContextReactorSeesTheUcsObjectOptionAndUndo)
+{
+    defineCommand(L"UCS");
+    bool objectChosen = false;
+    bool undoing = false;
+    gDuringCommand = [&] {
+        wchar_t kw[64] = {};
+        koedInitGet(0, L"OBject World");
+        koedGetKword(L"\nOption: ", kw, 64);
+        objectChosen = data()->ucsObjectCommandActive();
+        kods_point pt;
+        koedInitGet(0, L"Undo");
+        koedGetPoint(nullptr, L"\nPoint: ", pt);
+        undoing = data()->undoCommandActive();
+    };
+    answer({L"ob", L"u"});
+    ASSERT_EQ(kohost::runCommandLine(L"UCS"), Kova::eOk);
+    EXPECT_TRUE(objectChosen);
+    EXPECT_TRUE(undoing) << "the point request ended with its undo keyword";
+    EXPECT_FALSE(data()->ucsObjectCommandActive());
+
+    // Outside the coordinate-system command the option marks nothing.
+    defineCommand(L"OXAPROBE");
+    answer({L"ob", L"0,0"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk);
+    EXPECT_FALSE(objectChosen);
+    EXPECT_FALSE(undoing);
 }
 
 } // namespace
