@@ -79,6 +79,22 @@ TEST_F(DataPacketTest, EveryOpenDocumentHasAPacketWithItsObjects)
     EXPECT_EQ(mgrs[0], mgr);
 }
 
+TEST_F(DataPacketTest, DocumentCreatedAndClosedGetsAndLosesItsPacket)
+{
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    OxaDocumentDataOxaCore* data = hub()->getDocumentData(second);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->document(), second);
+    OxaEdInputContextReactor* reactor = data->inputContextReactor();
+    ASSERT_NE(reactor, nullptr);
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    std::vector<OxaDocumentData*> all;
+    OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70")->getAllDocumentData(all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0]->document(), second);
+}
+
 TEST_F(DataPacketTest, ManagerFollowsDocumentsComingAndGoing)
 {
     OxaDocumentDataMgr* mgr = OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70");
@@ -86,8 +102,7 @@ TEST_F(DataPacketTest, ManagerFollowsDocumentsComingAndGoing)
     KoApDocument* first = doc();
     ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
     KoApDocument* second = curDoc();
-    mgr->documentCreated(second); // what the document reactor passes on
-    mgr->documentCreated(second); // a second time makes no second packet
+    mgr->documentCreated(second); // already made through the document reactor: no second packet
     std::vector<OxaDocumentData*> all;
     mgr->getAllDocumentData(all);
     ASSERT_EQ(all.size(), 2u);
@@ -256,6 +271,7 @@ TEST_F(DataPacketTest, LayerKeyMenuIsGreyedOnceWithoutLayerKeyStyles)
     // Its activation greyed the item once for it; make it enabled again to see it left alone.
     ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff="), KoRes::kNorm);
     curDoc()->database()->setOriginalFileVersion(static_cast<KoDb::KoDbDwgVersion>(KoDb::kDwgVersionCurrent + 1));
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff="), KoRes::kNorm);
     later->updateKovaMenu();
     EXPECT_TRUE(enabled());
 }
