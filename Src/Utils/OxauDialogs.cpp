@@ -27,7 +27,10 @@ namespace {
 constexpr unsigned int kHelpContext = 15;
 
 // Icons are asked for by resource number.
-const wchar_t* iconNumber(std::uintptr_t number) { return reinterpret_cast<const wchar_t*>(number); }
+const wchar_t* iconNumber(std::uintptr_t number)
+{
+    return reinterpret_cast<const wchar_t*>(number);
+}
 const wchar_t* const kErrorIcon = iconNumber(65534);
 const wchar_t* const kWarningIcon = iconNumber(65535);
 const wchar_t* const kInformationIcon = iconNumber(65533);
@@ -236,7 +239,10 @@ int yesNoPromptDef(const wchar_t* message, bool& answer, bool defaultIsYes)
     return takeAnswer(status, a, p.keyWordPicked(), answer);
 }
 
-int yesNoPromptDef(const wchar_t* message, bool& answer) { return yesNoPromptDef(message, answer, false); }
+int yesNoPromptDef(const wchar_t* message, bool& answer)
+{
+    return yesNoPromptDef(message, answer, false);
+}
 
 int yesNoPromptDefEraseLayout(bool& answer)
 {
@@ -273,8 +279,9 @@ void setShowMeAgainDialog(const OxaRmCString& dialogId, int)
 void setShowMeAgainVersionDialogs(bool show)
 {
     const wchar_t* const order[] = {
-        L"OxaUiBase.SavingToPreviousVersion", L"OxaUiBase.PreviousVersionPartialOpen", L"OxaUiBase.PreviousVersionOpen",
-        L"OxaUiBase.NewerVersionPartialOpen", L"OxaUiBase.NewerVersionOpen",
+        L"OxaUiBase.SavingToPreviousVersion", L"OxaUiBase.PreviousVersionPartialOpen",
+        L"OxaUiBase.PreviousVersionOpen",     L"OxaUiBase.NewerVersionPartialOpen",
+        L"OxaUiBase.NewerVersionOpen",
     };
     for (const wchar_t* id : order)
         setShowMeAgainDialog(id, show ? 0 : 1);
@@ -312,7 +319,10 @@ void showHtmlHelpTopic(const wchar_t* topic)
     koedHelp(nullptr, shown, 0);
 }
 
-int launchURL(const wchar_t*, int) { return 0; }
+int launchURL(const wchar_t*, int)
+{
+    return 0;
+}
 
 OxaRmCString composeToolTipUriString(const wchar_t* name, bool flag)
 {

@@ -18,7 +18,8 @@ namespace Oxau {
 OXACORE_EXPORT int taskDialog(const wchar_t* message, unsigned int flags);
 OXACORE_EXPORT int taskDialog(CWnd* parent, const wchar_t* message, unsigned int flags);
 OXACORE_EXPORT int taskDialog(const wchar_t* message, const wchar_t* title, unsigned int flags);
-OXACORE_EXPORT int taskDialog(void* parentHandle, const wchar_t* message, const wchar_t* title, unsigned int flags);
+OXACORE_EXPORT int taskDialog(void* parentHandle, const wchar_t* message, const wchar_t* title,
+                              unsigned int flags);
 // Default button 6 (yes), 7 (no); yesNoCancelAlert takes cancel for anything else.
 OXACORE_EXPORT int yesNoAlert(const wchar_t* message, unsigned int defaultButton);
 OXACORE_EXPORT int yesNoCancelAlert(const wchar_t* message, unsigned int defaultButton);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +42,8 @@ TEST_F(YesNoDialogsTest, TaskDialogButtonsAndDefaultFollowTheStyleFlags)
         EXPECT_EQ(Oxau::taskDialog(L"Overwrite the file?", c.flags), c.byDefault) << c.flags;
         EXPECT_NE(log().find(L"\nOverwrite the file?\n" + std::wstring(c.buttons)), std::wstring::npos)
             << c.flags << log();
-        EXPECT_NE(log().find(L"Choose a button <" + std::to_wstring(c.defaultNumber) + L">: "), std::wstring::npos)
+        EXPECT_NE(log().find(L"Choose a button <" + std::to_wstring(c.defaultNumber) + L">: "),
+                  std::wstring::npos)
             << c.flags;
         replies({L"1"});
         EXPECT_EQ(Oxau::taskDialog(nullptr, L"Overwrite the file?", L"Export", c.flags), c.first) << c.flags;
@@ -67,7 +68,8 @@ TEST_F(YesNoDialogsTest, AlertsAskWithTheirDefaults)
     const std::pair<int, int> dlg[] = {{6, 6}, {7, 7}, {3, 6}};
     for (auto [def, answer] : dlg) {
         replies({L""});
-        EXPECT_EQ(Oxau::yesNoAlertDlg(L"Export", L"Replace the file?", L"It exists.", true, def), answer) << def;
+        EXPECT_EQ(Oxau::yesNoAlertDlg(L"Export", L"Replace the file?", L"It exists.", true, def), answer)
+            << def;
         EXPECT_NE(log().find(L"\nReplace the file?\nIt exists.\n  1. Yes\n  2. No\n"), std::wstring::npos);
     }
     replies({L""});
@@ -113,11 +115,8 @@ TEST_F(YesNoDialogsTest, YesNoWithoutDefault)
         int status;
         bool answer;
     } cases[] = {
-        {{L"y"}, 3, true},
-        {{L"n"}, 3, false},
-        {{L"", L"n"}, 3, false}, // an empty reply is refused
-        {{L"^C"}, 0, true},
-        {{L"~modeless"}, 0, true},
+        {{L"y"}, 3, true},  {{L"n"}, 3, false},        {{L"", L"n"}, 3, false}, // an empty reply is refused
+        {{L"^C"}, 0, true}, {{L"~modeless"}, 0, true},
     };
     for (const Case& c : cases) {
         bool answer = true;
