@@ -29,6 +29,13 @@ OxaAppEditorServicesKova::~OxaAppEditorServicesKova()
 
 namespace {
 
+OxaDocumentDataOxaCore* documentDataOf(const KoDbDatabase* db)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    return hub && doc ? hub->getDocumentData(doc) : nullptr;
+}
+
 // Walks the record's entity ids; an id that cannot be read is reported and skipped. The
 // status of making the walk, also reported.
 Kova::ErrorStatus walkBlock(const KoDbBlockTableRecord* btr, bool skipErased,
@@ -105,4 +112,16 @@ bool OxaAppEditorServicesKova::isLongTransactionInProgress(KoDbObjectId& transId
     transId = id;
     db = doc->database();
     return true;
+}
+
+void OxaAppEditorServicesKova::addExplodedEntity(const KoDbObjectId& id)
+{
+    if (OxaDocumentDataOxaCore* data = documentDataOf(id.database()))
+        data->explodedEntities().append(id);
+}
+
+void OxaAppEditorServicesKova::recordClearSelectionSetOnCommandEnd(KoDbDatabase* db)
+{
+    if (OxaDocumentDataOxaCore* data = documentDataOf(db))
+        data->m_clearSelectionAtEnd = true;
 }

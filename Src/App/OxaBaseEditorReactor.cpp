@@ -297,14 +297,10 @@ void eraseExplodedEntities(const KoDbObjectIdArray& ids)
     tm->endTransaction();
 }
 
-// Toggling PICKFIRST empties the host's pick-first set.
-void clearPickfirst(KoDbDatabase* db)
+// This host keeps the pick-first set when PICKFIRST is toggled: it is emptied directly.
+void clearPickfirst()
 {
-    int pickfirst = 0;
-    if (Oxau::getSysVar(L"PICKFIRST", pickfirst, db) != Kova::eOk)
-        return;
-    Oxau::setSysVar(L"PICKFIRST", pickfirst == 0 ? 1 : 0, db);
-    Oxau::setSysVar(L"PICKFIRST", pickfirst, db);
+    koedSSSetFirst(nullptr, nullptr);
 }
 
 // A block inserted from another drawing takes this drawing's insertion units.
@@ -462,7 +458,7 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
         if (same(cmdStr, L"EXPLODE") && !data->explodedEntities().isEmpty())
             eraseExplodedEntities(data->explodedEntities());
         if (data->m_clearSelectionAtEnd)
-            clearPickfirst(workingDatabase());
+            clearPickfirst();
     }
     if (same(cmdStr, L"3DORBIT") && shades(getCurrentRenderMode()) != shades(m_renderModeAtOrbitStart)) {
         OxaDatabaseDataOxaBase* bd = baseData(workingDatabase());

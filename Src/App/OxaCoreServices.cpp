@@ -28,10 +28,6 @@
 
 #include <algorithm>
 
-#if __has_include("Utils/OxaWarningSymbolMonitor.h")
-#include "Utils/OxaWarningSymbolMonitor.h"
-#define OXA_HAS_WARNING_MONITOR 1
-#endif
 
 OXACORE_RX_DEFINE(OxaCoreServices, KoRxService, nullptr)
 
@@ -148,11 +144,6 @@ OxaCoreServices::OxaCoreServices()
     m_inspectorMonitor = new OxaEntityInspectorPointMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_inspectorMonitor, 400, false))
         Oxa::rxErrorMsg(es);
-#ifdef OXA_HAS_WARNING_MONITOR
-    m_warningMonitor = new OxaWarningSymbolMonitor();
-    if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_warningMonitor, 100, true))
-        Oxa::rxErrorMsg(es);
-#endif
 }
 
 OxaCoreServices::~OxaCoreServices()
@@ -189,10 +180,6 @@ OxaCoreServices::~OxaCoreServices()
     if (m_rolloverMgr) {
         m_rolloverMgr->unregisterMonitor(m_inspectorMonitor);
         deleteAndClear(m_inspectorMonitor);
-#ifdef OXA_HAS_WARNING_MONITOR
-        m_rolloverMgr->unregisterMonitor(m_warningMonitor);
-        deleteAndClear(m_warningMonitor);
-#endif
         deleteAndClear(m_rolloverMgr);
     }
     deleteAndClear(m_inspectorMgr);

@@ -4,6 +4,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaRmCString.h"
 #include "db/KoDbObjectId.h"
 #include "rx/KoRxClass.h"
 
@@ -43,6 +44,14 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     bool dxfInFieldsTriggered() const { return m_dxfIn; }
     void setDwgInFieldsTriggered(bool on) { m_dwgIn = on; }
     void setDxfInFieldsTriggered(bool on) { m_dxfIn = on; }
+    // How far the drawing has been promoted to the product's objects: 0 not yet, 7 promoted
+    // and initialised by every application (OxaAppNol::drawingPromoterAndIniter).
+    short promotionState() const { return m_promotionState; }
+    void setPromotionState(short state) { m_promotionState = state; }
+    // The file the drawing was made from when it is a working copy of another drawing; empty
+    // otherwise.
+    const OxaRmCString& originalFileName() const { return m_originalFileName; }
+    void setOriginalFileName(const wchar_t* path) { m_originalFileName = path ? path : L""; }
 
     Kova::ErrorStatus init() override;
 
@@ -89,4 +98,6 @@ private:
     std::unique_ptr<OxaObjRelGraph> m_graph;
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
+    short m_promotionState = 0;
+    OxaRmCString m_originalFileName;
 };

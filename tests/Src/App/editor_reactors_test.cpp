@@ -2,7 +2,12 @@
 #include "AppSession.h"
 
 #include "App/OxaBaseEditorReactor.h"
+#include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaGiGeomShareKoGsModelReactor.h"
+#include "db/KoDbDatabase.h"
+#include "db/entities/KoDbLine.h"
+#include "gs/KoGsModel.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "KoText.h"
@@ -11,6 +16,7 @@
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
 
@@ -140,6 +146,79 @@ TEST_F(EditorReactorsTest, ADrawingsStartMarksTheOpenAndDxfWorkDone)
     base->setDxfInFieldsTriggered(true);
     EXPECT_EQ(app()->initDwg(), Kova::eOk);
     EXPECT_TRUE(core->m_dxfInHandled);
+}
+
+TEST_F(EditorReactorsTest, EditorServicesMarkTheDocumentOfTheDrawing)
+{
+    answer({L"0,0", L"10,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+    kods_name ss = {0, 0};
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    kods_name ename = {0, 0};
+    ASSERT_EQ(koedSSName(ss, 0, ename), KoRes::kNorm);
+    KoDbObjectId line;
+    ASSERT_EQ(kodbGetObjectId(line, ename), Kova::eOk);
+
+    defineCommand(L"OXAPROBE");
+    int exploded = -1;
+    gDuringCommand = [&] {
+        hub->editorServices()->addExplodedEntity(line);
+        exploded = data()->explodedEntities().length();
+        ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm);
+        hub->editorServices()->recordClearSelectionSetOnCommandEnd(db());
+    };
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk);
+    koedSSFree(ss);
+    EXPECT_EQ(exploded, 1);
+    EXPECT_TRUE(data()->explodedEntities().isEmpty());
+    resbuf* first = nullptr;
+    koedSSGetFirst(nullptr, &first);
+    EXPECT_EQ(first, nullptr) << "the pick-first set was not emptied at the command's end";
+    koutRelRb(first);
+}
+
+TEST_F(EditorReactorsTest, ADrawingsGraphicsModelGetsItsGeometryShareReactor)
+{
+    OxaDatabaseDataOxaCore* core = hub->getDatabaseData(db());
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->geometryShareModelReactor(), nullptr);
+    KoGsModel* model = db()->gsModel();
+    ASSERT_NE(model, nullptr);
+    KoDbLine root;
+    model->addSceneGraphRoot(&root);
+    ASSERT_NE(core->geometryShareModelReactor(), nullptr);
+    EXPECT_EQ(core->geometryShareModelReactor()->model(), model);
+    model->eraseSceneGraphRoot(&root);
+}
+
+TEST_F(EditorReactorsTest, TheInputContextReactorSeesTheUcsObjectOptionAndUndo)
+{
+    defineCommand(L"UCS");
+    bool objectChosen = false;
+    bool undoing = false;
+    gDuringCommand = [&] {
+        wchar_t kw[64] = {};
+        koedInitGet(0, L"OBject World");
+        koedGetKword(L"\nOption: ", kw, 64);
+        objectChosen = data()->ucsObjectCommandActive();
+        kods_point pt;
+        koedInitGet(0, L"Undo");
+        koedGetPoint(nullptr, L"\nPoint: ", pt);
+        undoing = data()->undoCommandActive();
+    };
+    answer({L"ob", L"u"});
+    ASSERT_EQ(kohost::runCommandLine(L"UCS"), Kova::eOk);
+    EXPECT_TRUE(objectChosen);
+    EXPECT_TRUE(undoing) << "the point request ended with its undo keyword";
+    EXPECT_FALSE(data()->ucsObjectCommandActive());
+
+    // Outside the coordinate-system command the option marks nothing.
+    defineCommand(L"OXAPROBE");
+    answer({L"ob", L"0,0"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk);
+    EXPECT_FALSE(objectChosen);
+    EXPECT_FALSE(undoing);
 }
 
 } // namespace
