@@ -3,10 +3,10 @@
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
-#include "ap/KoApDocManager.h"
-#include "ap/KoApLongTransactionManager.h"
 #include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbViewport.h"
 
@@ -15,9 +15,11 @@
 
 OXACORE_RX_DEFINE(OxaAppEditorServicesKova, OxaAppEditorServices, nullptr)
 
-OxaRxClassDecorator gOxaDecoratorOxaAppEditorServicesKova(L"OxaAppEditorServicesKova", L"OxaAppEditorServices",
+OxaRxClassDecorator gOxaDecoratorOxaAppEditorServicesKova(L"OxaAppEditorServicesKova",
+                                                          L"OxaAppEditorServices",
                                                           &OxaAppEditorServicesKova::rxInit,
-                                                          &OxaAppEditorServicesKova::desc, &_hdllInstance, -1, -1);
+                                                          &OxaAppEditorServicesKova::desc, &_hdllInstance, -1,
+                                                          -1);
 
 OxaAppEditorServicesKova::OxaAppEditorServicesKova() = default;
 
@@ -63,8 +65,8 @@ Kova::ErrorStatus walkBlock(const KoDbBlockTableRecord* btr, bool skipErased,
 
 } // namespace
 
-Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
-                                                           bool skipErased)
+Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableRecord* btr,
+                                                           KoDbObjectIdArray& ids, bool skipErased)
 {
     ids.removeAll();
     return walkBlock(btr, skipErased, [&ids](const KoDbObjectId& id) { ids.append(id); });
@@ -72,7 +74,8 @@ Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableR
 
 Kova::ErrorStatus OxaAppEditorServicesKova::collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr,
                                                                      KoDbObjectIdArray& ents,
-                                                                     KoDbObjectIdArray& viewports, bool skipErased)
+                                                                     KoDbObjectIdArray& viewports,
+                                                                     bool skipErased)
 {
     ents.removeAll();
     viewports.removeAll();

@@ -69,7 +69,8 @@ struct CommandRow {
 
 const CommandRow kCommandRows[] = {
     {{L"EXPLODE"}, {&OxaDocumentDataOxaCore::m_explodeActive}},
-    {{L"GRIP_STRETCH"}, {&OxaDocumentDataOxaCore::m_gripActive, &OxaDocumentDataOxaCore::m_gripStretchActive}},
+    {{L"GRIP_STRETCH"},
+     {&OxaDocumentDataOxaCore::m_gripActive, &OxaDocumentDataOxaCore::m_gripStretchActive}},
     {{L"STRETCH"}, {&OxaDocumentDataOxaCore::m_stretchActive}},
     {{L"OFFSET"}, {&OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"U", L"UNDO"}, {&OxaDocumentDataOxaCore::m_undoActive}},
@@ -78,8 +79,8 @@ const CommandRow kCommandRows[] = {
     {{L"BCLOSE"}, {&OxaDocumentDataOxaCore::m_bcloseActive}},
     {{L"PLACEVIEW"}, {&OxaDocumentDataOxaCore::m_placeViewActive}},
     {{L"BREAK"}, {&OxaDocumentDataOxaCore::m_breakActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
-    {{L"TRIM", L"EXTEND", L"OXAFILLET", L"OXACHAMFER", L"OXAWALLCLEANUPL", L"OXAWALLCLEANUPT", L"OXAWALLCLEANUPI",
-      L"OXAWALLREVERSE"},
+    {{L"TRIM", L"EXTEND", L"OXAFILLET", L"OXACHAMFER", L"OXAWALLCLEANUPL", L"OXAWALLCLEANUPT",
+      L"OXAWALLCLEANUPI", L"OXAWALLREVERSE"},
      {&OxaDocumentDataOxaCore::m_trimExtendActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"GRIP_MOVE", L"GRIP_MIRROR", L"GRIP_SCALE", L"GRIP_ROTATE"}, {&OxaDocumentDataOxaCore::m_gripActive}},
     {{L"REFEDIT", L"REFCLOSE"}, {&OxaDocumentDataOxaCore::m_refEditActive}, Extra::kRefEdit},
@@ -93,21 +94,31 @@ const CommandRow kCommandRows[] = {
 
 // What any end of a command clears; the explode and render marks and the view direction stay.
 const Flag kCommandFlags[] = {
-    &OxaDocumentDataOxaCore::m_plotActive,           &OxaDocumentDataOxaCore::m_gripActive,
-    &OxaDocumentDataOxaCore::m_gripStretchActive,    &OxaDocumentDataOxaCore::m_refEditActive,
-    &OxaDocumentDataOxaCore::m_baseCurveActive,      &OxaDocumentDataOxaCore::m_breakActive,
-    &OxaDocumentDataOxaCore::m_trimExtendActive,     &OxaDocumentDataOxaCore::m_undoActive,
-    &OxaDocumentDataOxaCore::m_redoActive,           &OxaDocumentDataOxaCore::m_beditActive,
-    &OxaDocumentDataOxaCore::m_bcloseActive,         &OxaDocumentDataOxaCore::m_placeViewActive,
-    &OxaDocumentDataOxaCore::m_auditActive,          &OxaDocumentDataOxaCore::m_clearSelectionAtEnd,
-    &OxaDocumentDataOxaCore::m_invalidInInplaceEdit, &OxaDocumentDataOxaCore::m_dimLinearActive,
-    &OxaDocumentDataOxaCore::m_ucsActive,            &OxaDocumentDataOxaCore::m_ucsObjectActive,
-    &OxaDocumentDataOxaCore::m_eraseActive,          &OxaDocumentDataOxaCore::m_orbitActive,
+    &OxaDocumentDataOxaCore::m_plotActive,
+    &OxaDocumentDataOxaCore::m_gripActive,
+    &OxaDocumentDataOxaCore::m_gripStretchActive,
+    &OxaDocumentDataOxaCore::m_refEditActive,
+    &OxaDocumentDataOxaCore::m_baseCurveActive,
+    &OxaDocumentDataOxaCore::m_breakActive,
+    &OxaDocumentDataOxaCore::m_trimExtendActive,
+    &OxaDocumentDataOxaCore::m_undoActive,
+    &OxaDocumentDataOxaCore::m_redoActive,
+    &OxaDocumentDataOxaCore::m_beditActive,
+    &OxaDocumentDataOxaCore::m_bcloseActive,
+    &OxaDocumentDataOxaCore::m_placeViewActive,
+    &OxaDocumentDataOxaCore::m_auditActive,
+    &OxaDocumentDataOxaCore::m_clearSelectionAtEnd,
+    &OxaDocumentDataOxaCore::m_invalidInInplaceEdit,
+    &OxaDocumentDataOxaCore::m_dimLinearActive,
+    &OxaDocumentDataOxaCore::m_ucsActive,
+    &OxaDocumentDataOxaCore::m_ucsObjectActive,
+    &OxaDocumentDataOxaCore::m_eraseActive,
+    &OxaDocumentDataOxaCore::m_orbitActive,
     &OxaDocumentDataOxaCore::m_stretchActive,
 };
 
-const wchar_t* const kOrbitFamily[] = {L"3DORBIT",           L"3DFORBIT", L"3DCORBIT",
-                                       L"3DORBITTRANSPARENT", L"3DZOOM",   L"NAVSWHEEL"};
+const wchar_t* const kOrbitFamily[] = {L"3DORBIT", L"3DFORBIT", L"3DCORBIT", L"3DORBITTRANSPARENT",
+                                       L"3DZOOM",  L"NAVSWHEEL"};
 const wchar_t* const kRenderExpressions[] = {L"(C:RENDER)", L"(C:3DSOUT)", L"(C:RMAT)",  L"(C:MATLIB)",
                                              L"(C:LIGHT)",  L"(C:FOG)",    L"(C:SETUV)", L"(C:DRENDER)"};
 const wchar_t* const kViewdirVarName = L"VIEWDIR";
@@ -255,7 +266,8 @@ bool taskDialogHyperlinkCallback(IVuHostActiveTaskDialog*, VuHostTaskDialogEvent
 }
 
 // The application identifier stamped into the drawings this edition saves.
-constexpr GUID kMainEditionAppId = {0x6f78a1c3, 0x52d4, 0x4e07, {0x9b, 0x21, 0x3c, 0x5e, 0x80, 0x4a, 0x17, 0xd2}};
+constexpr GUID kMainEditionAppId = {
+    0x6f78a1c3, 0x52d4, 0x4e07, {0x9b, 0x21, 0x3c, 0x5e, 0x80, 0x4a, 0x17, 0xd2}};
 
 bool sameGuid(const GUID& a, const GUID& b)
 {
@@ -569,7 +581,8 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         hub->longTransactionReactor()->setCloningActive(false);
     if (same(cmdStr, L"ZOOM")) {
         double size = 0;
-        if (Oxau::getSysVar(L"VIEWSIZE", size) == Kova::eOk && std::fabs(size - m_viewSize) > KoGeContext::gTol.equalPoint())
+        if (Oxau::getSysVar(L"VIEWSIZE", size) == Kova::eOk &&
+            std::fabs(size - m_viewSize) > KoGeContext::gTol.equalPoint())
             m_viewSize = size;
     }
     if (same(cmdStr, L"QSELECT"))
@@ -687,10 +700,11 @@ void OxaBaseEditorReactor::nonCurrentVersionWarningAndInformation(KoDbDatabase* 
         bool help;
     };
     const bool older = version < OxaDatabaseDataOxaBase::currentFileVersion;
-    const Choice choice = older ? (partial ? Choice{L"OxaUiBase.PreviousVersionPartialOpen", {12068, 12069}, false}
-                                           : Choice{L"OxaUiBase.PreviousVersionOpen", {12064, 12065, 12066}, false})
-                                : (partial ? Choice{L"OxaUiBase.NewerVersionPartialOpen", {12070, 12075}, false}
-                                           : Choice{L"OxaUiBase.NewerVersionOpen", {12071, 12072}, true});
+    const Choice choice =
+        older ? (partial ? Choice{L"OxaUiBase.PreviousVersionPartialOpen", {12068, 12069}, false}
+                         : Choice{L"OxaUiBase.PreviousVersionOpen", {12064, 12065, 12066}, false})
+              : (partial ? Choice{L"OxaUiBase.NewerVersionPartialOpen", {12070, 12075}, false}
+                         : Choice{L"OxaUiBase.NewerVersionOpen", {12071, 12072}, true});
     int cmdActive = 0;
     Oxau::getSysVar(L"CMDACTIVE", cmdActive);
     if (!(cmdActive & kCmdActiveScript)) {
@@ -743,8 +757,9 @@ void OxaBaseEditorReactor::sysVarChanged(const wchar_t* varName, bool success)
     case L'C':
         if (same(varName, L"CVPORT") || same(varName, L"CANNOSCALE")) {
             if (KoApDocument* doc = currentDocumentWithDrawing())
-                sendChangeNotification(doc->database(), same(varName, L"CVPORT") ? L"OXADISPLAY|CONFIGSETONOBJ"
-                                                                                 : L"OXADBVARSDWGSETUP|CANNOSCALE");
+                sendChangeNotification(doc->database(), same(varName, L"CVPORT")
+                                                            ? L"OXADISPLAY|CONFIGSETONOBJ"
+                                                            : L"OXADBVARSDWGSETUP|CANNOSCALE");
         }
         break;
     case L'G':
@@ -834,7 +849,8 @@ void OxaBaseEditorReactor::pickfirstModified()
             kods_name ename = {0, 0};
             KoDbObjectId id;
             // The set is read up to the first member that is no object.
-            if (koedSSName(set->resval.rlname, i, ename) != KoRes::kNorm || kodbGetObjectId(id, ename) != Kova::eOk)
+            if (koedSSName(set->resval.rlname, i, ename) != KoRes::kNorm ||
+                kodbGetObjectId(id, ename) != Kova::eOk)
                 break;
             ids.append(id);
         }

@@ -40,15 +40,17 @@ Kova::ErrorStatus OxaEntityInspectorMgr::registerInspector(OxaEntityInspectorBas
 
 Kova::ErrorStatus OxaEntityInspectorMgr::unregisterInspector(OxaEntityInspectorBase* inspector)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [inspector](const Entry& e) { return e.first == inspector; });
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [inspector](const Entry& e) { return e.first == inspector; });
     if (it == m_entries.end())
         return Kova::eKeyNotFound;
     m_entries.erase(it);
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaEntityInspectorMgr::getParticipatingInspectors(std::vector<OxaEntityInspectorBase*>& inspectors,
-                                                                    const KoRxClass* cls) const
+Kova::ErrorStatus
+OxaEntityInspectorMgr::getParticipatingInspectors(std::vector<OxaEntityInspectorBase*>& inspectors,
+                                                  const KoRxClass* cls) const
 {
     if (!cls)
         return Kova::eInvalidInput;

@@ -37,7 +37,8 @@ public:
     OxaEntityInspectorMgr& operator=(const OxaEntityInspectorMgr&) = delete;
 
     // eDuplicateKey when the inspector is registered already (eNullObjectPointer for none).
-    Kova::ErrorStatus registerInspector(OxaEntityInspectorBase* inspector, const std::vector<KoRxClass*>& classes);
+    Kova::ErrorStatus registerInspector(OxaEntityInspectorBase* inspector,
+                                        const std::vector<KoRxClass*>& classes);
     // eKeyNotFound when it is not registered.
     Kova::ErrorStatus unregisterInspector(OxaEntityInspectorBase* inspector);
     // The inspectors registered for the class or one of its parents, in registration order;

@@ -17,7 +17,8 @@ std::uint32_t OxaProgressiveUpdateEngine::m_sleepingTime = 10;
 
 namespace {
 
-OxaQAFlagsFactory gKeepUpdatingFlag(L"PU_KeepUpdating", L"PU- Enable to see complete draw result", nullptr, true);
+OxaQAFlagsFactory gKeepUpdatingFlag(L"PU_KeepUpdating", L"PU- Enable to see complete draw result", nullptr,
+                                    true);
 
 OxaCommandStackReactorProgressiveUpdate commandStackReactor;
 

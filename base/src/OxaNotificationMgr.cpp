@@ -14,7 +14,8 @@ void OxaNotificationMgr::removeListener(int handle)
     m_listeners.erase(handle);
 }
 
-void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool sendNow, bool queue)
+void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool sendNow,
+                                                bool queue)
 {
     if (!db || !key || !*key)
         return;

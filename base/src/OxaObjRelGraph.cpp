@@ -6,7 +6,6 @@
 #include "db/KoDbEntityChain.h"
 #include "db/KoDbObjectPointer.h"
 
-
 void OxaObjRelGraph::pushSuppressNotification(bool held)
 {
     ++(held ? m_heldSuppressions : m_commandSuppressions);

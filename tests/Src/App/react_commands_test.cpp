@@ -95,7 +95,8 @@ TEST_F(ReactCommandsTest, ANestedCommandKeepsTheOuterCommandsState)
             innerRan = true;
             EXPECT_EQ(data()->commandLevel(), 2);
             EXPECT_TRUE(data()->dimLinearActive());
-            EXPECT_TRUE(data()->refEditCommandActive()) << "the outer command's mark is not touched by the start";
+            EXPECT_TRUE(data()->refEditCommandActive())
+                << "the outer command's mark is not touched by the start";
             EXPECT_EQ(regen()->suppressionCount(), 2);
         },
         Kova::kTransparent);
@@ -124,8 +125,8 @@ TEST_F(ReactCommandsTest, StartMarksFollowTheExactGlobalName)
         bool undo, redo, bedit, stretch;
     };
     const Case cases[] = {
-        {L"MREDO", true, true, false, false},   {L"U", true, false, false, false},
-        {L"-BEDIT", false, false, true, false}, {L"STRETCH", false, false, false, true},
+        {L"MREDO", true, true, false, false},     {L"U", true, false, false, false},
+        {L"-BEDIT", false, false, true, false},   {L"STRETCH", false, false, false, true},
         {L"stretch", false, false, false, false},
     };
     for (const Case& c : cases) {
