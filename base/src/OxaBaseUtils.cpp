@@ -376,6 +376,11 @@ KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name)
     return id;
 }
 
+OxaRmCString originalFileName(const KoDbDatabase* db)
+{
+    return db ? OxaRmCString(db->filename()) : OxaRmCString();
+}
+
 bool isDwgFutureVersion(const KoDbDatabase* db)
 {
     return db && db->originalFileVersion() > KoDb::kDwgVersionCurrent;
