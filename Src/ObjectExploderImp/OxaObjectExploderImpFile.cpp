@@ -123,8 +123,7 @@ void OxaObjectExploderImp::proposedFileName(OxaRmCString& path, bool dwg)
         if (dir.IsEmpty())
             roamableRoot(drive, dir);
     } else {
-        name = Oxa::originalFileName(doc ? doc->database() : nullptr);
-        if (!name.IsEmpty()) {
+        if (Oxa::originalFileName(doc ? doc->database() : nullptr, name) && !name.IsEmpty()) {
             SplitPath parts(name.GetString());
             name = parts.name;
         } else {

@@ -2,6 +2,7 @@
 
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "OxaBaseUtils.h"
 #include "OxaResbufList.h"
 #include "ap/KoApDocManager.h"
@@ -12,18 +13,12 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
-#include "ed/select/KoEdSelection.h"
-#include "ed/select/KoEdSelectionSet.h"
 #include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
 #include "rx/KoRxDictionary.h"
 #include "rx/KoRxSystem.h"
 
 #include <memory>
-
-#if __has_include("App/OxaDocumentDataOxaCore.h")
-#include "App/OxaDocumentDataOxaCore.h"
-#define OXA_HAS_DOCUMENT_DATA 1
-#endif
 
 namespace {
 
@@ -62,17 +57,12 @@ void printCount(int count, unsigned int one, unsigned int several)
 bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
 {
     ids.removeAll();
-#ifdef OXA_HAS_DOCUMENT_DATA
     OxaCoreServices* services = OxaCoreServices::service();
     const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(doc) : nullptr;
     if (!data)
         return false;
     ids = data->m_pickFirstIds;
     return true;
-#else
-    (void)doc;
-    return false;
-#endif
 }
 
 struct ReleaseRb {

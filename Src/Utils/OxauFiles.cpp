@@ -293,6 +293,9 @@ bool isScratch(KoDbDatabase* db)
         db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
         return false;
+    OxaRmCString original;
+    if (Oxa::originalFileName(db, original))
+        return false;
     // The given drawing's own file decides, not whichever document happens to be current.
     const OxaRmCString file = drawingFileName(db);
     if (file.IsEmpty())

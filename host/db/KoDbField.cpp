@@ -6,6 +6,7 @@
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbMText.h"
+#include "entities/KoDbEntityFiling.h"
 #include "db/entities/KoDbText.h"
 
 #include <algorithm>
@@ -36,30 +37,15 @@ std::wstring KoDbField::value() const
 }
 KODB_TEXT_SETTER(KoDbField, setValue, m_value)
 
-Kova::ErrorStatus KoDbField::dwgOutFields(KoDbDwgFiler* f) const
+template <class Io>
+void KoDbField::fileFields(Io& io)
 {
-    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
-        return es;
-    f->writeString(m_evaluator);
-    f->writeString(m_code);
-    return f->writeString(m_value);
+    io(m_evaluator);
+    io(m_code);
+    io(m_value);
 }
 
-Kova::ErrorStatus KoDbField::dwgInFields(KoDbDwgFiler* f)
-{
-    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
-        return es;
-    std::wstring evaluator, code, value;
-    f->readString(evaluator);
-    f->readString(code);
-    f->readString(value);
-    if (f->filerStatus() != Kova::eOk)
-        return f->filerStatus();
-    m_evaluator = std::move(evaluator);
-    m_code = std::move(code);
-    m_value = std::move(value);
-    return Kova::eOk;
-}
+KOHOST_DWG_FILING(KoDbField, KoDbObject)
 
 Kova::ErrorStatus KoDbField::dxfOutFields(KoDbDxfFiler* f) const
 {

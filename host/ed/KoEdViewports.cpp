@@ -17,6 +17,9 @@ KoDbDatabase* working()
 
 KoDbObjectId koedActiveViewportId()
 {
+    KoDbDatabase* db = working();
+    if (db && db->tilemode())
+        return kodbGetCurVportTableRecordId(db);
     return koedGetCurViewportObjectId();
 }
 

@@ -29,6 +29,8 @@ public:
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
 private:
+    template <class Io>
+    void fileFields(Io& io);
     std::wstring m_evaluator, m_code, m_value;
 };
 

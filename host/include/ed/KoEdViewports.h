@@ -7,7 +7,7 @@
 class KoDbDatabase;
 
 // In tile mode the active viewport table record ("*Active") of the working database; in a layout
-// the viewport entity the editor works in (as koedGetCurViewportObjectId).
+// the viewport entity the editor works in (koedGetCurViewportObjectId, which is null in tile mode).
 KoDbObjectId koedActiveViewportId();
 // The viewport entity the user works in on db's current layout: the editor's current one when db
 // is the working database, else the layout's paper-space viewport. Null in tile mode.

@@ -47,10 +47,6 @@ public:
         }
         return n;
     }
-    static std::set<KoDbObjectId> asSet(const KoDbObjectIdArray& a)
-    {
-        return std::set<KoDbObjectId>(a.asArrayPtr(), a.asArrayPtr() + a.length());
-    }
 };
 
 TEST_F(PickfirstPromptTest, TakesThePickfirstSetWhenItYieldsObjects)
@@ -89,8 +85,7 @@ TEST_F(PickfirstPromptTest, TakesThePickfirstSetWhenItYieldsObjects)
             ids.append(this->*m);
         preselect(ids);
         clearLog();
-        for (const std::wstring& r : c.replies)
-            input().push(r);
+        queue(c.replies);
         OxaUiPrEntitySet prompt(L"Select walls", nullptr);
         if (c.wallsOnly)
             prompt.addAllowedClass(PrTestWall::desc());
@@ -98,10 +93,7 @@ TEST_F(PickfirstPromptTest, TakesThePickfirstSetWhenItYieldsObjects)
         prompt.setDisallowPickfirstSet(c.disallow);
         prompt.setSkipFullReset(c.skipReset);
         EXPECT_EQ(prompt.go(), OxaUiPr::eOk);
-        std::set<KoDbObjectId> expected;
-        for (auto m : c.selected)
-            expected.insert(this->*m);
-        EXPECT_EQ(asSet(prompt.set()), expected);
+        EXPECT_EQ(asSet(prompt.set()), samples(c.selected));
         EXPECT_EQ(moduleMessages(), c.messages);
         EXPECT_EQ(log().find(L"\nSelect walls: ") != std::wstring::npos, c.asked);
         EXPECT_EQ(pickfirstCount(), c.pickfirstAfter);

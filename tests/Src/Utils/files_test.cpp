@@ -369,6 +369,16 @@ TEST_F(FilesTest, BitmapCopies)
         GlobalUnlock(block);
         GlobalFree(block);
     }
+    // The older 12-byte header: three bytes per palette entry and no stored image size.
+    struct Core {
+        BITMAPCOREHEADER h{12, 3, 2, 1, 4};
+        unsigned char rest[64] = {};
+    } core;
+    HGLOBAL block = ReadDibFromMemory(&core.h);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 12u + 16 * 3 + 2 * 4);
+    GlobalFree(block);
+    EXPECT_EQ(ReadDibFromMemory(nullptr), nullptr);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ TEST_F(ViewportsTest, TheTiledViewGoesIntoTheActiveRecord)
 
     const KoDbObjectId active = kodbGetCurVportTableRecordId(db());
     EXPECT_EQ(koedActiveViewportId(), active);
+    EXPECT_EQ(active, db()->activeViewportId());
+    EXPECT_TRUE(koedGetCurViewportObjectId().isNull());
     EXPECT_TRUE(kodbGetCurUserViewportId(db()).isNull());
     KoDbObjectPointer<KoDbViewportTableRecord> rec(active, KoDb::kForRead);
     ASSERT_EQ(rec.openStatus(), Kova::eOk);
