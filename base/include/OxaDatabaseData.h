@@ -6,7 +6,11 @@
 #include "OxaBaseExport.h"
 #include "rx/KoRxClass.h"
 
+#include <memory>
+
 class KoDbDatabase;
+class OxaDispRepMgr;
+class OxaObjRelGraph;
 
 class OXABASE_EXPORT OxaDatabaseData : public KoRxObject {
     KORX_DECLARE(OxaDatabaseData);
@@ -36,7 +40,14 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     void setDwgInFieldsTriggered(bool on) { m_dwgIn = on; }
     void setDxfInFieldsTriggered(bool on) { m_dxfIn = on; }
 
+    // The drawing's display manager and relationship graph, made with the packet.
+    Kova::ErrorStatus init() override;
+    OxaDispRepMgr* dispRepMgr() const { return m_dispRepMgr.get(); }
+    OxaObjRelGraph* objRelGraph() const { return m_objRelGraph.get(); }
+
 private:
+    std::unique_ptr<OxaDispRepMgr> m_dispRepMgr;
+    std::unique_ptr<OxaObjRelGraph> m_objRelGraph;
     bool m_dwgIn = false;
     bool m_dxfIn = false;
 };
