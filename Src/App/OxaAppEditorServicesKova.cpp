@@ -2,6 +2,8 @@
 
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
+#include "ap/KoApDocManager.h"
 #include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
 #include "db/KoDbBlockTable.h"
@@ -25,6 +27,13 @@ OxaAppEditorServicesKova::~OxaAppEditorServicesKova()
 }
 
 namespace {
+
+OxaDocumentDataOxaCore* documentDataOf(const KoDbDatabase* db)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    return hub && doc ? hub->getDocumentData(doc) : nullptr;
+}
 
 // Walks the record's entity ids; an id that cannot be read is reported and skipped. The
 // status of making the walk, also reported.
@@ -80,4 +89,16 @@ Kova::ErrorStatus OxaAppEditorServicesKova::collectPaperSpaceBlkEnts(const KoDbB
         else
             overallSeen = true;
     });
+}
+
+void OxaAppEditorServicesKova::addExplodedEntity(const KoDbObjectId& id)
+{
+    if (OxaDocumentDataOxaCore* data = documentDataOf(id.database()))
+        data->explodedEntities().append(id);
+}
+
+void OxaAppEditorServicesKova::recordClearSelectionSetOnCommandEnd(KoDbDatabase* db)
+{
+    if (OxaDocumentDataOxaCore* data = documentDataOf(db))
+        data->m_clearSelectionAtEnd = true;
 }

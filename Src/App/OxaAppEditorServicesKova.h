@@ -6,6 +6,8 @@
 #include "App/OxaCoreRxClass.h"
 #include "OxaAppEditorServices.h"
 
+class KoDbDatabase;
+
 class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     OXACORE_RX_DECLARE(OxaAppEditorServicesKova);
 
@@ -13,6 +15,11 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     ~OxaAppEditorServicesKova() override;
     OxaAppEditorServicesKova(const OxaAppEditorServicesKova&) = delete;
     OxaAppEditorServicesKova& operator=(const OxaAppEditorServicesKova&) = delete;
+
+    // The entity joins the exploded entities of its drawing's document.
+    void addExplodedEntity(const KoDbObjectId& id);
+    // The pick-first set of the drawing's document is emptied when its command ends.
+    void recordClearSelectionSetOnCommandEnd(KoDbDatabase* db);
 
     // Ids that cannot be read are reported and skipped.
     Kova::ErrorStatus collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,

@@ -11,4 +11,9 @@ public:
     ~OxaBaseDocumentReactor() override;
     OxaBaseDocumentReactor(const OxaBaseDocumentReactor&) = delete;
     OxaBaseDocumentReactor& operator=(const OxaBaseDocumentReactor&) = delete;
+
+    // Every application's document-data manager hears of documents coming and going.
+    void documentCreated(KoApDocument* doc) override;
+    void documentToBeDestroyed(KoApDocument* doc) override;
+    void documentActivated(KoApDocument* doc) override;
 };

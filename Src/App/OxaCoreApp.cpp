@@ -2,7 +2,9 @@
 
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
+#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCorePreferences.h"
+#include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaHostDialogs.h"
 #include "App/OxaStyleRegister.h"
@@ -136,6 +138,17 @@ void OxaCoreApp::unRegisterContextMenus()
 Kova::ErrorStatus OxaCoreApp::initDwg()
 {
     m_lisp.loadFunc();
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaCoreServices* hub = OxaCoreServices::service();
+    OxaDatabaseDataOxaBase* baseData = base && db ? base->getDatabaseData(db) : nullptr;
+    OxaDatabaseDataOxaCore* coreData = hub && db ? hub->getDatabaseData(db) : nullptr;
+    if (!baseData || !coreData)
+        return Kova::eOk;
+    if (baseData->dwgInFieldsTriggered() && !coreData->m_openHandled)
+        OxaBaseEditorReactor::staticInitialDwgFileOpenComplete(db);
+    if (baseData->dxfInFieldsTriggered() && !coreData->m_dxfInHandled)
+        OxaBaseEditorReactor::staticDxfInComplete(db);
     return Kova::eOk;
 }
 

@@ -6,6 +6,9 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "App/OxaDocumentDataMgr.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaGiGeomShareGlobalKoGsModelReactor.h"
@@ -25,18 +28,6 @@
 
 #include <algorithm>
 
-#if __has_include("App/OxaDocumentDataOxaCore.h")
-#include "App/OxaDocumentDataOxaCore.h"
-#define OXA_HAS_DOCUMENT_DATA 1
-#endif
-#if __has_include("App/OxaDatabaseDataOxaCore.h")
-#include "App/OxaDatabaseDataOxaCore.h"
-#define OXA_HAS_DATABASE_DATA 1
-#endif
-#if __has_include("Utils/OxaWarningSymbolMonitor.h")
-#include "Utils/OxaWarningSymbolMonitor.h"
-#define OXA_HAS_WARNING_MONITOR 1
-#endif
 
 OXACORE_RX_DEFINE(OxaCoreServices, KoRxService, nullptr)
 
@@ -135,33 +126,24 @@ OxaCoreServices::OxaCoreServices()
     m_uiGeomShare = new OxaUiGeomShareKoGsReactor();
 
     // The packets of the documents and drawings open now are made here.
-#ifdef OXA_HAS_DOCUMENT_DATA
     Kova::ErrorStatus es =
         OxaDocumentDataMgrDictionary::registerPacketType(kAppName, OxaDocumentDataOxaCore::desc());
     if (es != Kova::eOk)
         Oxa::rxErrorMsg(es);
     else
         m_docDataMgr = OxaDocumentDataMgrDictionary::getMgr(kAppName);
-#endif
-#ifdef OXA_HAS_DATABASE_DATA
     Kova::ErrorStatus dbEs =
         OxaDatabaseDataMgrDictionary::registerPacketType(kAppName, OxaDatabaseDataOxaCore::desc());
     if (dbEs != Kova::eOk)
         Oxa::rxErrorMsg(dbEs);
     else
         m_dbDataMgr = OxaDatabaseDataMgrDictionary::getMgr(kAppName);
-#endif
 
     m_inspectorMgr = new OxaEntityInspectorMgr();
     m_rolloverMgr = new OxaRolloverPointMonitorMgr();
     m_inspectorMonitor = new OxaEntityInspectorPointMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_inspectorMonitor, 400, false))
         Oxa::rxErrorMsg(es);
-#ifdef OXA_HAS_WARNING_MONITOR
-    m_warningMonitor = new OxaWarningSymbolMonitor();
-    if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_warningMonitor, 100, true))
-        Oxa::rxErrorMsg(es);
-#endif
 }
 
 OxaCoreServices::~OxaCoreServices()
@@ -190,9 +172,7 @@ OxaCoreServices::~OxaCoreServices()
     deleteAndClear(m_uiGeomShare);
 
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kAppName);
-#ifdef OXA_HAS_DOCUMENT_DATA
     OxaDocumentDataMgrDictionary::unRegisterPacketType(kAppName);
-#endif
     m_dbDataMgr = nullptr;
     m_docDataMgr = nullptr;
     m_ePackageMgr = nullptr;
@@ -200,10 +180,6 @@ OxaCoreServices::~OxaCoreServices()
     if (m_rolloverMgr) {
         m_rolloverMgr->unregisterMonitor(m_inspectorMonitor);
         deleteAndClear(m_inspectorMonitor);
-#ifdef OXA_HAS_WARNING_MONITOR
-        m_rolloverMgr->unregisterMonitor(m_warningMonitor);
-        deleteAndClear(m_warningMonitor);
-#endif
         deleteAndClear(m_rolloverMgr);
     }
     deleteAndClear(m_inspectorMgr);
@@ -220,32 +196,18 @@ void OxaCoreServices::editorServicesGone(const OxaAppEditorServicesKova* service
 
 OxaDocumentDataOxaCore* OxaCoreServices::getDocumentData(KoApDocument* doc) const
 {
-#ifdef OXA_HAS_DOCUMENT_DATA
     return m_docDataMgr ? OxaDocumentDataOxaCore::cast(m_docDataMgr->getDocumentData(doc)) : nullptr;
-#else
-    (void)doc;
-    return nullptr;
-#endif
 }
 
 void OxaCoreServices::getAllDocumentData(std::vector<OxaDocumentData*>& packets) const
 {
-#ifdef OXA_HAS_DOCUMENT_DATA
     if (m_docDataMgr)
         m_docDataMgr->getAllDocumentData(packets);
-#else
-    (void)packets;
-#endif
 }
 
 OxaDatabaseDataOxaCore* OxaCoreServices::getDatabaseData(KoDbDatabase* db) const
 {
-#ifdef OXA_HAS_DATABASE_DATA
     return m_dbDataMgr ? OxaDatabaseDataOxaCore::cast(m_dbDataMgr->getDatabaseData(db)) : nullptr;
-#else
-    (void)db;
-    return nullptr;
-#endif
 }
 
 void OxaCoreServices::getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const

@@ -73,6 +73,7 @@ class OXACORE_EXPORT OxaCoreServices : public KoRxService {
     OxaEntityInspectorMgr* entityInspectorMgr() const { return m_inspectorMgr; }
     OxaRolloverPointMonitorMgr* rolloverPointMonitorMgr() const { return m_rolloverMgr; }
     OxaEntityInspectorPointMonitor* entityInspectorPointMonitor() const { return m_inspectorMonitor; }
+    // Not made yet: the warning symbols' tooltips come with the product's warning data.
     OxaWarningSymbolMonitor* warningSymbolMonitor() const { return m_warningMonitor; }
     OxaGiGeomShareGlobalKoGsModelReactor* geomShareGlobalReactor() const { return m_geomShareGlobal; }
     OxaUiGeomShareKoGsReactor* uiGeomShareReactor() const { return m_uiGeomShare; }

@@ -7,8 +7,11 @@
 #include "App/OxaVisualStyleReactor.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
 #include "OxaRxClassDecorator.h"
+#include "Utils/OxauCommon.h"
 #include "Utils/OxaUiDatabaseCache.h"
 #include "db/KoDbDatabase.h"
+
+using Oxau::deleteAndClear;
 
 namespace {
 
@@ -17,13 +20,6 @@ KoRxObject* makeOxaDatabaseDataOxaCore()
     return new OxaDatabaseDataOxaCore();
 }
 
-
-template <class T>
-void deleteAndClear(T*& p)
-{
-    delete p;
-    p = nullptr;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "InplaceEdit/OxaEdInplaceEditSelectionReactor.h"
 #include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
+#include "Utils/OxauCommon.h"
 #include "ScheduleData/OxaDocumentDataTagCreate.h"
 #include "Utils/OxaEdDynamicUCSSubSelectFilter.h"
 #include "ap/KoApDocument.h"
@@ -15,6 +16,8 @@
 #include "win/CWnd.h"
 
 #include <utility>
+
+using Oxau::deleteAndClear;
 
 namespace {
 
@@ -35,13 +38,6 @@ void releaseWindow(CWnd*& wnd)
     wnd->DestroyWindow();
     delete wnd;
     wnd = nullptr;
-}
-
-template <class T>
-void deleteAndClear(T*& p)
-{
-    delete p;
-    p = nullptr;
 }
 
 } // namespace

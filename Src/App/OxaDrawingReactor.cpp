@@ -1,6 +1,5 @@
 #include "App/OxaDrawingReactor.h"
 
-#include "App/OxaHostAlive.h"
 #include "db/KoDbDatabase.h"
 
 OxaDrawingReactor::OxaDrawingReactor(KoDbDatabase* db) : m_db(db)
@@ -11,7 +10,9 @@ OxaDrawingReactor::OxaDrawingReactor(KoDbDatabase* db) : m_db(db)
 
 OxaDrawingReactor::~OxaDrawingReactor()
 {
-    if (m_db && OxaCore::hostAlive())
+    // A drawing that has not said goodbye is still there, also while the host ends (its
+    // packets go as it starts to end): it must not keep a dead reactor.
+    if (m_db)
         m_db->removeReactor(this);
 }
 

@@ -1,5 +1,7 @@
 #include "App/OxaEdInputContextReactor.h"
 
+#include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
 #include "KoResbuf.h"
 #include "KoText.h"
@@ -30,9 +32,30 @@ void OxaEdInputContextReactor::beginGetPoint(const KoGePoint3d*, const wchar_t*,
     m_undoing = false;
 }
 
+namespace {
+
+// The object option of the coordinate-system command marks its document's data.
+void noteUcsObjectOption(KoApDocument* doc, int returnStatus, const wchar_t* keyword)
+{
+    if (returnStatus != KoRes::kKeyword || !keyword || !kohost::equalsNoCase(keyword, L"OBject"))
+        return;
+    OxaCoreServices* hub = OxaCoreServices::service();
+    OxaDocumentDataOxaCore* data = hub && doc ? hub->getDocumentData(doc) : nullptr;
+    if (data && data->ucsCommandActive())
+        data->m_ucsObjectActive = true;
+}
+
+} // namespace
+
 void OxaEdInputContextReactor::endGetPoint(int returnStatus, const KoGePoint3d&, const wchar_t*& keyword)
 {
     m_undoing = returnStatus == KoRes::kKeyword && keyword && kohost::equalsNoCase(keyword, L"Undo");
+    noteUcsObjectOption(m_doc, returnStatus, keyword);
+}
+
+void OxaEdInputContextReactor::endGetKeyword(int returnStatus, const wchar_t*& keyword)
+{
+    noteUcsObjectOption(m_doc, returnStatus, keyword);
 }
 
 void OxaEdInputContextReactor::endSSGet(int returnStatus, const KoArray<KoDbObjectId>& ss)

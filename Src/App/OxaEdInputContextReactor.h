@@ -1,5 +1,6 @@
 // Follows one document's input requests: remembers the last completed selection and whether
-// the last point request ended with its undo keyword. Owned by the document's data.
+// the last point request ended with its undo keyword, and marks the coordinate-system
+// command's object option in the document's data. Owned by the document's data.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -24,6 +25,7 @@ public:
     void beginGetPoint(const KoGePoint3d* pointIn, const wchar_t* prompt, int initGetFlags,
                        const wchar_t* keywords) override;
     void endGetPoint(int returnStatus, const KoGePoint3d& pointOut, const wchar_t*& keyword) override;
+    void endGetKeyword(int returnStatus, const wchar_t*& keyword) override;
     void endSSGet(int returnStatus, const KoArray<KoDbObjectId>& ss) override;
 
 private:

@@ -11,4 +11,13 @@ public:
     ~OxaGiGeomShareGlobalKoGsModelReactor() override;
     OxaGiGeomShareGlobalKoGsModelReactor(const OxaGiGeomShareGlobalKoGsModelReactor&) = delete;
     OxaGiGeomShareGlobalKoGsModelReactor& operator=(const OxaGiGeomShareGlobalKoGsModelReactor&) = delete;
+
+    // A model is first heard of when something is added to it: that is when the drawing's
+    // data gets its reactor for it.
+    bool onSceneGraphRootAdded(KoGsModel* model, KoGiDrawable* sceneRoot) override;
+    bool onAdded(KoGsModel* model, KoGiDrawable* added, KoGiDrawable* parent) override;
+    bool onAdded(KoGsModel* model, KoGiDrawable* added, std::intptr_t parentID) override;
+
+private:
+    static void modelSeen(KoGsModel* model);
 };

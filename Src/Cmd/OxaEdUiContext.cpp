@@ -3,10 +3,12 @@
 #include "App/OxaAppHul.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
+#include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "OxaBaseUtils.h"
 #include "db/KoDbEntity.h"
 #include "osx/CMenu.h"
+#include "win/KoWinMenu.h"
 
 namespace {
 
@@ -35,9 +37,57 @@ void* handOver(CMenu* menu, HMENU& handle)
 
 } // namespace
 
+namespace {
+KoRxObject* makeOxaEdUiContext()
+{
+    return new OxaEdUiContext();
+}
+} // namespace
+
+OXACORE_RX_DEFINE(OxaEdUiContext, KoEdUiContext, &makeOxaEdUiContext)
+
 OxaEdUiContext::OxaEdUiContext() = default;
 
 OxaEdUiContext::~OxaEdUiContext() = default;
+
+void OxaEdUiContext::resetCommandMapping()
+{
+    m_nextId = 12000;
+    m_commandMap.clear();
+}
+
+void OxaEdUiContext::appendMenu(CMenu* destination, CMenu* source, OxaUiCmd* cmd)
+{
+    if (!destination || !source)
+        return;
+    const int count = source->GetMenuItemCount();
+    for (int pos = 0; pos < count; ++pos) {
+        const UINT state = source->GetMenuState(static_cast<UINT>(pos), MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1))
+            continue;
+        wchar_t text[256] = {};
+        const int length = source->GetMenuString(static_cast<UINT>(pos), text, 255, MF_BYPOSITION);
+        const UINT sourceId = source->GetMenuItemID(pos);
+        if (length > 0) {
+            m_commandMap[m_nextId] = ItemRecord{sourceId, cmd};
+            destination->AppendMenu(state, m_nextId, text);
+            ++m_nextId;
+        } else if (state & MF_SEPARATOR) {
+            destination->AppendMenu(state, sourceId, L"");
+        }
+    }
+}
+
+void OxaEdUiContext::buildPopUpMenu(const KoRxClass* cls, CMenu& menu, const KoDbObjectIdArray& ids)
+{
+    if (!cls || cls == KoRxObject::desc() || m_cmds.empty())
+        return;
+    OxaUiCmd* cmd = m_cmds.front();
+    if (CMenu* own = cmd->objectMenu(cls, ids)) {
+        appendMenu(&menu, own, cmd);
+        delete own;
+    }
+}
 
 bool OxaEdUiContext::registerContext()
 {

@@ -3,15 +3,30 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
 #include "ed/KoEdUIContext.h"
 #include "win/KoWinTypes.h"
 
+#include <cstdint>
+#include <list>
+#include <map>
+
 class CMenu;
 class OxaAppHul;
+class OxaUiCmd;
 
 class OXACORE_EXPORT OxaEdUiContext : public KoEdUIContext {
-public:
+    // Made known to the host only by an explicit rxInit.
+    OXACORE_RX_DECLARE(OxaEdUiContext);
+
+    // The item an id of this context's own builder stands for.
+    struct ItemRecord {
+        unsigned int sourceId;
+        OxaUiCmd* cmd;
+    };
+
     OxaEdUiContext();
+    // Forgets the last native menu (the host's by now) and the item records.
     ~OxaEdUiContext() override;
 
     // With the host, for the class of every entity; the host's answer.
@@ -25,7 +40,19 @@ public:
                          const KoArray<KoArray<KoDbFullSubentPath>>& subentIds) override;
     void onCommand(unsigned int cmdIndex) override;
 
+    // The context's own menu builder: the first listed command object's menu, its texted
+    // items renumbered from 12000.
+    void buildPopUpMenu(const KoRxClass* cls, CMenu& menu, const KoDbObjectIdArray& ids);
+    void appendMenu(CMenu* destination, CMenu* source, OxaUiCmd* cmd);
+    void resetCommandMapping();
+    std::list<OxaUiCmd*>& commandObjects() { return m_cmds; }
+    const std::map<std::uint16_t, ItemRecord>& commandMap() const { return m_commandMap; }
+    std::uint16_t nextMenuId() const { return m_nextId; }
+
 private:
+    std::list<OxaUiCmd*> m_cmds;
+    std::uint16_t m_nextId = 12000;
+    std::map<std::uint16_t, ItemRecord> m_commandMap;
     HMENU m_menu = nullptr;
 };
 

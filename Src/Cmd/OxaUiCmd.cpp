@@ -7,6 +7,7 @@
 #include "Cmd/OxaUiCmdMgr.h"
 #include "OxaBaseUtils.h"
 #include "OxaDecoratorManager.h"
+#include "Utils/OxauDocuments.h"
 #include "Utils/OxauVariables.h"
 #include "osx/CMenu.h"
 #include "osx/OxaCommonImages.h"
@@ -15,12 +16,6 @@
 #include "db/KoDbObjectPointer.h"
 #include "rx/KoRxSystem.h"
 
-#if __has_include("Utils/OxauDocuments.h")
-#include "Utils/OxauDocuments.h"
-#define OXA_HAS_OXAU_DOCUMENTS 1
-#else
-#include "ap/KoApDocManager.h"
-#endif
 
 #include <algorithm>
 #include <cwchar>
@@ -44,13 +39,7 @@ bool queueCommandText(const OxaRmCString& text, bool wrapUpInactiveDoc)
 {
     if (text.IsEmpty())
         return false;
-#ifdef OXA_HAS_OXAU_DOCUMENTS
     Oxau::stuffKovaCmdLine(text, wrapUpInactiveDoc, true);
-#else
-    KoApDocManager* docs = kodocManager();
-    if (docs && docs->curDocument())
-        docs->sendStringToExecute(docs->curDocument(), (text + L"\n").GetString(), false, wrapUpInactiveDoc, true);
-#endif
     return true;
 }
 

@@ -23,6 +23,10 @@ public:
 
 OxaDbAssocTemporaryConstraintRemover tempConstraintRemover;
 
+// The extension this module attached: classes do not own their extensions, so it is freed
+// here even when its class went with an ended host.
+KoRxObject* gAttachedPE = nullptr;
+
 } // namespace
 
 KoRxClass* OxaUiConstraintUtils::OxaDbEntityConstrBarVisibilityPE::desc()
@@ -49,13 +53,21 @@ bool OxaUiConstraintUtils::OxaDbEntityConstrBarVisibilityPE::isConstrBarVisible(
 void OxaUiConstraintUtils::registerOxaDbEntityConstrBarVisibilityPE()
 {
     OxaDbEntityConstrBarVisibilityPE::rxInit();
-    // A replaced extension is ours from an earlier registration.
-    delete OxaDbEntity::desc()->addX(koedConstrBarVisibilityPE::desc(), new OxaDbEntityConstrBarVisibilityPE());
+    KoRxObject* pe = new OxaDbEntityConstrBarVisibilityPE();
+    KoRxObject* replaced = OxaDbEntity::desc()->addX(koedConstrBarVisibilityPE::desc(), pe);
+    if (replaced != gAttachedPE)
+        delete replaced;
+    delete gAttachedPE;
+    gAttachedPE = pe;
 }
 
 void OxaUiConstraintUtils::unRegisterOxaDbEntityConstrBarVisibilityPE()
 {
-    delete OxaDbEntity::desc()->delX(koedConstrBarVisibilityPE::desc());
+    KoRxObject* removed = OxaDbEntity::desc()->delX(koedConstrBarVisibilityPE::desc());
+    if (removed != gAttachedPE)
+        delete removed;
+    delete gAttachedPE;
+    gAttachedPE = nullptr;
     // The class makes its objects with this module's code: it goes with the extension.
     if (KoRxClass* cls = OxaDbEntityConstrBarVisibilityPE::desc())
         deleteKoRxClass(cls);

@@ -1,5 +1,6 @@
 #include "Keying/OxaLayerKeyAPI.h"
 
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "OxaRmCString.h"
 
@@ -24,5 +25,20 @@ Kova::ErrorStatus OxaLayerKeyAPI::applyModifiersWithOverrides(KoDbDatabase* db, 
     if (!layerKey)
         return Kova::eNullObjectPointer;
     layerName = layerKey;
+    return Kova::eOk;
+}
+
+OxaLayerKeyAPI::OxaLayerKeyAPI(KoDbDatabase* db, bool noImport) : m_db(db), m_noImport(noImport) {}
+
+Kova::ErrorStatus OxaLayerKeyAPI::currentLayerKeyStyle(OxaRmCString& name) const
+{
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    name.Empty();
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, m_db) != Kova::eOk || !setup)
+        return Kova::eOutOfMemory;
+    name = setup->layerStandard();
+    setup->close();
     return Kova::eOk;
 }

@@ -56,9 +56,15 @@ OxaKeywordInfo::~OxaKeywordInfo() = default;
 
 OxaKeywordArray::OxaKeywordArray(const wchar_t* resourceModule) : m_module(resourceModule) {}
 
-OxaKeywordArray::~OxaKeywordArray() { deleteAll(); }
+OxaKeywordArray::~OxaKeywordArray()
+{
+    deleteAll();
+}
 
-OxaRmCString OxaKeywordArray::load(unsigned int number) const { return OxaRmCString(m_module, number, true); }
+OxaRmCString OxaKeywordArray::load(unsigned int number) const
+{
+    return OxaRmCString(m_module, number, true);
+}
 
 void OxaKeywordArray::add(const OxaRmCString& local, const OxaRmCString& global, const OxaRmCString& option,
                           bool visible, bool enabled, const Dialogs& dialogs)
@@ -89,14 +95,14 @@ void OxaKeywordArray::append(unsigned int localNumber, const wchar_t* global, bo
     add(local, global, local, visible, enabled, dialogs);
 }
 
-void OxaKeywordArray::append(unsigned int localNumber, const wchar_t* global, unsigned int optionNumber, bool visible,
-                             bool enabled, const Dialogs& dialogs)
+void OxaKeywordArray::append(unsigned int localNumber, const wchar_t* global, unsigned int optionNumber,
+                             bool visible, bool enabled, const Dialogs& dialogs)
 {
     add(load(localNumber), global, load(optionNumber), visible, enabled, dialogs);
 }
 
-int OxaKeywordArray::setKeywordList(unsigned int localsNumber, const wchar_t* globals, unsigned int optionsNumber,
-                                    const std::vector<Dialogs>& dialogLists)
+int OxaKeywordArray::setKeywordList(unsigned int localsNumber, const wchar_t* globals,
+                                    unsigned int optionsNumber, const std::vector<Dialogs>& dialogLists)
 {
     std::vector<OxaRmCString> locals = split(load(localsNumber));
     std::vector<OxaRmCString> globalList = split(OxaRmCString(globals));

@@ -13,7 +13,8 @@ class KoApHostDialog;
 
 class OXACORE_EXPORT OxaKeywordInfo {
 public:
-    OxaKeywordInfo(const OxaRmCString& localKeyword, const OxaRmCString& globalKeyword, const OxaRmCString& optionStr);
+    OxaKeywordInfo(const OxaRmCString& localKeyword, const OxaRmCString& globalKeyword,
+                   const OxaRmCString& optionStr);
     virtual ~OxaKeywordInfo();
 
     const OxaRmCString& localKeyword() const { return m_local; }
@@ -57,8 +58,8 @@ public:
                 const Dialogs& dialogs = {});
     void append(unsigned int localNumber, const wchar_t* global, bool visible = true, bool enabled = true,
                 const Dialogs& dialogs = {});
-    void append(unsigned int localNumber, const wchar_t* global, unsigned int optionNumber, bool visible = true,
-                bool enabled = true, const Dialogs& dialogs = {});
+    void append(unsigned int localNumber, const wchar_t* global, unsigned int optionNumber,
+                bool visible = true, bool enabled = true, const Dialogs& dialogs = {});
     // Fills the array from "/"-packed lists: 0, or 1 to 4 when the counts differ (nothing added).
     int setKeywordList(unsigned int localsNumber, const wchar_t* globals, unsigned int optionsNumber,
                        const std::vector<Dialogs>& dialogLists = {});

@@ -1,8 +1,8 @@
 #include "Prompt/OxaUiMenu.h"
 
 #include "Prompt/OxaUiPromptImp.h"
-#include "ed/KoEdCommandLine.h"
 #include "Utils/OxauDocuments.h"
+#include "ed/KoEdCommandLine.h"
 #include "osx/CMenu.h"
 #include "win/CWnd.h"
 
@@ -15,7 +15,10 @@ constexpr unsigned int kNotKeyWordMask = OxaUiPrompt::kDisabled | OxaUiPrompt::k
                                          OxaUiPrompt::kSubMenuEnd | OxaUiPrompt::kSeparator |
                                          OxaUiPrompt::kEscape;
 
-const wchar_t* safe(const wchar_t* text) { return text ? text : L""; }
+const wchar_t* safe(const wchar_t* text)
+{
+    return text ? text : L"";
+}
 
 } // namespace
 
@@ -148,7 +151,8 @@ void OxaUiMenu::addItem(const wchar_t* localItemText, const wchar_t* globalKeyWo
     m_flags.push_back(flags);
 }
 
-void OxaUiMenu::addKeyWord(const OxaRmCString& localItemText, const OxaRmCString& globalKeyWord, unsigned int flags)
+void OxaUiMenu::addKeyWord(const OxaRmCString& localItemText, const OxaRmCString& globalKeyWord,
+                           unsigned int flags)
 {
     addItem(localItemText, globalKeyWord, flags);
 }
@@ -158,13 +162,25 @@ void OxaUiMenu::addKeyWord(const OxaRmCString& localItemText, unsigned int flags
     addItem(localItemText, extractLocalKeyWord(localItemText), flags);
 }
 
-void OxaUiMenu::pushSubMenu(const OxaRmCString& title) { addItem(title, L"", OxaUiPrompt::kSubMenuBegin); }
+void OxaUiMenu::pushSubMenu(const OxaRmCString& title)
+{
+    addItem(title, L"", OxaUiPrompt::kSubMenuBegin);
+}
 
-void OxaUiMenu::popSubMenu() { addItem(L"", L"", OxaUiPrompt::kSubMenuEnd); }
+void OxaUiMenu::popSubMenu()
+{
+    addItem(L"", L"", OxaUiPrompt::kSubMenuEnd);
+}
 
-void OxaUiMenu::addSeparator() { addItem(L"", L"", OxaUiPrompt::kSeparator); }
+void OxaUiMenu::addSeparator()
+{
+    addItem(L"", L"", OxaUiPrompt::kSeparator);
+}
 
-void OxaUiMenu::addEscape(const OxaRmCString& text) { addItem(text, L"", OxaUiPrompt::kEscape); }
+void OxaUiMenu::addEscape(const OxaRmCString& text)
+{
+    addItem(text, L"", OxaUiPrompt::kEscape);
+}
 
 void OxaUiMenu::addMenu(const OxaUiMenu* other)
 {
@@ -188,13 +204,25 @@ void OxaUiMenu::delFlags(int index, unsigned int flags)
         m_flags[static_cast<size_t>(index)] &= ~flags;
 }
 
-void OxaUiMenu::checkKeyWord(const OxaRmCString& keyWord) { addFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked); }
+void OxaUiMenu::checkKeyWord(const OxaRmCString& keyWord)
+{
+    addFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked);
+}
 
-void OxaUiMenu::uncheckKeyWord(const OxaRmCString& keyWord) { delFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked); }
+void OxaUiMenu::uncheckKeyWord(const OxaRmCString& keyWord)
+{
+    delFlags(keyWordIndex(keyWord), OxaUiPrompt::kChecked);
+}
 
-void OxaUiMenu::disableKeyWord(const OxaRmCString& keyWord) { addFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled); }
+void OxaUiMenu::disableKeyWord(const OxaRmCString& keyWord)
+{
+    addFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled);
+}
 
-void OxaUiMenu::enableKeyWord(const OxaRmCString& keyWord) { delFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled); }
+void OxaUiMenu::enableKeyWord(const OxaRmCString& keyWord)
+{
+    delFlags(keyWordIndex(keyWord), OxaUiPrompt::kDisabled);
+}
 
 void OxaUiMenu::empty()
 {
@@ -210,7 +238,10 @@ OxaUiMenu* OxaUiPopupMenuManager::setPopupMenu(OxaUiMenu* menu)
     return before;
 }
 
-bool OxaUiPopupMenuManager::isPopupMenuActive() { return m_pActiveMenu && !m_pActiveMenu->isEmptyMenu(); }
+bool OxaUiPopupMenuManager::isPopupMenuActive()
+{
+    return m_pActiveMenu && !m_pActiveMenu->isEmptyMenu();
+}
 
 CMenu* OxaUiMenu::createMenu(int firstId)
 {

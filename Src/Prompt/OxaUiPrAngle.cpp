@@ -40,23 +40,21 @@ bool OxaUiPrAngle::inRange() const
     return m_type != kInRange || OxaUiPrChecks::angInRange(m_value, m_min, m_max, m_unit, m_prec);
 }
 
-int OxaUiPrAngle::typeBits() const { return (m_type == kNonZero ? KoRsg::kNoZero : 0) | (m_dashed ? KoRsg::kDash : 0); }
+int OxaUiPrAngle::typeBits() const
+{
+    return (m_type == kNonZero ? KoRsg::kNoZero : 0) | (m_dashed ? KoRsg::kDash : 0);
+}
 
 OxaUiPr::Status OxaUiPrAngle::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
                                   const std::function<OxaUiPr::Status()>& onNone)
 {
-    Ask a;
-    a.firstLine = firstLine;
-    a.retryLine = retryLine;
-    a.bits = bits;
-    a.request = [this](const wchar_t* line) {
-        double base[3];
-        OxaUiPrChecks::toArray(m_basePt, base);
-        return koedGetOrient(m_useBasePt ? base : nullptr, line, &m_value);
-    };
-    a.accept = [this] { return inRange(); };
-    a.onNone = onNone;
-    return askLoop(a);
+    return askLoop(
+        firstLine, retryLine, bits,
+        [this](const wchar_t* line) {
+            double base[3];
+            return koedGetOrient(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), line, &m_value);
+        },
+        [this] { return inRange(); }, onNone);
 }
 
 OxaUiPr::Status OxaUiPrAngle::go()
@@ -83,8 +81,8 @@ OxaUiPr::Status OxaUiPrAngleDef::go()
 {
     OxaRmCString msg = message();
     OxaRmCString def = OxaUiPrChecks::angText(m_default, m_unit, m_prec);
-    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def), OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def),
-               typeBits(), [this] {
+    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def),
+               OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def), typeBits(), [this] {
                    m_value = m_default;
                    return OxaUiPr::eOk;
                });

@@ -54,8 +54,8 @@ protected:
 class OXACORE_EXPORT OxaUiPrAngleDef : public OxaUiPrAngle {
 public:
     OxaUiPrAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type, double def);
-    OxaUiPrAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type, const KoGePoint3d& basePt,
-                    double def);
+    OxaUiPrAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type,
+                    const KoGePoint3d& basePt, double def);
 
     OxaUiPr::Status go() override;
 

@@ -5,16 +5,21 @@
 #include "Prompt/OxaUiPromptImp.h"
 #include "ed/KoEdInput.h"
 
-
 OxaUiPrBase::OxaUiPrBase(const wchar_t* message, const wchar_t* keyWords) : m_imp(new OxaUiPromptImp)
 {
     m_imp->setMessage(message);
     m_imp->setKeyWords(OxaRmCString(keyWords));
 }
 
-OxaUiPrBase::~OxaUiPrBase() { delete m_imp; }
+OxaUiPrBase::~OxaUiPrBase()
+{
+    delete m_imp;
+}
 
-OxaRmCString OxaUiPrBase::keyWords() const { return OxaRmCString(m_imp->keyWords()); }
+OxaRmCString OxaUiPrBase::keyWords() const
+{
+    return OxaRmCString(m_imp->keyWords());
+}
 
 Kova::ErrorStatus OxaUiPrBase::setKeyWords(const wchar_t* keyWords)
 {
@@ -22,7 +27,10 @@ Kova::ErrorStatus OxaUiPrBase::setKeyWords(const wchar_t* keyWords)
     return Kova::eOk;
 }
 
-OxaRmCString OxaUiPrBase::message() const { return OxaRmCString(m_imp->message()); }
+OxaRmCString OxaUiPrBase::message() const
+{
+    return OxaRmCString(m_imp->message());
+}
 
 Kova::ErrorStatus OxaUiPrBase::setMessage(const wchar_t* message)
 {
@@ -30,16 +38,25 @@ Kova::ErrorStatus OxaUiPrBase::setMessage(const wchar_t* message)
     return Kova::eOk;
 }
 
-const wchar_t* OxaUiPrBase::keyWordPicked() const { return m_pickedKeyWord; }
+const wchar_t* OxaUiPrBase::keyWordPicked() const
+{
+    return m_pickedKeyWord;
+}
 
 bool OxaUiPrBase::isKeyWordPicked(const wchar_t* keyWord) const
 {
     return m_pickedKeyWord == OxaUiPromptImp::pureKeyWord(OxaRmCString(keyWord));
 }
 
-OxaUiMenu& OxaUiPrBase::menu() { return m_imp->menu(); }
+OxaUiMenu& OxaUiPrBase::menu()
+{
+    return m_imp->menu();
+}
 
-const OxaUiMenu& OxaUiPrBase::menu() const { return m_imp->menu(); }
+const OxaUiMenu& OxaUiPrBase::menu() const
+{
+    return m_imp->menu();
+}
 
 void OxaUiPrBase::appendTrailingSpace()
 {
@@ -48,7 +65,10 @@ void OxaUiPrBase::appendTrailingSpace()
         m_imp->setMessage(text + L" ");
 }
 
-void OxaUiPrBase::readPickedKeyWord() { m_pickedKeyWord = OxaUiPrChecks::keyWordReply(); }
+void OxaUiPrBase::readPickedKeyWord()
+{
+    m_pickedKeyWord = OxaUiPrChecks::keyWordReply();
+}
 
 OxaUiPr::Status OxaUiPrBase::askLoop(const Ask& ask)
 {
@@ -77,4 +97,18 @@ OxaUiPr::Status OxaUiPrBase::askLoop(const Ask& ask)
             return OxaUiPr::eCancel;
         }
     }
+}
+
+OxaUiPr::Status OxaUiPrBase::askLoop(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
+                                     std::function<int(const wchar_t*)> request, std::function<bool()> accept,
+                                     std::function<OxaUiPr::Status()> onNone)
+{
+    Ask a;
+    a.firstLine = firstLine;
+    a.retryLine = retryLine;
+    a.bits = bits;
+    a.request = std::move(request);
+    a.accept = std::move(accept);
+    a.onNone = std::move(onNone);
+    return askLoop(a);
 }

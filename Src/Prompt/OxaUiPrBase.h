@@ -42,19 +42,22 @@ protected:
 
     // How one question of the family goes (see askLoop).
     struct Ask {
-        OxaRmCString firstLine;                      // "\n..."
-        OxaRmCString retryLine;                      // "\r...", after a modeless interruption
-        int bits = 0;                                // koedInitGet bits
-        bool initGet = true;                         // false: the request takes no koedInitGet
-        std::function<int(const wchar_t*)> request;  // the host request with a prompt line
-        std::function<bool()> accept;                // checks of a normal result; print their refusal
-        std::function<OxaUiPr::Status()> onNone;     // an empty reply
+        OxaRmCString firstLine;                     // "\n..."
+        OxaRmCString retryLine;                     // "\r...", after a modeless interruption
+        int bits = 0;                               // koedInitGet bits
+        bool initGet = true;                        // false: the request takes no koedInitGet
+        std::function<int(const wchar_t*)> request; // the host request with a prompt line
+        std::function<bool()> accept;               // checks of a normal result; print their refusal
+        std::function<OxaUiPr::Status()> onNone;    // an empty reply
     };
     // Asks until a reply ends the question: a normal result that passes the checks (3), a
     // keyword (2, read into the picked keyword), an empty reply (onNone), a modeless
     // interruption where allowed (4), anything else (0). A refused value asks again on a new
     // line, an interruption on the same line.
     OxaUiPr::Status askLoop(const Ask& ask);
+    OxaUiPr::Status askLoop(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
+                            std::function<int(const wchar_t*)> request, std::function<bool()> accept,
+                            std::function<OxaUiPr::Status()> onNone);
     // Reads the keyword of a -5005 reply into the picked keyword.
     void readPickedKeyWord();
 

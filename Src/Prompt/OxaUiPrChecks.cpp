@@ -1,9 +1,9 @@
 #include "Prompt/OxaUiPrChecks.h"
 
 #include "App/OxaCoreApp.h"
+#include "KoResbuf.h"
 #include "OxaBaseUtils.h"
 #include "Prompt/OxaUiPr.h"
-#include "KoResbuf.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdUnits.h"
 #include "ge/KoGeTol.h"
@@ -24,7 +24,10 @@ OxaRmCString numberText(Convert convert, double value, int unit, int prec)
     return OxaRmCString(buf.data());
 }
 
-double pointTolerance() { return KoGeContext::gTol.equalPoint(); }
+double pointTolerance()
+{
+    return KoGeContext::gTol.equalPoint();
+}
 
 } // namespace
 
@@ -42,9 +45,15 @@ int typeBits(int type)
     }
 }
 
-OxaRmCString distText(double value, int unit, int prec) { return numberText(&kodbRToS, value, unit, prec); }
+OxaRmCString distText(double value, int unit, int prec)
+{
+    return numberText(&kodbRToS, value, unit, prec);
+}
 
-OxaRmCString angText(double value, int unit, int prec) { return numberText(&kodbAngToS, value, unit, prec); }
+OxaRmCString angText(double value, int unit, int prec)
+{
+    return numberText(&kodbAngToS, value, unit, prec);
+}
 
 OxaRmCString promptLine(const wchar_t* format, const OxaRmCString& message)
 {
@@ -152,6 +161,15 @@ void toArray(const KoGePoint3d& p, double out[3])
     out[2] = p.z;
 }
 
-KoGePoint3d fromArray(const double p[3]) { return KoGePoint3d(p[0], p[1], p[2]); }
+const double* basePoint(const KoGePoint3d& p, bool use, double buf[3])
+{
+    toArray(p, buf);
+    return use ? buf : nullptr;
+}
+
+KoGePoint3d fromArray(const double p[3])
+{
+    return KoGePoint3d(p[0], p[1], p[2]);
+}
 
 } // namespace OxaUiPrChecks

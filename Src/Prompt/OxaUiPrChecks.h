@@ -37,5 +37,7 @@ class KoGePoint3d;
 namespace OxaUiPrChecks {
 // A point as the host's requests take it.
 void toArray(const KoGePoint3d& p, double out[3]);
+// The base point of a request: the point in buf when it is used, else none.
+const double* basePoint(const KoGePoint3d& p, bool use, double buf[3]);
 KoGePoint3d fromArray(const double p[3]);
 } // namespace OxaUiPrChecks

@@ -11,7 +11,8 @@ OxaUiPrDist::OxaUiPrDist(const wchar_t* message, const wchar_t* keyWords, DistTy
 {
 }
 
-OxaUiPrDist::OxaUiPrDist(const wchar_t* message, const wchar_t* keyWords, DistType type, const KoGePoint3d& basePt)
+OxaUiPrDist::OxaUiPrDist(const wchar_t* message, const wchar_t* keyWords, DistType type,
+                         const KoGePoint3d& basePt)
     : OxaUiPrDist(message, keyWords, type)
 {
     setBasePt(basePt);
@@ -73,18 +74,13 @@ int OxaUiPrDist::typeBits() const
 OxaUiPr::Status OxaUiPrDist::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
                                  const std::function<OxaUiPr::Status()>& onNone)
 {
-    Ask a;
-    a.firstLine = firstLine;
-    a.retryLine = retryLine;
-    a.bits = bits;
-    a.request = [this](const wchar_t* line) {
-        double base[3];
-        OxaUiPrChecks::toArray(m_basePt, base);
-        return koedGetDist(m_useBasePt ? base : nullptr, line, &m_value);
-    };
-    a.accept = [this] { return inRange() && isRealistic(); };
-    a.onNone = onNone;
-    return askLoop(a);
+    return askLoop(
+        firstLine, retryLine, bits,
+        [this](const wchar_t* line) {
+            double base[3];
+            return koedGetDist(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), line, &m_value);
+        },
+        [this] { return inRange() && isRealistic(); }, onNone);
 }
 
 OxaUiPr::Status OxaUiPrDist::go()
@@ -110,10 +106,11 @@ OxaUiPrDistDef::OxaUiPrDistDef(const wchar_t* message, const wchar_t* keyWords, 
 
 OxaUiPr::Status OxaUiPrDistDef::go()
 {
-    OxaRmCString def = m_defaultText.IsEmpty() ? OxaUiPrChecks::distText(m_default, m_unit, m_prec) : m_defaultText;
+    OxaRmCString def =
+        m_defaultText.IsEmpty() ? OxaUiPrChecks::distText(m_default, m_unit, m_prec) : m_defaultText;
     OxaRmCString msg = message();
-    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def), OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def),
-               typeBits(), [this] {
+    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def),
+               OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def), typeBits(), [this] {
                    m_value = m_default;
                    return OxaUiPr::eOk;
                });

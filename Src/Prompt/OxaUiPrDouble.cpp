@@ -45,14 +45,9 @@ bool OxaUiPrDouble::isRealistic() const
 OxaUiPr::Status OxaUiPrDouble::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
                                    const std::function<OxaUiPr::Status()>& onNone)
 {
-    Ask a;
-    a.firstLine = firstLine;
-    a.retryLine = retryLine;
-    a.bits = bits;
-    a.request = [this](const wchar_t* line) { return koedGetReal(line, &m_value); };
-    a.accept = [this] { return inRange() && isRealistic(); };
-    a.onNone = onNone;
-    return askLoop(a);
+    return askLoop(
+        firstLine, retryLine, bits, [this](const wchar_t* line) { return koedGetReal(line, &m_value); },
+        [this] { return inRange() && isRealistic(); }, onNone);
 }
 
 OxaUiPr::Status OxaUiPrDouble::go()
@@ -62,7 +57,8 @@ OxaUiPr::Status OxaUiPrDouble::go()
                OxaUiPrChecks::typeBits(m_type) | KoRsg::kNoNull, [] { return OxaUiPr::eCancel; });
 }
 
-OxaUiPrDoubleDef::OxaUiPrDoubleDef(const wchar_t* message, const wchar_t* keyWords, DoubleType type, double def)
+OxaUiPrDoubleDef::OxaUiPrDoubleDef(const wchar_t* message, const wchar_t* keyWords, DoubleType type,
+                                   double def)
     : OxaUiPrDouble(message, keyWords, type), m_default(def)
 {
     appendTrailingSpace();
@@ -72,8 +68,8 @@ OxaUiPr::Status OxaUiPrDoubleDef::go()
 {
     OxaRmCString msg = message();
     OxaRmCString def = OxaUiPrChecks::distText(m_default, m_unit, m_prec);
-    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def), OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def),
-               OxaUiPrChecks::typeBits(m_type), [this] {
+    return ask(OxaUiPrChecks::promptLine(L"\n%s<%s>: ", msg, def),
+               OxaUiPrChecks::promptLine(L"\r%s<%s>: ", msg, def), OxaUiPrChecks::typeBits(m_type), [this] {
                    m_value = m_default;
                    return OxaUiPr::eOk;
                });

@@ -2,26 +2,23 @@
 
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "OxaBaseUtils.h"
 #include "OxaResbufList.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
-#include "ed/select/KoEdSelection.h"
-#include "ed/select/KoEdSelectionSet.h"
 #include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
 #include "rx/KoRxDictionary.h"
 #include "rx/KoRxSystem.h"
 
 #include <memory>
-
-#if __has_include("App/OxaDocumentDataOxaCore.h")
-#include "App/OxaDocumentDataOxaCore.h"
-#define OXA_HAS_DOCUMENT_DATA 1
-#endif
 
 namespace {
 
@@ -36,6 +33,8 @@ constexpr unsigned int kMsgLockedCount = 11887;
 constexpr unsigned int kMsgWrongClassOne = 11888;
 constexpr unsigned int kMsgLockedOne = 11889;
 constexpr unsigned int kMsgSingleOnly = 11890;
+constexpr unsigned int kMsgOutsideWorkSetOne = 11916;
+constexpr unsigned int kMsgOutsideWorkSetCount = 11917;
 constexpr unsigned int kMsgClassificationOne = 11918;
 constexpr unsigned int kMsgClassificationCount = 11919;
 
@@ -58,17 +57,12 @@ void printCount(int count, unsigned int one, unsigned int several)
 bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
 {
     ids.removeAll();
-#ifdef OXA_HAS_DOCUMENT_DATA
     OxaCoreServices* services = OxaCoreServices::service();
     const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(doc) : nullptr;
     if (!data)
         return false;
     ids = data->m_pickFirstIds;
     return true;
-#else
-    (void)doc;
-    return false;
-#endif
 }
 
 struct ReleaseRb {
@@ -257,8 +251,15 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
         cleanPickfirstSet();
         return false;
     }
-    // The host keeps no long transactions, so no object can lie outside a work set.
-    int wrongClass = 0, locked = 0;
+    // The long transaction of the document, when the work set counts and one runs.
+    KoDbObjectPointer<KoDbLongTransaction> transaction;
+    if (m_filterEntitiesNotInWorkSet && koapLongTransactionManagerPtr()) {
+        const KoDbObjectId transId = koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc());
+        if (!transId.isNull())
+            transaction.open(transId, KoDb::kForRead);
+    }
+    const bool workSetCounts = transaction.openStatus() == Kova::eOk;
+    int wrongClass = 0, locked = 0, outsideWorkSet = 0;
     for (int i = 0; i < n; ++i) {
         KoDbEntity* entity = nullptr;
         const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, pickfirst[i], KoDb::kForRead);
@@ -270,6 +271,8 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
             ++wrongClass;
         else if (m_filterLockedLayers && m_lockedLayerIds.contains(entity->layerId()))
             ++locked;
+        else if (workSetCounts && !transaction->workSetHas(pickfirst[i], false))
+            ++outsideWorkSet;
         else
             m_set.append(pickfirst[i]);
         entity->close();
@@ -277,6 +280,7 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
     koutPrintf(L"\n");
     printCount(wrongClass, kMsgWrongClassOne, kMsgWrongClassCount);
     printCount(locked, kMsgLockedOne, kMsgLockedCount);
+    printCount(outsideWorkSet, kMsgOutsideWorkSetOne, kMsgOutsideWorkSetCount);
     if (n >= 1 && m_set.isEmpty())
         print(kMsgPickfirstEmpty);
     cleanPickfirstSet();

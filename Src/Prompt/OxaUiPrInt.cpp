@@ -15,19 +15,17 @@ void OxaUiPrInt::setRange(int min, int max)
     m_max = max;
 }
 
-bool OxaUiPrInt::inRange() const { return m_type != kInRange || OxaUiPrChecks::intInRange(m_value, m_min, m_max); }
+bool OxaUiPrInt::inRange() const
+{
+    return m_type != kInRange || OxaUiPrChecks::intInRange(m_value, m_min, m_max);
+}
 
 OxaUiPr::Status OxaUiPrInt::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
                                 const std::function<OxaUiPr::Status()>& onNone)
 {
-    Ask a;
-    a.firstLine = firstLine;
-    a.retryLine = retryLine;
-    a.bits = bits;
-    a.request = [this](const wchar_t* line) { return koedGetInt(line, &m_value); };
-    a.accept = [this] { return inRange(); };
-    a.onNone = onNone;
-    return askLoop(a);
+    return askLoop(
+        firstLine, retryLine, bits, [this](const wchar_t* line) { return koedGetInt(line, &m_value); },
+        [this] { return inRange(); }, onNone);
 }
 
 OxaUiPr::Status OxaUiPrInt::go()

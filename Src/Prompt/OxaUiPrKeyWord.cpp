@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
-OxaUiPrKeyWord::OxaUiPrKeyWord(const wchar_t* message, const wchar_t* keyWords) : OxaUiPrBase(message, keyWords) {}
+OxaUiPrKeyWord::OxaUiPrKeyWord(const wchar_t* message, const wchar_t* keyWords)
+    : OxaUiPrBase(message, keyWords)
+{
+}
 
 OxaUiPr::Status OxaUiPrKeyWord::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine, int bits,
                                     const std::function<OxaUiPr::Status()>& onNone)
@@ -33,8 +36,8 @@ OxaUiPr::Status OxaUiPrKeyWord::go()
                m_allowNone ? 0 : KoRsg::kNoNull, [] { return OxaUiPr::eNone; });
 }
 
-OxaUiPrKeyWordDef::OxaUiPrKeyWordDef(const wchar_t* message, const wchar_t* keyWords, const wchar_t* defKeyWord,
-                                     const wchar_t* defText)
+OxaUiPrKeyWordDef::OxaUiPrKeyWordDef(const wchar_t* message, const wchar_t* keyWords,
+                                     const wchar_t* defKeyWord, const wchar_t* defText)
     : OxaUiPrKeyWord(message, keyWords), m_defaultKeyWord(defKeyWord), m_defaultText(defText)
 {
     appendTrailingSpace();

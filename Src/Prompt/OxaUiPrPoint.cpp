@@ -16,7 +16,9 @@ struct PointReply {
 
 } // namespace
 
-OxaUiPrPoint::OxaUiPrPoint(const wchar_t* message, const wchar_t* keyWords) : OxaUiPrBase(message, keyWords) {}
+OxaUiPrPoint::OxaUiPrPoint(const wchar_t* message, const wchar_t* keyWords) : OxaUiPrBase(message, keyWords)
+{
+}
 
 OxaUiPrPoint::OxaUiPrPoint(const wchar_t* message, const wchar_t* keyWords, const KoGePoint3d& basePt)
     : OxaUiPrBase(message, keyWords)
@@ -43,11 +45,11 @@ OxaUiPr::Status OxaUiPrPoint::go()
     Ask a;
     a.firstLine = OxaUiPrChecks::promptLine(L"\n%s: ", msg);
     a.retryLine = OxaUiPrChecks::promptLine(L"\r%s: ", msg);
-    a.bits = (m_allowNone ? 0 : KoRsg::kNoNull) | (m_noLimitsCheck ? KoRsg::kNoLim : 0) | (m_dashed ? KoRsg::kDash : 0);
+    a.bits = (m_allowNone ? 0 : KoRsg::kNoNull) | (m_noLimitsCheck ? KoRsg::kNoLim : 0) |
+             (m_dashed ? KoRsg::kDash : 0);
     a.request = [this, reply](const wchar_t* line) {
         double base[3];
-        OxaUiPrChecks::toArray(m_basePt, base);
-        return koedGetPoint(m_useBasePt ? base : nullptr, line, reply->p);
+        return koedGetPoint(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), line, reply->p);
     };
     a.accept = [this, reply] {
         m_value = OxaUiPrChecks::fromArray(reply->p);

@@ -12,14 +12,26 @@ OxaUiPrString::OxaUiPrString(const wchar_t* message, bool allowSpaces)
 {
 }
 
-OxaRmCString OxaUiPrString::keyWords() const { return OxaRmCString(); }
+OxaRmCString OxaUiPrString::keyWords() const
+{
+    return OxaRmCString();
+}
 
-Kova::ErrorStatus OxaUiPrString::setKeyWords(const wchar_t*) { return static_cast<Kova::ErrorStatus>(2); }
+Kova::ErrorStatus OxaUiPrString::setKeyWords(const wchar_t*)
+{
+    return static_cast<Kova::ErrorStatus>(2);
+}
 
 // An empty text rather than null: callers build strings from it.
-const wchar_t* OxaUiPrString::keyWordPicked() const { return L""; }
+const wchar_t* OxaUiPrString::keyWordPicked() const
+{
+    return L"";
+}
 
-bool OxaUiPrString::isKeyWordPicked(const wchar_t*) const { return false; }
+bool OxaUiPrString::isKeyWordPicked(const wchar_t*) const
+{
+    return false;
+}
 
 OxaUiPr::Status OxaUiPrString::ask(const OxaRmCString& firstLine, const OxaRmCString& retryLine,
                                    const std::function<void(const wchar_t* reply)>& take)

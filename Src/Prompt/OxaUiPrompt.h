@@ -47,8 +47,10 @@ protected:
     // One question of the family: koedInitGet with the bits and the keywords, then the host
     // request with the line, until a reply that passes `accept` (3), a keyword (2), an empty
     // reply (`onNone`) or any other result (0, a modeless interruption included).
-    OxaUiPr::Status askLoop(int bits, const OxaRmCString& line, const std::function<int(const wchar_t*)>& request,
-                            const std::function<bool()>& accept, const std::function<OxaUiPr::Status()>& onNone);
+    OxaUiPr::Status askLoop(int bits, const OxaRmCString& line,
+                            const std::function<int(const wchar_t*)>& request,
+                            const std::function<bool()>& accept,
+                            const std::function<OxaUiPr::Status()>& onNone);
     // Reads the keyword of a -5005 reply into the picked keyword.
     void readPickedKeyWord();
 

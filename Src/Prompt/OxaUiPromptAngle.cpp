@@ -15,7 +15,10 @@ OxaUiPromptAngle::OxaUiPromptAngle(const wchar_t* message, const wchar_t* keyWor
 {
 }
 
-OxaUiPr::Status OxaUiPromptAngle::go() { return getAngle(); }
+OxaUiPr::Status OxaUiPromptAngle::go()
+{
+    return getAngle();
+}
 
 void OxaUiPromptAngle::setRange(double min, double max)
 {
@@ -30,17 +33,18 @@ OxaUiPr::Status OxaUiPromptAngle::ask(const OxaRmCString& line, int bits,
         bits, line,
         [this](const wchar_t* l) {
             double base[3];
-            OxaUiPrChecks::toArray(m_basePt, base);
-            return koedGetOrient(m_useBasePt ? base : nullptr, l, &m_value);
+            return koedGetOrient(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), l, &m_value);
         },
-        [this] { return m_type != kInRange || OxaUiPrChecks::angInRange(m_value, m_min, m_max, m_unit, m_prec); },
+        [this] {
+            return m_type != kInRange || OxaUiPrChecks::angInRange(m_value, m_min, m_max, m_unit, m_prec);
+        },
         onNone);
 }
 
 OxaUiPr::Status OxaUiPromptAngle::getAngle()
 {
-    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()), typeBits() | (m_allowNone ? 0 : KoRsg::kNoNull),
-               [] { return OxaUiPr::eCancel; });
+    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()),
+               typeBits() | (m_allowNone ? 0 : KoRsg::kNoNull), [] { return OxaUiPr::eCancel; });
 }
 
 OxaUiPromptAngleDef::OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type,
@@ -49,7 +53,8 @@ OxaUiPromptAngleDef::OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* 
 {
 }
 
-OxaUiPromptAngleDef::OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type, double def)
+OxaUiPromptAngleDef::OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type,
+                                         double def)
     : OxaUiPromptAngle(message, keyWords, type), m_default(def)
 {
 }

@@ -12,7 +12,8 @@ public:
         kAnyAngle = 3,
     };
 
-    OxaUiPromptAngle(const wchar_t* message, const wchar_t* keyWords, AngleType type, const KoGePoint3d& basePt);
+    OxaUiPromptAngle(const wchar_t* message, const wchar_t* keyWords, AngleType type,
+                     const KoGePoint3d& basePt);
     OxaUiPromptAngle(const wchar_t* message, const wchar_t* keyWords, AngleType type);
 
     OxaUiPr::Status go() override;
@@ -37,8 +38,8 @@ protected:
 
 class OXACORE_EXPORT OxaUiPromptAngleDef : public OxaUiPromptAngle {
 public:
-    OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type, const KoGePoint3d& basePt,
-                        double def);
+    OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type,
+                        const KoGePoint3d& basePt, double def);
     OxaUiPromptAngleDef(const wchar_t* message, const wchar_t* keyWords, AngleType type, double def);
 
     OxaUiPr::Status getAngle() override;

@@ -19,7 +19,10 @@ OxaUiPromptDist::OxaUiPromptDist(const wchar_t* message, const wchar_t* keyWords
 {
 }
 
-OxaUiPr::Status OxaUiPromptDist::go() { return getDist(); }
+OxaUiPr::Status OxaUiPromptDist::go()
+{
+    return getDist();
+}
 
 void OxaUiPromptDist::setRange(double min, double max)
 {
@@ -50,8 +53,7 @@ OxaUiPr::Status OxaUiPromptDist::ask(const OxaRmCString& line, int bits,
         bits, line,
         [this](const wchar_t* l) {
             double base[3];
-            OxaUiPrChecks::toArray(m_basePt, base);
-            return koedGetDist(m_useBasePt ? base : nullptr, l, &m_value);
+            return koedGetDist(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), l, &m_value);
         },
         [this] { return inRange() && isRealistic(); }, onNone);
 }
@@ -59,7 +61,8 @@ OxaUiPr::Status OxaUiPromptDist::ask(const OxaRmCString& line, int bits,
 OxaUiPr::Status OxaUiPromptDist::getDist()
 {
     return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()),
-               OxaUiPrChecks::typeBits(m_type) | (m_allowNone ? 0 : KoRsg::kNoNull), [] { return OxaUiPr::eCancel; });
+               OxaUiPrChecks::typeBits(m_type) | (m_allowNone ? 0 : KoRsg::kNoNull),
+               [] { return OxaUiPr::eCancel; });
 }
 
 OxaUiPromptDistDef::OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type,
@@ -68,7 +71,8 @@ OxaUiPromptDistDef::OxaUiPromptDistDef(const wchar_t* message, const wchar_t* ke
 {
 }
 
-OxaUiPromptDistDef::OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type, double def)
+OxaUiPromptDistDef::OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type,
+                                       double def)
     : OxaUiPromptDist(message, keyWords, type), m_default(def)
 {
 }

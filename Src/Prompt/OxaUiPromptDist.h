@@ -13,7 +13,8 @@ public:
         kInRange = 4, // [minimum, maximum]
     };
 
-    OxaUiPromptDist(const wchar_t* message, const wchar_t* keyWords, DistType type, const KoGePoint3d& basePt);
+    OxaUiPromptDist(const wchar_t* message, const wchar_t* keyWords, DistType type,
+                    const KoGePoint3d& basePt);
     OxaUiPromptDist(const wchar_t* message, const wchar_t* keyWords, DistType type);
 
     OxaUiPr::Status go() override;
@@ -45,8 +46,8 @@ protected:
 
 class OXACORE_EXPORT OxaUiPromptDistDef : public OxaUiPromptDist {
 public:
-    OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type, const KoGePoint3d& basePt,
-                       double def);
+    OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type,
+                       const KoGePoint3d& basePt, double def);
     OxaUiPromptDistDef(const wchar_t* message, const wchar_t* keyWords, DistType type, double def);
 
     OxaUiPr::Status getDist() override;

@@ -11,7 +11,10 @@ OxaUiPromptDouble::OxaUiPromptDouble(const wchar_t* message, const wchar_t* keyW
 {
 }
 
-OxaUiPr::Status OxaUiPromptDouble::go() { return getDouble(); }
+OxaUiPr::Status OxaUiPromptDouble::go()
+{
+    return getDouble();
+}
 
 void OxaUiPromptDouble::setRange(double min, double max)
 {
@@ -45,8 +48,8 @@ OxaUiPr::Status OxaUiPromptDouble::ask(const OxaRmCString& line, int bits,
 
 OxaUiPr::Status OxaUiPromptDouble::getDouble()
 {
-    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()), OxaUiPrChecks::typeBits(m_type) | KoRsg::kNoNull,
-               [] { return OxaUiPr::eCancel; });
+    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()),
+               OxaUiPrChecks::typeBits(m_type) | KoRsg::kNoNull, [] { return OxaUiPr::eCancel; });
 }
 
 OxaUiPromptDoubleDef::OxaUiPromptDoubleDef(const wchar_t* message, const wchar_t* keyWords, DoubleType type,

@@ -25,7 +25,10 @@ OxaUiPromptImp::OxaUiPromptImp() = default;
 
 OxaUiPromptImp::~OxaUiPromptImp() = default;
 
-void OxaUiPromptImp::setMessage(const wchar_t* message) { m_message = OxaRmCString(message); }
+void OxaUiPromptImp::setMessage(const wchar_t* message)
+{
+    m_message = OxaRmCString(message);
+}
 
 const wchar_t* OxaUiPromptImp::message()
 {

@@ -10,7 +10,10 @@ OxaUiPromptInt::OxaUiPromptInt(const wchar_t* message, const wchar_t* keyWords, 
 {
 }
 
-OxaUiPr::Status OxaUiPromptInt::go() { return getInt(); }
+OxaUiPr::Status OxaUiPromptInt::go()
+{
+    return getInt();
+}
 
 void OxaUiPromptInt::setRange(int min, int max)
 {
@@ -18,7 +21,8 @@ void OxaUiPromptInt::setRange(int min, int max)
     m_max = max;
 }
 
-OxaUiPr::Status OxaUiPromptInt::ask(const OxaRmCString& line, int bits, const std::function<OxaUiPr::Status()>& onNone)
+OxaUiPr::Status OxaUiPromptInt::ask(const OxaRmCString& line, int bits,
+                                    const std::function<OxaUiPr::Status()>& onNone)
 {
     return askLoop(
         bits, line, [this](const wchar_t* l) { return koedGetInt(l, &m_value); },
@@ -27,8 +31,8 @@ OxaUiPr::Status OxaUiPromptInt::ask(const OxaRmCString& line, int bits, const st
 
 OxaUiPr::Status OxaUiPromptInt::getInt()
 {
-    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()), OxaUiPrChecks::typeBits(m_type) | KoRsg::kNoNull,
-               [] { return OxaUiPr::eCancel; });
+    return ask(OxaUiPrChecks::promptLine(L"\n%s: ", message()),
+               OxaUiPrChecks::typeBits(m_type) | KoRsg::kNoNull, [] { return OxaUiPr::eCancel; });
 }
 
 OxaUiPromptIntDef::OxaUiPromptIntDef(const wchar_t* message, const wchar_t* keyWords, IntType type, int def)

@@ -52,7 +52,9 @@ OxaRmCString OxaUiPromptKeyWordDef::defaultMatch() const
     const std::wstring& def = m_defaultKeyWord.str();
     if (def.empty())
         return OxaRmCString();
-    auto local = [&](int i) { return OxaUiMenu::extractLocalKeyWord(m.itemLocalKeyWordMenuMessage(i)).str(); };
+    auto local = [&](int i) {
+        return OxaUiMenu::extractLocalKeyWord(m.itemLocalKeyWordMenuMessage(i)).str();
+    };
     auto global = [&](int i) { return m.itemGlobalKeyWord(i).str(); };
     auto begins = [&](const std::wstring& word) { return word.compare(0, def.size(), def) == 0; };
     const std::function<bool(int)> rules[] = {

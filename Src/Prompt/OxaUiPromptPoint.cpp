@@ -20,22 +20,26 @@ OxaUiPromptPoint::OxaUiPromptPoint(const wchar_t* message, const wchar_t* keyWor
 {
 }
 
-OxaUiPromptPoint::OxaUiPromptPoint(const wchar_t* message, const wchar_t* keyWords) : OxaUiPrompt(message, keyWords)
+OxaUiPromptPoint::OxaUiPromptPoint(const wchar_t* message, const wchar_t* keyWords)
+    : OxaUiPrompt(message, keyWords)
 {
 }
 
-OxaUiPr::Status OxaUiPromptPoint::go() { return getPoint(); }
+OxaUiPr::Status OxaUiPromptPoint::go()
+{
+    return getPoint();
+}
 
 OxaUiPr::Status OxaUiPromptPoint::getPoint()
 {
     auto reply = std::make_shared<PointReply>();
-    int bits = (m_allowNone ? 0 : KoRsg::kNoNull) | (m_noLimitsCheck ? KoRsg::kNoLim : 0) | (m_dashed ? KoRsg::kDash : 0);
+    int bits = (m_allowNone ? 0 : KoRsg::kNoNull) | (m_noLimitsCheck ? KoRsg::kNoLim : 0) |
+               (m_dashed ? KoRsg::kDash : 0);
     return askLoop(
         bits, OxaUiPrChecks::promptLine(L"\n%s: ", message()),
         [this, reply](const wchar_t* l) {
             double base[3];
-            OxaUiPrChecks::toArray(m_basePt, base);
-            return koedGetPoint(m_useBasePt ? base : nullptr, l, reply->p);
+            return koedGetPoint(OxaUiPrChecks::basePoint(m_basePt, m_useBasePt, base), l, reply->p);
         },
         [this, reply] {
             m_value = OxaUiPrChecks::fromArray(reply->p);
@@ -45,12 +49,16 @@ OxaUiPr::Status OxaUiPromptPoint::getPoint()
         [] { return OxaUiPr::eNone; });
 }
 
-OxaUiPromptCorner::OxaUiPromptCorner(const wchar_t* message, const wchar_t* keyWords, const KoGePoint3d& firstCorner)
+OxaUiPromptCorner::OxaUiPromptCorner(const wchar_t* message, const wchar_t* keyWords,
+                                     const KoGePoint3d& firstCorner)
     : OxaUiPrompt(message, keyWords), m_firstCorner(firstCorner)
 {
 }
 
-OxaUiPr::Status OxaUiPromptCorner::go() { return getCorner(); }
+OxaUiPr::Status OxaUiPromptCorner::go()
+{
+    return getCorner();
+}
 
 OxaUiPr::Status OxaUiPromptCorner::getCorner()
 {

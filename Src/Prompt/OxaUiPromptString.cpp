@@ -31,7 +31,8 @@ OxaUiPr::Status OxaUiPromptString::getString()
     return OxaUiPr::eOk;
 }
 
-OxaUiPromptStringDef::OxaUiPromptStringDef(const wchar_t* message, const wchar_t* def, signed char allowSpaces)
+OxaUiPromptStringDef::OxaUiPromptStringDef(const wchar_t* message, const wchar_t* def,
+                                           signed char allowSpaces)
     : OxaUiPromptString(message, allowSpaces), m_default(def)
 {
 }

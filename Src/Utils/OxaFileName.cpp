@@ -1,6 +1,6 @@
 #include "Utils/OxaFileName.h"
 
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ed/KoEdFindFile.h"
 #include "win/KoRegistry.h"
 #include "win/KoWinFile.h"

@@ -1,7 +1,7 @@
 #include "Utils/OxaKovaSelSet.h"
 
 #include "OxaBaseUtils.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
 

@@ -1,7 +1,7 @@
 #include "Utils/OxaSysVarStack.h"
 
 #include "OxaBaseUtils.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ed/KoEdSysVars.h"
 #include "ge/KoGePoint2d.h"
 #include "ge/KoGePoint3d.h"
@@ -69,19 +69,13 @@ void OxaSysVarStack::push(const wchar_t* name)
 
 void OxaSysVarStack::push(const wchar_t* name, double value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kReal;
-    rb.resval.rreal = value;
+    const resbuf rb = Oxau::hostValue(value);
     addNewNode(name, &rb);
 }
 
 void OxaSysVarStack::push(const wchar_t* name, const KoGePoint2d& value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kPoint;
-    rb.resval.rpoint[0] = value.x;
-    rb.resval.rpoint[1] = value.y;
-    rb.resval.rpoint[2] = 0.0;
+    const resbuf rb = Oxau::hostValue(value);
     addNewNode(name, &rb);
 }
 
@@ -90,27 +84,19 @@ void OxaSysVarStack::push(const wchar_t* name, int value)
     // A caller's error: the value is neither truncated nor sent.
     if (!Oxau::fitsInt16(value))
         return;
-    resbuf rb{};
-    rb.restype = KoRt::kShort;
-    rb.resval.rint = static_cast<short>(value);
+    const resbuf rb = Oxau::hostValue(static_cast<short>(value));
     addNewNode(name, &rb);
 }
 
 void OxaSysVarStack::push(const wchar_t* name, const wchar_t* value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kStr;
-    rb.resval.rstring = const_cast<wchar_t*>(value ? value : L"");
+    const resbuf rb = Oxau::hostValue(value);
     addNewNode(name, &rb);
 }
 
 void OxaSysVarStack::push(const wchar_t* name, const KoGePoint3d& value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kPoint3d;
-    rb.resval.rpoint[0] = value.x;
-    rb.resval.rpoint[1] = value.y;
-    rb.resval.rpoint[2] = value.z;
+    const resbuf rb = Oxau::hostValue(value);
     addNewNode(name, &rb);
 }
 

@@ -5,13 +5,18 @@
 #include "Prompt/OxaKeywordArray.h"
 #include "Prompt/OxaUiPrKeyWord.h"
 #include "Prompt/OxaUiPromptKeyWord.h"
+#include "Utils/OxauValueText.h"
 #include "ed/KoEdFileDialog.h"
 #include "ed/KoEdFindFile.h"
+#include "ed/KoutPrintf.h"
 #include "osx/OxaResUiUtils.h"
 #include "osx/OxaShowMeAgain.h"
+#include "osx/OxaUiTaskDialog.h"
+#include "win/CWnd.h"
 
 #include <array>
-#include <cwctype>
+#include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -20,6 +25,98 @@ namespace Oxau {
 namespace {
 
 constexpr unsigned int kHelpContext = 15;
+
+// Icons are asked for by resource number.
+const wchar_t* iconNumber(std::uintptr_t number)
+{
+    return reinterpret_cast<const wchar_t*>(number);
+}
+const wchar_t* const kErrorIcon = iconNumber(65534);
+const wchar_t* const kWarningIcon = iconNumber(65535);
+const wchar_t* const kInformationIcon = iconNumber(65533);
+
+// A button set (style flags AND 15) as the host's common buttons, with the ids of its first,
+// second and third buttons.
+struct ButtonSet {
+    int commonButtons;
+    int ids[3];
+};
+
+ButtonSet buttonSet(unsigned int flags)
+{
+    using D = VuHostTaskDialog;
+    switch (flags & 15) {
+    case 1:
+        return {D::kOk | D::kCancel, {D::kIdOk, D::kIdCancel, D::kIdOk}};
+    case 2: // abort, retry, ignore: the host has retry and cancel
+    case 5:
+        return {D::kRetry | D::kCancel, {D::kIdRetry, D::kIdCancel, D::kIdRetry}};
+    case 3:
+        return {D::kYes | D::kNo | D::kCancel, {D::kIdYes, D::kIdNo, D::kIdCancel}};
+    case 4:
+        return {D::kYes | D::kNo, {D::kIdYes, D::kIdNo, D::kIdYes}};
+    default:
+        return {D::kOk, {D::kIdOk, D::kIdOk, D::kIdOk}};
+    }
+}
+
+const wchar_t* styleIcon(unsigned int flags)
+{
+    switch (flags & 240) {
+    case 16:
+        return kErrorIcon;
+    case 48:
+        return kWarningIcon;
+    case 64:
+        return kInformationIcon;
+    default:
+        return nullptr;
+    }
+}
+
+// The platform's dialog drops every text it is given; the question is shown on the command
+// line so that nobody answers buttons without knowing what they answer.
+void showTexts(std::initializer_list<const wchar_t*> texts)
+{
+    for (const wchar_t* t : texts)
+        if (t && *t)
+            koutPrintf(L"\n%s", t);
+}
+
+int showStyled(CWnd* parent, const wchar_t* message, const wchar_t* title, unsigned int flags)
+{
+    OxaUiTaskDialog dlg(title ? OxaRmCString(title) : OxaRmCString(GetOxaCoreAppName()), parent);
+    dlg.setFlags(8, true);
+    const ButtonSet set = buttonSet(flags);
+    dlg.setCommonButtons(set.commonButtons);
+    // The host takes button ids: the default-button bits choose among the set's buttons.
+    const unsigned int which = (flags >> 8) & 3;
+    dlg.setDefaultButton(set.ids[which < 3 ? which : 0]);
+    if (const wchar_t* icon = styleIcon(flags))
+        dlg.setMainIcon(icon);
+    dlg.setMainInstruction(message);
+    if (title)
+        dlg.setTitle(title);
+    showTexts({message});
+    return dlg.showDialog();
+}
+
+int showBuilt(const OxaRmCString& title, const OxaRmCString& mainInstruction, const OxaRmCString& content,
+              int commonButtons, int defaultButton, const wchar_t* icon)
+{
+    OxaUiTaskDialog dlg(OxaRmCString(GetOxaCoreAppName()), getAppMainWindow());
+    dlg.setFlags(8, true);
+    dlg.setTitle(title);
+    dlg.setMainInstruction(mainInstruction);
+    dlg.setContentText(content);
+    dlg.setCommonButtons(commonButtons);
+    if (defaultButton)
+        dlg.setDefaultButton(defaultButton);
+    if (icon)
+        dlg.setMainIcon(icon);
+    showTexts({mainInstruction.GetString(), content.GetString()});
+    return dlg.showDialog();
+}
 
 // Yes is entry 0, No entry 1.
 void fillYesNo(OxaKeywordArray& a)
@@ -76,6 +173,57 @@ bool equalsNoCase(const std::wstring& a, const wchar_t* b)
 
 } // namespace
 
+int taskDialog(const wchar_t* message, unsigned int flags)
+{
+    return showStyled(getAppMainWindow(), message, nullptr, flags);
+}
+
+int taskDialog(CWnd* parent, const wchar_t* message, unsigned int flags)
+{
+    return showStyled(parent ? parent : getAppMainWindow(), message, nullptr, flags);
+}
+
+int taskDialog(const wchar_t* message, const wchar_t* title, unsigned int flags)
+{
+    return showStyled(getAppMainWindow(), message, title, flags);
+}
+
+int taskDialog(void* parentHandle, const wchar_t* message, const wchar_t* title, unsigned int flags)
+{
+    CWnd* parent = parentHandle ? CWnd::FromHandle(static_cast<HWND>(parentHandle)) : getAppMainWindow();
+    return showStyled(parent, message, title, flags);
+}
+
+int yesNoAlert(const wchar_t* message, unsigned int defaultButton)
+{
+    return taskDialog(message, defaultButton == VuHostTaskDialog::kIdYes ? 36u : 292u);
+}
+
+int yesNoCancelAlert(const wchar_t* message, unsigned int defaultButton)
+{
+    unsigned int flags = 35;
+    if (defaultButton == VuHostTaskDialog::kIdNo)
+        flags += 256;
+    else if (defaultButton != VuHostTaskDialog::kIdYes)
+        flags += 512;
+    return taskDialog(message, flags);
+}
+
+int yesNoAlertDlg(const OxaRmCString& title, const OxaRmCString& mainInstruction, const OxaRmCString& content,
+                  bool warning, int defaultButton)
+{
+    const bool known = defaultButton == VuHostTaskDialog::kIdYes || defaultButton == VuHostTaskDialog::kIdNo;
+    return showBuilt(title, mainInstruction, content, VuHostTaskDialog::kYes | VuHostTaskDialog::kNo,
+                     known ? defaultButton : 0, warning ? kWarningIcon : nullptr);
+}
+
+int alertDlg(const OxaRmCString& title, const OxaRmCString& mainInstruction, const OxaRmCString& content,
+             bool warning)
+{
+    return showBuilt(title, mainInstruction, content, VuHostTaskDialog::kOk, VuHostTaskDialog::kIdOk,
+                     warning ? kWarningIcon : kInformationIcon);
+}
+
 int yesNoPromptDef(const wchar_t* message, bool& answer, bool defaultIsYes)
 {
     OxaKeywordArray a(GetOxaCoreAppName());
@@ -91,7 +239,10 @@ int yesNoPromptDef(const wchar_t* message, bool& answer, bool defaultIsYes)
     return takeAnswer(status, a, p.keyWordPicked(), answer);
 }
 
-int yesNoPromptDef(const wchar_t* message, bool& answer) { return yesNoPromptDef(message, answer, false); }
+int yesNoPromptDef(const wchar_t* message, bool& answer)
+{
+    return yesNoPromptDef(message, answer, false);
+}
 
 int yesNoPromptDefEraseLayout(bool& answer)
 {
@@ -128,8 +279,9 @@ void setShowMeAgainDialog(const OxaRmCString& dialogId, int)
 void setShowMeAgainVersionDialogs(bool show)
 {
     const wchar_t* const order[] = {
-        L"OxaUiBase.SavingToPreviousVersion", L"OxaUiBase.PreviousVersionPartialOpen", L"OxaUiBase.PreviousVersionOpen",
-        L"OxaUiBase.NewerVersionPartialOpen", L"OxaUiBase.NewerVersionOpen",
+        L"OxaUiBase.SavingToPreviousVersion", L"OxaUiBase.PreviousVersionPartialOpen",
+        L"OxaUiBase.PreviousVersionOpen",     L"OxaUiBase.NewerVersionPartialOpen",
+        L"OxaUiBase.NewerVersionOpen",
     };
     for (const wchar_t* id : order)
         setShowMeAgainDialog(id, show ? 0 : 1);
@@ -167,7 +319,10 @@ void showHtmlHelpTopic(const wchar_t* topic)
     koedHelp(nullptr, shown, 0);
 }
 
-int launchURL(const wchar_t*, int) { return 0; }
+int launchURL(const wchar_t*, int)
+{
+    return 0;
+}
 
 OxaRmCString composeToolTipUriString(const wchar_t* name, bool flag)
 {

@@ -10,6 +10,24 @@ class CWnd;
 
 namespace Oxau {
 
+// ---- task dialogs: the id of the button that closed it (1 OK, 2 cancel, 4 retry, 6 yes, 7 no) ----
+// Bits 0-3 of the style flags choose the buttons, bits 4-7 the icon, bits 8-9 the default
+// button (the second, the third). The title is the application's name unless one is given;
+// a null parent is the application's main window.
+
+OXACORE_EXPORT int taskDialog(const wchar_t* message, unsigned int flags);
+OXACORE_EXPORT int taskDialog(CWnd* parent, const wchar_t* message, unsigned int flags);
+OXACORE_EXPORT int taskDialog(const wchar_t* message, const wchar_t* title, unsigned int flags);
+OXACORE_EXPORT int taskDialog(void* parentHandle, const wchar_t* message, const wchar_t* title,
+                              unsigned int flags);
+// Default button 6 (yes), 7 (no); yesNoCancelAlert takes cancel for anything else.
+OXACORE_EXPORT int yesNoAlert(const wchar_t* message, unsigned int defaultButton);
+OXACORE_EXPORT int yesNoCancelAlert(const wchar_t* message, unsigned int defaultButton);
+OXACORE_EXPORT int yesNoAlertDlg(const OxaRmCString& title, const OxaRmCString& mainInstruction,
+                                 const OxaRmCString& content, bool warning, int defaultButton);
+OXACORE_EXPORT int alertDlg(const OxaRmCString& title, const OxaRmCString& mainInstruction,
+                            const OxaRmCString& content, bool warning);
+
 // ---- yes/no on the command line: 3 with the answer, 0 (answer unchanged) otherwise ----
 
 OXACORE_EXPORT int yesNoPromptDef(const wchar_t* message, bool& answer, bool defaultIsYes);

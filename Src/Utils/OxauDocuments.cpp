@@ -1,7 +1,7 @@
 #include "Utils/OxauDocuments.h"
 
 #include "Utils/OxauFiles.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApDocManager.h"
@@ -126,7 +126,7 @@ void sendCommand(const wchar_t* text)
     if (!text)
         return;
     OxaRmResource scope(GetModuleHandleW(nullptr));
-    resbuf* list = koutBuildList(KoRt::kStr, text, KoRt::kNone);
+    resbuf* list = koutBuildList(KoRt::kStr, text, KoRt::kNone, 0);
     if (!list)
         return;
     koedCmd(list);

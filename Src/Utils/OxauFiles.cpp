@@ -2,7 +2,7 @@
 
 #include "OxaBaseUtils.h"
 #include "Utils/OxaFileName.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -76,7 +76,8 @@ bool searchGraph(KoDbDatabase* hostDb, const OxaFileName& file, KoDbDatabase* db
     KoDbXrefGraph graph;
     {
         WorkingDatabaseScope scope(hostDb);
-        if (koedGetCurDwgXrefGraph(graph) != Kova::eOk)
+        // References not loaded at the moment are attached all the same.
+        if (koedGetCurDwgXrefGraph(graph, true) != Kova::eOk)
             return false;
     }
     for (int i = 0; i < graph.numNodes(); ++i) {
@@ -291,6 +292,9 @@ bool isScratch(KoDbDatabase* db)
     if (!db)
         db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
+        return false;
+    OxaRmCString original;
+    if (Oxa::originalFileName(db, original))
         return false;
     // The given drawing's own file decides, not whichever document happens to be current.
     const OxaRmCString file = drawingFileName(db);

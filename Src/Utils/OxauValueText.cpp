@@ -40,38 +40,41 @@ void drawingDefault(int& value, const wchar_t* variable, KoDbDatabase* db)
 
 } // namespace
 
-Kova::ErrorStatus angleToString(const tagVARIANT& value, OxaRmCString& text, int unit, int precision,
-                                KoDbDatabase* db)
+namespace {
+
+// The text of a real variant in a unit and precision, -1 standing for the drawing's setting
+// (the fall-backs when there is no drawing at all).
+template <class Format>
+Kova::ErrorStatus valueToString(const tagVARIANT& value, OxaRmCString& text, int unit, int precision,
+                                KoDbDatabase* db, int fallbackUnit, const wchar_t* unitVar,
+                                const wchar_t* precisionVar, Format&& format)
 {
     text.Empty();
     if (!isReal(value.vt))
         return Kova::eInvalidInput;
     if ((unit == -1 || precision == -1) && noDrawing(db)) {
         if (unit == -1)
-            unit = 0;
+            unit = fallbackUnit;
         if (precision == -1)
             precision = 2;
     }
-    drawingDefault(unit, L"AUNITS", db);
-    drawingDefault(precision, L"AUPREC", db);
-    return Oxa::angleToStr(realOf(value), text, unit, precision) ? Kova::eOk : Kova::eInvalidInput;
+    drawingDefault(unit, unitVar, db);
+    drawingDefault(precision, precisionVar, db);
+    return format(realOf(value), text, unit, precision) ? Kova::eOk : Kova::eInvalidInput;
+}
+
+} // namespace
+
+Kova::ErrorStatus angleToString(const tagVARIANT& value, OxaRmCString& text, int unit, int precision,
+                                KoDbDatabase* db)
+{
+    return valueToString(value, text, unit, precision, db, 0, L"AUNITS", L"AUPREC", Oxa::angleToStr);
 }
 
 Kova::ErrorStatus distanceToString(const tagVARIANT& value, OxaRmCString& text, int unit, int precision,
                                    KoDbDatabase* db)
 {
-    text.Empty();
-    if (!isReal(value.vt))
-        return Kova::eInvalidInput;
-    if ((unit == -1 || precision == -1) && noDrawing(db)) {
-        if (unit == -1)
-            unit = 2;
-        if (precision == -1)
-            precision = 2;
-    }
-    drawingDefault(unit, L"LUNITS", db);
-    drawingDefault(precision, L"LUPREC", db);
-    return Oxa::doubleToStr(realOf(value), text, unit, precision) ? Kova::eOk : Kova::eInvalidInput;
+    return valueToString(value, text, unit, precision, db, 2, L"LUNITS", L"LUPREC", Oxa::doubleToStr);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxaSysVarStack.h"
-#include "Utils/OxauResource.h"
+#include "Utils/OxauCommon.h"
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
@@ -41,9 +41,8 @@ bool isPoint(short type)
     return type == KoRt::kPoint || type == KoRt::kPoint3d;
 }
 
-Kova::ErrorStatus sendVar(const wchar_t* name, resbuf& rb)
+Kova::ErrorStatus sendVar(const wchar_t* name, const resbuf& rb)
 {
-    rb.rbnext = nullptr;
     return OxaSysVarStack::setVar(name, &rb);
 }
 
@@ -166,46 +165,27 @@ Kova::ErrorStatus setSysVar(const wchar_t* name, int value)
 {
     if (!fitsInt16(value))
         return Kova::eInvalidInput;
-    resbuf rb{};
-    rb.restype = KoRt::kShort;
-    rb.resval.rint = static_cast<short>(value);
-    return sendVar(name, rb);
+    return sendVar(name, hostValue(static_cast<short>(value)));
 }
 
 Kova::ErrorStatus setSysVar(const wchar_t* name, double value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kReal;
-    rb.resval.rreal = value;
-    return sendVar(name, rb);
+    return sendVar(name, hostValue(value));
 }
 
 Kova::ErrorStatus setSysVar(const wchar_t* name, const wchar_t* value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kStr;
-    rb.resval.rstring = const_cast<wchar_t*>(value ? value : L"");
-    return sendVar(name, rb);
+    return sendVar(name, hostValue(value));
 }
 
 Kova::ErrorStatus setSysVar(const wchar_t* name, const KoGePoint2d& value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kPoint;
-    rb.resval.rpoint[0] = value.x;
-    rb.resval.rpoint[1] = value.y;
-    rb.resval.rpoint[2] = 0.0;
-    return sendVar(name, rb);
+    return sendVar(name, hostValue(value));
 }
 
 Kova::ErrorStatus setSysVar(const wchar_t* name, const KoGePoint3d& value)
 {
-    resbuf rb{};
-    rb.restype = KoRt::kPoint3d;
-    rb.resval.rpoint[0] = value.x;
-    rb.resval.rpoint[1] = value.y;
-    rb.resval.rpoint[2] = value.z;
-    return sendVar(name, rb);
+    return sendVar(name, hostValue(value));
 }
 
 Kova::ErrorStatus getSysVar(const wchar_t* name, int& value, KoDbDatabase* db)
@@ -266,10 +246,7 @@ Kova::ErrorStatus setRxVariable(const wchar_t* name, int value, void* context)
     KoRxVariable* var = dict ? dict->getVariable(name) : nullptr;
     if (!var)
         return Kova::eInvalidInput;
-    resbuf rb{};
-    rb.restype = KoRt::kShort;
-    rb.resval.rint = static_cast<short>(value);
-    return var->setValue(rb, context, nullptr);
+    return var->setValue(hostValue(static_cast<short>(value)), context, nullptr);
 }
 
 Kova::ErrorStatus setLispVar(const wchar_t* name, const wchar_t* value)

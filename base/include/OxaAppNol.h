@@ -53,6 +53,11 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     OxaRegistryInfo* appRegistryInfo();
     OxaRegistryInfo* userRegistryInfo();
 
+    // Has every application promote the drawing to its objects (promoteDb) and marks the
+    // drawing's base data as promoted and initialised (state 7) when all of them succeed. The
+    // first failure is returned. init false promotes without marking.
+    static Kova::ErrorStatus drawingPromoterAndIniter(KoDbDatabase* db, bool init);
+
     // ---- hooks ----
     virtual Kova::ErrorStatus initApp() { return Kova::eOk; }
     virtual Kova::ErrorStatus exitApp() { return Kova::eOk; }

@@ -56,6 +56,9 @@ OXABASE_EXPORT bool angleToStr(double value, OxaRmCString& text, int unit = -1, 
 OXABASE_EXPORT bool doubleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);
 // The entry of the drawing's named-object dictionary; the null id when there is none.
 OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name);
+// The file a working copy of a drawing was made from, as the base library recorded it; false
+// when none was recorded (or the base library's service is not there).
+OXABASE_EXPORT bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName);
 // The drawing was read from a file of a later version than this host writes.
 OXABASE_EXPORT bool isDwgFutureVersion(const KoDbDatabase* db);
 // "Yes" or "No", as the product's messages show a switch.

@@ -4,6 +4,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaRmCString.h"
 #include "rx/KoRxClass.h"
 
 #include <memory>
@@ -39,6 +40,14 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     bool dxfInFieldsTriggered() const { return m_dxfIn; }
     void setDwgInFieldsTriggered(bool on) { m_dwgIn = on; }
     void setDxfInFieldsTriggered(bool on) { m_dxfIn = on; }
+    // How far the drawing has been promoted to the product's objects: 0 not yet, 7 promoted
+    // and initialised by every application (OxaAppNol::drawingPromoterAndIniter).
+    short promotionState() const { return m_promotionState; }
+    void setPromotionState(short state) { m_promotionState = state; }
+    // The file the drawing was made from when it is a working copy of another drawing; empty
+    // otherwise.
+    const OxaRmCString& originalFileName() const { return m_originalFileName; }
+    void setOriginalFileName(const wchar_t* path) { m_originalFileName = path ? path : L""; }
 
     // The drawing's display manager and relationship graph, made with the packet.
     Kova::ErrorStatus init() override;
@@ -50,4 +59,6 @@ private:
     std::unique_ptr<OxaObjRelGraph> m_objRelGraph;
     bool m_dwgIn = false;
     bool m_dxfIn = false;
+    short m_promotionState = 0;
+    OxaRmCString m_originalFileName;
 };

@@ -2,6 +2,8 @@
 
 #include "KoHost.h"
 #include "OxaAppDictionary.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
 #include "OxaRxClassDecorator.h"
 #include "db/KoDbHostApplicationServices.h"
 
@@ -168,4 +170,21 @@ void OxaAppNol::end()
     OxaRxClassDecorator::removeClasses(m_module);
     m_started = false;
     m_postStarted = false;
+}
+
+Kova::ErrorStatus OxaAppNol::drawingPromoterAndIniter(KoDbDatabase* db, bool init)
+{
+    if (!db)
+        return Kova::eNullObjectPointer;
+    for (OxaAppNol* app : OxaAppDictionary::getApps()) {
+        KoDbObjectIdArray ids;
+        if (Kova::ErrorStatus es = app->promoteDb(db, 0, ids))
+            return es;
+    }
+    if (init) {
+        OxaBaseServices* services = OxaBaseServices::service();
+        if (OxaDatabaseDataOxaBase* data = services ? services->getDatabaseData(db) : nullptr)
+            data->setPromotionState(7);
+    }
+    return Kova::eOk;
 }

@@ -1,4 +1,6 @@
 #include "OxaBaseUtils.h"
+#include "OxaDatabaseData.h"
+#include "OxaBaseServices.h"
 #include "ed/KoEdUnits.h"
 
 #include "OxaRmStrings.h"
@@ -379,6 +381,16 @@ KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name)
 bool isDwgFutureVersion(const KoDbDatabase* db)
 {
     return db && db->originalFileVersion() > KoDb::kDwgVersionCurrent;
+}
+
+bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
+{
+    OxaBaseServices* services = OxaBaseServices::service();
+    const OxaDatabaseDataOxaBase* data = services && db ? services->getDatabaseData(db) : nullptr;
+    if (!data || data->originalFileName().IsEmpty())
+        return false;
+    fileName = data->originalFileName();
+    return true;
 }
 
 } // namespace Oxa

@@ -15,6 +15,8 @@
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbTextStyleTable.h"
 
+#include <cwchar>
+#include <map>
 #include <set>
 
 namespace kohost {
@@ -127,8 +129,13 @@ public:
             }
         } else if (const auto* table = KoDbSymbolTable::cast(ownerObj); table && m_between) {
             const auto* rec = KoDbSymbolTableRecord::cast(src);
-            if (rec && table->getAt(rec->name().c_str(), existing) != Kova::eOk)
+            if (const auto* block = KoDbBlockTableRecord::cast(src); block && block->isAnonymous()) {
+                // Anonymous blocks of two drawings share a name by chance only: each comes along
+                // under a number of its own.
+                rename = nextAnonymousName(table, block->name());
+            } else if (rec && table->getAt(rec->name().c_str(), existing) != Kova::eOk) {
                 existing.setNull();
+            }
             if (!existing.isNull() && isLayoutBlock(src))
                 return mapTo(srcId, existing, primary); // the spaces of a drawing are never replaced
         }
@@ -219,6 +226,25 @@ private:
         return existing;
     }
 
+    // "*U" (or its kind's prefix) with a number past those of the table and those given out here.
+    std::wstring nextAnonymousName(const KoDbSymbolTable* table, const std::wstring& name)
+    {
+        const std::wstring prefix = kohost::toUpper(name.substr(0, 2));
+        auto [it, fresh] = m_anonymousNext.try_emplace(prefix, 1);
+        if (fresh)
+            for (const KoDbObjectId& id : table->recordIds())
+                if (const auto* r = peek<KoDbSymbolTableRecord>(id)) {
+                    const std::wstring up = kohost::toUpper(r->name());
+                    wchar_t* end = nullptr;
+                    const long v = up.size() > 2 && up.compare(0, 2, prefix) == 0
+                                       ? std::wcstol(up.c_str() + 2, &end, 10)
+                                       : 0;
+                    if (end && !*end && v >= it->second)
+                        it->second = v + 1;
+                }
+        return prefix + std::to_wstring(it->second++);
+    }
+
     std::wstring mangled(const KoDbObject* owner, const KoDbObject* src)
     {
         const auto* t = KoDbSymbolTable::cast(owner);
@@ -270,6 +296,7 @@ private:
     KoDbIdMapping& m_map;
     bool m_between;
     KoDb::DuplicateRecordCloning m_drc;
+    std::map<std::wstring, long> m_anonymousNext;
     std::vector<Pending> m_pending;
 };
 

@@ -228,6 +228,23 @@ Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFo
     return Kova::eOk;
 }
 
+std::uint32_t KoDbDatabase::instanceCount(const KoRxClass* cls) const
+{
+    auto& stubs = m_state->stubs;
+    for (std::size_t slot = 1; slot <= stubs.classSlots(); ++slot)
+        if (stubs.classOfSlot(static_cast<std::uint16_t>(slot)) == cls)
+            return stubs.instances(static_cast<std::uint16_t>(slot));
+    return 0;
+}
+
+void KoDbDatabase::clearDbInstanceCount(const KoRxClass* cls)
+{
+    auto& stubs = m_state->stubs;
+    for (std::size_t slot = 1; slot <= stubs.classSlots(); ++slot)
+        if (stubs.classOfSlot(static_cast<std::uint16_t>(slot)) == cls)
+            stubs.clearInstances(static_cast<std::uint16_t>(slot));
+}
+
 KoDbHandle KoDbDatabase::handseed() const { return KoDbHandle(m_state->handseed); }
 void KoDbDatabase::kohostSetHandseed(const KoDbHandle& h)
 {

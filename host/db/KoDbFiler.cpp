@@ -3,6 +3,7 @@
 #include "koge.h"
 #include "db/KoDbMemoryFiler.h"
 #include "db/KoDbDatabase.h"
+#include "KoDbInternal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -313,8 +314,12 @@ Kova::ErrorStatus KoDbMemoryFiler::writeDbHandle(const KoDbHandle& h)
 KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind)
 {
     KoDbObjectId id;
-    if (handle && m_db)
-        m_db->getObjectId(id, true, KoDbHandle(handle));
+    if (!handle || !m_db)
+        return id;
+    // Most handles read name objects seen before (layers, owners): found without making anything.
+    if (kohost::KoDbStub* s = m_db->kohostState().stubs.find(handle))
+        return KoDbObjectId(s);
+    m_db->getObjectId(id, true, KoDbHandle(handle));
     return id;
 }
 

@@ -83,13 +83,38 @@ public:
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)
     {
-        for (std::size_t i = 0; i < m_classes.size(); ++i)
+        // Every object that joins asks: a small cache by address before the search.
+        auto& hit = m_slotCache[(reinterpret_cast<std::uintptr_t>(cls) >> 4) % std::size(m_slotCache)];
+        if (hit.first == cls && cls)
+            return hit.second;
+        std::uint16_t slot = 0;
+        for (std::size_t i = 0; i < m_classes.size() && !slot; ++i)
             if (m_classes[i] == cls)
-                return static_cast<std::uint16_t>(i + 1);
-        if (m_classes.size() >= 0xffff)
-            return 0;
-        m_classes.push_back(cls);
-        return static_cast<std::uint16_t>(m_classes.size());
+                slot = static_cast<std::uint16_t>(i + 1);
+        if (!slot) {
+            if (m_classes.size() >= 0xffff)
+                return 0;
+            m_classes.push_back(cls);
+            m_counts.push_back(0);
+            slot = static_cast<std::uint16_t>(m_classes.size());
+        }
+        hit = {cls, slot};
+        return slot;
+    }
+    // Objects that joined under each slot since its count was cleared.
+    void countInstance(std::uint16_t slot)
+    {
+        if (slot > 0 && slot <= m_counts.size())
+            ++m_counts[slot - 1];
+    }
+    std::uint32_t instances(std::uint16_t slot) const
+    {
+        return slot > 0 && slot <= m_counts.size() ? m_counts[slot - 1] : 0;
+    }
+    void clearInstances(std::uint16_t slot)
+    {
+        if (slot > 0 && slot <= m_counts.size())
+            m_counts[slot - 1] = 0;
     }
     // The class of a slot; null for 0 or a slot never given.
     const KoRxClass* classOfSlot(std::uint16_t slot) const
@@ -120,6 +145,8 @@ public:
     void clear()
     {
         m_classes.clear();
+        m_counts.clear();
+        std::fill(std::begin(m_slotCache), std::end(m_slotCache), std::pair<const KoRxClass*, std::uint16_t>{});
         m_dense.clear();
         m_sparse.clear();
         m_count = 0;
@@ -172,6 +199,8 @@ private:
 
     KoDbDatabase* m_db;
     std::vector<const KoRxClass*> m_classes;
+    std::vector<std::uint32_t> m_counts;
+    std::pair<const KoRxClass*, std::uint16_t> m_slotCache[32]{};
     std::vector<std::unique_ptr<Chunk>> m_dense;
     std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
     std::size_t m_count = 0;

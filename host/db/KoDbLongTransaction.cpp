@@ -19,6 +19,11 @@ KoDbObjectIdArray KoDbLongTransaction::workSet() const
     return m_clones;
 }
 
+bool KoDbLongTransaction::workSetHas(const KoDbObjectId& id, bool includeErased) const
+{
+    return !id.isNull() && m_clones.contains(id) && (includeErased || !id.isErased());
+}
+
 void KoDbLongTransaction::setBlocks(KoDbObjectId origin, KoDbObjectId destination)
 {
     assertWriteEnabled();

@@ -225,6 +225,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     s.erased = false;
     // A proxy files under the class it stands for, which only the object knows.
     s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(obj->isA());
+    st.stubs.countInstance(s.classSlot);
     if (h >= st.handseed)
         st.handseed = h + 1;
     obj->m_stub = &s;

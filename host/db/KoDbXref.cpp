@@ -224,7 +224,14 @@ Kova::ErrorStatus kodbAttachXref(KoDbDatabase* db, const wchar_t* path, const wc
     btr->setPathName(path);
     if (Kova::ErrorStatus es = kohost::addRecord(db, kohost::kBlockSlot, btr, blockId))
         return es;
-    return kodbResolveXrefs(db);
+    const Kova::ErrorStatus es = kodbResolveXrefs(db);
+    // What other references of db lack is not this one's failure.
+    const auto* added = peek<KoDbBlockTableRecord>(blockId);
+    if (added && added->xrefDatabase())
+        return Kova::eOk;
+    if (added && added->xrefStatus() == KoDb::kXrfFileNotFound)
+        return Kova::eFileNotFound;
+    return es != Kova::eOk ? es : Kova::eDwgNotRecoverable;
 }
 
 Kova::ErrorStatus kodbResolveXrefs(KoDbDatabase* db)

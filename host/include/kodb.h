@@ -14,6 +14,7 @@
 #include "db/KoDbEntity.h"
 #include "db/KoDbEntityChain.h"
 #include "db/KoDbExtents.h"
+#include "db/KoDbField.h"
 #include "db/KoDbFileHooks.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbHandle.h"

@@ -15,6 +15,7 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdUIContext.h"
 #include "ed/KoEdUnits.h"
+#include "ed/KoEdViewports.h"
 #include "ed/KoEdXref.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"

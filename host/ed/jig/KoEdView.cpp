@@ -262,8 +262,10 @@ KoDbObjectId koedGetCurViewportObjectId()
     KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
         return KoDbObjectId();
+    // Tiled model space has no viewport object: its view is a viewport-table record
+    // (koedActiveViewportId), and callers open what this returns as a viewport entity.
     if (db->tilemode())
-        return db->activeViewportId();
+        return KoDbObjectId();
     KoDbObjectIdArray vps = layoutViewports();
     int n = currentViewportNumber();
     return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();

@@ -4,6 +4,8 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbLongTransaction.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
@@ -48,6 +50,16 @@ KoDbObjectId toId(const kods_name name)
 void setErrno(int v)
 {
     setSysvarInt(L"ERRNO", v);
+}
+
+// Outside a long transaction every object counts as in the work set.
+bool inWorkSet(const KoDbObjectId& id)
+{
+    const KoDbObjectId transId = koapLongTransactionManagerPtr()->currentLongTransactionFor(curDocKey());
+    if (transId.isNull())
+        return true;
+    KoDbObjectPointer<KoDbLongTransaction> lt(transId, KoDb::kForRead);
+    return lt.openStatus() == Kova::eOk && lt->workSetHas(id, false);
 }
 
 // The innermost running command asked for the pick-first set.
@@ -295,6 +307,8 @@ private:
             if (isKindOfNamed(id.objectClass(), L"KoDbViewport"))
                 return false;
         }
+        if (m_mode.workSetOnly && !inWorkSet(id))
+            return false;
         if (m_mode.currentSpaceOnly) {
             KoDbDatabase* db = id.database();
             KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);

@@ -60,6 +60,10 @@ public:
                                   std::uint32_t xRefId = 0);
     KoDbHandle handseed() const;
     std::size_t numObjects() const;
+    // Objects of exactly this class that joined the database (made or read) since its count was
+    // last cleared; erasing does not count down.
+    std::uint32_t instanceCount(const KoRxClass* cls) const;
+    void clearDbInstanceCount(const KoRxClass* cls);
     bool isNoDocument() const { return m_noDocument; }
 
     // ---- tables and dictionaries ----

@@ -17,6 +17,9 @@ public:
     const KoDbObjectIdArray& originObjects() const { return m_originObjects; }
     KoDbObjectId cloneOf(const KoDbObjectId& original) const;
     KoDbObjectIdArray workSet() const;
+    // Whether the object is one of the checked-out clones; an erased clone counts only with
+    // includeErased.
+    bool workSetHas(const KoDbObjectId& id, bool includeErased) const;
 
     // Used by the long-transaction manager.
     void setBlocks(KoDbObjectId origin, KoDbObjectId destination);

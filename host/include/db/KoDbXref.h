@@ -10,8 +10,8 @@ class KoDbDatabase;
 
 // Adds a reference block named `name` for the drawing file at `path` (kept as given; a relative
 // path is taken from the folder of db's own file) and resolves it.
-// eDuplicateRecordName when the block name is taken; the block stays when only resolving failed,
-// which the status then tells.
+// eDuplicateRecordName when the block name is taken; the block stays when only resolving it failed,
+// which the status then tells (eFileNotFound, or why its file could not be read).
 Kova::ErrorStatus kodbAttachXref(KoDbDatabase* db, const wchar_t* path, const wchar_t* name, KoDbObjectId& blockId);
 
 // Loads the drawings of db's reference blocks that are not loaded yet, and theirs, each file once.

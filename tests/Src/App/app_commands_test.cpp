@@ -3,7 +3,9 @@
 #include "AppSession.h"
 
 #include "App/OxaCoreServices.h"
+#include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
+#include "ed/KoEdUIContext.h"
 #include "KoText.h"
 #include "ed/KoEdCommandStack.h"
 
@@ -136,6 +138,27 @@ TEST_F(AppCommandsTest, AMenuItemGoesToTheFirstCommandObjectThatTakesIt)
     EXPECT_FALSE(second->asked);
     EXPECT_FALSE(app()->processCmd(8));
     EXPECT_TRUE(second->asked);
+}
+
+TEST_F(AppCommandsTest, TheApplicationMenuRoutesItsItemsToTheCommandObjects)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    auto* probe = new ProbeCmd(L"OxaProbeA", 9);
+    app()->addCommandClass(probe);
+    app()->registerAppMenu();
+    OxaEdUiContextApp* context = app()->appMenuContext();
+    ASSERT_NE(context, nullptr);
+    std::vector<KoEdUIContext*> menus = kohost::defaultContextMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], context);
+    // The application offers no menu of its own: the host gets none.
+    EXPECT_EQ(context->getMenuContext(nullptr, KoDbObjectIdArray()), nullptr);
+    context->onCommand(9);
+    EXPECT_TRUE(probe->asked);
+
+    app()->unRegisterAppMenu();
+    EXPECT_EQ(app()->appMenuContext(), nullptr);
+    EXPECT_TRUE(kohost::defaultContextMenus().empty());
 }
 
 } // namespace

@@ -107,6 +107,16 @@ TEST_F(CoreServicesTest, WhatTheHubsEndDeletesNoLongerFindsIt)
     EXPECT_EQ(OxaDatabaseDataMgrDictionary::getMgr(L"OxaCore70"), nullptr);
 }
 
+TEST_F(CoreServicesTest, AHostEndingUnderTheRunningModuleEndsTheHubOnce)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    ASSERT_NE(OxaCoreServices::service(), nullptr);
+    // The host's service dictionary ends both published services, the editor services first.
+    kohost::KoHost::reset();
+    EXPECT_EQ(OxaCoreServices::service(), nullptr);
+    EXPECT_EQ(OxaCoreServices::registerService(nullptr), Kova::eOutOfMemory);
+}
+
 TEST_F(CoreServicesTest, NonOECommandsNeedTheApplication)
 {
     DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);

@@ -7,6 +7,9 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbViewport.h"
 #include "App/OxaVisualStyleReactor.h"
+#include "Keying/OxaLayerKeyAPI.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaRmCString.h"
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
@@ -116,6 +119,22 @@ TEST_F(DataPartsTest, EditorServicesCollectABlocksEntities)
     EXPECT_EQ(services.collectBlkEnts(nullptr, ids, true), Kova::eNullObjectPointer);
     ms->close();
     ps->close();
+}
+
+TEST_F(DataPartsTest, TheCurrentLayerKeyStyleIsTheDrawingSetupsLayerStandard)
+{
+    OxaRmCString name(L"stale");
+    EXPECT_EQ(OxaLayerKeyAPI(nullptr, true).currentLayerKeyStyle(name), Kova::eExplodeBeforeTransform);
+    OxaLayerKeyAPI api(db(), true);
+    EXPECT_EQ(api.currentLayerKeyStyle(name), Kova::eOutOfMemory) << "no setup object yet";
+    EXPECT_TRUE(name.IsEmpty());
+
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setLayerStandard(L"Office");
+    setup->close();
+    EXPECT_EQ(api.currentLayerKeyStyle(name), Kova::eOk);
+    EXPECT_STREQ(name, L"Office");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "cmd_fixture.h"
 #include "model_menus.h"
 
+#include "App/OxaCoreDll.h"
+#include "App/OxaCoreServices.h"
 #include "Utils/OxaUiDraftingTools.h"
 #include "ap/KoApDocManager.h"
 #include "db/entities/KoDbCircle.h"
@@ -222,6 +224,28 @@ TEST_F(CmdMgrTest, RemovingAnItemByTheIdentifierItsObjectGaveIt)
     EXPECT_TRUE(mgr.removeMenuItem(menu, 0, MF_BYPOSITION));
     EXPECT_TRUE(menus.items(menu).empty());
     menus.destroy(menu);
+}
+
+TEST_F(CmdMgrTest, ACommandObjectRemovesItsOwnItemThroughTheServicesHub)
+{
+    int handle = 0;
+    ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&handle), DLL_PROCESS_ATTACH, nullptr), TRUE);
+    ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &handle), KoRx::kRetOK);
+    OxaUiCmdMgr* hubMgr = OxaCoreServices::service() ? OxaCoreServices::service()->cmdMgr() : nullptr;
+    ASSERT_NE(hubMgr, nullptr);
+    FakeCmd first({KoDbEntity::desc()}, {{1, L"First one"}}, &menus);
+    FakeCmd second({KoDbEntity::desc()}, {{1, L"Second one"}}, &menus);
+    hubMgr->addCommandToSystem(&first);
+    hubMgr->addCommandToSystem(&second);
+    CMenu* menu = hubMgr->buildPopUpMenu(KoDbEntity::desc(), KoDbObjectIdArray());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(second.removeMenuItem(menu, 1, MF_BYCOMMAND));
+    EXPECT_EQ(menus.texts(menu), std::vector<std::wstring>{L"First one"});
+    menus.destroy(menu);
+    hubMgr->removeCommandFromSystem(&first);
+    hubMgr->removeCommandFromSystem(&second);
+    EXPECT_EQ(korxEntryPoint(KoRx::kUnloadAppMsg, &handle), KoRx::kRetOK);
+    DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
 }
 
 TEST_F(CmdMgrTest, NumberingStopsBeforeTheIdentifiersWrap)

@@ -54,7 +54,8 @@ protected:
     int occurrences(const std::wstring& text) const
     {
         int n = 0;
-        for (size_t pos = log().find(text); pos != std::wstring::npos; pos = log().find(text, pos + text.size()))
+        for (size_t pos = log().find(text); pos != std::wstring::npos;
+             pos = log().find(text, pos + text.size()))
             ++n;
         return n;
     }

@@ -15,8 +15,9 @@ protected:
     // An entry point of another module's dialog; available once something binds to it.
     KoApHostDialog* dialog(bool available)
     {
-        KoApHostDialog* d = available ? static_cast<KoApHostDialog*>(KoApHostDialogOxaUiDlgNapkinSketch::instance())
-                                      : KoApHostDialogOxaUiDlgGenerateSection::instance();
+        KoApHostDialog* d = available
+                                ? static_cast<KoApHostDialog*>(KoApHostDialogOxaUiDlgNapkinSketch::instance())
+                                : KoApHostDialogOxaUiDlgGenerateSection::instance();
         if (available)
             koapBindHostDialog(d, &shown);
         return d;
@@ -116,8 +117,8 @@ TEST_F(KeywordArrayTest, RangesOfEnabledAndVisible)
         bool valid;
         int resolvedFirst, resolvedLast;
     } cases[] = {
-        {-1, -1, true, 0, 2}, {1, -1, true, 1, 2}, {0, 0, true, 0, 0}, {2, 1, false, 2, 1},
-        {0, 3, false, 0, 3},  {-2, 1, false, -2, 1},
+        {-1, -1, true, 0, 2}, {1, -1, true, 1, 2}, {0, 0, true, 0, 0},
+        {2, 1, false, 2, 1},  {0, 3, false, 0, 3}, {-2, 1, false, -2, 1},
     };
     for (const Case& c : cases) {
         OxaKeywordArray a(L"");
@@ -159,14 +160,13 @@ TEST_F(KeywordArrayTest, PackedListsMustAgreeInCount)
         int dialogLists;
         int result;
     } cases[] = {
-        {10, L"Up/Down", 12, 0, 2},       // three locals, two globals
-        {11, L"Up/Down/Left", 12, 0, 1},  // two locals, three globals
-        {11, L"Up/Down", 13, 0, 2},       // two globals, three options
-        {10, L"Up/Down/Left", 12, 0, 3},  // three globals, two options
-        {11, L"Up/Down", 12, 3, 3},       // two options, three dialog lists
-        {11, L"Up/Down", 12, 1, 4},       // two options, one dialog list
-        {11, L"Up/Down", 12, 0, 0},
-        {11, L"Up/Down", 12, 2, 0},
+        {10, L"Up/Down", 12, 0, 2},      // three locals, two globals
+        {11, L"Up/Down/Left", 12, 0, 1}, // two locals, three globals
+        {11, L"Up/Down", 13, 0, 2},      // two globals, three options
+        {10, L"Up/Down/Left", 12, 0, 3}, // three globals, two options
+        {11, L"Up/Down", 12, 3, 3},      // two options, three dialog lists
+        {11, L"Up/Down", 12, 1, 4},      // two options, one dialog list
+        {11, L"Up/Down", 12, 0, 0},      {11, L"Up/Down", 12, 2, 0},
     };
     for (const Case& c : cases) {
         OxaKeywordArray a(L"OxaPromptTest70");

@@ -198,7 +198,8 @@ TEST_F(KeywordMenuTest, PopupCountsCommandIdsOverEveryItem)
     std::unique_ptr<CMenu> popup(m.createMenu(10000));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(m.firstCmdId(), 10000);
-    EXPECT_EQ(texts(*popup, 4), (std::vector<std::wstring>{L"Turn left", L"", L"Turn right", L"Cancel the command"}));
+    EXPECT_EQ(texts(*popup, 4),
+              (std::vector<std::wstring>{L"Turn left", L"", L"Turn right", L"Cancel the command"}));
     // The host answers by id: the second keyword carries 10003, the escape 10005.
     const std::pair<const wchar_t*, int> picks[] = {{L"~dialog 10003", 3}, {L"~dialog 10005", 4}, {L"", 0}};
     for (auto [reply, position] : picks) {
@@ -221,7 +222,8 @@ TEST_F(KeywordMenuTest, PickedPopupCommandsTypeTheGlobalKeywordOrCancel)
     struct Case {
         unsigned int id;
         bool done;
-    } cases[] = {{10001, true}, {10002, false}, {10003, false}, {10005, false}, {10000, false}, {10006, false}, {0, false}};
+    } cases[] = {{10001, true},  {10002, false}, {10003, false}, {10005, false},
+                 {10000, false}, {10006, false}, {0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(m.execMenuCmd(c.id), c.done) << c.id;
     EXPECT_EQ(doc()->state().queued, std::deque<std::wstring>{L"Left"});

@@ -1,8 +1,8 @@
 // The prompt core: keyword strings into menu items, the texts handed to the host, and the
 // active popup menu around an older-family prompt.
 #include "Prompt/OxaUiMenu.h"
-#include "Prompt/OxaUiPromptImp.h"
 #include "Prompt/OxaUiPrompt.h"
+#include "Prompt/OxaUiPromptImp.h"
 #include "PromptSession.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,8 @@ TEST_F(PromptCoreTest, ActiveEntryIsTheNthGlobalKeyword)
 TEST_F(PromptCoreTest, PureKeyWordStopsAtBlankCommaOrBar)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"X|menu text", L"X"}, {L"X,Y", L"X"}, {L" X", L""}, {L"Exit now", L"Exit"}, {L"Whole", L"Whole"}, {L"", L""},
+        {L"X|menu text", L"X"}, {L"X,Y", L"X"},       {L" X", L""},
+        {L"Exit now", L"Exit"}, {L"Whole", L"Whole"}, {L"", L""},
     };
     for (auto [text, pure] : cases)
         EXPECT_EQ(OxaUiPromptImp::pureKeyWord(text), pure) << text;

@@ -103,6 +103,19 @@ TEST_F(EntityPromptTest, RefusesObjectsOnLockedLayersWhenAsked)
     EXPECT_EQ(messages()[0].args, std::vector<std::wstring>{L"Fixed"});
 }
 
+TEST_F(EntityPromptTest, APickThatCannotBeOpenedEndsWithItsStatus)
+{
+    KoDbObjectPointer<KoDbEntity> busy(wall, KoDb::kForWrite);
+    ASSERT_EQ(busy.openStatus(), Kova::eOk);
+    OxaUiPrEntity prompt(L"Select a wall", nullptr);
+    answer({pick(wall), pick(door)});
+    EXPECT_EQ(prompt.go(), OxaUiPr::eCancel);
+    EXPECT_TRUE(prompt.objectId().isNull());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].module, L"OxaBase70"); // the status's text and number
+    EXPECT_EQ(input().pending(), 1u);
+}
+
 TEST_F(EntityPromptTest, KeywordsEndThePickAndResultsOfEarlierPicksStay)
 {
     OxaUiPrEntity prompt(L"Select a wall", L"Undo eXit _ Undo Exit");

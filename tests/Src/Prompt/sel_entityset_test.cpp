@@ -19,10 +19,6 @@ public:
         SelPromptSession::SetUp();
         addSampleObjects();
     }
-    static std::set<KoDbObjectId> asSet(const KoDbObjectIdArray& a)
-    {
-        return std::set<KoDbObjectId>(a.asArrayPtr(), a.asArrayPtr() + a.length());
-    }
     static std::vector<std::wstring> texts(const resbuf* rb)
     {
         std::vector<std::wstring> out;
@@ -112,17 +108,13 @@ TEST_F(EntitySetPromptTest, SelectsInteractivelyThroughItsFilter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearLog();
-        for (const std::wstring& r : c.replies)
-            input().push(r);
+        queue(c.replies);
         OxaUiPrEntitySet prompt(L"Select walls", nullptr);
         if (c.wallsOnly)
             prompt.addAllowedClass(PrTestWall::desc());
         prompt.setFilterLockedLayers(c.lockedLayers);
         EXPECT_EQ(prompt.go(), c.status);
-        std::set<KoDbObjectId> expected;
-        for (auto member : c.selected)
-            expected.insert(this->*member);
-        EXPECT_EQ(asSet(prompt.set()), expected);
+        EXPECT_EQ(asSet(prompt.set()), samples(c.selected));
         EXPECT_NE(log().find(L"\nSelect walls: "), std::wstring::npos);
         EXPECT_EQ(OxaUiPrEntitySet::currentPromptObj(), nullptr);
         EXPECT_EQ(input().pending(), 0u);
@@ -234,8 +226,7 @@ TEST_F(EntitySetPromptTest, ClassificationsNarrowTheSelection)
     };
     for (const Case& c : cases) {
         clearLog();
-        for (const std::wstring& r : c.replies)
-            input().push(r);
+        queue(c.replies);
         OxaUiPrEntitySet prompt(L"Select", nullptr);
         const OxaClassificationArray allowed = {structural};
         EXPECT_EQ(prompt.addAllowedClassifications(&allowed), Kova::eOk);

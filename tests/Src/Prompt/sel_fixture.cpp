@@ -1,6 +1,8 @@
 #include "sel_fixture.h"
 
 #include "App/OxaCoreDll.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbIdMapping.h"
 #include "db/KoDbLayerTable.h"
 
 KORX_DEFINE_CREATABLE(PrTestShape, KoDbEntity, L"PRTESTSHAPE", L"PromptTests")
@@ -46,6 +48,32 @@ KoDbObjectId SelPromptSession::append(PrTestShape* s, const wchar_t* layer)
     EXPECT_EQ(space->appendKoDbEntity(id, s), Kova::eOk);
     s->close();
     return id;
+}
+
+KoDbObjectId SelPromptSession::checkOutDoor()
+{
+    auto* block = new KoDbBlockTableRecord;
+    block->setName(L"Door set");
+    KoDbObjectId blockId;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+        EXPECT_EQ(table->add(blockId, block), Kova::eOk);
+    }
+    auto* door = new PrTestDoor;
+    door->from = {0, 40, 0};
+    door->to = {10, 40, 0};
+    door->setDatabaseDefaults(db());
+    KoDbObjectId doorId;
+    EXPECT_EQ(block->appendKoDbEntity(doorId, door), Kova::eOk);
+    door->close();
+    block->close();
+    KoDbObjectIdArray objects = {doorId};
+    KoDbIdMapping map;
+    KoDbObjectId transId;
+    EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(transId, objects, db()->currentSpaceId(), map), Kova::eOk);
+    KoDbIdPair pair(doorId, KoDbObjectId(), false);
+    EXPECT_TRUE(map.compute(pair));
+    return pair.value();
 }
 
 KoDbObjectId SelPromptSession::layerId(const wchar_t* name, bool locked)

@@ -8,7 +8,9 @@
 #include "kogi.h"
 #include "korx.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 // A straight piece; the classes below differ only by their runtime class.
 class PrTestShape : public KoDbEntity {
@@ -55,6 +57,9 @@ protected:
     }
     KoDbObjectId append(PrTestShape* shape, const wchar_t* layer);
     KoDbObjectId layerId(const wchar_t* name, bool locked = false);
+    // Edits in place: a door of a new block is checked out into the current space; its
+    // clone there is the whole work set of the document's long transaction.
+    KoDbObjectId checkOutDoor();
     void lockLayer(const wchar_t* name, bool locked);
 
     // One object of each test class across the view, from y = 0 up in steps of 5; the last
@@ -65,6 +70,24 @@ public:
     KoDbObjectId wall, curtain, door, shape, lockedWall;
 
 protected:
+
+    // The sample objects named by members.
+    std::set<KoDbObjectId> samples(const std::vector<KoDbObjectId SelPromptSession::*>& members) const
+    {
+        std::set<KoDbObjectId> out;
+        for (auto m : members)
+            out.insert(this->*m);
+        return out;
+    }
+    static std::set<KoDbObjectId> asSet(const KoDbObjectIdArray& a)
+    {
+        return std::set<KoDbObjectId>(a.asArrayPtr(), a.asArrayPtr() + a.length());
+    }
+    void queue(const std::vector<std::wstring>& replies)
+    {
+        for (const std::wstring& r : replies)
+            input().push(r);
+    }
 
     static std::wstring pick(const KoDbObjectId& id) { return L"#" + id.handle().ascii(); }
     // The numbered messages of the module printed since the log was last cleared, as

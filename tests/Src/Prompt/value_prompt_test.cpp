@@ -83,8 +83,8 @@ TEST_F(ValuePromptTest, DistanceChecksRefuseWithTheirMessageAndAskAgain)
 {
     struct Case {
         OxaUiPrDist::DistType type;
-        double a, b;       // range, or the limit in a
-        bool safeGuard;    // safeguard range [0, 100] in use
+        double a, b;    // range, or the limit in a
+        bool safeGuard; // safeguard range [0, 100] in use
         Replies replies;
         double value;
         std::vector<int> refusals;
@@ -94,7 +94,14 @@ TEST_F(ValuePromptTest, DistanceChecksRefuseWithTheirMessageAndAskAgain)
         {OxaUiPrDist::kNotBelow, 1, 0, false, {L"0.5", L"1"}, 1, {11877}, {L"1.0000"}},
         {OxaUiPrDist::kNotAbove, 0, 0, false, {L"1", L"-1"}, -1, {11880}, {}},
         {OxaUiPrDist::kNotAbove, 2, 0, false, {L"3", L"2"}, 2, {11878}, {L"2.0000"}},
-        {OxaUiPrDist::kInRange, 1, 10, false, {L"11", L"0.5", L"10"}, 10, {11881, 11881}, {L"1.0000", L"10.0000"}},
+        {OxaUiPrDist::kInRange,
+         1,
+         10,
+         false,
+         {L"11", L"0.5", L"10"},
+         10,
+         {11881, 11881},
+         {L"1.0000", L"10.0000"}},
         {OxaUiPrDist::kInRange, 1, 200, true, {L"150", L"50"}, 50, {11883}, {L"0.0000", L"100.0000"}},
         {OxaUiPrDist::kAnyDist, 0, 0, true, {L"-3", L"100"}, 100, {11883}, {L"0.0000", L"100.0000"}},
         {OxaUiPrDist::kAnyDist, 0, 0, false, {L"150"}, 150, {}, {}},

@@ -1,11 +1,13 @@
 // Yes/no questions on the command line, show-me-again switches and help topics.
 #include "PromptSession.h"
 #include "Utils/OxauDialogs.h"
+#include "win/CWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,6 +15,68 @@ namespace {
 using Replies = std::vector<std::wstring>;
 
 class YesNoDialogsTest : public PromptSession {};
+
+TEST_F(YesNoDialogsTest, TaskDialogButtonsAndDefaultFollowTheStyleFlags)
+{
+    struct Case {
+        unsigned int flags;
+        const wchar_t* buttons; // as the command line lists them
+        int defaultNumber;      // the button an empty reply takes
+        int byDefault;          // its id
+        int first;              // the id of button 1
+    } cases[] = {
+        {0, L"  1. Ok\n", 1, 1, 1},
+        {70, L"  1. Ok\n", 1, 1, 1}, // a button value above 5 is OK
+        {1, L"  1. Ok\n  2. Cancel\n", 1, 1, 1},
+        {257, L"  1. Ok\n  2. Cancel\n", 2, 2, 1},
+        {2, L"  1. Retry\n  2. Cancel\n", 1, 4, 4},
+        {5, L"  1. Retry\n  2. Cancel\n", 1, 4, 4},
+        {35, L"  1. Yes\n  2. No\n  3. Cancel\n", 1, 6, 6},
+        {291, L"  1. Yes\n  2. No\n  3. Cancel\n", 2, 7, 6},
+        {547, L"  1. Yes\n  2. No\n  3. Cancel\n", 3, 2, 6},
+        {36, L"  1. Yes\n  2. No\n", 1, 6, 6},
+        {292, L"  1. Yes\n  2. No\n", 2, 7, 6},
+    };
+    for (const Case& c : cases) {
+        replies({L""});
+        EXPECT_EQ(Oxau::taskDialog(L"Overwrite the file?", c.flags), c.byDefault) << c.flags;
+        EXPECT_NE(log().find(L"\nOverwrite the file?\n" + std::wstring(c.buttons)), std::wstring::npos)
+            << c.flags << log();
+        EXPECT_NE(log().find(L"Choose a button <" + std::to_wstring(c.defaultNumber) + L">: "),
+                  std::wstring::npos)
+            << c.flags;
+        replies({L"1"});
+        EXPECT_EQ(Oxau::taskDialog(nullptr, L"Overwrite the file?", L"Export", c.flags), c.first) << c.flags;
+        replies({L"^C"});
+        EXPECT_EQ(Oxau::taskDialog(static_cast<CWnd*>(nullptr), L"Overwrite?", c.flags), 2) << c.flags;
+    }
+}
+
+TEST_F(YesNoDialogsTest, AlertsAskWithTheirDefaults)
+{
+    const std::pair<unsigned int, int> yesNo[] = {{6, 6}, {7, 7}, {1, 7}};
+    for (auto [def, answer] : yesNo) {
+        replies({L""});
+        EXPECT_EQ(Oxau::yesNoAlert(L"Replace?", def), answer) << def;
+    }
+    const std::pair<unsigned int, int> yesNoCancel[] = {{6, 6}, {7, 7}, {2, 2}, {0, 2}};
+    for (auto [def, answer] : yesNoCancel) {
+        replies({L""});
+        EXPECT_EQ(Oxau::yesNoCancelAlert(L"Save changes?", def), answer) << def;
+        EXPECT_NE(log().find(L"  3. Cancel\n"), std::wstring::npos);
+    }
+    const std::pair<int, int> dlg[] = {{6, 6}, {7, 7}, {3, 6}};
+    for (auto [def, answer] : dlg) {
+        replies({L""});
+        EXPECT_EQ(Oxau::yesNoAlertDlg(L"Export", L"Replace the file?", L"It exists.", true, def), answer)
+            << def;
+        EXPECT_NE(log().find(L"\nReplace the file?\nIt exists.\n  1. Yes\n  2. No\n"), std::wstring::npos);
+    }
+    replies({L""});
+    EXPECT_EQ(Oxau::alertDlg(L"Export", L"Done", L"The file was written.", false), 1);
+    EXPECT_NE(log().find(L"  1. Ok\n"), std::wstring::npos);
+    EXPECT_EQ(log().find(L"  2."), std::wstring::npos);
+}
 
 TEST_F(YesNoDialogsTest, YesNoWithDefaultAnsweredWithEachReply)
 {
@@ -51,11 +115,8 @@ TEST_F(YesNoDialogsTest, YesNoWithoutDefault)
         int status;
         bool answer;
     } cases[] = {
-        {{L"y"}, 3, true},
-        {{L"n"}, 3, false},
-        {{L"", L"n"}, 3, false}, // an empty reply is refused
-        {{L"^C"}, 0, true},
-        {{L"~modeless"}, 0, true},
+        {{L"y"}, 3, true},  {{L"n"}, 3, false},        {{L"", L"n"}, 3, false}, // an empty reply is refused
+        {{L"^C"}, 0, true}, {{L"~modeless"}, 0, true},
     };
     for (const Case& c : cases) {
         bool answer = true;

@@ -8,7 +8,11 @@
 #include "App/OxaGiGeomShareKoGsModelReactor.h"
 #include "App/OxaVisualStyleReactor.h"
 #include "InplaceEdit/OxaEdInplaceEditSelectionReactor.h"
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "Utils/OxauFiles.h"
 #include "Utils/OxaUiDatabaseCache.h"
 #include "ap/KoApDocManager.h"
 #include "kodb.h"
@@ -75,6 +79,22 @@ TEST_F(DataPacketTest, EveryOpenDocumentHasAPacketWithItsObjects)
     EXPECT_EQ(mgrs[0], mgr);
 }
 
+TEST_F(DataPacketTest, DocumentCreatedAndClosedGetsAndLosesItsPacket)
+{
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    OxaDocumentDataOxaCore* data = hub()->getDocumentData(second);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->document(), second);
+    OxaEdInputContextReactor* reactor = data->inputContextReactor();
+    ASSERT_NE(reactor, nullptr);
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    std::vector<OxaDocumentData*> all;
+    OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70")->getAllDocumentData(all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0]->document(), second);
+}
+
 TEST_F(DataPacketTest, ManagerFollowsDocumentsComingAndGoing)
 {
     OxaDocumentDataMgr* mgr = OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70");
@@ -82,8 +102,7 @@ TEST_F(DataPacketTest, ManagerFollowsDocumentsComingAndGoing)
     KoApDocument* first = doc();
     ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
     KoApDocument* second = curDoc();
-    mgr->documentCreated(second); // what the document reactor passes on
-    mgr->documentCreated(second); // a second time makes no second packet
+    mgr->documentCreated(second); // already made through the document reactor: no second packet
     std::vector<OxaDocumentData*> all;
     mgr->getAllDocumentData(all);
     ASSERT_EQ(all.size(), 2u);
@@ -247,10 +266,12 @@ TEST_F(DataPacketTest, LayerKeyMenuIsGreyedOnceWithoutLayerKeyStyles)
 
     // A drawing of a later file version is left alone.
     ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
-    OxaDocumentDataMgrDictionary::getMgr(L"OxaCore70")->documentCreated(curDoc());
     OxaDocumentDataOxaCore* later = hub()->getDocumentData(curDoc());
     ASSERT_NE(later, nullptr);
+    // Its activation greyed the item once for it; make it enabled again to see it left alone.
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff="), KoRes::kNorm);
     curDoc()->database()->setOriginalFileVersion(static_cast<KoDb::KoDbDwgVersion>(KoDb::kDwgVersionCurrent + 1));
+    ASSERT_EQ(koedMenuCmd(L"ZURE.OXAID_OverridesOnOff="), KoRes::kNorm);
     later->updateKovaMenu();
     EXPECT_TRUE(enabled());
 }
@@ -305,6 +326,24 @@ TEST_F(DataPacketTest, DrawingPacketOwnsAndDeletesItsReactors)
     EXPECT_EQ(hub()->getDatabaseData(db()), nullptr);
     EXPECT_FALSE(hub()->isDbInScaleList(db()));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(DataPacketTest, WorkingCopiesAndPromotionAsTheBaseLibraryRecordsThem)
+{
+    const std::wstring path = (tempDir("copy") / "a.dwg").wstring();
+    ASSERT_EQ(kodocManager()->saveDocument(doc(), path.c_str()), Kova::eOk);
+    EXPECT_TRUE(Oxau::isScratch(db()));
+    OxaDatabaseDataOxaBase* base = OxaBaseServices::service()->getDatabaseData(db());
+    ASSERT_NE(base, nullptr);
+    base->setOriginalFileName(L"/projects/source.dwg");
+    EXPECT_FALSE(Oxau::isScratch(db())); // a copy made from another drawing
+
+    EXPECT_EQ(base->promotionState(), 0);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(db(), false), Kova::eOk);
+    EXPECT_EQ(base->promotionState(), 0);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(db(), true), Kova::eOk);
+    EXPECT_EQ(base->promotionState(), 7);
+    EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(nullptr, true), Kova::eNullObjectPointer);
 }
 
 TEST_F(DataPacketTest, VisualStyleRequestsBeforeInit)

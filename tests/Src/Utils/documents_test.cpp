@@ -6,6 +6,8 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/jig/KoGiTransientManager.h"
+#include "Utils/OxauValueText.h"
+#include "win/CWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,22 @@ TEST_F(DocumentsTest, QueuedCommandRunsAfterTheCurrentOne)
     ASSERT_EQ(kohost::runCommandLine(L"FIRST"), Kova::eOk);
     kohost::runQueuedCommands();
     const std::vector<std::wstring> expected = {L"first starts", L"first ends", L"second"};
+    EXPECT_EQ(m_steps, expected);
+}
+
+TEST_F(DocumentsTest, CommandTextsRunNestedOrQueued)
+{
+    Oxau::sendCommand(L"SECOND"); // runs at once
+    Oxau::sendCommand(nullptr);
+    ASSERT_EQ(m_steps.size(), 1u);
+    EXPECT_TRUE(Oxau::executeCommand(L"SECOND"));
+    EXPECT_EQ(CWnd::GetFocus(), Oxau::getAppMainWindow());
+    EXPECT_EQ(m_steps.size(), 1u); // queued, not run yet
+    kohost::runQueuedCommands();
+    EXPECT_EQ(m_steps.size(), 2u);
+    EXPECT_TRUE(Oxau::executeMenuCommand(L"SECOND"));
+    kohost::runQueuedCommands();
+    const std::vector<std::wstring> expected = {L"second", L"second", L"second"};
     EXPECT_EQ(m_steps, expected);
 }
 

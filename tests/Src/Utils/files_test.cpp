@@ -4,6 +4,8 @@
 #include "Utils/OxaFileName.h"
 #include "Utils/OxauFiles.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "kodb.h"
 #include "ed/KoEdFindFile.h"
 #include "win/KoRegistry.h"
 
@@ -222,6 +224,41 @@ TEST_F(FilesTest, ReadOnlyReasons)
     EXPECT_EQ(reason, Oxau::kNotReadOnly);
 }
 
+TEST_F(FilesTest, DrawingAttachedToAnOpenDrawingIsReadOnly)
+{
+    const fs::path dir = tempDir("xref");
+    const std::wstring refPath = (dir / "ref.dwg").wstring();
+    {
+        KoDbDatabase ref;
+        ASSERT_EQ(ref.saveAs(refPath.c_str()), Kova::eOk);
+    }
+    auto side = std::make_unique<KoDbDatabase>(false, true);
+    ASSERT_EQ(side->readDwgFile(refPath.c_str()), Kova::eOk);
+    Oxau::ReadOnlyReason reason = Oxau::kAccessDenied;
+    EXPECT_FALSE(Oxau::isDwgReadOnly(side.get(), &reason));
+    EXPECT_EQ(reason, Oxau::kNotReadOnly);
+
+    // The open drawing names the file in a reference block, in the other separator.
+    std::wstring named = refPath;
+    for (wchar_t& c : named)
+        if (c == L'/')
+            c = L'\\';
+    auto* block = new KoDbBlockTableRecord();
+    block->setName(L"REF");
+    block->setPathName(named.c_str());
+    KoDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KoDb::kForWrite), Kova::eOk);
+    ASSERT_EQ(table->add(block), Kova::eOk);
+    block->close();
+    table->close();
+    KoDbDatabase* working = kodbHostApplicationServices()->workingDatabase();
+    EXPECT_TRUE(Oxau::isDwgReadOnly(side.get(), &reason));
+    EXPECT_EQ(reason, Oxau::kXrefdIntoOpenDrawing);
+    EXPECT_EQ(kodbHostApplicationServices()->workingDatabase(), working);
+    EXPECT_TRUE(Oxau::isXrefdInto(refPath.c_str(), side.get(), db()));
+    EXPECT_FALSE(Oxau::isXrefdInto(refPath.c_str(), side.get(), nullptr));
+}
+
 TEST_F(FilesTest, DrawingFileNamesAndScratchTest)
 {
     OxaRmCString name(L"kept");
@@ -332,6 +369,16 @@ TEST_F(FilesTest, BitmapCopies)
         GlobalUnlock(block);
         GlobalFree(block);
     }
+    // The older 12-byte header: three bytes per palette entry and no stored image size.
+    struct Core {
+        BITMAPCOREHEADER h{12, 3, 2, 1, 4};
+        unsigned char rest[64] = {};
+    } core;
+    HGLOBAL block = ReadDibFromMemory(&core.h);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 12u + 16 * 3 + 2 * 4);
+    GlobalFree(block);
+    EXPECT_EQ(ReadDibFromMemory(nullptr), nullptr);
 }
 
 } // namespace

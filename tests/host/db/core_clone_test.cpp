@@ -1,5 +1,7 @@
 #include "core_fixture.h"
 
+#include "KoText.h"
+
 #include <set>
 
 namespace {
@@ -231,6 +233,34 @@ TEST_F(Cloning, InsertMakesABlockOrMergesIntoModelSpace)
     ASSERT_EQ(ms->entityIds().length(), 1);
     EXPECT_EQ(valueOf(ms->entityIds().first()), 3);
     EXPECT_TRUE(srcDot.isValid());
+}
+
+TEST_F(Cloning, AnonymousBlocksOfAnotherDrawingComeAlongUnderNewNumbers)
+{
+    // Both drawings have a "*U1"; the source's is named by an entity that comes along.
+    const KoDbObjectId mine = addBlock(L"*U");
+    KoDbDatabase source(true, true);
+    const KoDbObjectId theirs = addBlock(L"*U", &source);
+    addBlock(L"*U", &source);
+    link(addDot(5, &source), theirs);
+
+    KoDbObjectId block;
+    ASSERT_EQ(db->insert(block, L"Plan", &source), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> plan(block, KoDb::kForRead);
+    ASSERT_EQ(plan->entityIds().length(), 1);
+    const KoDbObjectId linked = peekDot(plan->entityIds().first())->link();
+    ASSERT_TRUE(linked.isValid());
+    EXPECT_NE(linked, mine);
+    EXPECT_EQ(linked.database(), db);
+    std::set<std::wstring> names;
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForRead);
+    for (const KoDbObjectId& id : bt->recordIds()) {
+        const auto* r = KoDbBlockTableRecord::cast(id.stub()->object);
+        if (r && r->isAnonymous()) {
+            EXPECT_TRUE(names.insert(r->name()).second) << "twice: " << kohost::toUtf8(r->name());
+        }
+    }
+    EXPECT_EQ(names.size(), 3u); // the drawing's own and both of the source's
 }
 
 TEST_F(Cloning, PurgeKeepsWhatIsStillReferenced)

@@ -338,6 +338,25 @@ TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionar
     EXPECT_TRUE(cl->extensionDictionary().isNull());
 }
 
+TEST_F(DbCore, InstanceCountsCountWhatJoinedUntilCleared)
+{
+    const std::uint32_t layers = db->instanceCount(KoDbLayerTableRecord::desc());
+    EXPECT_GE(layers, 1u);
+    const KoDbObjectId first = addDot(1);
+    addDot(2);
+    {
+        KoDbObjectPointer<CoreTestDot> d(first, KoDb::kForWrite);
+        ASSERT_EQ(d->erase(), Kova::eOk);
+    }
+    EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), 2u);
+    db->clearDbInstanceCount(CoreTestDot::desc());
+    EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), 0u);
+    EXPECT_EQ(db->instanceCount(KoDbLayerTableRecord::desc()), layers);
+    addDot(3);
+    EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), 1u);
+    EXPECT_EQ(db->instanceCount(KoDbLine::desc()), 0u);
+}
+
 TEST_F(DbCore, TwoDatabasesKeepTheirObjectsApart)
 {
     auto* other = new KoDbDatabase(true, true);

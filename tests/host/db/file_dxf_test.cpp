@@ -66,6 +66,26 @@ TEST_F(FileTest, DxfPolylinesInsideABlockKeepTheirVerticesAndEnd)
     EXPECT_TRUE(ok) << report;
 }
 
+TEST_F(FileTest, DxfCarriesReferenceBlocksAndBoundOnes)
+{
+    auto* other = new KoDbDatabase(true, true);
+    append(other->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)), other);
+    ASSERT_EQ(other->saveAs(path("grid.dwg").c_str()), Kova::eOk);
+    delete other;
+    KoDbObjectId plan, grid;
+    ASSERT_EQ(kodbAttachXref(db, L"grid.dwg", L"Plan", plan), Kova::eFileNotFound); // no folder of its own yet
+    ASSERT_EQ(kodbAttachXref(db, path("grid.dwg").c_str(), L"Grid", grid), Kova::eOk);
+    for (const KoDbObjectId& block : {plan, grid})
+        append(db->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), block), db);
+    ASSERT_EQ(kodbBindXref(db, L"Grid", true), Kova::eOk);
+    ASSERT_EQ(db->dxfOut(path("x.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+    const auto [ok, report] = audit(dir / "x.dxf", R"({
+        "modelspace": ["INSERT", "INSERT"],
+        "blocks": {"Plan": [], "Grid": ["LINE"]}
+    })");
+    EXPECT_TRUE(ok) << report;
+}
+
 // A floating viewport onto model space in the given layout block.
 KoDbObjectId addViewport(KoDbDatabase* db, KoDbObjectId block, double x, double twist, KoDbObjectId frozen)
 {

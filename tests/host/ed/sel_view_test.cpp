@@ -82,10 +82,9 @@ TEST_F(ViewTest, GraphicsSystemViewsShareTheEditorsViewParameters)
     EXPECT_DOUBLE_EQ(other->fieldHeight(), 10.0);
     koedEditor()->removeReactor(&w);
 
-    KoDbObjectId vp = koedGetCurViewportObjectId();
-    EXPECT_FALSE(vp.isNull());
-    EXPECT_EQ(vp, db()->activeViewportId());
-    EXPECT_TRUE(koedGetSelectionServiceVportId().isNull()); // tile mode: no floating viewport
+    // Tile mode: no viewport entity, nor a floating viewport for picks.
+    EXPECT_TRUE(koedGetCurViewportObjectId().isNull());
+    EXPECT_TRUE(koedGetSelectionServiceVportId().isNull());
 }
 
 TEST_F(ViewTest, UserCoordinateSystemIsSetReadAndUsedByConversions)

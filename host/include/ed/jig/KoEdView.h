@@ -23,8 +23,9 @@ Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat);
 // from/to: a 16-bit code (0 world, 1 user, 2 display, 3 paper-space display, which is the
 // display of the paper-space view) or an entity name (its object coordinate system, from
 // its normal). disp nonzero converts a displacement. 5100, or -5001 for a bad code.
-// The viewport object of the current viewport: the active viewport table record in model
-// space, the layout's viewport of the number CVPORT in a layout; null when there is none.
+// The viewport entity of the current viewport: the layout's viewport of the number CVPORT in a
+// layout; null in tiled model space (its view is the active viewport-table record,
+// koedActiveViewportId) and when there is none.
 KoDbObjectId koedGetCurViewportObjectId();
 // The floating viewport that picks go through: the current viewport while model space is
 // worked on from a layout; null in tile mode and in paper space.

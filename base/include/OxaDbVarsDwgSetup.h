@@ -1,0 +1,74 @@
+// The drawing setup object: a drawing's units, scale and layer standard settings, kept in
+// its named-object dictionary under "OXA_VARS_DWGSETUP" and filed with the drawing.
+#pragma once
+
+#include "KoStatus.h"
+#include "OxaBaseExport.h"
+#include "db/KoDbObject.h"
+
+#include <cstdint>
+#include <string>
+
+class KoDbDatabase;
+
+class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
+    KORX_DECLARE(OxaDbVarsDwgSetup);
+
+    OxaDbVarsDwgSetup() = default;
+    ~OxaDbVarsDwgSetup() override;
+
+    static const wchar_t* dictionaryKey() { return L"OXA_VARS_DWGSETUP"; }
+    // The id of the drawing's setup object; null when it has none. The flag is accepted for
+    // the callers' sake: a missing object is never made here.
+    static KoDbObjectId find(const KoDbDatabase* db, bool flag = true);
+    // Opens the drawing's setup object. Opened for write, a missing one is made with the
+    // standard values; opened for read, a missing one gives eKeyNotFound.
+    static Kova::ErrorStatus get(OxaDbVarsDwgSetup*& setup, KoDb::OpenMode mode, KoDbDatabase* db);
+
+    // The standard values for the drawing (its measurement decides the units).
+    void setToStandard(const KoDbDatabase* db);
+
+    int linearUnit() const;
+    Kova::ErrorStatus setLinearUnit(int unit);
+    int linearDisplayFormat() const;
+    Kova::ErrorStatus setLinearDisplayFormat(int format);
+    int linearPrecision() const;
+    Kova::ErrorStatus setLinearPrecision(int precision);
+    int angularDisplayFormat() const;
+    Kova::ErrorStatus setAngularDisplayFormat(int format);
+    double dwgScale() const;
+    Kova::ErrorStatus setDwgScale(double scale);
+    double textHeight() const;
+    Kova::ErrorStatus setTextHeight(double height);
+    bool scaleOnInsert() const;
+    Kova::ErrorStatus setScaleOnInsert(bool on);
+    bool matchInsunits() const;
+    Kova::ErrorStatus setMatchInsunits(bool on);
+    // The layer file (a drawing holding layer key styles and standards) and the drawing's
+    // layer key style; an empty style or "<Default>" means none chosen.
+    std::wstring layerFile() const;
+    Kova::ErrorStatus setLayerFile(const wchar_t* file);
+    std::wstring layerStandard() const;
+    Kova::ErrorStatus setLayerStandard(const wchar_t* name);
+    bool alwaysUpdateLayerKeyStyle() const;
+    Kova::ErrorStatus setAlwaysUpdateLayerKeyStyle(bool on);
+    std::int64_t lastLayerStyleUpdate() const;
+    Kova::ErrorStatus setLastLayerKeyStyleUpdate(std::int64_t fileTime);
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+
+private:
+    std::int32_t m_linearUnit = 0;
+    std::int32_t m_linearFormat = 2;
+    std::int32_t m_linearPrecision = 4;
+    std::int32_t m_angularFormat = 0;
+    double m_dwgScale = 1.0;
+    double m_textHeight = 0.0;
+    bool m_scaleOnInsert = true;
+    bool m_matchInsunits = true;
+    std::wstring m_layerFile;
+    std::wstring m_layerStandard;
+    bool m_alwaysUpdateLayerKeyStyle = false;
+    std::int64_t m_lastLayerStyleUpdate = 0;
+};

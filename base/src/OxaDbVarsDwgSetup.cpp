@@ -1,0 +1,177 @@
+#include "OxaDbVarsDwgSetup.h"
+
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbFiler.h"
+#include "db/KoDbObjectPointer.h"
+
+KORX_DEFINE_CREATABLE(OxaDbVarsDwgSetup, KoDbObject, L"OXA_VARS_DWGSETUP", L"OxaBase70")
+
+namespace {
+
+// Filed layout, version 1: the numbers, then the texts, then the layer key style state.
+constexpr std::int16_t kFilingVersion = 1;
+
+// The standard units: inches for an imperial drawing, millimetres otherwise.
+constexpr int kImperialUnit = 31;
+constexpr int kMetricUnit = 25;
+
+} // namespace
+
+OxaDbVarsDwgSetup::~OxaDbVarsDwgSetup() = default;
+
+KoDbObjectId OxaDbVarsDwgSetup::find(const KoDbDatabase* db, bool)
+{
+    KoDbObjectId id;
+    KoDbDictionary* nod = nullptr;
+    if (!db || db->getNamedObjectsDictionary(nod, KoDb::kForRead) != Kova::eOk)
+        return id;
+    if (nod->getAt(dictionaryKey(), id) != Kova::eOk || id.objectClass() != desc())
+        id = KoDbObjectId();
+    nod->close();
+    return id;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::get(OxaDbVarsDwgSetup*& setup, KoDb::OpenMode mode, KoDbDatabase* db)
+{
+    setup = nullptr;
+    if (!db)
+        return Kova::eNullObjectPointer;
+    const KoDbObjectId id = find(db);
+    if (!id.isNull()) {
+        KoDbObject* obj = nullptr;
+        if (Kova::ErrorStatus es = kodbOpenObject(obj, id, mode))
+            return es;
+        setup = OxaDbVarsDwgSetup::cast(obj);
+        return Kova::eOk;
+    }
+    if (mode != KoDb::kForWrite)
+        return Kova::eKeyNotFound;
+    KoDbDictionary* nod = nullptr;
+    if (Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite))
+        return es;
+    auto* made = new OxaDbVarsDwgSetup();
+    made->setToStandard(db);
+    KoDbObjectId newId;
+    Kova::ErrorStatus es = nod->setAt(dictionaryKey(), made, newId);
+    nod->close();
+    if (es != Kova::eOk) {
+        delete made;
+        return es;
+    }
+    setup = made;
+    return Kova::eOk;
+}
+
+void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
+{
+    const bool imperial = !db || db->measurement() == KoDb::kEnglish;
+    m_linearUnit = imperial ? kImperialUnit : kMetricUnit;
+    m_linearFormat = imperial ? 4 : 2;
+    m_linearPrecision = imperial ? 4 : 0;
+    m_angularFormat = 0;
+    m_dwgScale = imperial ? 96.0 : 100.0;
+    m_textHeight = imperial ? 0.09375 : 2.5;
+    m_scaleOnInsert = true;
+    m_matchInsunits = true;
+    m_layerFile = L"OxaLayerStandards.dwg";
+    m_layerStandard.clear();
+    m_alwaysUpdateLayerKeyStyle = false;
+    m_lastLayerStyleUpdate = 0;
+}
+
+#define OXA_SETUP_FIELD(Type, Getter, Setter, Member)                                                        \
+    Type OxaDbVarsDwgSetup::Getter() const                                                                   \
+    {                                                                                                         \
+        assertReadEnabled();                                                                                  \
+        return Member;                                                                                        \
+    }                                                                                                         \
+    Kova::ErrorStatus OxaDbVarsDwgSetup::Setter(Type value)                                                   \
+    {                                                                                                         \
+        assertWriteEnabled();                                                                                 \
+        Member = value;                                                                                       \
+        return Kova::eOk;                                                                                     \
+    }
+
+OXA_SETUP_FIELD(int, linearUnit, setLinearUnit, m_linearUnit)
+OXA_SETUP_FIELD(int, linearDisplayFormat, setLinearDisplayFormat, m_linearFormat)
+OXA_SETUP_FIELD(int, linearPrecision, setLinearPrecision, m_linearPrecision)
+OXA_SETUP_FIELD(int, angularDisplayFormat, setAngularDisplayFormat, m_angularFormat)
+OXA_SETUP_FIELD(double, dwgScale, setDwgScale, m_dwgScale)
+OXA_SETUP_FIELD(double, textHeight, setTextHeight, m_textHeight)
+OXA_SETUP_FIELD(bool, scaleOnInsert, setScaleOnInsert, m_scaleOnInsert)
+OXA_SETUP_FIELD(bool, matchInsunits, setMatchInsunits, m_matchInsunits)
+OXA_SETUP_FIELD(bool, alwaysUpdateLayerKeyStyle, setAlwaysUpdateLayerKeyStyle, m_alwaysUpdateLayerKeyStyle)
+OXA_SETUP_FIELD(std::int64_t, lastLayerStyleUpdate, setLastLayerKeyStyleUpdate, m_lastLayerStyleUpdate)
+
+#undef OXA_SETUP_FIELD
+
+std::wstring OxaDbVarsDwgSetup::layerFile() const
+{
+    assertReadEnabled();
+    return m_layerFile;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setLayerFile(const wchar_t* file)
+{
+    assertWriteEnabled();
+    m_layerFile = file ? file : L"";
+    return Kova::eOk;
+}
+
+std::wstring OxaDbVarsDwgSetup::layerStandard() const
+{
+    assertReadEnabled();
+    return m_layerStandard;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setLayerStandard(const wchar_t* name)
+{
+    assertWriteEnabled();
+    m_layerStandard = name ? name : L"";
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::dwgOutFields(KoDbDwgFiler* f) const
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+        return es;
+    f->writeInt16(kFilingVersion);
+    f->writeInt32(m_linearUnit);
+    f->writeInt32(m_linearFormat);
+    f->writeInt32(m_linearPrecision);
+    f->writeInt32(m_angularFormat);
+    f->writeDouble(m_dwgScale);
+    f->writeDouble(m_textHeight);
+    f->writeBool(m_scaleOnInsert);
+    f->writeBool(m_matchInsunits);
+    f->writeString(m_layerFile);
+    f->writeString(m_layerStandard);
+    f->writeBool(m_alwaysUpdateLayerKeyStyle);
+    f->writeInt64(m_lastLayerStyleUpdate);
+    return f->filerStatus();
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
+{
+    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+        return es;
+    std::int16_t version = 0;
+    if (Kova::ErrorStatus es = f->readInt16(&version))
+        return es;
+    if (version != kFilingVersion)
+        return Kova::eDwgObjectImproperlyRead;
+    f->readInt32(&m_linearUnit);
+    f->readInt32(&m_linearFormat);
+    f->readInt32(&m_linearPrecision);
+    f->readInt32(&m_angularFormat);
+    f->readDouble(&m_dwgScale);
+    f->readDouble(&m_textHeight);
+    f->readBool(&m_scaleOnInsert);
+    f->readBool(&m_matchInsunits);
+    f->readString(m_layerFile);
+    f->readString(m_layerStandard);
+    f->readBool(&m_alwaysUpdateLayerKeyStyle);
+    f->readInt64(&m_lastLayerStyleUpdate);
+    return f->filerStatus();
+}

@@ -1,0 +1,188 @@
+#include "db/KoDbField.h"
+
+#include "KoDbInternal.h"
+#include "KoText.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbFiler.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbMText.h"
+#include "entities/KoDbEntityFiling.h"
+#include "db/entities/KoDbText.h"
+
+#include <algorithm>
+#include <vector>
+
+KORX_DEFINE_CREATABLE(KoDbField, KoDbObject, L"FIELD", nullptr)
+
+KoDbField::KoDbField(const wchar_t* fieldCode) : m_code(fieldCode ? fieldCode : L"") {}
+
+std::wstring KoDbField::evaluatorId() const
+{
+    assertReadEnabled();
+    return m_evaluator;
+}
+KODB_TEXT_SETTER(KoDbField, setEvaluatorId, m_evaluator)
+
+std::wstring KoDbField::fieldCode() const
+{
+    assertReadEnabled();
+    return m_code;
+}
+KODB_TEXT_SETTER(KoDbField, setFieldCode, m_code)
+
+std::wstring KoDbField::value() const
+{
+    assertReadEnabled();
+    return m_value;
+}
+KODB_TEXT_SETTER(KoDbField, setValue, m_value)
+
+template <class Io>
+void KoDbField::fileFields(Io& io)
+{
+    io(m_evaluator);
+    io(m_code);
+    io(m_value);
+}
+
+KOHOST_DWG_FILING(KoDbField, KoDbObject)
+
+Kova::ErrorStatus KoDbField::dxfOutFields(KoDbDxfFiler* f) const
+{
+    KoDbObject::dxfOutFields(f);
+    f->writeString(1, m_evaluator);
+    f->writeString(2, m_code);
+    f->writeString(300, m_value);
+    return f->filerStatus();
+}
+
+namespace {
+
+// What the object shows for the property; only text has a property a field can fill.
+void showValue(KoDbObject* obj, const std::wstring& prop, const std::wstring& value)
+{
+    if (!kohost::equalsNoCase(prop, L"TEXT"))
+        return;
+    if (auto* t = KoDbText::cast(obj))
+        t->setTextString(value.c_str());
+    else if (auto* m = KoDbMText::cast(obj))
+        m->setContents(value.c_str());
+}
+
+KoDbObjectId fieldDictionary(const KoDbObject* obj)
+{
+    KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForRead);
+    KoDbObjectId id;
+    if (ext.openStatus() != Kova::eOk || ext->getAt(kKodbFieldDictionary, id) != Kova::eOk || id.isErased())
+        return KoDbObjectId();
+    return id;
+}
+
+} // namespace
+
+Kova::ErrorStatus kodbSetField(KoDbObject* obj, const wchar_t* prop, KoDbField* field, KoDbObjectId& fieldId)
+{
+    fieldId.setNull();
+    if (!obj || !field || !prop || !*prop)
+        return Kova::eInvalidInput;
+    if (!obj->database())
+        return Kova::eNotInDatabase;
+    if (!obj->isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    if (field->database())
+        return Kova::eAlreadyInDb;
+    if (obj->extensionDictionary().isNull() || obj->extensionDictionary().isErased())
+        if (Kova::ErrorStatus es = obj->createExtensionDictionary())
+            return es;
+    KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForWrite);
+    if (ext.openStatus() != Kova::eOk)
+        return ext.openStatus();
+    KoDbObjectId dictId = fieldDictionary(obj);
+    if (dictId.isNull()) {
+        auto* dict = new KoDbDictionary();
+        if (Kova::ErrorStatus es = ext->setAt(kKodbFieldDictionary, dict, dictId)) {
+            delete dict;
+            return es;
+        }
+        dict->close();
+    }
+    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
+    if (dict.openStatus() != Kova::eOk)
+        return dict.openStatus();
+    KoDbObjectId old;
+    if (dict->remove(prop, old) == Kova::eOk) {
+        KoDbObjectPointer<KoDbField> gone(old, KoDb::kForWrite);
+        if (gone.openStatus() == Kova::eOk)
+            gone->erase();
+    }
+    if (Kova::ErrorStatus es = dict->setAt(prop, field, fieldId))
+        return es;
+    showValue(obj, prop, field->value());
+    field->close();
+    return Kova::eOk;
+}
+
+KoDbObjectId kodbGetField(const KoDbObject* obj, const wchar_t* prop)
+{
+    if (!obj || !prop)
+        return KoDbObjectId();
+    KoDbObjectPointer<KoDbDictionary> dict(fieldDictionary(obj), KoDb::kForRead);
+    KoDbObjectId id;
+    if (dict.openStatus() != Kova::eOk || dict->getAt(prop, id) != Kova::eOk || id.isErased())
+        return KoDbObjectId();
+    return id;
+}
+
+Kova::ErrorStatus kodbConvertFieldsToText(KoDbDatabase* db, const KoArray<KoString>& evaluators, int)
+{
+    if (!db)
+        return Kova::eNoDatabase;
+    if (evaluators.length() == 0)
+        return Kova::eOk;
+    auto listed = [&evaluators](const std::wstring& id) {
+        for (int i = 0; i < evaluators.length(); ++i)
+            if (kohost::equalsNoCase(evaluators[i], id))
+                return true;
+        return false;
+    };
+    // The objects with fields, found first: converting changes the drawing under the walk.
+    std::vector<KoDbObjectId> owners;
+    db->kohostForEachObject([&](KoDbObject* o) {
+        if (!o->extensionDictionary().isNull() && !fieldDictionary(o).isNull())
+            owners.push_back(o->objectId());
+    });
+    Kova::ErrorStatus first = Kova::eOk;
+    for (const KoDbObjectId& ownerId : owners) {
+        KoDbObject* owner = nullptr;
+        // Converting is no edit of the user's: texts on locked layers change too.
+        if (Kova::ErrorStatus es = kodbOpenObjectOnLockedLayerForWrite(owner, ownerId)) {
+            if (first == Kova::eOk)
+                first = es;
+            continue;
+        }
+        const KoDbObjectId dictId = fieldDictionary(owner);
+        KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
+        if (dict.openStatus() == Kova::eOk) {
+            std::vector<std::pair<std::wstring, KoDbObjectId>> entries;
+            for (const auto& [key, e] : dict->entries())
+                if (!e.id.isErased())
+                    entries.emplace_back(e.key, e.id);
+            for (const auto& [prop, fieldId] : entries) {
+                KoDbObjectPointer<KoDbField> field(fieldId, KoDb::kForWrite);
+                if (field.openStatus() != Kova::eOk || !listed(field->evaluatorId()))
+                    continue;
+                showValue(owner, prop, field->value());
+                dict->remove(fieldId);
+                field->erase();
+            }
+            if (dict->numEntries() == 0) {
+                KoDbObjectPointer<KoDbDictionary> ext(owner->extensionDictionary(), KoDb::kForWrite);
+                if (ext.openStatus() == Kova::eOk)
+                    ext->remove(dictId);
+                dict->erase();
+            }
+        }
+        owner->close();
+    }
+    return first;
+}
