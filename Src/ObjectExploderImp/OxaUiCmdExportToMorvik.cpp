@@ -4,7 +4,8 @@
 
 void OxaUiCmdExportToMorvik::registerCommandLineFunctions(KoEdCommandStack*, const wchar_t*)
 {
-    addCommand(L"-OxaExportToMorvik", L"-OxaExportToMorvik", &OxaUiCmdExportToMorvik::exportToMorvik, Kova::kModal);
+    addCommand(L"-OxaExportToMorvik", L"-OxaExportToMorvik", &OxaUiCmdExportToMorvik::exportToMorvik,
+               Kova::kModal);
 }
 
 void OxaUiCmdExportToMorvik::exportToMorvik() {}

@@ -1,24 +1,24 @@
 // The hub's reactors keep the documents' and drawings' data in step with the host.
 #include "AppSession.h"
 
-#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaAppEditorServicesKova.h"
+#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCoreServices.h"
-#include "App/OxaGiGeomShareKoGsModelReactor.h"
-#include "db/KoDbDatabase.h"
-#include "db/entities/KoDbLine.h"
-#include "gs/KoGsModel.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "App/OxaGiGeomShareKoGsModelReactor.h"
 #include "KoText.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
+#include "gs/KoGsModel.h"
 
 #include <functional>
 #include <vector>
@@ -50,7 +50,8 @@ protected:
     OxaDocumentDataOxaCore* data() { return hub->getDocumentData(curDoc()); }
     static void defineCommand(const wchar_t* name)
     {
-        ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand), Kova::eOk);
+        ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand),
+                  Kova::eOk);
     }
     size_t packetCount()
     {
@@ -84,10 +85,20 @@ TEST_F(EditorReactorsTest, ARunningCommandIsMarkedInItsDocumentsData)
     };
     const Case cases[] = {
         {L"STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.stretchCommandActive(); }},
-        {L"BREAK", [](const OxaDocumentDataOxaCore& d) { return d.breakCommandActive() && d.baseCurveCommandActive(); }},
-        {L"TRIM", [](const OxaDocumentDataOxaCore& d) { return d.trimExtendCommandActive() && d.baseCurveCommandActive(); }},
-        {L"MREDO", [](const OxaDocumentDataOxaCore& d) { return d.undoCommandActive() && d.redoCommandActive(); }},
-        {L"GRIP_STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.gripCommandActive() && d.gripStretchCommandActive(); }},
+        {L"BREAK",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.breakCommandActive() && d.baseCurveCommandActive();
+         }},
+        {L"TRIM",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.trimExtendCommandActive() && d.baseCurveCommandActive();
+         }},
+        {L"MREDO",
+         [](const OxaDocumentDataOxaCore& d) { return d.undoCommandActive() && d.redoCommandActive(); }},
+        {L"GRIP_STRETCH",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.gripCommandActive() && d.gripStretchCommandActive();
+         }},
         {L"REFEDIT", [](const OxaDocumentDataOxaCore& d) { return d.refEditCommandActive(); }},
         {L"UCS", [](const OxaDocumentDataOxaCore& d) { return d.ucsCommandActive(); }},
     };
