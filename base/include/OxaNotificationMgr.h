@@ -1,11 +1,10 @@
-// Change notifications of the base library ("OXADISPLAY|CONFIGSETONOBJ" and the like): sent to
-// the listeners at once, or queued per drawing and delivered when the editor is idle.
+// Change notifications between the product's objects: sent by key for a drawing, queued
+// while suppressed or outside a quiescent state, delivered to the listeners of the key.
 #pragma once
 
 #include "OxaBaseExport.h"
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,27 +14,37 @@ class OXABASE_EXPORT OxaNotificationMgr {
 public:
     using Listener = std::function<void(KoDbDatabase*, const std::wstring& key)>;
 
-    OxaNotificationMgr() = default;
-    OxaNotificationMgr(const OxaNotificationMgr&) = delete;
-    OxaNotificationMgr& operator=(const OxaNotificationMgr&) = delete;
+    // Returns a number that removes the listener.
+    int addListener(const wchar_t* key, Listener listener);
+    void removeListener(int number);
 
-    // Returns a handle for removeListener.
-    int addListener(Listener listener);
-    void removeListener(int handle);
+    // Delivered at once unless suppressed or queued is asked for; a key already queued for
+    // the drawing is queued once.
+    void sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool queue, bool coalesce);
+    // Delivers what was queued for the drawing (null: for every drawing), unless suppressed.
+    void processQueuedNotifications(KoDbDatabase* db);
+    // Forgets what was queued for a drawing that goes.
+    void discardQueued(const KoDbDatabase* db);
 
-    // sendNow delivers at once; otherwise, with queue, the key waits (once per drawing) for
-    // processQueuedNotifications. Without a drawing or key nothing happens.
-    void sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool sendNow, bool queue);
-    // Delivers the drawing's queued keys in the order they came; the number delivered.
-    int processQueuedNotifications(KoDbDatabase* db);
-    std::vector<std::wstring> queuedNotifications(KoDbDatabase* db) const;
-    // The drawing is going: its queue goes with it.
-    void forgetDatabase(KoDbDatabase* db) { m_queued.erase(db); }
+    void pushSuppressNotification() { ++m_suppress; }
+    void popSuppressNotification()
+    {
+        if (m_suppress > 0)
+            --m_suppress;
+    }
+    bool isSuppressed() const { return m_suppress > 0; }
+    int queuedCount() const { return static_cast<int>(m_queue.size()); }
 
 private:
     void deliver(KoDbDatabase* db, const std::wstring& key);
 
-    std::map<int, Listener> m_listeners;
+    struct Entry {
+        int number;
+        std::wstring key;
+        Listener fn;
+    };
+    std::vector<Entry> m_listeners;
+    std::vector<std::pair<KoDbDatabase*, std::wstring>> m_queue;
+    int m_suppress = 0;
     int m_next = 1;
-    std::map<KoDbDatabase*, std::vector<std::wstring>> m_queued;
 };

@@ -1,5 +1,6 @@
-// The relationship graph of one drawing: while notifications are suppressed the updates that
-// relations would send are held back, and fireDelayedUpdates sends them once no command runs.
+// The relationship graph of one drawing's product objects: which objects of a class the
+// drawing holds; while notifications are suppressed (batch operations, commands) the updates
+// that relations would send are held back, and fireDelayedUpdates sends them once no command runs.
 #pragma once
 
 #include "OxaBaseExport.h"
@@ -8,6 +9,7 @@
 #include <functional>
 
 class KoDbDatabase;
+class KoRxClass;
 
 class OXABASE_EXPORT OxaObjRelGraph {
 public:
@@ -18,6 +20,12 @@ public:
     OxaObjRelGraph& operator=(const OxaObjRelGraph&) = delete;
 
     KoDbDatabase* database() const { return m_db; }
+
+    // Appends the ids of the drawing's objects of the class (and, with includeDerived, of its
+    // derived classes), in handle order; erased objects only with includeErased. Status 15
+    // for a null class.
+    Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids, bool includeErased = false,
+                                       bool includeDerived = true) const;
 
     // Suppressions nest. A held suppression belongs to a bracket that outlives commands (a
     // recovery, a check-in); the reset at a command's end leaves those alone.

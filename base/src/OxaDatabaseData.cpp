@@ -26,7 +26,7 @@ Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
         return es;
     m_graph = std::make_unique<OxaObjRelGraph>(database());
     m_regen = std::make_unique<OxaCgGraphMgr>();
-    m_dispRep = std::make_unique<OxaDispRepMgr>();
+    m_dispRep = std::make_unique<OxaDispRepMgr>(database());
     return Kova::eOk;
 }
 

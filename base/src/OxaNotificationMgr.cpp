@@ -2,62 +2,56 @@
 
 #include <algorithm>
 
-int OxaNotificationMgr::addListener(Listener listener)
+int OxaNotificationMgr::addListener(const wchar_t* key, Listener listener)
 {
-    int handle = m_next++;
-    m_listeners.emplace(handle, std::move(listener));
-    return handle;
+    const int number = m_next++;
+    m_listeners.push_back(Entry{number, key ? key : L"", std::move(listener)});
+    return number;
 }
 
-void OxaNotificationMgr::removeListener(int handle)
+void OxaNotificationMgr::removeListener(int number)
 {
-    m_listeners.erase(handle);
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [number](const Entry& e) { return e.number == number; }),
+                      m_listeners.end());
 }
 
-void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool sendNow,
-                                                bool queue)
+void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool queue, bool coalesce)
 {
-    if (!db || !key || !*key)
-        return;
-    if (sendNow) {
-        deliver(db, key);
+    const std::wstring k = key ? key : L"";
+    if (!queue && !isSuppressed()) {
+        deliver(db, k);
         return;
     }
-    if (!queue)
+    if (coalesce && std::find(m_queue.begin(), m_queue.end(), std::make_pair(db, k)) != m_queue.end())
         return;
-    std::vector<std::wstring>& keys = m_queued[db];
-    if (std::find(keys.begin(), keys.end(), key) == keys.end())
-        keys.emplace_back(key);
+    m_queue.emplace_back(db, k);
 }
 
-int OxaNotificationMgr::processQueuedNotifications(KoDbDatabase* db)
+void OxaNotificationMgr::processQueuedNotifications(KoDbDatabase* db)
 {
-    auto it = m_queued.find(db);
-    if (it == m_queued.end())
-        return 0;
-    // Listeners may queue again: that waits for the next idle moment.
-    std::vector<std::wstring> keys = std::move(it->second);
-    m_queued.erase(it);
-    for (const std::wstring& key : keys)
-        deliver(db, key);
-    return static_cast<int>(keys.size());
+    if (isSuppressed())
+        return;
+    std::vector<std::pair<KoDbDatabase*, std::wstring>> due;
+    auto keep = std::stable_partition(m_queue.begin(), m_queue.end(),
+                                      [db](const auto& q) { return db && q.first != db; });
+    due.assign(keep, m_queue.end());
+    m_queue.erase(keep, m_queue.end());
+    for (const auto& [d, k] : due)
+        deliver(d, k);
 }
 
-std::vector<std::wstring> OxaNotificationMgr::queuedNotifications(KoDbDatabase* db) const
+void OxaNotificationMgr::discardQueued(const KoDbDatabase* db)
 {
-    auto it = m_queued.find(db);
-    return it == m_queued.end() ? std::vector<std::wstring>{} : it->second;
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [db](const auto& q) { return q.first == db; }),
+                  m_queue.end());
 }
 
 void OxaNotificationMgr::deliver(KoDbDatabase* db, const std::wstring& key)
 {
-    // A listener may remove itself (or another) while being told.
-    std::vector<int> handles;
-    for (const auto& [h, l] : m_listeners)
-        handles.push_back(h);
-    for (int h : handles) {
-        auto it = m_listeners.find(h);
-        if (it != m_listeners.end())
-            it->second(db, key);
-    }
+    // A listener may add or remove listeners: deliver to those present now.
+    std::vector<Entry> now = m_listeners;
+    for (const Entry& e : now)
+        if (e.key.empty() || e.key == key)
+            e.fn(db, key);
 }
