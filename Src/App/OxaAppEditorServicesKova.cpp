@@ -3,9 +3,9 @@
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
-#include "ap/KoApDocManager.h"
 #include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
+#include "ap/KoApDocManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbViewport.h"
 
@@ -14,9 +14,11 @@
 
 OXACORE_RX_DEFINE(OxaAppEditorServicesKova, OxaAppEditorServices, nullptr)
 
-OxaRxClassDecorator gOxaDecoratorOxaAppEditorServicesKova(L"OxaAppEditorServicesKova", L"OxaAppEditorServices",
+OxaRxClassDecorator gOxaDecoratorOxaAppEditorServicesKova(L"OxaAppEditorServicesKova",
+                                                          L"OxaAppEditorServices",
                                                           &OxaAppEditorServicesKova::rxInit,
-                                                          &OxaAppEditorServicesKova::desc, &_hdllInstance, -1, -1);
+                                                          &OxaAppEditorServicesKova::desc, &_hdllInstance, -1,
+                                                          -1);
 
 OxaAppEditorServicesKova::OxaAppEditorServicesKova() = default;
 
@@ -62,8 +64,8 @@ Kova::ErrorStatus walkBlock(const KoDbBlockTableRecord* btr, bool skipErased,
 
 } // namespace
 
-Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
-                                                           bool skipErased)
+Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableRecord* btr,
+                                                           KoDbObjectIdArray& ids, bool skipErased)
 {
     ids.removeAll();
     return walkBlock(btr, skipErased, [&ids](const KoDbObjectId& id) { ids.append(id); });
@@ -71,7 +73,8 @@ Kova::ErrorStatus OxaAppEditorServicesKova::collectBlkEnts(const KoDbBlockTableR
 
 Kova::ErrorStatus OxaAppEditorServicesKova::collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr,
                                                                      KoDbObjectIdArray& ents,
-                                                                     KoDbObjectIdArray& viewports, bool skipErased)
+                                                                     KoDbObjectIdArray& viewports,
+                                                                     bool skipErased)
 {
     ents.removeAll();
     viewports.removeAll();

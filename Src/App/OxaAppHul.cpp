@@ -1,11 +1,11 @@
 #include "App/OxaAppHul.h"
 
 #include "App/OxaCoreApp.h"
-#include "KoHost.h"
-#include "Cmd/OxaUiCmd.h"
-#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaEdUiContext.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
+#include "KoHost.h"
 #include "OxaAppDictionary.h"
 #include "OxaRegistryAccess.h"
 #include "OxaRxClassDecorator.h"
@@ -283,7 +283,8 @@ void OxaAppHul::registerHelpForCommands()
     const std::wstring group = appName();
 
     std::wstring found;
-    const bool useFile = !helpFile.IsEmpty() && OxaRmCString(helpFileExtension(helpFile.str())).CompareNoCase(L".chm") == 0 &&
+    const bool useFile = !helpFile.IsEmpty() &&
+                         OxaRmCString(helpFileExtension(helpFile.str())).CompareNoCase(L".chm") == 0 &&
                          findHostFile(helpFile, found);
 
     KoEdCommandStack* stack = hostCommandStack();

@@ -26,7 +26,8 @@ struct CommandRow {
 
 const CommandRow kCommandRows[] = {
     {{L"EXPLODE"}, {&OxaDocumentDataOxaCore::m_explodeActive}},
-    {{L"GRIP_STRETCH"}, {&OxaDocumentDataOxaCore::m_gripActive, &OxaDocumentDataOxaCore::m_gripStretchActive}},
+    {{L"GRIP_STRETCH"},
+     {&OxaDocumentDataOxaCore::m_gripActive, &OxaDocumentDataOxaCore::m_gripStretchActive}},
     {{L"STRETCH"}, {&OxaDocumentDataOxaCore::m_stretchActive}},
     {{L"OFFSET"}, {&OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"U", L"UNDO"}, {&OxaDocumentDataOxaCore::m_undoActive}},
@@ -35,8 +36,8 @@ const CommandRow kCommandRows[] = {
     {{L"BCLOSE"}, {&OxaDocumentDataOxaCore::m_bcloseActive}},
     {{L"PLACEVIEW"}, {&OxaDocumentDataOxaCore::m_placeViewActive}},
     {{L"BREAK"}, {&OxaDocumentDataOxaCore::m_breakActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
-    {{L"TRIM", L"EXTEND", L"OXAFILLET", L"OXACHAMFER", L"OXAWALLCLEANUPL", L"OXAWALLCLEANUPT", L"OXAWALLCLEANUPI",
-      L"OXAWALLREVERSE"},
+    {{L"TRIM", L"EXTEND", L"OXAFILLET", L"OXACHAMFER", L"OXAWALLCLEANUPL", L"OXAWALLCLEANUPT",
+      L"OXAWALLCLEANUPI", L"OXAWALLREVERSE"},
      {&OxaDocumentDataOxaCore::m_trimExtendActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"GRIP_MOVE", L"GRIP_MIRROR", L"GRIP_SCALE", L"GRIP_ROTATE"}, {&OxaDocumentDataOxaCore::m_gripActive}},
     {{L"REFEDIT", L"REFCLOSE"}, {&OxaDocumentDataOxaCore::m_refEditActive}},
@@ -50,16 +51,26 @@ const CommandRow kCommandRows[] = {
 
 // What any end of a command clears; explode and render stay until their own normal end.
 const Flag kClearedAtEnd[] = {
-    &OxaDocumentDataOxaCore::m_plotActive,        &OxaDocumentDataOxaCore::m_gripActive,
-    &OxaDocumentDataOxaCore::m_gripStretchActive, &OxaDocumentDataOxaCore::m_refEditActive,
-    &OxaDocumentDataOxaCore::m_baseCurveActive,   &OxaDocumentDataOxaCore::m_breakActive,
-    &OxaDocumentDataOxaCore::m_trimExtendActive,  &OxaDocumentDataOxaCore::m_undoActive,
-    &OxaDocumentDataOxaCore::m_redoActive,        &OxaDocumentDataOxaCore::m_beditActive,
-    &OxaDocumentDataOxaCore::m_bcloseActive,      &OxaDocumentDataOxaCore::m_placeViewActive,
-    &OxaDocumentDataOxaCore::m_auditActive,       &OxaDocumentDataOxaCore::m_clearSelectionAtEnd,
-    &OxaDocumentDataOxaCore::m_invalidInInplaceEdit, &OxaDocumentDataOxaCore::m_dimLinearActive,
-    &OxaDocumentDataOxaCore::m_ucsActive,         &OxaDocumentDataOxaCore::m_ucsObjectActive,
-    &OxaDocumentDataOxaCore::m_eraseActive,       &OxaDocumentDataOxaCore::m_orbitActive,
+    &OxaDocumentDataOxaCore::m_plotActive,
+    &OxaDocumentDataOxaCore::m_gripActive,
+    &OxaDocumentDataOxaCore::m_gripStretchActive,
+    &OxaDocumentDataOxaCore::m_refEditActive,
+    &OxaDocumentDataOxaCore::m_baseCurveActive,
+    &OxaDocumentDataOxaCore::m_breakActive,
+    &OxaDocumentDataOxaCore::m_trimExtendActive,
+    &OxaDocumentDataOxaCore::m_undoActive,
+    &OxaDocumentDataOxaCore::m_redoActive,
+    &OxaDocumentDataOxaCore::m_beditActive,
+    &OxaDocumentDataOxaCore::m_bcloseActive,
+    &OxaDocumentDataOxaCore::m_placeViewActive,
+    &OxaDocumentDataOxaCore::m_auditActive,
+    &OxaDocumentDataOxaCore::m_clearSelectionAtEnd,
+    &OxaDocumentDataOxaCore::m_invalidInInplaceEdit,
+    &OxaDocumentDataOxaCore::m_dimLinearActive,
+    &OxaDocumentDataOxaCore::m_ucsActive,
+    &OxaDocumentDataOxaCore::m_ucsObjectActive,
+    &OxaDocumentDataOxaCore::m_eraseActive,
+    &OxaDocumentDataOxaCore::m_orbitActive,
     &OxaDocumentDataOxaCore::m_stretchActive,
 };
 
@@ -93,7 +104,8 @@ void readPickfirst(KoDbObjectIdArray& ids)
     for (std::int32_t i = 0; i < n; ++i) {
         kods_name ename = {0, 0};
         KoDbObjectId id;
-        if (koedSSName(set->resval.rlname, i, ename) == KoRes::kNorm && kodbGetObjectId(id, ename) == Kova::eOk)
+        if (koedSSName(set->resval.rlname, i, ename) == KoRes::kNorm &&
+            kodbGetObjectId(id, ename) == Kova::eOk)
             ids.append(id);
     }
     koedSSFree(set->resval.rlname);

@@ -1,32 +1,32 @@
 #include "App/OxaCoreApp.h"
 
-#include "Cmd/OxaUiCmd.h"
-#include "Cmd/OxaUiCmdMgr.h"
+#include "Anchor/OxaGripFactoryObjAnchor.h"
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCorePreferences.h"
-#include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostDialogs.h"
 #include "App/OxaStyleRegister.h"
-#include "OxaObjCategoryRegister.h"
-#include "Anchor/OxaGripFactoryObjAnchor.h"
 #include "Cmd/OxaEdUiContext.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "Constraint/OxaUiConstraintUtils.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "Keying/OxaLayerShadowLayerTable.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
-#include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
-#include "Utils/OxauFiles.h"
 #include "OxaAnnoScaleUtil.h"
 #include "OxaAppDictionary.h"
 #include "OxaBasePreferences.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaGripManager.h"
+#include "OxaObjCategoryRegister.h"
 #include "OxaRegistryInfo.h"
 #include "OxaRxClassDecorator.h"
+#include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "Utils/OxauFiles.h"
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -39,8 +39,8 @@
 
 OXACORE_RX_DEFINE(OxaCoreApp, OxaAppHul, nullptr)
 
-OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppHul", &OxaCoreApp::rxInit, &OxaCoreApp::desc,
-                                            &_hdllInstance, -1, -1);
+OxaRxClassDecorator gOxaDecoratorOxaCoreApp(L"OxaCoreApp", L"OxaAppHul", &OxaCoreApp::rxInit,
+                                            &OxaCoreApp::desc, &_hdllInstance, -1, -1);
 
 namespace {
 
@@ -305,15 +305,54 @@ const StyleKind kStyleKinds[] = {
 
 // The host's entity classes that the product groups as plain drawing objects.
 const wchar_t* const kHostEntityClasses[] = {
-    L"KoDb2dPolyline", L"KoDb2LineAngularDimension", L"KoDb3dPolyline", L"KoDb3dSolid",
-    L"KoDb3PointAngularDimension", L"KoDbAlignedDimension", L"KoDbArc", L"KoDbArcDimension",
-    L"KoDbAttributeDefinition", L"KoDbBlockReference", L"KoDbCircle", L"KoDbDgnReference",
-    L"KoDbDiametricDimension", L"KoDbDimension", L"KoDbDwfReference", L"KoDbEllipse", L"KoDbFace", L"KoDbFcf",
-    L"KoDbFrame", L"KoDbHatch", L"KoDbHelix", L"KoDbLeader", L"KoDbLine", L"KoDbMInsertBlock", L"KoDbMLeader",
-    L"KoDbMline", L"KoDbMText", L"KoDbOrdinateDimension", L"KoDbPdfReference", L"KoDbPoint",
-    L"KoDbPolyFaceMesh", L"KoDbPolygonMesh", L"KoDbPolyline", L"KoDbProxyEntity", L"KoDbRadialDimension",
-    L"KoDbRasterImage", L"KoDbRay", L"KoDbRegion", L"KoDbRotatedDimension", L"KoDbShape", L"KoDbSolid",
-    L"KoDbSpline", L"KoDbSubDMesh", L"KoDbSurface", L"KoDbTable", L"KoDbText", L"KoDbTrace", L"KoDbViewport",
+    L"KoDb2dPolyline",
+    L"KoDb2LineAngularDimension",
+    L"KoDb3dPolyline",
+    L"KoDb3dSolid",
+    L"KoDb3PointAngularDimension",
+    L"KoDbAlignedDimension",
+    L"KoDbArc",
+    L"KoDbArcDimension",
+    L"KoDbAttributeDefinition",
+    L"KoDbBlockReference",
+    L"KoDbCircle",
+    L"KoDbDgnReference",
+    L"KoDbDiametricDimension",
+    L"KoDbDimension",
+    L"KoDbDwfReference",
+    L"KoDbEllipse",
+    L"KoDbFace",
+    L"KoDbFcf",
+    L"KoDbFrame",
+    L"KoDbHatch",
+    L"KoDbHelix",
+    L"KoDbLeader",
+    L"KoDbLine",
+    L"KoDbMInsertBlock",
+    L"KoDbMLeader",
+    L"KoDbMline",
+    L"KoDbMText",
+    L"KoDbOrdinateDimension",
+    L"KoDbPdfReference",
+    L"KoDbPoint",
+    L"KoDbPolyFaceMesh",
+    L"KoDbPolygonMesh",
+    L"KoDbPolyline",
+    L"KoDbProxyEntity",
+    L"KoDbRadialDimension",
+    L"KoDbRasterImage",
+    L"KoDbRay",
+    L"KoDbRegion",
+    L"KoDbRotatedDimension",
+    L"KoDbShape",
+    L"KoDbSolid",
+    L"KoDbSpline",
+    L"KoDbSubDMesh",
+    L"KoDbSurface",
+    L"KoDbTable",
+    L"KoDbText",
+    L"KoDbTrace",
+    L"KoDbViewport",
     L"KoDbXline",
 };
 
@@ -328,8 +367,9 @@ void OxaCoreApp::registerStyles()
     const OxaRmCString buildingCategory(appName(), 11854);
     if (OxaStyleRegister* styles = OxaStyleRegister::instance())
         for (const StyleKind& k : kStyleKinds)
-            styles->addStyle(buildingCategory, k.dictName, k.objectClass ? classNamed(k.objectClass) : nullptr,
-                             classNamed(k.styleClass), classNamed(k.dictClass), false);
+            styles->addStyle(buildingCategory, k.dictName,
+                             k.objectClass ? classNamed(k.objectClass) : nullptr, classNamed(k.styleClass),
+                             classNamed(k.dictClass), false);
     if (OxaObjCategoryRegister* categories = OxaObjCategoryRegister::instance()) {
         const OxaRmCString drawingCategory(appName(), 12036);
         for (const wchar_t* name : kHostEntityClasses)
@@ -356,8 +396,8 @@ namespace {
 bool gLayerDataInitRunning = false;
 }
 
-bool OxaCoreApp::layerDataInit(KoDbDatabase* db, OxaLayerDictionary*& dictionary, KoOxaUkLayerStandardsList*& standards,
-                               OxaLayerShadowLayerTable*& shadow)
+bool OxaCoreApp::layerDataInit(KoDbDatabase* db, OxaLayerDictionary*& dictionary,
+                               KoOxaUkLayerStandardsList*& standards, OxaLayerShadowLayerTable*& shadow)
 {
     if (gLayerDataInitRunning)
         return true;

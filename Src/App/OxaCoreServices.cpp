@@ -9,12 +9,12 @@
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataMgr.h"
 #include "App/OxaDocumentDataOxaCore.h"
-#include "Cmd/OxaUiCmd.h"
-#include "Cmd/OxaUiCmdMgr.h"
 #include "App/OxaGiGeomShareGlobalKoGsModelReactor.h"
 #include "App/OxaHostAlive.h"
 #include "App/OxaObjectValidatorManager.h"
 #include "App/OxaUiGeomShareKoGsReactor.h"
+#include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMgr.h"
 #include "EntityInspector/OxaEntityInspectorMgr.h"
 #include "Misc/OxaRolloverPointMonitorMgr.h"
 #include "OxaBaseUtils.h"
@@ -27,7 +27,6 @@
 #include "rx/KoRxSystem.h"
 
 #include <algorithm>
-
 
 OXACORE_RX_DEFINE(OxaCoreServices, KoRxService, nullptr)
 

@@ -9,7 +9,8 @@ void OxaLayerKeyAPI::initApplyOverrides(bool remove)
     if (remove)
         OxaLayerKeyStyleImp::setKeyingHooks(nullptr, nullptr);
     else
-        OxaLayerKeyStyleImp::setKeyingHooks(&OxaLayerKeyAPI::initKeying, &OxaLayerKeyAPI::applyModifiersWithOverrides);
+        OxaLayerKeyStyleImp::setKeyingHooks(&OxaLayerKeyAPI::initKeying,
+                                            &OxaLayerKeyAPI::applyModifiersWithOverrides);
 }
 
 Kova::ErrorStatus OxaLayerKeyAPI::initKeying(KoDbDatabase* db)

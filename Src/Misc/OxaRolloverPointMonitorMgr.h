@@ -22,7 +22,8 @@ public:
     OxaRolloverPointMonitorMgr(const OxaRolloverPointMonitorMgr&) = delete;
     OxaRolloverPointMonitorMgr& operator=(const OxaRolloverPointMonitorMgr&) = delete;
 
-    // eNullObjectPointer for no monitor, eDuplicateKey when the monitor or the priority is registered already.
+    // eNullObjectPointer for no monitor, eDuplicateKey when the monitor or the priority is registered
+    // already.
     Kova::ErrorStatus registerMonitor(KoEdInputPointMonitor* monitor, int priority, bool flag);
     // eKeyNotFound when the monitor is not registered.
     Kova::ErrorStatus unregisterMonitor(KoEdInputPointMonitor* monitor);

@@ -12,5 +12,5 @@ public:
     void registerCommandLineFunctions(KoEdCommandStack* stack, const wchar_t* group) override;
 
     // The command's function.
-    static void exportToMorvik();
+    static void exportToMorvikOE();
 };

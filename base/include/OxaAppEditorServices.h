@@ -23,6 +23,7 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
                                              bool skipErased) = 0;
     // The same for a layout's block record, with its viewports apart; the layout's overall
     // viewport (the first one) is left out.
-    virtual Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
-                                                       KoDbObjectIdArray& viewports, bool skipErased) = 0;
+    virtual Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr,
+                                                       KoDbObjectIdArray& ents, KoDbObjectIdArray& viewports,
+                                                       bool skipErased) = 0;
 };

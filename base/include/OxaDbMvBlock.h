@@ -1,4 +1,5 @@
-// Multi-view blocks: the references placed in drawings, their definitions (styles) and the definitions' dictionary.
+// Multi-view blocks: the references placed in drawings, their definitions (styles) and the definitions'
+// dictionary.
 #pragma once
 
 #include "OxaDbDictRecord.h"

@@ -12,7 +12,8 @@ class OxaRmCString;
 class OXABASE_EXPORT OxaLayerKeyStyleImp {
 public:
     using InitKeyingFn = Kova::ErrorStatus (*)(KoDbDatabase* db);
-    using ApplyModifiersFn = Kova::ErrorStatus (*)(KoDbDatabase* db, const wchar_t* layerKey, OxaRmCString& layerName);
+    using ApplyModifiersFn = Kova::ErrorStatus (*)(KoDbDatabase* db, const wchar_t* layerKey,
+                                                   OxaRmCString& layerName);
 
     // Null hooks remove them.
     static void setKeyingHooks(InitKeyingFn initKeying, ApplyModifiersFn applyModifiers);

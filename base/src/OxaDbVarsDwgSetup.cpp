@@ -82,15 +82,15 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
 
 #define OXA_SETUP_FIELD(Type, Getter, Setter, Member)                                                        \
     Type OxaDbVarsDwgSetup::Getter() const                                                                   \
-    {                                                                                                         \
-        assertReadEnabled();                                                                                  \
-        return Member;                                                                                        \
-    }                                                                                                         \
-    Kova::ErrorStatus OxaDbVarsDwgSetup::Setter(Type value)                                                   \
-    {                                                                                                         \
-        assertWriteEnabled();                                                                                 \
-        Member = value;                                                                                       \
-        return Kova::eOk;                                                                                     \
+    {                                                                                                        \
+        assertReadEnabled();                                                                                 \
+        return Member;                                                                                       \
+    }                                                                                                        \
+    Kova::ErrorStatus OxaDbVarsDwgSetup::Setter(Type value)                                                  \
+    {                                                                                                        \
+        assertWriteEnabled();                                                                                \
+        Member = value;                                                                                      \
+        return Kova::eOk;                                                                                    \
     }
 
 OXA_SETUP_FIELD(int, linearUnit, setLinearUnit, m_linearUnit)

@@ -37,7 +37,8 @@ void KoDbAssocManager::addGlobalEvaluationCallback(KoDbAssocEvaluationCallback* 
         return;
     removeGlobalEvaluationCallback(callback);
     auto& cbs = assocArea().callbacks;
-    auto at = std::find_if(cbs.begin(), cbs.end(), [order](const AssocArea::Entry& e) { return e.order > order; });
+    auto at =
+        std::find_if(cbs.begin(), cbs.end(), [order](const AssocArea::Entry& e) { return e.order > order; });
     cbs.insert(at, AssocArea::Entry{callback, order});
 }
 
@@ -52,7 +53,8 @@ void KoDbAssocManager::removeGlobalEvaluationCallback(KoDbAssocEvaluationCallbac
 bool KoDbAssocManager::hasGlobalEvaluationCallback(const KoDbAssocEvaluationCallback* callback)
 {
     const auto& cbs = assocArea().callbacks;
-    return std::any_of(cbs.begin(), cbs.end(), [callback](const AssocArea::Entry& e) { return e.callback == callback; });
+    return std::any_of(cbs.begin(), cbs.end(),
+                       [callback](const AssocArea::Entry& e) { return e.callback == callback; });
 }
 
 void KoDbAssocManager::fireBeginActionEvaluation(KoDbAssocAction* action)

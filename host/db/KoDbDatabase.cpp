@@ -18,6 +18,7 @@
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
 #include "gs/KoGsManager.h"
+#include "win/KoWinFile.h"
 #include "gs/KoGsModel.h"
 #include "rx/KoRxEvent.h"
 
@@ -646,6 +647,16 @@ Kova::ErrorStatus KoDbHostApplicationServices::getTempPath(std::wstring& path) c
     path = kohost::fromUtf8(p.string());
     if (path.empty() || path.back() != L'/')
         path += L'/';
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbHostApplicationServices::getRoamableRootFolder(std::wstring& folder) const
+{
+    folder = kohost::morvikHome();
+    if (folder.empty())
+        return Kova::eFileSystemErr;
+    if (folder.back() != L'/')
+        folder += L'/';
     return Kova::eOk;
 }
 

@@ -17,7 +17,8 @@ public:
     {
     }
     virtual void beginActionEvaluationUsingObject(KoDbAssocAction* /*action*/, KoDbObject* /*object*/,
-                                                  bool /*readOnly*/, bool /*writeOnly*/, KoDbObject*& /*substitute*/)
+                                                  bool /*readOnly*/, bool /*writeOnly*/,
+                                                  KoDbObject*& /*substitute*/)
     {
     }
     virtual void endActionEvaluationUsingObject(KoDbAssocAction* /*action*/, KoDbObject* /*object*/) {}

@@ -15,6 +15,8 @@ public:
     void setWorkingDatabase(KoDbDatabase* db) { m_working = db; }
     // The host's temporary folder, ending with a separator.
     Kova::ErrorStatus getTempPath(std::wstring& path) const;
+    // The user's own folder of the host ($MORVIK_HOME), ending with a separator.
+    Kova::ErrorStatus getRoamableRootFolder(std::wstring& folder) const;
     // Registry key of the product, under the user root.
     const wchar_t* getMachineRegistryProductRootKey() const { return L"Software\\Morvik"; }
     const wchar_t* getUserRegistryProductRootKey() const { return L"Software\\Morvik"; }

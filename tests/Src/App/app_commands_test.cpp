@@ -5,9 +5,9 @@
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
-#include "ed/KoEdUIContext.h"
 #include "KoText.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdUIContext.h"
 
 #include <memory>
 
@@ -79,8 +79,9 @@ TEST_F(AppCommandsTest, TheRegistryListSelectsCommandsByExactName)
         const wchar_t* name;
         bool wanted;
     };
-    for (const Case& c : {Case{L"OxaVersion", true}, Case{L"-OxaExportToMorvik", true}, Case{L"oxaversion", false},
-                          Case{L"OXAVERSION", false}, Case{L"OxaVersion2", false}, Case{L"", false}})
+    for (const Case& c :
+         {Case{L"OxaVersion", true}, Case{L"-OxaExportToMorvik", true}, Case{L"oxaversion", false},
+          Case{L"OXAVERSION", false}, Case{L"OxaVersion2", false}, Case{L"", false}})
         EXPECT_EQ(app()->isDesiredCommand(c.name), c.wanted) << kohost::toUtf8(c.name);
     EXPECT_FALSE(app()->isDesiredCommand(nullptr));
 }

@@ -4,16 +4,16 @@
 
 #include "App/OxaCoreServices.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
-#include "KoText.h"
-#include "ap/KoApDocument.h"
-#include "ed/KoEdCommandLine.h"
-#include "db/KoDbAnnotationScale.h"
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerShadowLayerTable.h"
+#include "KoText.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppNol.h"
+#include "ap/KoApDocument.h"
+#include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
+#include "ed/KoEdCommandLine.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ protected:
     }
     void machineScale(const wchar_t* units, const wchar_t* value)
     {
-        putString(m_base->appRegistryInfo(), std::wstring(L"Defaults\\DwgSetup\\") + units, L"DefaultScaleName",
-                  value);
+        putString(m_base->appRegistryInfo(), std::wstring(L"Defaults\\DwgSetup\\") + units,
+                  L"DefaultScaleName", value);
     }
     void userScale(const wchar_t* units, const wchar_t* value)
     {
@@ -42,8 +42,8 @@ protected:
         HKEY k = nullptr;
         m_base->userRegistryInfo()->setToCurrentProfileKey();
         const std::wstring key = m_base->userRegistryInfo()->key() + L"\\Preferences";
-        ASSERT_EQ(RegCreateKeyExW(m_base->userRegistryInfo()->root(), key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                                  &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(m_base->userRegistryInfo()->root(), key.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &k, nullptr),
                   ERROR_SUCCESS);
         DWORD value = static_cast<DWORD>(std::stoul(mode));
         RegSetValueExW(k, L"LegacyDrawingUnitMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),

@@ -2,12 +2,12 @@
 #include "AppSession.h"
 
 #include "App/OxaCoreServices.h"
+#include "KoText.h"
 #include "OxaAppDictionary.h"
 #include "OxaBaseServices.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdFindFile.h"
-#include "KoText.h"
 
 #include <fstream>
 

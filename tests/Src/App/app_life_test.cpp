@@ -4,27 +4,27 @@
 
 #include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaBaseEditorReactor.h"
+#include "App/OxaCorePreferences.h"
 #include "App/OxaCoreServices.h"
-#include "db/KoDbHostApplicationServices.h"
+#include "App/OxaStyleRegister.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "OxaAppEditorServices.h"
 #include "OxaBaseServices.h"
-#include "App/OxaCorePreferences.h"
-#include "App/OxaStyleRegister.h"
 #include "OxaDbEntity.h"
 #include "OxaDbMvBlock.h"
 #include "OxaDbProfileDef.h"
-#include "OxaObjCategoryRegister.h"
-#include "db/entities/KoDbLine.h"
 #include "OxaGripManager.h"
 #include "OxaLayerKeyStyleImp.h"
+#include "OxaObjCategoryRegister.h"
 #include "ap/KoApDocManager.h"
-#include "ed/select/KoEdInputPointManager.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEdConstrBarVisibilityPE.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdUIContext.h"
 #include "ed/KoEditor.h"
+#include "ed/select/KoEdInputPointManager.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
@@ -67,7 +67,8 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     // first asked for (the document data's input reactor asks): that one belongs to the host.
     doc()->inputPointManager();
     const Footprint before = Footprint::take();
-    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE || before.dialogParams);
+    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE ||
+                 before.dialogParams);
     EXPECT_FALSE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));
 
     ASSERT_EQ(start(), KoRx::kRetOK);
@@ -75,7 +76,8 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     ASSERT_NE(hub, nullptr);
     KoRxDictionary* services = korxServiceDictionary();
     EXPECT_EQ(services->at(L"OxaCoreServices"), static_cast<KoRxObject*>(hub));
-    EXPECT_EQ(services->at(OxaAppEditorServices::serviceName()), static_cast<KoRxObject*>(hub->editorServices()));
+    EXPECT_EQ(services->at(OxaAppEditorServices::serviceName()),
+              static_cast<KoRxObject*>(hub->editorServices()));
     EXPECT_EQ(hub->dependencyCount(), 1);
     // The base library's code reaches the module's editor services.
     EXPECT_EQ(OxaBaseServices::service()->editorServices(), hub->editorServices());
@@ -182,7 +184,8 @@ TEST_F(AppLifeTest, RequiredModulesAndNames)
     EXPECT_STREQ(regName, L"OXA");
     EXPECT_EQ(reasons, 12);
     EXPECT_STREQ(prefix, L"OXAID_");
-    EXPECT_STREQ(app()->regProdRootKey(true), kodbHostApplicationServices()->getMachineRegistryProductRootKey());
+    EXPECT_STREQ(app()->regProdRootKey(true),
+                 kodbHostApplicationServices()->getMachineRegistryProductRootKey());
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaCoreServices.h"
 #include "Misc/OxaRolloverPointMonitorMgr.h"
-#include "osx/OxaEntityInspectorPointMonitor.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
 #include "db/KoDbDatabase.h"
 #include "ed/select/KoEdInputPointManager.h"
+#include "osx/OxaEntityInspectorPointMonitor.h"
 
 #include <memory>
 #include <vector>

@@ -3,15 +3,15 @@
 
 #include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaEdInputContextReactor.h"
-#include "db/KoDbBlockTable.h"
-#include "db/KoDbObjectPointer.h"
-#include "db/entities/KoDbViewport.h"
 #include "App/OxaVisualStyleReactor.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaRmCString.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbViewport.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
@@ -89,14 +89,14 @@ KoDbObjectIdArray append(KoDbDatabase* db, const wchar_t* block, std::initialize
 TEST_F(DataPartsTest, EditorServicesCollectABlocksEntities)
 {
     OxaAppEditorServicesKova services;
-    const KoDbObjectIdArray model = append(db(), KOVA_MODEL_SPACE,
-                                           {new KoDbLine({0, 0, 0}, {1, 0, 0}), new KoDbLine({0, 1, 0}, {1, 1, 0})});
+    const KoDbObjectIdArray model = append(
+        db(), KOVA_MODEL_SPACE, {new KoDbLine({0, 0, 0}, {1, 0, 0}), new KoDbLine({0, 1, 0}, {1, 1, 0})});
     {
         KoDbObjectPointer<KoDbEntity> first(model[0], KoDb::kForWrite);
         ASSERT_EQ(first->erase(), Kova::eOk);
     }
-    const KoDbObjectIdArray paper = append(db(), KOVA_PAPER_SPACE,
-                                           {new KoDbViewport(), new KoDbLine({0, 0, 0}, {2, 0, 0}), new KoDbViewport()});
+    const KoDbObjectIdArray paper = append(
+        db(), KOVA_PAPER_SPACE, {new KoDbViewport(), new KoDbLine({0, 0, 0}, {2, 0, 0}), new KoDbViewport()});
 
     KoDbBlockTable* table = nullptr;
     ASSERT_EQ(db()->getBlockTable(table, KoDb::kForRead), Kova::eOk);

@@ -1,24 +1,24 @@
 // The hub's reactors keep the documents' and drawings' data in step with the host.
 #include "AppSession.h"
 
-#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaAppEditorServicesKova.h"
+#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCoreServices.h"
-#include "App/OxaGiGeomShareKoGsModelReactor.h"
-#include "db/KoDbDatabase.h"
-#include "db/entities/KoDbLine.h"
-#include "gs/KoGsModel.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "App/OxaGiGeomShareKoGsModelReactor.h"
 #include "KoText.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
+#include "gs/KoGsModel.h"
 
 #include <functional>
 #include <vector>
@@ -48,9 +48,18 @@ protected:
         AppSession::TearDown();
     }
     OxaDocumentDataOxaCore* data() { return hub->getDocumentData(curDoc()); }
+    // Draws a line and selects everything: a set holding that line.
+    void selectANewLine(kods_name ss)
+    {
+        answer({L"0,0", L"10,0", L""});
+        ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+        answer({L"ALL", L""});
+        ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    }
     static void defineCommand(const wchar_t* name)
     {
-        ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand), Kova::eOk);
+        ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand),
+                  Kova::eOk);
     }
     size_t packetCount()
     {
@@ -84,10 +93,20 @@ TEST_F(EditorReactorsTest, ARunningCommandIsMarkedInItsDocumentsData)
     };
     const Case cases[] = {
         {L"STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.stretchCommandActive(); }},
-        {L"BREAK", [](const OxaDocumentDataOxaCore& d) { return d.breakCommandActive() && d.baseCurveCommandActive(); }},
-        {L"TRIM", [](const OxaDocumentDataOxaCore& d) { return d.trimExtendCommandActive() && d.baseCurveCommandActive(); }},
-        {L"MREDO", [](const OxaDocumentDataOxaCore& d) { return d.undoCommandActive() && d.redoCommandActive(); }},
-        {L"GRIP_STRETCH", [](const OxaDocumentDataOxaCore& d) { return d.gripCommandActive() && d.gripStretchCommandActive(); }},
+        {L"BREAK",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.breakCommandActive() && d.baseCurveCommandActive();
+         }},
+        {L"TRIM",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.trimExtendCommandActive() && d.baseCurveCommandActive();
+         }},
+        {L"MREDO",
+         [](const OxaDocumentDataOxaCore& d) { return d.undoCommandActive() && d.redoCommandActive(); }},
+        {L"GRIP_STRETCH",
+         [](const OxaDocumentDataOxaCore& d) {
+             return d.gripCommandActive() && d.gripStretchCommandActive();
+         }},
         {L"REFEDIT", [](const OxaDocumentDataOxaCore& d) { return d.refEditCommandActive(); }},
         {L"UCS", [](const OxaDocumentDataOxaCore& d) { return d.ucsCommandActive(); }},
     };
@@ -118,11 +137,8 @@ TEST_F(EditorReactorsTest, ARunningCommandIsMarkedInItsDocumentsData)
 
 TEST_F(EditorReactorsTest, TheDocumentDataFollowsThePickfirstSet)
 {
-    answer({L"0,0", L"10,0", L""});
-    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
     kods_name ss = {0, 0};
-    answer({L"ALL", L""});
-    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_NO_FATAL_FAILURE(selectANewLine(ss));
     ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm);
     koedSSFree(ss);
     EXPECT_EQ(data()->pickfirstIds().length(), 1);
@@ -150,11 +166,8 @@ TEST_F(EditorReactorsTest, ADrawingsStartMarksTheOpenAndDxfWorkDone)
 
 TEST_F(EditorReactorsTest, EditorServicesMarkTheDocumentOfTheDrawing)
 {
-    answer({L"0,0", L"10,0", L""});
-    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
     kods_name ss = {0, 0};
-    answer({L"ALL", L""});
-    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_NO_FATAL_FAILURE(selectANewLine(ss));
     kods_name ename = {0, 0};
     ASSERT_EQ(koedSSName(ss, 0, ename), KoRes::kNorm);
     KoDbObjectId line;

@@ -1,15 +1,18 @@
 // The module as the host sees it: a library loaded through the dynamic linker.
 #include "App/OxaCoreApp.h"
-#include "Utils/LispImp.h"
 #include "HostSession.h"
 #include "KoText.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppEditorServices.h"
-#include "db/KoDbEntity.h"
-#include "ed/KoEdUIContext.h"
 #include "OxaBaseServices.h"
+#include "OxaDbEntity.h"
+#include "OxaLayerKeyStyleImp.h"
 #include "OxaRmStrings.h"
+#include "Utils/LispImp.h"
+#include "db/KoDbEntity.h"
+#include "ed/KoEdConstrBarVisibilityPE.h"
 #include "ed/KoEdScript.h"
+#include "ed/KoEdUIContext.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
 
@@ -127,6 +130,27 @@ TEST_F(ModuleLoadTest, UnloadingTheFunctionsUndefinesThemInTheDocument)
     EXPECT_EQ(lisp.unloadFunc(), 1);
     EXPECT_FALSE(defined(L"(OxaDisplayConfigCurrent)"));
     EXPECT_FALSE(defined(L"(wuv_endcheckin_message 5)"));
+}
+
+TEST_F(ModuleLoadTest, LoadsAgainAfterAnUnloadAndLeavesNothingInstalled)
+{
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    const std::wstring path = kohost::fromUtf8(OXACORE_MODULE);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(linker->loadModule(path.c_str()));
+        OxaAppNol* app = OxaAppDictionary::getApp(L"OxaCore70");
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->isStarted()) << "the services hub was made again";
+        EXPECT_TRUE(korxServiceDictionary()->has(L"OxaCoreServices"));
+        EXPECT_NE(OxaLayerKeyStyleImp::initKeyingHook(), nullptr);
+        EXPECT_NE(OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()), nullptr);
+        ASSERT_TRUE(linker->unlockApplication(linker->appIdOf(L"OxaCore")));
+        ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
+        EXPECT_EQ(OxaLayerKeyStyleImp::initKeyingHook(), nullptr);
+        EXPECT_EQ(OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()), nullptr);
+        EXPECT_FALSE(korxServiceDictionary()->has(L"OxaCoreServices"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+// The options that follow from the drawing and the version, the conversion driver, and the
+// external references of the working copy.
+#include "ObjectExploderImp/OxaExportPreferences.h"
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+
+#include "App/OxaCoreApp.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "Utils/OxaDocLockWrite.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbXrefGraph.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/KoEdXref.h"
+#include "ed/jig/KoEdView.h"
+
+#include <memory>
+#include <set>
+
+void OxaObjectExploderImp::setUpExportToMorvikOptions(KoDbDatabase* db, KoDb::KoDbDwgVersion version)
+{
+    xrefsPresent = scanForXrefs(db);
+    viewState = getCurrentViewState(db);
+    exportLayouts = 0;
+    if (version > KoDb::kDwgVersion22 && db && !db->tilemode()) {
+        KoDbObjectIdArray paper, model;
+        if (findAllViewportsFromAllLayouts(paper, model, db) == Kova::eOk && !model.isEmpty())
+            exportLayouts = 1;
+    }
+    maintainProps = OxaExportPreferences::maintainExplodedObjectBlockProps(false);
+    explodeEachObjectToOwnBlock = !maintainProps;
+    maxNameLength = 20;
+    shortNames = version < KoDb::kDwgVersion23;
+    verbose = false;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
+{
+    OxaCoreApp* app = OxaCoreApp::getApp();
+    const int explodeType = app ? app->explodeType() : 2;
+    if (!db)
+        if (KoApDocManager* docs = kodocManager(); docs && docs->curDocument())
+            db = docs->curDocument()->database();
+    if (!db)
+        return Kova::eNoDatabase;
+    // Taken only once the drawing is known, so that a missing argument still locks its document.
+    OxaDocLockWrite lock(db);
+    if (Kova::ErrorStatus es = lock.lockAndSetCurrent(true); es != Kova::eOk)
+        return es;
+
+    if (xrefsPresent && explodeType != 3) {
+        if (Kova::ErrorStatus es = processXrefs(db); es != Kova::eOk) {
+            if (es != 96)
+                Oxa::koutPrintf(GetOxaCoreAppName(), 11968);
+            return es;
+        }
+    }
+
+    OxaBaseServices* services = OxaBaseServices::service();
+    if (!services || !services->objRelGraph(db)) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
+        return Kova::eNullObjectPointer;
+    }
+    return Kova::eOk;
+}
+
+bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)
+{
+    if (!db)
+        return false;
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return true;
+    KoDbBlockTableIterator* raw = nullptr;
+    if (table->newIterator(raw, true, true) != Kova::eOk)
+        return false;
+    std::unique_ptr<KoDbBlockTableIterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getRecordId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+        if (block.openStatus() == Kova::eOk && block->xrefStatus() == KoDb::kXrfResolved)
+            return true;
+    }
+    return false;
+}
+
+bool OxaObjectExploderImp::hasXrefs(KoDbDatabase* db)
+{
+    koedXrefResolve(db, true);
+    return scanForXrefs(db);
+}
+
+void OxaObjectExploderImp::markNodesAsVisited(KoDbXrefGraphNode* node, KoDbObjectId rootBlock)
+{
+    if (!node || node->isMarkedAs(1) || node->btrId() == rootBlock)
+        return;
+    // Each node once, so that references to each other end the walk.
+    std::vector<KoDbXrefGraphNode*> pending{node};
+    while (!pending.empty()) {
+        KoDbXrefGraphNode* n = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < n->numOut(); ++i)
+            if (KoDbXrefGraphNode* next = n->out(i); next && !next->isMarkedAs(1)) {
+                next->markAs(1);
+                pending.push_back(next);
+            }
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::collectXrefs(KoDbDatabase* db, OxaRmCStringArray& names)
+{
+    KoDbXrefGraph graph;
+    graph.addNode(new KoDbXrefGraphNode(L"", KoDbObjectId(), db, KoDb::kXrfResolved));
+    if (koedGetCurDwgXrefGraph(graph, false) != Kova::eOk || graph.numNodes() == 0 || !graph.node(0))
+        return Kova::eOk;
+    KoDbXrefGraphNode* root = graph.node(0);
+    const KoDbObjectId rootBlock = root->btrId();
+    std::vector<KoDbXrefGraphNode*> topLevel;
+    for (int i = 0; i < root->numOut(); ++i) {
+        KoDbXrefGraphNode* n = root->out(i);
+        if (n && n->xrefStatus() == KoDb::kXrfResolved && n->database() && !n->isMarkedAs(1)) {
+            topLevel.push_back(n);
+            markNodesAsVisited(n, rootBlock);
+        }
+    }
+    for (KoDbXrefGraphNode* n : topLevel) {
+        if (n->isMarkedAs(1))
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> block(n->btrId(), KoDb::kForRead);
+        std::wstring name;
+        if (block.openStatus() == Kova::eOk && block->getName(name) == Kova::eOk)
+            names.Add(OxaRmCString(name));
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::processXrefs(KoDbDatabase* db)
+{
+    OxaRmCStringArray names;
+    if (Kova::ErrorStatus es = collectXrefs(db, names); es != Kova::eOk)
+        return es;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        if (!bindXrefs) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), 12015, names[i].GetString());
+            continue;
+        }
+        Oxa::koutPrintf(GetOxaCoreAppName(), 12013, names[i].GetString());
+        if (Kova::ErrorStatus es = koedXrefBind(names[i].GetString(), bindType == 1, false, db); es != Kova::eOk) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), 12014, Oxa::rxErrorStr(es).GetString());
+            return es;
+        }
+    }
+    return Kova::eOk;
+}
+
+int OxaObjectExploderImp::getCurrentViewState(KoDbDatabase* db)
+{
+    if (!db || db->tilemode())
+        return 0;
+    return koedGetCurViewportObjectId() == db->paperSpaceVportId() ? 1 : 2;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db)
+{
+    if (!db)
+        return Kova::eInvalidInput;
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return Kova::eInvalidInput;
+    KoDbBlockTableIterator* raw = nullptr;
+    if (table->newIterator(raw, true, true) != Kova::eOk)
+        return Kova::eInvalidInput;
+    std::unique_ptr<KoDbBlockTableIterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getRecordId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+        if (block.openStatus() != Kova::eOk || !block->isLayout())
+            continue;
+        std::wstring name;
+        block->getName(name);
+        if (!tilemodeView && OxaRmCString(name).CompareNoCase(L"*Model_Space") == 0)
+            continue;
+        blocks.append(id);
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::findPspaceVportsAndMviews(KoDbObjectId layoutBlock, KoDbObjectIdArray& paper,
+                                                                 KoDbObjectIdArray& model)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(layoutBlock, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11983, Oxa::rxErrorStr(block.openStatus()).GetString());
+        return block.openStatus();
+    }
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (Kova::ErrorStatus es = block->newIterator(raw, true, true); es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    bool first = true;
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbViewport> vport(id, KoDb::kForRead);
+        if (vport.openStatus() != Kova::eOk)
+            continue;
+        (first ? paper : model).append(id);
+        first = false;
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::findAllViewportsFromAllLayouts(KoDbObjectIdArray& paper,
+                                                                      KoDbObjectIdArray& model, KoDbDatabase* db)
+{
+    KoDbObjectIdArray layouts;
+    if (Kova::ErrorStatus es = findAllLayoutBlkSpaces(layouts, db); es != Kova::eOk)
+        return es;
+    for (int i = 0; i < layouts.length(); ++i)
+        if (Kova::ErrorStatus es = findPspaceVportsAndMviews(layouts[i], paper, model); es != Kova::eOk)
+            return es;
+    return Kova::eOk;
+}

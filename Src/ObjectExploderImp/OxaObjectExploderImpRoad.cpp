@@ -1,0 +1,174 @@
+// The road of the export: a working copy of the drawing made stand-alone through two save and
+// reload passes, converted in place, copied once more into a clean drawing and written in the
+// chosen version. The user's drawing is only read.
+#include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+
+#include "App/OxaCoreApp.h"
+#include "OxaBaseUtils.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseSummaryInfo.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEdXref.h"
+#include "win/KoWinFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A name for the working copy in the folder, created empty; the ".tmp" file that the name came
+// with is removed when the copy's own file cannot be made.
+bool makeTempIn(const std::wstring& folder, bool dwg, OxaRmCString& name)
+{
+    wchar_t tmp[MAX_PATH] = {};
+    if (GetTempFileName(folder.c_str(), L"Oxa", 0, tmp) == 0)
+        return false;
+    wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], base[_MAX_FNAME], ext[_MAX_EXT];
+    _wsplitpath(tmp, drive, dir, base, ext);
+    wchar_t file[_MAX_PATH] = {};
+    _wmakepath(file, drive, dir, base, dwg ? L"dwg" : L"dxf");
+    if (FILE* f = _wfopen(file, L"w+")) {
+        fclose(f);
+        name = file;
+        return true;
+    }
+    _wremove(tmp);
+    return false;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaObjectExploderImp::getTempFileName(OxaRmCString& name, bool dwg)
+{
+    std::wstring folder;
+    KoApDocManager* docs = kodocManager();
+    KoApDocument* doc = docs ? docs->curDocument() : nullptr;
+    if (doc && doc->fileName() && *doc->fileName()) {
+        wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR];
+        _wsplitpath(doc->fileName(), drive, dir, nullptr, nullptr);
+        folder = std::wstring(drive) + dir;
+    }
+    if (folder.empty()) {
+        char cwd[256] = {};
+        if (getcwd(cwd, sizeof cwd))
+            for (const char* c = cwd; *c; ++c)
+                folder += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    }
+    if (!folder.empty() && makeTempIn(folder, dwg, name))
+        return Kova::eOk;
+    wchar_t temp[1024] = {};
+    if (GetTempPath(1024, temp) == 0 || !makeTempIn(temp, dwg, name))
+        return Kova::eInvalidInput;
+    return Kova::eOk;
+}
+
+void OxaObjectExploderImp::removeTempFiles(const OxaRmCString& name)
+{
+    if (name.IsEmpty())
+        return;
+    wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], base[_MAX_FNAME], ext[_MAX_EXT];
+    _wsplitpath(name.GetString(), drive, dir, base, ext);
+    for (const wchar_t* companion : {L"tmp", L"dwl", L"bak"}) {
+        wchar_t file[_MAX_PATH] = {};
+        _wmakepath(file, drive, dir, base, companion);
+        _wremove(file);
+    }
+    _wremove(name.GetString());
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dwg)
+{
+    OxaRmCString temp;
+    if (Kova::ErrorStatus es = getTempFileName(temp, dwg); es != Kova::eOk)
+        return es;
+    Kova::ErrorStatus es = db->saveAs(temp.GetString(), true, KoDb::kDwgVersion31);
+    if (es == Kova::eOk) {
+        delete db;
+        db = new KoDbDatabase(false, true);
+        es = db->readDwgFile(temp.GetString(), 0x40, false, nullptr);
+    }
+    removeTempFiles(temp);
+    if (es != Kova::eOk) {
+        delete db;
+        db = nullptr;
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    if (es = koedXrefResolve(db, true); es != Kova::eOk) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 12012);
+        return es;
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::exportTheDatabase(KoDbDatabase* db, KoDb::KoDbDwgVersion version, bool dwg,
+                                                          const OxaRmCString& fileName)
+{
+    if (!db)
+        return Kova::eNullObjectPointer;
+    const wchar_t* file = fileName.GetString();
+    switch (version) {
+    case KoDb::kDwgVersion16:
+        return dwg ? Kova::eInvalidInput : db->dxfOut(file, 16, version, false);
+    case KoDb::kDwgVersion21:
+        return dwg ? db->saveAs(file, false, version) : Kova::eInvalidInput;
+    case KoDb::kDwgVersion23:
+    case KoDb::kDwgVersion25:
+    case KoDb::kDwgVersion27:
+    case KoDb::kDwgVersion29:
+        return dwg ? db->saveAs(file, false, version) : db->dxfOut(file, 16, version, false);
+    default:
+        return dwg ? db->saveAs(file, true, KoDb::kDwgVersion31) : db->dxfOut(file, 16, KoDb::kDwgVersion31, false);
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& fileName,
+                                                           KoDb::KoDbDwgVersion version, bool dwg)
+{
+    OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
+    OxaExportToMorvikUCSResetter ucsScope;
+
+    sourceDatabase = kodbHostApplicationServices()->workingDatabase();
+    if (!sourceDatabase)
+        return Kova::eNoDatabase;
+
+    delete targetDatabase;
+    targetDatabase = nullptr;
+    Kova::ErrorStatus es = sourceDatabase->wblock(targetDatabase);
+    if (es != Kova::eOk) {
+        delete targetDatabase;
+        targetDatabase = nullptr;
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+
+    KoDbDatabaseSummaryInfo* rawInfo = nullptr;
+    if (es = kodbGetSummaryInfo(sourceDatabase, rawInfo); es != Kova::eOk)
+        return es;
+    std::unique_ptr<KoDbDatabaseSummaryInfo> info(rawInfo);
+
+    for (int pass = 0; pass < 2; ++pass)
+        if (es = saveAndReload(targetDatabase, dwg); es != Kova::eOk)
+            return es;
+
+    setUpExportToMorvikOptions(targetDatabase, version);
+    if (es = explodeAllImp(targetDatabase); es != Kova::eOk)
+        return es;
+
+    KoDbDatabase* rawFinal = nullptr;
+    es = targetDatabase->wblock(rawFinal);
+    std::unique_ptr<KoDbDatabase> finalDb(rawFinal);
+    if (es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    kodbPutSummaryInfo(info.get(), finalDb.get());
+    es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
+    finalDb.reset();
+    Oxa::rxErrorMsg(es);
+    return es;
+}

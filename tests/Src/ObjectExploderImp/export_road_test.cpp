@@ -1,0 +1,140 @@
+// The road of the export: the final write by version and format, the save-and-reload passes, the
+// scopes it runs in, and what it leaves of the user's drawing and the temporary files.
+#include "ExportSession.h"
+
+#include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/jig/KoEdView.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportRoadTest : public ExportSession {
+protected:
+    KoDbObjectId addLine(KoDbDatabase* d)
+    {
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 5, 0));
+        line->setDatabaseDefaults(d);
+        KoDbObjectPointer<KoDbBlockTableRecord> space(d->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(space->appendKoDbEntity(id, line), Kova::eOk);
+        line->close();
+        return id;
+    }
+    static std::string bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static bool hasTempLeftovers(const fs::path& dir)
+    {
+        for (const auto& name : filesIn(dir))
+            if (name.rfind(L"Oxa", 0) == 0 || name.rfind(L"ZEB", 0) == 0)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ExportRoadTest, TheFinalWriteRefusesR12AsDrawingAndR14AsDxf)
+{
+    struct Case {
+        KoDb::KoDbDwgVersion version;
+        bool dwg;
+        Kova::ErrorStatus status;
+    };
+    const fs::path dir = tempDir("final");
+    int n = 0;
+    for (const Case& c : {Case{KoDb::kDwgVersion16, true, Kova::eInvalidInput},
+                          Case{KoDb::kDwgVersion21, false, Kova::eInvalidInput}, Case{KoDb::kDwgVersion16, false, Kova::eOk},
+                          Case{KoDb::kDwgVersion21, true, Kova::eOk}, Case{KoDb::kDwgVersion27, true, Kova::eOk},
+                          Case{KoDb::kDwgVersion29, false, Kova::eOk}, Case{KoDb::kDwgVersion31, true, Kova::eOk}}) {
+        const fs::path file = dir / (std::to_string(n++) + (c.dwg ? ".dwg" : ".dxf"));
+        EXPECT_EQ(OxaObjectExploderImp::exportTheDatabase(db(), c.version, c.dwg, file.wstring()), c.status)
+            << c.version << (c.dwg ? " dwg" : " dxf");
+        EXPECT_EQ(fs::exists(file), c.status == Kova::eOk);
+        if (c.dwg && c.status == Kova::eOk) {
+            KoDbDatabase back(false, true);
+            ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+            EXPECT_EQ(back.originalFileVersion(), c.version);
+        }
+    }
+}
+
+TEST_F(ExportRoadTest, SaveAndReloadGivesAStandAloneCopyAndRemovesItsFiles)
+{
+    const fs::path plans = tempDir("plans");
+    saveDrawingAs(plans / "house.dwg");
+    const KoDbObjectId line = addLine(db());
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db()->wblock(copy), Kova::eOk);
+    KoDbDatabase* const before = copy;
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.saveAndReload(copy, true), Kova::eOk);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, before) << "a new database took the copy's place";
+    KoDbObjectId again;
+    EXPECT_EQ(copy->getObjectId(again, false, line.handle()), Kova::eOk) << "handles are kept";
+    EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
+    delete copy;
+}
+
+TEST_F(ExportRoadTest, TheExportLeavesTheUsersDrawingAndNoTemporaryFiles)
+{
+    const fs::path plans = tempDir("plans");
+    addLine(db());
+    const std::wstring own = saveDrawingAs(plans / "house.dwg");
+    const std::string saved = bytes(own);
+    const size_t objects = db()->numObjects();
+    const fs::path out = tempDir("out") / "plain.dxf";
+    {
+        OxaObjectExploderImp exporter;
+        exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion21, false);
+        EXPECT_EQ(exporter.sourceDatabase, db());
+        EXPECT_NE(exporter.targetDatabase, db());
+    }
+    EXPECT_FALSE(fs::exists(out)) << "R14 is never written as DXF";
+    EXPECT_EQ(db()->numObjects(), objects);
+    EXPECT_EQ(bytes(own), saved);
+    EXPECT_FALSE(hasTempLeftovers(plans));
+    EXPECT_EQ(ThisApp->explodeType(), 0);
+}
+
+TEST_F(ExportRoadTest, ExplodeTypeScopesNest)
+{
+    {
+        OxaObjExplodeAction outer(OxaObjExplodeAction::kTransmittal);
+        {
+            OxaObjExplodeAction inner(OxaObjExplodeAction::kExport);
+            EXPECT_EQ(ThisApp->explodeType(), 2);
+        }
+        EXPECT_EQ(ThisApp->explodeType(), 3) << "the caller's own scope survives";
+    }
+    EXPECT_EQ(ThisApp->explodeType(), 0);
+}
+
+TEST_F(ExportRoadTest, TheUcsIsWorldDuringTheExportAndRestoredAfter)
+{
+    KoGeMatrix3d turned = KoGeMatrix3d::rotation(0.5, KoGeVector3d::kZAxis, KoGePoint3d(3, 4, 0));
+    ASSERT_EQ(koedSetCurrentUCS(turned), Kova::eOk);
+    {
+        OxaExportToMorvikUCSResetter scope;
+        EXPECT_TRUE(scope.restoreUcs);
+        EXPECT_FALSE(scope.restorePaperSpace) << "model space stays";
+        KoGeMatrix3d now;
+        koedGetCurrentUCS(now);
+        EXPECT_TRUE(now.isEqualTo(KoGeMatrix3d::kIdentity));
+    }
+    KoGeMatrix3d after;
+    koedGetCurrentUCS(after);
+    EXPECT_TRUE(after.isEqualTo(turned));
+
+    ASSERT_EQ(koedSetCurrentUCS(KoGeMatrix3d::kIdentity), Kova::eOk);
+    OxaExportToMorvikUCSResetter untouched;
+    EXPECT_FALSE(untouched.restoreUcs) << "the world UCS is not replaced";
+}
+
+} // namespace
