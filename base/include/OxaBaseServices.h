@@ -17,6 +17,8 @@ class OxaAppEditorServices;
 class OxaAppNol;
 class OxaDatabaseData;
 class OxaDatabaseDataOxaBase;
+class OxaDispRepMgr;
+class OxaNotificationMgr;
 class OxaGripManager;
 class OxaObjRelGraph;
 
@@ -37,8 +39,10 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // The drawing's packet; null when it has none.
     OxaDatabaseDataOxaBase* getDatabaseData(const KoDbDatabase* db) const;
     void getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const;
-    // No relationship graph is kept yet: always null.
+    // The drawing's relationship graph and display manager; null when it has no packet.
     OxaObjRelGraph* objRelGraph(const KoDbDatabase* db) const;
+    OxaDispRepMgr* dispRepMgr(const KoDbDatabase* db) const;
+    OxaNotificationMgr* notificationMgr() const { return m_notifications.get(); }
     OxaGripManager* gripManager() const { return m_grips.get(); }
     // The editor services a module published; null when none did.
     OxaAppEditorServices* editorServices() const;
@@ -51,4 +55,5 @@ private:
     std::unique_ptr<OxaAppNol> m_baseApp;
     std::unique_ptr<OxaGripManager> m_grips;
     std::unique_ptr<Reactor> m_reactor;
+    std::unique_ptr<OxaNotificationMgr> m_notifications;
 };

@@ -7,7 +7,11 @@
 #include "OxaRmCString.h"
 #include "rx/KoRxClass.h"
 
+#include <memory>
+
 class KoDbDatabase;
+class OxaDispRepMgr;
+class OxaObjRelGraph;
 
 class OXABASE_EXPORT OxaDatabaseData : public KoRxObject {
     KORX_DECLARE(OxaDatabaseData);
@@ -45,7 +49,14 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     const OxaRmCString& originalFileName() const { return m_originalFileName; }
     void setOriginalFileName(const wchar_t* path) { m_originalFileName = path ? path : L""; }
 
+    // The drawing's display manager and relationship graph, made with the packet.
+    Kova::ErrorStatus init() override;
+    OxaDispRepMgr* dispRepMgr() const { return m_dispRepMgr.get(); }
+    OxaObjRelGraph* objRelGraph() const { return m_objRelGraph.get(); }
+
 private:
+    std::unique_ptr<OxaDispRepMgr> m_dispRepMgr;
+    std::unique_ptr<OxaObjRelGraph> m_objRelGraph;
     bool m_dwgIn = false;
     bool m_dxfIn = false;
     short m_promotionState = 0;

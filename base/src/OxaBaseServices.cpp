@@ -5,7 +5,10 @@
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
 #include "ed/KoEditor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
@@ -54,7 +57,7 @@ struct OxaBaseServices::Reactor : KoEditorReactor {
 
 OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
-      m_reactor(std::make_unique<Reactor>())
+      m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
@@ -126,7 +129,14 @@ OxaAppEditorServices* OxaBaseServices::editorServices() const
     return services ? OxaAppEditorServices::cast(services->at(OxaAppEditorServices::serviceName())) : nullptr;
 }
 
-OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase*) const
+OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase* db) const
 {
-    return nullptr;
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    return p ? p->objRelGraph() : nullptr;
+}
+
+OxaDispRepMgr* OxaBaseServices::dispRepMgr(const KoDbDatabase* db) const
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    return p ? p->dispRepMgr() : nullptr;
 }

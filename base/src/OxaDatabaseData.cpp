@@ -1,5 +1,8 @@
 #include "OxaDatabaseData.h"
 
+#include "OxaDispRepMgr.h"
+#include "OxaObjRelGraph.h"
+
 #include "rx/KoRxSystem.h"
 
 KORX_DEFINE(OxaDatabaseData, KoRxObject)
@@ -15,3 +18,12 @@ Kova::ErrorStatus OxaDatabaseData::init()
 }
 
 OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase() = default;
+
+Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
+{
+    if (Kova::ErrorStatus es = OxaDatabaseData::init())
+        return es;
+    m_dispRepMgr = std::make_unique<OxaDispRepMgr>(database());
+    m_objRelGraph = std::make_unique<OxaObjRelGraph>(database());
+    return Kova::eOk;
+}
