@@ -162,3 +162,8 @@ Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream)
     ent->drawRepresentation(stream, rep);
     return Kova::eOk;
 }
+
+void OxaDispRepMgr::cleanCaches(bool)
+{
+    m_cache.clear();
+}
