@@ -162,7 +162,12 @@ int OxaObjectExploderImp::getCurrentViewState(KoDbDatabase* db)
 {
     if (!db || db->tilemode())
         return 0;
-    return koedGetCurViewportObjectId() == db->paperSpaceVportId() ? 1 : 2;
+    // The editor's viewport belongs to the user's drawing; the copy's object of its handle is meant.
+    const KoDbObjectId editor = koedGetCurViewportObjectId();
+    KoDbObjectId current;
+    if (editor.isNull() || db->getObjectId(current, false, editor.handle()) != Kova::eOk)
+        return 2;
+    return current == db->paperSpaceVportId() ? 1 : 2;
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db)
