@@ -1,8 +1,17 @@
-// The base of the product's drawing entities.
+// The base of the product's drawing entities. What an entity shows depends on the view: the
+// direction it is seen from, the display configuration of that view (which representation -
+// plan, model, elevation - each direction shows) and the application's explode type (screen
+// only parts are left out when the entity is exploded for an export).
 #pragma once
 
 #include "OxaBaseExport.h"
 #include "db/KoDbEntity.h"
+#include "ge/KoGeMatrix3d.h"
+
+class OxaStreamKova;
+
+// The display representations an entity can draw.
+enum class OxaDispRepKind : int { kPlan = 0, kModel = 1, kElevation = 2 };
 
 class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     KORX_DECLARE(OxaDbEntity);
@@ -12,4 +21,25 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
 
     // The style record the entity follows; null for an entity without a style.
     virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
+
+    // Where the entity is placed: its own coordinate system within its entity coordinate
+    // system (identity for an entity drawn in world coordinates).
+    virtual Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const;
+
+    // Draws the entity into the stream in the stream's view: the display manager chooses the
+    // representation from the pushed configuration and view direction.
+    virtual void draw(OxaStreamKova* stream);
+    // Draws one representation in entity (world) coordinates through the stream's primitives.
+    virtual void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep);
+
+    // The display is view dependent: worldDraw leaves it to viewportDraw.
+    bool worldDraw(KoGiWorldDraw* wd) override;
+    void viewportDraw(KoGiViewportDraw* vd) override;
+    // Plain entities of the top (plan) view in the drawing's default configuration.
+    Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 };

@@ -41,6 +41,8 @@ public:
     // False when the key cannot be made or the value not stored.
     bool writeRegistryBool(const wchar_t* section, const wchar_t* valueName, bool value) const;
     bool writeRegistryDouble(const wchar_t* section, const wchar_t* valueName, double value) const;
+    bool writeRegistryInt(const wchar_t* section, const wchar_t* valueName, int value) const;
+    bool writeRegistryString(const wchar_t* section, const wchar_t* valueName, const wchar_t* value) const;
 
 private:
     std::wstring sectionKey(const wchar_t* section) const;

@@ -1,11 +1,8 @@
 #include "OxaDbDictRecord.h"
-#include "OxaDbEntity.h"
 #include "OxaDict.h"
 
 KORX_DEFINE_CREATABLE(OxaDbDictRecord, KoDbObject, L"OXA_DICT_RECORD", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDict, KoDbDictionary, L"OXA_DICTIONARY", L"OxaBase70")
-KORX_DEFINE(OxaDbEntity, KoDbEntity)
 
 OxaDbDictRecord::~OxaDbDictRecord() = default;
 OxaDict::~OxaDict() = default;
-OxaDbEntity::~OxaDbEntity() = default;

@@ -198,3 +198,15 @@ bool OxaRegistryInfo::writeRegistryDouble(const wchar_t* section, const wchar_t*
     std::swprintf(buf, 64, L"%.17g", value);
     return writeText(section, valueName, buf);
 }
+
+bool OxaRegistryInfo::writeRegistryInt(const wchar_t* section, const wchar_t* valueName, int value) const
+{
+    DWORD d = static_cast<DWORD>(value);
+    return writeValue(section, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&d), sizeof d);
+}
+
+bool OxaRegistryInfo::writeRegistryString(const wchar_t* section, const wchar_t* valueName,
+                                          const wchar_t* value) const
+{
+    return writeText(section, valueName, value ? value : L"");
+}

@@ -5,6 +5,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObject.h"
+#include "db/KoDbObjectContext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,7 @@ class KoDbObjectReactor;
 class KoDbSymbolTableRecord;
 class KoDbAnnotationScaleReactor;
 class KoDbDatabaseReactor;
+class KoDbObjectContextManager;
 
 namespace kohost {
 
@@ -214,6 +216,7 @@ struct KoDbLoadedXref {
 
 struct KoDbDatabaseState {
     KoDbStubTable stubs;
+    std::unique_ptr<KoDbObjectContextManager> contexts; // made when first asked for
     std::vector<KoDbLoadedXref> xrefs;
     std::vector<KoDbLoadedXref> retiredXrefs; // of contents given away; ids into them stay safe
     std::vector<KoDbStubTable> retired; // stubs of contents given away

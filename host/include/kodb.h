@@ -26,6 +26,7 @@
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObject.h"
+#include "db/KoDbObjectContext.h"
 #include "db/KoDbObjectId.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"

@@ -1,5 +1,8 @@
 #include "db/entities/KoDbViewport.h"
 
+#include "KoText.h"
+#include "db/KoDbAnnotationScale.h"
+
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
@@ -338,6 +341,44 @@ Kova::ErrorStatus KoDbViewport::getFrozenLayerList(KoDbObjectIdArray& layerIds) 
     return Kova::eOk;
 }
 
+namespace {
+
+// The drawing's scale of that name; null when it lists none.
+KoDbAnnotationScale* listedScale(const KoDbDatabase* db, const std::wstring& name)
+{
+    if (!db || name.empty())
+        return nullptr;
+    for (const KoDbAnnotationScale& s : kodbAnnotationScales(db)) {
+        std::wstring n;
+        s.getName(n);
+        if (kohost::equalsNoCase(n, name))
+            return new KoDbAnnotationScale(s);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KoDbAnnotationScale* KoDbViewport::annotationScale() const
+{
+    assertReadEnabled();
+    return listedScale(database(), m_annotationScale);
+}
+
+Kova::ErrorStatus KoDbViewport::setAnnotationScale(const KoDbAnnotationScale* scale)
+{
+    std::wstring name;
+    if (scale) {
+        scale->getName(name);
+        std::unique_ptr<KoDbAnnotationScale> listed(listedScale(database(), name));
+        if (!listed)
+            return Kova::eInvalidInput;
+    }
+    assertWriteEnabled();
+    m_annotationScale = name;
+    return Kova::eOk;
+}
+
 template <class Io> void KoDbViewport::fileFields(Io& io)
 {
     io(m_center);
@@ -356,6 +397,7 @@ template <class Io> void KoDbViewport::fileFields(Io& io)
     io(kohost::ent::KoSoftPointer{m_visualStyle});
     kohost::ent::fileVector(io, m_frozen, 1,
                             [](Io& f, KoDbObjectId& id) { f(kohost::ent::KoSoftPointer{id}); });
+    io(m_annotationScale);
 }
 
 KOHOST_DWG_FILING(KoDbViewport, KoDbEntity)

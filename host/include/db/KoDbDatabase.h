@@ -34,6 +34,7 @@ class KoDbSymbolTable;
 class KoGeMatrix3d;
 class KoGsModel;
 class KoDbAnnotationScale;
+class KoDbObjectContextManager;
 
 namespace kohost {
 struct KoDbDatabaseState;
@@ -172,6 +173,8 @@ public:
     bool plotStyleMode() const;
     // The current annotation scale; the caller deletes it.
     KoDbAnnotationScale* cannoscale() const;
+    // The drawing's object contexts (annotation scales); owned by the database.
+    KoDbObjectContextManager* objectContextManager() const;
     // Makes the scale current, adding it to the drawing's list when its name is new there.
     Kova::ErrorStatus setCannoscale(const KoDbAnnotationScale* scale);
 

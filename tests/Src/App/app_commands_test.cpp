@@ -6,6 +6,7 @@
 #include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
 #include "KoText.h"
+#include "ap/KoApHostDialog.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdUIContext.h"
 
@@ -160,6 +161,47 @@ TEST_F(AppCommandsTest, TheApplicationMenuRoutesItsItemsToTheCommandObjects)
     app()->unRegisterAppMenu();
     EXPECT_EQ(app()->appMenuContext(), nullptr);
     EXPECT_TRUE(kohost::defaultContextMenus().empty());
+}
+
+// A command that needs a dialog of another module.
+class DialogCmd : public OxaUiCmd {
+public:
+    explicit DialogCmd(KoApHostDialog* dialog) : m_dialog(dialog) {}
+    void registerCommandLineFunctions(KoEdCommandStack*, const wchar_t*) override
+    {
+        addCommand(L"OxaProbeDialog", L"OxaProbeDialog", &noop, Kova::kModal,
+                   OxaHostDialogList() << m_dialog);
+    }
+
+private:
+    KoApHostDialog* m_dialog;
+};
+
+Kova::ErrorStatus answerDialog(KoApHostDialogParams*)
+{
+    return Kova::eOk;
+}
+
+TEST_F(AppCommandsTest, ANewHelpFileRegistersEachCommandRecordOnce)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    KoApHostDialogImp imp;
+    KoApHostDialog dialog(&imp);
+    ASSERT_TRUE(koapBindHostDialog(&dialog, &answerDialog));
+    auto* cmd = new DialogCmd(&dialog);
+    app()->addCommandClass(cmd);
+    ASSERT_EQ(app()->registerCommands(), Kova::eOk);
+    ASSERT_NE(hostCommand(L"OxaProbeDialog"), nullptr);
+    ASSERT_EQ(cmd->commandInfos().size(), 1u);
+
+    clearLog();
+    app()->setHelpFileNames(L"other.chm", L"");
+    EXPECT_NE(hostCommand(L"OxaProbeDialog"), nullptr) << "registered again with the new help file";
+    EXPECT_EQ(cmd->commandInfos().size(), 1u);
+    EXPECT_TRUE(cmd->commandInfos().front().isRegistered());
+    for (const kohost::KoLoggedMessage& m : messages())
+        EXPECT_NE(m.number, 11699u) << "a command was offered twice";
+    koapBindHostDialog(&dialog, nullptr);
 }
 
 } // namespace

@@ -48,6 +48,14 @@ protected:
         AppSession::TearDown();
     }
     OxaDocumentDataOxaCore* data() { return hub->getDocumentData(curDoc()); }
+    // Draws a line and selects everything: a set holding that line.
+    void selectANewLine(kods_name ss)
+    {
+        answer({L"0,0", L"10,0", L""});
+        ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+        answer({L"ALL", L""});
+        ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    }
     static void defineCommand(const wchar_t* name)
     {
         ASSERT_EQ(koedCommandStack()->addCommand(L"PROBES", name, name, Kova::kModal, &probeCommand),
@@ -129,11 +137,8 @@ TEST_F(EditorReactorsTest, ARunningCommandIsMarkedInItsDocumentsData)
 
 TEST_F(EditorReactorsTest, TheDocumentDataFollowsThePickfirstSet)
 {
-    answer({L"0,0", L"10,0", L""});
-    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
     kods_name ss = {0, 0};
-    answer({L"ALL", L""});
-    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_NO_FATAL_FAILURE(selectANewLine(ss));
     ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm);
     koedSSFree(ss);
     EXPECT_EQ(data()->pickfirstIds().length(), 1);
@@ -161,11 +166,8 @@ TEST_F(EditorReactorsTest, ADrawingsStartMarksTheOpenAndDxfWorkDone)
 
 TEST_F(EditorReactorsTest, EditorServicesMarkTheDocumentOfTheDrawing)
 {
-    answer({L"0,0", L"10,0", L""});
-    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
     kods_name ss = {0, 0};
-    answer({L"ALL", L""});
-    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    ASSERT_NO_FATAL_FAILURE(selectANewLine(ss));
     kods_name ename = {0, 0};
     ASSERT_EQ(koedSSName(ss, 0, ename), KoRes::kNorm);
     KoDbObjectId line;

@@ -4,7 +4,9 @@
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaObjRelGraph.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
 #include "rx/KoRxSystem.h"
@@ -55,7 +57,11 @@ TEST_F(OxaBaseServicesTest, LivesWhileAnyApplicationDependsOnIt)
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->database(), db());
     EXPECT_FALSE(packet->dwgInFieldsTriggered());
-    EXPECT_EQ(hub->objRelGraph(db()), nullptr);
+    // Each drawing has its own relationship graph and display manager.
+    ASSERT_NE(hub->objRelGraph(db()), nullptr);
+    EXPECT_EQ(hub->objRelGraph(db())->database(), db());
+    ASSERT_NE(hub->dispRepMgr(db()), nullptr);
+    EXPECT_EQ(hub->dispRepMgr(db())->database(), db());
     std::vector<OxaDatabaseData*> all;
     hub->getAllDatabaseData(all);
     EXPECT_EQ(all, (std::vector<OxaDatabaseData*>{packet}));

@@ -1,6 +1,9 @@
 #include "core_fixture.h"
 
 #include <cmath>
+#include <cwctype>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +74,70 @@ TEST(DbUnits, ConversionFactorsBetweenDrawingUnits)
     double f = 0;
     EXPECT_EQ(kodbGetUnitsConversion(25, 1, f), Kova::eOutOfRange);
     EXPECT_EQ(kodbGetUnitsConversion(1, -1, f), Kova::eOutOfRange);
+}
+
+std::wstring nameOf(const KoDbAnnotationScale* s)
+{
+    std::wstring n;
+    if (s)
+        s->getName(n);
+    return n;
+}
+
+TEST_F(DbCore, ViewportsKeepAListedScaleThroughTheDrawingFile)
+{
+    KoDbObjectId vpId;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db->paperSpaceId(), KoDb::kForWrite);
+        auto* vp = new KoDbViewport();
+        ASSERT_EQ(paper->appendKoDbEntity(vpId, vp), Kova::eOk);
+        EXPECT_EQ(vp->annotationScale(), nullptr);
+        const KoDbAnnotationScale fifty(L"1:50", 1, 50), unlisted(L"7:3", 7, 3);
+        EXPECT_EQ(vp->setAnnotationScale(&unlisted), Kova::eInvalidInput);
+        ASSERT_EQ(vp->setAnnotationScale(&fifty), Kova::eOk);
+        vp->close();
+    }
+    const std::wstring file = (std::filesystem::temp_directory_path() / ("koscale-" + std::to_string(::getpid()) + ".dwg")).wstring();
+    ASSERT_EQ(db->saveAs(file.c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbObjectId again;
+    ASSERT_EQ(back.getObjectId(again, false, vpId.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbViewport> vp(again, KoDb::kForWrite);
+    std::unique_ptr<KoDbAnnotationScale> s(vp->annotationScale());
+    EXPECT_EQ(nameOf(s.get()), L"1:50");
+    ASSERT_EQ(vp->setAnnotationScale(nullptr), Kova::eOk);
+    EXPECT_EQ(vp->annotationScale(), nullptr);
+}
+
+TEST_F(DbCore, LockingTheScaleCollectionFixesTheScaleObjectsAreDrawnFor)
+{
+    KoDbObjectContextManager* mgr = db->objectContextManager();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->contextCollection(L"NO_SUCH_COLLECTION"), nullptr);
+    std::wstring lower = kodbAnnotationScaleCollectionName();
+    for (wchar_t& c : lower)
+        c = static_cast<wchar_t>(std::towlower(c));
+    KoDbObjectContextCollection* scales = mgr->contextCollection(lower.c_str());
+    ASSERT_NE(scales, nullptr);
+    EXPECT_EQ(scales, mgr->contextCollection(kodbAnnotationScaleCollectionName()));
+
+    std::unique_ptr<KoDbAnnotationScale> cur(scales->currentContext());
+    EXPECT_EQ(nameOf(cur.get()), L"1:1");
+    EXPECT_EQ(scales->unlockContext(), Kova::eNotApplicable);
+    EXPECT_EQ(scales->lockContext(KoDbAnnotationScale(L"7:3", 7, 3)), Kova::eInvalidInput);
+    ASSERT_EQ(scales->lockContext(KoDbAnnotationScale(L"1:20", 1, 20)), Kova::eOk);
+    EXPECT_TRUE(scales->locked());
+    EXPECT_EQ(scales->lockContext(KoDbAnnotationScale(L"1:50", 1, 50)), Kova::eInvalidContext);
+    // The drawing's current scale may change meanwhile; the lock holds.
+    KoDbAnnotationScale fifty(L"1:50", 1, 50);
+    ASSERT_EQ(db->setCannoscale(&fifty), Kova::eOk);
+    cur.reset(scales->currentContext());
+    EXPECT_EQ(nameOf(cur.get()), L"1:20");
+    ASSERT_EQ(scales->unlockContext(), Kova::eOk);
+    cur.reset(scales->currentContext());
+    EXPECT_EQ(nameOf(cur.get()), L"1:50");
 }
 
 TEST_F(DbCore, LayoutsNameTheCurrentSpace)

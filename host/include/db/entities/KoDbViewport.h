@@ -7,7 +7,10 @@
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 
+#include <string>
 #include <vector>
+
+class KoDbAnnotationScale;
 
 // A window of a layout onto model space: its frame in paper space (centre,
 // width, height) and the view it shows (target, direction, centre, height,
@@ -61,6 +64,12 @@ public:
     // off or not in a layout.
     std::int16_t number() const;
 
+    // The annotation scale of the viewport, one of its drawing's list (the caller deletes it);
+    // null when none is set or the drawing no longer lists it. Kept by name.
+    KoDbAnnotationScale* annotationScale() const;
+    // eInvalidInput for a scale the drawing does not list; null clears it.
+    Kova::ErrorStatus setAnnotationScale(const KoDbAnnotationScale* scale);
+
     KoDbObjectId visualStyle() const;
     Kova::ErrorStatus setVisualStyle(const KoDbObjectId& id);
 
@@ -105,4 +114,5 @@ private:
     std::int32_t m_flags = 0;
     KoDbObjectId m_visualStyle;
     std::vector<KoDbObjectId> m_frozen;
+    std::wstring m_annotationScale;
 };

@@ -1,0 +1,72 @@
+// Helpers of the product for blocks, layers, symbols and object texts.
+#pragma once
+
+#include "OxaBaseExport.h"
+#include "OxaRmCString.h"
+#include "db/KoDbObjectId.h"
+#include "ge/KoGeMatrix3d.h"
+
+#include <string>
+
+class KoDbBlockTableRecord;
+class KoDbDatabase;
+class KoDbDictionary;
+class KoDbEntity;
+class KoDbObject;
+class KoRxClass;
+class OxaStrObjIdList;
+
+namespace Oxa {
+
+// A new anonymous block ("*U") of the drawing, returned open for write (the caller closes it).
+OXABASE_EXPORT Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block,
+                                                         KoDbObjectId& blockId);
+// Appends the entity to the block (open for write); with the id variant the block is opened
+// and closed here.
+OXABASE_EXPORT Kova::ErrorStatus addToBlockRec(KoDbBlockTableRecord* block, KoDbEntity* entity);
+OXABASE_EXPORT Kova::ErrorStatus addToBlockRec(KoDbObjectId blockId, KoDbEntity* entity);
+// Appends the entity to the block and closes the entity; on failure the entity is left to the
+// caller.
+OXABASE_EXPORT Kova::ErrorStatus addToBlockRecAndClose(KoDbObjectId blockId, KoDbEntity* entity);
+// The block's live entities; with onlyWithExtDict only those that have an extension
+// dictionary.
+OXABASE_EXPORT Kova::ErrorStatus collectBlkEnts(KoDbObjectId blockId, KoDbObjectIdArray& ids, bool onlyWithExtDict);
+// Names and ids of the drawing's blocks, in table order, chosen by kind.
+OXABASE_EXPORT Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdList& list, bool includeXrefs,
+                                                 bool includeLayouts, bool includeAnonymous, bool includeErased);
+
+// Makes a layer of that name (an existing one is kept and found); status 3 for a name that
+// is not a valid symbol name.
+OXABASE_EXPORT Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& layerId);
+// Null when the drawing has no such layer.
+OXABASE_EXPORT KoDbObjectId getLayerId(const wchar_t* name, const KoDbDatabase* db);
+// Names and ids of the records of a symbol table, named by its record class.
+OXABASE_EXPORT Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, OxaStrObjIdList& list,
+                                                  bool includeErased, KoDbDatabase* db = nullptr);
+// The record of that name in the table of the record class; null when absent.
+OXABASE_EXPORT KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const wchar_t* name,
+                                           const KoDbDatabase* db);
+OXABASE_EXPORT bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db);
+
+OXABASE_EXPORT OxaRmCString intToStr(int value);
+// Opens the object's extension dictionary for read (the caller closes it); status 2 when the
+// object has none.
+OXABASE_EXPORT Kova::ErrorStatus openExtDictForRead(const KoDbObject* obj, KoDbDictionary*& dict);
+// The file the drawing was read from, without the temporary names of a save in progress; empty
+// for a new drawing.
+OXABASE_EXPORT OxaRmCString originalFileName(const KoDbDatabase* db);
+// The product of the block transforms of a chain of block references, outermost first: from
+// the innermost block to world coordinates. Status 3 when a reference cannot be opened.
+OXABASE_EXPORT Kova::ErrorStatus modelToWorldTransform(const KoDbObjectIdArray& refPath, KoGeMatrix3d& xform);
+// Erases the proxy objects held in the drawing's dictionaries (the named-object dictionary,
+// its nested dictionaries and extension dictionaries); the number erased.
+OXABASE_EXPORT int eraseProxiesFromDictionaries(KoDbDatabase* db);
+// "ClassName(Handle)" of the object, and its handle as text; "<null>" for a null id and
+// "<erased>"-marked text for an erased object.
+OXABASE_EXPORT OxaRmCString objToClassAndHandleStr(KoDbObjectId id);
+OXABASE_EXPORT OxaRmCString objToHandleStr(KoDbObjectId id);
+
+// The explode type of the application that set one (0 when no module tells).
+OXABASE_EXPORT int activeExplodeType();
+
+} // namespace Oxa

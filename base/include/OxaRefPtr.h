@@ -1,0 +1,24 @@
+// A shared, reference-counted pointer to an object the holders own together; the last one
+// deletes it.
+#pragma once
+
+#include <memory>
+
+template <class T> class OxaRefPtr {
+public:
+    OxaRefPtr() = default;
+    // Takes ownership of p (null allowed).
+    explicit OxaRefPtr(T* p) : m_ptr(p) {}
+
+    T* get() const { return m_ptr.get(); }
+    T* operator->() const { return m_ptr.get(); }
+    T& operator*() const { return *m_ptr; }
+    explicit operator bool() const { return m_ptr != nullptr; }
+    bool isNull() const { return m_ptr == nullptr; }
+    // Drops this holder's share and, when given, takes ownership of p.
+    void reset(T* p = nullptr) { m_ptr.reset(p); }
+    long refCount() const { return m_ptr.use_count(); }
+
+private:
+    std::shared_ptr<T> m_ptr;
+};

@@ -1,0 +1,145 @@
+// The product's graphics stream. An entity's display becomes calls of the stream's primitive
+// operations (streamWcs, streamArcWcs, ...) in world coordinates: the stream applies the
+// pushed transforms first. Subclasses decide what a primitive becomes (screen graphics,
+// entities of an explode, a pick test). The stream also carries the view being drawn (view
+// direction, display configuration), the entity being drawn, the drawing properties and
+// colour overrides, each as a stack: every push is undone by its pop.
+#pragma once
+
+#include "OxaBaseExport.h"
+#include "db/KoCmColor.h"
+#include "db/KoDb.h"
+#include "db/KoDbObjectId.h"
+#include "ge/KoGeCircArc3d.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+#include "rx/KoRxObject.h"
+
+#include <string>
+#include <vector>
+
+class KoDbDatabase;
+class KoDbEntity;
+class OxaDbDispRepConfig;
+class OxaDbEntity;
+
+// The drawing properties in force: what plain graphics of the stream are given.
+struct OxaStreamProperties {
+    std::wstring layer = L"0";
+    KoCmColor color;
+    std::wstring linetype = L"ByLayer";
+    double linetypeScale = 1.0;
+    KoDb::LineWeight lineWeight = KoDb::kLnWtByLayer;
+};
+
+class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
+    KORX_DECLARE(OxaStreamKova);
+
+    // The entity kinds of streamed geometry.
+    enum EntType { kNone = 0, kLine = 1, kArc = 2, kPolyline = 3, kPolygon = 4, kText = 5, kBlockRef = 6 };
+
+    explicit OxaStreamKova(KoDbDatabase* db = nullptr);
+    ~OxaStreamKova() override;
+
+    KoDbDatabase* database() const { return m_db; }
+    void setDatabase(KoDbDatabase* db) { m_db = db; }
+
+    // Streams one entity: a product entity draws itself in the stream's view (pushed as the
+    // current entity for the time), a plain one goes to streamEntity. With pushProps the
+    // entity's own properties are in force while it draws. A null entity gives status 5.
+    virtual Kova::ErrorStatus stream(KoDbEntity* entity, bool pushProps = true);
+
+    // ---- the view ----
+    void pushViewDir(const KoGeVector3d& dir);
+    void popViewDir();
+    // The view direction in the coordinates of the entity being drawn (the pushed direction
+    // through the inverse insert transform), normalised; +Z (the top view) when nothing is
+    // pushed.
+    KoGeVector3d viewDir() const;
+    // The display configuration of the view (opened by the caller, who keeps it open).
+    void pushViewParams(OxaDbDispRepConfig* config);
+    void popViewParams();
+    OxaDbDispRepConfig* viewParams() const;
+    // 0 screen, 2 export to a plain drawing, 3 conversion for the transmittal path. Starts at
+    // the application's explode type.
+    int explodeType() const { return m_explodeType; }
+    void setExplodeType(int type) { m_explodeType = type; }
+
+    // ---- the entity and its properties ----
+    void pushEnt(OxaDbEntity* entity);
+    void popEnt();
+    OxaDbEntity* currentEnt() const;
+    // The outermost entity being drawn (the one pushed first).
+    OxaDbEntity* topEnt() const;
+    // True while the entity of that id is being drawn (an entity that shows others uses it
+    // to stop at one that shows itself again).
+    bool isDrawing(KoDbObjectId id) const;
+    // The properties an entity draws with (layer "0" and "by layer" for none).
+    static OxaStreamProperties propertiesOf(const KoDbEntity* entity);
+    void pushProperties(const KoDbEntity* entity);
+    void pushProperties(const OxaStreamProperties& props);
+    void popProperties();
+    const OxaStreamProperties& properties() const;
+    // A colour override for the primitives that follow (the properties' colour otherwise).
+    void pushColor(std::int16_t colorIndex);
+    void popColor();
+    std::int16_t colorIndex() const;
+    KoCmColor color() const;
+
+    // ---- transforms ----
+    // Pushed transforms compose: primitives reach the primitive operations as local x the
+    // pushed transforms (outermost first) x the drawn point.
+    void pushXform(const KoGeMatrix3d& xform);
+    void popXform();
+    // The transform from the block the entity lies in to the world: it does not move the
+    // geometry, it turns the view direction into the block's coordinates.
+    void pushInsertXform(const KoGeMatrix3d& xform);
+    void popInsertXform();
+    KoGeMatrix3d currentXform() const;
+
+    // ---- drawing in model coordinates (what entities call) ----
+    void line(const KoGePoint3d& from, const KoGePoint3d& to);
+    void polyline(const KoGePoint3d* points, int count, bool closed = false);
+    void polyline(const std::vector<KoGePoint3d>& points, bool closed = false)
+    {
+        polyline(points.data(), static_cast<int>(points.size()), closed);
+    }
+    // A filled area.
+    void polygon(const std::vector<KoGePoint3d>& points);
+    void arc(const KoGeCircArc3d& arc);
+    void circle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal = KoGeVector3d::kZAxis);
+    void text(const KoGePoint3d& position, const KoGeVector3d& direction, double height, const wchar_t* string);
+    // A reference to a block definition of the drawing, placed by xform.
+    void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
+
+    // ---- primitive operations, in world coordinates (what subclasses override) ----
+    virtual void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
+                           const KoGeVector3d* normal);
+    virtual void streamPolygonWcs(const KoGePoint3d* points, int count);
+    virtual void streamArcWcs(const KoGeCircArc3d& arc);
+    virtual void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
+                               const KoGeVector3d& direction, double height, const std::wstring& string);
+    virtual void streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform);
+    // A plain entity: by default its display, recorded by the host and streamed as primitives.
+    virtual void streamEntity(KoDbEntity* entity);
+
+    // True when every push has been popped.
+    bool isBalanced() const;
+
+protected:
+    // The last transform applied, after the pushed ones (identity unless a subclass sets it).
+    void setLocalXform(const KoGeMatrix3d& xform) { m_local = xform; }
+
+private:
+    KoGeMatrix3d m_local;
+    KoDbDatabase* m_db = nullptr;
+    int m_explodeType = 0;
+    std::vector<KoGeVector3d> m_viewDirs;
+    std::vector<OxaDbDispRepConfig*> m_configs;
+    std::vector<OxaDbEntity*> m_ents;
+    std::vector<OxaStreamProperties> m_props;
+    std::vector<std::int16_t> m_colors;
+    std::vector<KoGeMatrix3d> m_xforms;
+    std::vector<KoGeMatrix3d> m_insertXforms;
+};

@@ -1,0 +1,87 @@
+// The explode stream: records what an entity displays as plain host entities (lines,
+// polylines, arcs, circles, solids, texts, block references) outside any database, in an
+// entity list its creator owns, then adds them to a block. Product entities reached while an
+// entity draws (another entity it shows) are not flattened: a copy of each is recorded, so
+// that it can be exploded in turn. Working on a drawing and its working copy, the stream
+// draws from the source and writes into the target: the identifier mapping translates the
+// blocks it references, and layers and linetypes are taken by name in the target.
+#pragma once
+
+#include "OxaStreamKova.h"
+#include "ge/KoArray.h"
+
+#include <memory>
+#include <optional>
+
+class KoDbBlockReference;
+class OxaExportToMorvikMappings;
+
+using OxaEntityPtrArray = KoArray<KoDbEntity*>;
+
+class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
+    KORX_DECLARE(OxaStreamObjExplode);
+
+    // The list is filled by the stream; the mapping may be null.
+    OxaStreamObjExplode(KoDbDatabase* db, OxaEntityPtrArray* entities, OxaExportToMorvikMappings* mapping = nullptr);
+    ~OxaStreamObjExplode() override;
+
+    // With maintained properties, an object drawn into a block of its own keeps its
+    // properties on the block reference: the graphics in the block are on layer "0" and "by
+    // block". Otherwise each entity carries the properties it was drawn with.
+    void setIsMaintainProperties(bool maintain) { m_maintainProps = maintain; }
+    bool isMaintainProperties() const { return m_maintainProps; }
+    // Deletes the recorded entities that were not added and empties the list.
+    void resetEntArrays();
+    // The same as pushViewDir/popViewDir, named for the explode.
+    void pushViewDir(const KoGeVector3d& dir) { OxaStreamKova::pushViewDir(dir); }
+    void popViewDir() { OxaStreamKova::popViewDir(); }
+    // The viewport the graphics are made for, and its annotation scale (null: none).
+    void setViewportId(KoDbObjectId viewport) { m_viewportId = viewport; }
+    KoDbObjectId viewportId() const { return m_viewportId; }
+    void setAnnotationScale(const void* scale) { m_annotationScale = scale; }
+    const void* annotationScale() const { return m_annotationScale; }
+    // Applied to every recorded entity after the pushed transforms (for a block of one object:
+    // the inverse of its placement).
+    void setLocalTransform(const KoGeMatrix3d& xform) { setLocalXform(xform); }
+    // The source references through which the entity is seen, outermost first.
+    KoDbObjectIdArray& sourceRefPath() { return m_sourceRefPath; }
+
+    // Makes the recorded entities resident in the block (of the target drawing) and appends
+    // every block reference among them to collectedRefs; the list is empty afterwards. With a
+    // null block the entities go into a new anonymous block of the target, and the list holds
+    // one new block reference to it (not resident, its properties those of the object), whose
+    // id block receives. db becomes the drawing that received the entities. Status 3 for a
+    // target that cannot be had, or the block's open status.
+    Kova::ErrorStatus addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block, KoDbObjectIdArray& collectedRefs,
+                                                               KoDbDatabase*& db);
+
+    // Gives the recorded entities of the list the properties they were drawn with, taken by
+    // name in the drawing, while they stay in the list (for an explode that hands them out).
+    void applyRecordedProperties(KoDbDatabase* db);
+
+    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type, const KoGeVector3d* normal) override;
+    void streamPolygonWcs(const KoGePoint3d* points, int count) override;
+    void streamArcWcs(const KoGeCircArc3d& arc) override;
+    void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal, const KoGeVector3d& direction,
+                       double height, const std::wstring& string) override;
+    void streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform) override;
+    void streamEntity(KoDbEntity* entity) override;
+    // A product entity below the top one is recorded as a transformed copy.
+    Kova::ErrorStatus stream(KoDbEntity* entity, bool pushProps = true) override;
+
+private:
+    struct Pending;
+    void record(KoDbEntity* entity, bool ownProperties = false);
+    KoDbDatabase* targetDatabase() const;
+    void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target, bool byBlock) const;
+
+    OxaEntityPtrArray* m_entities;
+    OxaExportToMorvikMappings* m_mapping;
+    bool m_maintainProps = false;
+    KoDbObjectId m_viewportId;
+    const void* m_annotationScale = nullptr;
+    KoDbObjectIdArray m_sourceRefPath;
+    std::vector<Pending> m_pending;
+    // The properties of the object last streamed at the top, for the reference to its block.
+    std::optional<OxaStreamProperties> m_objectProps;
+};

@@ -1,0 +1,130 @@
+#include "OxaDbEntity.h"
+
+#include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbFiling.h"
+#include "OxaDispRepMgr.h"
+#include "OxaStreamGi.h"
+#include "OxaStreamObjExplode.h"
+#include "db/KoDbExtents.h"
+#include "gi/KoGiRecorder.h"
+#include "gi/KoGiWorldDraw.h"
+
+KORX_DEFINE(OxaDbEntity, KoDbEntity)
+
+namespace {
+
+constexpr std::int16_t kEntityVersion = 1;
+
+// Draws the entity in a view with the manager of its drawing (a passing one without the
+// base services).
+void drawWithManager(OxaDbEntity* ent, OxaStreamKova* stream)
+{
+    KoDbDatabase* db = ent->database() ? ent->database() : stream->database();
+    OxaBaseServices* services = OxaBaseServices::service();
+    if (OxaDispRepMgr* mgr = services && db ? services->dispRepMgr(db) : nullptr) {
+        mgr->drawViews(stream);
+        return;
+    }
+    OxaDispRepMgr passing(db);
+    passing.drawViews(stream);
+}
+
+// Streams the entity for one view: the view's configuration is opened for the time.
+void streamForView(OxaDbEntity* ent, OxaStreamKova& stream, const KoGeVector3d& viewDir, KoDbObjectId viewport)
+{
+    KoDbDatabase* db = ent->database();
+    KoDbObjectId configId;
+    if (db) {
+        OxaBaseServices* services = OxaBaseServices::service();
+        OxaDispRepMgr* mgr = services ? services->dispRepMgr(db) : nullptr;
+        configId = mgr ? mgr->viewConfigIdFor(viewport) : OxaDispRepMgr(db).viewConfigIdFor(viewport);
+    }
+    OxaDbDispRepConfig* config = nullptr;
+    if (!configId.isNull() && OxaDbDispRepConfig::open(config, configId, KoDb::kForRead) != Kova::eOk)
+        config = nullptr;
+    stream.pushViewDir(viewDir);
+    stream.pushViewParams(config);
+    stream.stream(ent);
+    stream.popViewParams();
+    stream.popViewDir();
+    if (config)
+        config->close();
+}
+
+} // namespace
+
+OxaDbEntity::~OxaDbEntity() = default;
+
+Kova::ErrorStatus OxaDbEntity::getInsertCoordSystem(KoGeMatrix3d& ics) const
+{
+    ics = KoGeMatrix3d::kIdentity;
+    return Kova::eOk;
+}
+
+void OxaDbEntity::draw(OxaStreamKova* stream)
+{
+    if (stream)
+        drawWithManager(this, stream);
+}
+
+void OxaDbEntity::drawRepresentation(OxaStreamKova*, OxaDispRepKind) {}
+
+bool OxaDbEntity::worldDraw(KoGiWorldDraw*)
+{
+    return false;
+}
+
+void OxaDbEntity::viewportDraw(KoGiViewportDraw* vd)
+{
+    if (!vd)
+        return;
+    OxaStreamGi stream(database(), vd, &vd->geometry());
+    streamForView(this, stream, vd->viewport().viewDir(), vd->viewportObjectId());
+}
+
+Kova::ErrorStatus OxaDbEntity::explode(KoRxObjectArray& entitySet) const
+{
+    assertReadEnabled();
+    OxaEntityPtrArray made;
+    OxaStreamObjExplode stream(database(), &made, nullptr);
+    streamForView(const_cast<OxaDbEntity*>(this), stream, KoGeVector3d::kZAxis, KoDbObjectId());
+    stream.applyRecordedProperties(database());
+    for (KoDbEntity* e : made)
+        entitySet.append(e);
+    made.setLogicalLength(0);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbEntity::getGeomExtents(KoDbExtents& ext) const
+{
+    assertReadEnabled();
+    kohost::KoGiRecorder rec(kKoGiStandardDisplay, database());
+    rec.draw(const_cast<OxaDbEntity*>(this));
+    const KoGeExtents3d box = kohost::extentsOf(rec.recording());
+    if (!box.isValid())
+        return Kova::eInvalidExtents;
+    ext.addPoint(box.minPoint());
+    ext.addPoint(box.maxPoint());
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbEntity::dwgInFields(KoDbDwgFiler* filer)
+{
+    if (Kova::ErrorStatus es = KoDbEntity::dwgInFields(filer))
+        return es;
+    std::int16_t version = 0;
+    return oxadb::readVersion(filer, kEntityVersion, version);
+}
+
+Kova::ErrorStatus OxaDbEntity::dwgOutFields(KoDbDwgFiler* filer) const
+{
+    if (Kova::ErrorStatus es = KoDbEntity::dwgOutFields(filer))
+        return es;
+    return filer->writeInt16(kEntityVersion);
+}
+
+Kova::ErrorStatus OxaDbEntity::dxfOutFields(KoDbDxfFiler* filer) const
+{
+    return KoDbEntity::dxfOutFields(filer);
+}

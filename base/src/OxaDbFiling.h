@@ -1,0 +1,82 @@
+// One field list serves both filing directions of the product's objects: a class writes
+// `template <class Io> void fileFields(Io& io)` once and files through OxaDbFieldIn/Out.
+#pragma once
+
+#include "db/KoDbFiler.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+
+#include <string>
+
+namespace oxadb {
+
+struct FieldIn {
+    KoDbDwgFiler* f;
+    void operator()(double& v) { f->readDouble(&v); }
+    void operator()(bool& v) { f->readBool(&v); }
+    void operator()(std::int32_t& v) { f->readInt32(&v); }
+    void operator()(std::wstring& v) { f->readString(v); }
+    void operator()(KoGePoint3d& v) { f->readPoint3d(&v); }
+    void operator()(KoGeVector3d& v) { f->readVector3d(&v); }
+    void operator()(KoGeMatrix3d& m)
+    {
+        for (auto& row : m.entry)
+            for (double& e : row)
+                f->readDouble(&e);
+    }
+    void softPointer(KoDbObjectId& id) { f->readSoftPointerId(&id); }
+    Kova::ErrorStatus status() const { return f->filerStatus(); }
+};
+
+struct FieldOut {
+    KoDbDwgFiler* f;
+    void operator()(const double& v) { f->writeDouble(v); }
+    void operator()(const bool& v) { f->writeBool(v); }
+    void operator()(const std::int32_t& v) { f->writeInt32(v); }
+    void operator()(const std::wstring& v) { f->writeString(v); }
+    void operator()(const KoGePoint3d& v) { f->writePoint3d(v); }
+    void operator()(const KoGeVector3d& v) { f->writeVector3d(v); }
+    void operator()(const KoGeMatrix3d& m)
+    {
+        for (const auto& row : m.entry)
+            for (double e : row)
+                f->writeDouble(e);
+    }
+    void softPointer(const KoDbObjectId& id) { f->writeSoftPointerId(id); }
+    Kova::ErrorStatus status() const { return f->filerStatus(); }
+};
+
+// The version every product object files first: newer layouts than the reader knows are refused.
+inline Kova::ErrorStatus readVersion(KoDbDwgFiler* f, std::int16_t known, std::int16_t& version)
+{
+    f->readInt16(&version);
+    if (Kova::ErrorStatus es = f->filerStatus())
+        return es;
+    return version < 1 || version > known ? Kova::eInvalidInput : Kova::eOk;
+}
+
+} // namespace oxadb
+
+// dwgInFields/dwgOutFields of a class over its fileFields, after its base's, with a version.
+#define OXADB_FILING(ClassName, BaseName, Version)                                                       \
+    Kova::ErrorStatus ClassName::dwgInFields(KoDbDwgFiler* filer)                                        \
+    {                                                                                                    \
+        if (Kova::ErrorStatus es = BaseName::dwgInFields(filer))                                         \
+            return es;                                                                                   \
+        std::int16_t version = 0;                                                                        \
+        if (Kova::ErrorStatus es = oxadb::readVersion(filer, Version, version))                          \
+            return es;                                                                                   \
+        oxadb::FieldIn io{filer};                                                                        \
+        fileFields(io);                                                                                  \
+        return io.status();                                                                              \
+    }                                                                                                    \
+    Kova::ErrorStatus ClassName::dwgOutFields(KoDbDwgFiler* filer) const                                 \
+    {                                                                                                    \
+        if (Kova::ErrorStatus es = BaseName::dwgOutFields(filer))                                        \
+            return es;                                                                                   \
+        filer->writeInt16(Version);                                                                      \
+        oxadb::FieldOut io{filer};                                                                       \
+        const_cast<ClassName*>(this)->fileFields(io);                                                    \
+        return io.status();                                                                              \
+    }

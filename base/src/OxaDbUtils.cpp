@@ -1,0 +1,316 @@
+#include "OxaDbUtils.h"
+
+#include "OxaStrObjIdList.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbSymbolUtilities.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/file/KoDbProxyObject.h"
+#include "rx/KoRxDynamicLinker.h"
+
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The symbol table of the drawing whose records are of the class; null when none.
+KoDbObjectId tableOfRecordClass(const KoRxClass* recordClass, const KoDbDatabase* db)
+{
+    if (!recordClass || !db)
+        return KoDbObjectId();
+    const KoDbObjectId tables[] = {db->blockTableId(),    db->layerTableId(),   db->linetypeTableId(),
+                                   db->textStyleTableId(), db->dimStyleTableId(), db->UCSTableId(),
+                                   db->viewTableId(),     db->viewportTableId(), db->regAppTableId()};
+    for (KoDbObjectId t : tables) {
+        KoDbObjectPointer<KoDbSymbolTable> table(t, KoDb::kForRead);
+        if (table.openStatus() == Kova::eOk && table->recordClass() == recordClass)
+            return t;
+    }
+    return KoDbObjectId();
+}
+
+} // namespace
+
+namespace Oxa {
+
+Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block, KoDbObjectId& blockId)
+{
+    block = nullptr;
+    blockId = KoDbObjectId();
+    if (!db)
+        return Kova::eNullObjectPointer;
+    KoDbBlockTable* table = nullptr;
+    if (Kova::ErrorStatus es = db->getBlockTable(table, KoDb::kForWrite))
+        return es;
+    auto* rec = new KoDbBlockTableRecord();
+    rec->setName(L"*U");
+    Kova::ErrorStatus es = table->add(blockId, rec);
+    table->close();
+    if (es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
+    block = rec;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus addToBlockRec(KoDbBlockTableRecord* block, KoDbEntity* entity)
+{
+    if (!block || !entity)
+        return Kova::eNullObjectPointer;
+    return block->appendKoDbEntity(entity);
+}
+
+Kova::ErrorStatus addToBlockRec(KoDbObjectId blockId, KoDbEntity* entity)
+{
+    if (!entity)
+        return Kova::eNullObjectPointer;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+    if (Kova::ErrorStatus es = block.openStatus())
+        return es;
+    return block->appendKoDbEntity(entity);
+}
+
+Kova::ErrorStatus addToBlockRecAndClose(KoDbObjectId blockId, KoDbEntity* entity)
+{
+    Kova::ErrorStatus es = addToBlockRec(blockId, entity);
+    if (es == Kova::eOk)
+        entity->close();
+    return es;
+}
+
+Kova::ErrorStatus collectBlkEnts(KoDbObjectId blockId, KoDbObjectIdArray& ids, bool onlyWithExtDict)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (Kova::ErrorStatus es = block.openStatus())
+        return es;
+    for (KoDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        if (onlyWithExtDict) {
+            KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+            if (obj.openStatus() != Kova::eOk || obj->extensionDictionary().isNull())
+                continue;
+        }
+        ids.append(id);
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdList& list, bool includeXrefs, bool includeLayouts,
+                                  bool includeAnonymous, bool includeErased)
+{
+    if (!db)
+        return Kova::eNullObjectPointer;
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+    if (Kova::ErrorStatus es = table.openStatus())
+        return es;
+    for (KoDbObjectId id : table->recordIds()) {
+        if (id.isErased() && !includeErased)
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(id, KoDb::kForRead, true);
+        if (rec.openStatus() != Kova::eOk)
+            continue;
+        if ((!includeXrefs && rec->isFromExternalReference()) || (!includeLayouts && rec->isLayout()) ||
+            (!includeAnonymous && rec->isAnonymous() && !rec->isLayout()))
+            continue;
+        list.addTail(rec->name().c_str(), id);
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& layerId)
+{
+    layerId = KoDbObjectId();
+    if (!db)
+        return Kova::eNullObjectPointer;
+    if (!name || kodbSNValid(name, 0) != KoRes::kNorm)
+        return Kova::eInvalidInput;
+    KoDbLayerTable* table = nullptr;
+    if (Kova::ErrorStatus es = db->getLayerTable(table, KoDb::kForRead))
+        return es;
+    if (table->getAt(name, layerId) == Kova::eOk) {
+        table->close();
+        return Kova::eOk;
+    }
+    table->upgradeOpen();
+    auto* rec = new KoDbLayerTableRecord();
+    rec->setName(name);
+    Kova::ErrorStatus es = table->add(layerId, rec);
+    table->close();
+    if (es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
+    rec->close();
+    return Kova::eOk;
+}
+
+KoDbObjectId getLayerId(const wchar_t* name, const KoDbDatabase* db)
+{
+    return nameToSymbolId(KoDbLayerTableRecord::desc(), name, db);
+}
+
+Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, OxaStrObjIdList& list, bool includeErased,
+                                   KoDbDatabase* db)
+{
+    if (!db)
+        db = kodbHostApplicationServices() ? kodbHostApplicationServices()->workingDatabase() : nullptr;
+    KoDbObjectPointer<KoDbSymbolTable> table(tableOfRecordClass(recordClass, db), KoDb::kForRead);
+    if (Kova::ErrorStatus es = table.openStatus())
+        return table.object() ? es : Kova::eInvalidInput;
+    for (KoDbObjectId id : table->recordIds()) {
+        if (id.isErased() && !includeErased)
+            continue;
+        KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead, true);
+        if (rec.openStatus() == Kova::eOk)
+            list.addTail(rec->name().c_str(), id);
+    }
+    return Kova::eOk;
+}
+
+KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db)
+{
+    if (!name || !*name)
+        return KoDbObjectId();
+    KoDbObjectPointer<KoDbSymbolTable> table(tableOfRecordClass(recordClass, db), KoDb::kForRead);
+    KoDbObjectId id;
+    if (table.openStatus() != Kova::eOk || table->getAt(name, id) != Kova::eOk)
+        return KoDbObjectId();
+    return id;
+}
+
+bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db)
+{
+    return !nameToSymbolId(recordClass, name, db).isNull();
+}
+
+OxaRmCString intToStr(int value)
+{
+    return OxaRmCString(std::to_wstring(value));
+}
+
+Kova::ErrorStatus openExtDictForRead(const KoDbObject* obj, KoDbDictionary*& dict)
+{
+    dict = nullptr;
+    if (!obj)
+        return Kova::eNullObjectPointer;
+    const KoDbObjectId id = obj->extensionDictionary();
+    if (id.isNull() || id.isErased())
+        return Kova::eNotApplicable;
+    return kodbOpenObject(dict, id, KoDb::kForRead);
+}
+
+OxaRmCString originalFileName(const KoDbDatabase* db)
+{
+    if (!db)
+        return OxaRmCString();
+    return OxaRmCString(db->filename());
+}
+
+Kova::ErrorStatus modelToWorldTransform(const KoDbObjectIdArray& refPath, KoGeMatrix3d& xform)
+{
+    xform = KoGeMatrix3d::kIdentity;
+    for (KoDbObjectId id : refPath) {
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk) {
+            xform = KoGeMatrix3d::kIdentity;
+            return Kova::eInvalidInput;
+        }
+        xform = xform * ref->blockTransform();
+    }
+    return Kova::eOk;
+}
+
+namespace {
+
+int eraseProxiesIn(KoDbObjectId dictId, int depth)
+{
+    // Nesting deeper than this is a damaged drawing, not a structure to follow.
+    if (depth > 64)
+        return 0;
+    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForRead);
+    if (dict.openStatus() != Kova::eOk)
+        return 0;
+    std::vector<KoDbObjectId> entries;
+    for (const auto& [key, entry] : dict->entries())
+        if (!entry.id.isErased())
+            entries.push_back(entry.id);
+    dict.close();
+    int erased = 0;
+    for (KoDbObjectId id : entries) {
+        KoDbObject* obj = nullptr;
+        if (kodbOpenObject(obj, id, KoDb::kForRead) != Kova::eOk)
+            continue;
+        const KoDbObjectId ext = obj->extensionDictionary();
+        const bool proxy = obj->isAProxy();
+        const bool nested = KoDbDictionary::cast(obj) != nullptr;
+        if (proxy && obj->upgradeOpen() == Kova::eOk && obj->erase() == Kova::eOk)
+            ++erased;
+        obj->close();
+        if (proxy)
+            continue;
+        if (nested)
+            erased += eraseProxiesIn(id, depth + 1);
+        if (!ext.isNull())
+            erased += eraseProxiesIn(ext, depth + 1);
+    }
+    return erased;
+}
+
+} // namespace
+
+int eraseProxiesFromDictionaries(KoDbDatabase* db)
+{
+    if (!db)
+        return 0;
+    int erased = eraseProxiesIn(db->namedObjectsDictionaryId(), 0);
+    // The extension dictionaries of the drawing's other objects.
+    std::vector<KoDbObjectId> exts;
+    db->kohostForEachObject([&](KoDbObject* obj) {
+        if (!obj->isAProxy() && !KoDbDictionary::cast(obj) && !obj->extensionDictionary().isNull())
+            exts.push_back(obj->extensionDictionary());
+    });
+    for (KoDbObjectId ext : exts)
+        erased += eraseProxiesIn(ext, 1);
+    return erased;
+}
+
+OxaRmCString objToHandleStr(KoDbObjectId id)
+{
+    if (id.isNull())
+        return OxaRmCString(L"<null>");
+    return OxaRmCString(id.handle().ascii());
+}
+
+OxaRmCString objToClassAndHandleStr(KoDbObjectId id)
+{
+    if (id.isNull())
+        return OxaRmCString(L"<null>");
+    const KoRxClass* cls = id.objectClass();
+    std::wstring text = cls ? cls->name() : L"?";
+    text += L"(" + id.handle().ascii() + L")";
+    if (id.isErased())
+        text += L" <erased>";
+    return OxaRmCString(text);
+}
+
+int activeExplodeType()
+{
+    KoRxDynamicLinker* linker = korxDynamicLinker();
+    if (!linker)
+        return 0;
+    using Fn = int (*)();
+    for (const std::wstring& module : linker->loadedModules())
+        if (auto fn = reinterpret_cast<Fn>(linker->getSymbolAddress(module.c_str(), L"activeExplodeType")))
+            if (int type = fn())
+                return type;
+    return 0;
+}
+
+} // namespace Oxa

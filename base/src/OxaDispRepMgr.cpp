@@ -1,0 +1,169 @@
+#include "OxaDispRepMgr.h"
+
+#include "OxaAppXdata.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaStreamKova.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbObjectPointer.h"
+
+namespace {
+
+constexpr const wchar_t* kXdataApp = L"OXAGUIBASE";
+// The key of a configuration name in the product's extended data.
+constexpr int kConfigNameKey = 100;
+
+std::wstring nameOf(KoDbObjectId configId)
+{
+    KoDbObjectPointer<KoDbObject> obj(configId, KoDb::kForRead);
+    if (obj.openStatus() != Kova::eOk)
+        return {};
+    KoDbObjectPointer<KoDbDictionary> dict(obj->ownerId(), KoDb::kForRead);
+    std::wstring name;
+    if (dict.openStatus() != Kova::eOk || dict->nameAt(configId, name) != Kova::eOk)
+        return {};
+    return name;
+}
+
+} // namespace
+
+OxaDispRepMgr::OxaDispRepMgr(KoDbDatabase* db) : m_db(db) {}
+
+OxaDispRepMgr::~OxaDispRepMgr() = default;
+
+void OxaDispRepMgr::pushInitialization(bool)
+{
+    ++m_initDepth;
+}
+
+void OxaDispRepMgr::popInitialization()
+{
+    if (m_initDepth > 0 && --m_initDepth == 0)
+        m_cache.clear();
+}
+
+Kova::ErrorStatus OxaDispRepMgr::getViewConfigId(KoDbObjectId viewport, KoDbObjectId& configId) const
+{
+    configId = KoDbObjectId();
+    if (viewport.isNull())
+        return Kova::eNotApplicable;
+    KoDbObjectPointer<KoDbObject> vp(viewport, KoDb::kForRead);
+    if (Kova::ErrorStatus es = vp.openStatus())
+        return es;
+    OxaAppXdata xd(kXdataApp, vp->database(), false);
+    std::wstring name;
+    if (xd.getXdata(vp.object()) != Kova::eOk || xd.getString(kConfigNameKey, name) != Kova::eOk || name.empty())
+        return Kova::eNotApplicable;
+    KoDbObjectId found;
+    if (OxaDictDispRepConfig(vp->database(), false).getAt(name.c_str(), found) != Kova::eOk)
+        return Kova::eNotApplicable;
+    configId = found;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDispRepMgr::setViewConfigId(KoDbObjectId viewport, KoDbObjectId configId)
+{
+    std::wstring name;
+    if (!configId.isNull()) {
+        if (configId.database() != viewport.database())
+            return Kova::eWrongDatabase;
+        name = nameOf(configId);
+        if (name.empty())
+            return Kova::eInvalidInput;
+    }
+    KoDbObjectPointer<KoDbObject> vp(viewport, KoDb::kForWrite);
+    if (Kova::ErrorStatus es = vp.openStatus())
+        return es;
+    OxaAppXdata xd(kXdataApp, vp->database(), true);
+    xd.getXdata(vp.object());
+    if (name.empty())
+        xd.remove(kConfigNameKey);
+    else
+        xd.setString(kConfigNameKey, name.c_str());
+    return xd.setXdata(vp.object());
+}
+
+KoDbObjectId OxaDispRepMgr::defaultViewConfigId() const
+{
+    OxaStrObjIdList list;
+    if (OxaDictDispRepConfig(m_db, false).getRecordList(list) != Kova::eOk || list.isEmpty())
+        return KoDbObjectId();
+    for (int i = 0; i < list.count(); ++i) {
+        OxaDbDispRepConfig* c = nullptr;
+        if (OxaDbDispRepConfig::open(c, list.idAt(i), KoDb::kForRead) != Kova::eOk)
+            continue;
+        const bool isDefault = c->isDefault();
+        c->close();
+        if (isDefault)
+            return list.idAt(i);
+    }
+    const KoDbObjectId standard = list.findId(L"Standard");
+    return standard.isNull() ? list.idAt(0) : standard;
+}
+
+Kova::ErrorStatus OxaDispRepMgr::setDefaultViewConfigId(KoDbObjectId configId)
+{
+    OxaStrObjIdList list;
+    if (Kova::ErrorStatus es = OxaDictDispRepConfig(m_db, false).getRecordList(list))
+        return es;
+    bool found = false;
+    for (int i = 0; i < list.count(); ++i)
+        found = found || list.idAt(i) == configId;
+    if (!found)
+        return Kova::eKeyNotFound;
+    for (int i = 0; i < list.count(); ++i) {
+        OxaDbDispRepConfig* c = nullptr;
+        if (OxaDbDispRepConfig::open(c, list.idAt(i), KoDb::kForWrite) != Kova::eOk)
+            continue;
+        if (c->isDefault() != (list.idAt(i) == configId))
+            c->setIsDefault(list.idAt(i) == configId);
+        c->close();
+    }
+    return Kova::eOk;
+}
+
+KoDbObjectId OxaDispRepMgr::viewConfigIdFor(KoDbObjectId viewport) const
+{
+    KoDbObjectId id;
+    if (getViewConfigId(viewport, id) == Kova::eOk)
+        return id;
+    return defaultViewConfigId();
+}
+
+OxaDispRepKind OxaDispRepMgr::representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir)
+{
+    const OxaDbDispRepConfig::ViewKind kind = OxaDbDispRepConfig::viewKindOf(viewDir);
+    if (m_initDepth > 0)
+        if (auto it = m_cache.find(configId); it != m_cache.end())
+            return it->second[kind];
+    OxaDbDispRepConfig* c = nullptr;
+    if (configId.isNull() || OxaDbDispRepConfig::open(c, configId, KoDb::kForRead) != Kova::eOk) {
+        const bool vertical = kind == OxaDbDispRepConfig::kTop || kind == OxaDbDispRepConfig::kBottom;
+        return vertical ? OxaDispRepKind::kPlan : OxaDispRepKind::kModel;
+    }
+    std::array<OxaDispRepKind, OxaDbDispRepConfig::kViewKinds> reps{};
+    for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k)
+        reps[k] = c->representation(static_cast<OxaDbDispRepConfig::ViewKind>(k));
+    c->close();
+    if (m_initDepth > 0)
+        m_cache[configId] = reps;
+    return reps[kind];
+}
+
+Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream)
+{
+    OxaDbEntity* ent = stream ? stream->currentEnt() : nullptr;
+    if (!ent)
+        return Kova::eNullObjectPointer;
+    OxaDispRepKind rep;
+    if (OxaDbDispRepConfig* pushed = stream->viewParams())
+        rep = pushed->representationFor(stream->viewDir());
+    else
+        rep = representationFor(defaultViewConfigId(), stream->viewDir());
+    ent->drawRepresentation(stream, rep);
+    return Kova::eOk;
+}
+
+void OxaDispRepMgr::cleanCaches(bool)
+{
+    m_cache.clear();
+}

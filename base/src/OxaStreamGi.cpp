@@ -1,0 +1,90 @@
+#include "OxaStreamGi.h"
+
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
+#include "gi/KoGiRecorder.h"
+#include "gi/KoGiWorldDraw.h"
+
+#include <vector>
+
+OxaStreamGi::OxaStreamGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* geometry)
+    : OxaStreamKova(db), m_draw(draw), m_geometry(geometry)
+{
+}
+
+void OxaStreamGi::applyColor()
+{
+    m_draw->subEntityTraits().setColor(static_cast<std::uint16_t>(colorIndex()));
+}
+
+void OxaStreamGi::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType, const KoGeVector3d*)
+{
+    if (!points || count < 2)
+        return;
+    applyColor();
+    std::vector<KoGePoint3d> pts(points, points + count);
+    if (closed)
+        pts.push_back(points[0]);
+    m_geometry->polyline(static_cast<std::uint32_t>(pts.size()), pts.data());
+}
+
+void OxaStreamGi::streamPolygonWcs(const KoGePoint3d* points, int count)
+{
+    if (!points || count < 3)
+        return;
+    applyColor();
+    KoGiSubEntityTraits& traits = m_draw->subEntityTraits();
+    const KoGiFillType fill = traits.fillType();
+    traits.setFillType(kKoGiFillAlways);
+    m_geometry->polygon(static_cast<std::uint32_t>(count), points);
+    traits.setFillType(fill);
+}
+
+void OxaStreamGi::streamArcWcs(const KoGeCircArc3d& arc)
+{
+    applyColor();
+    if (arc.isClosed())
+        m_geometry->circle(arc.center(), arc.radius(), arc.normal());
+    else
+    {
+        KoGeVector3d start = arc.refVec();
+        start.rotateBy(arc.startAng(), arc.normal());
+        m_geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start, arc.endAng() - arc.startAng());
+    }
+}
+
+void OxaStreamGi::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
+                                const KoGeVector3d& direction, double height, const std::wstring& string)
+{
+    applyColor();
+    m_geometry->text(position, normal, direction, height, 1.0, 0.0, string.c_str());
+}
+
+void OxaStreamGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return;
+    m_geometry->pushModelTransform(xform);
+    for (KoDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() == Kova::eOk)
+            stream(ent.object());
+    }
+    m_geometry->popModelTransform();
+}
+
+void OxaStreamGi::streamEntity(KoDbEntity* entity)
+{
+    // The host draws a plain entity itself, nested in the one being drawn.
+    if (auto* wd = dynamic_cast<KoGiWorldDraw*>(m_draw)) {
+        m_geometry->pushModelTransform(currentXform());
+        kohost::drawEntity(wd, entity);
+        m_geometry->popModelTransform();
+    } else {
+        OxaStreamKova::streamEntity(entity);
+    }
+}

@@ -1,0 +1,27 @@
+// The stream an entity draws through on screen and in plots: primitives go to the host's
+// draw context.
+#pragma once
+
+#include "OxaStreamKova.h"
+
+class KoGiCommonDraw;
+class KoGiGeometry;
+
+class OxaStreamGi : public OxaStreamKova {
+public:
+    OxaStreamGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* geometry);
+
+    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type, const KoGeVector3d* normal) override;
+    void streamPolygonWcs(const KoGePoint3d* points, int count) override;
+    void streamArcWcs(const KoGeCircArc3d& arc) override;
+    void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal, const KoGeVector3d& direction,
+                       double height, const std::wstring& string) override;
+    void streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform) override;
+    void streamEntity(KoDbEntity* entity) override;
+
+private:
+    void applyColor();
+
+    KoGiCommonDraw* m_draw;
+    KoGiGeometry* m_geometry;
+};

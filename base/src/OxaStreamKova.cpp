@@ -1,0 +1,336 @@
+#include "OxaStreamKova.h"
+
+#include "OxaDbEntity.h"
+#include "OxaDbUtils.h"
+#include "db/KoDbEntity.h"
+#include "gi/KoGiRecorder.h"
+
+#include <cstdlib>
+
+KORX_DEFINE(OxaStreamKova, KoRxObject)
+
+OxaStreamKova::OxaStreamKova(KoDbDatabase* db) : m_db(db), m_explodeType(Oxa::activeExplodeType()) {}
+
+OxaStreamKova::~OxaStreamKova() = default;
+
+Kova::ErrorStatus OxaStreamKova::stream(KoDbEntity* entity, bool pushProps)
+{
+    if (!entity)
+        return Kova::eNullObjectPointer;
+    if (pushProps)
+        pushProperties(entity);
+    if (OxaDbEntity* ent = OxaDbEntity::cast(entity)) {
+        pushEnt(ent);
+        ent->draw(this);
+        popEnt();
+    } else {
+        streamEntity(entity);
+    }
+    if (pushProps)
+        popProperties();
+    return Kova::eOk;
+}
+
+void OxaStreamKova::pushViewDir(const KoGeVector3d& dir)
+{
+    m_viewDirs.push_back(dir);
+}
+
+void OxaStreamKova::popViewDir()
+{
+    if (!m_viewDirs.empty())
+        m_viewDirs.pop_back();
+}
+
+KoGeVector3d OxaStreamKova::viewDir() const
+{
+    KoGeVector3d dir = m_viewDirs.empty() ? KoGeVector3d::kZAxis : m_viewDirs.back();
+    if (!m_insertXforms.empty())
+        dir = m_insertXforms.back().inverse() * dir;
+    return dir.isZeroLength() ? KoGeVector3d::kZAxis : dir.normal();
+}
+
+void OxaStreamKova::pushViewParams(OxaDbDispRepConfig* config)
+{
+    m_configs.push_back(config);
+}
+
+void OxaStreamKova::popViewParams()
+{
+    if (!m_configs.empty())
+        m_configs.pop_back();
+}
+
+OxaDbDispRepConfig* OxaStreamKova::viewParams() const
+{
+    return m_configs.empty() ? nullptr : m_configs.back();
+}
+
+void OxaStreamKova::pushEnt(OxaDbEntity* entity)
+{
+    m_ents.push_back(entity);
+}
+
+void OxaStreamKova::popEnt()
+{
+    if (!m_ents.empty())
+        m_ents.pop_back();
+}
+
+OxaDbEntity* OxaStreamKova::currentEnt() const
+{
+    return m_ents.empty() ? nullptr : m_ents.back();
+}
+
+OxaDbEntity* OxaStreamKova::topEnt() const
+{
+    return m_ents.empty() ? nullptr : m_ents.front();
+}
+
+bool OxaStreamKova::isDrawing(KoDbObjectId id) const
+{
+    if (id.isNull())
+        return false;
+    for (const OxaDbEntity* e : m_ents)
+        if (e && e->objectId() == id)
+            return true;
+    return false;
+}
+
+void OxaStreamKova::pushProperties(const KoDbEntity* entity)
+{
+    pushProperties(propertiesOf(entity));
+}
+
+OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
+{
+    OxaStreamProperties p;
+    if (entity) {
+        const std::wstring layer = entity->layer();
+        p.layer = layer.empty() ? L"0" : layer;
+        p.color = entity->color();
+        const std::wstring lt = entity->linetype();
+        p.linetype = lt.empty() ? L"ByLayer" : lt;
+        p.linetypeScale = entity->linetypeScale();
+        p.lineWeight = entity->lineWeight();
+    }
+    return p;
+}
+
+void OxaStreamKova::pushProperties(const OxaStreamProperties& props)
+{
+    m_props.push_back(props);
+}
+
+void OxaStreamKova::popProperties()
+{
+    if (!m_props.empty())
+        m_props.pop_back();
+}
+
+const OxaStreamProperties& OxaStreamKova::properties() const
+{
+    static const OxaStreamProperties kNone;
+    return m_props.empty() ? kNone : m_props.back();
+}
+
+void OxaStreamKova::pushColor(std::int16_t colorIndex)
+{
+    m_colors.push_back(colorIndex);
+}
+
+void OxaStreamKova::popColor()
+{
+    if (!m_colors.empty())
+        m_colors.pop_back();
+}
+
+std::int16_t OxaStreamKova::colorIndex() const
+{
+    return m_colors.empty() ? properties().color.colorIndex() : m_colors.back();
+}
+
+KoCmColor OxaStreamKova::color() const
+{
+    if (m_colors.empty())
+        return properties().color;
+    KoCmColor c;
+    c.setColorIndex(m_colors.back());
+    return c;
+}
+
+void OxaStreamKova::pushXform(const KoGeMatrix3d& xform)
+{
+    m_xforms.push_back(m_xforms.empty() ? xform : m_xforms.back() * xform);
+}
+
+void OxaStreamKova::popXform()
+{
+    if (!m_xforms.empty())
+        m_xforms.pop_back();
+}
+
+void OxaStreamKova::pushInsertXform(const KoGeMatrix3d& xform)
+{
+    m_insertXforms.push_back(xform);
+}
+
+void OxaStreamKova::popInsertXform()
+{
+    if (!m_insertXforms.empty())
+        m_insertXforms.pop_back();
+}
+
+KoGeMatrix3d OxaStreamKova::currentXform() const
+{
+    return m_xforms.empty() ? m_local : m_local * m_xforms.back();
+}
+
+bool OxaStreamKova::isBalanced() const
+{
+    return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_props.empty() && m_colors.empty() &&
+           m_xforms.empty() && m_insertXforms.empty();
+}
+
+void OxaStreamKova::line(const KoGePoint3d& from, const KoGePoint3d& to)
+{
+    const KoGeMatrix3d x = currentXform();
+    const KoGePoint3d pts[2] = {x * from, x * to};
+    streamWcs(pts, 2, false, kLine, nullptr);
+}
+
+void OxaStreamKova::polyline(const KoGePoint3d* points, int count, bool closed)
+{
+    if (!points || count < 2)
+        return;
+    const KoGeMatrix3d x = currentXform();
+    std::vector<KoGePoint3d> pts(points, points + count);
+    for (KoGePoint3d& p : pts)
+        p = x * p;
+    streamWcs(pts.data(), count, closed, count == 2 && !closed ? kLine : kPolyline, nullptr);
+}
+
+void OxaStreamKova::polygon(const std::vector<KoGePoint3d>& points)
+{
+    if (points.size() < 3)
+        return;
+    const KoGeMatrix3d x = currentXform();
+    std::vector<KoGePoint3d> pts(points);
+    for (KoGePoint3d& p : pts)
+        p = x * p;
+    streamPolygonWcs(pts.data(), static_cast<int>(pts.size()));
+}
+
+void OxaStreamKova::arc(const KoGeCircArc3d& a)
+{
+    KoGeCircArc3d w(a);
+    w.transformBy(currentXform());
+    streamArcWcs(w);
+}
+
+void OxaStreamKova::circle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal)
+{
+    if (radius <= 0)
+        return;
+    arc(KoGeCircArc3d(center, normal, radius));
+}
+
+void OxaStreamKova::text(const KoGePoint3d& position, const KoGeVector3d& direction, double height,
+                         const wchar_t* string)
+{
+    if (!string || !*string || height <= 0)
+        return;
+    const KoGeMatrix3d x = currentXform();
+    const KoGeVector3d dir = x * direction;
+    const KoGeVector3d normal = x * KoGeVector3d::kZAxis;
+    const double scale = (x * KoGeVector3d::kYAxis).length();
+    streamTextWcs(x * position, normal.isZeroLength() ? KoGeVector3d::kZAxis : normal.normal(),
+                  dir.isZeroLength() ? KoGeVector3d::kXAxis : dir.normal(), height * scale, string);
+}
+
+void OxaStreamKova::blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform)
+{
+    if (!blockId.isNull())
+        streamBlockRefWcs(blockId, currentXform() * xform);
+}
+
+void OxaStreamKova::streamWcs(const KoGePoint3d*, int, bool, EntType, const KoGeVector3d*) {}
+
+void OxaStreamKova::streamPolygonWcs(const KoGePoint3d*, int) {}
+
+void OxaStreamKova::streamArcWcs(const KoGeCircArc3d&) {}
+
+void OxaStreamKova::streamTextWcs(const KoGePoint3d&, const KoGeVector3d&, const KoGeVector3d&, double,
+                                  const std::wstring&)
+{
+}
+
+void OxaStreamKova::streamBlockRefWcs(KoDbObjectId, const KoGeMatrix3d&) {}
+
+void OxaStreamKova::streamEntity(KoDbEntity* entity)
+{
+    if (!entity)
+        return;
+    kohost::KoGiRecorder rec(kKoGiStandardDisplay, entity->database() ? entity->database() : m_db);
+    rec.draw(entity);
+    const KoGeMatrix3d x = currentXform();
+    for (const kohost::KoGiPrimitive& p : rec.recording()) {
+        std::vector<KoGePoint3d> pts(p.points);
+        for (KoGePoint3d& q : pts)
+            q = x * q;
+        const int n = static_cast<int>(pts.size());
+        switch (p.kind) {
+        case kohost::KoGiPrimitiveKind::Polyline:
+            if (n >= 2)
+                streamWcs(pts.data(), n, false, n == 2 ? kLine : kPolyline, nullptr);
+            break;
+        case kohost::KoGiPrimitiveKind::Polygon:
+            if (n >= 3) {
+                if (p.traits.fillType == kKoGiFillAlways)
+                    streamPolygonWcs(pts.data(), n);
+                else
+                    streamWcs(pts.data(), n, true, kPolyline, nullptr);
+            }
+            break;
+        case kohost::KoGiPrimitiveKind::Arc: {
+            KoGeCircArc3d a(p.arc);
+            a.transformBy(x);
+            streamArcWcs(a);
+            break;
+        }
+        case kohost::KoGiPrimitiveKind::Text:
+            streamTextWcs(x * p.text.position, (x * p.text.normal).normal(), (x * p.text.direction).normal(),
+                          p.text.height * (x * KoGeVector3d::kYAxis).length(), p.text.string);
+            break;
+        case kohost::KoGiPrimitiveKind::Shell:
+            // Each face as its closed outline (a negative count marks a hole, outlined too).
+            for (std::size_t i = 0; i < p.faces.size();) {
+                const std::int32_t count = std::abs(p.faces[i++]);
+                std::vector<KoGePoint3d> face;
+                for (std::int32_t k = 0; k < count && i < p.faces.size(); ++k, ++i)
+                    if (p.faces[i] >= 0 && p.faces[i] < n)
+                        face.push_back(pts[static_cast<std::size_t>(p.faces[i])]);
+                if (face.size() >= 2)
+                    streamWcs(face.data(), static_cast<int>(face.size()), face.size() > 2, kPolyline, nullptr);
+            }
+            break;
+        case kohost::KoGiPrimitiveKind::Mesh:
+            // The grid lines of its rows and columns.
+            if (p.rows * p.columns == static_cast<std::uint32_t>(n) && p.rows > 0 && p.columns > 0) {
+                for (std::uint32_t r = 0; r < p.rows; ++r)
+                    if (p.columns > 1)
+                        streamWcs(&pts[r * p.columns], static_cast<int>(p.columns), false, kPolyline, nullptr);
+                for (std::uint32_t c = 0; c < p.columns && p.rows > 1; ++c) {
+                    std::vector<KoGePoint3d> col;
+                    for (std::uint32_t r = 0; r < p.rows; ++r)
+                        col.push_back(pts[r * p.columns + c]);
+                    streamWcs(col.data(), static_cast<int>(col.size()), false, kPolyline, nullptr);
+                }
+            }
+            break;
+        case kohost::KoGiPrimitiveKind::Xline:
+        case kohost::KoGiPrimitiveKind::Ray:
+            break;
+        }
+    }
+}

@@ -1,0 +1,296 @@
+#include "OxaStreamObjExplode.h"
+
+#include "OxaDbEntity.h"
+#include "OxaDbUtils.h"
+#include "OxaExportToMorvikMappings.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbLinetypeTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbPolyline.h"
+#include "db/entities/KoDbSolid.h"
+#include "db/entities/KoDbText.h"
+#include "ge/KoGePoint2d.h"
+
+#include <cmath>
+
+KORX_DEFINE(OxaStreamObjExplode, OxaStreamKova)
+
+// A recorded entity with the properties it is to get in the drawing that receives it.
+struct OxaStreamObjExplode::Pending {
+    KoDbEntity* entity;
+    OxaStreamProperties props;
+};
+
+namespace {
+
+constexpr double kFlat = 1e-9;
+
+bool isFlat(const KoGePoint3d* pts, int n)
+{
+    for (int i = 1; i < n; ++i)
+        if (std::fabs(pts[i].z - pts[0].z) > kFlat)
+            return false;
+    return true;
+}
+
+// The x axis of a plane's object coordinate system (the host's arbitrary-axis rule).
+KoGeVector3d ocsXAxis(const KoGeVector3d& normal)
+{
+    return KoGeMatrix3d::planeToWorld(normal) * KoGeVector3d::kXAxis;
+}
+
+} // namespace
+
+OxaStreamObjExplode::OxaStreamObjExplode(KoDbDatabase* db, OxaEntityPtrArray* entities,
+                                         OxaExportToMorvikMappings* mapping)
+    : OxaStreamKova(db), m_entities(entities), m_mapping(mapping)
+{
+    // An explode is never for the screen.
+    if (explodeType() == 0)
+        setExplodeType(2);
+}
+
+OxaStreamObjExplode::~OxaStreamObjExplode()
+{
+    resetEntArrays();
+}
+
+void OxaStreamObjExplode::resetEntArrays()
+{
+    // The list is what the stream still owns: entities a caller took out of it are theirs.
+    if (m_entities) {
+        for (KoDbEntity* e : *m_entities)
+            if (e && e->objectId().isNull())
+                delete e;
+        m_entities->setLogicalLength(0);
+    }
+    m_pending.clear();
+    m_objectProps.reset();
+}
+
+KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
+{
+    if (m_mapping && m_mapping->isInitialized(false))
+        return m_mapping->getDstDatabase();
+    return database();
+}
+
+void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
+{
+    if (!entity)
+        return;
+    Pending p{entity, properties()};
+    if (ownProperties) {
+        p.props = propertiesOf(entity);
+    } else {
+        p.props.color = color();
+    }
+    m_pending.push_back(p);
+    if (m_entities)
+        m_entities->append(entity);
+}
+
+void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbDatabase* target, bool byBlock) const
+{
+    if (byBlock) {
+        e->setLayer(target->layerZero());
+        KoCmColor c;
+        c.setColorIndex(0);
+        e->setColor(c);
+        e->setLinetype(target->byBlockLinetype());
+        e->setLineWeight(KoDb::kLnWtByBlock);
+        e->setLinetypeScale(1.0);
+        return;
+    }
+    KoDbObjectId layer = Oxa::getLayerId(p.props.layer.c_str(), target);
+    e->setLayer(layer.isNull() ? target->layerZero() : layer);
+    e->setColor(p.props.color);
+    KoDbObjectId lt = Oxa::nameToSymbolId(KoDbLinetypeTableRecord::desc(), p.props.linetype.c_str(), target);
+    e->setLinetype(lt.isNull() ? target->byLayerLinetype() : lt);
+    e->setLinetypeScale(p.props.linetypeScale);
+    e->setLineWeight(p.props.lineWeight);
+}
+
+void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
+{
+    if (!db || !m_entities)
+        return;
+    for (const Pending& p : m_pending)
+        if (m_entities->contains(p.entity))
+            applyProperties(p.entity, p, db, false);
+}
+
+Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block,
+                                                                                 KoDbObjectIdArray& collectedRefs,
+                                                                                 KoDbDatabase*& db)
+{
+    KoDbDatabase* target = block.isNull() ? targetDatabase() : block.database();
+    if (!target)
+        return Kova::eInvalidInput;
+    db = target;
+    KoDbBlockTableRecord* rec = nullptr;
+    KoDbObjectId recId = block;
+    const bool ownBlock = block.isNull();
+    if (ownBlock) {
+        if (Kova::ErrorStatus es = Oxa::defineNewAnonymousBlock(target, rec, recId))
+            return es;
+    } else if (Kova::ErrorStatus es = kodbOpenObject(rec, recId, KoDb::kForWrite)) {
+        return es;
+    }
+    // The entities of the list, with the properties they were recorded with.
+    std::vector<Pending> pending;
+    if (m_entities) {
+        for (KoDbEntity* e : *m_entities) {
+            if (!e || !e->objectId().isNull())
+                continue;
+            Pending p{e, properties()};
+            for (const Pending& q : m_pending)
+                if (q.entity == e)
+                    p = q;
+            pending.push_back(p);
+        }
+        m_entities->setLogicalLength(0);
+    }
+    m_pending.clear();
+    Kova::ErrorStatus result = Kova::eOk;
+    for (Pending& p : pending) {
+        applyProperties(p.entity, p, target, ownBlock && m_maintainProps);
+        KoDbObjectId id;
+        if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
+            delete p.entity;
+            result = es;
+            continue;
+        }
+        if (KoDbBlockReference::cast(p.entity))
+            collectedRefs.append(id);
+        p.entity->close();
+    }
+    rec->close();
+    if (ownBlock) {
+        // One reference to the object's block, with the object's properties.
+        auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
+        Pending p{ref, m_objectProps ? *m_objectProps : properties()};
+        applyProperties(ref, p, target, false);
+        m_pending.push_back(p);
+        if (m_entities)
+            m_entities->append(ref);
+        block = recId;
+    }
+    return result;
+}
+
+void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType,
+                                    const KoGeVector3d*)
+{
+    if (!points || count < 2)
+        return;
+    if (count == 2 && !closed) {
+        record(new KoDbLine(points[0], points[1]));
+        return;
+    }
+    if (isFlat(points, count)) {
+        auto* pl = new KoDbPolyline();
+        for (int i = 0; i < count; ++i)
+            pl->addVertexAt(static_cast<unsigned>(i), KoGePoint2d(points[i].x, points[i].y));
+        pl->setElevation(points[0].z);
+        pl->setClosed(closed);
+        record(pl);
+        return;
+    }
+    KoGePoint3dArray pts;
+    for (int i = 0; i < count; ++i)
+        pts.append(points[i]);
+    record(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed));
+}
+
+void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
+{
+    if (!points || count < 3)
+        return;
+    if (count == 3) {
+        record(new KoDbSolid(points[0], points[1], points[2]));
+        return;
+    }
+    // A solid's corners run 0, 1, 3, 2; a larger area is cut into a fan of quadrilaterals.
+    for (int i = 1; i + 1 < count; i += 2) {
+        if (i + 2 < count)
+            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]));
+        else
+            record(new KoDbSolid(points[0], points[i], points[i + 1]));
+    }
+}
+
+void OxaStreamObjExplode::streamArcWcs(const KoGeCircArc3d& arc)
+{
+    if (arc.radius() <= 0)
+        return;
+    const KoGeVector3d n = arc.normal();
+    if (arc.isClosed()) {
+        record(new KoDbCircle(arc.center(), n, arc.radius()));
+        return;
+    }
+    const KoGeVector3d x = ocsXAxis(n);
+    const KoGeVector3d y = n.crossProduct(x);
+    KoGeVector3d s = arc.refVec();
+    s.rotateBy(arc.startAng(), n);
+    const double start = std::atan2(s.dotProduct(y), s.dotProduct(x));
+    record(new KoDbArc(arc.center(), n, arc.radius(), start, start + (arc.endAng() - arc.startAng())));
+}
+
+void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
+                                        const KoGeVector3d& direction, double height, const std::wstring& string)
+{
+    const KoGeVector3d x = ocsXAxis(normal);
+    const KoGeVector3d y = normal.crossProduct(x);
+    auto* t = new KoDbText(KoGePoint3d::kOrigin, string.c_str(), height,
+                           std::atan2(direction.dotProduct(y), direction.dotProduct(x)));
+    if (!(normal - KoGeVector3d::kZAxis).isZeroLength())
+        t->setNormal(normal);
+    t->setPosition(position);
+    record(t);
+}
+
+void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
+{
+    KoDbObjectId block = blockId;
+    if (m_mapping && m_mapping->isInitialized(false) && blockId.database() == m_mapping->getSrcDatabase()) {
+        block = m_mapping->findDstId(blockId);
+        if (block.isNull())
+            return;
+    }
+    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, block);
+    ref->setBlockTransform(xform);
+    record(ref);
+}
+
+void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
+{
+    if (!entity)
+        return;
+    KoDbEntity* copy = nullptr;
+    if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy)
+        record(copy, true);
+}
+
+Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps)
+{
+    // A product entity that the drawn one shows is kept whole, to be exploded in its turn.
+    if (entity && topEnt() && OxaDbEntity::cast(entity)) {
+        KoDbEntity* copy = nullptr;
+        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy) {
+            if (!pushProps)
+                copy->setPropertiesFrom(entity);
+            record(copy, true);
+        }
+        return Kova::eOk;
+    }
+    if (entity && !topEnt())
+        m_objectProps = propertiesOf(entity);
+    return OxaStreamKova::stream(entity, pushProps);
+}

@@ -1,0 +1,154 @@
+// What product entities show: by view direction, by the view's display configuration, and on
+// screen versus exploded.
+#include "om_fixture.h"
+
+#include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbWall.h"
+#include "OxaDispRepMgr.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbText.h"
+#include "ge/KoGeExtents3d.h"
+
+#include <functional>
+
+namespace {
+
+using namespace omtest;
+using Kind = kohost::KoGiPrimitiveKind;
+
+struct ViewCase {
+    const char* name;
+    std::function<KoDbEntity*()> make;
+    KoGeVector3d dir;
+    const wchar_t* config; // the drawing's default configuration; null: the drawing has none
+    int polylines, arcs, texts;
+    double height; // how far the graphics reach up
+    int screenOnly; // primitives of the screen that an explode leaves out
+};
+
+KoDbEntity* wall() { return new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5); }
+KoDbEntity* column() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.4, 0.3, 3.0); }
+KoDbEntity* roundColumn() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.5, 0, 3.0); }
+
+// 16 hatch lines fit a 4 long, 0.2 wide wall at 0.25 spacing.
+const ViewCase kViews[] = {
+    {"WallFromTopIsPlan", wall, {0, 0, 1}, nullptr, 4 + 16 + 3, 0, 0, 0, 3},
+    {"WallFromFrontIsBox", wall, {0, -1, 0}, nullptr, 6, 0, 0, 2.5, 0},
+    {"WallFromIsoIsBox", wall, {1, -1, 1}, L"Standard", 6, 0, 0, 2.5, 0},
+    {"WallUnderPlanConfigIsPlanFromFront", wall, {0, -1, 0}, L"Plan", 4 + 16 + 3, 0, 0, 0, 3},
+    {"WallUnderModelConfigIsBoxFromTop", wall, {0, 0, 1}, L"Model", 6, 0, 0, 2.5, 0},
+    {"WallSideUnderElevationConfig", wall, {1, 0, 0}, L"Elevation", 1, 0, 0, 2.5, 0},
+    {"ColumnFromTop", column, {0, 0, 1}, nullptr, 3, 0, 1, 0, 1},
+    {"ColumnFromLeftIsBox", column, {-1, 0, 0}, nullptr, 6, 0, 0, 3.0, 0},
+    {"RoundColumnFromTop", roundColumn, {0, 0, 1}, nullptr, 2, 1, 1, 0, 1},
+    {"RoundColumnFromBackIsModel", roundColumn, {0, 1, 0}, nullptr, 4, 2, 0, 3.0, 0},
+};
+
+class Display : public OmTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(Display, ShowsTheRepresentationOfTheViewAndLeavesScreenPartsOutOfAnExplode)
+{
+    const ViewCase& c = GetParam();
+    if (c.config) {
+        OxaDictDispRepConfig dict(db(), true);
+        KoDbObjectId cfg;
+        ASSERT_EQ(dict.getAt(c.config, cfg), Kova::eOk);
+        ASSERT_EQ(OxaDispRepMgr(db()).setDefaultViewConfigId(cfg), Kova::eOk);
+    }
+    const KoDbObjectId id = add(c.make());
+    const kohost::KoGiRecording rec = drawFrom(id, c.dir);
+    auto n = kinds(rec);
+    EXPECT_EQ(n[Kind::Polyline], c.polylines);
+    EXPECT_EQ(n[Kind::Arc], c.arcs);
+    EXPECT_EQ(n[Kind::Text], c.texts);
+    const KoGeExtents3d ext = kohost::extentsOf(rec);
+    EXPECT_NEAR(ext.maxPoint().z - ext.minPoint().z, c.height, 1e-9);
+
+    // Exploded for the same view the graphics are plain entities, without the screen parts.
+    if (c.dir.z == 1 && !c.config) {
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        KoRxObjectArray parts;
+        ASSERT_EQ(ent->explode(parts), Kova::eOk);
+        EXPECT_EQ(parts.length(), static_cast<int>(rec.size()) - c.screenOnly);
+        int texts = 0;
+        for (KoRxObject* o : parts) {
+            auto* e = KoDbEntity::cast(o);
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(OxaDbEntity::cast(e));
+            EXPECT_EQ(e->layer(), L"0");
+            texts += KoDbText::cast(e) != nullptr;
+            delete o;
+        }
+        EXPECT_EQ(texts, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Display, ::testing::ValuesIn(kViews),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OmTest, AViewportOwnConfigurationWinsOverTheDefaultAndCanBeRemoved)
+{
+    OxaDictDispRepConfig dict(db(), true);
+    KoDbObjectId plan, standard;
+    ASSERT_EQ(dict.getAt(L"Plan", plan), Kova::eOk);
+    ASSERT_EQ(dict.getAt(L"standard", standard), Kova::eOk);
+    OxaDispRepMgr mgr(db());
+    EXPECT_EQ(mgr.defaultViewConfigId(), standard);
+
+    // Any object may stand for the viewport: the configuration lives in its extended data.
+    const KoDbObjectId vp = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    KoDbObjectId got;
+    EXPECT_EQ(mgr.getViewConfigId(vp, got), Kova::eNotApplicable);
+    EXPECT_EQ(mgr.viewConfigIdFor(vp), standard);
+    ASSERT_EQ(mgr.setViewConfigId(vp, plan), Kova::eOk);
+    ASSERT_EQ(mgr.getViewConfigId(vp, got), Kova::eOk);
+    EXPECT_EQ(got, plan);
+
+    // Drawn for that viewport from the front, the wall shows its plan.
+    const KoDbObjectId w = add(wall());
+    kohost::KoGiRecorder rec(kKoGiStandardDisplay, db());
+    kohost::KoGiViewFrame front;
+    front.setFromDirection(KoGePoint3d::kOrigin, KoGeVector3d(0, -1, 0), 0, 20, 20);
+    rec.setView(front);
+    rec.setViewportObjectId(vp);
+    {
+        KoDbObjectPointer<KoDbEntity> ent(w, KoDb::kForRead);
+        rec.draw(ent.object());
+    }
+    const KoGeExtents3d ext = kohost::extentsOf(rec.recording());
+    EXPECT_EQ(ext.maxPoint().z, 0.0);
+
+    ASSERT_EQ(mgr.setViewConfigId(vp, KoDbObjectId()), Kova::eOk);
+    EXPECT_EQ(mgr.getViewConfigId(vp, got), Kova::eNotApplicable);
+    KoDbObjectPointer<KoDbObject> o(vp, KoDb::kForRead);
+    resbuf* xd = o->xData(L"OXAGUIBASE");
+    EXPECT_EQ(xd, nullptr);
+    koutRelRb(xd);
+}
+
+TEST_F(OmTest, AnObjectReferenceShowsItsEntityPlacedAndStopsAtItself)
+{
+    const KoDbObjectId w = add(wall());
+    auto* ref = new OxaDbEntRef(w, KoGeMatrix3d::translation(KoGeVector3d(0, 10, 0)));
+    const KoDbObjectId r = add(ref);
+    const kohost::KoGiRecording shown = drawFrom(r, KoGeVector3d::kZAxis);
+    ASSERT_EQ(shown.size(), drawFrom(w, KoGeVector3d::kZAxis).size());
+    const KoGeExtents3d ext = kohost::extentsOf(shown);
+    EXPECT_NEAR(ext.minPoint().y, 10 - 0.1, 1e-9);
+
+    // A reference to a reference to itself draws once around and stops.
+    auto* outer = new OxaDbEntRef(r, KoGeMatrix3d::kIdentity);
+    const KoDbObjectId o = add(outer);
+    {
+        KoDbObjectPointer<OxaDbEntRef> inner(r, KoDb::kForWrite);
+        EXPECT_EQ(inner->setReferencedId(r), Kova::eInvalidInput);
+        ASSERT_EQ(inner->setReferencedId(o), Kova::eOk);
+    }
+    EXPECT_TRUE(drawFrom(o, KoGeVector3d::kZAxis).empty());
+    KoDbObjectPointer<OxaDbEntRef> inner(r, KoDb::kForRead);
+    EXPECT_EQ(inner->referencedId(), o);
+}
+
+} // namespace
