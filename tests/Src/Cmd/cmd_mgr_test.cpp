@@ -267,6 +267,29 @@ TEST_F(CmdMgrTest, NumberingStopsBeforeTheIdentifiersWrap)
     menus.destroy(menu);
 }
 
+TEST_F(CmdMgrTest, AMenuThatUsedEveryIdentifierIsLeftInTheOrderItWasBuilt)
+{
+    // Sorting moves items through a fresh identifier; with none left nothing can move, and
+    // the sort must give up rather than try the same move again and again.
+    namespace W = OxaMenuWeightEx;
+    std::vector<ModelMenus::Spec> many = {{1, L"Late", W::make(1, 3)}, {2, L"Early", W::make(1, 1)}};
+    const int room = 0x10000 - OxaUiCmdMgr::kFirstItemId;
+    for (int i = 2; i < room; ++i)
+        many.push_back({static_cast<UINT>(i + 1), L"Item"});
+    FakeCmd* cmd = add({KoDbEntity::desc()}, many);
+    CMenu* menu = mgr.buildPopUpMenu(KoDbEntity::desc(), KoDbObjectIdArray());
+    ASSERT_NE(menu, nullptr);
+    const auto& items = menus.items(menu);
+    ASSERT_EQ(items.size(), static_cast<size_t>(room));
+    EXPECT_EQ(items[0].text, L"Late");
+    EXPECT_EQ(items[1].text, L"Early");
+    ASSERT_TRUE(mgr.onCommand(items[1].id));
+    EXPECT_EQ(cmd->chosen.back(), 2u);
+    ASSERT_TRUE(mgr.onCommand(items.back().id));
+    EXPECT_EQ(cmd->chosen.back(), static_cast<unsigned int>(room));
+    menus.destroy(menu);
+}
+
 TEST_F(CmdMgrTest, PlatformMenusGiveNoItemsToCopy)
 {
     OxaUiCmdMenuOps::setCurrent(nullptr);
