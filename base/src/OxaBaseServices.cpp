@@ -2,6 +2,7 @@
 
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
+#include "OxaBaseCommands.h"
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
@@ -64,12 +65,15 @@ OxaBaseServices::OxaBaseServices()
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
+    OxaBaseCommands::registerCommands();
 }
 
 OxaBaseServices::~OxaBaseServices()
 {
-    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown()) {
         koedEditor()->removeReactor(m_reactor.get());
+        OxaBaseCommands::unRegisterCommands();
+    }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }
 

@@ -33,6 +33,22 @@ TEST_F(KeywordMenuTest, HostKeywordStringSkipsItemsThatAreNoKeywordEntries)
     EXPECT_EQ(m.keyWordsMessage(), L"P/Q/rotate");
 }
 
+TEST_F(KeywordMenuTest, HostKeywordStringKeepsLocalAndGlobalKeywordsPaired)
+{
+    // The host pairs the lists by position: an item missing one keyword must not shift the rest.
+    OxaUiMenu noGlobal;
+    noGlobal.addItem(L"A", L"", 0);
+    noGlobal.addItem(L"B", L"Y", 0);
+    EXPECT_EQ(noGlobal.keyWords(), L"A B _ A Y");
+    OxaUiMenu noLocal;
+    noLocal.addItem(L"|Only a menu text", L"X", 0);
+    noLocal.addItem(L"B", L"Y", 0);
+    EXPECT_EQ(noLocal.keyWords(), L"B _ Y");
+    OxaUiMenu onlyGlobals;
+    onlyGlobals.addItem(L"", L"X", 0);
+    EXPECT_EQ(onlyGlobals.keyWords(), L" _");
+}
+
 TEST_F(KeywordMenuTest, MenusWithoutKeywordEntries)
 {
     OxaUiMenu none;
