@@ -6,6 +6,7 @@
 #include "OxaBaseUtils.h"
 #include "OxaRxClassDecorator.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbViewport.h"
 
@@ -92,6 +93,28 @@ Kova::ErrorStatus OxaAppEditorServicesKova::collectPaperSpaceBlkEnts(const KoDbB
         else
             overallSeen = true;
     });
+}
+
+bool OxaAppEditorServicesKova::editorIsUndoing(KoDbDatabase* db)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    OxaDocumentDataOxaCore* data = hub && doc ? hub->getDocumentData(doc) : nullptr;
+    return data && data->undoCommandActive();
+}
+
+bool OxaAppEditorServicesKova::isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db)
+{
+    KoApDocument* doc = curDoc();
+    KoApLongTransactionManager* mgr = koapLongTransactionManagerPtr();
+    if (!doc || !mgr)
+        return false;
+    KoDbObjectId id = mgr->currentLongTransactionFor(doc);
+    if (id.isNull())
+        return false;
+    transId = id;
+    db = doc->database();
+    return true;
 }
 
 void OxaAppEditorServicesKova::addExplodedEntity(const KoDbObjectId& id)

@@ -27,4 +27,9 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     // Entities that cannot be opened are skipped as well.
     Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
                                                KoDbObjectIdArray& viewports, bool skipErased) override;
+
+    // The drawing's document runs an undo or redo command, or a point prompt took its undo keyword.
+    bool editorIsUndoing(KoDbDatabase* db) override;
+    // The current document's long transaction, when one runs.
+    bool isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db) override;
 };

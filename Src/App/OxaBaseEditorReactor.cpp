@@ -1,27 +1,70 @@
 #include "App/OxaBaseEditorReactor.h"
 
+#include "App/OxaBaseLongTransactionReactor.h"
+#include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
 #include "KoResbuf.h"
+#include "KoText.h"
+#include "OxaAppDictionary.h"
+#include "OxaAppEditorServices.h"
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaCgGraphMgr.h"
+#include "OxaDatabaseData.h"
+#include "OxaDbRefRestoreMgr.h"
+#include "OxaDispRepMgr.h"
+#include "OxaGripManager.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
+#include "OxaRmCString.h"
+#include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
+#include "Utils/OxauDialogs.h"
+#include "Utils/OxauVariables.h"
+#include "ap/KoApApp.h"
 #include "ap/KoApDocManager.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbTransactionManager.h"
 #include "ed/KoEdCommandLine.h"
-#include "ed/KoEdSysVars.h"
+#include "ed/KoEdFileDialog.h"
+#include "ed/KoutPrintf.h"
+#include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsView.h"
+#include "osx/OxaContributingApps.h"
+#include "osx/OxaUiTaskDialog.h"
+#include "win/CWnd.h"
 
+#include <cmath>
+#include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
 using Flag = bool OxaDocumentDataOxaCore::*;
 
-// What a command's start marks in its document's data; the first row naming the command wins.
+// What a start does beyond its flags.
+enum class Extra { kNone, kRefEdit, kOrbit, kAudit, kPlot };
+
+// The commands whose start marks their document's data. Names are the host's global names,
+// compared exactly; no name is in two rows.
 struct CommandRow {
     std::initializer_list<const wchar_t*> names;
     std::initializer_list<Flag> flags;
+    Extra extra = Extra::kNone;
 };
 
 const CommandRow kCommandRows[] = {
@@ -40,17 +83,17 @@ const CommandRow kCommandRows[] = {
       L"OXAWALLCLEANUPI", L"OXAWALLREVERSE"},
      {&OxaDocumentDataOxaCore::m_trimExtendActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"GRIP_MOVE", L"GRIP_MIRROR", L"GRIP_SCALE", L"GRIP_ROTATE"}, {&OxaDocumentDataOxaCore::m_gripActive}},
-    {{L"REFEDIT", L"REFCLOSE"}, {&OxaDocumentDataOxaCore::m_refEditActive}},
-    {{L"3DORBIT"}, {&OxaDocumentDataOxaCore::m_orbitActive}},
-    {{L"AUDIT"}, {&OxaDocumentDataOxaCore::m_auditActive}},
+    {{L"REFEDIT", L"REFCLOSE"}, {&OxaDocumentDataOxaCore::m_refEditActive}, Extra::kRefEdit},
+    {{L"3DORBIT"}, {&OxaDocumentDataOxaCore::m_orbitActive}, Extra::kOrbit},
+    {{L"AUDIT"}, {&OxaDocumentDataOxaCore::m_auditActive}, Extra::kAudit},
     {{L"ERASE"}, {&OxaDocumentDataOxaCore::m_eraseActive}},
     {{L"DIMLINEAR"}, {&OxaDocumentDataOxaCore::m_dimLinearActive}},
-    {{L"PLOT"}, {&OxaDocumentDataOxaCore::m_plotActive}},
+    {{L"PLOT"}, {&OxaDocumentDataOxaCore::m_plotActive}, Extra::kPlot},
     {{L"UCS"}, {&OxaDocumentDataOxaCore::m_ucsActive}},
 };
 
-// What any end of a command clears; explode and render stay until their own normal end.
-const Flag kClearedAtEnd[] = {
+// What any end of a command clears; the explode and render marks and the view direction stay.
+const Flag kCommandFlags[] = {
     &OxaDocumentDataOxaCore::m_plotActive,
     &OxaDocumentDataOxaCore::m_gripActive,
     &OxaDocumentDataOxaCore::m_gripStretchActive,
@@ -74,10 +117,34 @@ const Flag kClearedAtEnd[] = {
     &OxaDocumentDataOxaCore::m_stretchActive,
 };
 
-OxaDocumentDataOxaCore* currentData()
+const wchar_t* const kOrbitFamily[] = {L"3DORBIT", L"3DFORBIT", L"3DCORBIT", L"3DORBITTRANSPARENT",
+                                       L"3DZOOM",  L"NAVSWHEEL"};
+const wchar_t* const kRenderExpressions[] = {L"(C:RENDER)", L"(C:3DSOUT)", L"(C:RMAT)",  L"(C:MATLIB)",
+                                             L"(C:LIGHT)",  L"(C:FOG)",    L"(C:SETUV)", L"(C:DRENDER)"};
+const wchar_t* const kViewdirVarName = L"VIEWDIR";
+const wchar_t* const kTaskDialogFile = L"/OxaUiWindows;component/TaskDialogs.xaml";
+constexpr int kCmdActiveScript = 4;
+
+// The normalised view direction just before the host changes it; zero once a real change was
+// handled.
+KoGeVector3d gCachedViewdir;
+
+bool same(const wchar_t* a, const wchar_t* b)
+{
+    return a && b && std::wcscmp(a, b) == 0;
+}
+
+template <class List> bool isOneOf(const wchar_t* name, const List& names)
+{
+    for (const wchar_t* n : names)
+        if (same(name, n))
+            return true;
+    return false;
+}
+
+OxaDocumentDataOxaCore* documentData(KoApDocument* doc)
 {
     OxaCoreServices* hub = OxaCoreServices::service();
-    KoApDocument* doc = curDoc();
     return hub && doc ? hub->getDocumentData(doc) : nullptr;
 }
 
@@ -87,66 +154,512 @@ OxaDatabaseDataOxaCore* drawingData(KoDbDatabase* db)
     return hub && db ? hub->getDatabaseData(db) : nullptr;
 }
 
-bool same(const wchar_t* a, const wchar_t* b)
+OxaDatabaseDataOxaBase* baseData(const KoDbDatabase* db)
 {
-    return a && b && std::wcscmp(a, b) == 0;
+    OxaBaseServices* base = OxaBaseServices::service();
+    return base && db ? base->getDatabaseData(db) : nullptr;
 }
 
-// The host's pick-first set as object ids; empty when there is none.
-void readPickfirst(KoDbObjectIdArray& ids)
+KoDbDatabase* workingDatabase()
 {
-    ids.removeAll();
-    resbuf* set = nullptr;
-    if (koedSSGetFirst(nullptr, &set) != KoRes::kNorm || !set)
+    return kodbHostApplicationServices()->workingDatabase();
+}
+
+KoApDocument* currentDocumentWithDrawing()
+{
+    KoApDocument* doc = curDoc();
+    return doc && doc->database() ? doc : nullptr;
+}
+
+// VIEWDIR as a point; zero when it cannot be read.
+KoGeVector3d readViewdir()
+{
+    KoGePoint3d p(0, 0, 0);
+    if (Oxau::getSysVar(kViewdirVarName, p) != Kova::eOk)
+        p = KoGePoint3d(0, 0, 0);
+    return p.asVector();
+}
+
+// A direction of the current user coordinate system in world coordinates.
+KoGeVector3d ucsToWcs(const KoGeVector3d& v)
+{
+    resbuf from{}, to{};
+    from.restype = KoRt::kShort;
+    from.resval.rint = 1;
+    to.restype = KoRt::kShort;
+    to.resval.rint = 0;
+    kods_point in = {v.x, v.y, v.z};
+    kods_point out = {v.x, v.y, v.z};
+    if (koedTrans(in, &from, &to, 1, out) != KoRes::kNorm)
+        return v;
+    return KoGeVector3d(out[0], out[1], out[2]);
+}
+
+// A layout is current: tiles off and the paper-space viewport current.
+bool isPaperSpace(KoDbDatabase* db)
+{
+    int tilemode = 1, cvport = 0;
+    if (Oxau::getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
+        return false;
+    return Oxau::getSysVar(L"CVPORT", cvport, db) == Kova::eOk && cvport == 1;
+}
+
+int currentViewportNumber()
+{
+    int cvport = 0;
+    if (Oxau::getSysVar(L"CVPORT", cvport) != Kova::eOk)
+        return 0;
+    return cvport;
+}
+
+std::vector<bool> commandFlags(const OxaDocumentDataOxaCore& data)
+{
+    std::vector<bool> flags;
+    for (Flag f : kCommandFlags)
+        flags.push_back(data.*f);
+    return flags;
+}
+
+void setCommandFlags(OxaDocumentDataOxaCore& data, const std::vector<bool>& flags)
+{
+    size_t i = 0;
+    for (Flag f : kCommandFlags)
+        data.*f = i < flags.size() && flags[i++];
+}
+
+void sendChangeNotification(KoDbDatabase* db, const wchar_t* key)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (base && base->notificationMgr())
+        base->notificationMgr()->sendChangeNotification(db, key, false, true);
+}
+
+void commandEndCallback()
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (OxaAppEditorServices* services = base ? base->editorServices() : nullptr)
+        services->commandEndCallback();
+}
+
+// A numbered text of the module, printed as text (a per-cent sign in it stays a per-cent sign).
+void printMessage(unsigned number)
+{
+    OxaRmCString text;
+    text.LoadString(GetOxaCoreAppName(), number);
+    koutPrintf(L"%s", text.GetString());
+}
+
+void showTaskDialog(const wchar_t* file, const wchar_t* id, VuHostTaskDialogCallback callback)
+{
+    OxaUiTaskDialog dialog(OxaRmCString(GetOxaCoreAppName()), KovaGetCurrentDwgView());
+    if (callback)
+        dialog.setCallBack(callback);
+    dialog.loadFromFile(file, id, nullptr, 0, true);
+}
+
+bool taskDialogHyperlinkCallback(IVuHostActiveTaskDialog*, VuHostTaskDialogEventArgs* args, std::int64_t)
+{
+    if (!args || args->getNotification() != VuHostTaskDialogEventArgs::kHyperlinkClicked)
+        return false;
+    Oxau::showHtmlHelpTopic(args->getHyperLink());
+    return true;
+}
+
+// The application identifier stamped into the drawings this edition saves.
+constexpr GUID kMainEditionAppId = {
+    0x6f78a1c3, 0x52d4, 0x4e07, {0x9b, 0x21, 0x3c, 0x5e, 0x80, 0x4a, 0x17, 0xd2}};
+
+bool sameGuid(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+void saveAppIdIntoDwg(KoDbDatabase* db, const GUID& app)
+{
+    GUID owner{};
+    kodbGetOwnerAppGuid(db, owner);
+    if (sameGuid(owner, GUID{})) {
+        kodbSetOwnerAppGuid(db, app);
         return;
-    std::int32_t n = 0;
-    koedSSLength(set->resval.rlname, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        kods_name ename = {0, 0};
-        KoDbObjectId id;
-        if (koedSSName(set->resval.rlname, i, ename) == KoRes::kNorm &&
-            kodbGetObjectId(id, ename) == Kova::eOk)
-            ids.append(id);
     }
-    koedSSFree(set->resval.rlname);
-    koutRelRb(set);
+    if (sameGuid(owner, app))
+        return;
+    std::vector<GUID> apps;
+    kodbGetContributingApps(db, apps);
+    for (const GUID& g : apps)
+        if (sameGuid(g, app))
+            return;
+    kodbSetContributingApp(db, app);
+}
+
+void eraseExplodedEntities(const KoDbObjectIdArray& ids)
+{
+    KoDbTransactionManager* tm = kodbTransactionManagerPtr();
+    if (!tm)
+        return;
+    tm->startTransaction();
+    for (const KoDbObjectId& id : ids) {
+        KoDbObject* obj = nullptr;
+        Kova::ErrorStatus es = tm->getObject(obj, id, KoDb::kForWrite);
+        if (es == Kova::eOk)
+            es = obj->erase();
+        if (es != Kova::eOk)
+            Oxa::rxErrorMsg(es);
+    }
+    tm->endTransaction();
+}
+
+// This host keeps the pick-first set when PICKFIRST is toggled: it is emptied directly.
+void clearPickfirst()
+{
+    koedSSSetFirst(nullptr, nullptr);
+}
+
+// A block inserted from another drawing takes this drawing's insertion units.
+void applyPendingInsertionUnits(KoDbDatabase* db)
+{
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    if (!bd || !bd->m_pendingInsUnits)
+        return;
+    KoDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, KoDb::kForRead) == Kova::eOk) {
+        KoDbBlockTableRecord* rec = nullptr;
+        if (table->getAt(bd->m_pendingInsBlockName.c_str(), rec, KoDb::kForWrite) == Kova::eOk) {
+            int insunits = 0;
+            if (Oxau::getSysVar(L"INSUNITS", insunits, db) == Kova::eOk)
+                rec->setBlockInsertUnits(static_cast<std::int16_t>(insunits));
+            rec->close();
+        }
+        table->close();
+    }
+    bd->m_pendingInsUnits = false;
+}
+
+// Render modes 0, 2 and 3 draw without shading; the others shade.
+bool shades(int renderMode)
+{
+    return renderMode != 0 && renderMode != 2 && renderMode != 3;
 }
 
 } // namespace
 
-OxaBaseEditorReactor::OxaBaseEditorReactor()
+int OxaRecoverHook::callBack(KoDbDatabase* db)
+{
+    if (OxaDatabaseDataOxaBase* bd = baseData(db)) {
+        bd->resetAuditFlags();
+        bd->setRecoverActive(true);
+        // Held across the commands that run before the drawing is open.
+        if (OxaObjRelGraph* graph = bd->objRelGraph())
+            graph->pushSuppressNotification(true);
+    }
+    return 0;
+}
+
+OxaBaseEditorReactor::OxaBaseEditorReactor() : m_recoverHook(std::make_unique<OxaRecoverHook>())
 {
     koedEditor()->addReactor(this);
+    m_recoverRegistration.registerCallBack(m_recoverHook.get());
+    OxaCommandStackReactorProgressiveUpdate::registerReactor();
 }
 
 OxaBaseEditorReactor::~OxaBaseEditorReactor()
 {
+    m_recoverRegistration.removeCallBack();
+    m_recoverHook.reset();
     if (OxaCore::hostAlive())
         koedEditor()->removeReactor(this);
+    OxaCommandStackReactorProgressiveUpdate::unRegisterReactor();
 }
 
-double OxaBaseEditorReactor::viewSize()
+// ---- commands ----
+
+void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
 {
-    resbuf rb{};
-    if (koedGetVar(L"VIEWSIZE", &rb) == KoRes::kNorm && rb.restype == KoRt::kReal)
-        m_viewSize = rb.resval.rreal;
-    return m_viewSize;
+    KoApDocument* doc = curDoc();
+    if (!doc)
+        return;
+    std::vector<Level>& levels = m_levels[doc];
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    Level level;
+    if (data) {
+        if (!m_lispActive)
+            data->updateKovaMenu();
+        // A first command: what an earlier document at this address left is no concern.
+        if (++data->m_commandLevel == 1)
+            levels.clear();
+        level.outerFlags = commandFlags(*data);
+    }
+    KoDbDatabase* db = workingDatabase();
+    if (!db) {
+        levels.push_back(level);
+        return;
+    }
+    level.db = db;
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    if (bd)
+        bd->clearStartLists();
+
+    if (same(cmdStr, L"ZOOM")) {
+        double size = 0;
+        if (Oxau::getSysVar(L"VIEWSIZE", size) == Kova::eOk)
+            m_viewSize = size;
+    } else if (same(cmdStr, L"QSELECT")) {
+        OxaAppEditorServices::setActiveXOptimisation(true);
+    } else if (same(cmdStr, L"3DORBIT")) {
+        // Kept also without data: the end compares against it in any case.
+        m_renderModeAtOrbitStart = getCurrentRenderMode();
+    }
+    for (const CommandRow& row : kCommandRows) {
+        if (!isOneOf(cmdStr, row.names))
+            continue;
+        if (!data || (row.extra == Extra::kAudit && !bd))
+            break;
+        if (row.extra == Extra::kPlot) {
+            if (isPaperSpace(db))
+                break;
+            KoGeVector3d dir = ucsToWcs(readViewdir());
+            data->m_viewDir[0] = dir.x;
+            data->m_viewDir[1] = dir.y;
+            data->m_viewDir[2] = dir.z;
+        }
+        for (Flag f : row.flags)
+            data->*f = true;
+        OxaObjRelGraph* graph = bd ? bd->objRelGraph() : nullptr;
+        if (row.extra == Extra::kRefEdit) {
+            if (graph) {
+                graph->pushSuppressNotification();
+                level.notificationsSuppressed = true;
+            }
+            if (base)
+                base->setDisableAnchorUpdate(true);
+        } else if (row.extra == Extra::kAudit) {
+            bd->resetAuditFlags();
+            if (graph) {
+                graph->pushSuppressNotification();
+                level.notificationsSuppressed = true;
+            }
+        }
+        break;
+    }
+
+    if (OxaCgGraphMgr* regen = bd ? bd->regenMgr() : nullptr) {
+        regen->pushSuppressRegen();
+        level.regenSuspended = true;
+    }
+    // This host keeps no visual styles: a viewport's style never opens, so orbiting always
+    // draws without hatching.
+    if (isOneOf(cmdStr, kOrbitFamily)) {
+        if (OxaDispRepMgr* disp = base ? base->dispRepMgr(db) : nullptr) {
+            disp->setDisableHatch(true);
+            m_hatchSuspendedForOrbit = true;
+        }
+    }
+    levels.push_back(level);
 }
 
-void OxaBaseEditorReactor::staticInitialDwgFileOpenComplete(KoDbDatabase* db)
+void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
 {
-    if (OxaDatabaseDataOxaCore* data = drawingData(db))
-        data->m_openHandled = true;
+    KoApDocument* doc = currentDocumentWithDrawing();
+    if (!doc)
+        return;
+    KoDbDatabase* db = doc->database();
+    if (OxaDocumentDataOxaCore* data = documentData(doc)) {
+        data->m_explodeActive = false;
+        broadcastMessageForCommandEnded(db, cmdStr);
+        if (same(cmdStr, L"EXPLODE") && !data->explodedEntities().isEmpty())
+            eraseExplodedEntities(data->explodedEntities());
+        if (data->m_clearSelectionAtEnd)
+            clearPickfirst();
+    }
+    if (same(cmdStr, L"3DORBIT") && shades(getCurrentRenderMode()) != shades(m_renderModeAtOrbitStart)) {
+        OxaDatabaseDataOxaBase* bd = baseData(workingDatabase());
+        if (OxaObjRelGraph* graph = bd ? bd->objRelGraph() : nullptr)
+            graph->regenAllOxaEntities(true, false);
+    }
+    commonCommandEndedCleanup(cmdStr);
+
+    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaDbRefRestoreMgr* restore = base ? base->restoreMgr() : nullptr;
+    if (!data || !restore)
+        return;
+    if (data->commandLevel() == 0) {
+        OxaDbRefRestoreContext* ctx = restore->restoreContext();
+        if (ctx && ctx->type() == 8)
+            restore->popRestoreContext(true);
+        ctx = restore->restoreContext();
+        if (ctx && ctx->type() != 1)
+            restore->clearRestoreContext();
+    }
+    if (same(cmdStr, L"INSERT") || same(cmdStr, L"-INSERT"))
+        applyPendingInsertionUnits(workingDatabase());
 }
 
-void OxaBaseEditorReactor::staticDxfInComplete(KoDbDatabase* db)
+void OxaBaseEditorReactor::commandCancelled(const wchar_t* cmdStr)
 {
-    if (OxaDatabaseDataOxaCore* data = drawingData(db))
-        data->m_dxfInHandled = true;
+    commonCommandEndedCleanup(cmdStr);
+    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (data && base && base->restoreMgr() && data->commandLevel() == 0)
+        base->restoreMgr()->clearRestoreContext();
+}
+
+void OxaBaseEditorReactor::commandFailed(const wchar_t* cmdStr)
+{
+    commandCancelled(cmdStr);
+}
+
+void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
+{
+    KoApDocument* doc = currentDocumentWithDrawing();
+    if (!doc)
+        return;
+    KoDbDatabase* docDb = doc->database();
+    // The level this command's start left; none when the reactor came while it ran.
+    Level level;
+    bool started = false;
+    auto found = m_levels.find(doc);
+    if (found != m_levels.end() && !found->second.empty()) {
+        level = found->second.back();
+        found->second.pop_back();
+        started = true;
+    }
+    const bool commandLeft = found != m_levels.end() && !found->second.empty();
+    if (found != m_levels.end() && found->second.empty())
+        m_levels.erase(found);
+
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (same(cmdStr, L"STRETCH") && base && base->gripManager())
+        base->gripManager()->cleanoutStretchEntitiesForDatabase(docDb);
+    commandEndCallback();
+    if (data) {
+        if (!m_lispActive)
+            data->updateKovaMenu();
+        data->m_stretchActive = false;
+        if (data->m_commandLevel > 0)
+            --data->m_commandLevel;
+    }
+
+    KoDbDatabase* db = workingDatabase();
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    OxaObjRelGraph* graph = bd ? bd->objRelGraph() : nullptr;
+    if (bd) {
+        if (graph) {
+            if (same(cmdStr, L"AUDIT") || same(cmdStr, L"REFCLOSE") || same(cmdStr, L"REFEDIT")) {
+                // Only what this command's start pushed: a pop without a push would end the
+                // suppression of a command still running.
+                if (!started || level.notificationsSuppressed)
+                    graph->popSuppressNotification();
+                if (base)
+                    base->setDisableAnchorUpdate(false);
+                bd->m_geoRefreshIds.clear();
+            }
+            // Leftovers of commands are dropped once none runs; a command still running keeps
+            // its suppression.
+            if (!commandLeft)
+                graph->safetyResetSuppressNotificationStack();
+            graph->clearCommandFlags();
+        }
+        bd->clearEndLists();
+    }
+
+    wchar_t* running = nullptr;
+    if (koedGetCommandForDocument(curDoc(), running) == Kova::eOk) {
+        if (running && !*running && graph)
+            graph->fireDelayedUpdates();
+        koutDelBuffer(running);
+    }
+
+    if (!(m_refOperationActive && (!data || data->commandLevel() > 0))) {
+        m_pendingRefDbs.removeAll();
+        m_pendingRefNames.RemoveAll();
+    }
+    m_dwgInActive = false;
+    if (OxaCoreServices* hub = OxaCoreServices::service(); hub && hub->longTransactionReactor())
+        hub->longTransactionReactor()->setCloningActive(false);
+    if (same(cmdStr, L"ZOOM")) {
+        double size = 0;
+        if (Oxau::getSysVar(L"VIEWSIZE", size) == Kova::eOk &&
+            std::fabs(size - m_viewSize) > KoGeContext::gTol.equalPoint())
+            m_viewSize = size;
+    }
+    if (same(cmdStr, L"QSELECT"))
+        OxaAppEditorServices::setActiveXOptimisation(false);
+
+    OxaCgGraphMgr* regen = nullptr;
+    if (!started)
+        regen = bd ? bd->regenMgr() : nullptr;
+    else if (level.regenSuspended && base)
+        regen = base->regenMgr(level.db);
+    if (regen) {
+        regen->popSuppressRegen();
+        regen->regenTouchedEntities();
+    }
+
+    if (data) {
+        data->explodedEntities().removeAll();
+        // A nested command (transparent, or run by another) gives the command around it its
+        // own marks back.
+        if (commandLeft && started && !level.outerFlags.empty())
+            setCommandFlags(*data, level.outerFlags);
+        else
+            setCommandFlags(*data, {});
+    }
+}
+
+void broadcastMessageForCommandEnded(KoDbDatabase* db, const wchar_t* cmdStr)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaAppEditorServices* services = base ? base->editorServices() : nullptr;
+    int event = 0;
+    if (services && services->editorIsUndoing(db) &&
+        (same(cmdStr, L"U") || same(cmdStr, L"UNDO") || same(cmdStr, L"REDO") || same(cmdStr, L"MREDO")))
+        event = 1;
+    if (same(cmdStr, L"REFCLOSE") && services) {
+        KoDbObjectId transId;
+        KoDbDatabase* transDb = nullptr;
+        if (!services->isLongTransactionInProgress(transId, transDb))
+            event = 2;
+    }
+    if (event == 0)
+        return;
+    for (OxaAppNol* app : OxaAppDictionary::getApps())
+        if (app)
+            app->updateOnXrefEvents(db, event);
+}
+
+// ---- drawings ----
+
+void OxaBaseEditorReactor::beginDwgOpen(const wchar_t*)
+{
+    m_dwgInActive = true;
+}
+
+void OxaBaseEditorReactor::dwgFileOpened(KoDbDatabase* db, const wchar_t*)
+{
+    m_dwgInActive = false;
+    if (OxaDatabaseDataOxaBase* bd = baseData(db)) {
+        bd->m_drawingOpened = true;
+        if (bd->recoverActive()) {
+            bd->setRecoverActive(false);
+            if (OxaObjRelGraph* graph = bd->objRelGraph())
+                graph->popSuppressNotification(true);
+        }
+    }
+}
+
+void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase*)
+{
+    m_pendingRefDbs.removeAll();
+    m_pendingRefNames.RemoveAll();
+    m_dwgInActive = false;
 }
 
 void OxaBaseEditorReactor::initialDwgFileOpenComplete(KoDbDatabase* db)
 {
+    m_dwgInActive = false;
     staticInitialDwgFileOpenComplete(db);
 }
 
@@ -155,71 +668,230 @@ void OxaBaseEditorReactor::dxfInComplete(KoDbDatabase* db)
     staticDxfInComplete(db);
 }
 
-void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
+void OxaBaseEditorReactor::staticInitialDwgFileOpenComplete(KoDbDatabase* db)
 {
-    OxaDocumentDataOxaCore* data = currentData();
-    if (!data)
-        return;
-    data->updateKovaMenu();
-    ++data->m_commandLevel;
-    if (same(cmdStr, L"ZOOM"))
-        viewSize();
-    for (const CommandRow& row : kCommandRows)
-        for (const wchar_t* name : row.names)
-            if (same(cmdStr, name)) {
-                for (Flag f : row.flags)
-                    data->*f = true;
-                return;
-            }
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    if (doc && doc->database() == db && bd && bd->m_fileVersion != OxaDatabaseDataOxaBase::currentFileVersion)
+        nonCurrentVersionWarningAndInformation(db, bd->m_fileVersion);
+    if (OxaDatabaseDataOxaCore* data = drawingData(db))
+        data->m_openHandled = true;
 }
 
-void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
+void OxaBaseEditorReactor::staticDxfInComplete(KoDbDatabase* db)
 {
-    if (OxaDocumentDataOxaCore* data = currentData()) {
-        if (same(cmdStr, L"EXPLODE"))
-            data->m_explodeActive = false;
-        if (data->m_clearSelectionAtEnd)
-            koedSSSetFirst(nullptr, nullptr);
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    if (bd && bd->m_fileVersion != OxaDatabaseDataOxaBase::currentFileVersion)
+        nonCurrentVersionWarningAndInformation(db, bd->m_fileVersion);
+    if (OxaDatabaseDataOxaCore* data = drawingData(db))
+        data->m_dxfInHandled = true;
+}
+
+void OxaBaseEditorReactor::nonCurrentVersionWarningAndInformation(KoDbDatabase* db, std::uint16_t version)
+{
+    // Warnings are never silenced on this platform.
+    if (koedIsInBackgroundMode() || version == OxaDatabaseDataOxaBase::currentFileVersion)
+        return;
+    OxaDatabaseDataOxaBase* bd = baseData(db);
+    const bool partial = bd && bd->m_openedPartially;
+    struct Choice {
+        const wchar_t* dialog;
+        unsigned messages[3];
+        bool help;
+    };
+    const bool older = version < OxaDatabaseDataOxaBase::currentFileVersion;
+    const Choice choice =
+        older ? (partial ? Choice{L"OxaUiBase.PreviousVersionPartialOpen", {12068, 12069}, false}
+                         : Choice{L"OxaUiBase.PreviousVersionOpen", {12064, 12065, 12066}, false})
+              : (partial ? Choice{L"OxaUiBase.NewerVersionPartialOpen", {12070, 12075}, false}
+                         : Choice{L"OxaUiBase.NewerVersionOpen", {12071, 12072}, true});
+    int cmdActive = 0;
+    Oxau::getSysVar(L"CMDACTIVE", cmdActive);
+    if (!(cmdActive & kCmdActiveScript)) {
+        showTaskDialog(kTaskDialogFile, choice.dialog, choice.help ? &taskDialogHyperlinkCallback : nullptr);
+        return;
     }
-    commonCommandEndedCleanup(cmdStr);
+    // A script runs: no dialog may wait for the user.
+    const wchar_t* const separators[] = {L"\n\n", L"\n", L"\n"};
+    size_t i = 0;
+    for (unsigned number : choice.messages) {
+        if (!number)
+            break;
+        printMessage(number);
+        koutPrintf(L"%s", separators[i++]);
+    }
 }
 
-void OxaBaseEditorReactor::commandCancelled(const wchar_t* cmdStr)
+void OxaBaseEditorReactor::beginSave(KoDbDatabase* db, const wchar_t*)
 {
-    commonCommandEndedCleanup(cmdStr);
+    if (db)
+        saveAppIdIntoDwg(db, kMainEditionAppId);
 }
 
-void OxaBaseEditorReactor::commandFailed(const wchar_t* cmdStr)
+void OxaBaseEditorReactor::endDeepClone(KoDbIdMapping& idMap)
 {
-    commonCommandEndedCleanup(cmdStr);
-}
-
-void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t*)
-{
-    OxaDocumentDataOxaCore* data = currentData();
-    if (!data)
+    const int context = idMap.deepCloneContext();
+    if (context != KoDb::kDcInsert && context != KoDb::kDcInsertCopy && context != KoDb::kDcXrefBind &&
+        context != KoDb::kDcXrefInsert)
         return;
-    data->updateKovaMenu();
-    if (data->m_commandLevel > 0)
-        --data->m_commandLevel;
-    data->explodedEntities().removeAll();
-    for (Flag f : kClearedAtEnd)
-        data->*f = false;
+    OxaDatabaseDataOxaBase* bd = baseData(idMap.destDb());
+    if (bd && bd->m_mixedVersions)
+        showTaskDialog(L"/OxaUiWindows;Component/TaskDialogs.xaml", L"OxaUiBase.MixedVersion", nullptr);
+}
+
+// ---- editor state ----
+
+void OxaBaseEditorReactor::sysVarWillChange(const wchar_t* varName)
+{
+    if (!varName || std::towupper(varName[0]) != L'V' || !same(varName, kViewdirVarName))
+        return;
+    gCachedViewdir = readViewdir().normal(KoGeContext::gTol);
+}
+
+void OxaBaseEditorReactor::sysVarChanged(const wchar_t* varName, bool success)
+{
+    if (!success || !varName)
+        return;
+    OxaBaseServices* base = OxaBaseServices::service();
+    switch (std::towupper(varName[0])) {
+    case L'C':
+        if (same(varName, L"CVPORT") || same(varName, L"CANNOSCALE")) {
+            if (KoApDocument* doc = currentDocumentWithDrawing())
+                sendChangeNotification(doc->database(), same(varName, L"CVPORT")
+                                                            ? L"OXADISPLAY|CONFIGSETONOBJ"
+                                                            : L"OXADBVARSDWGSETUP|CANNOSCALE");
+        }
+        break;
+    case L'G':
+        if ((same(varName, L"GRIPHOVER") || same(varName, L"GRIPHOT")) && base && base->gripManager()) {
+            int value = 0;
+            if (Oxau::getSysVar(varName, value) != Kova::eOk)
+                break;
+            if (same(varName, L"GRIPHOVER"))
+                base->gripManager()->setHoverGripColor(value);
+            else
+                base->gripManager()->setHotGripColor(value);
+        }
+        break;
+    case L'V':
+        if (same(varName, kViewdirVarName)) {
+            KoGsView* view = kogsGetGsView(currentViewportNumber(), false);
+            if (!view)
+                break;
+            KoGeVector3d dir = readViewdir().normal(KoGeContext::gTol);
+            if (dir.isEqualTo(gCachedViewdir, KoGeContext::gTol))
+                break;
+            gCachedViewdir = KoGeVector3d();
+            view->invalidateCachedViewportGeometry();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OxaBaseEditorReactor::layoutSwitched(const wchar_t*)
+{
+    KoApDocument* doc = currentDocumentWithDrawing();
+    if (!doc)
+        return;
+    for (const wchar_t* key :
+         {L"OXADISPLAY|CONFIGSETONOBJ", L"OXADBVARSDWGSETUP|DWGSCALE", L"OXADBVARSDWGSETUP|VPSCALE"})
+        sendChangeNotification(doc->database(), key);
+}
+
+void OxaBaseEditorReactor::viewChanged()
+{
+    if (!m_hatchSuspendedForOrbit)
+        return;
+    m_hatchSuspendedForOrbit = false;
+    OxaBaseServices* base = OxaBaseServices::service();
+    KoDbDatabase* db = workingDatabase();
+    if (OxaDispRepMgr* disp = base && db ? base->dispRepMgr(db) : nullptr)
+        disp->setDisableHatch(false);
+}
+
+double OxaBaseEditorReactor::viewSize() const
+{
+    double size = 0;
+    return Oxau::getSysVar(L"VIEWSIZE", size) == Kova::eOk ? size : m_viewSize;
+}
+
+int OxaBaseEditorReactor::getCurrentRenderMode() const
+{
+    KoGsView* view = kogsGetGsView(currentViewportNumber(), false);
+    return view ? static_cast<int>(view->mode()) : 0;
 }
 
 void OxaBaseEditorReactor::pickfirstModified()
 {
-    OxaDocumentDataOxaCore* data = currentData();
-    if (!data || data->m_renderActive)
+    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    if (m_pickfirstGuard || !data || data->m_renderActive)
         return;
-    // The array commands change the set as they run; what they leave is read at their end.
+    // The array commands change the set as they run.
     wchar_t* names = nullptr;
     if (koedGetCommandForDocument(curDoc(), names) == Kova::eOk && names) {
-        const std::wstring running(names);
+        std::wstring running(names);
         koutDelBuffer(names);
         const std::wstring innermost = running.substr(running.rfind(L'\'') + 1);
-        if (innermost == L"-ARRAY" || innermost == L"ARRAY" || innermost == L"ARRAYCLASSIC")
-            return;
+        for (const wchar_t* array : {L"-ARRAY", L"ARRAY", L"ARRAYCLASSIC"})
+            if (kohost::equalsNoCase(innermost, array))
+                return;
     }
-    readPickfirst(data->pickfirstIds());
+    KoDbObjectIdArray& recorded = data->pickfirstIds();
+    recorded.removeAll();
+    KoDbObjectIdArray ids;
+    resbuf* set = nullptr;
+    if (koedSSGetFirst(nullptr, &set) == KoRes::kNorm && set) {
+        std::int32_t n = 0;
+        koedSSLength(set->resval.rlname, &n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            kods_name ename = {0, 0};
+            KoDbObjectId id;
+            // The set is read up to the first member that is no object.
+            if (koedSSName(set->resval.rlname, i, ename) != KoRes::kNorm ||
+                kodbGetObjectId(id, ename) != Kova::eOk)
+                break;
+            ids.append(id);
+        }
+        koedSSFree(set->resval.rlname);
+        koutRelRb(set);
+    }
+    recorded = ids;
+}
+
+void OxaBaseEditorReactor::lispWillStart(const wchar_t* firstLine)
+{
+    m_lispActive = true;
+    if (!isOneOf(firstLine, kRenderExpressions))
+        return;
+    KoGeVector3d viewdir = readViewdir();
+    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    if (!data)
+        return;
+    data->updateKovaMenu();
+    data->m_renderActive = true;
+    KoGeVector3d dir = ucsToWcs(viewdir);
+    data->m_viewDir[0] = dir.x;
+    data->m_viewDir[1] = dir.y;
+    data->m_viewDir[2] = dir.z;
+}
+
+void OxaBaseEditorReactor::lispEnded()
+{
+    if (OxaDocumentDataOxaCore* data = documentData(curDoc())) {
+        data->updateKovaMenu();
+        data->m_renderActive = false;
+    }
+    m_lispActive = false;
+}
+
+void OxaBaseEditorReactor::lispCancelled()
+{
+    lispEnded();
+}
+
+void OxaBaseEditorReactor::modelessOperationEnded(const wchar_t*)
+{
+    commandEndCallback();
 }

@@ -1,12 +1,31 @@
-// The module's editor reactor: keeps the current document's data in step with the commands
-// that run (their flags and nesting level) and with the pick-first set. Attaches itself to the
-// host editor while it lives.
+// The module's editor reactor: brackets every host command (the document's command flags and
+// level, regeneration of the add-on objects suspended while it runs, the relationship graph's
+// held-back updates sent once no command is left), follows drawings being opened, imported,
+// repaired and saved, and follows the editor's state: variables, layouts, views, the
+// pick-first set and script expressions. One lives as long as the services hub.
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "OxaRmCStringArray.h"
+#include "db/KoDbRecover.h"
 #include "ed/KoEditor.h"
+#include "ge/KoArray.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class KoApDocument;
 class KoDbDatabase;
+class KoDbIdMapping;
+
+// Hears the host repair a damaged drawing: the repair is an audit, and the drawing's relations
+// stay quiet until the drawing is open.
+class OXACORE_EXPORT OxaRecoverHook : public KoDbRecover {
+public:
+    int callBack(KoDbDatabase* db) override;
+};
 
 class OXACORE_EXPORT OxaBaseEditorReactor : public KoEditorReactor {
 public:
@@ -15,25 +34,79 @@ public:
     OxaBaseEditorReactor(const OxaBaseEditorReactor&) = delete;
     OxaBaseEditorReactor& operator=(const OxaBaseEditorReactor&) = delete;
 
-    // The work after a drawing was opened in its document / after a DXF import; each marks
-    // the drawing's data as handled.
-    static void staticInitialDwgFileOpenComplete(KoDbDatabase* db);
-    static void staticDxfInComplete(KoDbDatabase* db);
-
-    // VIEWSIZE now, or the value read last when the variable cannot be read.
-    double viewSize();
-
+    // Commands.
     void commandWillStart(const wchar_t* cmdStr) override;
     void commandEnded(const wchar_t* cmdStr) override;
     void commandCancelled(const wchar_t* cmdStr) override;
     void commandFailed(const wchar_t* cmdStr) override;
-    void pickfirstModified() override;
+
+    // Drawings.
+    void beginDwgOpen(const wchar_t* fileName) override;
+    void dwgFileOpened(KoDbDatabase* db, const wchar_t* fileName) override;
+    void endDwgOpen(const wchar_t* fileName, KoDbDatabase* db) override;
     void initialDwgFileOpenComplete(KoDbDatabase* db) override;
     void dxfInComplete(KoDbDatabase* db) override;
+    void beginSave(KoDbDatabase* db, const wchar_t* intendedName) override;
+    void endDeepClone(KoDbIdMapping& idMap) override;
+    // The work after a drawing was opened in its document / after a DXF import (also run by
+    // the application's drawing start); each marks the drawing's data as handled.
+    static void staticInitialDwgFileOpenComplete(KoDbDatabase* db);
+    static void staticDxfInComplete(KoDbDatabase* db);
+    // Tells the user that the drawing was saved by another file version of the product.
+    static void nonCurrentVersionWarningAndInformation(KoDbDatabase* db, std::uint16_t version);
+
+    // Editor state.
+    void sysVarWillChange(const wchar_t* varName) override;
+    void sysVarChanged(const wchar_t* varName, bool success) override;
+    void layoutSwitched(const wchar_t* newLayoutName) override;
+    void viewChanged() override;
+    void pickfirstModified() override;
+    void lispWillStart(const wchar_t* firstLine) override;
+    void lispEnded() override;
+    void lispCancelled() override;
+    void modelessOperationEnded(const wchar_t* contextStr) override;
+
+    // VIEWSIZE now, or the value kept from the last ZOOM when it cannot be read.
+    double viewSize() const;
+    // The render mode of the current viewport's graphics view; 0 without one.
+    int getCurrentRenderMode() const;
+    bool lispIsActive() const { return m_lispActive; }
+    bool dwgInIsActive() const { return m_dwgInActive; }
+
+    // Drawings and names gathered while a reference operation runs.
+    KoArray<void*>& pendingReferenceDatabases() { return m_pendingRefDbs; }
+    OxaRmCStringArray& pendingReferenceNames() { return m_pendingRefNames; }
+    bool referenceOperationActive() const { return m_refOperationActive; }
+    void setReferenceOperationActive(bool on) { m_refOperationActive = on; }
 
 private:
+    // What one running command left for its end: where it suspended regeneration, whether it
+    // held back notifications, and the flags of the command around it.
+    struct Level {
+        KoDbDatabase* db = nullptr;
+        bool regenSuspended = false;
+        bool notificationsSuppressed = false;
+        std::vector<bool> outerFlags;
+    };
+
     // The end steps every way a command ends shares.
     void commonCommandEndedCleanup(const wchar_t* cmdStr);
 
+    bool m_lispActive = false;
+    bool m_dwgInActive = false;
+    KoArray<void*> m_pendingRefDbs{0, 8};
+    OxaRmCStringArray m_pendingRefNames;
+    bool m_refOperationActive = false;
+    bool m_hatchSuspendedForOrbit = false;
     double m_viewSize = 0.0;
+    KoDbRecoverCallBack m_recoverRegistration;
+    std::unique_ptr<OxaRecoverHook> m_recoverHook;
+    bool m_pickfirstGuard = false;
+    int m_renderModeAtOrbitStart = 0;
+    // The running commands of each document, outermost first.
+    std::map<KoApDocument*, std::vector<Level>> m_levels;
 };
+
+// After a command ended: tells the product applications of reference work that was undone,
+// and of a reference edit closed without a long transaction.
+OXACORE_EXPORT void broadcastMessageForCommandEnded(KoDbDatabase* db, const wchar_t* cmdStr);

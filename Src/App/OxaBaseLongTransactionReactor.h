@@ -11,4 +11,11 @@ public:
     ~OxaBaseLongTransactionReactor() override;
     OxaBaseLongTransactionReactor(const OxaBaseLongTransactionReactor&) = delete;
     OxaBaseLongTransactionReactor& operator=(const OxaBaseLongTransactionReactor&) = delete;
+
+    // Set while objects are cloned into a reference edit; every command end clears it.
+    bool cloningActive() const { return m_cloningActive; }
+    void setCloningActive(bool on) { m_cloningActive = on; }
+
+private:
+    bool m_cloningActive = false;
 };

@@ -1,6 +1,7 @@
-// Follows one document's input requests: remembers the last completed selection and whether
-// the last point request ended with its undo keyword, and marks the coordinate-system
-// command's object option in the document's data. Owned by the document's data.
+// Follows one document's input requests: remembers the last completed selection, whether the
+// last point request ended with its undo keyword and whether the coordinate-system command took
+// its object option; lets queued change notifications out when the editor is idle. Owned by
+// the document's data.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -22,14 +23,16 @@ public:
     void getLastSelSet(KoDbObjectIdArray& ids) const;
     bool isUndoing() const { return m_undoing; }
 
-    void beginGetPoint(const KoGePoint3d* pointIn, const wchar_t* prompt, int initGetFlags,
-                       const wchar_t* keywords) override;
     void endGetPoint(int returnStatus, const KoGePoint3d& pointOut, const wchar_t*& keyword) override;
+    void beginGetKeyword(const wchar_t* prompt, int initGetFlags, const wchar_t* keywords) override;
     void endGetKeyword(int returnStatus, const wchar_t*& keyword) override;
     void endSSGet(int returnStatus, const KoArray<KoDbObjectId>& ss) override;
+    void beginQuiescentState() override;
 
 private:
-    KoApDocument* m_doc;
     KoDbObjectIdArray m_lastSelSet;
     bool m_undoing = false;
+    KoApDocument* m_doc;
+    // The manager it was added to: removed from that one even if the document's changes.
+    class KoEdInputPointManager* m_mgr = nullptr;
 };

@@ -227,10 +227,10 @@ bool OxaUiCmdMgr::removeMenuItem(CMenu* menu, unsigned int item, unsigned int fl
     return false;
 }
 
-void OxaUiCmdMgr::moveMenuItem(CMenu* dst, CMenu* src, int position)
+bool OxaUiCmdMgr::moveMenuItem(CMenu* dst, CMenu* src, int position)
 {
     if (!dst || !src || position < 0)
-        return;
+        return false;
     const UINT pos = static_cast<UINT>(position);
     const UINT oldId = ops().itemId(src, position);
     const UINT state = ops().itemState(src, pos, MF_BYPOSITION);
@@ -243,19 +243,24 @@ void OxaUiCmdMgr::moveMenuItem(CMenu* dst, CMenu* src, int position)
     appendMenuItem(dst, src, position, rec ? rec->cmd : nullptr, rec ? rec->app : nullptr);
     const int after = ops().itemCount(dst);
     if (after <= before)
-        return; // nothing was appended: leave the item where it is
+        return false; // nothing was appended: leave the item where it is
+    const bool removed = ops().remove(src, pos, MF_BYPOSITION) != FALSE;
     // Removing from the same menu shifts the appended item one place up.
-    ops().remove(src, pos, MF_BYPOSITION);
     const int moved = ops().itemCount(dst) - 1;
-    if (length > 0) {
-        // The item keeps its identifier, so its existing record still applies.
+    // The item keeps its identifier, so its existing record still applies. When the source
+    // keeps it, the copy goes again; a copy that will not go leads to the same record.
+    if (length > 0 && (removed || !ops().remove(dst, static_cast<UINT>(moved), MF_BYPOSITION)))
         ops().modify(dst, static_cast<UINT>(moved), MF_BYPOSITION | (state & kCopiedState), oldId, text);
+    else if (!removed)
+        ops().remove(dst, static_cast<UINT>(moved), MF_BYPOSITION);
+    if (length > 0) {
         if (!wasExhausted && m_nextId != newId) {
             m_items.erase(newId);
             m_nextId = newId;
         }
         m_idsExhausted = wasExhausted;
     }
+    return removed;
 }
 
 void OxaUiCmdMgr::inplaceSortSection(CMenu* menu, int section)
@@ -263,9 +268,9 @@ void OxaUiCmdMgr::inplaceSortSection(CMenu* menu, int section)
     const int count = ops().itemCount(menu);
     int pos = 0;
     for (int k = 0; k < count; ++k) {
-        if (OxaMenuWeightEx::section(OxaMenuWeightEx::getWeight(menu, static_cast<UINT>(pos), true)) == section)
-            moveMenuItem(menu, menu, pos);
-        else
+        // An item that cannot move stays, and the next one is looked at.
+        if (OxaMenuWeightEx::section(OxaMenuWeightEx::getWeight(menu, static_cast<UINT>(pos), true)) != section ||
+            !moveMenuItem(menu, menu, pos))
             ++pos;
     }
 }
@@ -282,7 +287,9 @@ void OxaUiCmdMgr::inplaceSortWeight(CMenu* menu, int section)
             const OxaMenuWeight b = OxaMenuWeightEx::getWeight(menu, static_cast<UINT>(pos + 1), true);
             if (OxaMenuWeightEx::section(a) == section && OxaMenuWeightEx::section(b) == section &&
                 OxaMenuWeightEx::order(b) < OxaMenuWeightEx::order(a)) {
-                moveMenuItem(menu, menu, pos);
+                // The same pair would come up again at once: leave the section as it is.
+                if (!moveMenuItem(menu, menu, pos))
+                    return;
                 moved = true;
                 break;
             }
@@ -297,9 +304,9 @@ void OxaUiCmdMgr::cleanupDuplicates(CMenu* menu)
     if (!menu)
         return;
     for (int pos = 0; pos + 1 < ops().itemCount(menu);) {
-        if (isSeparatorItem(menu, pos) && isSeparatorItem(menu, pos + 1))
-            ops().remove(menu, static_cast<UINT>(pos), MF_BYPOSITION);
-        else
+        // A separator the menu will not give up is stepped over.
+        if (!isSeparatorItem(menu, pos) || !isSeparatorItem(menu, pos + 1) ||
+            !ops().remove(menu, static_cast<UINT>(pos), MF_BYPOSITION))
             ++pos;
     }
     if (ops().itemCount(menu) > 0 && isSeparatorItem(menu, 0))

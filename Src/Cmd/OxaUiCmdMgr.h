@@ -74,7 +74,8 @@ public:
     // By position (MF_BYPOSITION) or by the identifier a command object gave the item; with
     // owner, only that object's item, as command objects number their items independently.
     bool removeMenuItem(CMenu* menu, unsigned int item, unsigned int flags, const OxaUiCmd* owner = nullptr);
-    void moveMenuItem(CMenu* dst, CMenu* src, int position);
+    // False when the item could not be moved (no identifier left, or the menu refused it).
+    bool moveMenuItem(CMenu* dst, CMenu* src, int position);
     void reorganizeMenu(CMenu* menu);
     void inplaceSortSection(CMenu* menu, int section);
     void inplaceSortWeight(CMenu* menu, int section);

@@ -25,3 +25,12 @@ Kova::ErrorStatus OxaRolloverPointMonitorMgr::unregisterMonitor(KoEdInputPointMo
     m_monitors.erase(it);
     return Kova::eOk;
 }
+
+Kova::ErrorStatus OxaRolloverPointMonitorMgr::getParticipatingMonitors(
+    std::vector<std::pair<KoEdInputPointMonitor*, OxaRolloverPointMonitorData>>& monitors) const
+{
+    monitors.clear();
+    for (const Entry& e : m_monitors)
+        monitors.emplace_back(e.monitor, OxaRolloverPointMonitorData{e.priority, e.flag});
+    return monitors.empty() ? Kova::eNotApplicable : Kova::eOk;
+}

@@ -5,9 +5,20 @@
 #include "App/OxaCoreExport.h"
 #include "KoStatus.h"
 
+#include "ed/select/KoEdInputPointManager.h"
+
+#include <utility>
 #include <vector>
 
-class KoEdInputPointMonitor;
+// The base of the monitors that take part in rollovers (they watch the cursor as any input-point
+// monitor does).
+class OXACORE_EXPORT OxaRolloverPointMonitorBase : public KoEdInputPointMonitor {};
+
+// A monitor's registration: its place among the others and its flag.
+struct OxaRolloverPointMonitorData {
+    int priority = 0;
+    bool flag = false;
+};
 
 class OXACORE_EXPORT OxaRolloverPointMonitorMgr {
 public:
@@ -28,6 +39,9 @@ public:
     // eKeyNotFound when the monitor is not registered.
     Kova::ErrorStatus unregisterMonitor(KoEdInputPointMonitor* monitor);
     const std::vector<Entry>& monitors() const { return m_monitors; }
+    // The whole list by ascending priority; eNotApplicable when it is empty.
+    Kova::ErrorStatus getParticipatingMonitors(
+        std::vector<std::pair<KoEdInputPointMonitor*, OxaRolloverPointMonitorData>>& monitors) const;
 
 private:
     std::vector<Entry> m_monitors;

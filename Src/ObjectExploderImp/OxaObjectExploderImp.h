@@ -15,6 +15,9 @@
 
 class KoDbDatabase;
 class KoDbSymbolTable;
+class KoDbBlockTableRecord;
+class KoDbObject;
+class KoDbDictionary;
 class KoDbXrefGraphNode;
 
 class OXACORE_EXPORT OxaObjectExploderData {
@@ -98,6 +101,24 @@ public:
     static void markNodesAsVisited(KoDbXrefGraphNode* node, KoDbObjectId rootBlock);
     Kova::ErrorStatus processXrefs(KoDbDatabase* db);
 
+    // ---- proxies ----
+    Kova::ErrorStatus convertProxies(KoDbDatabase* db, KoDbObjectIdArray& newReferences);
+    Kova::ErrorStatus convertProxies(KoDbObjectId block, KoDbObjectIdArray& newReferences);
+    Kova::ErrorStatus convertProxy(KoDbBlockTableRecord* owner, KoDbObjectId proxy, KoDbObjectId& newReference);
+    // Proxy objects held in the drawing's dictionaries.
+    static void eraseProxiesFromDictionaries(KoDbDatabase* db);
+
+    // ---- removal of the add-on's data ----
+    void eraseObjects(const KoDbObjectIdArray& ids);
+    void purgeObjects(KoDbDatabase* db, const KoDbObjectIdArray& ids);
+    Kova::ErrorStatus convertOxaFieldsToText(KoDbDatabase* db);
+    Kova::ErrorStatus eraseExtensionDictionaries(KoDbDatabase* db);
+    void eraseEmptyExtensionDictionaries(const KoDbObjectIdArray& entities);
+    Kova::ErrorStatus eraseAllEmptyOxaDicts(KoDbDatabase* db);
+    void eraseOxaDictionaries(KoDbDictionary* dict);
+    Kova::ErrorStatus removeZEBXdata(KoDbDatabase* db);
+    void searchOneDictionary(KoDbDictionary* dict, KoDbObjectIdArray& found);
+
     // ---- views ----
     int getCurrentViewState(KoDbDatabase* db);
     Kova::ErrorStatus findAllViewportsFromAllLayouts(KoDbObjectIdArray& paper, KoDbObjectIdArray& model,
@@ -105,6 +126,27 @@ public:
     Kova::ErrorStatus findPspaceVportsAndMviews(KoDbObjectId layoutBlock, KoDbObjectIdArray& paper,
                                                 KoDbObjectIdArray& model);
     Kova::ErrorStatus findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db);
+    Kova::ErrorStatus findAllViewportsFromCurrentLayout(KoDbObjectId viewport, KoDbObjectIdArray& paper,
+                                                        KoDbObjectIdArray& model);
+    Kova::ErrorStatus getViewsToExplode(KoDbDatabase* db);
+    void setNameFormats(OxaRmCString& paper, OxaRmCString& model);
+    Kova::ErrorStatus createLayersForVportVisibility(bool isModelView, const KoDbObjectIdArray& views,
+                                                     KoDbObjectIdArray& layers, KoDbObjectIdArray& blocks,
+                                                     const OxaRmCString& format, KoDbDatabase* db);
+    void getLayoutNamesAndIds(const KoDbObjectIdArray& views, OxaRmCStringArray& names,
+                              KoDbObjectIdArray& layoutIds);
+    static Kova::ErrorStatus layoutInfoFromBlockId(KoDbObjectId block, OxaRmCString& name, KoDbObjectId& layoutId);
+    void generateUniqueVportName(bool isModelView, KoDbObjectId view, OxaRmCString& name, const OxaRmCString& format,
+                                 const OxaRmCStringArray& layoutNames, const KoDbObjectIdArray& layoutIds);
+    static Kova::ErrorStatus defineNewBlock(const OxaRmCString& name, KoDbObjectId& blockId, KoDbDatabase* db);
+    Kova::ErrorStatus freezeVportLayers(const KoDbObjectIdArray& views, const KoDbObjectIdArray& layers);
+    static bool isPspaceBlockDef(KoDbObjectId block);
+    static bool isLayout(KoDbObjectId block);
+    bool findPspaceVportIndex(KoDbObjectId layoutBlock, int& index) const;
+    Kova::ErrorStatus findAndUnlockLockedLayers(KoDbObjectIdArray& layers, KoDbDatabase* db);
+    void relockLockedLayers(const KoDbObjectIdArray& layers);
+    static Kova::ErrorStatus collectBlkEnts(KoDbBlockTableRecord* block, KoDbObjectIdArray& entities);
+    static bool isOxaObject(const KoDbObject* obj);
 
     KoDbDatabase* sourceDatabase = nullptr; // not owned on the export road
     KoDbDatabase* targetDatabase = nullptr; // the working copy, owned

@@ -10,6 +10,8 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbBlockTable.h"
+#include "db/KoDbDictionary.h"
+#include "db/file/KoDbProxyObject.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrefGraph.h"
@@ -59,12 +61,52 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         }
     }
 
+    if (OxaObjectExploderData::convertProxies) {
+        OxaObjectExploderImp::convertProxies(db, createdReferences);
+        eraseProxiesFromDictionaries(db);
+    }
+
     OxaBaseServices* services = OxaBaseServices::service();
     if (!services || !services->objRelGraph(db)) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
     return Kova::eOk;
+}
+
+namespace {
+
+void eraseProxiesIn(KoDbObjectId dictId)
+{
+    KoDbObjectIdArray proxies, subs;
+    {
+        KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForRead);
+        if (dict.openStatus() != Kova::eOk)
+            return;
+        std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
+        for (; it && !it->done(); it->next()) {
+            const KoRxClass* cls = it->objectId().objectClass();
+            if (cls && cls->isDerivedFrom(KoDbProxyObject::desc()))
+                proxies.append(it->objectId());
+            else if (cls && cls->isDerivedFrom(KoDbDictionary::desc()))
+                subs.append(it->objectId());
+        }
+    }
+    for (int i = 0; i < proxies.length(); ++i) {
+        KoDbObjectPointer<KoDbObject> proxy(proxies[i], KoDb::kForWrite);
+        if (proxy.openStatus() == Kova::eOk)
+            proxy->erase();
+    }
+    for (int i = 0; i < subs.length(); ++i)
+        eraseProxiesIn(subs[i]);
+}
+
+} // namespace
+
+void OxaObjectExploderImp::eraseProxiesFromDictionaries(KoDbDatabase* db)
+{
+    if (db)
+        eraseProxiesIn(db->namedObjectsDictionaryId());
 }
 
 bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)
@@ -162,7 +204,12 @@ int OxaObjectExploderImp::getCurrentViewState(KoDbDatabase* db)
 {
     if (!db || db->tilemode())
         return 0;
-    return koedGetCurViewportObjectId() == db->paperSpaceVportId() ? 1 : 2;
+    // The editor's viewport belongs to the user's drawing; the copy's object of its handle is meant.
+    const KoDbObjectId editor = koedGetCurViewportObjectId();
+    KoDbObjectId current;
+    if (editor.isNull() || db->getObjectId(current, false, editor.handle()) != Kova::eOk)
+        return 2;
+    return current == db->paperSpaceVportId() ? 1 : 2;
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db)

@@ -167,6 +167,19 @@ Kova::ErrorStatus OxaObjectExploderImp::shortenSymbolNames(KoDbSymbolTable* tabl
                                                               : shortenNames(names, newNames);
         if (es != Kova::eOk)
             throw es;
+        // A record may be given the name a later record still has ("A B" becomes "AB" while
+        // "AB" becomes "AB~1"): records whose name changes first step aside under a free name.
+        for (int i = 0; i < ids.length(); ++i) {
+            if (names[i] == newNames[i])
+                continue;
+            KoDbObjectPointer<KoDbSymbolTableRecord> record(ids[i], KoDb::kForWrite);
+            if (record.openStatus() != Kova::eOk)
+                throw record.openStatus();
+            OxaRmCString aside;
+            aside.Format(L"OxaRename~%d", i);
+            if (es = record->setName(aside.GetString()); es != Kova::eOk)
+                throw es;
+        }
         for (int i = 0; i < ids.length(); ++i) {
             KoDbObjectPointer<KoDbSymbolTableRecord> record(ids[i], KoDb::kForWrite);
             if (record.openStatus() != Kova::eOk)

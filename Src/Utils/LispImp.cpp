@@ -1,6 +1,13 @@
 #include "Utils/LispImp.h"
 
 #include "KoResbuf.h"
+#include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDispRepMgr.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbObjectPointer.h"
 #include "ed/KoEdScript.h"
 
 const LispImp::Entry LispImp::m_funcList[] = {
@@ -50,6 +57,31 @@ void wuv_endcheckin_message()
 
 void oxa_current_display_config()
 {
-    // The base library keeps no display configurations yet: no current one to name.
-    koedRetNil();
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaDispRepMgr* mgr = base && db ? base->dispRepMgr(db) : nullptr;
+    if (!mgr) {
+        koedRetNil();
+        return;
+    }
+    const KoDbObjectId configId = mgr->viewConfigIdFor(db->activeViewportId());
+    // The configuration's name is its key in its dictionary; empty when it does not open.
+    std::wstring name;
+    OxaDbDispRepConfig* config = nullptr;
+    if (OxaDbDispRepConfig::open(config, configId, KoDb::kForRead) == Kova::eOk) {
+        KoDbDictionary* dict = nullptr;
+        if (kodbOpenObject(dict, config->ownerId(), KoDb::kForRead) == Kova::eOk) {
+            dict->nameAt(configId, name);
+            dict->close();
+        }
+        config->close();
+    }
+    kods_name ename = {0, 0};
+    if (configId.isNull() || kodbGetPqlName(ename, configId) != Kova::eOk) {
+        koedRetNil();
+        return;
+    }
+    resbuf* list = koutBuildList(KoRt::kEName, ename, KoRt::kStr, name.c_str(), 0);
+    koedRetList(list);
+    koutRelRb(list);
 }

@@ -9,6 +9,7 @@
 #include "rx/KoRxService.h"
 
 class KoDbBlockTableRecord;
+class KoDbDatabase;
 
 class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     KORX_DECLARE(OxaAppEditorServices);
@@ -23,7 +24,17 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
                                              bool skipErased) = 0;
     // The same for a layout's block record, with its viewports apart; the layout's overall
     // viewport (the first one) is left out.
-    virtual Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr,
-                                                       KoDbObjectIdArray& ents, KoDbObjectIdArray& viewports,
-                                                       bool skipErased) = 0;
+    virtual Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
+                                                       KoDbObjectIdArray& viewports, bool skipErased) = 0;
+
+    // A command or a modeless operation ended: what the services kept for it goes.
+    virtual void commandEndCallback() {}
+    // Whether the editor undoes (or redoes) in the drawing now; no editor, no undoing.
+    virtual bool editorIsUndoing(KoDbDatabase* /*db*/) { return false; }
+    // Whether a reference edit (a long transaction) runs; then its id and drawing.
+    virtual bool isLongTransactionInProgress(KoDbObjectId& /*transId*/, KoDbDatabase*& /*db*/) { return false; }
+
+    // Set while a quick selection runs: scripted object access skips its per-object work.
+    static void setActiveXOptimisation(bool on);
+    static bool activeXOptimisation();
 };

@@ -63,6 +63,9 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     virtual Kova::ErrorStatus exitApp() { return Kova::eOk; }
     virtual Kova::ErrorStatus initDwg() { return Kova::eOk; }
     virtual Kova::ErrorStatus exitDwg() { return Kova::eOk; }
+    // A reference event reached the drawing (1 undo of reference work, 2 a reference edit
+    // closed without a long transaction); applications that keep reference state update it.
+    virtual void updateOnXrefEvents(KoDbDatabase* /*db*/, int /*event*/) {}
     virtual Kova::ErrorStatus invokeSubr() { return Kova::eOk; }
     virtual void getRequiredModules(OxaRmCStringArray& /*names*/) {}
     virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}

@@ -17,10 +17,22 @@ class OxaAppEditorServices;
 class OxaAppNol;
 class OxaDatabaseData;
 class OxaDatabaseDataOxaBase;
+class OxaCgGraphMgr;
+class OxaDbRefRestoreMgr;
 class OxaDispRepMgr;
-class OxaNotificationMgr;
 class OxaGripManager;
+class OxaNotificationMgr;
 class OxaObjRelGraph;
+
+// A drawing's progressive-update state while its document is not active.
+class OXABASE_EXPORT OxaPuResultMgr {
+public:
+    int slices = 0;
+};
+class OXABASE_EXPORT OxaPuRegeneratorMgr {
+public:
+    int drawSteps = 0;
+};
 
 class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     KORX_DECLARE(OxaBaseServices);
@@ -39,10 +51,35 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // The drawing's packet; null when it has none.
     OxaDatabaseDataOxaBase* getDatabaseData(const KoDbDatabase* db) const;
     void getAllDatabaseData(std::vector<OxaDatabaseData*>& packets) const;
-    // The drawing's relationship graph and display manager; null when it has no packet.
+    // The drawing's relationship graph, regeneration and display managers; null without a packet.
     OxaObjRelGraph* objRelGraph(const KoDbDatabase* db) const;
+    OxaCgGraphMgr* regenMgr(const KoDbDatabase* db) const;
     OxaDispRepMgr* dispRepMgr(const KoDbDatabase* db) const;
     OxaNotificationMgr* notificationMgr() const { return m_notifications.get(); }
+    OxaDbRefRestoreMgr* restoreMgr() const { return m_restore.get(); }
+
+    // Anchored objects stop following their curves while set.
+    void setDisableAnchorUpdate(bool disable) { m_anchorUpdateDisabled = disable; }
+    bool isAnchorUpdateDisabled() const { return m_anchorUpdateDisabled; }
+
+    // Progressive update: work for a drawing is given as calculation slices followed by
+    // steps of the complete draw.
+    void scheduleProgressiveUpdate(KoDbDatabase* db, int slices, int drawSteps);
+    // One slice; true while slices remain. Once none remains and the complete draw still has
+    // steps, completeDraw turns true and completedDb names the drawing. During an export the
+    // slices are done at once.
+    virtual bool doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatabase*& completedDb, bool& completeDraw);
+    // One step of the complete draw; true while steps remain.
+    virtual bool triggerCompleteDraw(KoDbDatabase* db);
+    // An export (1 drawing web format, 2 the other design format) starts or ends.
+    virtual void setProgressiveUpdateExportMode(int kind, bool starting);
+    int progressiveUpdateExportKind() const { return m_exportKind; }
+    // Park the drawing's state (the managers are made here and handed back by restore or
+    // destroy), restore it (into db when it is the parked drawing), or drop it.
+    void backupProgressiveUpdateData(KoDbDatabase* db, OxaPuResultMgr*& results, OxaPuRegeneratorMgr*& regens);
+    void restoreProgressiveUpdateData(KoDbDatabase* parkedDb, KoDbDatabase* db, OxaPuResultMgr* results,
+                                      OxaPuRegeneratorMgr* regens);
+    void destroyProgressiveUpdateData(KoDbDatabase* db, OxaPuResultMgr* results, OxaPuRegeneratorMgr* regens);
     OxaGripManager* gripManager() const { return m_grips.get(); }
     // The editor services a module published; null when none did.
     OxaAppEditorServices* editorServices() const;
@@ -56,4 +93,7 @@ private:
     std::unique_ptr<OxaGripManager> m_grips;
     std::unique_ptr<Reactor> m_reactor;
     std::unique_ptr<OxaNotificationMgr> m_notifications;
+    std::unique_ptr<OxaDbRefRestoreMgr> m_restore;
+    bool m_anchorUpdateDisabled = false;
+    int m_exportKind = 0;
 };

@@ -5,11 +5,15 @@
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "OxaRmCString.h"
+#include "db/KoDbObjectId.h"
 #include "rx/KoRxClass.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class KoDbDatabase;
+class OxaCgGraphMgr;
 class OxaDispRepMgr;
 class OxaObjRelGraph;
 
@@ -49,16 +53,51 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     const OxaRmCString& originalFileName() const { return m_originalFileName; }
     void setOriginalFileName(const wchar_t* path) { m_originalFileName = path ? path : L""; }
 
-    // The drawing's display manager and relationship graph, made with the packet.
     Kova::ErrorStatus init() override;
-    OxaDispRepMgr* dispRepMgr() const { return m_dispRepMgr.get(); }
-    OxaObjRelGraph* objRelGraph() const { return m_objRelGraph.get(); }
+
+    OxaObjRelGraph* objRelGraph() const { return m_graph.get(); }
+    OxaCgGraphMgr* regenMgr() const { return m_regen.get(); }
+    OxaDispRepMgr* dispRepMgr() const { return m_dispRep.get(); }
+
+    // What a command collects: two lists emptied when a command starts, two when one ends,
+    // and a mark cleared at both.
+    KoDbObjectIdArray m_startIds;
+    KoDbObjectIdArray m_startRefIds;
+    KoDbObjectIdArray m_endIds;
+    KoDbObjectIdArray m_endRefIds;
+    bool m_commandMark = false;
+    void clearStartLists();
+    void clearEndLists();
+    // Geometry objects refreshed after an audit or a reference edit.
+    KoDbObjectIdArray m_geoRefreshIds;
+    // A block inserted from another drawing takes the drawing's insertion units at INSERT's end.
+    bool m_pendingInsUnits = false;
+    std::wstring m_pendingInsBlockName;
+
+    // The product file version the drawing was saved with (currentFileVersion is this one).
+    static constexpr std::uint16_t currentFileVersion = 7;
+    std::uint16_t m_fileVersion = currentFileVersion;
+    bool m_openedPartially = false;
+    bool m_drawingOpened = false;
+    bool m_mixedVersions = false;
+    bool recoverActive() const { return m_recoverActive; }
+    void setRecoverActive(bool on) { m_recoverActive = on; }
+    // An audit starts afresh: nothing found or fixed yet.
+    void resetAuditFlags() { m_auditErrors = m_auditFixed = 0; }
+    int m_auditErrors = 0;
+    int m_auditFixed = 0;
+
+    // The progressive update still to do: slices of calculation, then steps of the complete draw.
+    int m_puSlices = 0;
+    int m_puDrawSteps = 0;
 
 private:
-    std::unique_ptr<OxaDispRepMgr> m_dispRepMgr;
-    std::unique_ptr<OxaObjRelGraph> m_objRelGraph;
     bool m_dwgIn = false;
     bool m_dxfIn = false;
+    bool m_recoverActive = false;
+    std::unique_ptr<OxaObjRelGraph> m_graph;
+    std::unique_ptr<OxaCgGraphMgr> m_regen;
+    std::unique_ptr<OxaDispRepMgr> m_dispRep;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;
 };

@@ -19,9 +19,9 @@ class OXABASE_EXPORT OxaDbEntRef : public OxaDbEntity {
     Kova::ErrorStatus setXform(const KoGeMatrix3d& xform);
 
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
-    // The referenced entity in the stream, in every representation; a reference that reaches
-    // itself again draws nothing more.
-    void draw(OxaStreamKova* stream) override;
+    // The referenced entity in the stream's view, whatever the representation; a reference
+    // that reaches itself again draws nothing more.
+    void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;

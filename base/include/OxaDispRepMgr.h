@@ -44,8 +44,16 @@ public:
     // otherwise, when the configuration cannot be read).
     OxaDispRepKind representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir);
 
+    // Hatching of product objects off (fast orbiting) or on.
+    void setDisableHatch(bool disable) { m_hatchDisabled = disable; }
+    bool isHatchDisabled() const { return m_hatchDisabled; }
+    // Forgets the representation tables read of the configurations (there is no cache per
+    // viewport, so both kinds of clean drop everything).
+    void cleanCaches(bool all);
+
 private:
     KoDbDatabase* m_db;
+    bool m_hatchDisabled = false;
     int m_initDepth = 0;
     std::map<KoDbObjectId, std::array<OxaDispRepKind, 7>> m_cache;
 };

@@ -3,9 +3,13 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "db/KoDbObjectId.h"
 #include "rx/KoRxClass.h"
 
+#include <map>
 #include <vector>
+
+class KoDbDatabase;
 
 // Made by a module for the objects whose grips it supplies; owned by the grip manager once
 // registered.
@@ -34,8 +38,14 @@ public:
     // In registration order.
     const std::vector<OxaGripFactory*>& gripClassFactories() const { return m_factories; }
 
+    // Objects a stretch moves, kept per drawing until the stretch command ends.
+    void addStretchEntity(const KoDbDatabase* db, const KoDbObjectId& id);
+    const KoDbObjectIdArray& stretchEntities(const KoDbDatabase* db) const;
+    void cleanoutStretchEntitiesForDatabase(const KoDbDatabase* db) { m_stretch.erase(db); }
+
 private:
     int m_hoverColor = 3;
     int m_hotColor = 1;
     std::vector<OxaGripFactory*> m_factories;
+    std::map<const KoDbDatabase*, KoDbObjectIdArray> m_stretch;
 };

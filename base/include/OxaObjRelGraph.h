@@ -1,34 +1,66 @@
 // The relationship graph of one drawing's product objects: which objects of a class the
-// drawing holds, and a notification suppression that batch operations hold while they
-// change many objects.
+// drawing holds; while notifications are suppressed (batch operations, commands) the updates
+// that relations would send are held back, and fireDelayedUpdates sends them once no command runs.
 #pragma once
 
 #include "OxaBaseExport.h"
 #include "db/KoDbObjectId.h"
+
+#include <functional>
 
 class KoDbDatabase;
 class KoRxClass;
 
 class OXABASE_EXPORT OxaObjRelGraph {
 public:
+    using UpdateHandler = std::function<void(const KoDbObjectId&)>;
+
     explicit OxaObjRelGraph(KoDbDatabase* db) : m_db(db) {}
+    OxaObjRelGraph(const OxaObjRelGraph&) = delete;
+    OxaObjRelGraph& operator=(const OxaObjRelGraph&) = delete;
+
     KoDbDatabase* database() const { return m_db; }
 
     // Appends the ids of the drawing's objects of the class (and, with includeDerived, of its
     // derived classes), in handle order; erased objects only with includeErased. Status 15
     // for a null class.
-    Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids, bool includeErased = false,
-                                       bool includeDerived = true) const;
+    Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
+                                       bool includeErased = false, bool includeDerived = true) const;
 
-    void pushSuppressNotification() { ++m_suppress; }
-    void popSuppressNotification()
-    {
-        if (m_suppress > 0)
-            --m_suppress;
-    }
-    bool isNotificationSuppressed() const { return m_suppress > 0; }
+    // Suppressions nest. A held suppression belongs to a bracket that outlives commands (a
+    // recovery, a check-in); the reset at a command's end leaves those alone.
+    void pushSuppressNotification(bool held = false);
+    // False (and nothing changes) when no suppression of that kind is held.
+    bool popSuppressNotification(bool held = false);
+    bool isNotificationSuppressed() const { return m_commandSuppressions + m_heldSuppressions > 0; }
+    int suppressionCount() const { return m_commandSuppressions + m_heldSuppressions; }
+    // Drops the suppressions that commands left behind.
+    void safetyResetSuppressNotificationStack() { m_commandSuppressions = 0; }
+
+    // An update for the object: sent at once while nothing is suppressed, else held back
+    // (each object once) until fireDelayedUpdates.
+    void notifyUpdate(const KoDbObjectId& id);
+    const KoDbObjectIdArray& delayedUpdates() const { return m_delayed; }
+    // Sends the held updates in the order they came and forgets them; the number sent.
+    // Nothing is sent while a suppression is held.
+    int fireDelayedUpdates();
+    // Who receives the updates; without one the objects are regenerated.
+    void setUpdateHandler(UpdateHandler handler) { m_handler = std::move(handler); }
+
+    // Regenerates every add-on object of the drawing's model space; the number regenerated.
+    int regenAllOxaEntities(bool includeNested, bool onlyVisible);
+
+    // Two marks that live for one command.
+    bool m_evaluating = false;
+    bool m_relationsChanged = false;
+    void clearCommandFlags() { m_evaluating = m_relationsChanged = false; }
 
 private:
+    void send(const KoDbObjectId& id);
+
     KoDbDatabase* m_db;
-    int m_suppress = 0;
+    int m_commandSuppressions = 0;
+    int m_heldSuppressions = 0;
+    KoDbObjectIdArray m_delayed;
+    UpdateHandler m_handler;
 };

@@ -75,6 +75,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // True while the entity of that id is being drawn (an entity that shows others uses it
     // to stop at one that shows itself again).
     bool isDrawing(KoDbObjectId id) const;
+    // The properties an entity draws with (layer "0" and "by layer" for none).
+    static OxaStreamProperties propertiesOf(const KoDbEntity* entity);
     void pushProperties(const KoDbEntity* entity);
     void pushProperties(const OxaStreamProperties& props);
     void popProperties();

@@ -11,6 +11,7 @@
 #include "ge/KoArray.h"
 
 #include <memory>
+#include <optional>
 
 class KoDbBlockReference;
 class OxaExportToMorvikMappings;
@@ -81,4 +82,6 @@ private:
     const void* m_annotationScale = nullptr;
     KoDbObjectIdArray m_sourceRefPath;
     std::vector<Pending> m_pending;
+    // The properties of the object last streamed at the top, for the reference to its block.
+    std::optional<OxaStreamProperties> m_objectProps;
 };

@@ -2,9 +2,12 @@
 
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
+#include "OxaBaseCommands.h"
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaCgGraphMgr.h"
+#include "OxaDbRefRestoreMgr.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
@@ -57,16 +60,20 @@ struct OxaBaseServices::Reactor : KoEditorReactor {
 
 OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
-      m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>())
+      m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>()),
+      m_restore(std::make_unique<OxaDbRefRestoreMgr>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
+    OxaBaseCommands::registerCommands();
 }
 
 OxaBaseServices::~OxaBaseServices()
 {
-    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown()) {
         koedEditor()->removeReactor(m_reactor.get());
+        OxaBaseCommands::unRegisterCommands();
+    }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }
 
@@ -135,8 +142,89 @@ OxaObjRelGraph* OxaBaseServices::objRelGraph(const KoDbDatabase* db) const
     return p ? p->objRelGraph() : nullptr;
 }
 
+OxaCgGraphMgr* OxaBaseServices::regenMgr(const KoDbDatabase* db) const
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    return p ? p->regenMgr() : nullptr;
+}
+
 OxaDispRepMgr* OxaBaseServices::dispRepMgr(const KoDbDatabase* db) const
 {
     OxaDatabaseDataOxaBase* p = basePacket(db);
     return p ? p->dispRepMgr() : nullptr;
+}
+
+void OxaBaseServices::scheduleProgressiveUpdate(KoDbDatabase* db, int slices, int drawSteps)
+{
+    if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
+        p->m_puSlices = slices > 0 ? slices : 0;
+        p->m_puDrawSteps = drawSteps > 0 ? drawSteps : 0;
+    }
+}
+
+bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatabase*& completedDb,
+                                                     bool& completeDraw)
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    if (!p)
+        return false;
+    if (p->m_puSlices > 0)
+        // An export needs the whole display now.
+        p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
+    if (p->m_puSlices > 0)
+        return true;
+    if (p->m_puDrawSteps > 0) {
+        completeDraw = true;
+        completedDb = db;
+    }
+    return false;
+}
+
+bool OxaBaseServices::triggerCompleteDraw(KoDbDatabase* db)
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    if (!p || p->m_puDrawSteps == 0)
+        return false;
+    p->m_puDrawSteps = m_exportKind ? 0 : p->m_puDrawSteps - 1;
+    return p->m_puDrawSteps > 0;
+}
+
+void OxaBaseServices::setProgressiveUpdateExportMode(int kind, bool starting)
+{
+    if (starting)
+        m_exportKind = kind;
+    else if (m_exportKind == kind)
+        m_exportKind = 0;
+}
+
+void OxaBaseServices::backupProgressiveUpdateData(KoDbDatabase* db, OxaPuResultMgr*& results,
+                                                  OxaPuRegeneratorMgr*& regens)
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    if (!p)
+        return;
+    results = new OxaPuResultMgr{p->m_puSlices};
+    regens = new OxaPuRegeneratorMgr{p->m_puDrawSteps};
+    p->m_puSlices = p->m_puDrawSteps = 0;
+}
+
+void OxaBaseServices::restoreProgressiveUpdateData(KoDbDatabase* parkedDb, KoDbDatabase* db,
+                                                   OxaPuResultMgr* results, OxaPuRegeneratorMgr* regens)
+{
+    OxaDatabaseDataOxaBase* p = parkedDb && parkedDb == db ? basePacket(db) : nullptr;
+    if (p) {
+        if (results)
+            p->m_puSlices = results->slices;
+        if (regens)
+            p->m_puDrawSteps = regens->drawSteps;
+    }
+    delete results;
+    delete regens;
+}
+
+void OxaBaseServices::destroyProgressiveUpdateData(KoDbDatabase*, OxaPuResultMgr* results,
+                                                   OxaPuRegeneratorMgr* regens)
+{
+    delete results;
+    delete regens;
 }

@@ -1,8 +1,8 @@
 #include "OxaDatabaseData.h"
 
+#include "OxaCgGraphMgr.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
-
 #include "rx/KoRxSystem.h"
 
 KORX_DEFINE(OxaDatabaseData, KoRxObject)
@@ -21,9 +21,25 @@ OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase() = default;
 
 Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
 {
-    if (Kova::ErrorStatus es = OxaDatabaseData::init())
+    Kova::ErrorStatus es = OxaDatabaseData::init();
+    if (es != Kova::eOk)
         return es;
-    m_dispRepMgr = std::make_unique<OxaDispRepMgr>(database());
-    m_objRelGraph = std::make_unique<OxaObjRelGraph>(database());
+    m_graph = std::make_unique<OxaObjRelGraph>(database());
+    m_regen = std::make_unique<OxaCgGraphMgr>();
+    m_dispRep = std::make_unique<OxaDispRepMgr>(database());
     return Kova::eOk;
+}
+
+void OxaDatabaseDataOxaBase::clearStartLists()
+{
+    m_startIds.clear();
+    m_startRefIds.clear();
+    m_commandMark = false;
+}
+
+void OxaDatabaseDataOxaBase::clearEndLists()
+{
+    m_endIds.clear();
+    m_endRefIds.clear();
+    m_commandMark = false;
 }

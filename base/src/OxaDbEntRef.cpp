@@ -52,7 +52,7 @@ Kova::ErrorStatus OxaDbEntRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
     return Kova::eOk;
 }
 
-void OxaDbEntRef::draw(OxaStreamKova* stream)
+void OxaDbEntRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind)
 {
     if (!stream || m_ref.isNull() || m_ref.isErased() || stream->isDrawing(m_ref))
         return;

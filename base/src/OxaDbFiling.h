@@ -67,7 +67,6 @@ inline Kova::ErrorStatus readVersion(KoDbDwgFiler* f, std::int16_t known, std::i
         std::int16_t version = 0;                                                                        \
         if (Kova::ErrorStatus es = oxadb::readVersion(filer, Version, version))                          \
             return es;                                                                                   \
-        assertWriteEnabled();                                                                            \
         oxadb::FieldIn io{filer};                                                                        \
         fileFields(io);                                                                                  \
         return io.status();                                                                              \
@@ -76,7 +75,6 @@ inline Kova::ErrorStatus readVersion(KoDbDwgFiler* f, std::int16_t known, std::i
     {                                                                                                    \
         if (Kova::ErrorStatus es = BaseName::dwgOutFields(filer))                                        \
             return es;                                                                                   \
-        assertReadEnabled();                                                                             \
         filer->writeInt16(Version);                                                                      \
         oxadb::FieldOut io{filer};                                                                       \
         const_cast<ClassName*>(this)->fileFields(io);                                                    \

@@ -108,7 +108,6 @@ Kova::ErrorStatus OxaDbNotificationTracker::dwgInFields(KoDbDwgFiler* filer)
     }
     if (Kova::ErrorStatus es = filer->filerStatus())
         return es;
-    assertWriteEnabled();
     m_tracked = ids;
     return Kova::eOk;
 }

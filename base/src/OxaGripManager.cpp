@@ -30,3 +30,19 @@ Kova::ErrorStatus OxaGripManager::unRegisterGripClassFactory(OxaGripFactory* fac
     m_factories.erase(it);
     return Kova::eOk;
 }
+
+void OxaGripManager::addStretchEntity(const KoDbDatabase* db, const KoDbObjectId& id)
+{
+    if (!db || id.isNull())
+        return;
+    KoDbObjectIdArray& ids = m_stretch[db];
+    if (!ids.contains(id))
+        ids.append(id);
+}
+
+const KoDbObjectIdArray& OxaGripManager::stretchEntities(const KoDbDatabase* db) const
+{
+    static const KoDbObjectIdArray none;
+    auto it = m_stretch.find(db);
+    return it == m_stretch.end() ? none : it->second;
+}

@@ -1,12 +1,17 @@
 #include "OxaObjRelGraph.h"
 
+#include "OxaDbEntity.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbEntityChain.h"
 #include "db/KoDbObject.h"
+#include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
+#include <vector>
 
-Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids, bool includeErased,
-                                                   bool includeDerived) const
+Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
+                                                   bool includeErased, bool includeDerived) const
 {
     if (!cls)
         return Kova::eNullObjectPointer;
@@ -24,4 +29,79 @@ Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObj
     for (const KoDbObjectId& id : found)
         ids.append(id);
     return Kova::eOk;
+}
+
+void OxaObjRelGraph::pushSuppressNotification(bool held)
+{
+    ++(held ? m_heldSuppressions : m_commandSuppressions);
+}
+
+bool OxaObjRelGraph::popSuppressNotification(bool held)
+{
+    int& n = held ? m_heldSuppressions : m_commandSuppressions;
+    if (n == 0)
+        return false;
+    --n;
+    return true;
+}
+
+void OxaObjRelGraph::notifyUpdate(const KoDbObjectId& id)
+{
+    if (id.isNull())
+        return;
+    if (!isNotificationSuppressed()) {
+        send(id);
+        return;
+    }
+    if (!m_delayed.contains(id))
+        m_delayed.push_back(id);
+}
+
+int OxaObjRelGraph::fireDelayedUpdates()
+{
+    if (isNotificationSuppressed())
+        return 0;
+    // A receiver may cause new updates: those wait for the next round.
+    KoDbObjectIdArray pending = m_delayed;
+    m_delayed.clear();
+    for (const KoDbObjectId& id : pending)
+        send(id);
+    return pending.length();
+}
+
+void OxaObjRelGraph::send(const KoDbObjectId& id)
+{
+    if (m_handler)
+        m_handler(id);
+    else
+        kodbQueueForRegen(&id, 1);
+}
+
+int OxaObjRelGraph::regenAllOxaEntities(bool, bool)
+{
+    if (!m_db)
+        return 0;
+    KoDbBlockTableRecord* space = nullptr;
+    if (kodbOpenObject(space, m_db->modelSpaceId(), KoDb::kForRead) != Kova::eOk)
+        return 0;
+    KoDbObjectIdArray ids;
+    KoDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Kova::eOk) {
+        for (; !it->done(); it->step()) {
+            KoDbObjectId id;
+            if (it->getEntityId(id) != Kova::eOk)
+                continue;
+            KoDbEntity* ent = nullptr;
+            if (kodbOpenObject(ent, id, KoDb::kForRead) != Kova::eOk)
+                continue;
+            if (OxaDbEntity::cast(ent))
+                ids.push_back(id);
+            ent->close();
+        }
+        delete it;
+    }
+    space->close();
+    if (!ids.empty())
+        kodbQueueForRegen(ids.asArrayPtr(), ids.length());
+    return ids.length();
 }

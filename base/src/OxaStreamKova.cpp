@@ -99,6 +99,11 @@ bool OxaStreamKova::isDrawing(KoDbObjectId id) const
 
 void OxaStreamKova::pushProperties(const KoDbEntity* entity)
 {
+    pushProperties(propertiesOf(entity));
+}
+
+OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
+{
     OxaStreamProperties p;
     if (entity) {
         const std::wstring layer = entity->layer();
@@ -109,7 +114,7 @@ void OxaStreamKova::pushProperties(const KoDbEntity* entity)
         p.linetypeScale = entity->linetypeScale();
         p.lineWeight = entity->lineWeight();
     }
-    pushProperties(p);
+    return p;
 }
 
 void OxaStreamKova::pushProperties(const OxaStreamProperties& props)

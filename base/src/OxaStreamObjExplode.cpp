@@ -71,6 +71,7 @@ void OxaStreamObjExplode::resetEntArrays()
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
+    m_objectProps.reset();
 }
 
 KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
@@ -86,13 +87,7 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
         return;
     Pending p{entity, properties()};
     if (ownProperties) {
-        const std::wstring layer = entity->layer();
-        p.props.layer = layer.empty() ? L"0" : layer;
-        p.props.color = entity->color();
-        const std::wstring lt = entity->linetype();
-        p.props.linetype = lt.empty() ? L"ByLayer" : lt;
-        p.props.linetypeScale = entity->linetypeScale();
-        p.props.lineWeight = entity->lineWeight();
+        p.props = propertiesOf(entity);
     } else {
         p.props.color = color();
     }
@@ -180,7 +175,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     if (ownBlock) {
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
-        Pending p{ref, properties()};
+        Pending p{ref, m_objectProps ? *m_objectProps : properties()};
         applyProperties(ref, p, target, false);
         m_pending.push_back(p);
         if (m_entities)
@@ -295,5 +290,7 @@ Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps
         }
         return Kova::eOk;
     }
+    if (entity && !topEnt())
+        m_objectProps = propertiesOf(entity);
     return OxaStreamKova::stream(entity, pushProps);
 }

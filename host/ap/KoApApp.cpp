@@ -1,6 +1,7 @@
 #include "ap/KoApApp.h"
 
 #include "KoHost.h"
+#include "ap/KoApDocManager.h"
 #include "win/CWnd.h"
 
 #include <memory>
@@ -37,4 +38,9 @@ CWnd* KoApApp::mainWindow()
 HWND KoApApp::mainWindowHandle()
 {
     return mainWindow()->GetSafeHwnd();
+}
+
+CWnd* KovaGetCurrentDwgView()
+{
+    return curDoc() ? KoApApp::theApp().mainWindow() : nullptr;
 }

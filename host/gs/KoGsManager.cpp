@@ -115,6 +115,13 @@ bool KoGsKernel::owns(const KoGsModel* model) const
     return listed(m_models, model);
 }
 
+void KoGsManager::updateViews()
+{
+    for (const auto& [n, v] : m_viewports)
+        if (v && !v->isValid())
+            v->update();
+}
+
 KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
 {
     for (const auto& [n, v] : m_viewports)

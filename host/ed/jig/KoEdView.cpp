@@ -4,6 +4,7 @@
 #include "ap/KoApDocManager.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
+#include "ed/jig/KoEdJig.h"
 #include "kodb.h"
 #include "kogs.h"
 
@@ -293,4 +294,14 @@ int koedTrans(const kods_point pt, const resbuf* from, const resbuf* to, int dis
         result[0] = p.x, result[1] = p.y, result[2] = p.z;
     }
     return KoRes::kNorm;
+}
+
+int koedIsDragging()
+{
+    return kohost::isDragging() ? 1 : 0;
+}
+
+void koedUpdateDisplay()
+{
+    kogsGetGsManager()->updateViews();
 }

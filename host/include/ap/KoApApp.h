@@ -13,3 +13,7 @@ public:
     HWND mainWindowHandle();
     CWnd* mainWindow();
 };
+
+// The window of the current document's drawing view: this host shows every document in its
+// main window; null without a current document.
+CWnd* KovaGetCurrentDwgView();

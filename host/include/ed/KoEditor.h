@@ -9,6 +9,7 @@
 #include <vector>
 
 class KoDbDatabase;
+class KoDbIdMapping;
 class KoApDocument;
 
 class KoEditorReactor : public KoRxObject {
@@ -38,6 +39,8 @@ public:
     virtual void beginDocClose(KoDbDatabase* /*pDb*/) {}
     virtual void docCloseWillStart(KoDbDatabase* /*pDb*/) {}
     virtual void dxfInComplete(KoDbDatabase* /*pDb*/) {}
+    // Objects were cloned from one drawing into another (or within one).
+    virtual void endDeepClone(KoDbIdMapping& /*idMap*/) {}
 
     // Variables, selection, layouts, views.
     virtual void sysVarWillChange(const wchar_t* /*varName*/) {}

@@ -67,6 +67,8 @@ public:
     KoGsView* viewOf(int viewportNumber, bool create);
     // Forgets (and deletes) the view of a viewport number, when its viewport closes.
     void releaseView(int viewportNumber);
+    // Redraws every view that is out of date.
+    void updateViews();
     // The model of a drawing, made on request; released with the drawing.
     KoGsModel* modelOf(const KoDbDatabase* db, bool create);
     void releaseModel(const KoDbDatabase* db);

@@ -169,7 +169,8 @@ public:
     explicit DialogCmd(KoApHostDialog* dialog) : m_dialog(dialog) {}
     void registerCommandLineFunctions(KoEdCommandStack*, const wchar_t*) override
     {
-        addCommand(L"OxaProbeDialog", L"OxaProbeDialog", &noop, Kova::kModal, OxaHostDialogList() << m_dialog);
+        addCommand(L"OxaProbeDialog", L"OxaProbeDialog", &noop, Kova::kModal,
+                   OxaHostDialogList() << m_dialog);
     }
 
 private:

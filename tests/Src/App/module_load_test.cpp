@@ -5,6 +5,7 @@
 #include "OxaAppDictionary.h"
 #include "OxaAppEditorServices.h"
 #include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
 #include "OxaDbEntity.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "OxaRmStrings.h"
@@ -104,6 +105,21 @@ TEST_F(ModuleLoadTest, ItsScriptFunctionsLiveInTheDocumentWhileItRuns)
     resbuf* result = kohost::evaluateScript(L"(OxaDisplayConfigCurrent)", error);
     EXPECT_TRUE(error.empty()) << kohost::toUtf8(error);
     EXPECT_EQ(kohost::scriptValueText(result), L"nil");
+    koutRelRb(result);
+    // With display configurations the current viewport's is named.
+    OxaDictDispRepConfig configs(db(), true);
+    KoDbObjectId standard;
+    ASSERT_EQ(configs.getAt(L"Standard", standard), Kova::eOk);
+    result = kohost::evaluateScript(L"(OxaDisplayConfigCurrent)", error);
+    EXPECT_TRUE(error.empty()) << kohost::toUtf8(error);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->restype, KoRt::kListBegin) << kohost::toUtf8(kohost::scriptValueText(result));
+    ASSERT_TRUE(result->rbnext && result->rbnext->rbnext);
+    EXPECT_EQ(result->rbnext->restype, KoRt::kEName);
+    KoDbObjectId named;
+    ASSERT_EQ(kodbGetObjectId(named, result->rbnext->resval.rlname), Kova::eOk);
+    EXPECT_EQ(named, standard);
+    EXPECT_STREQ(result->rbnext->rbnext->resval.rstring, L"Standard");
     koutRelRb(result);
     // A wrong argument is ignored.
     result = kohost::evaluateScript(L"(wuv_endcheckin_message \"x\")", error);

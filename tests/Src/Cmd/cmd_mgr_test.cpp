@@ -267,6 +267,61 @@ TEST_F(CmdMgrTest, NumberingStopsBeforeTheIdentifiersWrap)
     menus.destroy(menu);
 }
 
+TEST_F(CmdMgrTest, AMenuThatUsedEveryIdentifierIsLeftInTheOrderItWasBuilt)
+{
+    // Sorting moves items through a fresh identifier; with none left nothing can move, and
+    // the sort must give up rather than try the same move again and again.
+    namespace W = OxaMenuWeightEx;
+    std::vector<ModelMenus::Spec> many = {{1, L"Late", W::make(1, 3)}, {2, L"Early", W::make(1, 1)}};
+    const int room = 0x10000 - OxaUiCmdMgr::kFirstItemId;
+    for (int i = 2; i < room; ++i)
+        many.push_back({static_cast<UINT>(i + 1), L"Item"});
+    FakeCmd* cmd = add({KoDbEntity::desc()}, many);
+    CMenu* menu = mgr.buildPopUpMenu(KoDbEntity::desc(), KoDbObjectIdArray());
+    ASSERT_NE(menu, nullptr);
+    const auto& items = menus.items(menu);
+    ASSERT_EQ(items.size(), static_cast<size_t>(room));
+    EXPECT_EQ(items[0].text, L"Late");
+    EXPECT_EQ(items[1].text, L"Early");
+    ASSERT_TRUE(mgr.onCommand(items[1].id));
+    EXPECT_EQ(cmd->chosen.back(), 2u);
+    ASSERT_TRUE(mgr.onCommand(items.back().id));
+    EXPECT_EQ(cmd->chosen.back(), static_cast<unsigned int>(room));
+    menus.destroy(menu);
+}
+
+TEST_F(CmdMgrTest, AMenuThatWillNotGiveUpItemsStillEndsAndRoutes)
+{
+    // Items cannot move where nothing can be removed: the steps must end, with every item
+    // still leading to the object that gave it.
+    struct StuckMenus : ModelMenus {
+        BOOL remove(CMenu*, UINT, UINT) override { return FALSE; }
+    } stuck;
+    namespace W = OxaMenuWeightEx;
+    FakeCmd cmd({KoDbEntity::desc()},
+                {{1, L"Late", W::make(1, 3)}, {2, L"Early", W::make(1, 1)}, {3, L"Plain"}, {4, L"Other", W::make(2, 1)}},
+                &stuck);
+    mgr.addCommandToSystem(&cmd);
+    CMenu* menu = mgr.buildPopUpMenu(KoDbEntity::desc(), KoDbObjectIdArray());
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::wstring> texts = stuck.texts(menu);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::wstring>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::wstring>{L"Late", L"Early", L"Plain", L"Other"}));
+    for (const auto& item : stuck.items(menu)) {
+        if (item.flags & MF_SEPARATOR)
+            continue;
+        ASSERT_TRUE(mgr.onCommand(item.id)) << item.id;
+        EXPECT_EQ(item.text, (std::vector<std::wstring>{L"Late", L"Early", L"Plain", L"Other"})[cmd.chosen.back() - 1]);
+    }
+
+    CMenu* separators = stuck.make({{0, L"", 0, MF_SEPARATOR}, {0, L"", 0, MF_SEPARATOR}, {5, L"Kept"}});
+    OxaUiCmdMgr::cleanupDuplicates(separators);
+    EXPECT_EQ(stuck.texts(separators), (std::vector<std::wstring>{L"-", L"-", L"Kept"}));
+    mgr.removeCommandFromSystem(&cmd);
+    OxaUiCmdMenuOps::setCurrent(&menus);
+}
+
 TEST_F(CmdMgrTest, PlatformMenusGiveNoItemsToCopy)
 {
     OxaUiCmdMenuOps::setCurrent(nullptr);

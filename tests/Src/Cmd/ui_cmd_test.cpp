@@ -3,6 +3,8 @@
 #include "Cmd/OxaUiCmdMenuImages.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApHostDialog.h"
+#include "ed/KoEdCommandLine.h"
+#include "KoText.h"
 #include "osx/CMenu.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,25 @@ TEST_F(UiCmdTest, CommandTextsAreQueuedForAfterTheCurrentCommand)
     EXPECT_EQ(docs->inputPending(doc()), 2);
 }
 
+TEST_F(UiCmdTest, EachAnnotationScaleItemQueuesItsOwnCommand)
+{
+    struct Case {
+        unsigned int itemId;
+        const wchar_t* queued;
+    } cases[] = {{12043, L"_OBJECTSCALE _Add"},
+                 {12044, L"_OBJECTSCALE _Remove"},
+                 {12045, L"_OBJECTSCALE _Current"},
+                 {12046, L"_OBJECTSCALE _Synchronize"}};
+    for (const Case& c : cases) {
+        clearLog();
+        ASSERT_TRUE(cmd->dispatchAnnoScaleCmdToKova(c.itemId, false)) << c.itemId;
+        ASSERT_EQ(kodocManager()->inputPending(doc()), 1);
+        kohost::runQueuedCommands();
+        EXPECT_NE(log().find(std::wstring(L"Command: ") + c.queued + L"\n"), std::wstring::npos)
+            << c.itemId << ": " << kohost::toUtf8(log());
+    }
+}
+
 TEST_F(UiCmdTest, MenusAndImagesThisPlatformHasNot)
 {
     EXPECT_EQ(cmd->loadMenu(12047), nullptr);
@@ -272,6 +293,25 @@ TEST_F(UiCmdTest, ErasingConvertedEntitiesSkipsThoseOnLockedLayers)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].number, 11731);
     EXPECT_EQ(messages()[0].args, std::vector<std::wstring>{L"1"});
+}
+
+TEST_F(UiCmdTest, AnEntityThatWillNotOpenIsReportedButNotCountedAsLocked)
+{
+    KoDbObjectId gone = addLine();
+    {
+        KoDbObjectPointer<KoDbEntity> ent(gone, KoDb::kForWrite);
+        ASSERT_EQ(ent->erase(), Kova::eOk);
+    }
+    KoDbObjectIdArray ids;
+    ids.append(gone);
+    ids.append(addLine());
+    clearLog();
+    cmd->eraseConvertedEntities(ids);
+    EXPECT_TRUE(ids[1].isErased());
+    // The status is reported; no "not erased on locked layers" count follows.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].module, L"OxaBase70");
+    EXPECT_NE(messages()[0].number, 11731);
 }
 
 } // namespace

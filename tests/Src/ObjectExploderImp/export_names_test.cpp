@@ -130,4 +130,16 @@ TEST_F(ShortenTablesTest, EveryTableOfTheDrawingGetsShortNames)
     EXPECT_FALSE(printed(12007)) << "short names stay as they are";
 }
 
+TEST_F(ShortenTablesTest, ARecordMayTakeTheNameALaterRecordGivesUp)
+{
+    const KoDbObjectId spaced = addLayer(L"A B");
+    const KoDbObjectId plain = addLayer(L"AB");
+    OxaObjectExploderImp exporter;
+    exporter.maxNameLength = 20;
+    exporter.verbose = false;
+    EXPECT_EQ(exporter.shortenAllSymbolNames(db()), Kova::eOk);
+    EXPECT_EQ(nameOf(spaced), L"AB");
+    EXPECT_EQ(nameOf(plain), L"AB~1");
+}
+
 } // namespace

@@ -20,6 +20,10 @@ typedef double kods_matrix[4][4];
 Kova::ErrorStatus koedGetCurrentUCS(KoGeMatrix3d& mat);
 // eBadUCS unless the matrix is a rigid motion (unit, orthogonal, right-handed axes).
 Kova::ErrorStatus koedSetCurrentUCS(const KoGeMatrix3d& mat);
+// Non-zero while a drag runs.
+int koedIsDragging();
+// Redraws every graphics view that is out of date.
+void koedUpdateDisplay();
 // from/to: a 16-bit code (0 world, 1 user, 2 display, 3 paper-space display, which is the
 // display of the paper-space view) or an entity name (its object coordinate system, from
 // its normal). disp nonzero converts a displacement. 5100, or -5001 for a bad code.

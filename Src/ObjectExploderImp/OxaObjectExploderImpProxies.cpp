@@ -1,0 +1,157 @@
+// Proxy entities of the working copy: each becomes a reference to an anonymous block holding
+// what it explodes into, or a wire box of its extents when it cannot be exploded.
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoRxObjectArray.h"
+#include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/file/KoDbProxyEntity.h"
+
+#include <memory>
+
+namespace {
+
+// A new anonymous block of the drawing, open for write.
+Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block, KoDbObjectId& id)
+{
+    block = nullptr;
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+    if (table.openStatus() != Kova::eOk)
+        return table.openStatus();
+    auto* rec = new KoDbBlockTableRecord;
+    rec->setName(L"*U");
+    if (Kova::ErrorStatus es = table->add(id, rec); es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
+    block = rec;
+    return Kova::eOk;
+}
+
+void appendBox(KoDbBlockTableRecord* block, const KoDbExtents& ext)
+{
+    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+    auto face = [&](double z) {
+        return KoGePoint3dArray{KoGePoint3d(lo.x, lo.y, z), KoGePoint3d(hi.x, lo.y, z), KoGePoint3d(hi.x, hi.y, z),
+                                KoGePoint3d(lo.x, hi.y, z)};
+    };
+    auto add = [&](const KoGePoint3dArray& pts, bool closed) {
+        auto* poly = new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed);
+        poly->setDatabaseDefaults(block->database());
+        if (block->appendKoDbEntity(poly) == Kova::eOk)
+            poly->close();
+        else
+            delete poly;
+    };
+    add(face(lo.z), true);
+    add(face(hi.z), true);
+    for (const KoGePoint3d& p : face(hi.z))
+        add(KoGePoint3dArray{p, KoGePoint3d(p.x, p.y, lo.z)}, false);
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaObjectExploderImp::convertProxy(KoDbBlockTableRecord* owner, KoDbObjectId proxyId,
+                                                     KoDbObjectId& newReference)
+{
+    newReference = KoDbObjectId();
+    if (!owner)
+        return static_cast<Kova::ErrorStatus>(506);
+    KoDbObjectPointer<KoDbProxyEntity> proxy(proxyId, KoDb::kForWrite);
+    if (proxy.openStatus() != Kova::eOk)
+        return proxy.openStatus();
+    if (!(proxy->proxyFlags() & KoDb::kProxyEraseAllowed))
+        return Kova::eOk;
+    KoDbBlockTableRecord* block = nullptr;
+    KoDbObjectId blockId;
+    if (defineNewAnonymousBlock(proxy->database(), block, blockId) != Kova::eOk || !block || blockId.isNull()) {
+        if (block)
+            block->close();
+        return Kova::eOk;
+    }
+    KoRxObjectArray pieces;
+    if (proxy->explode(pieces) == Kova::eOk) {
+        for (int i = 0; i < pieces.length(); ++i) {
+            auto* ent = KoDbEntity::cast(pieces[i]);
+            if (ent && block->appendKoDbEntity(ent) == Kova::eOk)
+                ent->close();
+            else
+                delete pieces[i];
+        }
+    } else {
+        KoDbExtents ext;
+        if (proxy->getGeomExtents(ext) == Kova::eOk)
+            appendBox(block, ext);
+    }
+    block->close();
+
+    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, blockId);
+    ref->setDatabaseDefaults(proxy->database());
+    ref->setColor(proxy->color(), true);
+    ref->setLayer(proxy->layerId(), true);
+    ref->setLinetype(proxy->linetypeId(), true);
+    ref->setLinetypeScale(proxy->linetypeScale(), true);
+    ref->setPlotStyleName(proxy->plotStyleName().c_str(), true);
+    ref->setLineWeight(proxy->lineWeight(), true);
+    KoDbObjectId refId;
+    if (owner->appendKoDbEntity(refId, ref) == Kova::eOk) {
+        ref->close();
+        newReference = refId;
+    } else {
+        delete ref;
+    }
+    proxy->erase();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::convertProxies(KoDbObjectId blockId, KoDbObjectIdArray& newReferences)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+    if (block.openStatus() != Kova::eOk)
+        return block.openStatus();
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (block->newIterator(raw, true, true) != Kova::eOk)
+        return Kova::eOutOfMemory;
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    KoDbObjectIdArray proxies;
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) == Kova::eOk && id.objectClass() && id.objectClass()->isDerivedFrom(KoDbProxyEntity::desc()))
+            proxies.append(id);
+    }
+    for (int i = 0; i < proxies.length(); ++i) {
+        KoDbObjectId made;
+        if (convertProxy(block.object(), proxies[i], made) == Kova::eOk)
+            newReferences.append(made);
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::convertProxies(KoDbDatabase* db, KoDbObjectIdArray& newReferences)
+{
+    if (!db)
+        return static_cast<Kova::ErrorStatus>(506);
+    KoDbObjectIdArray blocks;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+        if (table.openStatus() != Kova::eOk)
+            return table.openStatus();
+        KoDbBlockTableIterator* raw = nullptr;
+        if (table->newIterator(raw, true, true) == Kova::eOk) {
+            std::unique_ptr<KoDbBlockTableIterator> it(raw);
+            for (; !it->done(); it->step(true, true)) {
+                KoDbObjectId id;
+                if (it->getRecordId(id) == Kova::eOk)
+                    blocks.append(id);
+            }
+        }
+    }
+    Kova::ErrorStatus es = Kova::eOk;
+    for (int i = 0; i < blocks.length(); ++i)
+        es = convertProxies(blocks[i], newReferences);
+    return es;
+}

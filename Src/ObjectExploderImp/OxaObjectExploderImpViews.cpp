@@ -1,0 +1,371 @@
+// The views an export explodes for, with a layer and a block of their own per view, named after
+// the view, and the layers of the other model views frozen in each model view.
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+
+#include "App/OxaCoreApp.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbEntity.h"
+#include "OxaRegistryInfo.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLayout.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/jig/KoEdView.h"
+
+#include <memory>
+
+namespace {
+
+// A naming pattern from the registry is used only when its inserts are the view's own texts:
+// "%1!s!" (and "%2!s!" for model views) or "%%". Anything else would read arguments that are
+// not there.
+bool isSafeNameFormat(const OxaRmCString& format, int arguments)
+{
+    const std::wstring f = format.GetString();
+    if (f.empty())
+        return false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != L'%')
+            continue;
+        if (i + 1 < f.size() && f[i + 1] == L'%') {
+            ++i;
+            continue;
+        }
+        if (i + 4 >= f.size() || f[i + 1] < L'1' || f[i + 1] > static_cast<wchar_t>(L'0' + arguments) ||
+            f.compare(i + 2, 3, L"!s!") != 0)
+            return false;
+        i += 4;
+    }
+    return true;
+}
+
+OxaRmCString readFormat(const wchar_t* valueName, const wchar_t* fallback, int arguments)
+{
+    OxaCoreApp* app = OxaCoreApp::getApp();
+    OxaRegistryInfo* area = app ? app->appRegistryInfo() : nullptr;
+    if (!area)
+        return fallback;
+    const OxaRmCString value = area->getRegistryString(L"Preferences", valueName, fallback);
+    return isSafeNameFormat(value, arguments) ? value : OxaRmCString(fallback);
+}
+
+KoDbObjectId viewportOwner(KoDbObjectId view)
+{
+    KoDbObjectPointer<KoDbViewport> vport(view, KoDb::kForRead);
+    return vport.openStatus() == Kova::eOk ? vport->ownerId() : KoDbObjectId();
+}
+
+Kova::ErrorStatus addNewLayer(const OxaRmCString& name, KoDbDatabase* db, KoDbObjectId& id)
+{
+    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForWrite);
+    if (table.openStatus() != Kova::eOk)
+        return table.openStatus();
+    if (table->getAt(name.GetString(), id) == Kova::eOk)
+        return Kova::eOk;
+    auto* rec = new KoDbLayerTableRecord;
+    Kova::ErrorStatus es = rec->setName(name.GetString());
+    if (es == Kova::eOk)
+        es = table->add(id, rec);
+    if (es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
+    rec->close();
+    return Kova::eOk;
+}
+
+} // namespace
+
+void OxaObjectExploderImp::setNameFormats(OxaRmCString& paper, OxaRmCString& model)
+{
+    if (shortNames) {
+        paper = readFormat(L"Pspace Short Format", L"X_%1!s!_P", 1);
+        model = readFormat(L"Mview Short Format", L"X_%1!s!_V_%2!s!", 2);
+    } else {
+        paper = readFormat(L"Pspace Format", L"OxaObjExplode_%1!s!_Pspace", 1);
+        model = readFormat(L"Mview Format", L"OxaObjExplode_%1!s!_Vport_%2!s!", 2);
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::layoutInfoFromBlockId(KoDbObjectId block, OxaRmCString& name,
+                                                              KoDbObjectId& layoutId)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk)
+        return rec.openStatus();
+    layoutId = rec->getLayoutId();
+    KoDbObjectPointer<KoDbLayout> layout(layoutId, KoDb::kForRead);
+    if (layout.openStatus() != Kova::eOk)
+        return layout.openStatus();
+    const wchar_t* layoutName = nullptr;
+    if (Kova::ErrorStatus es = layout->getLayoutName(layoutName); es != Kova::eOk)
+        return es;
+    name = layoutName;
+    return Kova::eOk;
+}
+
+void OxaObjectExploderImp::getLayoutNamesAndIds(const KoDbObjectIdArray& views, OxaRmCStringArray& names,
+                                                KoDbObjectIdArray& layoutIds)
+{
+    for (int i = 0; i < views.length(); ++i) {
+        const KoDbObjectId owner = viewportOwner(views[i]);
+        if (owner.isNull())
+            continue;
+        OxaRmCString name;
+        KoDbObjectId layoutId;
+        if (layoutInfoFromBlockId(owner, name, layoutId) != Kova::eOk)
+            name = L"X";
+        if (layoutIds.contains(layoutId))
+            continue;
+        layoutIds.append(layoutId);
+        names.Add(name);
+    }
+}
+
+void OxaObjectExploderImp::generateUniqueVportName(bool isModelView, KoDbObjectId view, OxaRmCString& name,
+                                                   const OxaRmCString& format, const OxaRmCStringArray& layoutNames,
+                                                   const KoDbObjectIdArray& layoutIds)
+{
+    OxaRmCString layoutName = L"X", handle = L"X";
+    KoDbObjectId layoutId;
+    if (const KoDbObjectId owner = viewportOwner(view); !owner.isNull()) {
+        OxaRmCString read;
+        if (layoutInfoFromBlockId(owner, read, layoutId) == Kova::eOk)
+            layoutName = read;
+        handle = OxaRmCString(view.handle().ascii());
+    }
+    if (shortNames) {
+        int at = -1;
+        for (int i = 0; i < layoutIds.length() && at < 0; ++i)
+            if (layoutIds[i] == layoutId)
+                at = i;
+        if (at >= 0 && at < layoutNames.GetSize())
+            layoutName = layoutNames[at];
+    }
+    if (isModelView)
+        name.FormatMessageText(format.GetString(), layoutName.GetString(), handle.GetString());
+    else
+        name.FormatMessageText(format.GetString(), layoutName.GetString());
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::defineNewBlock(const OxaRmCString& name, KoDbObjectId& blockId,
+                                                       KoDbDatabase* db)
+{
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+    if (table.openStatus() != Kova::eOk) {
+        Oxa::rxErrorMsg(table.openStatus());
+        return table.openStatus();
+    }
+    if (table->getAt(name.GetString(), blockId) == Kova::eOk)
+        return Kova::eOk;
+    auto* rec = new KoDbBlockTableRecord;
+    Kova::ErrorStatus es = rec->setName(name.GetString());
+    if (es == Kova::eOk)
+        es = table->add(blockId, rec);
+    if (es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        delete rec;
+        blockId = KoDbObjectId();
+        return es;
+    }
+    rec->close();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::createLayersForVportVisibility(bool isModelView, const KoDbObjectIdArray& views,
+                                                                      KoDbObjectIdArray& layers,
+                                                                      KoDbObjectIdArray& blocks,
+                                                                      const OxaRmCString& format, KoDbDatabase* db)
+{
+    OxaRmCStringArray layoutNames;
+    KoDbObjectIdArray layoutIds;
+    getLayoutNamesAndIds(views, layoutNames, layoutIds);
+    if (shortNames)
+        shortenLayoutNames(layoutNames);
+    for (int i = 0; i < views.length(); ++i) {
+        OxaRmCString name;
+        generateUniqueVportName(isModelView, views[i], name, format, layoutNames, layoutIds);
+        KoDbObjectId layer;
+        layers.append(addNewLayer(name, db, layer) == Kova::eOk ? layer : db->layerZero());
+        KoDbObjectId block;
+        blocks.append(defineNewBlock(name, block, db) == Kova::eOk ? block : KoDbObjectId());
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::freezeVportLayers(const KoDbObjectIdArray& views,
+                                                         const KoDbObjectIdArray& layers)
+{
+    for (int i = 0; i < views.length(); ++i) {
+        KoDbObjectPointer<KoDbViewport> vport(views[i], KoDb::kForWrite);
+        if (vport.openStatus() != Kova::eOk) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), 11981, Oxa::rxErrorStr(vport.openStatus()).GetString());
+            continue;
+        }
+        // Layer "0" stands in for views whose own layer could not be made; frozen, it would hide
+        // the drawing's ordinary geometry on it in every other viewport.
+        const KoDbObjectId own = i < layers.length() ? layers[i] : KoDbObjectId();
+        KoDbObjectIdArray others;
+        for (int j = 0; j < layers.length(); ++j)
+            if (j != i && !layers[j].isNull() && layers[j] != own && layers[j] != vport->database()->layerZero() &&
+                !others.contains(layers[j]))
+                others.append(layers[j]);
+        if (Kova::ErrorStatus es = vport->freezeLayersInViewport(others); es != Kova::eOk)
+            Oxa::koutPrintf(GetOxaCoreAppName(), 11975, Oxa::rxErrorStr(es).GetString());
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::findAllViewportsFromCurrentLayout(KoDbObjectId viewport,
+                                                                         KoDbObjectIdArray& paper,
+                                                                         KoDbObjectIdArray& model)
+{
+    KoDbObjectPointer<KoDbViewport> vport(viewport, KoDb::kForRead);
+    if (vport.openStatus() != Kova::eOk)
+        return vport.openStatus();
+    const KoDbObjectId owner = vport->ownerId();
+    vport.close();
+    return findPspaceVportsAndMviews(owner, paper, model);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::getViewsToExplode(KoDbDatabase* db)
+{
+    tilemodeView = allLayouts = currentLayout = currentMsViewport = false;
+    bool perView = false;
+    if (exportLayouts == 1) {
+        allLayouts = perView = true;
+        if (Kova::ErrorStatus es = findAllViewportsFromAllLayouts(paperViews, modelViews, db); es != Kova::eOk)
+            return es;
+    } else if (viewState == 1) {
+        currentLayout = perView = true;
+        if (Kova::ErrorStatus es = findAllViewportsFromCurrentLayout(db->paperSpaceVportId(), paperViews, modelViews);
+            es != Kova::eOk)
+            return es;
+    } else if (viewState == 0 || viewState == 2) {
+        (viewState == 2 ? currentMsViewport : tilemodeView) = true;
+        if (Kova::ErrorStatus es = findAllViewportsFromAllLayouts(paperViews, modelViews, db); es != Kova::eOk)
+            return es;
+        for (int i = 0; i < paperViews.length(); ++i) {
+            paperViewLayers.append(KoDbObjectId());
+            paperViewBlocks.append(KoDbObjectId());
+        }
+        // The one model view is the editor's; it lives in the user's drawing, so the copy's
+        // viewport of the same handle stands for it (none in tile mode, where it is no entity).
+        modelViews.removeAll();
+        KoDbObjectId current;
+        const KoDbObjectId editor = koedGetCurViewportObjectId();
+        if (!editor.isNull() && db->getObjectId(current, false, editor.handle()) == Kova::eOk) {
+            KoDbObjectPointer<KoDbViewport> vport(current, KoDb::kForRead);
+            if (vport.openStatus() != Kova::eOk)
+                current = KoDbObjectId();
+        }
+        modelViews.append(current);
+        modelViewLayers.append(KoDbObjectId());
+        modelViewBlocks.append(KoDbObjectId());
+        return Kova::eOk;
+    } else {
+        return Kova::eOk;
+    }
+    if (!perView)
+        return Kova::eOk;
+    OxaRmCString paperFormat, modelFormat;
+    setNameFormats(paperFormat, modelFormat);
+    if (Kova::ErrorStatus es =
+            createLayersForVportVisibility(false, paperViews, paperViewLayers, paperViewBlocks, paperFormat, db);
+        es != Kova::eOk)
+        return es;
+    if (Kova::ErrorStatus es =
+            createLayersForVportVisibility(true, modelViews, modelViewLayers, modelViewBlocks, modelFormat, db);
+        es != Kova::eOk)
+        return es;
+    return freezeVportLayers(modelViews, modelViewLayers);
+}
+
+bool OxaObjectExploderImp::isLayout(KoDbObjectId block)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    return rec.openStatus() == Kova::eOk && rec->isLayout();
+}
+
+bool OxaObjectExploderImp::isPspaceBlockDef(KoDbObjectId block)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk || !rec->isLayout())
+        return false;
+    std::wstring name;
+    rec->getName(name);
+    return OxaRmCString(name).CompareNoCase(L"*Model_Space") != 0;
+}
+
+bool OxaObjectExploderImp::findPspaceVportIndex(KoDbObjectId layoutBlock, int& index) const
+{
+    for (int i = 0; i < paperViews.length(); ++i)
+        if (viewportOwner(paperViews[i]) == layoutBlock) {
+            index = i;
+            return true;
+        }
+    return false;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::findAndUnlockLockedLayers(KoDbObjectIdArray& layers, KoDbDatabase* db)
+{
+    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return Kova::eInvalidInput;
+    KoDbLayerTableIterator* raw = nullptr;
+    if (table->newIterator(raw, true, true) != Kova::eOk)
+        return Kova::eInvalidInput;
+    std::unique_ptr<KoDbLayerTableIterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getRecordId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(id, KoDb::kForWrite);
+        if (layer.openStatus() == Kova::eOk && layer->isLocked()) {
+            layer->setIsLocked(false);
+            layers.append(id);
+        }
+    }
+    return Kova::eOk;
+}
+
+void OxaObjectExploderImp::relockLockedLayers(const KoDbObjectIdArray& layers)
+{
+    for (int i = 0; i < layers.length(); ++i) {
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(layers[i], KoDb::kForWrite);
+        if (layer.openStatus() != Kova::eOk)
+            Oxa::koutPrintf(GetOxaCoreAppName(), 11979, Oxa::rxErrorStr(layer.openStatus()).GetString());
+        else
+            layer->setIsLocked(true);
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::collectBlkEnts(KoDbBlockTableRecord* block, KoDbObjectIdArray& entities)
+{
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (Kova::ErrorStatus es = block->newIterator(raw, true, true); es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk) {
+            Oxa::rxErrorMsg(ent.openStatus());
+            continue;
+        }
+        if (!ent->extensionDictionary().isNull())
+            entities.append(id);
+    }
+    return Kova::eOk;
+}
+
+bool OxaObjectExploderImp::isOxaObject(const KoDbObject* obj)
+{
+    return obj && obj->isKindOf(OxaDbEntity::desc());
+}

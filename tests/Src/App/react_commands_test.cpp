@@ -1,0 +1,228 @@
+// The road of a host command through the editor reactor: what its start records and suspends,
+// and what every way of ending gives back.
+#include "ReactSession.h"
+
+#include "App/OxaBaseEditorReactor.h"
+#include "KoText.h"
+#include "OxaAppEditorServices.h"
+#include "OxaDispRepMgr.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+class ReactCommandsTest : public ReactSession {
+protected:
+    KoDbObjectId drawLine()
+    {
+        answer({L"0,0", L"10,0", L""});
+        EXPECT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+        return lastLine();
+    }
+    // The newest object of model space.
+    KoDbObjectId lastLine()
+    {
+        KoDbObjectId last;
+        KoDbBlockTableRecord* space = nullptr;
+        if (kodbOpenObject(space, db()->modelSpaceId(), KoDb::kForRead) != Kova::eOk)
+            return last;
+        KoDbBlockTableRecordIterator* it = nullptr;
+        if (space->newIterator(it) == Kova::eOk) {
+            for (; !it->done(); it->step())
+                it->getEntityId(last);
+            delete it;
+        }
+        space->close();
+        return last;
+    }
+};
+
+enum class Ending { kEnded, kCancelled, kFailed };
+
+TEST_F(ReactCommandsTest, EveryEndingGivesBackWhatTheStartTook)
+{
+    const KoDbObjectId line = drawLine();
+    std::vector<KoDbObjectId> sent;
+    graph()->setUpdateHandler([&](const KoDbObjectId& id) { sent.push_back(id); });
+
+    for (Ending ending : {Ending::kEnded, Ending::kCancelled, Ending::kFailed}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        sent.clear();
+        bool checked = false;
+        defineCommand(L"REFEDIT", [&] {
+            checked = true;
+            EXPECT_EQ(data()->commandLevel(), 1);
+            EXPECT_TRUE(data()->refEditCommandActive());
+            EXPECT_EQ(regen()->suppressionCount(), 1);
+            EXPECT_TRUE(graph()->isNotificationSuppressed());
+            EXPECT_TRUE(base->isAnchorUpdateDisabled());
+            regen()->touch(line);
+            graph()->notifyUpdate(line);
+            EXPECT_EQ(regen()->touchedEntities().length(), 1);
+            EXPECT_TRUE(sent.empty()) << "held back while the command runs";
+            if (ending == Ending::kCancelled)
+                koedCommandCancelled();
+            if (ending == Ending::kFailed)
+                throw std::runtime_error("probe failure");
+        });
+        kohost::runCommandLine(L"REFEDIT");
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(data()->commandLevel(), 0);
+        EXPECT_FALSE(data()->refEditCommandActive());
+        EXPECT_FALSE(regen()->isRegenSuppressed());
+        EXPECT_TRUE(regen()->touchedEntities().isEmpty()) << "the touched objects were regenerated";
+        EXPECT_FALSE(graph()->isNotificationSuppressed());
+        EXPECT_FALSE(base->isAnchorUpdateDisabled());
+        EXPECT_EQ(sent, std::vector<KoDbObjectId>{line}) << "the held update is sent once";
+        koedCommandStack()->removeCmd(L"REACTPROBES", L"REFEDIT");
+    }
+}
+
+TEST_F(ReactCommandsTest, ANestedCommandKeepsTheOuterCommandsState)
+{
+    const KoDbObjectId line = drawLine();
+    int sends = 0;
+    graph()->setUpdateHandler([&](const KoDbObjectId&) { ++sends; });
+    bool innerRan = false;
+    defineCommand(
+        L"DIMLINEAR",
+        [&] {
+            innerRan = true;
+            EXPECT_EQ(data()->commandLevel(), 2);
+            EXPECT_TRUE(data()->dimLinearActive());
+            EXPECT_TRUE(data()->refEditCommandActive())
+                << "the outer command's mark is not touched by the start";
+            EXPECT_EQ(regen()->suppressionCount(), 2);
+        },
+        Kova::kTransparent);
+    defineCommand(L"REFEDIT", [&] {
+        graph()->notifyUpdate(line);
+        EXPECT_EQ(kohost::runCommandLine(L"'DIMLINEAR"), Kova::eOk);
+        EXPECT_EQ(data()->commandLevel(), 1);
+        EXPECT_FALSE(data()->dimLinearActive());
+        EXPECT_TRUE(data()->refEditCommandActive()) << "the inner end gives the outer command its marks back";
+        EXPECT_EQ(regen()->suppressionCount(), 1);
+        EXPECT_TRUE(graph()->isNotificationSuppressed()) << "the outer suppression survives the inner end";
+        EXPECT_EQ(sends, 0) << "no update while a command is left";
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"REFEDIT"), Kova::eOk);
+    EXPECT_TRUE(innerRan);
+    EXPECT_EQ(data()->commandLevel(), 0);
+    EXPECT_FALSE(data()->refEditCommandActive());
+    EXPECT_FALSE(graph()->isNotificationSuppressed());
+    EXPECT_EQ(sends, 1);
+}
+
+TEST_F(ReactCommandsTest, StartMarksFollowTheExactGlobalName)
+{
+    struct Case {
+        const wchar_t* name;
+        bool undo, redo, bedit, stretch;
+    };
+    const Case cases[] = {
+        {L"MREDO", true, true, false, false},     {L"U", true, false, false, false},
+        {L"-BEDIT", false, false, true, false},   {L"STRETCH", false, false, false, true},
+        {L"stretch", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        bool undo = false, redo = false, bedit = false, stretch = false;
+        int level = 0;
+        defineCommand(c.name, [&] {
+            undo = data()->undoCommandActive();
+            redo = data()->redoCommandActive();
+            bedit = data()->beditCommandActive();
+            stretch = data()->stretchCommandActive();
+            level = data()->commandLevel();
+        });
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk);
+        EXPECT_EQ(undo, c.undo);
+        EXPECT_EQ(redo, c.redo);
+        EXPECT_EQ(bedit, c.bedit);
+        EXPECT_EQ(stretch, c.stretch);
+        EXPECT_EQ(level, 1) << "every command counts";
+        koedCommandStack()->removeCmd(L"REACTPROBES", c.name);
+    }
+}
+
+TEST_F(ReactCommandsTest, ExplodeErasesItsListOnlyWhenItEndsNormally)
+{
+    const KoDbObjectId first = drawLine();
+    const KoDbObjectId second = drawLine();
+    defineCommand(L"EXPLODE", [&] {
+        EXPECT_TRUE(data()->m_explodeActive);
+        data()->explodedEntities().append(first);
+        koedCommandCancelled();
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"EXPLODE"), Kova::eUserBreak);
+    EXPECT_TRUE(data()->m_explodeActive) << "a cancelled explode keeps its mark until a normal end";
+    EXPECT_TRUE(data()->explodedEntities().isEmpty());
+    KoDbEntity* ent = nullptr;
+    ASSERT_EQ(kodbOpenObject(ent, first, KoDb::kForRead), Kova::eOk) << "nothing erased";
+    ent->close();
+
+    koedCommandStack()->removeCmd(L"REACTPROBES", L"EXPLODE");
+    defineCommand(L"EXPLODE", [&] {
+        data()->explodedEntities().append(first);
+        data()->explodedEntities().append(second);
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"EXPLODE"), Kova::eOk);
+    EXPECT_FALSE(data()->m_explodeActive);
+    EXPECT_TRUE(data()->explodedEntities().isEmpty());
+    for (const KoDbObjectId& id : {first, second}) {
+        KoDbObject* obj = nullptr;
+        EXPECT_NE(kodbOpenObject(obj, id, KoDb::kForRead), Kova::eOk) << "erased at the end";
+    }
+}
+
+TEST_F(ReactCommandsTest, SelectionOrbitAndAuditBracketTheirSettings)
+{
+    OxaDispRepMgr* disp = base->dispRepMgr(db());
+    ASSERT_NE(disp, nullptr);
+    bool during = false;
+    defineCommand(L"QSELECT", [&] { during = OxaAppEditorServices::activeXOptimisation(); });
+    ASSERT_EQ(kohost::runCommandLine(L"QSELECT"), Kova::eOk);
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(OxaAppEditorServices::activeXOptimisation());
+
+    defineCommand(L"3DORBIT", [&] {
+        during = disp->isHatchDisabled();
+        EXPECT_TRUE(data()->orbitCommandActive());
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"3DORBIT"), Kova::eOk);
+    EXPECT_TRUE(during);
+    EXPECT_TRUE(disp->isHatchDisabled()) << "hatching waits for the next view change";
+    hub->editorReactor()->viewChanged();
+    EXPECT_FALSE(disp->isHatchDisabled());
+
+    baseData()->m_auditErrors = 3;
+    defineCommand(L"AUDIT", [&] {
+        during = data()->auditCommandActive() && graph()->isNotificationSuppressed();
+        EXPECT_EQ(baseData()->m_auditErrors, 0);
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"AUDIT"), Kova::eOk);
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(graph()->isNotificationSuppressed());
+}
+
+// A held suppression (a repair in progress) outlives the commands that run meanwhile.
+TEST_F(ReactCommandsTest, ARepairKeepsItsSuppressionUntilTheDrawingIsOpen)
+{
+    EXPECT_EQ(kohost::fireRecover(db()), 1);
+    EXPECT_TRUE(baseData()->recoverActive());
+    EXPECT_EQ(graph()->suppressionCount(), 1);
+    defineCommand(L"AUDIT");
+    ASSERT_EQ(kohost::runCommandLine(L"AUDIT"), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"AUDIT"), Kova::eOk);
+    EXPECT_EQ(graph()->suppressionCount(), 1) << "the audits pop and reset only their own";
+    hub->editorReactor()->dwgFileOpened(db(), L"repaired.dwg");
+    EXPECT_FALSE(baseData()->recoverActive());
+    EXPECT_EQ(graph()->suppressionCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The conversion of the working copy before its add-on objects are exploded: proxies replaced by
+// plain geometry, external references bound or listed, and a copy whose references cannot be
+// resolved stopped with a message.
+#include "ExportSession.h"
+
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbXref.h"
+#include "db/KoRxObjectArray.h"
+#include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/file/KoDbProxyEntity.h"
+#include "ed/KoEdXref.h"
+
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Entities of a module that is not there when the working copy is read: a cross that explodes,
+// and a piece that cannot be exploded.
+class ExportTestPiece : public KoDbEntity {
+public:
+    explicit ExportTestPiece(const wchar_t* cls = L"") : m_cls(cls) {}
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(m_cls.c_str())); }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        if (m_cls != L"ExportTestCross")
+            return Kova::eNotApplicable;
+        for (double s : {1.0, -1.0}) {
+            auto* l = new KoDbLine(KoGePoint3d(-2, -2 * s, 0), KoGePoint3d(2, 2 * s, 0));
+            l->setPropertiesFrom(this);
+            out.append(l);
+        }
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        return ext.set(KoGePoint3d(-2, -1, 0), KoGePoint3d(2, 1, 3));
+    }
+
+private:
+    std::wstring m_cls;
+};
+
+class ExportConvertTest : public ExportSession {
+protected:
+    std::vector<KoDbObjectId> entitiesOf(KoDbObjectId block)
+    {
+        std::vector<KoDbObjectId> out;
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+        KoDbBlockTableRecordIterator* raw = nullptr;
+        rec->newIterator(raw);
+        for (std::unique_ptr<KoDbBlockTableRecordIterator> it(raw); !it->done(); it->step()) {
+            KoDbObjectId id;
+            it->getEntityId(id);
+            out.push_back(id);
+        }
+        return out;
+    }
+    // A drawing written while the module's classes were there, read back without them.
+    std::unique_ptr<KoDbDatabase> drawingWithProxies(KoDbObjectId& walls)
+    {
+        const fs::path file = tempDir("proxies") / "pieces.dwg";
+        struct Kind {
+            const wchar_t* name;
+            int flags;
+        };
+        std::vector<KoRxClass*> classes;
+        for (const Kind& k : {Kind{L"ExportTestCross", KoDb::kProxyEraseAllowed},
+                              Kind{L"ExportTestBox", KoDb::kProxyEraseAllowed}, Kind{L"ExportTestKept", 0}})
+            classes.push_back(newKoRxClass(k.name, L"KoDbEntity", k.flags, nullptr, nullptr, L"ExportTestApp"));
+        {
+            KoDbDatabase source(true, true);
+            auto* layer = new KoDbLayerTableRecord;
+            layer->setName(L"Walls");
+            KoDbObjectPointer<KoDbLayerTable> layers(source.layerTableId(), KoDb::kForWrite);
+            KoDbObjectId wallsId;
+            layers->add(wallsId, layer);
+            layer->close();
+            layers.close();
+            KoDbObjectPointer<KoDbBlockTableRecord> space(source.modelSpaceId(), KoDb::kForWrite);
+            for (const wchar_t* name : {L"ExportTestCross", L"ExportTestBox", L"ExportTestKept"}) {
+                auto* piece = new ExportTestPiece(name);
+                piece->setDatabaseDefaults(&source);
+                piece->setLayer(wallsId);
+                piece->setColorIndex(3);
+                space->appendKoDbEntity(piece);
+                piece->close();
+            }
+            space.close();
+            EXPECT_EQ(source.saveAs(file.wstring().c_str()), Kova::eOk);
+        }
+        for (KoRxClass* c : classes)
+            deleteKoRxClass(c);
+        auto back = std::make_unique<KoDbDatabase>(false, true);
+        EXPECT_EQ(back->readDwgFile(file.wstring().c_str()), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTable> layers(back->layerTableId(), KoDb::kForRead);
+        layers->getAt(L"Walls", walls);
+        return back;
+    }
+};
+
+TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirExtents)
+{
+    KoDbObjectId walls;
+    std::unique_ptr<KoDbDatabase> copy = drawingWithProxies(walls);
+    OxaObjectExploderImp exporter;
+    KoDbObjectIdArray made;
+    ASSERT_EQ(exporter.convertProxies(copy.get(), made), Kova::eOk);
+
+    int proxies = 0;
+    std::vector<std::vector<KoDbObjectId>> replacements;
+    for (KoDbObjectId id : entitiesOf(copy->modelSpaceId())) {
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (KoDbProxyEntity::cast(ent.object())) {
+            ++proxies;
+            continue;
+        }
+        auto* ref = KoDbBlockReference::cast(ent.object());
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(ref->layerId(), walls);
+        EXPECT_EQ(ref->colorIndex(), 3);
+        EXPECT_TRUE(made.contains(id));
+        replacements.push_back(entitiesOf(ref->blockTableRecord()));
+    }
+    EXPECT_EQ(proxies, 1) << "a proxy that may not be erased stays";
+    ASSERT_EQ(replacements.size(), 2u);
+    EXPECT_EQ(replacements[0].size(), 2u) << "the cross's two lines";
+    ASSERT_EQ(replacements[1].size(), 6u) << "two faces and four edges";
+    for (KoDbObjectId id : replacements[1]) {
+        KoDbObjectPointer<KoDb3dPolyline> edge(id, KoDb::kForRead);
+        EXPECT_EQ(edge.openStatus(), Kova::eOk);
+    }
+}
+
+TEST_F(ExportConvertTest, OnlyTopLevelReferencesAreBoundOrListed)
+{
+    const fs::path dir = tempDir("xrefs");
+    {
+        KoDbDatabase inner(true, true);
+        ASSERT_EQ(inner.saveAs((dir / "b.dwg").wstring().c_str()), Kova::eOk);
+        KoDbDatabase outer(true, true);
+        outer.setFilename((dir / "a.dwg").wstring());
+        KoDbObjectId block;
+        ASSERT_EQ(kodbAttachXref(&outer, L"b.dwg", L"B", block), Kova::eOk);
+        ASSERT_EQ(outer.saveAs((dir / "a.dwg").wstring().c_str()), Kova::eOk);
+    }
+    saveDrawingAs(dir / "host.dwg");
+    KoDbObjectId a;
+    ASSERT_EQ(koedXrefAttach(L"a.dwg", L"A", &a), Kova::eOk);
+
+    OxaObjectExploderImp exporter;
+    exporter.bindXrefs = false;
+    EXPECT_TRUE(exporter.scanForXrefs(db()));
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk);
+    EXPECT_EQ(numbers(), std::vector<int>{12015});
+    EXPECT_EQ(argsOf(12015), std::vector<std::wstring>{L"A"});
+
+    clearLog();
+    exporter.bindXrefs = true;
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk);
+    EXPECT_EQ(numbers(), std::vector<int>{12013}) << "B arrives with A";
+    EXPECT_FALSE(exporter.scanForXrefs(db()));
+}
+
+TEST_F(ExportConvertTest, AWorkingCopyWhoseReferencesCannotBeResolvedStops)
+{
+    const fs::path dir = tempDir("lost");
+    {
+        KoDbDatabase other(true, true);
+        ASSERT_EQ(other.saveAs((dir / "gone.dwg").wstring().c_str()), Kova::eOk);
+    }
+    const std::wstring own = saveDrawingAs(dir / "host.dwg");
+    ASSERT_EQ(koedXrefAttach(L"gone.dwg", L"GONE"), Kova::eOk);
+    fs::remove(dir / "gone.dwg");
+    const size_t objects = db()->numObjects();
+
+    OxaObjectExploderImp exporter;
+    EXPECT_NE(exporter.exportToMorvik_Guts((dir / "plain.dwg").wstring(), KoDb::kDwgVersion31, true), Kova::eOk);
+    EXPECT_TRUE(printed(12012));
+    EXPECT_FALSE(fs::exists(dir / "plain.dwg"));
+    EXPECT_EQ(db()->numObjects(), objects);
+    EXPECT_EQ(filesIn(dir), std::vector<std::wstring>{L"host.dwg"}) << "no temporary file is left";
+}
+
+} // namespace

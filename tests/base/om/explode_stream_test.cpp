@@ -1,0 +1,236 @@
+// The explode stream: what an object displays becomes plain entities of a block, or a block
+// of its own referenced once; across a drawing and its working copy the results go to the copy.
+#include "om_fixture.h"
+
+#include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbUtils.h"
+#include "OxaDbWall.h"
+#include "ge/KoGeExtents3d.h"
+#include "OxaExportToMorvikMappings.h"
+#include "OxaStreamObjExplode.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbLayerTable.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbLine.h"
+
+#include <memory>
+
+namespace {
+
+using namespace omtest;
+
+class ExplodeStream : public OmTest {
+protected:
+    void SetUp() override
+    {
+        OmTest::SetUp();
+        KoDbObjectId layer;
+        ASSERT_EQ(Oxa::addNewLayer(L"A-WALL", db(), layer), Kova::eOk);
+        auto* w = new OxaDbWall(KoGePoint3d(10, 0, 0), KoGePoint3d(14, 0, 0), 0.2, 2.5);
+        w->setDatabaseDefaults(db());
+        w->setLayer(layer);
+        w->setColorIndex(5);
+        wall = add(w);
+        // add() took the drawing's defaults again: set the wall's own once more.
+        KoDbObjectPointer<KoDbEntity> e(wall, KoDb::kForWrite);
+        e->setLayer(layer);
+        e->setColorIndex(5);
+    }
+
+    // Streams the entity from the view direction into the list.
+    static void streamInto(OxaStreamObjExplode& s, KoDbObjectId id, const KoGeVector3d& dir)
+    {
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        ASSERT_EQ(ent.openStatus(), Kova::eOk);
+        s.pushViewDir(dir);
+        s.stream(ent.object());
+        s.popViewDir();
+        EXPECT_TRUE(s.isBalanced());
+    }
+
+    static std::vector<KoDbObjectId> entitiesOf(KoDbObjectId block)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
+        std::vector<KoDbObjectId> ids;
+        for (KoDbObjectId id : b->entityIds())
+            if (!id.isErased())
+                ids.push_back(id);
+        return ids;
+    }
+
+    KoDbObjectId wall;
+};
+
+TEST_F(ExplodeStream, RecordsPlainEntitiesIntoAGivenBlockWithTheObjectsProperties)
+{
+    KoDbObjectId target;
+    {
+        KoDbBlockTableRecord* blk = nullptr;
+        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, target), Kova::eOk);
+        blk->close();
+    }
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    streamInto(s, wall, KoGeVector3d(0, -1, 0));
+    // From the front: the box outline of two rectangles and four edges, nothing on screen only.
+    ASSERT_EQ(list.length(), 6);
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    KoDbObjectId space = target;
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk);
+    EXPECT_EQ(got, db());
+    EXPECT_EQ(list.length(), 0);
+    EXPECT_EQ(refs.length(), 0);
+    const auto ids = entitiesOf(target);
+    ASSERT_EQ(ids.size(), 6u);
+    for (KoDbObjectId id : ids) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        EXPECT_FALSE(OxaDbEntity::cast(e.object()));
+        EXPECT_EQ(e->layer(), L"A-WALL");
+        EXPECT_EQ(e->colorIndex(), 5);
+    }
+}
+
+TEST_F(ExplodeStream, ANullBlockLeavesOneReferenceToANewBlockPlacedByTheLocalTransform)
+{
+    for (bool maintain : {false, true}) {
+        SCOPED_TRACE(maintain);
+        OxaEntityPtrArray list(8, 8);
+        OxaStreamObjExplode s(db(), &list, nullptr);
+        s.setIsMaintainProperties(maintain);
+        KoGeMatrix3d ics;
+        {
+            KoDbObjectPointer<OxaDbEntity> w(wall, KoDb::kForRead);
+            ASSERT_EQ(w->getInsertCoordSystem(ics), Kova::eOk);
+        }
+        s.setLocalTransform(ics.inverse());
+        streamInto(s, wall, KoGeVector3d::kZAxis);
+        KoDbObjectId block;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(block, refs, got), Kova::eOk);
+        ASSERT_EQ(list.length(), 1);
+        auto* ref = KoDbBlockReference::cast(list[0]);
+        ASSERT_NE(ref, nullptr);
+        EXPECT_TRUE(ref->objectId().isNull());
+        EXPECT_EQ(ref->blockTableRecord(), block);
+        EXPECT_EQ(ref->layer(), L"A-WALL");
+
+        // The block holds the wall in its own coordinates: from its start along +X.
+        KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
+        EXPECT_TRUE(b->isAnonymous());
+        KoGeExtents3d ext;
+        for (KoDbObjectId id : b->entityIds()) {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+            KoDbExtents x;
+            ASSERT_EQ(e->getGeomExtents(x), Kova::eOk);
+            ext.addPoint(x.minPoint());
+            ext.addPoint(x.maxPoint());
+            EXPECT_EQ(e->layer(), maintain ? L"0" : L"A-WALL");
+            EXPECT_EQ(e->colorIndex(), maintain ? 0 : 5);
+        }
+        EXPECT_NEAR(ext.minPoint().x, 0, 1e-9);
+        EXPECT_NEAR(ext.maxPoint().x, 4, 1e-9);
+        s.resetEntArrays();
+        EXPECT_EQ(list.length(), 0);
+    }
+}
+
+TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsCollected)
+{
+    auto* ref = new OxaDbEntRef(wall, KoGeMatrix3d::translation(KoGeVector3d(0, 5, 0)));
+    const KoDbObjectId r = add(ref);
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    streamInto(s, r, KoGeVector3d::kZAxis);
+    ASSERT_EQ(list.length(), 1);
+    auto* copy = OxaDbWall::cast(list[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->startPoint(), KoGePoint3d(10, 5, 0));
+    EXPECT_EQ(copy->layer(), L"A-WALL");
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    KoDbObjectId ms = db()->modelSpaceId();
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
+    EXPECT_EQ(entitiesOf(ms).size(), 3u);
+
+    // A block an object draws comes out as a reference, collected for its own explosion.
+    s.blockRef(KoDbObjectId(), KoGeMatrix3d::kIdentity);
+    EXPECT_EQ(list.length(), 0);
+    KoDbObjectId def;
+    {
+        KoDbBlockTableRecord* blk = nullptr;
+        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, def), Kova::eOk);
+        blk->close();
+    }
+    s.blockRef(def, KoGeMatrix3d::translation(KoGeVector3d(1, 2, 3)));
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
+    ASSERT_EQ(refs.length(), 1);
+    KoDbObjectPointer<KoDbBlockReference> br(refs[0], KoDb::kForRead);
+    EXPECT_EQ(br->blockTableRecord(), def);
+    EXPECT_EQ(br->position(), KoGePoint3d(1, 2, 3));
+}
+
+TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)
+{
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db()->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> owned(copy);
+    OxaExportToMorvikMappings map;
+    map.srcDatabase(db());
+    map.dstDatabase(copy);
+    ASSERT_TRUE(map.isInitialized(false));
+    map.computeFinalMapping();
+    const KoDbObjectId copiedWall = map.findDstId(wall);
+    ASSERT_FALSE(copiedWall.isNull());
+    EXPECT_EQ(copiedWall.database(), copy);
+    KoDbObjectId back;
+    ASSERT_TRUE(map.findSrcId(copiedWall, back));
+    EXPECT_EQ(back, wall);
+
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, &map);
+    streamInto(s, wall, KoGeVector3d::kZAxis);
+    KoDbObjectId space = copy->modelSpaceId();
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk);
+    EXPECT_EQ(got, copy);
+    const KoDbObjectId copyLayer = Oxa::getLayerId(L"A-WALL", copy);
+    ASSERT_FALSE(copyLayer.isNull());
+    int plain = 0;
+    for (KoDbObjectId id : entitiesOf(space)) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        if (OxaDbEntity::cast(e.object()))
+            continue;
+        ++plain;
+        EXPECT_EQ(e->layerId(), copyLayer);
+    }
+    EXPECT_GT(plain, 4);
+    // The source is untouched.
+    EXPECT_EQ(entitiesOf(db()->modelSpaceId()).size(), 1u);
+
+    // Objects made after the mapping was completed have no counterpart.
+    const KoDbObjectId late = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(map.findDstId(late).isNull());
+}
+
+TEST_F(ExplodeStream, GatheringSeesProductEntitiesAddedToTheTargetUntilStopped)
+{
+    OxaExportToMorvikMappings map;
+    KoDbDatabase other(true, true);
+    map.srcDatabase(&other);
+    map.dstDatabase(db());
+    KoDbObjectIdArray gathered;
+    map.gatherClonedOxaEnts(&gathered);
+    const KoDbObjectId col = add(new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.4, 0.4, 3));
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    map.gatherClonedOxaEnts(nullptr);
+    add(new OxaDbColumn(KoGePoint3d(2, 0, 0), 0.4, 0.4, 3));
+    ASSERT_EQ(gathered.length(), 1);
+    EXPECT_EQ(gathered[0], col);
+}
+
+} // namespace
