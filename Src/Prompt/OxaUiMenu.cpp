@@ -313,7 +313,8 @@ bool OxaUiMenu::execMenuCmd(unsigned int cmdId) const
     // Typed as one line: a keyword with a line break would run the rest as commands.
     if (keyWord.IsEmpty() || keyWord.FindOneOf(L"\r\n") >= 0)
         return false;
-    Oxau::stuffKovaCmdLine(keyWord, true, true);
+    // Typed by its global spelling, which the command line takes whatever the local words are.
+    Oxau::stuffKovaCmdLine(L"_" + keyWord, true, true);
     return true;
 }
 
