@@ -166,14 +166,17 @@ bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatab
                                                      bool& completeDraw)
 {
     OxaDatabaseDataOxaBase* p = basePacket(db);
-    if (!p || p->m_puSlices == 0)
+    if (!p)
         return false;
-    // An export needs the whole display now.
-    p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
+    if (p->m_puSlices > 0)
+        // An export needs the whole display now.
+        p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
     if (p->m_puSlices > 0)
         return true;
-    completeDraw = true;
-    completedDb = db;
+    if (p->m_puDrawSteps > 0) {
+        completeDraw = true;
+        completedDb = db;
+    }
     return false;
 }
 
