@@ -105,8 +105,6 @@ public:
     Kova::ErrorStatus convertProxies(KoDbDatabase* db, KoDbObjectIdArray& newReferences);
     Kova::ErrorStatus convertProxies(KoDbObjectId block, KoDbObjectIdArray& newReferences);
     Kova::ErrorStatus convertProxy(KoDbBlockTableRecord* owner, KoDbObjectId proxy, KoDbObjectId& newReference);
-    // Proxy objects held in the drawing's dictionaries.
-    static void eraseProxiesFromDictionaries(KoDbDatabase* db);
 
     // ---- removal of the add-on's data ----
     void eraseObjects(const KoDbObjectIdArray& ids);

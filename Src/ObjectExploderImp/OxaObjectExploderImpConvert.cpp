@@ -1,11 +1,12 @@
 // The options that follow from the drawing and the version, the conversion driver, and the
 // external references of the working copy.
-#include "ObjectExploderImp/OxaExportPreferences.h"
+#include "OxaBasePreferences.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbUtils.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -32,7 +33,7 @@ void OxaObjectExploderImp::setUpExportToMorvikOptions(KoDbDatabase* db, KoDb::Ko
         if (findAllViewportsFromAllLayouts(paper, model, db) == Kova::eOk && !model.isEmpty())
             exportLayouts = 1;
     }
-    maintainProps = OxaExportPreferences::maintainExplodedObjectBlockProps(false);
+    maintainProps = OxaBasePreferences::maintainExplodedObjectBlockProps(false);
     explodeEachObjectToOwnBlock = !maintainProps;
     maxNameLength = 20;
     shortNames = version < KoDb::kDwgVersion23;
@@ -63,7 +64,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
 
     if (OxaObjectExploderData::convertProxies) {
         OxaObjectExploderImp::convertProxies(db, createdReferences);
-        eraseProxiesFromDictionaries(db);
+        Oxa::eraseProxiesFromDictionaries(db);
     }
 
     OxaBaseServices* services = OxaBaseServices::service();
@@ -72,41 +73,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         return Kova::eNullObjectPointer;
     }
     return Kova::eOk;
-}
-
-namespace {
-
-void eraseProxiesIn(KoDbObjectId dictId)
-{
-    KoDbObjectIdArray proxies, subs;
-    {
-        KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForRead);
-        if (dict.openStatus() != Kova::eOk)
-            return;
-        std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            const KoRxClass* cls = it->objectId().objectClass();
-            if (cls && cls->isDerivedFrom(KoDbProxyObject::desc()))
-                proxies.append(it->objectId());
-            else if (cls && cls->isDerivedFrom(KoDbDictionary::desc()))
-                subs.append(it->objectId());
-        }
-    }
-    for (int i = 0; i < proxies.length(); ++i) {
-        KoDbObjectPointer<KoDbObject> proxy(proxies[i], KoDb::kForWrite);
-        if (proxy.openStatus() == Kova::eOk)
-            proxy->erase();
-    }
-    for (int i = 0; i < subs.length(); ++i)
-        eraseProxiesIn(subs[i]);
-}
-
-} // namespace
-
-void OxaObjectExploderImp::eraseProxiesFromDictionaries(KoDbDatabase* db)
-{
-    if (db)
-        eraseProxiesIn(db->namedObjectsDictionaryId());
 }
 
 bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)
