@@ -5,6 +5,14 @@
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseServices.h"
+#include "OxaDbEntity.h"
+#include "OxaDbObject.h"
+#include "OxaDispRepMgr.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
+#include "rx/KoRxClass.h"
+#include "rx/KoRxDictionary.h"
+#include "rx/KoRxSystem.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbUtils.h"
 #include "Utils/OxaDocLockWrite.h"
@@ -67,12 +75,104 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         Oxa::eraseProxiesFromDictionaries(db);
     }
 
+    if (mappings.isInitialized(false))
+        mappings.computeFinalMapping();
+
     OxaBaseServices* services = OxaBaseServices::service();
-    if (!services || !services->objRelGraph(db)) {
+    OxaObjRelGraph* graph = services ? services->objRelGraph(db) : nullptr;
+    if (!graph) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
+    OxaNotificationMgr* notifications = services->notificationMgr();
+    graph->pushSuppressNotification();
+    if (notifications)
+        notifications->pushSuppressNotification();
+
+    Kova::ErrorStatus es = explodeAllOxaObjects(db);
+    if (es != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11974);
+    if (es == Kova::eOk && shortNames && (es = shortenAllSymbolNames(db)) != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11984);
+    if (es == Kova::eOk && (es = eraseAllOxaObjects(db)) != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11971);
+    if (es == Kova::eOk) {
+        clearAddOnInstanceCounts(db);
+        removeZEBXdata(db);
+        removeConfigInformationFromViewports(db);
+    }
+
+    graph->popSuppressNotification();
+    if (notifications)
+        notifications->popSuppressNotification();
+    return es;
+}
+
+void OxaObjectExploderImp::clearAddOnInstanceCounts(KoDbDatabase* db)
+{
+    std::vector<const KoRxClass*> roots{OxaDbEntity::desc(), OxaDbObject::desc()};
+    KoRxDictionary* classes = korxClassDictionary();
+    if (!classes)
+        return;
+    for (const wchar_t* name : {L"OxaDbNotificationTracker", L"KoOxaBinRecord", L"OxaDbRefEditStatusTracker",
+                                L"OxaDbStdStyleChangeTracker", L"OxaDbMvBlockRefAnnoScaleContextData",
+                                L"OxabDbLabelCurveAnnoScaleContextData"})
+        if (const KoRxClass* cls = KoRxClass::cast(classes->at(name)))
+            roots.push_back(cls);
+    for (KoRxDictionaryIterator it(classes); !it.done(); it.next()) {
+        const KoRxClass* cls = KoRxClass::cast(it.object());
+        if (!cls)
+            continue;
+        for (const KoRxClass* root : roots)
+            if (cls->isDerivedFrom(root)) {
+                db->clearDbInstanceCount(cls);
+                break;
+            }
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::eraseAllOxaObjects(KoDbDatabase* db)
+{
+    KoDbObjectIdArray locked;
+    findAndUnlockLockedLayers(locked, db);
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaObjRelGraph* graph = services ? services->objRelGraph(db) : nullptr;
+    if (!graph) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
+        relockLockedLayers(locked);
+        return Kova::eInvalidInput;
+    }
+    KoDbObjectIdArray entities(1024, 8), objects(1024, 8);
+    graph->getObjectsOfType(OxaDbEntity::desc(), entities, false, true);
+    graph->getObjectsOfType(OxaDbObject::desc(), objects, false, true);
+    eraseObjects(entities);
+    if (OxaObjectExploderData::convertProxies)
+        eraseObjects(objects);
+    else
+        purgeObjects(db, objects);
+    convertOxaFieldsToText(db);
+    eraseExtensionDictionaries(db);
+    eraseAllEmptyOxaDicts(db);
+    relockLockedLayers(locked);
     return Kova::eOk;
+}
+
+void OxaObjectExploderImp::removeConfigInformationFromViewports(KoDbDatabase* db)
+{
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaDispRepMgr* manager = services ? services->dispRepMgr(db) : nullptr;
+    if (!manager)
+        return;
+    KoDbObjectIdArray layouts, paper, model;
+    const bool tilemode = tilemodeView;
+    tilemodeView = true;
+    findAllLayoutBlkSpaces(layouts, db);
+    tilemodeView = tilemode;
+    for (int i = 0; i < layouts.length(); ++i)
+        findPspaceVportsAndMviews(layouts[i], paper, model);
+    for (const KoDbObjectIdArray* list : {&paper, &model})
+        for (int i = 0; i < list->length(); ++i)
+            manager->setViewConfigId((*list)[i], KoDbObjectId());
 }
 
 bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)
