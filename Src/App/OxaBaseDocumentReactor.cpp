@@ -1,11 +1,35 @@
 #include "App/OxaBaseDocumentReactor.h"
 
+#include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataMgr.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
+#include "KoText.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaDispRepMgr.h"
+#include "ap/KoApDocument.h"
+#include "ed/KoEdCommandStack.h"
 
 #include <vector>
+
+namespace {
+
+OxaDocumentDataOxaCore* documentData(KoApDocument* doc)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    return hub && doc ? hub->getDocumentData(doc) : nullptr;
+}
+
+bool startsWithNoCase(const OxaRmCString& text, const wchar_t* prefix)
+{
+    std::wstring_view t(text.GetString());
+    std::wstring_view p(prefix);
+    return t.size() >= p.size() && kohost::equalsNoCase(t.substr(0, p.size()), p);
+}
+
+} // namespace
 
 OxaBaseDocumentReactor::OxaBaseDocumentReactor()
 {
@@ -28,15 +52,92 @@ void OxaBaseDocumentReactor::documentCreated(KoApDocument* doc)
 
 void OxaBaseDocumentReactor::documentToBeDestroyed(KoApDocument* doc)
 {
+    // The parked state goes before the data that holds it.
+    if (OxaDocumentDataOxaCore* data = documentData(doc)) {
+        if (OxaBaseServices* base = OxaBaseServices::service())
+            base->destroyProgressiveUpdateData(doc->database(),
+                                               static_cast<OxaPuResultMgr*>(data->m_puBackup[1]),
+                                               static_cast<OxaPuRegeneratorMgr*>(data->m_puBackup[2]));
+        for (void*& p : data->m_puBackup)
+            p = nullptr;
+    }
     std::vector<OxaDocumentDataMgr*> mgrs;
     OxaDocumentDataMgrDictionary::getMgrs(mgrs);
     for (OxaDocumentDataMgr* mgr : mgrs)
         mgr->documentToBeDestroyed(doc);
 }
 
+void OxaBaseDocumentReactor::documentToBeActivated(KoApDocument*) {}
+
+void OxaBaseDocumentReactor::documentToBeDeactivated(KoApDocument* doc)
+{
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (!data || !base)
+        return;
+    // Parked once: a second deactivation without an activation keeps what is parked.
+    if (data->m_puBackup[0])
+        return;
+    OxaPuResultMgr* results = nullptr;
+    OxaPuRegeneratorMgr* regens = nullptr;
+    base->backupProgressiveUpdateData(doc->database(), results, regens);
+    data->m_puBackup[0] = doc->database();
+    data->m_puBackup[1] = results;
+    data->m_puBackup[2] = regens;
+}
+
 void OxaBaseDocumentReactor::documentActivated(KoApDocument* doc)
 {
-    OxaCoreServices* hub = OxaCoreServices::service();
-    if (OxaDocumentDataOxaCore* data = hub ? hub->getDocumentData(doc) : nullptr)
-        data->updateKovaMenu();
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    if (!data)
+        return;
+    data->updateKovaMenu();
+    if (OxaBaseServices* base = OxaBaseServices::service())
+        base->restoreProgressiveUpdateData(static_cast<KoDbDatabase*>(data->m_puBackup[0]), doc->database(),
+                                           static_cast<OxaPuResultMgr*>(data->m_puBackup[1]),
+                                           static_cast<OxaPuRegeneratorMgr*>(data->m_puBackup[2]));
+    for (void*& p : data->m_puBackup)
+        p = nullptr;
+}
+
+void OxaBaseDocumentReactor::documentLockModeWillChange(KoApDocument* doc, KoAp::DocLockMode,
+                                                        KoAp::DocLockMode, KoAp::DocLockMode, const wchar_t*)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (OxaDispRepMgr* disp = base && doc ? base->dispRepMgr(doc->database()) : nullptr)
+        disp->cleanCaches(true);
+}
+
+void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::DocLockMode myPreviousMode,
+                                                     KoAp::DocLockMode myCurrentMode, KoAp::DocLockMode,
+                                                     const wchar_t* globalCmdName)
+{
+    if (!doc || !globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
+        return;
+    OxaRmCString globalName;
+    ensureGlobalCommandName(globalCmdName, globalName);
+    // A command takes the write lock.
+    if (myPreviousMode == KoAp::kNotLocked && myCurrentMode == KoAp::kWrite) {
+        if (Oxa::isDwgFutureVersion(doc->database()) &&
+            (startsWithNoCase(globalName, L"OXA") || startsWithNoCase(globalName, L"-OXA"))) {
+            Oxa::displayFutureVersionError();
+            veto();
+        }
+    }
+}
+
+void OxaBaseDocumentReactor::ensureGlobalCommandName(const wchar_t* cmdName, OxaRmCString& globalName)
+{
+    globalName = L"";
+    if (!cmdName || cmdName[0] == L'(' || cmdName[0] == L'!')
+        return;
+    KoEdCommandStack* stack = koedCommandStack();
+    KoEdCommand* cmd = stack ? stack->lookupGlobalCmd(cmdName) : nullptr;
+    if (!cmd && stack)
+        cmd = stack->lookupLocalCmd(cmdName);
+    if (!cmd) {
+        globalName = cmdName;
+        return;
+    }
+    globalName = kohost::toUpper(cmd->globalName()).c_str();
 }

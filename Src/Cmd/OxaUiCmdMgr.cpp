@@ -244,19 +244,23 @@ bool OxaUiCmdMgr::moveMenuItem(CMenu* dst, CMenu* src, int position)
     const int after = ops().itemCount(dst);
     if (after <= before)
         return false; // nothing was appended: leave the item where it is
+    const bool removed = ops().remove(src, pos, MF_BYPOSITION) != FALSE;
     // Removing from the same menu shifts the appended item one place up.
-    ops().remove(src, pos, MF_BYPOSITION);
     const int moved = ops().itemCount(dst) - 1;
-    if (length > 0) {
-        // The item keeps its identifier, so its existing record still applies.
+    // The item keeps its identifier, so its existing record still applies. When the source
+    // keeps it, the copy goes again; a copy that will not go leads to the same record.
+    if (length > 0 && (removed || !ops().remove(dst, static_cast<UINT>(moved), MF_BYPOSITION)))
         ops().modify(dst, static_cast<UINT>(moved), MF_BYPOSITION | (state & kCopiedState), oldId, text);
+    else if (!removed)
+        ops().remove(dst, static_cast<UINT>(moved), MF_BYPOSITION);
+    if (length > 0) {
         if (!wasExhausted && m_nextId != newId) {
             m_items.erase(newId);
             m_nextId = newId;
         }
         m_idsExhausted = wasExhausted;
     }
-    return true;
+    return removed;
 }
 
 void OxaUiCmdMgr::inplaceSortSection(CMenu* menu, int section)
@@ -300,9 +304,9 @@ void OxaUiCmdMgr::cleanupDuplicates(CMenu* menu)
     if (!menu)
         return;
     for (int pos = 0; pos + 1 < ops().itemCount(menu);) {
-        if (isSeparatorItem(menu, pos) && isSeparatorItem(menu, pos + 1))
-            ops().remove(menu, static_cast<UINT>(pos), MF_BYPOSITION);
-        else
+        // A separator the menu will not give up is stepped over.
+        if (!isSeparatorItem(menu, pos) || !isSeparatorItem(menu, pos + 1) ||
+            !ops().remove(menu, static_cast<UINT>(pos), MF_BYPOSITION))
             ++pos;
     }
     if (ops().itemCount(menu) > 0 && isSeparatorItem(menu, 0))

@@ -81,25 +81,23 @@ OxaRmCString OxaUiMenu::keyWords() const
 {
     if (isEmpty())
         return OxaRmCString();
-    OxaRmCString out;
+    // The host pairs the two lists by position, so an item appears in both or in neither: an
+    // item without a local keyword cannot be typed, and one without a global keyword answers
+    // with its local keyword, as the host reads a local keyword without a partner.
+    OxaRmCString locals, globals;
     for (int i = 0; i < size(); ++i) {
         if (!isKeyWordEntry(i))
             continue;
         OxaRmCString local = extractLocalKeyWord(m_localItems[i]);
         if (local.IsEmpty())
             continue;
-        if (!out.IsEmpty())
-            out += L' ';
-        out += local;
+        if (!locals.IsEmpty())
+            locals += L' ';
+        locals += local;
+        globals += L' ';
+        globals += m_globalKeyWords[i].IsEmpty() ? local : m_globalKeyWords[i];
     }
-    out += L" _";
-    for (int i = 0; i < size(); ++i) {
-        if (!isKeyWordEntry(i) || m_globalKeyWords[i].IsEmpty())
-            continue;
-        out += L' ';
-        out += m_globalKeyWords[i];
-    }
-    return out;
+    return locals + L" _" + globals;
 }
 
 OxaRmCString OxaUiMenu::keyWordsMessage() const
@@ -315,7 +313,8 @@ bool OxaUiMenu::execMenuCmd(unsigned int cmdId) const
     // Typed as one line: a keyword with a line break would run the rest as commands.
     if (keyWord.IsEmpty() || keyWord.FindOneOf(L"\r\n") >= 0)
         return false;
-    Oxau::stuffKovaCmdLine(keyWord, true, true);
+    // Typed by its global spelling, which the command line takes whatever the local words are.
+    Oxau::stuffKovaCmdLine(L"_" + keyWord, true, true);
     return true;
 }
 

@@ -65,8 +65,9 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // Progressive update: work for a drawing is given as calculation slices followed by
     // steps of the complete draw.
     void scheduleProgressiveUpdate(KoDbDatabase* db, int slices, int drawSteps);
-    // One slice; true while slices remain. When the last slice is done, completeDraw turns
-    // true and completedDb names the drawing. During an export everything is done at once.
+    // One slice; true while slices remain. Once none remains and the complete draw still has
+    // steps, completeDraw turns true and completedDb names the drawing. During an export the
+    // slices are done at once.
     virtual bool doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatabase*& completedDb, bool& completeDraw);
     // One step of the complete draw; true while steps remain.
     virtual bool triggerCompleteDraw(KoDbDatabase* db);

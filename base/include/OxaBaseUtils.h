@@ -61,6 +61,8 @@ OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const
 OXABASE_EXPORT bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName);
 // The drawing was read from a file of a later version than this host writes.
 OXABASE_EXPORT bool isDwgFutureVersion(const KoDbDatabase* db);
+// Tells the user (a stop alert) that the product's commands cannot change such a drawing.
+OXABASE_EXPORT void displayFutureVersionError();
 // "Yes" or "No", as the product's messages show a switch.
 OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 

@@ -18,9 +18,9 @@ class OXABASE_EXPORT OxaDbWall : public OxaDbEntity {
     KoGePoint3d endPoint() const;
     double width() const;
     double height() const;
-    // Distance between hatch lines along the wall.
+    // Distance between hatch lines along the wall; 0 (the default) spaces them by the width.
     double hatchSpacing() const;
-    // Status 3 for a wall of no length or a width or height not above 0.
+    // Status 3 for a wall of no length, a width or height not above 0, or a negative spacing.
     Kova::ErrorStatus set(const KoGePoint3d& start, const KoGePoint3d& end, double width, double height);
     Kova::ErrorStatus setHatchSpacing(double spacing);
 
@@ -43,5 +43,5 @@ private:
     KoGePoint3d m_end{1, 0, 0};
     double m_width = 0.2;
     double m_height = 2.5;
-    double m_hatch = 0.25;
+    double m_hatch = 0;
 };

@@ -24,8 +24,8 @@ public:
     // Appends the ids of the drawing's objects of the class (and, with includeDerived, of its
     // derived classes), in handle order; erased objects only with includeErased. Status 15
     // for a null class.
-    Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids, bool includeErased = false,
-                                       bool includeDerived = true) const;
+    Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
+                                       bool includeErased = false, bool includeDerived = true) const;
 
     // Suppressions nest. A held suppression belongs to a bracket that outlives commands (a
     // recovery, a check-in); the reset at a command's end leaves those alone.

@@ -2,6 +2,7 @@
 
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
+#include "OxaBaseCommands.h"
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
@@ -64,12 +65,15 @@ OxaBaseServices::OxaBaseServices()
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
+    OxaBaseCommands::registerCommands();
 }
 
 OxaBaseServices::~OxaBaseServices()
 {
-    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown()) {
         koedEditor()->removeReactor(m_reactor.get());
+        OxaBaseCommands::unRegisterCommands();
+    }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }
 
@@ -162,14 +166,17 @@ bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatab
                                                      bool& completeDraw)
 {
     OxaDatabaseDataOxaBase* p = basePacket(db);
-    if (!p || p->m_puSlices == 0)
+    if (!p)
         return false;
-    // An export needs the whole display now.
-    p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
+    if (p->m_puSlices > 0)
+        // An export needs the whole display now.
+        p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
     if (p->m_puSlices > 0)
         return true;
-    completeDraw = true;
-    completedDb = db;
+    if (p->m_puDrawSteps > 0) {
+        completeDraw = true;
+        completedDb = db;
+    }
     return false;
 }
 

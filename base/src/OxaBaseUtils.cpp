@@ -30,6 +30,7 @@ constexpr unsigned int kMsgStopTitle = 111;
 constexpr unsigned int kMsgOnLockedLayer = 120;
 constexpr unsigned int kMsgYes = 121;
 constexpr unsigned int kMsgNo = 122;
+constexpr unsigned int kMsgFutureVersion = 130;
 
 // One printf conversion of a format, with what it printed.
 struct Piece {
@@ -381,6 +382,12 @@ KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name)
 bool isDwgFutureVersion(const KoDbDatabase* db)
 {
     return db && db->originalFileVersion() > KoDb::kDwgVersionCurrent;
+}
+
+void displayFutureVersionError()
+{
+    const std::wstring* text = OxaRm::findString(kBase, kMsgFutureVersion);
+    showAlert(text ? text->c_str() : L"", kMsgStopTitle, L"Error");
 }
 
 bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)

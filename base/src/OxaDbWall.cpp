@@ -82,7 +82,7 @@ Kova::ErrorStatus OxaDbWall::set(const KoGePoint3d& start, const KoGePoint3d& en
 
 Kova::ErrorStatus OxaDbWall::setHatchSpacing(double spacing)
 {
-    if (!(spacing > 0) || !std::isfinite(spacing))
+    if (!(spacing >= 0) || !std::isfinite(spacing))
         return Kova::eInvalidInput;
     assertWriteEnabled();
     m_hatch = spacing;
@@ -119,7 +119,8 @@ void OxaDbWall::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
         s->line(at(0, -hw), at(0, hw));
         s->line(at(len, -hw), at(len, hw));
         // Diagonal hatch across the body, clipped to its ends.
-        const double spacing = std::max(std::isfinite(m_hatch) ? m_hatch : 0.0, (len + m_width) / kMaxHatchLines);
+        const double own = std::isfinite(m_hatch) && m_hatch > 0 ? m_hatch : m_width;
+        const double spacing = std::max(own, (len + m_width) / kMaxHatchLines);
         for (double a = -m_width + spacing; a < len; a += spacing) {
             const double t0 = std::max(0.0, -a / m_width), t1 = std::min(1.0, (len - a) / m_width);
             if (t1 > t0)

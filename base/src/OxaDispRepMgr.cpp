@@ -51,7 +51,8 @@ Kova::ErrorStatus OxaDispRepMgr::getViewConfigId(KoDbObjectId viewport, KoDbObje
         return es;
     OxaAppXdata xd(kXdataApp, vp->database(), false);
     std::wstring name;
-    if (xd.getXdata(vp.object()) != Kova::eOk || xd.getString(kConfigNameKey, name) != Kova::eOk || name.empty())
+    if (xd.getXdata(vp.object()) != Kova::eOk || xd.getString(kConfigNameKey, name) != Kova::eOk ||
+        name.empty())
         return Kova::eNotApplicable;
     KoDbObjectId found;
     if (OxaDictDispRepConfig(vp->database(), false).getAt(name.c_str(), found) != Kova::eOk)

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids, bool includeErased,
-                                                   bool includeDerived) const
+Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
+                                                   bool includeErased, bool includeDerived) const
 {
     if (!cls)
         return Kova::eNullObjectPointer;

@@ -209,6 +209,14 @@ Kova::ErrorStatus KoApDocManager::changeLock(KoApDocument* doc, bool taking, KoA
     else
         doc->state().locks.pop_back();
     fire([&](KoApDocManagerReactor* r) { r->documentLockModeChanged(doc, before, after, after, name.c_str()); });
+    // A reactor may still refuse the command once the lock is taken: the lock goes again.
+    vetoed = m_veto;
+    m_veto = false;
+    if (vetoed && taking) {
+        doc->state().locks.pop_back();
+        fire([&](KoApDocManagerReactor* r) { r->documentLockModeChangeVetoed(doc, name.c_str()); });
+        return Kova::eLockViolation;
+    }
     return Kova::eOk;
 }
 

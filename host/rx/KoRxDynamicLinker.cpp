@@ -156,6 +156,9 @@ bool KoRxDynamicLinker::loadModule(const wchar_t* fileName, bool printit)
         const char* err = dlerror();
         return fail(err ? kohost::fromUtf8(err) : L"cannot open the file");
     }
+    // The runtime classes the module and the libraries it brought define become known now, so
+    // that drawings read from here on make their objects rather than proxies.
+    kohost::KoRxClassSpec::registerAll();
     auto entry = reinterpret_cast<KoRxEntryPointFn>(dlsym(handle, "korxEntryPoint"));
     if (!entry) {
         dlclose(handle);

@@ -27,6 +27,7 @@ public:
     {
     }
     virtual void documentLockModeChangeVetoed(KoApDocument*, const wchar_t* /*globalCmdName*/) {}
+    // Taking a lock may still be refused from here (veto()): the lock is released again.
     virtual void documentLockModeChanged(KoApDocument*, KoAp::DocLockMode /*myPreviousMode*/,
                                          KoAp::DocLockMode /*myCurrentMode*/, KoAp::DocLockMode /*currentMode*/,
                                          const wchar_t* /*globalCmdName*/)

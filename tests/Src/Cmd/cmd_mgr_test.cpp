@@ -290,6 +290,38 @@ TEST_F(CmdMgrTest, AMenuThatUsedEveryIdentifierIsLeftInTheOrderItWasBuilt)
     menus.destroy(menu);
 }
 
+TEST_F(CmdMgrTest, AMenuThatWillNotGiveUpItemsStillEndsAndRoutes)
+{
+    // Items cannot move where nothing can be removed: the steps must end, with every item
+    // still leading to the object that gave it.
+    struct StuckMenus : ModelMenus {
+        BOOL remove(CMenu*, UINT, UINT) override { return FALSE; }
+    } stuck;
+    namespace W = OxaMenuWeightEx;
+    FakeCmd cmd({KoDbEntity::desc()},
+                {{1, L"Late", W::make(1, 3)}, {2, L"Early", W::make(1, 1)}, {3, L"Plain"}, {4, L"Other", W::make(2, 1)}},
+                &stuck);
+    mgr.addCommandToSystem(&cmd);
+    CMenu* menu = mgr.buildPopUpMenu(KoDbEntity::desc(), KoDbObjectIdArray());
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::wstring> texts = stuck.texts(menu);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::wstring>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::wstring>{L"Late", L"Early", L"Plain", L"Other"}));
+    for (const auto& item : stuck.items(menu)) {
+        if (item.flags & MF_SEPARATOR)
+            continue;
+        ASSERT_TRUE(mgr.onCommand(item.id)) << item.id;
+        EXPECT_EQ(item.text, (std::vector<std::wstring>{L"Late", L"Early", L"Plain", L"Other"})[cmd.chosen.back() - 1]);
+    }
+
+    CMenu* separators = stuck.make({{0, L"", 0, MF_SEPARATOR}, {0, L"", 0, MF_SEPARATOR}, {5, L"Kept"}});
+    OxaUiCmdMgr::cleanupDuplicates(separators);
+    EXPECT_EQ(stuck.texts(separators), (std::vector<std::wstring>{L"-", L"-", L"Kept"}));
+    mgr.removeCommandFromSystem(&cmd);
+    OxaUiCmdMenuOps::setCurrent(&menus);
+}
+
 TEST_F(CmdMgrTest, PlatformMenusGiveNoItemsToCopy)
 {
     OxaUiCmdMenuOps::setCurrent(nullptr);

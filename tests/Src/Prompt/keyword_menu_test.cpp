@@ -1,6 +1,7 @@
 // Keyword menus: the host keyword string, the message list and the item lookups built from
 // the same items, and the active menu of the popup manager.
 #include "Prompt/OxaUiMenu.h"
+#include "Prompt/OxaUiPrKeyWord.h"
 #include "PromptSession.h"
 #include "ap/KoApDocState.h"
 #include "ap/KoApDocument.h"
@@ -31,6 +32,22 @@ TEST_F(KeywordMenuTest, HostKeywordStringSkipsItemsThatAreNoKeywordEntries)
     m.addEscape(L"|Cancel");
     EXPECT_EQ(m.keyWords(), L"P Q Rot _ X Y Rotate");
     EXPECT_EQ(m.keyWordsMessage(), L"P/Q/rotate");
+}
+
+TEST_F(KeywordMenuTest, HostKeywordStringKeepsLocalAndGlobalKeywordsPaired)
+{
+    // The host pairs the lists by position: an item missing one keyword must not shift the rest.
+    OxaUiMenu noGlobal;
+    noGlobal.addItem(L"A", L"", 0);
+    noGlobal.addItem(L"B", L"Y", 0);
+    EXPECT_EQ(noGlobal.keyWords(), L"A B _ A Y");
+    OxaUiMenu noLocal;
+    noLocal.addItem(L"|Only a menu text", L"X", 0);
+    noLocal.addItem(L"B", L"Y", 0);
+    EXPECT_EQ(noLocal.keyWords(), L"B _ Y");
+    OxaUiMenu onlyGlobals;
+    onlyGlobals.addItem(L"", L"X", 0);
+    EXPECT_EQ(onlyGlobals.keyWords(), L" _");
 }
 
 TEST_F(KeywordMenuTest, MenusWithoutKeywordEntries)
@@ -226,7 +243,13 @@ TEST_F(KeywordMenuTest, PickedPopupCommandsTypeTheGlobalKeywordOrCancel)
                  {10000, false}, {10006, false}, {0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(m.execMenuCmd(c.id), c.done) << c.id;
-    EXPECT_EQ(doc()->state().queued, std::deque<std::wstring>{L"Left"});
+    ASSERT_EQ(doc()->state().queued, std::deque<std::wstring>{L"_Left"});
+    // What was typed answers a prompt of the same keywords with the item's keyword.
+    OxaUiPrKeyWord ask(L"Direction", m.keyWords());
+    replies({doc()->state().queued.front()});
+    EXPECT_EQ(ask.go(), OxaUiPr::eOk);
+    EXPECT_STREQ(ask.value(), L"Left");
+    doc()->state().queued.clear();
     // The escape item cancels the command that runs.
     doc()->state().commands.push_back(kohost::KoApRunningCommand{L"TESTCMD"});
     EXPECT_TRUE(m.execMenuCmd(10004));

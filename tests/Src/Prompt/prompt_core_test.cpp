@@ -3,6 +3,7 @@
 #include "Prompt/OxaUiMenu.h"
 #include "Prompt/OxaUiPrompt.h"
 #include "Prompt/OxaUiPromptImp.h"
+#include "Prompt/OxaUiPromptKeyWord.h"
 #include "PromptSession.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST_F(PromptCoreTest, KeywordStringsBecomeLocalGlobalPairs)
         {L"", {}, L""},
         // Two blanks give an empty word, kept as an item; the host string skips it.
         {L"A  B", {{L"A", L"A"}, {L"", L""}, {L"B", L"B"}}, L"A B _ A B"},
+        // An empty local word drops its global too, or the host would pair B with Y.
+        {L"A  B _ X Y Z", {{L"A", L"X"}, {L"", L"Y"}, {L"B", L"Z"}}, L"A B _ X Z"},
     };
     for (const Case& c : cases) {
         OxaUiPromptImp imp;
@@ -73,6 +76,17 @@ TEST_F(PromptCoreTest, ActiveEntryIsTheNthGlobalKeyword)
         EXPECT_EQ(imp.keyWordActiveEntry(index), global) << index;
     OxaUiPromptImp none;
     EXPECT_EQ(none.keyWordActiveEntry(0), L"");
+}
+
+TEST_F(PromptCoreTest, AKeywordWithAnEmptyPartnerStillAnswersItsOwnGlobal)
+{
+    OxaUiPromptImp imp;
+    imp.setKeyWords(L"A  B _ X Y Z");
+    EXPECT_EQ(imp.keyWordActiveEntry(1), L"Z") << "the drag's second keyword is B";
+    OxaUiPromptKeyWord ask(L"Pick", L"A  B _ X Y Z");
+    replies({L"B"});
+    EXPECT_EQ(ask.getKeyWord(), OxaUiPr::eOk);
+    EXPECT_STREQ(ask.keyWordPicked(), L"Z");
 }
 
 TEST_F(PromptCoreTest, PureKeyWordStopsAtBlankCommaOrBar)

@@ -32,12 +32,12 @@ KoDbEntity* wall() { return new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0
 KoDbEntity* column() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.4, 0.3, 3.0); }
 KoDbEntity* roundColumn() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.5, 0, 3.0); }
 
-// 16 hatch lines fit a 4 long, 0.2 wide wall at 0.25 spacing.
+// A 4 long, 0.2 wide wall has 20 hatch lines, one per width.
 const ViewCase kViews[] = {
-    {"WallFromTopIsPlan", wall, {0, 0, 1}, nullptr, 4 + 16 + 3, 0, 0, 0, 3},
+    {"WallFromTopIsPlan", wall, {0, 0, 1}, nullptr, 4 + 20 + 3, 0, 0, 0, 3},
     {"WallFromFrontIsBox", wall, {0, -1, 0}, nullptr, 6, 0, 0, 2.5, 0},
     {"WallFromIsoIsBox", wall, {1, -1, 1}, L"Standard", 6, 0, 0, 2.5, 0},
-    {"WallUnderPlanConfigIsPlanFromFront", wall, {0, -1, 0}, L"Plan", 4 + 16 + 3, 0, 0, 0, 3},
+    {"WallUnderPlanConfigIsPlanFromFront", wall, {0, -1, 0}, L"Plan", 4 + 20 + 3, 0, 0, 0, 3},
     {"WallUnderModelConfigIsBoxFromTop", wall, {0, 0, 1}, L"Model", 6, 0, 0, 2.5, 0},
     {"WallSideUnderElevationConfig", wall, {1, 0, 0}, L"Elevation", 1, 0, 0, 2.5, 0},
     {"ColumnFromTop", column, {0, 0, 1}, nullptr, 3, 0, 1, 0, 1},

@@ -17,6 +17,16 @@ fail() {
 expect_in() { grep -qF -- "$2" "$1" || fail "'$2' missing from $1"; }
 expect_not_in() { ! grep -qF -- "$2" "$1" || fail "'$2' unexpectedly in $1"; }
 
+# run_module_script NAME [morvik args...]: as run_script, with the module loaded.
+run_module_script() {
+  local script=$1
+  shift
+  set +e
+  "$MORVIK" --script "$script" "$@" >"$work/out" 2>&1 </dev/null
+  rc=$?
+  set -e
+}
+
 # run_script NAME [morvik args...]: runs morvik on script NAME.scr, output in $work/out, status in $rc.
 run_script() {
   local script=$1

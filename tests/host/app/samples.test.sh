@@ -2,8 +2,9 @@
 source "$(dirname "$0")/lib.sh"
 samples="$OXA_SOURCE_DIR/samples"
 
+# The office holds the product's objects: its script needs the module's commands.
 for s in make-desk make-office; do
-  run_script "$samples/$s.scr"
+  run_module_script "$samples/$s.scr"
   [ "$rc" -eq 0 ] || fail "$s: status $rc"
   # Every answer fitted its prompt: nothing refused, unknown or failed.
   if grep -E 'Unknown command|Requires|Cannot|not found|Invalid|must be|on one line' out >&2; then
@@ -19,6 +20,15 @@ for kind in "KoDbPolyline:2" "KoDbLine:2" "KoDbArc:2" "KoDbCircle:2" "KoDbBlockR
   [ "$n" -eq "${kind##*:}" ] || fail "office.dwg holds $n ${kind%%:*}, expected ${kind##*:}"
 done
 expect_in out 'KoDbBlockReference  Layer: "FURNITURE"'
+# Without the module its objects are proxies; with it they read as themselves.
+n=$(grep -c '^ *KoDbProxyEntity  Layer:' out || true)
+[ "$n" -eq 4 ] || fail "office.dwg read without the module holds $n proxies, expected 4"
+run_module_script list.scr office.dwg
+for kind in "OxaDbWall:1" "OxaDbColumn:2" "OxaDbEntRef:1" "KoDbProxyEntity:0"; do
+  n=$(grep -c "^ *${kind%%:*}  Layer:" out || true)
+  [ "$n" -eq "${kind##*:}" ] || fail "office.dwg read with the module holds $n ${kind%%:*}, expected ${kind##*:}"
+done
+expect_in out 'OxaDbWall  Layer: "A-WALL"'
 
 # The demo writes it as DXF, which a third-party reader opens with the same contents.
 run_script "$samples/demo.scr" office.dwg
@@ -30,7 +40,9 @@ import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 errors = doc.audit().errors
 kinds = collections.Counter(e.dxftype() for e in doc.modelspace())
-want = {"POLYLINE": 2, "LINE": 2, "ARC": 2, "CIRCLE": 2, "INSERT": 2, "TEXT": 3}
+# The product's objects, as proxies, come as the plain graphics of their plan: the wall's
+# faces, caps and 30 hatch lines, each column's outline and cross.
+want = {"POLYLINE": 3, "LINE": 40, "ARC": 2, "CIRCLE": 3, "INSERT": 2, "TEXT": 3}
 layers = {l.dxf.name for l in doc.layers}
 ok = not errors and dict(kinds) == want and "desk" in doc.blocks and {"WALLS", "DOORS", "FURNITURE", "TEXT"} <= layers
 if not ok:

@@ -3,7 +3,9 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
+#include "db/KoDbIndexFilterManager.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbAttribute.h"
 #include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -345,6 +347,79 @@ TEST_F(BlockFixture, AttributesWaitForAReferenceOutsideTheDatabase)
     ASSERT_EQ(back.openStatus(), Kova::eOk);
     EXPECT_EQ(back->ownerId(), id);
     expectNear(back->position(), {0, -1, 0}); // 1,-1 less the base point
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlockFixture, ClipBoundariesTravelWithTheReferenceAndItsCopies)
+{
+    defOpen.reset();
+    KoDbFilter* none = nullptr;
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+        EXPECT_EQ(KoDbIndexFilterManager::getFilter(ref.object(), KoDbSpatialFilter::desc(), KoDb::kForRead, none),
+                  Kova::eKeyNotFound);
+    }
+    auto* clip = new KoDbSpatialFilter();
+    EXPECT_EQ(clip->setDefinition({KoGePoint2d(0, 0)}, KoGeVector3d::kZAxis, 0, 0, 0, true), Kova::eInvalidInput);
+    const std::vector<KoGePoint2d> square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    ASSERT_EQ(clip->setDefinition(square, KoGeVector3d(0, 0, 2), 1.5, 3, -3, true), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+        ASSERT_EQ(KoDbIndexFilterManager::addFilter(ref.object(), clip), Kova::eOk);
+        clip->close();
+    }
+    // A copy of the old reference's filter goes onto a new reference, as a split block's copy needs.
+    KoDbObjectId copyId;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        auto* copyRef = new KoDbBlockReference(KoGePoint3d(0, 0, 0), blockId);
+        ASSERT_EQ(ms->appendKoDbEntity(copyId, copyRef), Kova::eOk);
+        KoDbObjectPointer<KoDbBlockReference> old(refId, KoDb::kForRead);
+        KoDbFilter* filter = nullptr;
+        ASSERT_EQ(KoDbIndexFilterManager::getFilter(old.object(), KoDbSpatialFilter::desc(), KoDb::kForRead, filter),
+                  Kova::eOk);
+        auto* copy = KoDbFilter::cast(filter->clone());
+        filter->close();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(KoDbIndexFilterManager::addFilter(copyRef, copy), Kova::eOk);
+        copy->close();
+        copyRef->close();
+    }
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "entity_block_clip.dwg";
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    for (const KoDbObjectId& id : {refId, copyId}) {
+        KoDbObjectId inBack;
+        ASSERT_EQ(back.getObjectId(inBack, false, id.handle()), Kova::eOk);
+        KoDbObjectPointer<KoDbBlockReference> ref(inBack, KoDb::kForRead);
+        KoDbFilter* filter = nullptr;
+        ASSERT_EQ(KoDbIndexFilterManager::getFilter(ref.object(), KoDbSpatialFilter::desc(), KoDb::kForRead, filter),
+                  Kova::eOk);
+        const auto* spatial = KoDbSpatialFilter::cast(filter);
+        ASSERT_NE(spatial, nullptr);
+        EXPECT_EQ(spatial->boundary(), square);
+        EXPECT_TRUE(spatial->normal().isEqualTo(KoGeVector3d::kZAxis));
+        EXPECT_EQ(spatial->elevation(), 1.5);
+        EXPECT_EQ(spatial->frontClip(), 3);
+        EXPECT_EQ(spatial->backClip(), -3);
+        filter->close();
+    }
+    // A second filter of the class replaces the first.
+    KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+    KoDbFilter* first = nullptr;
+    ASSERT_EQ(KoDbIndexFilterManager::getFilter(ref.object(), KoDbSpatialFilter::desc(), KoDb::kForRead, first), Kova::eOk);
+    const KoDbObjectId firstId = first->objectId();
+    first->close();
+    auto* other = new KoDbSpatialFilter();
+    ASSERT_EQ(other->setDefinition({{0, 0}, {1, 1}}, KoGeVector3d::kZAxis, 0, 0, 0, false), Kova::eOk);
+    ASSERT_EQ(KoDbIndexFilterManager::addFilter(ref.object(), other), Kova::eOk);
+    other->close();
+    EXPECT_TRUE(firstId.isErased());
 }
 
 } // namespace

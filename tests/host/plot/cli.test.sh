@@ -2,8 +2,8 @@
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 samples="$OXA_SOURCE_DIR/samples"
 
-run_script "$samples/make-desk.scr"
-run_script "$samples/make-office.scr"
+run_module_script "$samples/make-desk.scr"
+run_module_script "$samples/make-office.scr"
 [ -s office.dwg ] || fail "the sample drawing was not made"
 
 plot() {

@@ -1,0 +1,183 @@
+#include "OxaBaseCommands.h"
+
+#include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbWall.h"
+#include "OxaDispRepMgr.h"
+#include "OxaBaseUtils.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
+
+namespace {
+
+KoDbDatabase* workingDb()
+{
+    KoDbHostApplicationServices* s = kodbHostApplicationServices();
+    return s ? s->workingDatabase() : nullptr;
+}
+
+// Appends the entity to the current space with the drawing's current properties.
+bool appendToCurrentSpace(KoDbEntity* ent)
+{
+    KoDbDatabase* db = workingDb();
+    if (!db) {
+        delete ent;
+        return false;
+    }
+    ent->setDatabaseDefaults(db);
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
+    if (space.openStatus() != Kova::eOk || space->appendKoDbEntity(ent) != Kova::eOk) {
+        delete ent;
+        koutPrintf(L"\nThe object could not be added to the drawing.\n");
+        return false;
+    }
+    ent->close();
+    return true;
+}
+
+bool askPoint(const wchar_t* prompt, KoGePoint3d& p, const KoGePoint3d* base = nullptr, bool allowNone = false)
+{
+    kods_point from{}, got{};
+    if (base) {
+        from[0] = base->x;
+        from[1] = base->y;
+        from[2] = base->z;
+    }
+    koedInitGet(allowNone ? 0 : KoRsg::kNoNull, nullptr);
+    if (koedGetPoint(base ? from : nullptr, prompt, got) != KoRes::kNorm)
+        return false;
+    p = KoGePoint3d(got[0], got[1], got[2]);
+    return true;
+}
+
+// A size with a default for an empty reply; false on cancel.
+bool askSize(const wchar_t* prompt, double& value, bool allowZero)
+{
+    koedInitGet(KoRsg::kNoNeg | (allowZero ? 0 : KoRsg::kNoZero), nullptr);
+    double v = 0;
+    const int rc = koedGetDist(nullptr, prompt, &v);
+    if (rc == KoRes::kNorm)
+        value = v;
+    return rc == KoRes::kNorm || rc == KoRes::kNone;
+}
+
+void cmdWall()
+{
+    double width = 200, height = 2500;
+    if (!askSize(L"\nWall width <200>: ", width, false) || !askSize(L"\nWall height <2500>: ", height, false))
+        return;
+    KoGePoint3d from;
+    if (!askPoint(L"\nStart point of wall: ", from))
+        return;
+    int made = 0;
+    for (KoGePoint3d to; askPoint(L"\nNext point of wall: ", to, &from, true); from = to) {
+        auto* w = new OxaDbWall();
+        if (w->set(from, to, width, height) != Kova::eOk) {
+            delete w;
+            koutPrintf(L"\nA wall needs two different points at one height.\n");
+            continue;
+        }
+        made += appendToCurrentSpace(w);
+    }
+    koutPrintf(L"\n%d wall(s) made.\n", made);
+}
+
+void cmdColumn()
+{
+    double width = 400, depth = 400, height = 3000;
+    KoGePoint3d base;
+    if (!askPoint(L"\nBase point of column: ", base))
+        return;
+    if (!askSize(L"\nColumn width <400>: ", width, false) ||
+        !askSize(L"\nColumn depth, 0 for a round column <400>: ", depth, true) ||
+        !askSize(L"\nColumn height <3000>: ", height, false))
+        return;
+    wchar_t tag[64] = L"";
+    if (koedGetString(1, L"\nColumn tag <none>: ", tag, 64) != KoRes::kNorm)
+        return;
+    auto* c = new OxaDbColumn();
+    c->set(base, width, depth, height, 0);
+    c->setTag(tag);
+    appendToCurrentSpace(c);
+}
+
+void cmdEntRef()
+{
+    kods_name name{};
+    kods_point picked{};
+    if (koedEntSel(L"\nSelect the object to show: ", name, picked) != KoRes::kNorm)
+        return;
+    KoDbObjectId id;
+    if (Oxa::enameToObjId(name, id) != Kova::eOk || !id.objectClass() ||
+        !id.objectClass()->isDerivedFrom(OxaDbEntity::desc())) {
+        koutPrintf(L"\nOnly product objects can be shown by an object reference.\n");
+        return;
+    }
+    KoGePoint3d base, at;
+    if (!askPoint(L"\nBase point: ", base) || !askPoint(L"\nInsertion point: ", at, &base))
+        return;
+    appendToCurrentSpace(new OxaDbEntRef(id, KoGeMatrix3d::translation(at - base)));
+}
+
+void cmdDispConfig()
+{
+    KoDbDatabase* db = workingDb();
+    if (!db)
+        return;
+    OxaDictDispRepConfig dict(db, true);
+    OxaDispRepMgr mgr(db);
+    std::wstring current;
+    OxaStrObjIdList list;
+    dict.getRecordList(list);
+    list.findName(mgr.defaultViewConfigId(), current);
+    wchar_t answer[256] = L"";
+    const std::wstring prompt = L"\nDisplay configuration of the drawing <" + current + L">: ";
+    if (koedGetString(1, prompt.c_str(), answer, 256) != KoRes::kNorm || !*answer)
+        return;
+    KoDbObjectId id;
+    if (dict.getAt(answer, id) != Kova::eOk) {
+        koutPrintf(L"\nThe drawing has no display configuration named \"%s\".\n", answer);
+        return;
+    }
+    mgr.setDefaultViewConfigId(id);
+}
+
+struct Command {
+    const wchar_t* name;
+    KoRxFunctionPtr fn;
+};
+
+const Command kCommands[] = {
+    {L"OXAWALL", cmdWall},
+    {L"OXACOLUMN", cmdColumn},
+    {L"OXAENTREF", cmdEntRef},
+    {L"OXADISPCONFIG", cmdDispConfig},
+};
+
+} // namespace
+
+namespace OxaBaseCommands {
+
+void registerCommands()
+{
+    KoEdCommandStack* stack = koedCommandStack();
+    if (!stack)
+        return;
+    for (const Command& c : kCommands)
+        stack->addCommand(kGroup, c.name, c.name, Kova::kModal, c.fn);
+}
+
+void unRegisterCommands()
+{
+    if (KoEdCommandStack* stack = koedCommandStack())
+        stack->removeGroup(kGroup);
+}
+
+} // namespace OxaBaseCommands

@@ -1,0 +1,92 @@
+// The document reactor: commands refused on a drawing of a newer version, the global command
+// name a lock change is judged by, and the progressive update parked while a document rests.
+#include "ReactSession.h"
+
+#include "App/OxaBaseDocumentReactor.h"
+#include "KoText.h"
+#include "db/KoDbDatabase.h"
+
+namespace {
+
+class ReactDocumentsTest : public ReactSession {};
+
+TEST_F(ReactDocumentsTest, TheProductsCommandsAreRefusedOnANewerDrawing)
+{
+    bool ran = false;
+    defineCommand(L"-OxaDwgUnits", [&] { ran = true; });
+    defineCommand(L"OXAPROBE", [&] { ran = true; });
+    defineCommand(L"PROBELINE", [&] { ran = true; });
+
+    // The current version refuses nothing.
+    ASSERT_EQ(kohost::runCommandLine(L"-OxaDwgUnits"), Kova::eOk);
+    EXPECT_TRUE(ran);
+
+    db()->setOriginalFileVersion(static_cast<KoDb::KoDbDwgVersion>(KoDb::kDwgVersionCurrent + 1));
+    struct Case {
+        const wchar_t* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{L"-OxaDwgUnits", true}, Case{L"oxaprobe", true}, Case{L"PROBELINE", false}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.typed));
+        ran = false;
+        answer({L""});
+        clearLog();
+        Kova::ErrorStatus es = kohost::runCommandLine(c.typed);
+        EXPECT_EQ(es, c.refused ? Kova::eLockViolation : Kova::eOk);
+        EXPECT_EQ(ran, !c.refused);
+        EXPECT_EQ(log().find(L"newer version") != std::wstring::npos, c.refused);
+        EXPECT_EQ(data()->commandLevel(), 0) << "a refused command leaves no level behind";
+    }
+}
+
+TEST_F(ReactDocumentsTest, TheGlobalNameComesFromTheCommandStack)
+{
+    defineCommand(L"OXAPROBE");
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* global;
+    };
+    const Case cases[] = {
+        {L"oxaprobe", L"OXAPROBE"},   {L"OXAPROBE", L"OXAPROBE"}, {L"NoSuchCommand", L"NoSuchCommand"},
+        {L"(command \"LINE\")", L""}, {L"!variable", L""},
+    };
+    for (const Case& c : cases) {
+        OxaRmCString global(L"stale");
+        OxaBaseDocumentReactor::ensureGlobalCommandName(c.name, global);
+        EXPECT_EQ(std::wstring(global.GetString()), c.global) << kohost::toUtf8(c.name);
+    }
+}
+
+TEST_F(ReactDocumentsTest, ARestingDocumentParksItsProgressiveUpdate)
+{
+    KoApDocument* first = curDoc();
+    base->scheduleProgressiveUpdate(db(), 3, 2);
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    ASSERT_NE(curDoc(), first);
+    OxaDocumentDataOxaCore* firstData = hub->getDocumentData(first);
+    ASSERT_NE(firstData, nullptr);
+    EXPECT_EQ(firstData->m_puBackup[0], first->database());
+    EXPECT_EQ(base->getDatabaseData(first->database())->m_puSlices, 0)
+        << "nothing runs for a resting document";
+
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    EXPECT_EQ(base->getDatabaseData(first->database())->m_puSlices, 3);
+    EXPECT_EQ(base->getDatabaseData(first->database())->m_puDrawSteps, 2);
+    for (void* p : firstData->m_puBackup)
+        EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(ReactDocumentsTest, ClosingAParkedDocumentDropsItsState)
+{
+    KoApDocument* first = curDoc();
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    base->scheduleProgressiveUpdate(second->database(), 4, 1);
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    ASSERT_NE(hub->getDocumentData(second)->m_puBackup[1], nullptr);
+    // The sanitizer build finds parked state that the close does not free.
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    EXPECT_EQ(hub->getDocumentData(second), nullptr);
+}
+
+} // namespace
