@@ -1,12 +1,13 @@
 // Product objects in drawing files: each class reads back field for field, and a drawing read
 // where the library's classes are absent keeps them as proxies that write back unchanged.
+#include "DrawingFileTest.h"
+#include "KoHost.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
-#include "KoHost.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -24,33 +25,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ObjectFiling : public ::testing::Test {
+class ObjectFiling : public DrawingFileTest {
 protected:
-    void SetUp() override
-    {
-        kohost::KoHost::reset();
-        dir = fs::temp_directory_path() / ("oxaom-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        db = new KoDbDatabase();
-        kodbHostApplicationServices()->setWorkingDatabase(db);
-    }
-    void TearDown() override
-    {
-        delete db;
-        kohost::KoHost::reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::wstring path(const char* name) const { return (dir / name).wstring(); }
-
     KoDbObjectId append(KoDbEntity* e)
     {
         e->setDatabaseDefaults(db);
@@ -111,6 +92,7 @@ protected:
         db = new KoDbDatabase(false, true);
         ASSERT_EQ(db->readDwgFile(path(name).c_str()), Kova::eOk);
     }
+
 public:
     KoDbObjectId idOf(KoDbHandle h)
     {
@@ -118,6 +100,7 @@ public:
         EXPECT_EQ(db->getObjectId(id, false, h), Kova::eOk);
         return id;
     }
+
 protected:
     static std::string slurp(const fs::path& p)
     {
@@ -125,8 +108,6 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
-    KoDbDatabase* db = nullptr;
     KoDbObjectId wall, column, ref, config, tracker;
 
 public:
@@ -202,7 +183,8 @@ TEST_P(FieldsReadBack, ThroughADrawingFile)
 {
     saveSample();
     readInNewHost("a.dwg");
-    KoDbObjectPointer<KoDbObject> obj(idOf(handles[static_cast<std::size_t>(GetParam().index)]), KoDb::kForRead);
+    KoDbObjectPointer<KoDbObject> obj(idOf(handles[static_cast<std::size_t>(GetParam().index)]),
+                                      KoDb::kForRead);
     ASSERT_EQ(obj.openStatus(), Kova::eOk);
     GetParam().check(obj.object(), *this);
 }
