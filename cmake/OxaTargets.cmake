@@ -39,7 +39,7 @@ endfunction()
 # <target>, registered under <module> while the library is loaded.
 function(oxa_embed_strings target module file)
   get_filename_component(abs ${file} ABSOLUTE)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_strings.cpp)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${module}_strings.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DMODULE=${module}
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedStrings.cmake

@@ -16,6 +16,7 @@
 #include "OxaCgGraphMgr.h"
 #include "OxaDatabaseData.h"
 #include "OxaDbRefRestoreMgr.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
@@ -30,6 +31,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbObjectPointer.h"
 #include "db/KoDbTransactionManager.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdFileDialog.h"
@@ -650,8 +652,10 @@ void OxaBaseEditorReactor::dwgFileOpened(KoDbDatabase* db, const wchar_t*)
     }
 }
 
-void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase*)
+void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase* db)
 {
+    if (db)
+        OxaAppNol::drawingPromoterAndIniter(db, false);
     m_pendingRefDbs.removeAll();
     m_pendingRefNames.RemoveAll();
     m_dwgInActive = false;
@@ -720,6 +724,21 @@ void OxaBaseEditorReactor::nonCurrentVersionWarningAndInformation(KoDbDatabase* 
         printMessage(number);
         koutPrintf(L"%s", separators[i++]);
     }
+}
+
+Kova::ErrorStatus OxaBaseEditorReactor::getDatabaseUnits(KoDbDatabase* db, int& linearUnit)
+{
+    if (!db)
+        return Kova::eExplodeBeforeTransform;
+    KoDbObjectId id = OxaDbVarsDwgSetup::find(db, true);
+    if (id.isNull())
+        return Kova::eNullObjectId;
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (Kova::ErrorStatus es = kodbOpenObject(setup, id, KoDb::kForRead))
+        return es;
+    linearUnit = setup->linearUnit();
+    setup->close();
+    return Kova::eOk;
 }
 
 void OxaBaseEditorReactor::beginSave(KoDbDatabase* db, const wchar_t*)

@@ -54,6 +54,9 @@ public:
     static void staticDxfInComplete(KoDbDatabase* db);
     // Tells the user that the drawing was saved by another file version of the product.
     static void nonCurrentVersionWarningAndInformation(KoDbDatabase* db, std::uint16_t version);
+    // The linear unit of the drawing's setup object: eExplodeBeforeTransform (124) without a
+    // drawing, eNullObjectId (16) without a setup object, else the status of opening it.
+    static Kova::ErrorStatus getDatabaseUnits(KoDbDatabase* db, int& linearUnit);
 
     // Editor state.
     void sysVarWillChange(const wchar_t* varName) override;

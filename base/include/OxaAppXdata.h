@@ -3,8 +3,8 @@
 // OxaAppXdataList reads the data of every application of an object.
 #pragma once
 
-#include "OxaBaseExport.h"
 #include "KoResbuf.h"
+#include "OxaBaseExport.h"
 #include "db/KoDbObjectId.h"
 
 #include <string>

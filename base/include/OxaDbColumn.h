@@ -6,6 +6,7 @@
 #pragma once
 
 #include "OxaDbEntity.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
 #include "ge/KoGePoint3d.h"
 
 #include <string>
@@ -26,7 +27,8 @@ class OXABASE_EXPORT OxaDbColumn : public OxaDbEntity {
     bool isRound() const;
     std::wstring tag() const;
     // Status 3 for a width or height not above 0 or a negative depth.
-    Kova::ErrorStatus set(const KoGePoint3d& base, double width, double depth, double height, double rotation);
+    Kova::ErrorStatus set(const KoGePoint3d& base, double width, double depth, double height,
+                          double rotation);
     Kova::ErrorStatus setTag(const wchar_t* tag);
 
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
@@ -34,14 +36,7 @@ class OXABASE_EXPORT OxaDbColumn : public OxaDbEntity {
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
     void list() const override;
 
-    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
-    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
-
-private:
-    template <class Io> void fileFields(Io& io);
-
-public:
-    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+    KODB_DECLARE_FILING()
 
 private:
     KoGePoint3d m_base{0, 0, 0};

@@ -7,6 +7,7 @@
 #include "OxaDbEntity.h"
 #include "OxaStrObjIdList.h"
 #include "db/KoDbObjectId.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
 #include "ge/KoGeVector3d.h"
 
 #include <string>
@@ -40,14 +41,7 @@ class OXABASE_EXPORT OxaDbDispRepConfig : public OxaDbDictRecord {
     bool isDefault() const;
     Kova::ErrorStatus setIsDefault(bool on);
 
-    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
-    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
-
-private:
-    template <class Io> void fileFields(Io& io);
-
-public:
-    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+    KODB_DECLARE_FILING()
 
 private:
     OxaDispRepKind m_reps[kViewKinds];

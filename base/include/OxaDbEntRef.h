@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OxaDbEntity.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
 
 class OXABASE_EXPORT OxaDbEntRef : public OxaDbEntity {
     KORX_DECLARE(OxaDbEntRef);
@@ -24,14 +25,7 @@ class OXABASE_EXPORT OxaDbEntRef : public OxaDbEntity {
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
 
-    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
-    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
-
-private:
-    template <class Io> void fileFields(Io& io);
-
-public:
-    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+    KODB_DECLARE_FILING()
 
 private:
     KoDbObjectId m_ref;

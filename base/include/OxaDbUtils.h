@@ -30,10 +30,12 @@ OXABASE_EXPORT Kova::ErrorStatus addToBlockRec(KoDbObjectId blockId, KoDbEntity*
 OXABASE_EXPORT Kova::ErrorStatus addToBlockRecAndClose(KoDbObjectId blockId, KoDbEntity* entity);
 // The block's live entities; with onlyWithExtDict only those that have an extension
 // dictionary.
-OXABASE_EXPORT Kova::ErrorStatus collectBlkEnts(KoDbObjectId blockId, KoDbObjectIdArray& ids, bool onlyWithExtDict);
+OXABASE_EXPORT Kova::ErrorStatus collectBlkEnts(KoDbObjectId blockId, KoDbObjectIdArray& ids,
+                                                bool onlyWithExtDict);
 // Names and ids of the drawing's blocks, in table order, chosen by kind.
 OXABASE_EXPORT Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdList& list, bool includeXrefs,
-                                                 bool includeLayouts, bool includeAnonymous, bool includeErased);
+                                                 bool includeLayouts, bool includeAnonymous,
+                                                 bool includeErased);
 
 // Makes a layer of that name (an existing one is kept and found); status 3 for a name that
 // is not a valid symbol name.

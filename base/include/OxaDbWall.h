@@ -5,6 +5,7 @@
 #pragma once
 
 #include "OxaDbEntity.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
 #include "ge/KoGePoint3d.h"
 
 class OXABASE_EXPORT OxaDbWall : public OxaDbEntity {
@@ -29,14 +30,7 @@ class OXABASE_EXPORT OxaDbWall : public OxaDbEntity {
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
     void list() const override;
 
-    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
-    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
-
-private:
-    template <class Io> void fileFields(Io& io);
-
-public:
-    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+    KODB_DECLARE_FILING()
 
 private:
     KoGePoint3d m_start{0, 0, 0};

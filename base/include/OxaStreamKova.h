@@ -109,7 +109,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void polygon(const std::vector<KoGePoint3d>& points);
     void arc(const KoGeCircArc3d& arc);
     void circle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal = KoGeVector3d::kZAxis);
-    void text(const KoGePoint3d& position, const KoGeVector3d& direction, double height, const wchar_t* string);
+    void text(const KoGePoint3d& position, const KoGeVector3d& direction, double height,
+              const wchar_t* string);
     // A reference to a block definition of the drawing, placed by xform.
     void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
 

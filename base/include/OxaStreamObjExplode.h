@@ -22,7 +22,8 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
     KORX_DECLARE(OxaStreamObjExplode);
 
     // The list is filled by the stream; the mapping may be null.
-    OxaStreamObjExplode(KoDbDatabase* db, OxaEntityPtrArray* entities, OxaExportToMorvikMappings* mapping = nullptr);
+    OxaStreamObjExplode(KoDbDatabase* db, OxaEntityPtrArray* entities,
+                        OxaExportToMorvikMappings* mapping = nullptr);
     ~OxaStreamObjExplode() override;
 
     // With maintained properties, an object drawn into a block of its own keeps its
@@ -52,14 +53,16 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
     // one new block reference to it (not resident, its properties those of the object), whose
     // id block receives. db becomes the drawing that received the entities. Status 3 for a
     // target that cannot be had, or the block's open status.
-    Kova::ErrorStatus addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block, KoDbObjectIdArray& collectedRefs,
-                                                               KoDbDatabase*& db);
+    Kova::ErrorStatus addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block,
+                                                                KoDbObjectIdArray& collectedRefs,
+                                                                KoDbDatabase*& db);
 
     // Gives the recorded entities of the list the properties they were drawn with, taken by
     // name in the drawing, while they stay in the list (for an explode that hands them out).
     void applyRecordedProperties(KoDbDatabase* db);
 
-    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type, const KoGeVector3d* normal) override;
+    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
+                   const KoGeVector3d* normal) override;
     void streamPolygonWcs(const KoGePoint3d* points, int count) override;
     void streamArcWcs(const KoGeCircArc3d& arc) override;
     void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal, const KoGeVector3d& direction,
@@ -73,7 +76,8 @@ private:
     struct Pending;
     void record(KoDbEntity* entity, bool ownProperties = false);
     KoDbDatabase* targetDatabase() const;
-    void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target, bool byBlock) const;
+    void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target,
+                         bool byBlock) const;
 
     OxaEntityPtrArray* m_entities;
     OxaExportToMorvikMappings* m_mapping;

@@ -1,10 +1,10 @@
 #include "OxaAppXdata.h"
 
+#include "KoText.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObject.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
-#include "KoText.h"
 
 #include <algorithm>
 
@@ -93,7 +93,8 @@ Kova::ErrorStatus OxaAppXdata::setXdata(KoDbObject* obj) const
         return Kova::eNullObjectPointer;
     if (m_items.empty()) {
         std::vector<std::wstring> apps = obj->xDataApplications();
-        if (std::none_of(apps.begin(), apps.end(), [&](const std::wstring& a) { return kohost::equalsNoCase(a, m_app); }))
+        if (std::none_of(apps.begin(), apps.end(),
+                         [&](const std::wstring& a) { return kohost::equalsNoCase(a, m_app); }))
             return Kova::eOk;
     }
     KoDbDatabase* db = obj->database() ? obj->database() : m_db;
@@ -199,8 +200,9 @@ void OxaAppXdata::setReal(int key, double value)
 
 void OxaAppXdata::remove(int key)
 {
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(), [key](const Item& it) { return it.key == key; }),
-                  m_items.end());
+    m_items.erase(
+        std::remove_if(m_items.begin(), m_items.end(), [key](const Item& it) { return it.key == key; }),
+        m_items.end());
 }
 
 OxaAppXdataList::OxaAppXdataList(const KoDbObject* obj)

@@ -1,11 +1,11 @@
 #include "OxaBaseCommands.h"
 
+#include "OxaBaseUtils.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbWall.h"
 #include "OxaDispRepMgr.h"
-#include "OxaBaseUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -42,7 +42,8 @@ bool appendToCurrentSpace(KoDbEntity* ent)
     return true;
 }
 
-bool askPoint(const wchar_t* prompt, KoGePoint3d& p, const KoGePoint3d* base = nullptr, bool allowNone = false)
+bool askPoint(const wchar_t* prompt, KoGePoint3d& p, const KoGePoint3d* base = nullptr,
+              bool allowNone = false)
 {
     kods_point from{}, got{};
     if (base) {

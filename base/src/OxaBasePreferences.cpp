@@ -14,8 +14,10 @@ struct PreferencesArea : kohost::KoHostArea {
     int exportFormat = -1;
     bool bindXrefs = true;
     bool insertWhenBinding = false;
-    std::wstring filePrefix;
-    std::wstring fileSuffix = L"_plain";
+    // Until the user chooses, exported drawings are named as the exporter's own option record
+    // names them: "KOVA-" before the drawing's name, nothing after it.
+    std::wstring filePrefix = L"KOVA-";
+    std::wstring fileSuffix;
     bool maintainBlockProps = false;
 };
 
@@ -109,8 +111,9 @@ int OxaBasePreferences::exportExplodedToKovaExportFormat(bool fromRegistry)
 {
     PreferencesArea& a = prefs();
     if (fromRegistry)
-        a.exportFormat = readPref(L"ExportExplodedFormat", a.exportFormat,
-                                  [](OxaRegistryInfo& r, const wchar_t* n, int d) { return r.getRegistryInt(kSection, n, d); });
+        a.exportFormat = readPref(
+            L"ExportExplodedFormat", a.exportFormat,
+            [](OxaRegistryInfo& r, const wchar_t* n, int d) { return r.getRegistryInt(kSection, n, d); });
     return a.exportFormat;
 }
 
@@ -146,7 +149,8 @@ OxaRmCString OxaBasePreferences::exportExplodedToKovaFilePrefix(bool fromRegistr
     return readText(L"ExportExplodedFilePrefix", prefs().filePrefix, fromRegistry);
 }
 
-void OxaBasePreferences::setExportExplodedToKovaFilePrefix(const wchar_t* value, bool toRegistry, bool machine)
+void OxaBasePreferences::setExportExplodedToKovaFilePrefix(const wchar_t* value, bool toRegistry,
+                                                           bool machine)
 {
     writeText(L"ExportExplodedFilePrefix", prefs().filePrefix, value, toRegistry, machine);
 }
@@ -156,7 +160,8 @@ OxaRmCString OxaBasePreferences::exportExplodedToKovaFileSuffix(bool fromRegistr
     return readText(L"ExportExplodedFileSuffix", prefs().fileSuffix, fromRegistry);
 }
 
-void OxaBasePreferences::setExportExplodedToKovaFileSuffix(const wchar_t* value, bool toRegistry, bool machine)
+void OxaBasePreferences::setExportExplodedToKovaFileSuffix(const wchar_t* value, bool toRegistry,
+                                                           bool machine)
 {
     writeText(L"ExportExplodedFileSuffix", prefs().fileSuffix, value, toRegistry, machine);
 }

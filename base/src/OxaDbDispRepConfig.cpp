@@ -254,7 +254,8 @@ Kova::ErrorStatus OxaDictDispRepConfig::getAt(const wchar_t* name, KoDbObjectId&
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaDictDispRepConfig::addConfig(const wchar_t* name, OxaDbDispRepConfig* config, KoDbObjectId& id)
+Kova::ErrorStatus OxaDictDispRepConfig::addConfig(const wchar_t* name, OxaDbDispRepConfig* config,
+                                                  KoDbObjectId& id)
 {
     if (!name || !*name || !config)
         return Kova::eInvalidInput;

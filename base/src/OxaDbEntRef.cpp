@@ -2,8 +2,8 @@
 
 #include "OxaDbFiling.h"
 #include "OxaStreamKova.h"
-#include "db/KoDbFiler.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 
 KORX_DEFINE_CREATABLE(OxaDbEntRef, OxaDbEntity, L"OXA_DB_ENT_REF", L"OxaBase70")

@@ -31,7 +31,8 @@ void drawWithManager(OxaDbEntity* ent, OxaStreamKova* stream)
 }
 
 // Streams the entity for one view: the view's configuration is opened for the time.
-void streamForView(OxaDbEntity* ent, OxaStreamKova& stream, const KoGeVector3d& viewDir, KoDbObjectId viewport)
+void streamForView(OxaDbEntity* ent, OxaStreamKova& stream, const KoGeVector3d& viewDir,
+                   KoDbObjectId viewport)
 {
     KoDbDatabase* db = ent->database();
     KoDbObjectId configId;
@@ -109,20 +110,7 @@ Kova::ErrorStatus OxaDbEntity::getGeomExtents(KoDbExtents& ext) const
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaDbEntity::dwgInFields(KoDbDwgFiler* filer)
-{
-    if (Kova::ErrorStatus es = KoDbEntity::dwgInFields(filer))
-        return es;
-    std::int16_t version = 0;
-    return oxadb::readVersion(filer, kEntityVersion, version);
-}
-
-Kova::ErrorStatus OxaDbEntity::dwgOutFields(KoDbDwgFiler* filer) const
-{
-    if (Kova::ErrorStatus es = KoDbEntity::dwgOutFields(filer))
-        return es;
-    return filer->writeInt16(kEntityVersion);
-}
+OXADB_VERSION_FILING(OxaDbEntity, KoDbEntity, kEntityVersion)
 
 Kova::ErrorStatus OxaDbEntity::dxfOutFields(KoDbDxfFiler* filer) const
 {

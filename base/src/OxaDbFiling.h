@@ -59,24 +59,40 @@ inline Kova::ErrorStatus readVersion(KoDbDwgFiler* f, std::int16_t known, std::i
 } // namespace oxadb
 
 // dwgInFields/dwgOutFields of a class over its fileFields, after its base's, with a version.
-#define OXADB_FILING(ClassName, BaseName, Version)                                                       \
-    Kova::ErrorStatus ClassName::dwgInFields(KoDbDwgFiler* filer)                                        \
-    {                                                                                                    \
-        if (Kova::ErrorStatus es = BaseName::dwgInFields(filer))                                         \
-            return es;                                                                                   \
-        std::int16_t version = 0;                                                                        \
-        if (Kova::ErrorStatus es = oxadb::readVersion(filer, Version, version))                          \
-            return es;                                                                                   \
-        oxadb::FieldIn io{filer};                                                                        \
-        fileFields(io);                                                                                  \
-        return io.status();                                                                              \
-    }                                                                                                    \
-    Kova::ErrorStatus ClassName::dwgOutFields(KoDbDwgFiler* filer) const                                 \
-    {                                                                                                    \
-        if (Kova::ErrorStatus es = BaseName::dwgOutFields(filer))                                        \
-            return es;                                                                                   \
-        filer->writeInt16(Version);                                                                      \
-        oxadb::FieldOut io{filer};                                                                       \
-        const_cast<ClassName*>(this)->fileFields(io);                                                    \
-        return io.status();                                                                              \
+#define OXADB_FILING(ClassName, BaseName, Version)                                                           \
+    Kova::ErrorStatus ClassName::dwgInFields(KoDbDwgFiler* filer)                                            \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = BaseName::dwgInFields(filer))                                             \
+            return es;                                                                                       \
+        std::int16_t version = 0;                                                                            \
+        if (Kova::ErrorStatus es = oxadb::readVersion(filer, Version, version))                              \
+            return es;                                                                                       \
+        oxadb::FieldIn io{filer};                                                                            \
+        fileFields(io);                                                                                      \
+        return io.status();                                                                                  \
+    }                                                                                                        \
+    Kova::ErrorStatus ClassName::dwgOutFields(KoDbDwgFiler* filer) const                                     \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = BaseName::dwgOutFields(filer))                                            \
+            return es;                                                                                       \
+        filer->writeInt16(Version);                                                                          \
+        oxadb::FieldOut io{filer};                                                                           \
+        const_cast<ClassName*>(this)->fileFields(io);                                                        \
+        return io.status();                                                                                  \
+    }
+
+// The version alone after the base's fields: the product's root classes file nothing else.
+#define OXADB_VERSION_FILING(ClassName, BaseName, Version)                                                   \
+    Kova::ErrorStatus ClassName::dwgInFields(KoDbDwgFiler* filer)                                            \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = BaseName::dwgInFields(filer))                                             \
+            return es;                                                                                       \
+        std::int16_t version = 0;                                                                            \
+        return oxadb::readVersion(filer, Version, version);                                                  \
+    }                                                                                                        \
+    Kova::ErrorStatus ClassName::dwgOutFields(KoDbDwgFiler* filer) const                                     \
+    {                                                                                                        \
+        if (Kova::ErrorStatus es = BaseName::dwgOutFields(filer))                                            \
+            return es;                                                                                       \
+        return filer->writeInt16(Version);                                                                   \
     }

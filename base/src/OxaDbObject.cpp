@@ -16,20 +16,7 @@ constexpr std::int16_t kTrackerVersion = 1;
 
 OxaDbObject::~OxaDbObject() = default;
 
-Kova::ErrorStatus OxaDbObject::dwgInFields(KoDbDwgFiler* filer)
-{
-    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(filer))
-        return es;
-    std::int16_t version = 0;
-    return oxadb::readVersion(filer, kObjectVersion, version);
-}
-
-Kova::ErrorStatus OxaDbObject::dwgOutFields(KoDbDwgFiler* filer) const
-{
-    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(filer))
-        return es;
-    return filer->writeInt16(kObjectVersion);
-}
+OXADB_VERSION_FILING(OxaDbObject, KoDbObject, kObjectVersion)
 
 Kova::ErrorStatus OxaDbObject::dxfOutFields(KoDbDxfFiler* filer) const
 {

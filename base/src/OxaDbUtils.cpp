@@ -23,9 +23,9 @@ KoDbObjectId tableOfRecordClass(const KoRxClass* recordClass, const KoDbDatabase
 {
     if (!recordClass || !db)
         return KoDbObjectId();
-    const KoDbObjectId tables[] = {db->blockTableId(),    db->layerTableId(),   db->linetypeTableId(),
+    const KoDbObjectId tables[] = {db->blockTableId(),     db->layerTableId(),    db->linetypeTableId(),
                                    db->textStyleTableId(), db->dimStyleTableId(), db->UCSTableId(),
-                                   db->viewTableId(),     db->viewportTableId(), db->regAppTableId()};
+                                   db->viewTableId(),      db->viewportTableId(), db->regAppTableId()};
     for (KoDbObjectId t : tables) {
         KoDbObjectPointer<KoDbSymbolTable> table(t, KoDb::kForRead);
         if (table.openStatus() == Kova::eOk && table->recordClass() == recordClass)
@@ -38,7 +38,8 @@ KoDbObjectId tableOfRecordClass(const KoRxClass* recordClass, const KoDbDatabase
 
 namespace Oxa {
 
-Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block, KoDbObjectId& blockId)
+Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block,
+                                          KoDbObjectId& blockId)
 {
     block = nullptr;
     blockId = KoDbObjectId();
@@ -102,8 +103,8 @@ Kova::ErrorStatus collectBlkEnts(KoDbObjectId blockId, KoDbObjectIdArray& ids, b
     return Kova::eOk;
 }
 
-Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdList& list, bool includeXrefs, bool includeLayouts,
-                                  bool includeAnonymous, bool includeErased)
+Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdList& list, bool includeXrefs,
+                                  bool includeLayouts, bool includeAnonymous, bool includeErased)
 {
     if (!db)
         return Kova::eNullObjectPointer;

@@ -68,7 +68,8 @@ double OxaDbWall::hatchSpacing() const
     return m_hatch;
 }
 
-Kova::ErrorStatus OxaDbWall::set(const KoGePoint3d& start, const KoGePoint3d& end, double width, double height)
+Kova::ErrorStatus OxaDbWall::set(const KoGePoint3d& start, const KoGePoint3d& end, double width,
+                                 double height)
 {
     if (!validWall(start, end, width, height))
         return Kova::eInvalidInput;

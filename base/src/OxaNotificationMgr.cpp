@@ -16,7 +16,8 @@ void OxaNotificationMgr::removeListener(int number)
                       m_listeners.end());
 }
 
-void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool queue, bool coalesce)
+void OxaNotificationMgr::sendChangeNotification(KoDbDatabase* db, const wchar_t* key, bool queue,
+                                                bool coalesce)
 {
     const std::wstring k = key ? key : L"";
     if (!queue && !isSuppressed()) {
@@ -43,8 +44,9 @@ void OxaNotificationMgr::processQueuedNotifications(KoDbDatabase* db)
 
 void OxaNotificationMgr::discardQueued(const KoDbDatabase* db)
 {
-    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [db](const auto& q) { return q.first == db; }),
-                  m_queue.end());
+    m_queue.erase(
+        std::remove_if(m_queue.begin(), m_queue.end(), [db](const auto& q) { return q.first == db; }),
+        m_queue.end());
 }
 
 void OxaNotificationMgr::deliver(KoDbDatabase* db, const std::wstring& key)

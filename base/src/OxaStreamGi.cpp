@@ -46,11 +46,11 @@ void OxaStreamGi::streamArcWcs(const KoGeCircArc3d& arc)
     applyColor();
     if (arc.isClosed())
         m_geometry->circle(arc.center(), arc.radius(), arc.normal());
-    else
-    {
+    else {
         KoGeVector3d start = arc.refVec();
         start.rotateBy(arc.startAng(), arc.normal());
-        m_geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start, arc.endAng() - arc.startAng());
+        m_geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start,
+                                arc.endAng() - arc.startAng());
     }
 }
 

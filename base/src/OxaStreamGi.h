@@ -11,7 +11,8 @@ class OxaStreamGi : public OxaStreamKova {
 public:
     OxaStreamGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* geometry);
 
-    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type, const KoGeVector3d* normal) override;
+    void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
+                   const KoGeVector3d* normal) override;
     void streamPolygonWcs(const KoGePoint3d* points, int count) override;
     void streamArcWcs(const KoGeCircArc3d& arc) override;
     void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal, const KoGeVector3d& direction,

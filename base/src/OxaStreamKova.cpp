@@ -311,7 +311,8 @@ void OxaStreamKova::streamEntity(KoDbEntity* entity)
                     if (p.faces[i] >= 0 && p.faces[i] < n)
                         face.push_back(pts[static_cast<std::size_t>(p.faces[i])]);
                 if (face.size() >= 2)
-                    streamWcs(face.data(), static_cast<int>(face.size()), face.size() > 2, kPolyline, nullptr);
+                    streamWcs(face.data(), static_cast<int>(face.size()), face.size() > 2, kPolyline,
+                              nullptr);
             }
             break;
         case kohost::KoGiPrimitiveKind::Mesh:
@@ -319,7 +320,8 @@ void OxaStreamKova::streamEntity(KoDbEntity* entity)
             if (p.rows * p.columns == static_cast<std::uint32_t>(n) && p.rows > 0 && p.columns > 0) {
                 for (std::uint32_t r = 0; r < p.rows; ++r)
                     if (p.columns > 1)
-                        streamWcs(&pts[r * p.columns], static_cast<int>(p.columns), false, kPolyline, nullptr);
+                        streamWcs(&pts[r * p.columns], static_cast<int>(p.columns), false, kPolyline,
+                                  nullptr);
                 for (std::uint32_t c = 0; c < p.columns && p.rows > 1; ++c) {
                     std::vector<KoGePoint3d> col;
                     for (std::uint32_t r = 0; r < p.rows; ++r)

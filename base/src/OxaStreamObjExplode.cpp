@@ -96,7 +96,8 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
         m_entities->append(entity);
 }
 
-void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbDatabase* target, bool byBlock) const
+void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbDatabase* target,
+                                          bool byBlock) const
 {
     if (byBlock) {
         e->setLayer(target->layerZero());
@@ -126,9 +127,8 @@ void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
             applyProperties(p.entity, p, db, false);
 }
 
-Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block,
-                                                                                 KoDbObjectIdArray& collectedRefs,
-                                                                                 KoDbDatabase*& db)
+Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(
+    KoDbObjectId& block, KoDbObjectIdArray& collectedRefs, KoDbDatabase*& db)
 {
     KoDbDatabase* target = block.isNull() ? targetDatabase() : block.database();
     if (!target)
@@ -244,7 +244,8 @@ void OxaStreamObjExplode::streamArcWcs(const KoGeCircArc3d& arc)
 }
 
 void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
-                                        const KoGeVector3d& direction, double height, const std::wstring& string)
+                                        const KoGeVector3d& direction, double height,
+                                        const std::wstring& string)
 {
     const KoGeVector3d x = ocsXAxis(normal);
     const KoGeVector3d y = normal.crossProduct(x);

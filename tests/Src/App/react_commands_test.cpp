@@ -5,7 +5,10 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "KoText.h"
 #include "OxaAppEditorServices.h"
+#include "OxaDbRefRestoreMgr.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
+#include "Utils/OxauVariables.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
@@ -223,6 +226,79 @@ TEST_F(ReactCommandsTest, ARepairKeepsItsSuppressionUntilTheDrawingIsOpen)
     hub->editorReactor()->dwgFileOpened(db(), L"repaired.dwg");
     EXPECT_FALSE(baseData()->recoverActive());
     EXPECT_EQ(graph()->suppressionCount(), 0);
+}
+
+// Restore contexts left by reference work are ended once the outermost command is over.
+TEST_F(ReactCommandsTest, RestoreContextsEndWithTheOutermostCommand)
+{
+    OxaDbRefRestoreMgr* restore = base->restoreMgr();
+    ASSERT_NE(restore, nullptr);
+    struct Case {
+        std::vector<int> pushed;
+        bool cancel;
+        int left;
+    };
+    const Case cases[] = {
+        {{1}, false, 1},    // a context of type 1 stays
+        {{1, 8}, false, 1}, // type 8 is popped first, then type 1 stays
+        {{3, 8}, false, 0}, // any other type clears the stack
+        {{1}, true, 0},     // a cancelled command clears whatever is there
+    };
+    for (const Case& c : cases) {
+        defineCommand(L"OXAREFPROBE", [&] {
+            for (int type : c.pushed)
+                restore->pushRestoreContext(type);
+            defineCommand(L"OXAINNERPROBE", {}, Kova::kTransparent);
+            EXPECT_EQ(kohost::runCommandLine(L"'OXAINNERPROBE"), Kova::eOk);
+            EXPECT_EQ(restore->depth(), static_cast<int>(c.pushed.size())) << "kept while a command runs";
+            koedCommandStack()->removeCmd(L"REACTPROBES", L"OXAINNERPROBE");
+            if (c.cancel)
+                koedCommandCancelled();
+        });
+        kohost::runCommandLine(L"OXAREFPROBE");
+        EXPECT_EQ(restore->depth(), c.left);
+        restore->clearRestoreContext();
+        koedCommandStack()->removeCmd(L"REACTPROBES", L"OXAREFPROBE");
+    }
+}
+
+TEST_F(ReactCommandsTest, AnInsertedBlockTakesTheDrawingsUnits)
+{
+    KoDbBlockTable* table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KoDb::kForWrite), Kova::eOk);
+    auto* rec = new KoDbBlockTableRecord();
+    rec->setName(L"DOOR");
+    ASSERT_EQ(table->add(rec), Kova::eOk);
+    rec->close();
+    table->close();
+    ASSERT_EQ(Oxau::setSysVar(L"INSUNITS", 6), Kova::eOk);
+
+    for (const wchar_t* name : {L"-INSERT", L"OXAPROBE"}) {
+        baseData()->m_pendingInsUnits = true;
+        baseData()->m_pendingInsBlockName = L"DOOR";
+        defineCommand(name);
+        ASSERT_EQ(kohost::runCommandLine(name), Kova::eOk);
+    }
+    ASSERT_EQ(db()->getBlockTable(table, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(table->getAt(L"DOOR", rec, KoDb::kForRead), Kova::eOk);
+    EXPECT_EQ(rec->blockInsertUnits(), 6);
+    rec->close();
+    table->close();
+    EXPECT_TRUE(baseData()->m_pendingInsUnits) << "only an insert takes the pending units";
+}
+
+TEST_F(ReactCommandsTest, TheDrawingsUnitsComeFromItsSetupObject)
+{
+    int unit = -1;
+    EXPECT_EQ(OxaBaseEditorReactor::getDatabaseUnits(nullptr, unit), Kova::eExplodeBeforeTransform);
+    ASSERT_TRUE(OxaDbVarsDwgSetup::find(db()).isNull()) << "a new drawing has no setup object yet";
+    EXPECT_EQ(OxaBaseEditorReactor::getDatabaseUnits(db(), unit), Kova::eNullObjectId);
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setLinearUnit(3);
+    setup->close();
+    ASSERT_EQ(OxaBaseEditorReactor::getDatabaseUnits(db(), unit), Kova::eOk);
+    EXPECT_EQ(unit, 3);
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 #include "App/OxaEdInputContextReactor.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
+#include "Utils/OxauVariables.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/select/KoEdSelection.h"
+#include "ed/select/KoEdSelectionSet.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsView.h"
 
 #include <string>
 #include <vector>
@@ -125,6 +130,48 @@ TEST_F(ReactInputTest, RenderExpressionsMarkTheDocumentUntilTheNextEnds)
     editor->lispWillStart(L"(c:render)");
     EXPECT_FALSE(data()->renderCommandActive(dir)) << "exact comparison";
     editor->lispCancelled();
+}
+
+// Only a change of the normalised view direction makes the view drop its cached geometry.
+TEST_F(ReactInputTest, TheViewRefreshesOnlyForARealChangeOfDirection)
+{
+    int cvport = 0;
+    ASSERT_EQ(Oxau::getSysVar(L"CVPORT", cvport), Kova::eOk);
+    KoGsView* view = kogsGetGsView(cvport, true);
+    ASSERT_NE(view, nullptr);
+    OxaBaseEditorReactor* editor = hub->editorReactor();
+
+    // Nothing was cached before: the direction counts as changed.
+    view->update();
+    editor->sysVarChanged(L"VIEWDIR", true);
+    EXPECT_FALSE(view->isValid());
+
+    view->update();
+    editor->sysVarWillChange(L"VIEWDIR");
+    editor->sysVarChanged(L"VIEWDIR", true);
+    EXPECT_TRUE(view->isValid()) << "the same direction";
+
+    view->update();
+    editor->sysVarWillChange(L"viewdir");
+    editor->sysVarChanged(L"viewdir", true);
+    EXPECT_TRUE(view->isValid()) << "names are compared exactly";
+}
+
+TEST_F(ReactInputTest, ThePickfirstSetIsNotRecordedWhileAnArrayRuns)
+{
+    answer({L"0,0", L"10,0", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
+    kods_name ss = {0, 0};
+    answer({L"ALL", L""});
+    ASSERT_EQ(koedSSGet(nullptr, nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    defineCommand(L"ARRAY", [&] { ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm); });
+    ASSERT_EQ(kohost::runCommandLine(L"ARRAY"), Kova::eOk);
+    EXPECT_TRUE(data()->pickfirstIds().isEmpty());
+    defineCommand(L"OXAPROBE", [&] { ASSERT_EQ(koedSSSetFirst(ss, nullptr), KoRes::kNorm); });
+    koedSSSetFirst(nullptr, nullptr);
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk);
+    EXPECT_EQ(data()->pickfirstIds().length(), 1);
+    koedSSFree(ss);
 }
 
 } // namespace

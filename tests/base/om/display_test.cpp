@@ -24,13 +24,22 @@ struct ViewCase {
     KoGeVector3d dir;
     const wchar_t* config; // the drawing's default configuration; null: the drawing has none
     int polylines, arcs, texts;
-    double height; // how far the graphics reach up
+    double height;  // how far the graphics reach up
     int screenOnly; // primitives of the screen that an explode leaves out
 };
 
-KoDbEntity* wall() { return new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5); }
-KoDbEntity* column() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.4, 0.3, 3.0); }
-KoDbEntity* roundColumn() { return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.5, 0, 3.0); }
+KoDbEntity* wall()
+{
+    return new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5);
+}
+KoDbEntity* column()
+{
+    return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.4, 0.3, 3.0);
+}
+KoDbEntity* roundColumn()
+{
+    return new OxaDbColumn(KoGePoint3d(1, 1, 0), 0.5, 0, 3.0);
+}
 
 // A 4 long, 0.2 wide wall has 20 hatch lines, one per width.
 const ViewCase kViews[] = {

@@ -7,13 +7,13 @@
 #include "OxaDbEntRef.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
-#include "ge/KoGeExtents3d.h"
 #include "OxaExportToMorvikMappings.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
+#include "ge/KoGeExtents3d.h"
 
 #include <memory>
 

@@ -1,12 +1,14 @@
 // Product objects in drawing files: each class reads back field for field, and a drawing read
 // where the library's classes are absent keeps them as proxies that write back unchanged.
+#include "DrawingFileTest.h"
+#include "KoHost.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
-#include "KoHost.h"
+#include "OxaDisplayThemeUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -24,33 +26,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ObjectFiling : public ::testing::Test {
+class ObjectFiling : public DrawingFileTest {
 protected:
-    void SetUp() override
-    {
-        kohost::KoHost::reset();
-        dir = fs::temp_directory_path() / ("oxaom-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        db = new KoDbDatabase();
-        kodbHostApplicationServices()->setWorkingDatabase(db);
-    }
-    void TearDown() override
-    {
-        delete db;
-        kohost::KoHost::reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::wstring path(const char* name) const { return (dir / name).wstring(); }
-
     KoDbObjectId append(KoDbEntity* e)
     {
         e->setDatabaseDefaults(db);
@@ -96,8 +78,14 @@ protected:
         }
         ASSERT_EQ(t->track(column), Kova::eOk);
         t->close();
+        auto* th = new OxaDbDisplayTheme();
+        th->setClassName(L"OxaDbColumn");
+        th->setColorIndex(42);
+        ASSERT_EQ(OxaDisplayThemeUtils::addTheme(db, L"Columns", th, theme), Kova::eOk);
+        th->close();
         ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
-        handles = {wall.handle(), column.handle(), ref.handle(), config.handle(), tracker.handle()};
+        handles = {wall.handle(),   column.handle(),  ref.handle(),
+                   config.handle(), tracker.handle(), theme.handle()};
     }
 
     // A new host, as after a restart; without the named classes when asked.
@@ -111,6 +99,7 @@ protected:
         db = new KoDbDatabase(false, true);
         ASSERT_EQ(db->readDwgFile(path(name).c_str()), Kova::eOk);
     }
+
 public:
     KoDbObjectId idOf(KoDbHandle h)
     {
@@ -118,6 +107,7 @@ public:
         EXPECT_EQ(db->getObjectId(id, false, h), Kova::eOk);
         return id;
     }
+
 protected:
     static std::string slurp(const fs::path& p)
     {
@@ -125,9 +115,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
-    KoDbDatabase* db = nullptr;
-    KoDbObjectId wall, column, ref, config, tracker;
+    KoDbObjectId wall, column, ref, config, tracker, theme;
 
 public:
     std::vector<KoDbHandle> handles;
@@ -194,6 +182,13 @@ const FieldCase kFields[] = {
          ASSERT_EQ(tr->trackedIds().length(), 1);
          EXPECT_EQ(tr->trackedIds()[0], t.idOf(t.handles[1]));
      }},
+    {"DisplayTheme", 5,
+     [](KoDbObject* o, ObjectFiling&) {
+         auto* th = OxaDbDisplayTheme::cast(o);
+         ASSERT_NE(th, nullptr);
+         EXPECT_EQ(th->className(), L"OxaDbColumn");
+         EXPECT_EQ(th->colorIndex(), 42);
+     }},
 };
 
 class FieldsReadBack : public ObjectFiling, public ::testing::WithParamInterface<FieldCase> {};
@@ -202,7 +197,8 @@ TEST_P(FieldsReadBack, ThroughADrawingFile)
 {
     saveSample();
     readInNewHost("a.dwg");
-    KoDbObjectPointer<KoDbObject> obj(idOf(handles[static_cast<std::size_t>(GetParam().index)]), KoDb::kForRead);
+    KoDbObjectPointer<KoDbObject> obj(idOf(handles[static_cast<std::size_t>(GetParam().index)]),
+                                      KoDb::kForRead);
     ASSERT_EQ(obj.openStatus(), Kova::eOk);
     GetParam().check(obj.object(), *this);
 }
@@ -227,10 +223,14 @@ TEST_F(ObjectFiling, WithoutTheLibraryObjectsComeBackAsProxiesAndWriteBackUnchan
 {
     saveSample();
     readInNewHost("a.dwg", {L"OxaDbWall", L"OxaDbColumn", L"OxaDbEntRef", L"OxaDbDispRepConfig",
-                            L"OxaDbNotificationTracker"});
-    const wchar_t* names[] = {L"OxaDbWall", L"OxaDbColumn", L"OxaDbEntRef", L"OxaDbDispRepConfig",
-                              L"OxaDbNotificationTracker"};
-    for (int i = 0; i < 5; ++i) {
+                            L"OxaDbNotificationTracker", L"OxaDbDisplayTheme"});
+    const wchar_t* names[] = {L"OxaDbWall",
+                              L"OxaDbColumn",
+                              L"OxaDbEntRef",
+                              L"OxaDbDispRepConfig",
+                              L"OxaDbNotificationTracker",
+                              L"OxaDbDisplayTheme"};
+    for (int i = 0; i < 6; ++i) {
         KoDbObjectPointer<KoDbObject> o(idOf(handles[static_cast<std::size_t>(i)]), KoDb::kForRead);
         ASSERT_EQ(o.openStatus(), Kova::eOk);
         EXPECT_TRUE(o->isAProxy());

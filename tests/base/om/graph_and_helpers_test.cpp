@@ -161,7 +161,8 @@ TEST_F(OmTest, BlockAndLayerHelpers)
     EXPECT_NEAR(p.y, 6, 1e-9);
     EXPECT_EQ(Oxa::modelToWorldTransform(KoDbObjectIdArray{layer}, x), Kova::eInvalidInput);
 
-    EXPECT_EQ(Oxa::objToClassAndHandleStr(layer).str(), L"KoDbLayerTableRecord(" + layer.handle().ascii() + L")");
+    EXPECT_EQ(Oxa::objToClassAndHandleStr(layer).str(),
+              L"KoDbLayerTableRecord(" + layer.handle().ascii() + L")");
     EXPECT_EQ(Oxa::objToHandleStr(KoDbObjectId()).str(), L"<null>");
 }
 

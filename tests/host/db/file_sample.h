@@ -2,6 +2,7 @@
 // helpers the file tests share.
 #pragma once
 
+#include "DrawingFileTest.h"
 #include "KoHost.h"
 #include "KoText.h"
 #include "db/entities/KoDbEntities.h"
@@ -176,30 +177,6 @@ inline void put(const fs::path& p, const std::string& s)
     std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
 }
 
-// A fresh host with a default drawing as the working database and a temporary folder.
-class FileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        kohost::KoHost::reset();
-        dir = fs::temp_directory_path() / ("kofile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        db = new KoDbDatabase();
-        kodbHostApplicationServices()->setWorkingDatabase(db);
-    }
-    void TearDown() override
-    {
-        delete db;
-        kohost::KoHost::reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::wstring path(const char* name) const { return (dir / name).wstring(); }
-
-    fs::path dir;
-    KoDbDatabase* db = nullptr;
-};
+using FileTest = DrawingFileTest;
 
 } // namespace filetest

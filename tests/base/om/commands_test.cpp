@@ -1,0 +1,119 @@
+// The base library's commands make its objects from the command line, on the current layer.
+#include "om_fixture.h"
+
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbUtils.h"
+#include "OxaDbWall.h"
+#include "OxaDispRepMgr.h"
+#include "OxaObjRelGraph.h"
+#include "db/entities/KoDbLine.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
+
+namespace {
+
+using namespace omtest;
+
+class PlainApp : public OxaAppNol {
+public:
+    PlainApp() : OxaAppNol(L"OxaOmTest", nullptr, m_ext, L"OmTest") {}
+
+private:
+    AFX_EXTENSION_MODULE m_ext;
+};
+
+class BaseCommands : public OmTest {
+protected:
+    void SetUp() override
+    {
+        OmTest::SetUp();
+        ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+        KoDbObjectId layer;
+        ASSERT_EQ(Oxa::addNewLayer(L"A-WALL", db(), layer), Kova::eOk);
+        ASSERT_EQ(db()->setClayer(layer), Kova::eOk);
+    }
+    void TearDown() override
+    {
+        OxaBaseServices::unRegisterService(&app);
+        OmTest::TearDown();
+    }
+    std::vector<KoDbObjectId> objectsOf(const KoRxClass* cls)
+    {
+        KoDbObjectIdArray ids;
+        OxaBaseServices::service()->objRelGraph(db())->getObjectsOfType(cls, ids);
+        return {ids.begin(), ids.end()};
+    }
+    PlainApp app;
+};
+
+TEST_F(BaseCommands, WallsChainFromPointToPointAndRefuseAZeroLengthOne)
+{
+    answer({L"", L"3000", L"0,0", L"4000,0", L"4000,0", L"4000,3000", L""});
+    EXPECT_EQ(kohost::runCommandLine(L"OXAWALL"), Kova::eOk);
+    const auto walls = objectsOf(OxaDbWall::desc());
+    ASSERT_EQ(walls.size(), 2u);
+    KoDbObjectPointer<OxaDbWall> second(walls[1], KoDb::kForRead);
+    EXPECT_EQ(second->startPoint(), KoGePoint3d(4000, 0, 0));
+    EXPECT_EQ(second->endPoint(), KoGePoint3d(4000, 3000, 0));
+    EXPECT_EQ(second->width(), 200);
+    EXPECT_EQ(second->height(), 3000);
+    EXPECT_EQ(second->layer(), L"A-WALL");
+    EXPECT_NE(log().find(L"2 wall(s) made"), std::wstring::npos);
+}
+
+TEST_F(BaseCommands, ColumnsAndAReferenceThatShowsOne)
+{
+    answer({L"1000,1000", L"500", L"0", L"", L"C9"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXACOLUMN"), Kova::eOk);
+    const auto cols = objectsOf(OxaDbColumn::desc());
+    ASSERT_EQ(cols.size(), 1u);
+    {
+        KoDbObjectPointer<OxaDbColumn> c(cols[0], KoDb::kForRead);
+        EXPECT_TRUE(c->isRound());
+        EXPECT_EQ(c->width(), 500);
+        EXPECT_EQ(c->height(), 3000);
+        EXPECT_EQ(c->tag(), L"C9");
+    }
+    answer({L"#" + cols[0].handle().ascii(), L"0,0", L"0,2000"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXAENTREF"), Kova::eOk);
+    const auto refs = objectsOf(OxaDbEntRef::desc());
+    ASSERT_EQ(refs.size(), 1u);
+    KoDbObjectPointer<OxaDbEntRef> r(refs[0], KoDb::kForRead);
+    EXPECT_EQ(r->referencedId(), cols[0]);
+    EXPECT_EQ(r->xform() * KoGePoint3d(1000, 1000, 0), KoGePoint3d(1000, 3000, 0));
+}
+
+TEST_F(BaseCommands, AReferenceOnlyShowsProductObjects)
+{
+    const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    answer({L"#" + line.handle().ascii()});
+    ASSERT_EQ(kohost::runCommandLine(L"OXAENTREF"), Kova::eOk);
+    EXPECT_TRUE(objectsOf(OxaDbEntRef::desc()).empty());
+    EXPECT_NE(log().find(L"Only product objects"), std::wstring::npos);
+}
+
+TEST_F(BaseCommands, TheDrawingsConfigurationIsChosenByName)
+{
+    answer({L"model"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
+    KoDbObjectId model;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), false).getAt(L"Model", model), Kova::eOk);
+    EXPECT_EQ(OxaBaseServices::service()->dispRepMgr(db())->defaultViewConfigId(), model);
+    answer({L"Nowhere"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
+    EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), model);
+}
+
+TEST_F(BaseCommands, TheCommandsGoWithTheServices)
+{
+    EXPECT_NE(koedCommandStack()->lookupGlobalCmd(L"OXAWALL"), nullptr);
+    OxaBaseServices::unRegisterService(&app);
+    EXPECT_EQ(koedCommandStack()->lookupGlobalCmd(L"OXAWALL"), nullptr);
+    ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+}
+
+} // namespace
