@@ -5,6 +5,7 @@
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
+#include "OxaAppNol.h"
 #include "OxaBaseUtils.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -102,6 +103,7 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
         Oxa::koutPrintf(GetOxaCoreAppName(), 12012);
         return es;
     }
+    OxaAppNol::drawingPromoterAndIniter(db, true);
     return Kova::eOk;
 }
 
@@ -132,12 +134,18 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
     OxaExportToMorvikUCSResetter ucsScope;
 
+    if (m_ownsSource)
+        delete sourceDatabase;
+    if (m_ownsTarget)
+        delete targetDatabase;
+    targetDatabase = nullptr;
+    m_ownsSource = false;
+    m_ownsTarget = true;
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
         return Kova::eNoDatabase;
+    mappings.srcDatabase(sourceDatabase);
 
-    delete targetDatabase;
-    targetDatabase = nullptr;
     Kova::ErrorStatus es = sourceDatabase->wblock(targetDatabase);
     if (es != Kova::eOk) {
         delete targetDatabase;
@@ -156,6 +164,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
             return es;
 
     setUpExportToMorvikOptions(targetDatabase, version);
+    mappings.dstDatabase(targetDatabase);
     if (es = explodeAllImp(targetDatabase); es != Kova::eOk)
         return es;
 
@@ -169,6 +178,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     kodbPutSummaryInfo(info.get(), finalDb.get());
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
     finalDb.reset();
-    Oxa::rxErrorMsg(es);
+    if (es != Kova::eOk)
+        Oxa::rxErrorMsg(es);
     return es;
 }
