@@ -123,6 +123,9 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
     setup->close();
     if (name.empty() || name == L"<Default>")
         return Kova::eOk;
+    OxaDocLockWrite lock(m_db);
+    if (Kova::ErrorStatus es = lock.lock())
+        return es;
     OxaDbLayerKeyStyle* mine = nullptr;
     if (openStyle(m_db, name.c_str(), KoDb::kForWrite, mine) == Kova::eOk) {
         if (!refresh) {
@@ -141,8 +144,6 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
             mine->close();
         return es;
     }
-    OxaDocLockWrite lock(m_db);
-    lock.lock(false);
     if (!mine) {
         KoDbDictionary* dict = nullptr;
         es = styleDictionaryForWrite(m_db, dict);
@@ -213,9 +214,9 @@ Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleDefinition(const wchar_t* styleNa
         *style = nullptr;
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    // A drawing without a document has nobody to lock against; the lock then fails harmlessly.
+    // The lookup only reads, so a refused lock (or a drawing without a document) does not stop it.
     OxaDocLockWrite lock(m_db);
-    lock.lock(false);
+    lock.lock();
     OxaDbLayerKeyStyle* found = nullptr;
     if (Kova::ErrorStatus es = openStyle(m_db, styleName, KoDb::kForRead, found))
         return es;
