@@ -6,18 +6,24 @@
 #include "App/OxaCoreExport.h"
 #include "KoStatus.h"
 #include "OxaRmCString.h"
+#include "OxaExportToMorvikMappings.h"
 #include "OxaRmCStringArray.h"
 #include "db/KoDb.h"
 #include "db/KoDbObjectId.h"
 
 #include <map>
+#include <vector>
 #include <string>
 
 class KoDbDatabase;
 class KoDbSymbolTable;
 class KoDbBlockTableRecord;
 class KoDbObject;
+class KoDbEntity;
 class KoDbDictionary;
+class KoGeMatrix3d;
+class KoGeVector3d;
+class OxaDispRepMgr;
 class KoDbXrefGraphNode;
 
 class OXACORE_EXPORT OxaObjectExploderData {
@@ -105,8 +111,6 @@ public:
     Kova::ErrorStatus convertProxies(KoDbDatabase* db, KoDbObjectIdArray& newReferences);
     Kova::ErrorStatus convertProxies(KoDbObjectId block, KoDbObjectIdArray& newReferences);
     Kova::ErrorStatus convertProxy(KoDbBlockTableRecord* owner, KoDbObjectId proxy, KoDbObjectId& newReference);
-    // Proxy objects held in the drawing's dictionaries.
-    static void eraseProxiesFromDictionaries(KoDbDatabase* db);
 
     // ---- removal of the add-on's data ----
     void eraseObjects(const KoDbObjectIdArray& ids);
@@ -148,6 +152,72 @@ public:
     static Kova::ErrorStatus collectBlkEnts(KoDbBlockTableRecord* block, KoDbObjectIdArray& entities);
     static bool isOxaObject(const KoDbObject* obj);
 
+    // ---- explosion ----
+    // A split copy to make: the reference it replaces, the copy, the block the new reference goes to.
+    struct NewReference {
+        KoDbObjectId oldReference, newBlock, parent;
+    };
+    using NewReferences = std::vector<NewReference>;
+    using SplitAnswers = std::vector<std::pair<KoDbObjectId, bool>>;
+    using CloneMap = std::map<KoDbObjectId, KoDbObjectId>;
+
+    Kova::ErrorStatus explodeAllOxaObjects(KoDbDatabase* db);
+    static void weedOutErasedAndProcessed(const KoDbObjectIdArray& list, const KoDbObjectIdArray& processed,
+                                          KoDbObjectIdArray& out);
+    Kova::ErrorStatus explodeObjectsExportToMorvik(KoDbDatabase* db);
+    Kova::ErrorStatus explodeLayouts(const KoDbObjectIdArray& layoutBlocks, NewReferences& newReferences,
+                                     KoDbDatabase* db);
+    void explodeTopLevelBTR(KoDbObjectId layoutBlock, KoDbDatabase* db, KoDbObjectId view, KoDbObjectId layer,
+                            KoDbObjectId viewBlock, NewReferences& newReferences, SplitAnswers& splitAnswers,
+                            KoDbObjectIdArray& collectedReferences);
+    Kova::ErrorStatus explodeOxaEntities(const KoDbObjectIdArray& entities, KoDbObjectId targetBlock,
+                                         KoDbObjectId viewport, const KoDbObjectIdArray& sourceRefPath,
+                                         const KoDbObjectIdArray& refPath, KoDbObjectId& firstOwner,
+                                         KoDbObjectIdArray& collectedRefs, KoDbDatabase* db, bool standalone);
+    Kova::ErrorStatus getVportParamsEx(OxaDispRepMgr* manager, KoDbObjectId viewport, const KoDbObjectIdArray& refPath,
+                                       KoDbObjectId& configId, KoGeVector3d& viewDirection, KoDbDatabase* db);
+    static KoGeVector3d getViewDirection(KoDbDatabase* db);
+    Kova::ErrorStatus getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath, KoDbObjectId& configId);
+    static Kova::ErrorStatus addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
+                                                  const KoGeMatrix3d& xform);
+    Kova::ErrorStatus explodeGraphicsForViewport(KoDbObjectId viewport, KoDbObjectId layer, KoDbObjectId viewBlock,
+                                                 const KoDbObjectIdArray& entities, KoDbDatabase* db);
+    Kova::ErrorStatus explodeIntoBlock(KoDbObjectId block, KoDbObjectId targetBlock, const KoDbObjectIdArray& references,
+                                       const KoDbObjectIdArray& oxaEntities, const KoDbObjectIdArray& otherEntities,
+                                       const KoDbObjectIdArray& sourceRefPath, const KoDbObjectIdArray& refPath,
+                                       KoDbObjectId viewport, KoDbDatabase* db, KoDbObjectIdArray& clonedReferences,
+                                       CloneMap& cloneToSource, KoDbObjectIdArray& collectedRefs);
+
+    // ---- nested block references ----
+    Kova::ErrorStatus recurseBlockRefs(KoDbObjectId parent, const KoDbObjectIdArray& references,
+                                       NewReferences& newReferences, KoDbObjectIdArray& sourcePath,
+                                       KoDbObjectIdArray& path, KoDbObjectId view, KoDbDatabase* db,
+                                       SplitAnswers& splitAnswers, KoDbObjectIdArray& collectedReferences,
+                                       const CloneMap& cloneMap);
+    Kova::ErrorStatus splitBlockIntoEntBuckets(KoDbObjectId block, KoDbObjectIdArray& references,
+                                               KoDbObjectIdArray& oxaEntities, KoDbObjectIdArray& others);
+    void routeNonOxaEntIntoBucket(KoDbObjectId entity, KoDbObjectIdArray& references, KoDbObjectIdArray& others);
+    bool blockNeedsToBeSplit(KoDbObjectId block, SplitAnswers& splitAnswers);
+    static Kova::ErrorStatus queryBTRAndTransform(KoDbObjectId reference, KoDbObjectId& block, KoGeMatrix3d& xform);
+    Kova::ErrorStatus createNewBlock(KoDbObjectId block, KoDbObjectId& newBlock, KoDbDatabase* db);
+    void convertToUniqueBlockName(KoDbDatabase* db, OxaRmCString& name);
+    Kova::ErrorStatus createNewBlockRefs(const NewReferences& newReferences);
+    Kova::ErrorStatus eraseOldBlockRefs(const NewReferences& newReferences);
+
+    // ---- additional block graphics ----
+    Kova::ErrorStatus handleExplodingCustomObjectAdditionalBlockGraphics(const KoDbObjectIdArray& collectedReferences,
+                                                                       KoDbDatabase* db);
+    Kova::ErrorStatus explodeBucketedOxaEnts(const KoDbObjectIdArray& blocks,
+                                             std::vector<KoDbObjectIdArray>& entityLists, KoDbDatabase* db);
+    static void getBlockDefName(KoDbObjectId block, OxaRmCString& name);
+
+    // ---- removal ----
+    Kova::ErrorStatus eraseAllOxaObjects(KoDbDatabase* db);
+    void removeConfigInformationFromViewports(KoDbDatabase* db);
+    // Every class of the add-on's families counts no instances in the drawing any more.
+    static void clearAddOnInstanceCounts(KoDbDatabase* db);
+
+    OxaExportToMorvikMappings mappings;
     KoDbDatabase* sourceDatabase = nullptr; // not owned on the export road
     KoDbDatabase* targetDatabase = nullptr; // the working copy, owned
 

@@ -1,5 +1,5 @@
 // The command dialogue of the export and the entry other modules call without it.
-#include "ObjectExploderImp/OxaExportPreferences.h"
+#include "OxaBasePreferences.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
@@ -53,10 +53,10 @@ void askText(unsigned int number, OxaRmCString& value)
 
 void loadCommonOptions(OxaObjectExploderData& d)
 {
-    d.bindXrefs = OxaExportPreferences::exportExplodedToKovaBindXrefs(true);
-    d.bindType = OxaExportPreferences::exportExplodedToKovaInsertWhenBinding(true) ? 1 : 0;
-    d.filePrefix = OxaExportPreferences::exportExplodedToKovaFilePrefix(true);
-    d.fileSuffix = OxaExportPreferences::exportExplodedToKovaFileSuffix(true);
+    d.bindXrefs = OxaBasePreferences::exportExplodedToKovaBindXrefs(true);
+    d.bindType = OxaBasePreferences::exportExplodedToKovaInsertWhenBinding(true) ? 1 : 0;
+    d.filePrefix = OxaBasePreferences::exportExplodedToKovaFilePrefix(true);
+    d.fileSuffix = OxaBasePreferences::exportExplodedToKovaFileSuffix(true);
 }
 
 } // namespace
@@ -119,9 +119,9 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvikOE()
         return Kova::eInvalidInput;
     fromCommandLine = true;
 
-    KoDb::KoDbDwgVersion version = OxaExportPreferences::exportExplodedToKovaExportFormat(true);
+    auto version = static_cast<KoDb::KoDbDwgVersion>(OxaBasePreferences::exportExplodedToKovaExportFormat(true));
     loadCommonOptions(*this);
-    maintainProps = OxaExportPreferences::maintainExplodedObjectBlockProps(true);
+    maintainProps = OxaBasePreferences::maintainExplodedObjectBlockProps(true);
     showCurrentSettings(version);
 
     OxaKeywordArray main(GetOxaCoreAppName());
@@ -190,12 +190,13 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvikOE()
     if (Kova::ErrorStatus es = getFilenameFromUser(fileName, true, true); es != Kova::eOk)
         return es;
 
-    OxaExportPreferences::setExportExplodedToKovaBindXrefs(bindXrefs, false, true);
-    OxaExportPreferences::setExportExplodedToKovaInsertWhenBinding(bindType == 1, false, true);
-    OxaExportPreferences::setExportExplodedToKovaFilePrefix(filePrefix, false, true);
-    OxaExportPreferences::setExportExplodedToKovaFileSuffix(fileSuffix, false, true);
-    OxaExportPreferences::setMaintainExplodedObjectBlockProps(maintainProps, false, true);
-    OxaExportPreferences::setExportExplodedToKovaExportFormat(version, false, true);
+    // Kept in the user's registry area, so that the next export starts from them.
+    OxaBasePreferences::setExportExplodedToKovaBindXrefs(bindXrefs, true, false);
+    OxaBasePreferences::setExportExplodedToKovaInsertWhenBinding(bindType == 1, true, false);
+    OxaBasePreferences::setExportExplodedToKovaFilePrefix(filePrefix.GetString(), true, false);
+    OxaBasePreferences::setExportExplodedToKovaFileSuffix(fileSuffix.GetString(), true, false);
+    OxaBasePreferences::setMaintainExplodedObjectBlockProps(maintainProps, true, false);
+    OxaBasePreferences::setExportExplodedToKovaExportFormat(version, true, false);
 
     return exportToMorvik_Guts(fileName, version, true);
 }

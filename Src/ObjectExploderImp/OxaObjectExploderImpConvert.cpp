@@ -1,11 +1,20 @@
 // The options that follow from the drawing and the version, the conversion driver, and the
 // external references of the working copy.
-#include "ObjectExploderImp/OxaExportPreferences.h"
+#include "OxaBasePreferences.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseServices.h"
+#include "OxaDbEntity.h"
+#include "OxaDbObject.h"
+#include "OxaDispRepMgr.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
+#include "rx/KoRxClass.h"
+#include "rx/KoRxDictionary.h"
+#include "rx/KoRxSystem.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbUtils.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -32,7 +41,7 @@ void OxaObjectExploderImp::setUpExportToMorvikOptions(KoDbDatabase* db, KoDb::Ko
         if (findAllViewportsFromAllLayouts(paper, model, db) == Kova::eOk && !model.isEmpty())
             exportLayouts = 1;
     }
-    maintainProps = OxaExportPreferences::maintainExplodedObjectBlockProps(false);
+    maintainProps = OxaBasePreferences::maintainExplodedObjectBlockProps(false);
     explodeEachObjectToOwnBlock = !maintainProps;
     maxNameLength = 20;
     shortNames = version < KoDb::kDwgVersion23;
@@ -63,50 +72,107 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
 
     if (OxaObjectExploderData::convertProxies) {
         OxaObjectExploderImp::convertProxies(db, createdReferences);
-        eraseProxiesFromDictionaries(db);
+        Oxa::eraseProxiesFromDictionaries(db);
     }
 
+    if (mappings.isInitialized(false))
+        mappings.computeFinalMapping();
+
     OxaBaseServices* services = OxaBaseServices::service();
-    if (!services || !services->objRelGraph(db)) {
+    OxaObjRelGraph* graph = services ? services->objRelGraph(db) : nullptr;
+    if (!graph) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
+    OxaNotificationMgr* notifications = services->notificationMgr();
+    graph->pushSuppressNotification();
+    if (notifications)
+        notifications->pushSuppressNotification();
+
+    Kova::ErrorStatus es = explodeAllOxaObjects(db);
+    if (es != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11974);
+    if (es == Kova::eOk && shortNames && (es = shortenAllSymbolNames(db)) != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11984);
+    if (es == Kova::eOk && (es = eraseAllOxaObjects(db)) != Kova::eOk)
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11971);
+    if (es == Kova::eOk) {
+        clearAddOnInstanceCounts(db);
+        removeZEBXdata(db);
+        removeConfigInformationFromViewports(db);
+    }
+
+    graph->popSuppressNotification();
+    if (notifications)
+        notifications->popSuppressNotification();
+    return es;
+}
+
+void OxaObjectExploderImp::clearAddOnInstanceCounts(KoDbDatabase* db)
+{
+    std::vector<const KoRxClass*> roots{OxaDbEntity::desc(), OxaDbObject::desc()};
+    KoRxDictionary* classes = korxClassDictionary();
+    if (!classes)
+        return;
+    for (const wchar_t* name : {L"OxaDbNotificationTracker", L"KoOxaBinRecord", L"OxaDbRefEditStatusTracker",
+                                L"OxaDbStdStyleChangeTracker", L"OxaDbMvBlockRefAnnoScaleContextData",
+                                L"OxabDbLabelCurveAnnoScaleContextData"})
+        if (const KoRxClass* cls = KoRxClass::cast(classes->at(name)))
+            roots.push_back(cls);
+    for (KoRxDictionaryIterator it(classes); !it.done(); it.next()) {
+        const KoRxClass* cls = KoRxClass::cast(it.object());
+        if (!cls)
+            continue;
+        for (const KoRxClass* root : roots)
+            if (cls->isDerivedFrom(root)) {
+                db->clearDbInstanceCount(cls);
+                break;
+            }
+    }
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::eraseAllOxaObjects(KoDbDatabase* db)
+{
+    KoDbObjectIdArray locked;
+    findAndUnlockLockedLayers(locked, db);
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaObjRelGraph* graph = services ? services->objRelGraph(db) : nullptr;
+    if (!graph) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
+        relockLockedLayers(locked);
+        return Kova::eInvalidInput;
+    }
+    KoDbObjectIdArray entities(1024, 8), objects(1024, 8);
+    graph->getObjectsOfType(OxaDbEntity::desc(), entities, false, true);
+    graph->getObjectsOfType(OxaDbObject::desc(), objects, false, true);
+    eraseObjects(entities);
+    if (OxaObjectExploderData::convertProxies)
+        eraseObjects(objects);
+    else
+        purgeObjects(db, objects);
+    convertOxaFieldsToText(db);
+    eraseExtensionDictionaries(db);
+    eraseAllEmptyOxaDicts(db);
+    relockLockedLayers(locked);
     return Kova::eOk;
 }
 
-namespace {
-
-void eraseProxiesIn(KoDbObjectId dictId)
+void OxaObjectExploderImp::removeConfigInformationFromViewports(KoDbDatabase* db)
 {
-    KoDbObjectIdArray proxies, subs;
-    {
-        KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForRead);
-        if (dict.openStatus() != Kova::eOk)
-            return;
-        std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            const KoRxClass* cls = it->objectId().objectClass();
-            if (cls && cls->isDerivedFrom(KoDbProxyObject::desc()))
-                proxies.append(it->objectId());
-            else if (cls && cls->isDerivedFrom(KoDbDictionary::desc()))
-                subs.append(it->objectId());
-        }
-    }
-    for (int i = 0; i < proxies.length(); ++i) {
-        KoDbObjectPointer<KoDbObject> proxy(proxies[i], KoDb::kForWrite);
-        if (proxy.openStatus() == Kova::eOk)
-            proxy->erase();
-    }
-    for (int i = 0; i < subs.length(); ++i)
-        eraseProxiesIn(subs[i]);
-}
-
-} // namespace
-
-void OxaObjectExploderImp::eraseProxiesFromDictionaries(KoDbDatabase* db)
-{
-    if (db)
-        eraseProxiesIn(db->namedObjectsDictionaryId());
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaDispRepMgr* manager = services ? services->dispRepMgr(db) : nullptr;
+    if (!manager)
+        return;
+    KoDbObjectIdArray layouts, paper, model;
+    const bool tilemode = tilemodeView;
+    tilemodeView = true;
+    findAllLayoutBlkSpaces(layouts, db);
+    tilemodeView = tilemode;
+    for (int i = 0; i < layouts.length(); ++i)
+        findPspaceVportsAndMviews(layouts[i], paper, model);
+    for (const KoDbObjectIdArray* list : {&paper, &model})
+        for (int i = 0; i < list->length(); ++i)
+            manager->setViewConfigId((*list)[i], KoDbObjectId());
 }
 
 bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)

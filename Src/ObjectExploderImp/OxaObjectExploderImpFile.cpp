@@ -4,6 +4,7 @@
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbUtils.h"
 #include "Prompt/OxaUiPromptString.h"
 #include "Utils/OxauDialogs.h"
 #include "Utils/OxauFiles.h"
@@ -123,7 +124,8 @@ void OxaObjectExploderImp::proposedFileName(OxaRmCString& path, bool dwg)
         if (dir.IsEmpty())
             roamableRoot(drive, dir);
     } else {
-        if (Oxa::originalFileName(doc ? doc->database() : nullptr, name) && !name.IsEmpty()) {
+        name = Oxa::originalFileName(doc ? doc->database() : nullptr);
+        if (!name.IsEmpty()) {
             SplitPath parts(name.GetString());
             name = parts.name;
         } else {

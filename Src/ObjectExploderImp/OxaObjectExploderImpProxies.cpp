@@ -2,6 +2,7 @@
 // what it explodes into, or a wire box of its extents when it cannot be exploded.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
+#include "OxaDbUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
@@ -14,23 +15,6 @@
 #include <memory>
 
 namespace {
-
-// A new anonymous block of the drawing, open for write.
-Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block, KoDbObjectId& id)
-{
-    block = nullptr;
-    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
-    if (table.openStatus() != Kova::eOk)
-        return table.openStatus();
-    auto* rec = new KoDbBlockTableRecord;
-    rec->setName(L"*U");
-    if (Kova::ErrorStatus es = table->add(id, rec); es != Kova::eOk) {
-        delete rec;
-        return es;
-    }
-    block = rec;
-    return Kova::eOk;
-}
 
 void appendBox(KoDbBlockTableRecord* block, const KoDbExtents& ext)
 {
@@ -68,7 +52,7 @@ Kova::ErrorStatus OxaObjectExploderImp::convertProxy(KoDbBlockTableRecord* owner
         return Kova::eOk;
     KoDbBlockTableRecord* block = nullptr;
     KoDbObjectId blockId;
-    if (defineNewAnonymousBlock(proxy->database(), block, blockId) != Kova::eOk || !block || blockId.isNull()) {
+    if (Oxa::defineNewAnonymousBlock(proxy->database(), block, blockId) != Kova::eOk || !block || blockId.isNull()) {
         if (block)
             block->close();
         return Kova::eOk;

@@ -5,6 +5,7 @@
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
+#include "OxaAppNol.h"
 #include "OxaBaseUtils.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -102,6 +103,7 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
         Oxa::koutPrintf(GetOxaCoreAppName(), 12012);
         return es;
     }
+    OxaAppNol::drawingPromoterAndIniter(db, true);
     return Kova::eOk;
 }
 
@@ -135,6 +137,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
         return Kova::eNoDatabase;
+    mappings.srcDatabase(sourceDatabase);
 
     delete targetDatabase;
     targetDatabase = nullptr;
@@ -156,6 +159,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
             return es;
 
     setUpExportToMorvikOptions(targetDatabase, version);
+    mappings.dstDatabase(targetDatabase);
     if (es = explodeAllImp(targetDatabase); es != Kova::eOk)
         return es;
 
@@ -169,6 +173,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     kodbPutSummaryInfo(info.get(), finalDb.get());
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
     finalDb.reset();
-    Oxa::rxErrorMsg(es);
+    if (es != Kova::eOk)
+        Oxa::rxErrorMsg(es);
     return es;
 }

@@ -5,6 +5,8 @@
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbEntity.h"
+#include "OxaDbObject.h"
+#include "OxaDbUtils.h"
 #include "OxaRegistryInfo.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -55,25 +57,6 @@ KoDbObjectId viewportOwner(KoDbObjectId view)
 {
     KoDbObjectPointer<KoDbViewport> vport(view, KoDb::kForRead);
     return vport.openStatus() == Kova::eOk ? vport->ownerId() : KoDbObjectId();
-}
-
-Kova::ErrorStatus addNewLayer(const OxaRmCString& name, KoDbDatabase* db, KoDbObjectId& id)
-{
-    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForWrite);
-    if (table.openStatus() != Kova::eOk)
-        return table.openStatus();
-    if (table->getAt(name.GetString(), id) == Kova::eOk)
-        return Kova::eOk;
-    auto* rec = new KoDbLayerTableRecord;
-    Kova::ErrorStatus es = rec->setName(name.GetString());
-    if (es == Kova::eOk)
-        es = table->add(id, rec);
-    if (es != Kova::eOk) {
-        delete rec;
-        return es;
-    }
-    rec->close();
-    return Kova::eOk;
 }
 
 } // namespace
@@ -188,7 +171,7 @@ Kova::ErrorStatus OxaObjectExploderImp::createLayersForVportVisibility(bool isMo
         OxaRmCString name;
         generateUniqueVportName(isModelView, views[i], name, format, layoutNames, layoutIds);
         KoDbObjectId layer;
-        layers.append(addNewLayer(name, db, layer) == Kova::eOk ? layer : db->layerZero());
+        layers.append(Oxa::addNewLayer(name.GetString(), db, layer) == Kova::eOk ? layer : db->layerZero());
         KoDbObjectId block;
         blocks.append(defineNewBlock(name, block, db) == Kova::eOk ? block : KoDbObjectId());
     }
@@ -367,5 +350,5 @@ Kova::ErrorStatus OxaObjectExploderImp::collectBlkEnts(KoDbBlockTableRecord* blo
 
 bool OxaObjectExploderImp::isOxaObject(const KoDbObject* obj)
 {
-    return obj && obj->isKindOf(OxaDbEntity::desc());
+    return obj && (obj->isKindOf(OxaDbEntity::desc()) || obj->isKindOf(OxaDbObject::desc()));
 }

@@ -14,8 +14,10 @@ struct PreferencesArea : kohost::KoHostArea {
     int exportFormat = -1;
     bool bindXrefs = true;
     bool insertWhenBinding = false;
-    std::wstring filePrefix;
-    std::wstring fileSuffix = L"_plain";
+    // Until the user chooses, exported drawings are named as the exporter's own option record
+    // names them: "KOVA-" before the drawing's name, nothing after it.
+    std::wstring filePrefix = L"KOVA-";
+    std::wstring fileSuffix;
     bool maintainBlockProps = false;
 };
 

@@ -290,3 +290,55 @@ bool kodbDictionaryExists(const wchar_t* key, KoDbDatabase* db)
     const auto* nod = kohost::peek<KoDbDictionary>(db->namedObjectsDictionaryId());
     return nod && nod->has(key);
 }
+
+namespace kohost {
+
+KoDbObjectId extensionSubDictionary(const KoDbObject* obj, const wchar_t* key)
+{
+    KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForRead);
+    KoDbObjectId id;
+    if (ext.openStatus() != Kova::eOk || ext->getAt(key, id) != Kova::eOk || id.isErased())
+        return KoDbObjectId();
+    return id;
+}
+
+Kova::ErrorStatus setExtensionEntry(KoDbObject* obj, const wchar_t* key, const wchar_t* name, KoDbObject* entry,
+                                    KoDbObjectId& entryId)
+{
+    entryId.setNull();
+    if (!obj || !entry || !name || !*name)
+        return Kova::eInvalidInput;
+    if (!obj->database())
+        return Kova::eNotInDatabase;
+    if (!obj->isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    if (entry->database())
+        return Kova::eAlreadyInDb;
+    if (obj->extensionDictionary().isNull() || obj->extensionDictionary().isErased())
+        if (Kova::ErrorStatus es = obj->createExtensionDictionary())
+            return es;
+    KoDbObjectId dictId = extensionSubDictionary(obj, key);
+    if (dictId.isNull()) {
+        KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForWrite);
+        if (ext.openStatus() != Kova::eOk)
+            return ext.openStatus();
+        auto* dict = new KoDbDictionary();
+        if (Kova::ErrorStatus es = ext->setAt(key, dict, dictId)) {
+            delete dict;
+            return es;
+        }
+        dict->close();
+    }
+    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
+    if (dict.openStatus() != Kova::eOk)
+        return dict.openStatus();
+    KoDbObjectId old;
+    if (dict->remove(name, old) == Kova::eOk) {
+        KoDbObjectPointer<KoDbObject> gone(old, KoDb::kForWrite);
+        if (gone.openStatus() == Kova::eOk)
+            gone->erase();
+    }
+    return dict->setAt(name, entry, entryId);
+}
+
+} // namespace kohost

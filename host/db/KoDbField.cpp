@@ -71,51 +71,14 @@ void showValue(KoDbObject* obj, const std::wstring& prop, const std::wstring& va
 
 KoDbObjectId fieldDictionary(const KoDbObject* obj)
 {
-    KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForRead);
-    KoDbObjectId id;
-    if (ext.openStatus() != Kova::eOk || ext->getAt(kKodbFieldDictionary, id) != Kova::eOk || id.isErased())
-        return KoDbObjectId();
-    return id;
+    return kohost::extensionSubDictionary(obj, kKodbFieldDictionary);
 }
 
 } // namespace
 
 Kova::ErrorStatus kodbSetField(KoDbObject* obj, const wchar_t* prop, KoDbField* field, KoDbObjectId& fieldId)
 {
-    fieldId.setNull();
-    if (!obj || !field || !prop || !*prop)
-        return Kova::eInvalidInput;
-    if (!obj->database())
-        return Kova::eNotInDatabase;
-    if (!obj->isWriteEnabled())
-        return Kova::eNotOpenForWrite;
-    if (field->database())
-        return Kova::eAlreadyInDb;
-    if (obj->extensionDictionary().isNull() || obj->extensionDictionary().isErased())
-        if (Kova::ErrorStatus es = obj->createExtensionDictionary())
-            return es;
-    KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForWrite);
-    if (ext.openStatus() != Kova::eOk)
-        return ext.openStatus();
-    KoDbObjectId dictId = fieldDictionary(obj);
-    if (dictId.isNull()) {
-        auto* dict = new KoDbDictionary();
-        if (Kova::ErrorStatus es = ext->setAt(kKodbFieldDictionary, dict, dictId)) {
-            delete dict;
-            return es;
-        }
-        dict->close();
-    }
-    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
-    if (dict.openStatus() != Kova::eOk)
-        return dict.openStatus();
-    KoDbObjectId old;
-    if (dict->remove(prop, old) == Kova::eOk) {
-        KoDbObjectPointer<KoDbField> gone(old, KoDb::kForWrite);
-        if (gone.openStatus() == Kova::eOk)
-            gone->erase();
-    }
-    if (Kova::ErrorStatus es = dict->setAt(prop, field, fieldId))
+    if (Kova::ErrorStatus es = kohost::setExtensionEntry(obj, kKodbFieldDictionary, prop, field, fieldId))
         return es;
     showValue(obj, prop, field->value());
     field->close();

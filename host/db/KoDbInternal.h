@@ -377,6 +377,16 @@ inline bool filesLiveOnly(const KoDbDwgFiler* f)
 } // namespace kohost
 
 namespace kohost {
+// The dictionary under `key` in obj's extension dictionary; null when there is none.
+KoDbObjectId extensionSubDictionary(const KoDbObject* obj, const wchar_t* key);
+// Puts entry under `name` in that dictionary of obj (open for write, in a database), making the
+// extension dictionary and the dictionary when missing; an entry it had under the name is erased.
+// The caller closes entry.
+Kova::ErrorStatus setExtensionEntry(KoDbObject* obj, const wchar_t* key, const wchar_t* name, KoDbObject* entry,
+                                    KoDbObjectId& entryId);
+} // namespace kohost
+
+namespace kohost {
 // Clones source's model space into the block of dest, with the records and named objects its
 // entities need (dest's own records win on a name); context is the deep-clone context to report.
 Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDbDatabase* source, int context);

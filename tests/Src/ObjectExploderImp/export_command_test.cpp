@@ -2,7 +2,7 @@
 // what is stored as the user's preferences.
 #include "ExportSession.h"
 
-#include "ObjectExploderImp/OxaExportPreferences.h"
+#include "OxaBasePreferences.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ed/KoEdCommandStack.h"
 
@@ -14,6 +14,13 @@ protected:
     {
         ExportSession::SetUp();
         target = (tempDir("out") / "plain.dwg").wstring();
+        // The user's stored options the tests start from.
+        OxaBasePreferences::setExportExplodedToKovaFilePrefix(L"KOVA-", true);
+        OxaBasePreferences::setExportExplodedToKovaFileSuffix(L"", true);
+        OxaBasePreferences::setExportExplodedToKovaBindXrefs(true, true);
+        OxaBasePreferences::setExportExplodedToKovaInsertWhenBinding(false, true);
+        OxaBasePreferences::setMaintainExplodedObjectBlockProps(false, true);
+        OxaBasePreferences::setExportExplodedToKovaExportFormat(KoDb::kDwgVersion31, true);
     }
     // The settings line printed last: format, bind, bind type, prefix, suffix.
     std::vector<std::wstring> settings() const { return argsOf(12019); }
@@ -43,7 +50,7 @@ TEST_F(ExportCommandTest, CancelAtTheOptionPromptEndsWithoutAskingForAFile)
     OxaObjectExploderImp exporter;
     EXPECT_EQ(exporter.exportToMorvikOE(), Kova::eOk);
     EXPECT_EQ(input().pending(), 0u);
-    EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaFilePrefix(true), L"KOVA-") << "nothing stored";
+    EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaFilePrefix(true), L"KOVA-") << "nothing stored";
 }
 
 TEST_F(ExportCommandTest, EachFormatKeywordChoosesItsVersionAndIsStoredOnceAFileIsChosen)
@@ -55,12 +62,12 @@ TEST_F(ExportCommandTest, EachFormatKeywordChoosesItsVersionAndIsStoredOnceAFile
     for (const Case& c : {Case{L"r14", KoDb::kDwgVersion21}, Case{L"2000", KoDb::kDwgVersion23},
                           Case{L"2004", KoDb::kDwgVersion25}, Case{L"2007", KoDb::kDwgVersion27},
                           Case{L"2010", KoDb::kDwgVersion29}, Case{L"2013", KoDb::kDwgVersion31}}) {
-        OxaExportPreferences::setExportExplodedToKovaExportFormat(KoDb::kDwgVersion23, false, true);
+        OxaBasePreferences::setExportExplodedToKovaExportFormat(KoDb::kDwgVersion23, true);
         replies({L"Format", c.keyword, L"?", L"", target, L"Yes"});
         OxaObjectExploderImp exporter;
         exporter.exportToMorvikOE();
         EXPECT_EQ(settings().at(0), c.keyword);
-        EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaExportFormat(true), c.version) << c.keyword;
+        EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaExportFormat(true), c.version) << c.keyword;
     }
 }
 
@@ -101,8 +108,8 @@ TEST_F(ExportCommandTest, CancelAtTheYesNoQuestionsGoesOnToTheFileName)
         OxaObjectExploderImp exporter;
         exporter.exportToMorvikOE();
         EXPECT_EQ(input().pending(), 0u) << keyword << ": the file name took the next answer";
-        EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaExportFormat(true), KoDb::kDwgVersion21) << keyword;
-        EXPECT_TRUE(OxaExportPreferences::exportExplodedToKovaBindXrefs(true)) << keyword;
+        EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaExportFormat(true), KoDb::kDwgVersion21) << keyword;
+        EXPECT_TRUE(OxaBasePreferences::exportExplodedToKovaBindXrefs(true)) << keyword;
     }
 }
 
@@ -111,16 +118,16 @@ TEST_F(ExportCommandTest, PreferencesAreStoredOnlyOnceAFileIsChosen)
     replies({L"Maintain", L"Yes", L"Suffix", L"-s", L"", L"^C"});
     OxaObjectExploderImp first;
     EXPECT_EQ(first.exportToMorvikOE(), Kova::eInvalidInput);
-    EXPECT_FALSE(OxaExportPreferences::maintainExplodedObjectBlockProps(true));
-    EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaFileSuffix(true), L"");
+    EXPECT_FALSE(OxaBasePreferences::maintainExplodedObjectBlockProps(true));
+    EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaFileSuffix(true), L"");
 
     replies({L"Maintain", L"Yes", L"Suffix", L"-s", L"Bind", L"No", L"Type", L"Insert", L"", target, L"Yes"});
     OxaObjectExploderImp second;
     second.exportToMorvikOE();
-    EXPECT_TRUE(OxaExportPreferences::maintainExplodedObjectBlockProps(true));
-    EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaFileSuffix(true), L"-s");
-    EXPECT_FALSE(OxaExportPreferences::exportExplodedToKovaBindXrefs(true));
-    EXPECT_TRUE(OxaExportPreferences::exportExplodedToKovaInsertWhenBinding(true));
+    EXPECT_TRUE(OxaBasePreferences::maintainExplodedObjectBlockProps(true));
+    EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaFileSuffix(true), L"-s");
+    EXPECT_FALSE(OxaBasePreferences::exportExplodedToKovaBindXrefs(true));
+    EXPECT_TRUE(OxaBasePreferences::exportExplodedToKovaInsertWhenBinding(true));
 
     replies({L"?", L"^C"});
     OxaObjectExploderImp third;
@@ -131,12 +138,12 @@ TEST_F(ExportCommandTest, PreferencesAreStoredOnlyOnceAFileIsChosen)
 
 TEST_F(ExportCommandTest, AStoredVersionOutsideTheSixShowsAsTheLastAndIsHandedOnUnchanged)
 {
-    OxaExportPreferences::setExportExplodedToKovaExportFormat(static_cast<KoDb::KoDbDwgVersion>(99), false, true);
+    OxaBasePreferences::setExportExplodedToKovaExportFormat(99, true);
     replies({L"", target, L"Yes"});
     OxaObjectExploderImp exporter;
     exporter.exportToMorvikOE();
     EXPECT_EQ(argsOf(12019).at(0), L"2013");
-    EXPECT_EQ(OxaExportPreferences::exportExplodedToKovaExportFormat(true), 99);
+    EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaExportFormat(true), 99);
 }
 
 TEST(ExportFormatOption, ConvertsBetweenIndexAndVersion)

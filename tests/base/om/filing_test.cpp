@@ -8,6 +8,7 @@
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
+#include "OxaDisplayThemeUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -77,8 +78,14 @@ protected:
         }
         ASSERT_EQ(t->track(column), Kova::eOk);
         t->close();
+        auto* th = new OxaDbDisplayTheme();
+        th->setClassName(L"OxaDbColumn");
+        th->setColorIndex(42);
+        ASSERT_EQ(OxaDisplayThemeUtils::addTheme(db, L"Columns", th, theme), Kova::eOk);
+        th->close();
         ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
-        handles = {wall.handle(), column.handle(), ref.handle(), config.handle(), tracker.handle()};
+        handles = {wall.handle(),   column.handle(),  ref.handle(),
+                   config.handle(), tracker.handle(), theme.handle()};
     }
 
     // A new host, as after a restart; without the named classes when asked.
@@ -108,7 +115,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    KoDbObjectId wall, column, ref, config, tracker;
+    KoDbObjectId wall, column, ref, config, tracker, theme;
 
 public:
     std::vector<KoDbHandle> handles;
@@ -175,6 +182,13 @@ const FieldCase kFields[] = {
          ASSERT_EQ(tr->trackedIds().length(), 1);
          EXPECT_EQ(tr->trackedIds()[0], t.idOf(t.handles[1]));
      }},
+    {"DisplayTheme", 5,
+     [](KoDbObject* o, ObjectFiling&) {
+         auto* th = OxaDbDisplayTheme::cast(o);
+         ASSERT_NE(th, nullptr);
+         EXPECT_EQ(th->className(), L"OxaDbColumn");
+         EXPECT_EQ(th->colorIndex(), 42);
+     }},
 };
 
 class FieldsReadBack : public ObjectFiling, public ::testing::WithParamInterface<FieldCase> {};
@@ -209,10 +223,14 @@ TEST_F(ObjectFiling, WithoutTheLibraryObjectsComeBackAsProxiesAndWriteBackUnchan
 {
     saveSample();
     readInNewHost("a.dwg", {L"OxaDbWall", L"OxaDbColumn", L"OxaDbEntRef", L"OxaDbDispRepConfig",
-                            L"OxaDbNotificationTracker"});
-    const wchar_t* names[] = {L"OxaDbWall", L"OxaDbColumn", L"OxaDbEntRef", L"OxaDbDispRepConfig",
-                              L"OxaDbNotificationTracker"};
-    for (int i = 0; i < 5; ++i) {
+                            L"OxaDbNotificationTracker", L"OxaDbDisplayTheme"});
+    const wchar_t* names[] = {L"OxaDbWall",
+                              L"OxaDbColumn",
+                              L"OxaDbEntRef",
+                              L"OxaDbDispRepConfig",
+                              L"OxaDbNotificationTracker",
+                              L"OxaDbDisplayTheme"};
+    for (int i = 0; i < 6; ++i) {
         KoDbObjectPointer<KoDbObject> o(idOf(handles[static_cast<std::size_t>(i)]), KoDb::kForRead);
         ASSERT_EQ(o.openStatus(), Kova::eOk);
         EXPECT_TRUE(o->isAProxy());

@@ -1,0 +1,806 @@
+// The explosion of the add-on's objects: each drawn, per view, into plain host entities by the
+// base library's explode stream, into the view's block (or where the object lies), through the
+// chains of block references that lead to it.
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+
+#include "App/OxaCoreApp.h"
+#include "OxaAppXdata.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbEntity.h"
+#include "OxaDbUtils.h"
+#include "OxaDispRepMgr.h"
+#include "OxaObjRelGraph.h"
+#include "OxaStreamObjExplode.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbViewport.h"
+#include "db/file/KoDbProxyEntity.h"
+#include "db/KoDbViewportTable.h"
+#include "ed/jig/KoEdView.h"
+
+#include <memory>
+
+namespace {
+
+// Block references nest this deep at most; a damaged drawing whose blocks refer to each other
+// stops here rather than recursing without end.
+constexpr int kMaxNesting = 64;
+// Turns of the object-reference pass; each turn only explodes what the turn before cloned.
+constexpr int kMaxReferenceTurns = 64;
+
+std::vector<KoDbObjectId> blockEntities(KoDbObjectId blockId)
+{
+    std::vector<KoDbObjectId> out;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (block.openStatus() != Kova::eOk || block->newIterator(raw, true, true) != Kova::eOk)
+        return out;
+    for (std::unique_ptr<KoDbBlockTableRecordIterator> it(raw); !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) == Kova::eOk)
+            out.push_back(id);
+    }
+    return out;
+}
+
+bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
+{
+    const KoRxClass* c = id.objectClass();
+    return c && c->isDerivedFrom(cls);
+}
+
+// A reference at the origin to the view's block, on the view's layer, appended to the block.
+Kova::ErrorStatus addViewReference(KoDbObjectId owner, KoDbObjectId viewBlock, KoDbObjectId layer, KoDbDatabase* db,
+                                   KoDbObjectId& made)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForWrite);
+    if (block.openStatus() != Kova::eOk) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(block.openStatus()).GetString());
+        return block.openStatus();
+    }
+    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, viewBlock);
+    ref->setDatabaseDefaults(db);
+    if (!layer.isNull())
+        ref->setLayer(layer, true, false);
+    if (Kova::ErrorStatus es = block->appendKoDbEntity(made, ref); es != Kova::eOk) {
+        delete ref;
+        return es;
+    }
+    ref->close();
+    return Kova::eOk;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- one view
+
+KoGeVector3d OxaObjectExploderImp::getViewDirection(KoDbDatabase* db)
+{
+    KoGeVector3d dir = KoGeVector3d::kZAxis;
+    if (!db)
+        return dir;
+    if (db->tilemode()) {
+        KoDbObjectPointer<KoDbViewportTableRecord> active(db->activeViewportId(), KoDb::kForRead);
+        if (active.openStatus() == Kova::eOk && !active->viewDirection().isZeroLength())
+            dir = active->viewDirection().normal();
+        return dir;
+    }
+    KoDbObjectId current;
+    const KoDbObjectId editor = koedGetCurViewportObjectId();
+    if (editor.isNull() || db->getObjectId(current, false, editor.handle()) != Kova::eOk)
+        return dir;
+    KoDbObjectPointer<KoDbViewport> vport(current, KoDb::kForRead);
+    if (vport.openStatus() == Kova::eOk && !vport->viewDirection().isZeroLength())
+        dir = vport->viewDirection().normal();
+    return dir;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath,
+                                                                         KoDbObjectId& configId)
+{
+    if (refPath.isEmpty() || !refPath[0].database())
+        return static_cast<Kova::ErrorStatus>(2);
+    OxaAppXdata xdata(L"OXAGUIBASE", refPath[0].database(), false);
+    Kova::ErrorStatus status = Kova::eOk;
+    const bool mapped = mappings.isInitialized(false);
+    for (int i = 0; i < refPath.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockReference> ref(refPath[i], KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            continue;
+        std::wstring name;
+        if (xdata.getXdata(ref.object()) == Kova::eOk)
+            xdata.getString(100, name);
+        KoDbObjectId blockId = ref->blockTableRecord();
+        if (mapped) {
+            KoDbObjectId src;
+            if (mappings.findSrcId(blockId, src))
+                blockId = src;
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+        if (block.openStatus() != Kova::eOk)
+            continue;
+        KoDbDatabase* configDb = block->isFromExternalReference() && block->xrefDatabase(false)
+                                     ? block->xrefDatabase(false)
+                                     : block->database();
+        if (OxaRmCString(name).CompareNoCase(L"/") == 0)
+            break;
+        if (!name.empty()) {
+            OxaDictDispRepConfig dict(configDb, true);
+            if (dict.kodbDictionaryExists() && dict.isValid(true)) {
+                KoDbObjectId found;
+                status = dict.getAt(name.c_str(), found);
+                if (status == Kova::eOk && !found.isNull()) {
+                    configId = found;
+                    break;
+                }
+            }
+        }
+    }
+    return status;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::getVportParamsEx(OxaDispRepMgr* manager, KoDbObjectId viewport,
+                                                        const KoDbObjectIdArray& refPath, KoDbObjectId& configId,
+                                                        KoGeVector3d& viewDirection, KoDbDatabase* db)
+{
+    configId = KoDbObjectId();
+    getConfigOverrideFromBlockRefPath(refPath, configId);
+    if (viewport.isNull()) {
+        viewDirection = getViewDirection(db);
+    } else {
+        KoDbObjectPointer<KoDbViewport> vport(viewport, KoDb::kForRead);
+        if (vport.openStatus() != Kova::eOk) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), 11980, Oxa::rxErrorStr(vport.openStatus()).GetString());
+            return vport.openStatus();
+        }
+        viewDirection = vport->viewDirection();
+        if (configId.isNull())
+            manager->getViewConfigId(viewport, configId);
+    }
+    if (configId.isNull())
+        configId = manager->defaultViewConfigId();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
+                                                            const KoGeMatrix3d& xform)
+{
+    if (entities.isEmpty())
+        return Kova::eOk;
+    auto* ref = entities.length() == 1 ? KoDbBlockReference::cast(entities[0]) : nullptr;
+    if (!ref) {
+        for (int i = 0; i < entities.length(); ++i)
+            delete entities[i];
+        entities.removeAll();
+        return Kova::eInvalidInput;
+    }
+    entities.removeAll();
+    ref->transformBy(xform);
+    KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
+    if (owner.openStatus() != Kova::eOk) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(owner.openStatus()).GetString());
+        delete ref;
+        return Kova::eInvalidInput;
+    }
+    owner.close();
+    Kova::ErrorStatus es = Oxa::addToBlockRecAndClose(block, ref);
+    if (es != Kova::eOk)
+        delete ref;
+    return es;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArray& entities, KoDbObjectId targetBlock,
+                                                          KoDbObjectId viewport, const KoDbObjectIdArray& sourceRefPath,
+                                                          const KoDbObjectIdArray& refPath, KoDbObjectId& firstOwner,
+                                                          KoDbObjectIdArray& collectedRefs, KoDbDatabase* db,
+                                                          bool standalone)
+{
+    // Objects come from the source drawing only on the per-layout road; the standalone passes
+    // (object references, additional block graphics) hand over objects of the converted drawing.
+    const bool fromSource = !standalone && mappings.isInitialized(false) && sourceDatabase;
+    KoDbDatabase* drawDb = fromSource ? sourceDatabase : db;
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaDispRepMgr* manager = services ? services->dispRepMgr(drawDb) : nullptr;
+    if (!manager) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11976);
+        return Kova::eInvalidInput;
+    }
+    if (standalone)
+        manager->pushInitialization(false);
+    KoDbObjectId configId;
+    KoGeVector3d viewDirection;
+    if (Kova::ErrorStatus es = getVportParamsEx(manager, viewport, refPath, configId, viewDirection, db);
+        es != Kova::eOk) {
+        if (standalone)
+            manager->popInitialization();
+        return es;
+    }
+    if (standalone && verbose && !viewport.isNull())
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11985, Oxa::objToClassAndHandleStr(viewport).GetString());
+    // A drawing without display configurations draws its objects in their default
+    // representation; only a configuration that is there but cannot be opened stops the view.
+    OxaDbDispRepConfig* config = nullptr;
+    if (Kova::ErrorStatus es = configId.isNull() ? Kova::eOk : OxaDbDispRepConfig::open(config, configId, KoDb::kForRead);
+        es != Kova::eOk) {
+        if (standalone) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), 11978, Oxa::rxErrorStr(es).GetString());
+            manager->popInitialization();
+        }
+        return static_cast<Kova::ErrorStatus>(2);
+    }
+
+    KoArray<KoDbEntity*> recorded(0, 8);
+    OxaStreamObjExplode stream(fromSource ? sourceDatabase : db, &recorded, fromSource ? &mappings : nullptr);
+    stream.setIsMaintainProperties(maintainProps);
+    KoGeMatrix3d insertXform = KoGeMatrix3d::kIdentity;
+    if (!standalone)
+        Oxa::modelToWorldTransform(refPath, insertXform);
+
+    for (int i = 0; i < entities.length(); ++i) {
+        KoDbObjectPointer<OxaDbEntity> ent(entities[i], KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk)
+            continue;
+        if (standalone) {
+            if (verbose)
+                Oxa::koutPrintf(GetOxaCoreAppName(), 11986, Oxa::objToClassAndHandleStr(entities[i]).GetString());
+            if (i == 0)
+                firstOwner = ent->blockId();
+        }
+        if (ent->visibility() == KoDb::kInvisible)
+            continue;
+        stream.resetEntArrays();
+        stream.pushViewDir(viewDirection);
+        stream.pushViewParams(config);
+        stream.pushEnt(ent.object());
+        stream.pushProperties(ent.object());
+        stream.setViewportId(viewport);
+        stream.setAnnotationScale(nullptr);
+        if (!standalone) {
+            stream.pushInsertXform(insertXform);
+            stream.sourceRefPath() = sourceRefPath;
+        }
+        KoDbObjectId owner = ent->blockId();
+        if (fromSource)
+            owner = mappings.findDstId(owner);
+        if (explodeEachObjectToOwnBlock) {
+            KoGeMatrix3d ecs, ics;
+            ent->getEcs(ecs);
+            ent->getInsertCoordSystem(ics);
+            const KoGeMatrix3d placement = ecs * ics;
+            KoGeMatrix3d inverse;
+            // A placement that cannot be inverted would make the block's graphics meaningless.
+            if (placement.inverse(inverse, 1e-12)) {
+                stream.setLocalTransform(inverse);
+                manager->drawViews(&stream);
+                KoDbObjectId none;
+                KoDbDatabase* into = db;
+                stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
+                addNewBlockReference(recorded, !targetBlock.isNull() ? targetBlock : owner, placement);
+            }
+            stream.setLocalTransform(KoGeMatrix3d::kIdentity);
+        } else {
+            manager->drawViews(&stream);
+            KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
+            KoDbDatabase* into = db;
+            if (!receiving.isNull())
+                stream.addExplodedEntsToSpaceAndCollectBlockRefs(receiving, collectedRefs, into);
+        }
+        stream.resetEntArrays();
+        if (!standalone) {
+            stream.sourceRefPath().removeAll();
+            stream.popInsertXform();
+        }
+        stream.setViewportId(KoDbObjectId());
+        stream.setAnnotationScale(nullptr);
+        stream.popProperties();
+        stream.popEnt();
+        stream.popViewParams();
+        stream.popViewDir();
+    }
+    if (config)
+        config->close();
+    if (standalone)
+        manager->popInitialization();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeGraphicsForViewport(KoDbObjectId viewport, KoDbObjectId layer,
+                                                                  KoDbObjectId viewBlock,
+                                                                  const KoDbObjectIdArray& entities, KoDbDatabase* db)
+{
+    KoDbObjectId firstOwner;
+    explodeOxaEntities(entities, viewBlock, viewport, KoDbObjectIdArray(), KoDbObjectIdArray(), firstOwner,
+                       createdReferences, db, true);
+    if (!viewBlock.isNull() && !firstOwner.isNull()) {
+        KoDbObjectId made;
+        if (addViewReference(firstOwner, viewBlock, layer, db, made) == Kova::eOk)
+            createdReferences.append(made);
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeIntoBlock(KoDbObjectId block, KoDbObjectId targetBlock,
+                                                        const KoDbObjectIdArray& references,
+                                                        const KoDbObjectIdArray& oxaEntities,
+                                                        const KoDbObjectIdArray& otherEntities,
+                                                        const KoDbObjectIdArray& sourceRefPath,
+                                                        const KoDbObjectIdArray& refPath, KoDbObjectId viewport,
+                                                        KoDbDatabase* db, KoDbObjectIdArray& clonedReferences,
+                                                        CloneMap& cloneToSource, KoDbObjectIdArray& collectedRefs)
+{
+    if (block.isNull() || targetBlock.isNull() || !db)
+        return Kova::eInvalidInput;
+    KoDbObjectId discarded;
+    explodeOxaEntities(oxaEntities, targetBlock, viewport, sourceRefPath, refPath, discarded, collectedRefs, db, false);
+    clonedReferences.removeAll();
+    KoDbObjectIdArray copies = otherEntities;
+    for (int i = 0; i < references.length(); ++i)
+        copies.append(references[i]);
+    if (copies.isEmpty())
+        return Kova::eOk;
+    KoDbIdMapping idMap;
+    if (db->deepCloneObjects(copies, targetBlock, idMap, false) != Kova::eOk)
+        return Kova::eOk;
+    for (int i = 0; i < references.length(); ++i) {
+        KoDbIdPair pair(references[i], KoDbObjectId(), false);
+        if (idMap.compute(pair) && pair.isCloned()) {
+            cloneToSource[pair.value()] = references[i];
+            clonedReferences.append(pair.value());
+        }
+    }
+    return Kova::eOk;
+}
+
+// ---------------------------------------------------------------- the driver
+
+void OxaObjectExploderImp::weedOutErasedAndProcessed(const KoDbObjectIdArray& list, const KoDbObjectIdArray& processed,
+                                                     KoDbObjectIdArray& out)
+{
+    for (int i = 0; i < list.length(); ++i)
+        if (!list[i].isErased() && !processed.contains(list[i]) && !out.contains(list[i]))
+            out.append(list[i]);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
+{
+    getViewsToExplode(db);
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaObjRelGraph* graph = services ? services->objRelGraph(db) : nullptr;
+    if (!graph) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
+        return Kova::eInvalidInput;
+    }
+
+    const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
+    explodeEachObjectToOwnBlock = maintainProps = false;
+    const bool mapped = mappings.isInitialized(false);
+    KoDbObjectIdArray gathered;
+    if (mapped)
+        mappings.gatherClonedOxaEnts(&gathered);
+    KoDbObjectIdArray processed(1024, 8);
+    for (int turn = 0; turn < kMaxReferenceTurns; ++turn) {
+        KoDbObjectIdArray references, work(1024, 8);
+        graph->getObjectsOfType(OxaDbEntRef::desc(), references, false, true);
+        for (int i = 0; i < gathered.length(); ++i)
+            references.append(gathered[i]);
+        gathered.removeAll();
+        weedOutErasedAndProcessed(references, processed, work);
+        if (work.isEmpty())
+            break;
+        explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), work, db);
+        for (int i = 0; i < work.length(); ++i)
+            processed.append(work[i]);
+    }
+    explodeEachObjectToOwnBlock = ownBlock;
+    maintainProps = keepProps;
+    if (mapped)
+        mappings.gatherClonedOxaEnts(nullptr);
+
+    explodeObjectsExportToMorvik(db);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabase* db)
+{
+    if (!db)
+        return Kova::eInvalidInput;
+    KoDbObjectIdArray layouts;
+    const bool tilemode = tilemodeView;
+    tilemodeView = true;
+    findAllLayoutBlkSpaces(layouts, db);
+    tilemodeView = tilemode;
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaDispRepMgr* manager = services ? services->dispRepMgr(db) : nullptr;
+    if (!manager) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 11976);
+        return Kova::eInvalidInput;
+    }
+    manager->pushInitialization(false);
+    NewReferences newReferences;
+    explodeLayouts(layouts, newReferences, db);
+    createNewBlockRefs(newReferences);
+    eraseOldBlockRefs(newReferences);
+    manager->popInitialization();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeLayouts(const KoDbObjectIdArray& layoutBlocks,
+                                                      NewReferences& newReferences, KoDbDatabase* db)
+{
+    SplitAnswers splitAnswers;
+    KoDbObjectIdArray collected;
+    for (int i = 0; i < layoutBlocks.length(); ++i) {
+        if (isPspaceBlockDef(layoutBlocks[i])) {
+            int p = -1;
+            if (findPspaceVportIndex(layoutBlocks[i], p))
+                explodeTopLevelBTR(layoutBlocks[i], db, paperViews[p], paperViewLayers[p], paperViewBlocks[p],
+                                   newReferences, splitAnswers, collected);
+            continue;
+        }
+        for (int j = 0; j < modelViews.length(); ++j)
+            explodeTopLevelBTR(layoutBlocks[i], db, modelViews[j], modelViewLayers[j], modelViewBlocks[j],
+                               newReferences, splitAnswers, collected);
+    }
+    handleExplodingCustomObjectAdditionalBlockGraphics(collected, db);
+    return Kova::eOk;
+}
+
+void OxaObjectExploderImp::explodeTopLevelBTR(KoDbObjectId layoutBlock, KoDbDatabase* db, KoDbObjectId view,
+                                              KoDbObjectId layer, KoDbObjectId viewBlock, NewReferences& newReferences,
+                                              SplitAnswers& splitAnswers, KoDbObjectIdArray& collectedReferences)
+{
+    if (layoutBlock.isNull() || !db)
+        return;
+    KoDbObjectIdArray references, oxaEntities, others;
+    splitBlockIntoEntBuckets(layoutBlock, references, oxaEntities, others);
+    const KoDbObjectId target = viewBlock.isNull() ? layoutBlock : viewBlock;
+    Kova::ErrorStatus es = Kova::eOk;
+    if (!oxaEntities.isEmpty()) {
+        KoDbObjectIdArray cloned;
+        CloneMap cloneToSource;
+        es = explodeIntoBlock(layoutBlock, target, KoDbObjectIdArray(), oxaEntities, KoDbObjectIdArray(),
+                              KoDbObjectIdArray(), KoDbObjectIdArray(), view, db, cloned, cloneToSource,
+                              collectedReferences);
+    }
+    if (es == Kova::eOk && !viewBlock.isNull()) {
+        KoDbObjectId made;
+        if (addViewReference(layoutBlock, viewBlock, layer, db, made) == Kova::eOk)
+            createdReferences.append(made);
+    }
+    if (!references.isEmpty()) {
+        KoDbObjectIdArray sourcePath, path;
+        recurseBlockRefs(target, references, newReferences, sourcePath, path, view, db, splitAnswers,
+                         collectedReferences, CloneMap());
+    }
+}
+
+// ---------------------------------------------------------------- nested blocks
+
+void OxaObjectExploderImp::routeNonOxaEntIntoBucket(KoDbObjectId entity, KoDbObjectIdArray& references,
+                                                    KoDbObjectIdArray& others)
+{
+    if (isOfClass(entity, OxaDbEntity::desc()) || isOfClass(entity, KoDbProxyEntity::desc()) ||
+        isOfClass(entity, KoDbViewport::desc()))
+        return;
+    if (!isOfClass(entity, KoDbBlockReference::desc())) {
+        others.append(entity);
+        return;
+    }
+    if (createdReferences.contains(entity)) {
+        others.append(entity);
+        return;
+    }
+    KoDbObjectPointer<KoDbBlockReference> ref(entity, KoDb::kForRead);
+    if (ref.openStatus() != Kova::eOk)
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(ref->blockTableRecord(), KoDb::kForRead);
+    if (block.openStatus() == Kova::eOk && !block->isFromExternalReference())
+        references.append(entity);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId block, KoDbObjectIdArray& references,
+                                                                KoDbObjectIdArray& oxaEntities,
+                                                                KoDbObjectIdArray& others)
+{
+    references.removeAll();
+    oxaEntities.removeAll();
+    others.removeAll();
+    KoDbObjectId source = block;
+    if (mappings.isInitialized(false) && !mappings.findSrcId(block, source))
+        return Kova::eOk;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> a(block, KoDb::kForRead), b(source, KoDb::kForRead);
+        if (a.openStatus() != Kova::eOk || b.openStatus() != Kova::eOk)
+            return Kova::eOutOfMemory;
+    }
+    for (KoDbObjectId id : blockEntities(source))
+        if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
+            oxaEntities.append(id);
+    for (KoDbObjectId id : blockEntities(block))
+        routeNonOxaEntIntoBucket(id, references, others);
+    return Kova::eOk;
+}
+
+bool OxaObjectExploderImp::blockNeedsToBeSplit(KoDbObjectId block, SplitAnswers& splitAnswers)
+{
+    if (block.isNull())
+        return false;
+    for (const auto& [id, answer] : splitAnswers)
+        if (id == block)
+            return answer;
+    // Answered "no" while it is asked, so that blocks that refer to each other end the walk.
+    const size_t slot = splitAnswers.size();
+    splitAnswers.emplace_back(block, false);
+    bool answer = false;
+    std::vector<KoDbObjectId> nested;
+    for (KoDbObjectId id : blockEntities(block)) {
+        if (isOfClass(id, OxaDbEntity::desc())) {
+            answer = true;
+            break;
+        }
+        if (isOfClass(id, KoDbBlockReference::desc())) {
+            KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+            if (ref.openStatus() == Kova::eOk)
+                nested.push_back(ref->blockTableRecord());
+        }
+    }
+    for (size_t i = 0; !answer && i < nested.size(); ++i)
+        answer = blockNeedsToBeSplit(nested[i], splitAnswers);
+    splitAnswers[slot].second = answer;
+    return answer;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::queryBTRAndTransform(KoDbObjectId reference, KoDbObjectId& block,
+                                                            KoGeMatrix3d& xform)
+{
+    block = KoDbObjectId();
+    xform = KoGeMatrix3d::kIdentity;
+    KoDbObjectPointer<KoDbBlockReference> ref(reference, KoDb::kForRead);
+    if (ref.openStatus() != Kova::eOk)
+        return ref.openStatus();
+    block = ref->blockTableRecord();
+    xform = ref->blockTransform();
+    return Kova::eOk;
+}
+
+void OxaObjectExploderImp::convertToUniqueBlockName(KoDbDatabase* db, OxaRmCString& name)
+{
+    if (!db || name.IsEmpty() || name.Find(L'*') >= 0) {
+        name = L"*U";
+        return;
+    }
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk) {
+        name = L"*U";
+        return;
+    }
+    const std::wstring key = name.GetString();
+    auto [it, fresh] = nameCounters.emplace(key, 1);
+    bool found = false;
+    for (int k = it->second; k <= 32767 && !found; ++k) {
+        OxaRmCString candidate;
+        candidate.Format(L"%s_%d", key.c_str(), k);
+        if (!table->has(candidate.GetString())) {
+            name = candidate;
+            found = true;
+        }
+    }
+    ++it->second;
+    if (!found)
+        name = L"*U";
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::createNewBlock(KoDbObjectId block, KoDbObjectId& newBlock, KoDbDatabase* db)
+{
+    if (block.isNull() || !db)
+        return Kova::eInvalidInput;
+    OxaRmCString name = L"*U";
+    KoGePoint3d origin;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+        if (rec.openStatus() != Kova::eOk)
+            return rec.openStatus();
+        std::wstring own;
+        rec->getName(own);
+        origin = rec->origin();
+        if (!own.empty()) {
+            name = own;
+            convertToUniqueBlockName(db, name);
+        }
+    }
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+    if (table.openStatus() != Kova::eOk)
+        return table.openStatus();
+    auto* rec = new KoDbBlockTableRecord;
+    if (rec->setName(name.GetString()) != Kova::eOk || rec->setOrigin(origin) != Kova::eOk ||
+        table->add(newBlock, rec) != Kova::eOk) {
+        delete rec;
+        return Kova::eInvalidInput;
+    }
+    rec->close();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::recurseBlockRefs(KoDbObjectId parent, const KoDbObjectIdArray& references,
+                                                        NewReferences& newReferences, KoDbObjectIdArray& sourcePath,
+                                                        KoDbObjectIdArray& path, KoDbObjectId view, KoDbDatabase* db,
+                                                        SplitAnswers& splitAnswers,
+                                                        KoDbObjectIdArray& collectedReferences, const CloneMap& cloneMap)
+{
+    if (parent.isNull() || !db)
+        return Kova::eInvalidInput;
+    if (path.length() >= kMaxNesting)
+        return Kova::eOk;
+    for (int r = 0; r < references.length(); ++r) {
+        const KoDbObjectId ref = references[r];
+        KoDbObjectId block;
+        KoGeMatrix3d xform;
+        if (queryBTRAndTransform(ref, block, xform) != Kova::eOk)
+            continue;
+        KoDbObjectIdArray refs, oxaEntities, others;
+        splitBlockIntoEntBuckets(block, refs, oxaEntities, others);
+        KoDbObjectId copy;
+        const bool split = !oxaEntities.isEmpty() || blockNeedsToBeSplit(block, splitAnswers);
+        if (split) {
+            if (createNewBlock(block, copy, db) != Kova::eOk)
+                continue;
+            newReferences.push_back({ref, copy, parent});
+        }
+        const auto known = cloneMap.find(ref);
+        const KoDbObjectId entry = known != cloneMap.end() ? known->second : ref;
+        KoDbObjectId source;
+        if (!mappings.isInitialized(false) || !mappings.findSrcId(entry, source))
+            source = KoDbObjectId();
+        sourcePath.append(source);
+        path.append(entry);
+
+        CloneMap fresh;
+        KoDbObjectIdArray next;
+        if (split)
+            explodeIntoBlock(block, copy, refs, oxaEntities, others, sourcePath, path, view, db, next, fresh,
+                             collectedReferences);
+        else
+            next = refs;
+        if (!next.isEmpty())
+            recurseBlockRefs(split ? copy : block, next, newReferences, sourcePath, path, view, db, splitAnswers,
+                             collectedReferences, fresh);
+        sourcePath.removeLast();
+        path.removeLast();
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& newReferences)
+{
+    for (const NewReference& n : newReferences) {
+        KoDbObjectPointer<KoDbBlockReference> old(n.oldReference, KoDb::kForRead);
+        if (old.openStatus() != Kova::eOk)
+            continue;
+        auto* copy = KoDbBlockReference::cast(old->clone());
+        old.close();
+        if (!copy)
+            continue;
+        if (copy->setBlockTableRecord(n.newBlock) != Kova::eOk || Oxa::addToBlockRecAndClose(n.parent, copy) != Kova::eOk)
+            delete copy;
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::eraseOldBlockRefs(const NewReferences& newReferences)
+{
+    KoDbObjectIdArray blocks;
+    for (const NewReference& n : newReferences) {
+        KoDbObject* obj = nullptr;
+        if (kodbOpenObjectOnLockedLayerForWrite(obj, n.oldReference) != Kova::eOk)
+            continue;
+        if (auto* ref = KoDbBlockReference::cast(obj); ref && !blocks.contains(ref->blockTableRecord()))
+            blocks.append(ref->blockTableRecord());
+        obj->erase();
+        obj->close();
+    }
+    if (!blocks.isEmpty())
+        purgeObjects(blocks[0].database(), blocks);
+    return Kova::eOk;
+}
+
+// ---------------------------------------------------------------- additional block graphics
+
+void OxaObjectExploderImp::getBlockDefName(KoDbObjectId block, OxaRmCString& name)
+{
+    name.Empty();
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk) {
+        Oxa::rxErrorMsg(rec.openStatus());
+        return;
+    }
+    std::wstring text;
+    rec->getName(text);
+    name = text;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::handleExplodingCustomObjectAdditionalBlockGraphics(
+    const KoDbObjectIdArray& collectedReferences, KoDbDatabase* db)
+{
+    if (collectedReferences.isEmpty())
+        return Kova::eOk;
+    KoDbObjectIdArray blocks;
+    std::vector<KoDbObjectIdArray> lists;
+    for (int i = 0; i < collectedReferences.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockReference> ref(collectedReferences[i], KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            continue;
+        const KoDbObjectId block = ref->blockTableRecord();
+        if (blocks.contains(block))
+            continue;
+        KoDbObjectIdArray list;
+        for (KoDbObjectId id : blockEntities(block))
+            if (isOfClass(id, OxaDbEntity::desc()))
+                list.append(id);
+        if (list.isEmpty())
+            continue;
+        blocks.append(block);
+        lists.push_back(list);
+    }
+    return explodeBucketedOxaEnts(blocks, lists, db);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::explodeBucketedOxaEnts(const KoDbObjectIdArray& blocks,
+                                                              std::vector<KoDbObjectIdArray>& entityLists,
+                                                              KoDbDatabase* db)
+{
+    for (int b = 0; b < blocks.length(); ++b) {
+        KoDbObjectIdArray& list = entityLists[static_cast<size_t>(b)];
+        if (list.isEmpty())
+            continue;
+        if (verbose) {
+            OxaRmCString name;
+            getBlockDefName(blocks[b], name);
+            Oxa::koutPrintf(GetOxaCoreAppName(), 12017, name.GetString());
+        }
+        if (isPspaceBlockDef(blocks[b])) {
+            int k = -1;
+            if (findPspaceVportIndex(blocks[b], k))
+                explodeGraphicsForViewport(paperViews[k], paperViewLayers[k], paperViewBlocks[k], list, db);
+        } else if (isLayout(blocks[b])) {
+            for (int j = 0; j < modelViews.length(); ++j)
+                explodeGraphicsForViewport(modelViews[j], modelViewLayers[j], modelViewBlocks[j], list, db);
+        } else {
+            OxaRmCString base;
+            getBlockDefName(blocks[b], base);
+            for (int j = 0; j < modelViews.length(); ++j) {
+                if (modelViewBlocks[j].isNull()) {
+                    explodeGraphicsForViewport(modelViews[j], modelViewLayers[j], KoDbObjectId(), list, db);
+                    continue;
+                }
+                OxaRmCString viewName;
+                getBlockDefName(modelViewBlocks[j], viewName);
+                const OxaRmCString name = viewName + L"_" + base;
+                KoDbObjectId viewBlock;
+                Kova::ErrorStatus es = Kova::eOk;
+                if (name.Find(L'*') >= 0) {
+                    KoDbBlockTableRecord* rec = nullptr;
+                    es = Oxa::defineNewAnonymousBlock(db, rec, viewBlock);
+                    if (rec)
+                        rec->close();
+                } else {
+                    viewBlock = Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), name.GetString(), db);
+                    if (viewBlock.isNull())
+                        es = defineNewBlock(name, viewBlock, db);
+                }
+                if (es != Kova::eOk || viewBlock.isNull()) {
+                    Oxa::koutPrintf(GetOxaCoreAppName(), 12018, name.GetString(), Oxa::rxErrorStr(es).GetString());
+                    continue;
+                }
+                explodeGraphicsForViewport(modelViews[j], modelViewLayers[j], viewBlock, list, db);
+            }
+        }
+        list.removeAll();
+    }
+    return Kova::eOk;
+}

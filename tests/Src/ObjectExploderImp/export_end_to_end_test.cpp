@@ -1,0 +1,120 @@
+// The whole export of a drawing holding add-on objects: the written drawing holds their plain
+// graphics and nothing of the add-on, the user's drawing stays as it was, nothing is left behind.
+#include "ExportSession.h"
+
+#include "OxaDbEntity.h"
+#include "OxaDbWall.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportEndToEndTest : public ExportSession {
+protected:
+    void SetUp() override
+    {
+        ExportSession::SetUp();
+        plans = tempDir("plans");
+        auto* layer = new KoDbLayerTableRecord;
+        layer->setName(L"Walls");
+        KoDbObjectPointer<KoDbLayerTable> layers(db()->layerTableId(), KoDb::kForWrite);
+        layers->add(walls, layer);
+        layer->close();
+        layers.close();
+        for (double y : {0.0, 10.0}) {
+            auto* wall = new OxaDbWall(KoGePoint3d(0, y, 0), KoGePoint3d(20, y, 0), 0.5, 3);
+            wall->setDatabaseDefaults(db());
+            wall->setLayer(walls);
+            KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+            ASSERT_EQ(space->appendKoDbEntity(wall), Kova::eOk);
+            wall->close();
+        }
+        own = saveDrawingAs(plans / "house.dwg");
+    }
+    static std::string bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Class names of the drawing's live objects, counted.
+    static std::map<std::wstring, int> classes(const KoDbDatabase& d)
+    {
+        std::map<std::wstring, int> out;
+        d.kohostForEachObject([&](KoDbObject* o) { ++out[o->isA()->name()]; });
+        return out;
+    }
+    static int addOnObjects(const KoDbDatabase& d)
+    {
+        int n = 0;
+        d.kohostForEachObject([&](KoDbObject* o) { n += o->isKindOf(OxaDbEntity::desc()); });
+        return n;
+    }
+
+    fs::path plans;
+    std::wstring own;
+    KoDbObjectId walls;
+};
+
+TEST_F(ExportEndToEndTest, TheWrittenDrawingHoldsOnlyPlainGraphics)
+{
+    const std::string saved = bytes(own);
+    const auto before = classes(*db());
+    const fs::path out = tempDir("out") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(out.wstring().c_str()), Kova::eOk);
+    EXPECT_EQ(addOnObjects(back), 0);
+    const auto after = classes(back);
+    EXPECT_GT(after.count(L"KoDbLine") + after.count(L"KoDbPolyline") + after.count(L"KoDbBlockReference"), 0u)
+        << "the walls' graphics are there";
+    EXPECT_EQ(classes(*db()), before) << "the user's drawing keeps its objects";
+    EXPECT_EQ(bytes(own), saved);
+    EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
+    EXPECT_EQ(ThisApp->explodeType(), 0);
+}
+
+TEST_F(ExportEndToEndTest, OldVersionsFailWithStatusThreeAndWriteNothing)
+{
+    struct Case {
+        KoDb::KoDbDwgVersion version;
+        bool dwg;
+    };
+    for (const Case& c : {Case{KoDb::kDwgVersion16, true}, Case{KoDb::kDwgVersion21, false}}) {
+        const fs::path out = tempDir("old") / (c.dwg ? "plain.dwg" : "plain.dxf");
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik_Guts(out.wstring(), c.version, c.dwg), Kova::eInvalidInput);
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
+}
+
+TEST_F(ExportEndToEndTest, R14KeepsItsNamesShort)
+{
+    auto* layer = new KoDbLayerTableRecord;
+    layer->setName(L"A Layer With A Very Long Name");
+    {
+        KoDbObjectPointer<KoDbLayerTable> layers(db()->layerTableId(), KoDb::kForWrite);
+        layers->add(layer);
+        layer->close();
+    }
+    const fs::path out = tempDir("r14") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion21, true), Kova::eOk) << log();
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(out.wstring().c_str()), Kova::eOk);
+    EXPECT_EQ(back.originalFileVersion(), KoDb::kDwgVersion21);
+    KoDbObjectPointer<KoDbLayerTable> layers(back.layerTableId(), KoDb::kForRead);
+    EXPECT_TRUE(layers->has(L"ALayerWithAVeryLongN"));
+    EXPECT_EQ(addOnObjects(back), 0);
+}
+
+} // namespace
