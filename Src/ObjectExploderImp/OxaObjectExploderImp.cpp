@@ -16,7 +16,12 @@ OxaObjectExploderImp::OxaObjectExploderImp()
 
 OxaObjectExploderImp::~OxaObjectExploderImp()
 {
-    // Only the working copy is ours; the drawing being exported never is.
-    delete targetDatabase;
+    // Only what the exporter made is deleted: never the drawing being exported, nor a caller's
+    // drawing on the transmittal path, even when it was prepared and not converted.
+    if (m_ownsTarget)
+        delete targetDatabase;
     targetDatabase = nullptr;
+    if (m_ownsSource)
+        delete sourceDatabase;
+    sourceDatabase = nullptr;
 }

@@ -89,6 +89,10 @@ public:
     // ---- options set-up and conversion ----
     void setUpExportToMorvikOptions(KoDbDatabase* db, KoDb::KoDbDwgVersion version);
     Kova::ErrorStatus explodeAllImp(KoDbDatabase* db = nullptr);
+    // The transmittal path: the caller's drawing is converted in place, its file read beside it
+    // as the source of the add-on's objects. The caller's drawing is never deleted here.
+    Kova::ErrorStatus preDatabaseProcessing(KoDbDatabase* db, KoDb::KoDbDwgVersion version);
+    Kova::ErrorStatus convertDatabase(KoDbDatabase* db);
 
     // ---- symbol names for older versions ----
     Kova::ErrorStatus shortenAllSymbolNames(KoDbDatabase* db);
@@ -229,4 +233,9 @@ public:
     KoDbObjectIdArray modelViewBlocks;
     std::map<std::wstring, int> nameCounters;
     KoDbObjectIdArray createdReferences;
+
+private:
+    // Which of the two databases the exporter made and deletes.
+    bool m_ownsTarget = true;
+    bool m_ownsSource = false;
 };

@@ -4,6 +4,7 @@
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
+#include "OxaAppNol.h"
 #include "OxaBaseServices.h"
 #include "OxaDbEntity.h"
 #include "OxaDbObject.h"
@@ -173,6 +174,50 @@ void OxaObjectExploderImp::removeConfigInformationFromViewports(KoDbDatabase* db
     for (const KoDbObjectIdArray* list : {&paper, &model})
         for (int i = 0; i < list->length(); ++i)
             manager->setViewConfigId((*list)[i], KoDbObjectId());
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::preDatabaseProcessing(KoDbDatabase* db, KoDb::KoDbDwgVersion version)
+{
+    setUpExportToMorvikOptions(db, version);
+    targetDatabase = db;
+    m_ownsTarget = false;
+    sourceDatabase = nullptr;
+    const wchar_t* file = nullptr;
+    Kova::ErrorStatus es = db ? db->getFilename(file) : Kova::eNoDatabase;
+    auto* source = new KoDbDatabase(false, true);
+    if (es == Kova::eOk)
+        es = source->readDwgFile(file ? file : L"", 0x40, false, nullptr);
+    if (es == Kova::eOk)
+        es = koedXrefResolve(source, true);
+    if (es == Kova::eOk)
+        es = OxaAppNol::drawingPromoterAndIniter(source, true);
+    if (es != Kova::eOk) {
+        delete source;
+        targetDatabase = nullptr;
+        Oxa::rxErrorMsg(es);
+        return es;
+    }
+    sourceDatabase = source;
+    m_ownsSource = true;
+    mappings.srcDatabase(sourceDatabase);
+    mappings.dstDatabase(db);
+    mappings.collectEpackageSpecificData();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::convertDatabase(KoDbDatabase* db)
+{
+    if (!sourceDatabase) {
+        targetDatabase = nullptr;
+        return Kova::eInvalidInput;
+    }
+    const Kova::ErrorStatus es = explodeAllImp(db);
+    if (m_ownsSource)
+        delete sourceDatabase;
+    sourceDatabase = nullptr;
+    m_ownsSource = false;
+    targetDatabase = nullptr;
+    return es;
 }
 
 bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)

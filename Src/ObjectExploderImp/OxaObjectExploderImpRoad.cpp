@@ -134,13 +134,18 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
     OxaExportToMorvikUCSResetter ucsScope;
 
+    if (m_ownsSource)
+        delete sourceDatabase;
+    if (m_ownsTarget)
+        delete targetDatabase;
+    targetDatabase = nullptr;
+    m_ownsSource = false;
+    m_ownsTarget = true;
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
         return Kova::eNoDatabase;
     mappings.srcDatabase(sourceDatabase);
 
-    delete targetDatabase;
-    targetDatabase = nullptr;
     Kova::ErrorStatus es = sourceDatabase->wblock(targetDatabase);
     if (es != Kova::eOk) {
         delete targetDatabase;
