@@ -9,7 +9,10 @@
 #include "OxaRmCString.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauDocuments.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
+#include "ed/KoEdFindFile.h"
+#include "KoResbuf.h"
 #include "db/KoDbObjectPointer.h"
 
 namespace {
@@ -42,6 +45,34 @@ Kova::ErrorStatus openStyle(KoDbDatabase* db, const wchar_t* name, KoDb::OpenMod
     return Kova::eOk;
 }
 
+// The drawing's style dictionary open for write, made when the drawing has none.
+Kova::ErrorStatus styleDictionaryForWrite(KoDbDatabase* db, KoDbDictionary*& dict)
+{
+    dict = nullptr;
+    KoDbDictionary* nod = nullptr;
+    if (Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite))
+        return es;
+    KoDbObject* obj = nullptr;
+    Kova::ErrorStatus es = nod->getAt(OxaDbLayerKeyStyle::dictionaryKey(), obj, KoDb::kForWrite);
+    if (es == Kova::eOk) {
+        dict = KoDbDictionary::cast(obj);
+        if (!dict) {
+            obj->close();
+            es = Kova::eInvalidInput;
+        }
+    } else {
+        dict = new KoDbDictionary();
+        KoDbObjectId id;
+        es = nod->setAt(OxaDbLayerKeyStyle::dictionaryKey(), dict, id);
+        if (es != Kova::eOk) {
+            delete dict;
+            dict = nullptr;
+        }
+    }
+    nod->close();
+    return es;
+}
+
 } // namespace
 
 void OxaLayerKeyAPI::initApplyOverrides(bool remove)
@@ -69,7 +100,71 @@ Kova::ErrorStatus OxaLayerKeyAPI::applyModifiersWithOverrides(KoDbDatabase* db, 
     return Kova::eOk;
 }
 
-OxaLayerKeyAPI::OxaLayerKeyAPI(KoDbDatabase* db, bool noImport) : m_db(db), m_noImport(noImport) {}
+OxaLayerKeyAPI::OxaLayerKeyAPI(KoDbDatabase* db, bool noImport) : m_db(db), m_noImport(noImport)
+{
+    // Importing reads the layer file, whose drawing gets a front object of its own.
+    static bool importing = false;
+    if (noImport || importing || !db)
+        return;
+    importing = true;
+    importLayerKeyStyle();
+    importing = false;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
+{
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (OxaDbVarsDwgSetup::find(m_db, false).isNull() || OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, m_db) ||
+        !setup)
+        return Kova::eOutOfMemory;
+    const std::wstring file = setup->layerFile();
+    const std::wstring name = setup->layerStandard();
+    const bool refresh = setup->alwaysUpdateLayerKeyStyle();
+    setup->close();
+    if (name.empty() || name == L"<Default>")
+        return Kova::eOk;
+    OxaDbLayerKeyStyle* mine = nullptr;
+    if (openStyle(m_db, name.c_str(), KoDb::kForWrite, mine) == Kova::eOk) {
+        if (!refresh) {
+            mine->close();
+            return Kova::eOk;
+        }
+    }
+    wchar_t found[1024] = {};
+    KoDbDatabase side(false, true);
+    OxaDbLayerKeyStyle* source = nullptr;
+    Kova::ErrorStatus es = Kova::eFileNotFound;
+    if (koedFindFile(file.c_str(), found, 1024) == KoRes::kNorm && (es = side.readDwgFile(found, 32)) == Kova::eOk)
+        es = openStyle(&side, name.c_str(), KoDb::kForRead, source);
+    if (es != Kova::eOk) {
+        if (mine)
+            mine->close();
+        return es;
+    }
+    OxaDocLockWrite lock(m_db);
+    lock.lock(false);
+    if (!mine) {
+        KoDbDictionary* dict = nullptr;
+        es = styleDictionaryForWrite(m_db, dict);
+        if (es == Kova::eOk) {
+            mine = new OxaDbLayerKeyStyle();
+            KoDbObjectId id;
+            es = dict->setAt(name.c_str(), mine, id);
+            dict->close();
+            if (es != Kova::eOk) {
+                delete mine;
+                mine = nullptr;
+            }
+        }
+    }
+    if (mine) {
+        mine->setLayerStandard(source->layerStandard().c_str());
+        mine->setOverridesEnabled(source->overridesEnabled());
+        mine->close();
+    }
+    source->close();
+    return es;
+}
 
 Kova::ErrorStatus OxaLayerKeyAPI::currentLayerKeyStyle(OxaRmCString& name) const
 {

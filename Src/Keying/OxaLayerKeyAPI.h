@@ -10,7 +10,8 @@ class OxaRmCString;
 
 class OXACORE_EXPORT OxaLayerKeyAPI {
 public:
-    // Bound to the drawing; noImport keeps the drawing's layer key style as it is.
+    // Bound to the drawing; unless noImport, first brings the drawing's layer key style in
+    // from its layer file (failures are not reported).
     OxaLayerKeyAPI(KoDbDatabase* db, bool noImport);
     // Releases nothing.
     ~OxaLayerKeyAPI() = default;
@@ -38,6 +39,10 @@ public:
                                                          OxaRmCString& layerName);
 
 private:
+    // Copies the drawing's layer key style (the setup object's layer standard) from the
+    // configured layer file when the drawing lacks it, or always when the setup asks so.
+    Kova::ErrorStatus importLayerKeyStyle();
+
     KoDbDatabase* m_db;
     bool m_noImport;
 };

@@ -141,6 +141,56 @@ TEST_F(LayerKeyTest, OverridesOfTheCurrentStyleAndTheirToggle)
     EXPECT_EQ(state, 0);
 }
 
+TEST_F(LayerKeyTest, FrontObjectBringsTheStyleInFromTheLayerFile)
+{
+    const std::wstring file = (tempDir("import") / "layers.dwg").wstring();
+    {
+        KoDbDatabase layers(true, true);
+        addStyle(&layers, L"Office", L"OfficeStd", true);
+        ASSERT_EQ(layers.saveAs(file.c_str()), Kova::eOk);
+    }
+    auto defined = [this](bool& overrides) {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* style = nullptr;
+        if (OxaLayerKeyAPI(db(), true).layerKeyStyleDefinition(L"Office", standard, &style) != Kova::eOk)
+            return std::wstring(L"-");
+        overrides = style->overridesEnabled();
+        style->close();
+        return std::wstring(standard.GetString());
+    };
+    bool overrides = false;
+    setSetup(db(), file, L"Office");
+    OxaLayerKeyAPI kept(db(), true);
+    EXPECT_EQ(defined(overrides), L"-") << "no import asked";
+
+    OxaLayerKeyAPI imported(db(), false);
+    EXPECT_EQ(defined(overrides), L"OfficeStd");
+    EXPECT_TRUE(overrides);
+
+    // A style the drawing has is refreshed only when the setup asks for it.
+    OxaDbLayerKeyStyle* style = nullptr;
+    OxaRmCString standard;
+    ASSERT_EQ(imported.layerKeyStyleDefinition(L"Office", standard, &style), Kova::eOk);
+    ASSERT_EQ(style->upgradeOpen(), Kova::eOk);
+    style->setOverridesEnabled(false);
+    style->close();
+    OxaLayerKeyAPI again(db(), false);
+    EXPECT_EQ(defined(overrides), L"OfficeStd");
+    EXPECT_FALSE(overrides);
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setAlwaysUpdateLayerKeyStyle(true);
+    setup->close();
+    OxaLayerKeyAPI refreshed(db(), false);
+    defined(overrides);
+    EXPECT_TRUE(overrides);
+
+    // A layer file that is not there changes nothing and reports nothing.
+    setSetup(db(), (tempDir("import") / "missing.dwg").wstring(), L"Office");
+    OxaLayerKeyAPI missing(db(), false);
+    EXPECT_EQ(defined(overrides), L"OfficeStd");
+}
+
 TEST_F(LayerKeyTest, MenuFollowsTheDrawingsStyles)
 {
     setSetup(db(), L"none.dwg", L"Office");
