@@ -166,15 +166,18 @@ TEST_F(AppCommandsTest, TheApplicationMenuRoutesItsItemsToTheCommandObjects)
 // A command that needs a dialog of another module.
 class DialogCmd : public OxaUiCmd {
 public:
-    explicit DialogCmd(KoApHostDialog* dialog) : m_dialog(dialog) {}
+    explicit DialogCmd(KoApHostDialog* dialog, const wchar_t* name = L"OxaProbeDialog")
+        : m_dialog(dialog), m_name(name)
+    {
+    }
     void registerCommandLineFunctions(KoEdCommandStack*, const wchar_t*) override
     {
-        addCommand(L"OxaProbeDialog", L"OxaProbeDialog", &noop, Kova::kModal,
-                   OxaHostDialogList() << m_dialog);
+        addCommand(m_name, m_name, &noop, Kova::kModal, OxaHostDialogList() << m_dialog);
     }
 
 private:
     KoApHostDialog* m_dialog;
+    const wchar_t* m_name;
 };
 
 Kova::ErrorStatus answerDialog(KoApHostDialogParams*)
@@ -202,6 +205,33 @@ TEST_F(AppCommandsTest, ANewHelpFileRegistersEachCommandRecordOnce)
     for (const kohost::KoLoggedMessage& m : messages())
         EXPECT_NE(m.number, 11699u) << "a command was offered twice";
     koapBindHostDialog(&dialog, nullptr);
+}
+
+TEST_F(AppCommandsTest, DelayedCommandsFollowTheirDialogsInEveryCommandObject)
+{
+    KoApHostDialogImp impA, impB;
+    KoApHostDialog dialogA(&impA), dialogB(&impB);
+    EXPECT_EQ(app()->registerDelayedCommands(), Kova::eInvalidInput) << "no hub yet";
+    EXPECT_EQ(app()->unRegisterDelayedCommands(), Kova::eInvalidInput) << "no hub yet";
+
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    app()->addCommandClass(new DialogCmd(&dialogA, L"OxaProbeDialogA"));
+    app()->addCommandClass(new DialogCmd(&dialogB, L"OxaProbeDialogB"));
+    ASSERT_EQ(app()->registerCommands(), Kova::eOk);
+    EXPECT_EQ(hostCommand(L"OxaProbeDialogA"), nullptr) << "its dialog is not there yet";
+    EXPECT_EQ(hostCommand(L"OxaProbeDialogB"), nullptr);
+
+    ASSERT_TRUE(koapBindHostDialog(&dialogA, &answerDialog));
+    ASSERT_TRUE(koapBindHostDialog(&dialogB, &answerDialog));
+    EXPECT_EQ(app()->registerDelayedCommands(), Kova::eOk);
+    EXPECT_NE(hostCommand(L"OxaProbeDialogA"), nullptr);
+    EXPECT_NE(hostCommand(L"OxaProbeDialogB"), nullptr);
+
+    koapBindHostDialog(&dialogA, nullptr);
+    koapBindHostDialog(&dialogB, nullptr);
+    EXPECT_EQ(app()->unRegisterDelayedCommands(), Kova::eOk);
+    EXPECT_EQ(hostCommand(L"OxaProbeDialogA"), nullptr);
+    EXPECT_EQ(hostCommand(L"OxaProbeDialogB"), nullptr);
 }
 
 } // namespace

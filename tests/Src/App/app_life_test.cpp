@@ -20,6 +20,7 @@
 #include "db/KoDbEntity.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/entities/KoDbLine.h"
+#include "ed/KoEdCommandStack.h"
 #include "ed/KoEdConstrBarVisibilityPE.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdUIContext.h"
@@ -39,7 +40,7 @@ int editorReactorCount()
 
 // What a start leaves in the host, as counts and flags, so that two states compare.
 struct Footprint {
-    bool hub, editorServices, contextMenu, keyingHooks, constrBarPE, dialogParams;
+    bool hub, editorServices, commandGroup, contextMenu, keyingHooks, constrBarPE, dialogParams;
     int editorReactors;
     size_t gripFactories;
 
@@ -47,8 +48,10 @@ struct Footprint {
     {
         KoRxDictionary* services = korxServiceDictionary();
         OxaBaseServices* base = OxaBaseServices::service();
+        const std::vector<std::wstring> groups = koedCommandStack()->groupNames();
         return Footprint{services->has(L"OxaCoreServices"),
                          services->has(OxaAppEditorServices::serviceName()),
+                         std::find(groups.begin(), groups.end(), L"OxaCore70") != groups.end(),
                          !kohost::objectContextMenusFor(KoDbEntity::desc()).empty(),
                          OxaLayerKeyStyleImp::initKeyingHook() != nullptr,
                          OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()) != nullptr,
@@ -67,7 +70,7 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     // first asked for (the document data's input reactor asks): that one belongs to the host.
     doc()->inputPointManager();
     const Footprint before = Footprint::take();
-    EXPECT_FALSE(before.hub || before.contextMenu || before.keyingHooks || before.constrBarPE ||
+    EXPECT_FALSE(before.hub || before.commandGroup || before.contextMenu || before.keyingHooks || before.constrBarPE ||
                  before.dialogParams);
     EXPECT_FALSE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));
 
@@ -90,7 +93,7 @@ TEST_F(AppLifeTest, StartPutsTheModuleIntoTheHostAndEndTakesItBack)
     EXPECT_EQ(menus[0], app()->contextMenu());
 
     const Footprint running = Footprint::take();
-    EXPECT_TRUE(running.hub && running.editorServices && running.keyingHooks && running.constrBarPE &&
+    EXPECT_TRUE(running.hub && running.editorServices && running.commandGroup && running.keyingHooks && running.constrBarPE &&
                 running.dialogParams);
     // The dialog-position preferences were read into their caches (no registry values: true).
     EXPECT_TRUE(OxaCorePreferences::useCommonPositionForSimilarDialogs(false));

@@ -11,6 +11,7 @@
 #include "OxaRmStrings.h"
 #include "Utils/LispImp.h"
 #include "db/KoDbEntity.h"
+#include "ed/KoEdCommandStack.h"
 #include "ed/KoEdConstrBarVisibilityPE.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdUIContext.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -54,6 +56,11 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_TRUE(services->has(L"OxaCoreServices"));
     EXPECT_TRUE(services->has(OxaAppEditorServices::serviceName()));
     EXPECT_EQ(kohost::objectContextMenusFor(KoDbEntity::desc()).size(), 1u);
+    auto hasGroup = [] {
+        const std::vector<std::wstring> groups = koedCommandStack()->groupNames();
+        return std::find(groups.begin(), groups.end(), L"OxaCore70") != groups.end();
+    };
+    EXPECT_TRUE(hasGroup());
 
     // The exported globals are the module's own.
     auto* thisApp = reinterpret_cast<OxaCoreApp**>(GetProcAddress(module, "ThisApp"));
@@ -93,6 +100,7 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     EXPECT_FALSE(services->has(L"OxaCoreServices"));
     EXPECT_FALSE(services->has(OxaAppEditorServices::serviceName()));
     EXPECT_TRUE(kohost::objectContextMenusFor(KoDbEntity::desc()).empty());
+    EXPECT_FALSE(hasGroup());
 }
 
 TEST_F(ModuleLoadTest, ItsScriptFunctionsLiveInTheDocumentWhileItRuns)
