@@ -9,12 +9,12 @@
 
 #include "OxaRefPtr.h"
 #include "OxaStreamKova.h"
+#include "db/KoDbAnnotationScale.h"
 #include "ge/KoArray.h"
 
 #include <memory>
 #include <optional>
 
-class KoDbAnnotationScale;
 class KoDbBlockReference;
 class OxaExportToMorvikMappings;
 
