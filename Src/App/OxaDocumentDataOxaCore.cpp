@@ -4,17 +4,23 @@
 #include "App/OxaEdInputContextReactor.h"
 #include "AssociativeDimension/OxaAssocDimAddingContext.h"
 #include "InplaceEdit/OxaEdInplaceEditSelectionReactor.h"
+#include "Keying/OxaLayerKeyAPI.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbLayerKeyStyle.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaRxClassDecorator.h"
 #include "Utils/OxauCommon.h"
 #include "ScheduleData/OxaDocumentDataTagCreate.h"
 #include "Utils/OxaEdDynamicUCSSubSelectFilter.h"
 #include "ap/KoApDocument.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
+#include "ed/KoEdFindFile.h"
 #include "ed/KoEdMenuCmd.h"
 #include "ed/select/KoEdInputPointManager.h"
 #include "win/CWnd.h"
 
+#include <string>
 #include <utility>
 
 using Oxau::deleteAndClear;
@@ -27,6 +33,7 @@ KoRxObject* makeOxaDocumentDataOxaCore()
 }
 
 constexpr const wchar_t* kMenuItemClear = L"ZURE.OXAID_OverridesOnOff=";
+constexpr const wchar_t* kMenuItemChecked = L"ZURE.OXAID_OverridesOnOff=!.";
 constexpr const wchar_t* kMenuItemGrey = L"ZURE.OXAID_OverridesOnOff=~";
 constexpr const wchar_t* kLayerKeyStyles = L"OXA_LAYERKEY_STYLES";
 constexpr int kShowWithoutActivating = 8;
@@ -195,12 +202,56 @@ void OxaDocumentDataOxaCore::initMnuLKeyOverride()
     if (!db)
         return;
     const KoDbObjectId styles = Oxa::getRegularDictionaryId(db, kLayerKeyStyles);
-    if (!styles.isNull() && !styles.isErased())
+    if (!styles.isNull() && !styles.isErased()) {
+        int on = 0;
+        OxaLayerKeyAPI(db, true).testOverrides(on, false);
+        setOverridesCheck(on != 0);
         return;
+    }
     if (m_layerKeyMenuInitialised)
         return;
     m_layerKeyMenuInitialised = true;
     // Without layer-key styles in the drawing the switch has nothing to act on.
     koedMenuCmd(kMenuItemClear);
     koedMenuCmd(kMenuItemGrey);
+
+    std::wstring layerFile;
+    std::wstring layerStandard;
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (!OxaDbVarsDwgSetup::find(db, false).isNull() &&
+        OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, db) == Kova::eOk && setup) {
+        layerFile = setup->layerFile();
+        layerStandard = setup->layerStandard();
+        setup->close();
+    } else {
+        OxaDbVarsDwgSetup standard;
+        standard.setToStandard(db);
+        layerFile = standard.layerFile();
+        layerStandard = standard.layerStandard();
+    }
+    wchar_t found[1024] = {};
+    if (layerStandard.empty() || koedFindFile(layerFile.c_str(), found, 1024) != KoRes::kNorm)
+        return;
+    // The style the drawing would get from its layer file tells what the switch would do.
+    KoDbDatabase side(false, true);
+    if (side.readDwgFile(found, 32) != Kova::eOk)
+        return;
+    const KoDbObjectId sideStyles = Oxa::getRegularDictionaryId(&side, kLayerKeyStyles);
+    if (sideStyles.isNull())
+        return;
+    OxaRmCString standardOfStyle;
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (OxaLayerKeyAPI(&side, true).layerKeyStyleDefinition(layerStandard.c_str(), standardOfStyle, &style) !=
+            Kova::eOk ||
+        !style)
+        return;
+    const bool on = style->overridesEnabled();
+    style->close();
+    setOverridesCheck(on);
+}
+
+void OxaDocumentDataOxaCore::setOverridesCheck(bool checked)
+{
+    koedMenuCmd(kMenuItemClear);
+    koedMenuCmd(checked ? kMenuItemChecked : kMenuItemClear);
 }

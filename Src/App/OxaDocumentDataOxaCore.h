@@ -124,6 +124,7 @@ class OXACORE_EXPORT OxaDocumentDataOxaCore : public OxaDocumentData {
     void* m_puBackup[3] = {nullptr, nullptr, nullptr};
 
 private:
+    void setOverridesCheck(bool checked);
     void clearCommandState();
 
     OxaEdInputContextReactor* m_inputContextReactor = nullptr;

@@ -5,11 +5,13 @@
 #include "KoStatus.h"
 
 class KoDbDatabase;
+class OxaDbLayerKeyStyle;
 class OxaRmCString;
 
 class OXACORE_EXPORT OxaLayerKeyAPI {
 public:
-    // Bound to the drawing; noImport keeps the drawing's layer key style as it is.
+    // Bound to the drawing; unless noImport, first brings the drawing's layer key style in
+    // from its layer file (failures are not reported).
     OxaLayerKeyAPI(KoDbDatabase* db, bool noImport);
     // Releases nothing.
     ~OxaLayerKeyAPI() = default;
@@ -18,6 +20,16 @@ public:
     // The drawing's layer key style, as its setup object names it. 124 when bound to no
     // drawing; 6 with an empty name when the drawing has no setup object or it does not open.
     Kova::ErrorStatus currentLayerKeyStyle(OxaRmCString& name) const;
+    // Whether the current layer key style lets objects override its fields (state 0 or 1);
+    // toggle switches the setting first and refreshes the overrides menu item. The status of
+    // finding (or of reopening) the style.
+    Kova::ErrorStatus testOverrides(int& state, bool toggle) const;
+    // The layer standard of the named style. 124 without a drawing, 3 when the drawing's style
+    // dictionary is not valid, the dictionary's status for an unknown name, 16 when the entry
+    // is not a readable style. Given a style pointer, the style stays open for read for the
+    // caller on success; it is null otherwise.
+    Kova::ErrorStatus layerKeyStyleDefinition(const wchar_t* styleName, OxaRmCString& layerStandard,
+                                              OxaDbLayerKeyStyle** style) const;
 
     // false installs the module's keying hooks in the layer-key styles, true removes them.
     static void initApplyOverrides(bool remove);
@@ -27,6 +39,10 @@ public:
                                                          OxaRmCString& layerName);
 
 private:
+    // Copies the drawing's layer key style (the setup object's layer standard) from the
+    // configured layer file when the drawing lacks it, or always when the setup asks so.
+    Kova::ErrorStatus importLayerKeyStyle();
+
     KoDbDatabase* m_db;
     bool m_noImport;
 };

@@ -4,6 +4,10 @@
 #include "Utils/OxauCommon.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
@@ -100,7 +104,16 @@ KoApDocument* getDocumentOrDb(const OxaRmCString& fileName, KoDbDatabase*& db, b
     }
     if (closeInput && db->closeInput(true) != Kova::eOk)
         return nullptr;
-    (void)promote;
+    if (promote && !OxaDbVarsDwgSetup::find(db, false).isNull()) {
+        OxaBaseServices* services = OxaBaseServices::service();
+        const OxaDatabaseDataOxaBase* data = services ? services->getDatabaseData(db) : nullptr;
+        if (data && data->promotionState() != 7) {
+            // Promotion reads every object, so the file must not stay open behind it.
+            if (!closeInput)
+                db->closeInput(true);
+            OxaAppNol::drawingPromoterAndIniter(db, true);
+        }
+    }
     return nullptr;
 }
 

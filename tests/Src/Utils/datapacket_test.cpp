@@ -12,6 +12,8 @@
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "Utils/OxauDocuments.h"
 #include "Utils/OxauFiles.h"
 #include "Utils/OxaUiDatabaseCache.h"
 #include "ap/KoApDocManager.h"
@@ -344,6 +346,37 @@ TEST_F(DataPacketTest, WorkingCopiesAndPromotionAsTheBaseLibraryRecordsThem)
     EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(db(), true), Kova::eOk);
     EXPECT_EQ(base->promotionState(), 7);
     EXPECT_EQ(OxaAppNol::drawingPromoterAndIniter(nullptr, true), Kova::eNullObjectPointer);
+}
+
+TEST_F(DataPacketTest, DrawingReadForTheCallerIsPromotedOnRequest)
+{
+    const std::wstring withSetup = (tempDir("promote") / "setup.dwg").wstring();
+    const std::wstring plain = (tempDir("promote") / "plain.dwg").wstring();
+    ASSERT_EQ(kodocManager()->saveDocument(doc(), plain.c_str()), Kova::eOk);
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->close();
+    ASSERT_EQ(kodocManager()->saveDocument(doc(), withSetup.c_str()), Kova::eOk);
+    ASSERT_EQ(kodocManager()->closeDocument(doc()), Kova::eOk);
+
+    struct Case {
+        const std::wstring& file;
+        bool promote;
+        bool closeInput;
+        short state;
+    };
+    const Case cases[] = {
+        {withSetup, true, false, 7}, {withSetup, true, true, 7}, {withSetup, false, false, 0}, {plain, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "promote " << c.promote << " close " << c.closeInput);
+        KoDbDatabase* read = nullptr;
+        EXPECT_EQ(Oxau::getDocumentOrDb(OxaRmCString(c.file.c_str()), read, c.promote, 0x40, c.closeInput), nullptr);
+        ASSERT_NE(read, nullptr);
+        std::unique_ptr<KoDbDatabase> owned(read);
+        OxaDatabaseDataOxaBase* base = OxaBaseServices::service()->getDatabaseData(read);
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->promotionState(), c.state);
+    }
 }
 
 TEST_F(DataPacketTest, VisualStyleRequestsBeforeInit)
