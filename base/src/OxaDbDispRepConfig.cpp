@@ -188,10 +188,15 @@ Kova::ErrorStatus createDictionary(KoDbDatabase* db)
 
 } // namespace
 
-OxaDictDispRepConfig::OxaDictDispRepConfig(KoDbDatabase* db, bool create) : m_db(db)
+OxaDictDispRepConfig::OxaDictDispRepConfig(KoDbDatabase* db, bool readOnly) : m_db(db), m_readOnly(readOnly)
 {
-    if (create && m_db && !kodbDictionaryExists())
-        createDictionary(m_db);
+}
+
+Kova::ErrorStatus OxaDictDispRepConfig::createStandardConfigs(KoDbDatabase* db)
+{
+    if (!db)
+        return Kova::eNullObjectPointer;
+    return createDictionary(db);
 }
 
 KoDbObjectId OxaDictDispRepConfig::dictionaryId() const
@@ -257,7 +262,7 @@ Kova::ErrorStatus OxaDictDispRepConfig::getAt(const wchar_t* name, KoDbObjectId&
 Kova::ErrorStatus OxaDictDispRepConfig::addConfig(const wchar_t* name, OxaDbDispRepConfig* config,
                                                   KoDbObjectId& id)
 {
-    if (!name || !*name || !config)
+    if (!name || !*name || !config || m_readOnly)
         return Kova::eInvalidInput;
     if (!kodbDictionaryExists())
         if (Kova::ErrorStatus es = m_db ? createDictionary(m_db) : Kova::eNullObjectPointer)
