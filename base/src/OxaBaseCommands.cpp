@@ -187,6 +187,7 @@ void cmdDispConfig()
     KoDbDatabase* db = workingDb();
     if (!db)
         return;
+    OxaDictDispRepConfig::createStandardConfigs(db);
     OxaDictDispRepConfig dict(db, true);
     OxaDispRepMgr mgr(db);
     std::wstring current;

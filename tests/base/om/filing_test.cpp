@@ -63,6 +63,7 @@ protected:
                                    KoGeMatrix3d::rotation(0.5, KoGeVector3d::kZAxis);
         ref = append(new OxaDbEntRef(wall, place));
 
+        ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db), Kova::eOk);
         OxaDictDispRepConfig dict(db, true);
         ASSERT_EQ(dict.getAt(L"Plan", config), Kova::eOk);
         {
