@@ -5,11 +5,15 @@
 #include "App/OxaDocumentDataMgr.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
+#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "KoText.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDispRepMgr.h"
+#include "OxaInplaceEditorUtils.h"
 #include "ap/KoApDocument.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "ed/KoEdCommandStack.h"
 
 #include <vector>
@@ -29,6 +33,46 @@ bool startsWithNoCase(const OxaRmCString& text, const wchar_t* prefix)
     return t.size() >= p.size() && kohost::equalsNoCase(t.substr(0, p.size()), p);
 }
 
+bool inplaceEditing(KoApDocument* doc)
+{
+    return doc && OxaInplaceEditorUtils::isInplaceEditSessionInProgress(doc->database());
+}
+
+bool editingInView(KoApDocument* doc)
+{
+    return doc && OxaEditInViewEditorUtils::isEditInViewEditingSessionActive(doc->database());
+}
+
+bool referenceEditing(KoApDocument* doc)
+{
+    KoApLongTransactionManager* mgr = koapLongTransactionManagerPtr();
+    return mgr && !mgr->currentLongTransactionFor(doc).isNull();
+}
+
+// Hands a document's parked progressive-update state to the base library to be dropped; the
+// state is freed here when the base library is gone already.
+void dropParked(OxaDocumentDataOxaCore& data, KoDbDatabase* db)
+{
+    auto* results = static_cast<OxaPuResultMgr*>(data.m_puBackup[1]);
+    auto* regens = static_cast<OxaPuRegeneratorMgr*>(data.m_puBackup[2]);
+    if (OxaBaseServices* base = OxaBaseServices::service()) {
+        base->destroyProgressiveUpdateData(db, results, regens);
+    } else {
+        delete results;
+        delete regens;
+    }
+    for (void*& p : data.m_puBackup)
+        p = nullptr;
+}
+
+// The user is told why, once; the caller then refuses the lock.
+void tellRefusal(unsigned number, const OxaRmCString& globalName)
+{
+    OxaRmCString text;
+    text.FormatMessage(GetOxaCoreAppName(), number, globalName.GetString());
+    Oxa::alertBox(text.GetString());
+}
+
 } // namespace
 
 OxaBaseDocumentReactor::OxaBaseDocumentReactor()
@@ -38,6 +82,14 @@ OxaBaseDocumentReactor::OxaBaseDocumentReactor()
 
 OxaBaseDocumentReactor::~OxaBaseDocumentReactor()
 {
+    // The documents' data outlives the reactor that parked their state.
+    if (OxaDocumentDataMgr* mgr = OxaDocumentDataMgrDictionary::getMgr(GetOxaCoreAppName())) {
+        std::vector<OxaDocumentData*> packets;
+        mgr->getAllDocumentData(packets);
+        for (OxaDocumentData* p : packets)
+            if (OxaDocumentDataOxaCore* data = OxaDocumentDataOxaCore::cast(p))
+                dropParked(*data, static_cast<KoDbDatabase*>(data->m_puBackup[0]));
+    }
     if (OxaCore::hostAlive())
         kodocManager()->removeReactor(this);
 }
@@ -54,12 +106,11 @@ void OxaBaseDocumentReactor::documentToBeDestroyed(KoApDocument* doc)
 {
     // The parked state goes before the data that holds it.
     if (OxaDocumentDataOxaCore* data = documentData(doc)) {
-        if (OxaBaseServices* base = OxaBaseServices::service())
-            base->destroyProgressiveUpdateData(doc->database(),
-                                               static_cast<OxaPuResultMgr*>(data->m_puBackup[1]),
-                                               static_cast<OxaPuRegeneratorMgr*>(data->m_puBackup[2]));
-        for (void*& p : data->m_puBackup)
-            p = nullptr;
+        if (inplaceEditing(doc))
+            data->hideInPlaceEditModelessDialog();
+        if (editingInView(doc))
+            data->hideEditInViewModelessDialog();
+        dropParked(*data, doc->database());
     }
     std::vector<OxaDocumentDataMgr*> mgrs;
     OxaDocumentDataMgrDictionary::getMgrs(mgrs);
@@ -67,13 +118,24 @@ void OxaBaseDocumentReactor::documentToBeDestroyed(KoApDocument* doc)
         mgr->documentToBeDestroyed(doc);
 }
 
-void OxaBaseDocumentReactor::documentToBeActivated(KoApDocument*) {}
+void OxaBaseDocumentReactor::documentToBeActivated(KoApDocument* doc)
+{
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    if (data && editingInView(doc))
+        data->showEditInViewModelessDialog();
+}
 
 void OxaBaseDocumentReactor::documentToBeDeactivated(KoApDocument* doc)
 {
     OxaDocumentDataOxaCore* data = documentData(doc);
     OxaBaseServices* base = OxaBaseServices::service();
-    if (!data || !base)
+    if (!data)
+        return;
+    if (inplaceEditing(doc))
+        data->hideInPlaceEditModelessDialog();
+    if (editingInView(doc))
+        data->hideEditInViewModelessDialog();
+    if (!base)
         return;
     // Parked once: a second deactivation without an activation keeps what is parked.
     if (data->m_puBackup[0])
@@ -114,6 +176,8 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
 {
     if (!doc || !globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
         return;
+    const bool inplace = inplaceEditing(doc);
+    const bool refEdit = referenceEditing(doc);
     OxaRmCString globalName;
     ensureGlobalCommandName(globalCmdName, globalName);
     // A command takes the write lock.
@@ -122,7 +186,17 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
             (startsWithNoCase(globalName, L"OXA") || startsWithNoCase(globalName, L"-OXA"))) {
             Oxa::displayFutureVersionError();
             veto();
+            return;
         }
+        if (OxaUiInplaceEditor::isInvalidInPlaceEditCommand(inplace || refEdit, globalName.GetString())) {
+            tellRefusal(inplace ? 11768 : refEdit ? 11913 : 11914, globalName);
+            veto();
+            return;
+        }
+    }
+    if (editingInView(doc) && OxaUiEditInViewEditor::isInvalidEditInViewCommand(globalName.GetString())) {
+        tellRefusal(11952, globalName);
+        veto();
     }
 }
 

@@ -19,11 +19,13 @@
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaInplaceEditorUtils.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaRmCString.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApApp.h"
 #include "ap/KoApDocManager.h"
@@ -743,8 +745,17 @@ Kova::ErrorStatus OxaBaseEditorReactor::getDatabaseUnits(KoDbDatabase* db, int& 
 
 void OxaBaseEditorReactor::beginSave(KoDbDatabase* db, const wchar_t*)
 {
-    if (db)
-        saveAppIdIntoDwg(db, kMainEditionAppId);
+    if (!db)
+        return;
+    const OxaInplaceEditorUtils::EditorMap* editors = OxaInplaceEditorUtils::getInplaceEditorMap(db);
+    if (editors && !editors->empty()) {
+        OxaRmCString text;
+        text.LoadString(GetOxaCoreAppName(), 11770);
+        Oxa::alertBox(text.GetString());
+        veto();
+        return;
+    }
+    saveAppIdIntoDwg(db, kMainEditionAppId);
 }
 
 void OxaBaseEditorReactor::endDeepClone(KoDbIdMapping& idMap)
@@ -790,6 +801,19 @@ void OxaBaseEditorReactor::sysVarChanged(const wchar_t* varName, bool success)
                 base->gripManager()->setHoverGripColor(value);
             else
                 base->gripManager()->setHotGripColor(value);
+        }
+        break;
+    case L'R':
+        if (same(varName, L"RIBBONSTATE")) {
+            KoApDocument* doc = currentDocumentWithDrawing();
+            OxaDocumentDataOxaCore* data = documentData(doc);
+            if (!data || !OxaInplaceEditorUtils::isInplaceEditSessionInProgress(doc->database()))
+                break;
+            // The ribbon shows the in-place edit's tools itself.
+            if (Oxau::isRibbonVisible())
+                data->hideInPlaceEditModelessDialog();
+            else
+                data->showInPlaceEditModelessDialog();
         }
         break;
     case L'V':

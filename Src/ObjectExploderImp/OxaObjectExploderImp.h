@@ -134,6 +134,8 @@ public:
     Kova::ErrorStatus findPspaceVportsAndMviews(KoDbObjectId layoutBlock, KoDbObjectIdArray& paper,
                                                 KoDbObjectIdArray& model);
     Kova::ErrorStatus findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db);
+    // Every layout block, model space included.
+    Kova::ErrorStatus allLayoutBlocks(KoDbObjectIdArray& blocks, KoDbDatabase* db);
     Kova::ErrorStatus findAllViewportsFromCurrentLayout(KoDbObjectId viewport, KoDbObjectIdArray& paper,
                                                         KoDbObjectIdArray& model);
     Kova::ErrorStatus getViewsToExplode(KoDbDatabase* db);

@@ -16,6 +16,7 @@
 #include "rx/KoRxSystem.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbUtils.h"
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -165,10 +166,7 @@ void OxaObjectExploderImp::removeConfigInformationFromViewports(KoDbDatabase* db
     if (!manager)
         return;
     KoDbObjectIdArray layouts, paper, model;
-    const bool tilemode = tilemodeView;
-    tilemodeView = true;
-    findAllLayoutBlkSpaces(layouts, db);
-    tilemodeView = tilemode;
+    allLayoutBlocks(layouts, db);
     for (int i = 0; i < layouts.length(); ++i)
         findPspaceVportsAndMviews(layouts[i], paper, model);
     for (const KoDbObjectIdArray* list : {&paper, &model})
@@ -224,18 +222,15 @@ bool OxaObjectExploderImp::scanForXrefs(KoDbDatabase* db)
 {
     if (!db)
         return false;
-    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
-    if (table.openStatus() != Kova::eOk)
-        return true;
-    KoDbBlockTableIterator* raw = nullptr;
-    if (table->newIterator(raw, true, true) != Kova::eOk)
-        return false;
-    std::unique_ptr<KoDbBlockTableIterator> it(raw);
-    for (; !it->done(); it->step(true, true)) {
-        KoDbObjectId id;
-        if (it->getRecordId(id) != Kova::eOk)
-            continue;
-        KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+        if (table.openStatus() != Kova::eOk)
+            return true;
+    }
+    KoDbObjectIdArray blocks;
+    OxaExportWalks::blocks(db, blocks);
+    for (int i = 0; i < blocks.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blocks[i], KoDb::kForRead);
         if (block.openStatus() == Kova::eOk && block->xrefStatus() == KoDb::kXrfResolved)
             return true;
     }
@@ -325,29 +320,29 @@ int OxaObjectExploderImp::getCurrentViewState(KoDbDatabase* db)
 
 Kova::ErrorStatus OxaObjectExploderImp::findAllLayoutBlkSpaces(KoDbObjectIdArray& blocks, KoDbDatabase* db)
 {
-    if (!db)
-        return Kova::eInvalidInput;
-    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
-    if (table.openStatus() != Kova::eOk)
-        return Kova::eInvalidInput;
-    KoDbBlockTableIterator* raw = nullptr;
-    if (table->newIterator(raw, true, true) != Kova::eOk)
-        return Kova::eInvalidInput;
-    std::unique_ptr<KoDbBlockTableIterator> it(raw);
-    for (; !it->done(); it->step(true, true)) {
-        KoDbObjectId id;
-        if (it->getRecordId(id) != Kova::eOk)
-            continue;
-        KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+    KoDbObjectIdArray all;
+    if (Kova::ErrorStatus es = OxaExportWalks::blocks(db, all); es != Kova::eOk)
+        return es;
+    for (int i = 0; i < all.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(all[i], KoDb::kForRead);
         if (block.openStatus() != Kova::eOk || !block->isLayout())
             continue;
         std::wstring name;
         block->getName(name);
         if (!tilemodeView && OxaRmCString(name).CompareNoCase(L"*Model_Space") == 0)
             continue;
-        blocks.append(id);
+        blocks.append(all[i]);
     }
     return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::allLayoutBlocks(KoDbObjectIdArray& blocks, KoDbDatabase* db)
+{
+    const bool tilemode = tilemodeView;
+    tilemodeView = true;
+    const Kova::ErrorStatus es = findAllLayoutBlkSpaces(blocks, db);
+    tilemodeView = tilemode;
+    return es;
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::findPspaceVportsAndMviews(KoDbObjectId layoutBlock, KoDbObjectIdArray& paper,

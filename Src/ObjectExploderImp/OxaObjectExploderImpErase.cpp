@@ -2,6 +2,7 @@
 // its dictionaries (named and in extension dictionaries) and its extended data.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
 #include "KoString.h"
 #include "OxaBaseUtils.h"
@@ -46,23 +47,6 @@ void dropXdata(KoDbObject* obj, const std::wstring& app)
     resbuf* rb = koutBuildList(1001, app.c_str(), 0);
     obj->setXData(rb);
     koutRelRb(rb);
-}
-
-template <class Table, class Iterator>
-void collectRecords(KoDbObjectId tableId, KoDbObjectIdArray& ids)
-{
-    KoDbObjectPointer<Table> table(tableId, KoDb::kForRead);
-    if (table.openStatus() != Kova::eOk)
-        return;
-    Iterator* raw = nullptr;
-    if (table->newIterator(raw, true, true) != Kova::eOk)
-        return;
-    std::unique_ptr<Iterator> it(raw);
-    for (; !it->done(); it->step(true, true)) {
-        KoDbObjectId id;
-        if (it->getRecordId(id) == Kova::eOk)
-            ids.append(id);
-    }
 }
 
 } // namespace
@@ -199,7 +183,7 @@ Kova::ErrorStatus OxaObjectExploderImp::eraseExtensionDictionaries(KoDbDatabase*
     if (verbose)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11995);
     KoDbObjectIdArray blocks;
-    collectRecords<KoDbBlockTable, KoDbBlockTableIterator>(db->blockTableId(), blocks);
+    OxaExportWalks::blocks(db, blocks);
     for (int i = 0; i < blocks.length(); ++i) {
         KoDbObjectIdArray entities;
         {
@@ -231,7 +215,7 @@ Kova::ErrorStatus OxaObjectExploderImp::eraseAllEmptyOxaDicts(KoDbDatabase* db)
 Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
 {
     KoDbObjectIdArray layers;
-    collectRecords<KoDbLayerTable, KoDbLayerTableIterator>(db->layerTableId(), layers);
+    OxaExportWalks::records<KoDbLayerTable, KoDbLayerTableIterator>(db->layerTableId(), layers);
     for (int i = 0; i < layers.length(); ++i) {
         KoDbObjectPointer<KoDbLayerTableRecord> layer(layers[i], KoDb::kForRead);
         if (layer.openStatus() != Kova::eOk)
@@ -243,23 +227,11 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
 
     // Every entity of every block, layouts included.
     KoDbObjectIdArray blocks;
-    collectRecords<KoDbBlockTable, KoDbBlockTableIterator>(db->blockTableId(), blocks);
+    OxaExportWalks::blocks(db, blocks);
     for (int b = 0; b < blocks.length(); ++b) {
-        KoDbObjectIdArray entities;
-        {
-            KoDbObjectPointer<KoDbBlockTableRecord> block(blocks[b], KoDb::kForRead);
-            KoDbBlockTableRecordIterator* raw = nullptr;
-            if (block.openStatus() != Kova::eOk || block->newIterator(raw, true, true) != Kova::eOk)
-                continue;
-            std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
-            for (; !it->done(); it->step(true, true)) {
-                KoDbObjectId id;
-                if (it->getEntityId(id) == Kova::eOk)
-                    entities.append(id);
-            }
-        }
-        for (int i = 0; i < entities.length(); ++i) {
-            KoDbObjectPointer<KoDbEntity> ent(entities[i], KoDb::kForRead);
+        const std::vector<KoDbObjectId> entities = OxaExportWalks::entities(blocks[b]);
+        for (KoDbObjectId id : entities) {
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
             if (ent.openStatus() != Kova::eOk)
                 continue;
             bool writable = false;
@@ -275,7 +247,7 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
     }
 
     KoDbObjectIdArray apps;
-    collectRecords<KoDbRegAppTable, KoDbRegAppTableIterator>(db->regAppTableId(), apps);
+    OxaExportWalks::records<KoDbRegAppTable, KoDbRegAppTableIterator>(db->regAppTableId(), apps);
     Kova::ErrorStatus es = db->purge(apps);
     if (es != Kova::eOk)
         return es;

@@ -4,6 +4,7 @@
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "OxaAppXdata.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
@@ -33,21 +34,6 @@ namespace {
 constexpr int kMaxNesting = 64;
 // Turns of the object-reference pass; each turn only explodes what the turn before cloned.
 constexpr int kMaxReferenceTurns = 64;
-
-std::vector<KoDbObjectId> blockEntities(KoDbObjectId blockId)
-{
-    std::vector<KoDbObjectId> out;
-    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
-    KoDbBlockTableRecordIterator* raw = nullptr;
-    if (block.openStatus() != Kova::eOk || block->newIterator(raw, true, true) != Kova::eOk)
-        return out;
-    for (std::unique_ptr<KoDbBlockTableRecordIterator> it(raw); !it->done(); it->step(true, true)) {
-        KoDbObjectId id;
-        if (it->getEntityId(id) == Kova::eOk)
-            out.push_back(id);
-    }
-    return out;
-}
 
 bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
 {
@@ -411,10 +397,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabas
     if (!db)
         return Kova::eInvalidInput;
     KoDbObjectIdArray layouts;
-    const bool tilemode = tilemodeView;
-    tilemodeView = true;
-    findAllLayoutBlkSpaces(layouts, db);
-    tilemodeView = tilemode;
+    allLayoutBlocks(layouts, db);
     OxaBaseServices* services = OxaBaseServices::service();
     OxaDispRepMgr* manager = services ? services->dispRepMgr(db) : nullptr;
     if (!manager) {
@@ -519,10 +502,10 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
         if (a.openStatus() != Kova::eOk || b.openStatus() != Kova::eOk)
             return Kova::eOutOfMemory;
     }
-    for (KoDbObjectId id : blockEntities(source))
+    for (KoDbObjectId id : OxaExportWalks::entities(source))
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
             oxaEntities.append(id);
-    for (KoDbObjectId id : blockEntities(block))
+    for (KoDbObjectId id : OxaExportWalks::entities(block))
         routeNonOxaEntIntoBucket(id, references, others);
     return Kova::eOk;
 }
@@ -539,7 +522,7 @@ bool OxaObjectExploderImp::blockNeedsToBeSplit(KoDbObjectId block, SplitAnswers&
     splitAnswers.emplace_back(block, false);
     bool answer = false;
     std::vector<KoDbObjectId> nested;
-    for (KoDbObjectId id : blockEntities(block)) {
+    for (KoDbObjectId id : OxaExportWalks::entities(block)) {
         if (isOfClass(id, OxaDbEntity::desc())) {
             answer = true;
             break;
@@ -739,7 +722,7 @@ Kova::ErrorStatus OxaObjectExploderImp::handleExplodingCustomObjectAdditionalBlo
         if (blocks.contains(block))
             continue;
         KoDbObjectIdArray list;
-        for (KoDbObjectId id : blockEntities(block))
+        for (KoDbObjectId id : OxaExportWalks::entities(block))
             if (isOfClass(id, OxaDbEntity::desc()))
                 list.append(id);
         if (list.isEmpty())

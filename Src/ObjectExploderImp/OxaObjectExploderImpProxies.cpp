@@ -2,6 +2,7 @@
 // what it explodes into, or a wire box of its extents when it cannot be exploded.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "OxaDbUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -119,21 +120,13 @@ Kova::ErrorStatus OxaObjectExploderImp::convertProxies(KoDbDatabase* db, KoDbObj
 {
     if (!db)
         return static_cast<Kova::ErrorStatus>(506);
-    KoDbObjectIdArray blocks;
     {
         KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
         if (table.openStatus() != Kova::eOk)
             return table.openStatus();
-        KoDbBlockTableIterator* raw = nullptr;
-        if (table->newIterator(raw, true, true) == Kova::eOk) {
-            std::unique_ptr<KoDbBlockTableIterator> it(raw);
-            for (; !it->done(); it->step(true, true)) {
-                KoDbObjectId id;
-                if (it->getRecordId(id) == Kova::eOk)
-                    blocks.append(id);
-            }
-        }
     }
+    KoDbObjectIdArray blocks;
+    OxaExportWalks::blocks(db, blocks);
     Kova::ErrorStatus es = Kova::eOk;
     for (int i = 0; i < blocks.length(); ++i)
         es = convertProxies(blocks[i], newReferences);

@@ -2,6 +2,7 @@
 // the view, and the layers of the other model views frozen in each model view.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbEntity.h"
@@ -294,17 +295,12 @@ bool OxaObjectExploderImp::findPspaceVportIndex(KoDbObjectId layoutBlock, int& i
 
 Kova::ErrorStatus OxaObjectExploderImp::findAndUnlockLockedLayers(KoDbObjectIdArray& layers, KoDbDatabase* db)
 {
-    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForRead);
-    if (table.openStatus() != Kova::eOk)
-        return Kova::eInvalidInput;
-    KoDbLayerTableIterator* raw = nullptr;
-    if (table->newIterator(raw, true, true) != Kova::eOk)
-        return Kova::eInvalidInput;
-    std::unique_ptr<KoDbLayerTableIterator> it(raw);
-    for (; !it->done(); it->step(true, true)) {
-        KoDbObjectId id;
-        if (it->getRecordId(id) != Kova::eOk)
-            continue;
+    KoDbObjectIdArray all;
+    if (Kova::ErrorStatus es = OxaExportWalks::records<KoDbLayerTable, KoDbLayerTableIterator>(db->layerTableId(), all);
+        es != Kova::eOk)
+        return es;
+    for (int i = 0; i < all.length(); ++i) {
+        const KoDbObjectId id = all[i];
         KoDbObjectPointer<KoDbLayerTableRecord> layer(id, KoDb::kForWrite);
         if (layer.openStatus() == Kova::eOk && layer->isLocked()) {
             layer->setIsLocked(false);

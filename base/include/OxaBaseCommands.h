@@ -1,5 +1,5 @@
 // The base library's own commands, in its command group "OXABASE": one to make each kind of
-// its objects at the command line, and one to choose the drawing's display configuration.
+// its objects at the command line (OXAWALL, OXACOLUMN, OXAENTREF, OXAMVBLOCK), and one to choose the drawing's display configuration.
 // Registered while the base services exist.
 #pragma once
 

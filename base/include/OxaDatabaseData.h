@@ -9,6 +9,7 @@
 #include "rx/KoRxClass.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,12 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     void resetAuditFlags() { m_auditErrors = m_auditFixed = 0; }
     int m_auditErrors = 0;
     int m_auditFixed = 0;
+
+    // The open in-place edits (parent object -> in-place edit entity) and the edit-in-view
+    // session (OxaInplaceEditorUtils, OxaEditInViewEditorUtils).
+    std::map<KoDbObjectId, KoDbObjectId> m_inplaceEditors;
+    bool m_editInViewActive = false;
+    bool m_editInViewRefEdit = false;
 
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;

@@ -54,9 +54,12 @@ class OXABASE_EXPORT OxaDictDispRepConfig {
 public:
     static const wchar_t* dictionaryName() { return L"OXA_DISP_REP_CONFIGS"; }
 
-    // With create the dictionary is made when the drawing has none (and the standard
-    // configurations "Standard", "Plan" and "Model" put in it).
-    OxaDictDispRepConfig(KoDbDatabase* db, bool create);
+    // Looking at a drawing's dictionary never changes the drawing; a read-only one also
+    // refuses to add configurations.
+    OxaDictDispRepConfig(KoDbDatabase* db, bool readOnly);
+    // Makes the dictionary when the drawing has none, with the standard configurations
+    // "Standard" (the default), "Plan", "Model" and "Elevation".
+    static Kova::ErrorStatus createStandardConfigs(KoDbDatabase* db);
 
     KoDbDatabase* database() const { return m_db; }
     bool kodbDictionaryExists() const;
@@ -67,9 +70,11 @@ public:
     Kova::ErrorStatus getRecordList(OxaStrObjIdList& list) const;
     // Status 22 when there is no configuration of that name.
     Kova::ErrorStatus getAt(const wchar_t* name, KoDbObjectId& id) const;
-    // Adds a configuration under a new name; status 23 when the name is taken, 3 when empty.
+    // Adds a configuration under a new name (making the dictionary when missing); status 23
+    // when the name is taken, 3 when empty or the dictionary is read only.
     Kova::ErrorStatus addConfig(const wchar_t* name, OxaDbDispRepConfig* config, KoDbObjectId& id);
 
 private:
     KoDbDatabase* m_db;
+    bool m_readOnly;
 };

@@ -7,7 +7,9 @@
 // blocks it references, and layers and linetypes are taken by name in the target.
 #pragma once
 
+#include "OxaRefPtr.h"
 #include "OxaStreamKova.h"
+#include "db/KoDbAnnotationScale.h"
 #include "ge/KoArray.h"
 
 #include <memory>
@@ -39,8 +41,9 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
     // The viewport the graphics are made for, and its annotation scale (null: none).
     void setViewportId(KoDbObjectId viewport) { m_viewportId = viewport; }
     KoDbObjectId viewportId() const { return m_viewportId; }
-    void setAnnotationScale(const void* scale) { m_annotationScale = scale; }
-    const void* annotationScale() const { return m_annotationScale; }
+    void setAnnotationScale(const OxaRefPtr<KoDbAnnotationScale>& scale) { m_annotationScale = scale; }
+    void setAnnotationScale(std::nullptr_t) { m_annotationScale.reset(); }
+    const OxaRefPtr<KoDbAnnotationScale>& annotationScale() const { return m_annotationScale; }
     // Applied to every recorded entity after the pushed transforms (for a block of one object:
     // the inverse of its placement).
     void setLocalTransform(const KoGeMatrix3d& xform) { setLocalXform(xform); }
@@ -83,7 +86,7 @@ private:
     OxaExportToMorvikMappings* m_mapping;
     bool m_maintainProps = false;
     KoDbObjectId m_viewportId;
-    const void* m_annotationScale = nullptr;
+    OxaRefPtr<KoDbAnnotationScale> m_annotationScale;
     KoDbObjectIdArray m_sourceRefPath;
     std::vector<Pending> m_pending;
     // The properties of the object last streamed at the top, for the reference to its block.

@@ -4,10 +4,13 @@
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
+#include "OxaDbMvBlock.h"
+#include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaDispRepMgr.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdCommandStack.h"
@@ -127,11 +130,64 @@ void cmdEntRef()
     appendToCurrentSpace(new OxaDbEntRef(id, KoGeMatrix3d::translation(at - base)));
 }
 
+// The definition of that name, made from a plan block and a block for the other views when the
+// drawing has none; null when it cannot be had.
+KoDbObjectId mvBlockDefinition(KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db, true), KoDb::kForRead);
+    if (dict.openStatus() != Kova::eOk)
+        return KoDbObjectId();
+    KoDbObjectId id;
+    if (dict->getAt(name, id) == Kova::eOk && !id.isErased())
+        return id;
+    wchar_t plan[256] = L"", other[256] = L"";
+    if (koedGetString(1, L"\nBlock of the plan view: ", plan, 256) != KoRes::kNorm ||
+        koedGetString(1, L"\nBlock of the other views <the plan's>: ", other, 256) != KoRes::kNorm)
+        return KoDbObjectId();
+    const KoDbObjectId planBlock = Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), plan, db);
+    const KoDbObjectId otherBlock =
+        *other ? Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), other, db) : planBlock;
+    if (planBlock.isNull() || otherBlock.isNull()) {
+        koutPrintf(L"\nThe drawing has no block of that name.\n");
+        return KoDbObjectId();
+    }
+    auto* def = new OxaDbMvBlockDef();
+    def->setViewBlock(OxaDbDispRepConfig::kTop, planBlock);
+    def->setViewBlock(OxaDbDispRepConfig::kBottom, planBlock);
+    def->setViewBlock(OxaDbDispRepConfig::kOther, otherBlock);
+    if (dict->upgradeOpen() != Kova::eOk || dict->setAt(name, def, id) != Kova::eOk) {
+        delete def;
+        return KoDbObjectId();
+    }
+    def->close();
+    return id;
+}
+
+void cmdMvBlock()
+{
+    KoDbDatabase* db = workingDb();
+    wchar_t name[256] = L"";
+    if (!db || koedGetString(1, L"\nMulti-view block definition: ", name, 256) != KoRes::kNorm || !*name)
+        return;
+    const KoDbObjectId def = mvBlockDefinition(db, name);
+    if (def.isNull())
+        return;
+    KoGePoint3d at;
+    if (!askPoint(L"\nInsertion point: ", at))
+        return;
+    double rotation = 0;
+    const int rc = koedGetAngle(nullptr, L"\nRotation angle <0>: ", &rotation);
+    if (rc != KoRes::kNorm && rc != KoRes::kNone)
+        return;
+    appendToCurrentSpace(new OxaDbMvBlockRef(def, at, rc == KoRes::kNorm ? rotation : 0));
+}
+
 void cmdDispConfig()
 {
     KoDbDatabase* db = workingDb();
     if (!db)
         return;
+    OxaDictDispRepConfig::createStandardConfigs(db);
     OxaDictDispRepConfig dict(db, true);
     OxaDispRepMgr mgr(db);
     std::wstring current;
@@ -156,10 +212,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {L"OXAWALL", cmdWall},
-    {L"OXACOLUMN", cmdColumn},
-    {L"OXAENTREF", cmdEntRef},
-    {L"OXADISPCONFIG", cmdDispConfig},
+    {L"OXAWALL", cmdWall},       {L"OXACOLUMN", cmdColumn},         {L"OXAENTREF", cmdEntRef},
+    {L"OXAMVBLOCK", cmdMvBlock}, {L"OXADISPCONFIG", cmdDispConfig},
 };
 
 } // namespace

@@ -118,6 +118,27 @@ TEST_F(AppCommandsTest, SeparatelyKeptCommandsRegisterOnceOnRequest)
         EXPECT_NE(m.number, 11699u) << "a command was offered twice";
 }
 
+TEST_F(AppCommandsTest, ANameTakenAlreadyIsRefusedAndTheFirstCommandKept)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    const KoEdCommand* taken = hostCommand(L"-OxaExportToMorvik");
+    ASSERT_NE(taken, nullptr);
+    const auto function = taken->functionAddr();
+    ASSERT_NE(function, &noop);
+
+    clearLog();
+    app()->addNonOECommandClass(new ProbeCmd(L"-OxaExportToMorvik", 0));
+    EXPECT_EQ(OxaCoreServices::registerNonOECommands(), Kova::eOk);
+    ASSERT_NE(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    EXPECT_EQ(hostCommand(L"-OxaExportToMorvik")->functionAddr(), function);
+    int refused = 0;
+    for (const kohost::KoLoggedMessage& m : messages())
+        if (m.module == L"OxaCore70" && m.number == 11699 &&
+            m.args == std::vector<std::wstring>{L"-OxaExportToMorvik"})
+            ++refused;
+    EXPECT_EQ(refused, 1);
+}
+
 TEST_F(AppCommandsTest, KeptCommandObjectsThatNeverRegisteredGoAtExit)
 {
     int deleted = 0;

@@ -115,6 +115,7 @@ TEST_F(ModuleLoadTest, ItsScriptFunctionsLiveInTheDocumentWhileItRuns)
     EXPECT_EQ(kohost::scriptValueText(result), L"nil");
     koutRelRb(result);
     // With display configurations the current viewport's is named.
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
     OxaDictDispRepConfig configs(db(), true);
     KoDbObjectId standard;
     ASSERT_EQ(configs.getAt(L"Standard", standard), Kova::eOk);

@@ -4,11 +4,31 @@
 
 #include "App/OxaBaseDocumentReactor.h"
 #include "KoText.h"
+#include "OxaAppNol.h"
+#include "OxaInplaceEditorUtils.h"
 #include "db/KoDbDatabase.h"
+#include "ed/KoEditor.h"
 
 namespace {
 
-class ReactDocumentsTest : public ReactSession {};
+class ReactDocumentsTest : public ReactSession {
+protected:
+    bool said(const wchar_t* text) const { return log().find(text) != std::wstring::npos; }
+};
+
+// A product application that refuses one command while an in-place or reference edit is open.
+class RefusingApp : public OxaAppNol {
+public:
+    RefusingApp() : OxaAppNol(L"OxaRefusingProbe", nullptr, m_extension, L"OxaRefusingProbe") {}
+    bool isInvalidInPlaceEditCommand(bool sessionOpen, const wchar_t* globalName, bool& handled) override
+    {
+        handled = std::wstring(globalName) == L"OXAPROBE";
+        return handled && sessionOpen;
+    }
+
+private:
+    AFX_EXTENSION_MODULE m_extension;
+};
 
 TEST_F(ReactDocumentsTest, TheProductsCommandsAreRefusedOnANewerDrawing)
 {
@@ -87,6 +107,60 @@ TEST_F(ReactDocumentsTest, ClosingAParkedDocumentDropsItsState)
     // The sanitizer build finds parked state that the close does not free.
     ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
     EXPECT_EQ(hub->getDocumentData(second), nullptr);
+}
+
+TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
+{
+    RefusingApp app;
+    bool ran = false;
+    defineCommand(L"OXAPROBE", [&] { ran = true; });
+    ASSERT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eOk) << "nothing open, nothing refused";
+    EXPECT_TRUE(ran);
+
+    const KoDbObjectId parent = db()->modelSpaceId(), edited = db()->paperSpaceId();
+    ASSERT_EQ(OxaInplaceEditorUtils::beginSession(db(), parent, edited), Kova::eOk);
+    ran = false;
+    answer({L""});
+    EXPECT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eLockViolation);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(said(L"The command OXAPROBE is not available while objects are edited in place."));
+
+    // Nor may the drawing be saved.
+    answer({L""});
+    EXPECT_TRUE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
+    EXPECT_TRUE(said(L"cannot be saved while objects are edited in place"));
+    ASSERT_EQ(OxaInplaceEditorUtils::endSession(db(), parent), Kova::eOk);
+    EXPECT_FALSE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
+}
+
+TEST_F(ReactDocumentsTest, AnEditInViewSessionRefusesWritingAndLeaving)
+{
+    bool ran = false;
+    for (const wchar_t* name : {L"QSAVE", L"-WBLOCK", L"REFCLOSE", L"OXAPROBE"})
+        defineCommand(name, [&] { ran = true; });
+    struct Case {
+        const wchar_t* name;
+        bool refEditAtStart;
+        bool refused;
+    };
+    const Case cases[] = {
+        {L"QSAVE", false, true},   {L"-WBLOCK", false, true},   {L"REFCLOSE", false, false},
+        {L"REFCLOSE", true, true}, {L"OXAPROBE", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        ASSERT_EQ(OxaEditInViewEditorUtils::beginSession(db(), c.refEditAtStart), Kova::eOk);
+        ran = false;
+        clearLog();
+        answer({L""});
+        EXPECT_EQ(kohost::runCommandLine(c.name), c.refused ? Kova::eLockViolation : Kova::eOk);
+        EXPECT_EQ(ran, !c.refused);
+        EXPECT_EQ(said(L"is not available while a view is edited"), c.refused);
+        OxaEditInViewEditorUtils::endSession(db());
+    }
+    ran = false;
+    ASSERT_EQ(kohost::runCommandLine(L"QSAVE"), Kova::eOk) << "after the session";
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

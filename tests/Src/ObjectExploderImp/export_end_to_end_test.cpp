@@ -4,6 +4,7 @@
 
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
+#include "Utils/OxauVariables.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
@@ -115,6 +116,19 @@ TEST_F(ExportEndToEndTest, R14KeepsItsNamesShort)
     KoDbObjectPointer<KoDbLayerTable> layers(back.layerTableId(), KoDb::kForRead);
     EXPECT_TRUE(layers->has(L"ALayerWithAVeryLongN"));
     EXPECT_EQ(addOnObjects(back), 0);
+}
+
+TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksOnTheCommandLineWithoutFileDialogs)
+{
+    ASSERT_EQ(Oxau::setSysVar(L"FILEDIA", 0), Kova::eOk);
+    const fs::path out = tempDir("entry") / "plain.dxf";
+    std::ofstream(out) << "old";
+    replies({out.wstring()});
+    OxaObjectExploderImp exporter;
+    EXPECT_EQ(exporter.exportToMorvik(KoDb::kDwgVersion29, false, true), Kova::eOk) << log();
+    EXPECT_TRUE(exporter.fromCommandLine);
+    EXPECT_EQ(input().pending(), 0u) << "an existing file is replaced without a question";
+    EXPECT_NE(bytes(out), "old");
 }
 
 } // namespace

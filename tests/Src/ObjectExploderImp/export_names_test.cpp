@@ -111,35 +111,36 @@ protected:
     }
 };
 
-TEST_F(ShortenTablesTest, EveryTableOfTheDrawingGetsShortNames)
+TEST_F(ShortenTablesTest, LayersGetShortUniqueNames)
 {
-    const KoDbObjectId a = addLayer(L"Ground Floor Plan Layer A");
-    const KoDbObjectId b = addLayer(L"Ground Floor Plan Layer B");
+    struct Case {
+        std::vector<std::wstring> in, out;
+    };
+    for (const Case& c : {Case{{L"Ground Floor Plan Layer A", L"Ground Floor Plan Layer B"},
+                               {L"GroundFloorPlanLayer", L"GroundFloorPlanLay~1"}},
+                          // A record may take the name a later record gives up.
+                          Case{{L"A B", L"AB"}, {L"AB", L"AB~1"}}}) {
+        std::vector<KoDbObjectId> ids;
+        for (const auto& name : c.in)
+            ids.push_back(addLayer(name.c_str()));
+        OxaObjectExploderImp exporter;
+        exporter.maxNameLength = 20;
+        exporter.verbose = false;
+        EXPECT_EQ(exporter.shortenAllSymbolNames(db()), Kova::eOk);
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(nameOf(ids[i]), c.out[i]);
+    }
+    EXPECT_TRUE(numbers().empty()) << "quiet on the export road";
+}
+
+TEST_F(ShortenTablesTest, VerboseShorteningNamesEachTable)
+{
     OxaObjectExploderImp exporter;
     exporter.maxNameLength = 20;
-    exporter.verbose = false;
-    EXPECT_EQ(exporter.shortenAllSymbolNames(db()), Kova::eOk);
-    EXPECT_EQ(nameOf(a), L"GroundFloorPlanLayer");
-    EXPECT_EQ(nameOf(b), L"GroundFloorPlanLay~1");
-    EXPECT_TRUE(numbers().empty()) << "quiet on the export road";
-
-    exporter.verbose = true;
     EXPECT_EQ(exporter.shortenAllSymbolNames(db()), Kova::eOk);
     EXPECT_TRUE(printed(11999));
     EXPECT_TRUE(printed(12004));
     EXPECT_FALSE(printed(12007)) << "short names stay as they are";
-}
-
-TEST_F(ShortenTablesTest, ARecordMayTakeTheNameALaterRecordGivesUp)
-{
-    const KoDbObjectId spaced = addLayer(L"A B");
-    const KoDbObjectId plain = addLayer(L"AB");
-    OxaObjectExploderImp exporter;
-    exporter.maxNameLength = 20;
-    exporter.verbose = false;
-    EXPECT_EQ(exporter.shortenAllSymbolNames(db()), Kova::eOk);
-    EXPECT_EQ(nameOf(spaced), L"AB");
-    EXPECT_EQ(nameOf(plain), L"AB~1");
 }
 
 } // namespace

@@ -61,6 +61,7 @@ TEST_P(Display, ShowsTheRepresentationOfTheViewAndLeavesScreenPartsOutOfAnExplod
 {
     const ViewCase& c = GetParam();
     if (c.config) {
+        ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
         OxaDictDispRepConfig dict(db(), true);
         KoDbObjectId cfg;
         ASSERT_EQ(dict.getAt(c.config, cfg), Kova::eOk);
@@ -99,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(Views, Display, ::testing::ValuesIn(kViews),
 
 TEST_F(OmTest, AViewportOwnConfigurationWinsOverTheDefaultAndCanBeRemoved)
 {
+    // Looking for configurations leaves a drawing without them as it was.
+    {
+        OxaDictDispRepConfig look(db(), true);
+        KoDbObjectId none;
+        EXPECT_EQ(look.getAt(L"Standard", none), Kova::eNullObjectId);
+        OxaDbDispRepConfig extra;
+        EXPECT_EQ(look.addConfig(L"Mine", &extra, none), Kova::eInvalidInput);
+        EXPECT_FALSE(look.kodbDictionaryExists());
+    }
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
     OxaDictDispRepConfig dict(db(), true);
     KoDbObjectId plan, standard;
     ASSERT_EQ(dict.getAt(L"Plan", plan), Kova::eOk);

@@ -5,6 +5,7 @@
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
+#include "OxaDbMvBlock.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
@@ -62,6 +63,7 @@ protected:
                                    KoGeMatrix3d::rotation(0.5, KoGeVector3d::kZAxis);
         ref = append(new OxaDbEntRef(wall, place));
 
+        ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db), Kova::eOk);
         OxaDictDispRepConfig dict(db, true);
         ASSERT_EQ(dict.getAt(L"Plan", config), Kova::eOk);
         {
@@ -83,13 +85,25 @@ protected:
         th->setColorIndex(42);
         ASSERT_EQ(OxaDisplayThemeUtils::addTheme(db, L"Columns", th, theme), Kova::eOk);
         th->close();
+        KoDbBlockTableRecord* blk = nullptr;
+        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db, blk, viewBlock), Kova::eOk);
+        blk->close();
+        auto* d = new OxaDbMvBlockDef();
+        ASSERT_EQ(d->setViewBlock(OxaDbDispRepConfig::kRight, viewBlock), Kova::eOk);
+        {
+            KoDbObjectPointer<KoDbDictionary> defs(OxaDictMvBlockDef::dictionaryId(db, true),
+                                                   KoDb::kForWrite);
+            ASSERT_EQ(defs->setAt(L"CHAIR", d, mvDef), Kova::eOk);
+        }
+        d->close();
+        mvRef = append(new OxaDbMvBlockRef(mvDef, KoGePoint3d(3, 4, 0), 0.25, 1.5));
         ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
-        handles = {wall.handle(),   column.handle(),  ref.handle(),
-                   config.handle(), tracker.handle(), theme.handle()};
+        handles = {wall.handle(),  column.handle(), ref.handle(),   config.handle(),   tracker.handle(),
+                   theme.handle(), mvDef.handle(),  mvRef.handle(), viewBlock.handle()};
     }
 
     // A new host, as after a restart; without the named classes when asked.
-    void readInNewHost(const char* name, std::initializer_list<const wchar_t*> absent = {})
+    void readInNewHost(const char* name, const std::vector<const wchar_t*>& absent = {})
     {
         delete db;
         db = nullptr;
@@ -115,7 +129,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    KoDbObjectId wall, column, ref, config, tracker, theme;
+    KoDbObjectId wall, column, ref, config, tracker, theme, mvDef, mvRef, viewBlock;
 
 public:
     std::vector<KoDbHandle> handles;
@@ -189,6 +203,22 @@ const FieldCase kFields[] = {
          EXPECT_EQ(th->className(), L"OxaDbColumn");
          EXPECT_EQ(th->colorIndex(), 42);
      }},
+    {"MultiViewBlockDefinition", 6,
+     [](KoDbObject* o, ObjectFiling& t) {
+         auto* d = OxaDbMvBlockDef::cast(o);
+         ASSERT_NE(d, nullptr);
+         EXPECT_EQ(d->viewBlock(OxaDbDispRepConfig::kRight), t.idOf(t.handles[8]));
+         EXPECT_TRUE(d->viewBlock(OxaDbDispRepConfig::kTop).isNull());
+     }},
+    {"MultiViewBlockReference", 7,
+     [](KoDbObject* o, ObjectFiling& t) {
+         auto* r = OxaDbMvBlockRef::cast(o);
+         ASSERT_NE(r, nullptr);
+         EXPECT_EQ(r->definitionId(), t.idOf(t.handles[6]));
+         near(r->position(), KoGePoint3d(3, 4, 0));
+         EXPECT_EQ(r->rotation(), 0.25);
+         EXPECT_EQ(r->scale(), 1.5);
+     }},
 };
 
 class FieldsReadBack : public ObjectFiling, public ::testing::WithParamInterface<FieldCase> {};
@@ -222,16 +252,18 @@ TEST_F(ObjectFiling, TheTrackerSeesChangesOfWhatItTracksAfterReading)
 TEST_F(ObjectFiling, WithoutTheLibraryObjectsComeBackAsProxiesAndWriteBackUnchanged)
 {
     saveSample();
-    readInNewHost("a.dwg", {L"OxaDbWall", L"OxaDbColumn", L"OxaDbEntRef", L"OxaDbDispRepConfig",
-                            L"OxaDbNotificationTracker", L"OxaDbDisplayTheme"});
     const wchar_t* names[] = {L"OxaDbWall",
                               L"OxaDbColumn",
                               L"OxaDbEntRef",
                               L"OxaDbDispRepConfig",
                               L"OxaDbNotificationTracker",
-                              L"OxaDbDisplayTheme"};
-    for (int i = 0; i < 6; ++i) {
-        KoDbObjectPointer<KoDbObject> o(idOf(handles[static_cast<std::size_t>(i)]), KoDb::kForRead);
+                              L"OxaDbDisplayTheme",
+                              L"OxaDbMvBlockDef",
+                              L"OxaDbMvBlockRef"};
+    readInNewHost("a.dwg", {std::begin(names), std::end(names)});
+    ASSERT_EQ(handles.size(), std::size(names) + 1);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        KoDbObjectPointer<KoDbObject> o(idOf(handles[i]), KoDb::kForRead);
         ASSERT_EQ(o.openStatus(), Kova::eOk);
         EXPECT_TRUE(o->isAProxy());
         if (auto* pe = KoDbProxyEntity::cast(o.object())) {

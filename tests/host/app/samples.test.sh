@@ -22,9 +22,9 @@ done
 expect_in out 'KoDbBlockReference  Layer: "FURNITURE"'
 # Without the module its objects are proxies; with it they read as themselves.
 n=$(grep -c '^ *KoDbProxyEntity  Layer:' out || true)
-[ "$n" -eq 4 ] || fail "office.dwg read without the module holds $n proxies, expected 4"
+[ "$n" -eq 5 ] || fail "office.dwg read without the module holds $n proxies, expected 5"
 run_module_script list.scr office.dwg
-for kind in "OxaDbWall:1" "OxaDbColumn:2" "OxaDbEntRef:1" "KoDbProxyEntity:0"; do
+for kind in "OxaDbWall:1" "OxaDbColumn:2" "OxaDbEntRef:1" "OxaDbMvBlockRef:1" "KoDbProxyEntity:0"; do
   n=$(grep -c "^ *${kind%%:*}  Layer:" out || true)
   [ "$n" -eq "${kind##*:}" ] || fail "office.dwg read with the module holds $n ${kind%%:*}, expected ${kind##*:}"
 done
@@ -41,8 +41,8 @@ doc = ezdxf.readfile(sys.argv[1])
 errors = doc.audit().errors
 kinds = collections.Counter(e.dxftype() for e in doc.modelspace())
 # The product's objects, as proxies, come as the plain graphics of their plan: the wall's
-# faces, caps and 30 hatch lines, each column's outline and cross.
-want = {"POLYLINE": 3, "LINE": 40, "ARC": 2, "CIRCLE": 3, "INSERT": 2, "TEXT": 3}
+# faces, caps and 30 hatch lines, each column's outline and cross, the multi-view block's desk.
+want = {"POLYLINE": 3, "LINE": 40, "ARC": 2, "CIRCLE": 3, "INSERT": 3, "TEXT": 3}
 layers = {l.dxf.name for l in doc.layers}
 ok = not errors and dict(kinds) == want and "desk" in doc.blocks and {"WALLS", "DOORS", "FURNITURE", "TEXT"} <= layers
 if not ok:

@@ -1,0 +1,55 @@
+// Walks the exporter makes over a drawing's tables and blocks: the ids first, so that records and
+// entities can be changed, added or erased while they are visited.
+#pragma once
+
+#include "KoStatus.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <memory>
+#include <vector>
+
+namespace OxaExportWalks {
+
+// The live records of a table; 3 when the table or its iterator cannot be had.
+template <class Table, class Iterator>
+Kova::ErrorStatus records(KoDbObjectId tableId, KoDbObjectIdArray& ids)
+{
+    KoDbObjectPointer<Table> table(tableId, KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return Kova::eInvalidInput;
+    Iterator* raw = nullptr;
+    if (table->newIterator(raw, true, true) != Kova::eOk)
+        return Kova::eInvalidInput;
+    std::unique_ptr<Iterator> it(raw);
+    for (; !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getRecordId(id) == Kova::eOk)
+            ids.append(id);
+    }
+    return Kova::eOk;
+}
+
+inline Kova::ErrorStatus blocks(const KoDbDatabase* db, KoDbObjectIdArray& ids)
+{
+    return db ? records<KoDbBlockTable, KoDbBlockTableIterator>(db->blockTableId(), ids) : Kova::eInvalidInput;
+}
+
+// The live entities of a block, in block order; none when it cannot be opened.
+inline std::vector<KoDbObjectId> entities(KoDbObjectId blockId)
+{
+    std::vector<KoDbObjectId> out;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (block.openStatus() != Kova::eOk || block->newIterator(raw, true, true) != Kova::eOk)
+        return out;
+    for (std::unique_ptr<KoDbBlockTableRecordIterator> it(raw); !it->done(); it->step(true, true)) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) == Kova::eOk)
+            out.push_back(id);
+    }
+    return out;
+}
+
+} // namespace OxaExportWalks

@@ -1,0 +1,135 @@
+// The explosion for each view: model space once per floating viewport, blocks that lead to add-on
+// objects split per view under unique names, blocks without them shared and untouched.
+#include "ExportSession.h"
+
+#include "OxaDbEntity.h"
+#include "OxaDbWall.h"
+#include "db/KoDbLayout.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbViewport.h"
+
+namespace {
+
+class ExportExplodeTest : public ExportSession {
+protected:
+    void SetUp() override
+    {
+        ExportSession::SetUp();
+        door = block(L"DOOR");
+        auto* wall = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0), 0.1, 2);
+        append(door, wall);
+        plain = block(L"PLAIN");
+        append(plain, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+        doorRef = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(5, 5, 0), door));
+        plainRef = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(9, 5, 0), plain));
+        append(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 10, 0), KoGePoint3d(10, 10, 0), 0.2, 3));
+        // The paper layout with its paper viewport and two floating ones.
+        for (int i = 0; i < 3; ++i) {
+            auto* v = new KoDbViewport;
+            v->setCenterPoint(KoGePoint3d(5 + 10 * i, 5, 0));
+            v->setWidth(8);
+            v->setHeight(8);
+            append(db()->paperSpaceId(), v);
+        }
+        exporter.exportLayouts = 1;
+        exporter.verbose = false;
+    }
+    KoDbObjectId block(const wchar_t* name)
+    {
+        KoDbObjectId id;
+        EXPECT_EQ(OxaObjectExploderImp::defineNewBlock(name, id, db()), Kova::eOk);
+        return id;
+    }
+    KoDbObjectId append(KoDbObjectId owner, KoDbEntity* ent)
+    {
+        ent->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(rec->appendKoDbEntity(id, ent), Kova::eOk);
+        ent->close();
+        return id;
+    }
+    std::vector<KoDbObjectId> referencesIn(KoDbObjectId owner)
+    {
+        std::vector<KoDbObjectId> out;
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForRead);
+        for (KoDbObjectId id : rec->entityIds())
+            if (!id.isErased() && id.objectClass()->isDerivedFrom(KoDbBlockReference::desc())) {
+                KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+                out.push_back(ref->blockTableRecord());
+            }
+        return out;
+    }
+    std::wstring nameOf(KoDbObjectId id)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(id, KoDb::kForRead);
+        std::wstring name;
+        rec->getName(name);
+        return name;
+    }
+    int plainEntitiesIn(KoDbObjectId owner)
+    {
+        int n = 0;
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForRead);
+        for (KoDbObjectId id : rec->entityIds())
+            n += !id.isErased() && !id.objectClass()->isDerivedFrom(OxaDbEntity::desc());
+        return n;
+    }
+
+    KoDbObjectId door, plain, doorRef, plainRef;
+    OxaObjectExploderImp exporter;
+};
+
+TEST_F(ExportExplodeTest, ModelSpaceIsExplodedOncePerViewAndSplitBlocksGetUniqueNames)
+{
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    ASSERT_EQ(exporter.modelViews.length(), 2);
+    std::vector<std::wstring> copies;
+    for (int j = 0; j < 2; ++j) {
+        const KoDbObjectId viewBlock = exporter.modelViewBlocks[j];
+        ASSERT_FALSE(viewBlock.isNull());
+        EXPECT_GT(plainEntitiesIn(viewBlock), 0) << "the wall of model space, drawn for this view";
+        // Besides the wall's own block (one block per object), the door's replacing reference.
+        for (KoDbObjectId target : referencesIn(viewBlock)) {
+            if (nameOf(target).rfind(L"DOOR", 0) != 0)
+                continue;
+            copies.push_back(nameOf(target));
+            EXPECT_GT(plainEntitiesIn(target), 0) << "the copy holds the door's wall for this view";
+        }
+    }
+    EXPECT_EQ(copies, (std::vector<std::wstring>{L"DOOR_1", L"DOOR_2"}));
+
+    const auto inModel = referencesIn(db()->modelSpaceId());
+    EXPECT_EQ(std::count(inModel.begin(), inModel.end(), door), 0) << "the followed reference is gone";
+    EXPECT_EQ(std::count(inModel.begin(), inModel.end(), plain), 1) << "a block without add-on objects stays shared";
+    EXPECT_EQ(std::count(inModel.begin(), inModel.end(), exporter.modelViewBlocks[0]), 1);
+    EXPECT_EQ(std::count(inModel.begin(), inModel.end(), exporter.modelViewBlocks[1]), 1);
+}
+
+TEST_F(ExportExplodeTest, UniqueBlockNamesSkipTakenOnes)
+{
+    block(L"DOOR_1");
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+    };
+    for (const Case& c : {Case{L"DOOR", L"DOOR_2"}, Case{L"*U5", L"*U"}, Case{L"", L"*U"}, Case{L"WIN", L"WIN_1"}}) {
+        OxaRmCString name = c.in;
+        exporter.convertToUniqueBlockName(db(), name);
+        EXPECT_EQ(std::wstring(name.GetString()), c.out) << c.in;
+    }
+}
+
+TEST_F(ExportExplodeTest, BlocksThatReferToEachOtherEndTheSplitQuestion)
+{
+    const KoDbObjectId a = block(L"LOOP_A"), b = block(L"LOOP_B");
+    append(a, new KoDbBlockReference(KoGePoint3d::kOrigin, b));
+    append(b, new KoDbBlockReference(KoGePoint3d::kOrigin, a));
+    OxaObjectExploderImp::SplitAnswers answers;
+    EXPECT_FALSE(exporter.blockNeedsToBeSplit(a, answers));
+    EXPECT_TRUE(exporter.blockNeedsToBeSplit(door, answers));
+    EXPECT_FALSE(exporter.blockNeedsToBeSplit(plain, answers));
+}
+
+} // namespace

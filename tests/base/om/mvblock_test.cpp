@@ -1,0 +1,129 @@
+// Multi-view block references show the block of the view they are seen in; exploded, they
+// leave references to those blocks for the blocks' own explosion.
+#include "om_fixture.h"
+
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDbMvBlock.h"
+#include "OxaDbUtils.h"
+#include "OxaObjRelGraph.h"
+#include "OxaStreamObjExplode.h"
+#include "db/KoDbDictionary.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
+#include "ed/KoEdCommandLine.h"
+#include "ge/KoGeExtents3d.h"
+
+namespace {
+
+using namespace omtest;
+
+class MvBlocks : public OmTest {
+protected:
+    void SetUp() override
+    {
+        OmTest::SetUp();
+        plan = makeBlock(L"CHAIR-PLAN", new KoDbCircle(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, 1));
+        side = makeBlock(L"CHAIR-SIDE", new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 2)));
+        auto* d = new OxaDbMvBlockDef();
+        ASSERT_EQ(d->setViewBlock(OxaDbDispRepConfig::kTop, plan), Kova::eOk);
+        ASSERT_EQ(d->setViewBlock(OxaDbDispRepConfig::kOther, side), Kova::eOk);
+        EXPECT_EQ(d->setViewBlock(OxaDbDispRepConfig::kFront, db()->layerZero()), Kova::eInvalidInput);
+        KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db(), true), KoDb::kForWrite);
+        ASSERT_EQ(dict->setAt(L"CHAIR", d, def), Kova::eOk);
+        d->close();
+        ref = add(new OxaDbMvBlockRef(def, KoGePoint3d(10, 0, 0), 0, 2));
+    }
+    KoDbObjectId makeBlock(const wchar_t* name, KoDbEntity* ent)
+    {
+        KoDbBlockTableRecord* blk = nullptr;
+        KoDbObjectId id;
+        EXPECT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, id), Kova::eOk);
+        blk->setName(name);
+        ent->setDatabaseDefaults(db());
+        EXPECT_EQ(blk->appendKoDbEntity(ent), Kova::eOk);
+        ent->close();
+        blk->close();
+        return id;
+    }
+    KoDbObjectId plan, side, def, ref;
+};
+
+TEST_F(MvBlocks, TheViewDecidesTheBlockShown)
+{
+    const auto top = kinds(drawFrom(ref, KoGeVector3d::kZAxis));
+    EXPECT_EQ(top.at(kohost::KoGiPrimitiveKind::Arc), 1);
+    EXPECT_EQ(top.count(kohost::KoGiPrimitiveKind::Polyline), 0u);
+    const kohost::KoGiRecording front = drawFrom(ref, KoGeVector3d(0, -1, 0));
+    ASSERT_EQ(front.size(), 1u);
+    EXPECT_EQ(front[0].kind, kohost::KoGiPrimitiveKind::Polyline);
+    // Placed and scaled: the side line stands at x 10 and reaches 4 up.
+    const KoGeExtents3d ext = kohost::extentsOf(front);
+    EXPECT_NEAR(ext.minPoint().x, 10, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().z, 4, 1e-9);
+}
+
+TEST_F(MvBlocks, ExplodedTheyLeaveACollectedReferenceToTheViewsBlock)
+{
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    {
+        KoDbObjectPointer<KoDbEntity> e(ref, KoDb::kForRead);
+        s.pushViewDir(KoGeVector3d(1, 1, 1));
+        s.stream(e.object());
+        s.popViewDir();
+    }
+    ASSERT_EQ(list.length(), 1);
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    KoDbObjectId ms = db()->modelSpaceId();
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
+    ASSERT_EQ(refs.length(), 1);
+    KoDbObjectPointer<KoDbBlockReference> br(refs[0], KoDb::kForRead);
+    EXPECT_EQ(br->blockTableRecord(), side);
+    EXPECT_EQ(br->position(), KoGePoint3d(10, 0, 0));
+}
+
+TEST_F(MvBlocks, WithoutItsDefinitionAReferenceShowsNothing)
+{
+    {
+        KoDbObjectPointer<KoDbObject> d(def, KoDb::kForWrite);
+        ASSERT_EQ(d->erase(), Kova::eOk);
+    }
+    EXPECT_TRUE(drawFrom(ref, KoGeVector3d::kZAxis).empty());
+    KoDbObjectPointer<OxaDbMvBlockRef> r(ref, KoDb::kForWrite);
+    EXPECT_EQ(r->setDefinitionId(plan), Kova::eInvalidInput);
+    EXPECT_EQ(r->setPlacement(KoGePoint3d(0, 0, 0), 0, 0), Kova::eInvalidInput);
+}
+
+class PlainApp : public OxaAppNol {
+public:
+    PlainApp() : OxaAppNol(L"OxaOmMvTest", nullptr, m_ext, L"OmTest") {}
+
+private:
+    AFX_EXTENSION_MODULE m_ext;
+};
+
+TEST_F(MvBlocks, TheCommandPlacesADefinitionAndMakesOneFromBlocksByName)
+{
+    PlainApp app;
+    ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+    answer({L"CHAIR", L"0,5", L"90", L"STOOL", L"CHAIR-PLAN", L"", L"0,9", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"OXAMVBLOCK"), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"OXAMVBLOCK"), Kova::eOk);
+    KoDbObjectIdArray refs;
+    OxaBaseServices::service()->objRelGraph(db())->getObjectsOfType(OxaDbMvBlockRef::desc(), refs);
+    ASSERT_EQ(refs.length(), 3);
+    {
+        KoDbObjectPointer<OxaDbMvBlockRef> chair(refs[1], KoDb::kForRead);
+        EXPECT_EQ(chair->definitionId(), def);
+        EXPECT_NEAR(chair->rotation(), 3.14159265358979323846 / 2, 1e-12);
+        KoDbObjectPointer<OxaDbMvBlockRef> stool(refs[2], KoDb::kForRead);
+        EXPECT_NE(stool->definitionId(), def);
+        EXPECT_EQ(stool->viewBlockFor(OxaDispRepKind::kModel, KoGeVector3d(0, -1, 0)), plan);
+    }
+    OxaBaseServices::unRegisterService(&app);
+}
+
+} // namespace
