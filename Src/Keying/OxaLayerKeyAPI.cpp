@@ -4,6 +4,7 @@
 #include "App/OxaDocumentDataOxaCore.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbLayerKeyStyle.h"
+#include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "OxaRmCString.h"
@@ -43,34 +44,6 @@ Kova::ErrorStatus openStyle(KoDbDatabase* db, const wchar_t* name, KoDb::OpenMod
         return Kova::eNullObjectId;
     }
     return Kova::eOk;
-}
-
-// The drawing's style dictionary open for write, made when the drawing has none.
-Kova::ErrorStatus styleDictionaryForWrite(KoDbDatabase* db, KoDbDictionary*& dict)
-{
-    dict = nullptr;
-    KoDbDictionary* nod = nullptr;
-    if (Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite))
-        return es;
-    KoDbObject* obj = nullptr;
-    Kova::ErrorStatus es = nod->getAt(OxaDbLayerKeyStyle::dictionaryKey(), obj, KoDb::kForWrite);
-    if (es == Kova::eOk) {
-        dict = KoDbDictionary::cast(obj);
-        if (!dict) {
-            obj->close();
-            es = Kova::eInvalidInput;
-        }
-    } else {
-        dict = new KoDbDictionary();
-        KoDbObjectId id;
-        es = nod->setAt(OxaDbLayerKeyStyle::dictionaryKey(), dict, id);
-        if (es != Kova::eOk) {
-            delete dict;
-            dict = nullptr;
-        }
-    }
-    nod->close();
-    return es;
 }
 
 } // namespace
@@ -145,13 +118,13 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
         return es;
     }
     if (!mine) {
-        KoDbDictionary* dict = nullptr;
-        es = styleDictionaryForWrite(m_db, dict);
+        KoDbObjectPointer<KoDbDictionary> dict(Oxa::namedDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey(), true),
+                                               KoDb::kForWrite);
+        es = dict.openStatus();
         if (es == Kova::eOk) {
             mine = new OxaDbLayerKeyStyle();
             KoDbObjectId id;
             es = dict->setAt(name.c_str(), mine, id);
-            dict->close();
             if (es != Kova::eOk) {
                 delete mine;
                 mine = nullptr;
