@@ -17,6 +17,11 @@
 #include "ed/KoEdCommandStack.h"
 
 #include <vector>
+#include "OxaRxClassDecorator.h"
+
+OXACORE_RX_DEFINE(OxaBaseDocumentReactor, KoApDocManagerReactor, nullptr)
+OxaRxClassDecorator gOxaDecoratorOxaBaseDocumentReactor(L"OxaBaseDocumentReactor", L"KoApDocManagerReactor", &OxaBaseDocumentReactor::rxInit, &OxaBaseDocumentReactor::desc,
+                                       &_hdllInstance, -1, -1);
 
 namespace {
 
