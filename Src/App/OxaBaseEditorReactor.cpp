@@ -11,6 +11,7 @@
 #include "OxaAppDictionary.h"
 #include "OxaAppEditorServices.h"
 #include "OxaAppNol.h"
+#include "OxaAssert.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaCgGraphMgr.h"
@@ -25,6 +26,7 @@
 #include "OxaRmCString.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxauDialogs.h"
+#include "osx/OxaShowMeAgain.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApApp.h"
@@ -700,8 +702,8 @@ void OxaBaseEditorReactor::staticDxfInComplete(KoDbDatabase* db)
 
 void OxaBaseEditorReactor::nonCurrentVersionWarningAndInformation(KoDbDatabase* db, std::uint16_t version)
 {
-    // Warnings are never silenced on this platform.
-    if (koedIsInBackgroundMode() || version == OxaDatabaseDataOxaBase::currentFileVersion)
+    if (koedIsInBackgroundMode() || OxaShowMeAgain().dialogsSilenced() ||
+        version == OxaDatabaseDataOxaBase::currentFileVersion)
         return;
     OxaDatabaseDataOxaBase* bd = baseData(db);
     const bool partial = bd && bd->m_openedPartially;
@@ -731,6 +733,12 @@ void OxaBaseEditorReactor::nonCurrentVersionWarningAndInformation(KoDbDatabase* 
         printMessage(number);
         koutPrintf(L"%s", separators[i++]);
     }
+}
+
+void OxaBaseEditorReactor::quitWillStart()
+{
+    OxaAssertSuspend suspension;
+    suspension.keep();
 }
 
 Kova::ErrorStatus OxaBaseEditorReactor::getDatabaseUnits(KoDbDatabase* db, int& linearUnit)

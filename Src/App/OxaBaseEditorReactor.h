@@ -50,6 +50,8 @@ class OXACORE_EXPORT OxaBaseEditorReactor : public KoEditorReactor3 {
     void dxfInComplete(KoDbDatabase* db) override;
     void beginSave(KoDbDatabase* db, const wchar_t* intendedName) override;
     void endDeepClone(KoDbIdMapping& idMap) override;
+    // Assertions stay suspended for the rest of the session while the application shuts down.
+    void quitWillStart() override;
     // The work after a drawing was opened in its document / after a DXF import (also run by
     // the application's drawing start); each marks the drawing's data as handled.
     static void staticInitialDwgFileOpenComplete(KoDbDatabase* db);

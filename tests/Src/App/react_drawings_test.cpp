@@ -5,6 +5,8 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "KoText.h"
+#include "OxaAssert.h"
+#include "ed/KoEdCommandLine.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
 
@@ -94,6 +96,28 @@ TEST_F(ReactDrawingsTest, ClonesOfMixedVersionsAreAnnouncedForInsertsAndBinds)
         EXPECT_EQ(said(L"Objects from a drawing of another version"), c.shown) << static_cast<int>(c.context);
     }
     EXPECT_TRUE(baseData()->m_mixedVersions) << "the mark is the base library's to clear";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReactDrawingsTest, AssertionsStaySuspendedOnceTheApplicationQuits)
+{
+    {
+        OxaAssertSuspend scoped;
+        EXPECT_FALSE(OXA_ASSERT(1 + 1 == 3));
+    }
+    clearLog();
+    EXPECT_FALSE(OXA_ASSERT(1 + 1 == 3));
+    EXPECT_TRUE(said(L"Assertion failed: 1 + 1 == 3")) << "a scope's suspension ends with it";
+
+    ASSERT_TRUE(kohost::requestQuit());
+    clearLog();
+    EXPECT_TRUE(OXA_ASSERT(2 > 1));
+    EXPECT_FALSE(OXA_ASSERT(1 + 1 == 3));
+    EXPECT_TRUE(OxaAssert::isSuspended());
+    EXPECT_FALSE(said(L"Assertion failed"));
 }
 
 } // namespace
