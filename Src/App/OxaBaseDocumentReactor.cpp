@@ -17,6 +17,11 @@
 #include "ed/KoEdCommandStack.h"
 
 #include <vector>
+#include "OxaRxClassDecorator.h"
+
+OXACORE_RX_DEFINE(OxaBaseDocumentReactor, KoApDocManagerReactor, nullptr)
+OxaRxClassDecorator gOxaDecoratorOxaBaseDocumentReactor(L"OxaBaseDocumentReactor", L"KoApDocManagerReactor", &OxaBaseDocumentReactor::rxInit, &OxaBaseDocumentReactor::desc,
+                                       &_hdllInstance, -1, -1);
 
 namespace {
 
@@ -49,6 +54,22 @@ bool referenceEditing(KoApDocument* doc)
     return mgr && !mgr->currentLongTransactionFor(doc).isNull();
 }
 
+// Hands a document's parked progressive-update state to the base library to be dropped; the
+// state is freed here when the base library is gone already.
+void dropParked(OxaDocumentDataOxaCore& data, KoDbDatabase* db)
+{
+    auto* results = static_cast<OxaPuResultMgr*>(data.m_puBackup[1]);
+    auto* regens = static_cast<OxaPuRegeneratorMgr*>(data.m_puBackup[2]);
+    if (OxaBaseServices* base = OxaBaseServices::service()) {
+        base->destroyProgressiveUpdateData(db, results, regens);
+    } else {
+        delete results;
+        delete regens;
+    }
+    for (void*& p : data.m_puBackup)
+        p = nullptr;
+}
+
 // The user is told why, once; the caller then refuses the lock.
 void tellRefusal(unsigned number, const OxaRmCString& globalName)
 {
@@ -66,6 +87,14 @@ OxaBaseDocumentReactor::OxaBaseDocumentReactor()
 
 OxaBaseDocumentReactor::~OxaBaseDocumentReactor()
 {
+    // The documents' data outlives the reactor that parked their state.
+    if (OxaDocumentDataMgr* mgr = OxaDocumentDataMgrDictionary::getMgr(GetOxaCoreAppName())) {
+        std::vector<OxaDocumentData*> packets;
+        mgr->getAllDocumentData(packets);
+        for (OxaDocumentData* p : packets)
+            if (OxaDocumentDataOxaCore* data = OxaDocumentDataOxaCore::cast(p))
+                dropParked(*data, static_cast<KoDbDatabase*>(data->m_puBackup[0]));
+    }
     if (OxaCore::hostAlive())
         kodocManager()->removeReactor(this);
 }
@@ -86,12 +115,7 @@ void OxaBaseDocumentReactor::documentToBeDestroyed(KoApDocument* doc)
             data->hideInPlaceEditModelessDialog();
         if (editingInView(doc))
             data->hideEditInViewModelessDialog();
-        if (OxaBaseServices* base = OxaBaseServices::service())
-            base->destroyProgressiveUpdateData(doc->database(),
-                                               static_cast<OxaPuResultMgr*>(data->m_puBackup[1]),
-                                               static_cast<OxaPuRegeneratorMgr*>(data->m_puBackup[2]));
-        for (void*& p : data->m_puBackup)
-            p = nullptr;
+        dropParked(*data, doc->database());
     }
     std::vector<OxaDocumentDataMgr*> mgrs;
     OxaDocumentDataMgrDictionary::getMgrs(mgrs);

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
 #include "OxaRmCString.h"
 #include "ap/KoApDocManager.h"
 
 class OXACORE_EXPORT OxaBaseDocumentReactor : public KoApDocManagerReactor {
-public:
+    OXACORE_RX_DECLARE(OxaBaseDocumentReactor);
+
     OxaBaseDocumentReactor();
     ~OxaBaseDocumentReactor() override;
     OxaBaseDocumentReactor(const OxaBaseDocumentReactor&) = delete;

@@ -55,6 +55,11 @@
 #include <cwctype>
 #include <initializer_list>
 #include <string>
+#include "OxaRxClassDecorator.h"
+
+OXACORE_RX_DEFINE(OxaBaseEditorReactor, KoEditorReactor3, nullptr)
+OxaRxClassDecorator gOxaDecoratorOxaBaseEditorReactor(L"OxaBaseEditorReactor", L"KoEditorReactor3", &OxaBaseEditorReactor::rxInit, &OxaBaseEditorReactor::desc,
+                                       &_hdllInstance, -1, -1);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
 #include "OxaRmCStringArray.h"
 #include "db/KoDbRecover.h"
 #include "ed/KoEditor.h"
@@ -27,8 +28,9 @@ public:
     int callBack(KoDbDatabase* db) override;
 };
 
-class OXACORE_EXPORT OxaBaseEditorReactor : public KoEditorReactor {
-public:
+class OXACORE_EXPORT OxaBaseEditorReactor : public KoEditorReactor3 {
+    OXACORE_RX_DECLARE(OxaBaseEditorReactor);
+
     OxaBaseEditorReactor();
     ~OxaBaseEditorReactor() override;
     OxaBaseEditorReactor(const OxaBaseEditorReactor&) = delete;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
 #include "ap/KoApLongTransactionManager.h"
 
 class OXACORE_EXPORT OxaBaseLongTransactionReactor : public KoApLongTransactionReactor {
-public:
+    OXACORE_RX_DECLARE(OxaBaseLongTransactionReactor);
+
     OxaBaseLongTransactionReactor();
     ~OxaBaseLongTransactionReactor() override;
     OxaBaseLongTransactionReactor(const OxaBaseLongTransactionReactor&) = delete;

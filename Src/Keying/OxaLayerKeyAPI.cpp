@@ -4,6 +4,7 @@
 #include "App/OxaDocumentDataOxaCore.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbLayerKeyStyle.h"
+#include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "OxaRmCString.h"
@@ -43,34 +44,6 @@ Kova::ErrorStatus openStyle(KoDbDatabase* db, const wchar_t* name, KoDb::OpenMod
         return Kova::eNullObjectId;
     }
     return Kova::eOk;
-}
-
-// The drawing's style dictionary open for write, made when the drawing has none.
-Kova::ErrorStatus styleDictionaryForWrite(KoDbDatabase* db, KoDbDictionary*& dict)
-{
-    dict = nullptr;
-    KoDbDictionary* nod = nullptr;
-    if (Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite))
-        return es;
-    KoDbObject* obj = nullptr;
-    Kova::ErrorStatus es = nod->getAt(OxaDbLayerKeyStyle::dictionaryKey(), obj, KoDb::kForWrite);
-    if (es == Kova::eOk) {
-        dict = KoDbDictionary::cast(obj);
-        if (!dict) {
-            obj->close();
-            es = Kova::eInvalidInput;
-        }
-    } else {
-        dict = new KoDbDictionary();
-        KoDbObjectId id;
-        es = nod->setAt(OxaDbLayerKeyStyle::dictionaryKey(), dict, id);
-        if (es != Kova::eOk) {
-            delete dict;
-            dict = nullptr;
-        }
-    }
-    nod->close();
-    return es;
 }
 
 } // namespace
@@ -123,6 +96,9 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
     setup->close();
     if (name.empty() || name == L"<Default>")
         return Kova::eOk;
+    OxaDocLockWrite lock(m_db);
+    if (Kova::ErrorStatus es = lock.lock())
+        return es;
     OxaDbLayerKeyStyle* mine = nullptr;
     if (openStyle(m_db, name.c_str(), KoDb::kForWrite, mine) == Kova::eOk) {
         if (!refresh) {
@@ -141,16 +117,14 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
             mine->close();
         return es;
     }
-    OxaDocLockWrite lock(m_db);
-    lock.lock(false);
     if (!mine) {
-        KoDbDictionary* dict = nullptr;
-        es = styleDictionaryForWrite(m_db, dict);
+        KoDbObjectPointer<KoDbDictionary> dict(Oxa::namedDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey(), true),
+                                               KoDb::kForWrite);
+        es = dict.openStatus();
         if (es == Kova::eOk) {
             mine = new OxaDbLayerKeyStyle();
             KoDbObjectId id;
             es = dict->setAt(name.c_str(), mine, id);
-            dict->close();
             if (es != Kova::eOk) {
                 delete mine;
                 mine = nullptr;
@@ -213,9 +187,9 @@ Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleDefinition(const wchar_t* styleNa
         *style = nullptr;
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    // A drawing without a document has nobody to lock against; the lock then fails harmlessly.
+    // The lookup only reads, so a refused lock (or a drawing without a document) does not stop it.
     OxaDocLockWrite lock(m_db);
-    lock.lock(false);
+    lock.lock();
     OxaDbLayerKeyStyle* found = nullptr;
     if (Kova::ErrorStatus es = openStyle(m_db, styleName, KoDb::kForRead, found))
         return es;

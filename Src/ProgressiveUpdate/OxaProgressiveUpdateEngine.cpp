@@ -11,6 +11,12 @@
 #include "win/CWnd.h"
 
 #include <cwchar>
+#include "App/OxaCoreApp.h"
+#include "OxaRxClassDecorator.h"
+
+OXACORE_RX_DEFINE(OxaCommandStackReactorProgressiveUpdate, KoEdCommandStackReactor, nullptr)
+OxaRxClassDecorator gOxaDecoratorOxaCommandStackReactorProgressiveUpdate(L"OxaCommandStackReactorProgressiveUpdate", L"KoEdCommandStackReactor", &OxaCommandStackReactorProgressiveUpdate::rxInit, &OxaCommandStackReactorProgressiveUpdate::desc,
+                                       &_hdllInstance, -1, -1);
 
 std::uint64_t OxaProgressiveUpdateEngine::m_timerId = 0x2011;
 std::uint32_t OxaProgressiveUpdateEngine::m_sleepingTime = 10;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "App/OxaCoreRxClass.h"
 #include "ed/KoEdCommandStack.h"
 #include "win/KoWinTimer.h"
 
@@ -31,7 +32,8 @@ public:
 
 // Tells the base library when a drawing export that needs the complete display runs.
 class OXACORE_EXPORT OxaCommandStackReactorProgressiveUpdate : public KoEdCommandStackReactor {
-public:
+    OXACORE_RX_DECLARE(OxaCommandStackReactorProgressiveUpdate);
+
     void commandWillStart(KoEdCommand* cmd, KoEdCommandEventArgs* args) override;
     void commandEnded(KoEdCommand* cmd, KoEdCommandEventArgs* args) override;
 

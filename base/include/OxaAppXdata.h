@@ -21,6 +21,14 @@ public:
     OxaAppXdata(const OxaAppXdata&) = delete;
     OxaAppXdata& operator=(const OxaAppXdata&) = delete;
 
+    // The text item under the key in the application's data of an object: the object's open
+    // status, or 22 when it has none.
+    static Kova::ErrorStatus getStringOf(KoDbObjectId id, const wchar_t* appName, int key,
+                                         std::wstring& text);
+    // Sets the text item under the key (empty text removes it), registering the application.
+    static Kova::ErrorStatus setStringOf(KoDbObjectId id, const wchar_t* appName, int key,
+                                         const std::wstring& text);
+
     const std::wstring& appName() const { return m_app; }
     // Reads the object's data of the application (none: empty). The object must be open.
     Kova::ErrorStatus getXdata(const KoDbObject* obj);

@@ -28,6 +28,13 @@ class OXABASE_EXPORT OxaDbLayerKeyStyle : public KoDbObject {
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
 
 private:
+    template <class Io>
+    void fileFields(Io& io)
+    {
+        io(m_layerStandard);
+        io(m_overridesEnabled);
+    }
+
     std::wstring m_layerStandard;
     bool m_overridesEnabled = false;
 };

@@ -50,6 +50,12 @@ OXABASE_EXPORT KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const w
                                            const KoDbDatabase* db);
 OXABASE_EXPORT bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db);
 
+// The dictionary of that name in the drawing's named-object dictionary (an erased one counts
+// as none); with create one is made when missing, of the dictionary class given (a plain
+// dictionary for null). Null when there is none or it cannot be made.
+OXABASE_EXPORT KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,
+                                              const KoRxClass* dictionaryClass = nullptr);
+
 OXABASE_EXPORT OxaRmCString intToStr(int value);
 // Opens the object's extension dictionary for read (the caller closes it); status 2 when the
 // object has none.

@@ -43,6 +43,34 @@ OxaAppXdata::OxaAppXdata(const wchar_t* appName, KoDbDatabase* db, bool register
 
 OxaAppXdata::~OxaAppXdata() = default;
 
+Kova::ErrorStatus OxaAppXdata::getStringOf(KoDbObjectId id, const wchar_t* appName, int key,
+                                           std::wstring& text)
+{
+    text.clear();
+    KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+    if (Kova::ErrorStatus es = obj.openStatus())
+        return es;
+    OxaAppXdata xd(appName, obj->database(), false);
+    if (Kova::ErrorStatus es = xd.getXdata(obj.object()))
+        return es;
+    return xd.getString(key, text);
+}
+
+Kova::ErrorStatus OxaAppXdata::setStringOf(KoDbObjectId id, const wchar_t* appName, int key,
+                                           const std::wstring& text)
+{
+    KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
+    if (Kova::ErrorStatus es = obj.openStatus())
+        return es;
+    OxaAppXdata xd(appName, obj->database(), true);
+    xd.getXdata(obj.object());
+    if (text.empty())
+        xd.remove(key);
+    else
+        xd.setString(key, text.c_str());
+    return xd.setXdata(obj.object());
+}
+
 Kova::ErrorStatus OxaAppXdata::getXdata(const KoDbObject* obj)
 {
     m_items.clear();

@@ -1,6 +1,7 @@
 #include "OxaDbDispRepConfig.h"
 
 #include "OxaDbFiling.h"
+#include "OxaDbUtils.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
@@ -154,17 +155,12 @@ const StandardConfig kStandard[] = {
 
 Kova::ErrorStatus createDictionary(KoDbDatabase* db)
 {
-    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
-    if (Kova::ErrorStatus es = nod.openStatus())
-        return es;
-    if (nod->has(OxaDictDispRepConfig::dictionaryName()))
+    if (!Oxa::namedDictionaryId(db, OxaDictDispRepConfig::dictionaryName(), false).isNull())
         return Kova::eOk;
-    auto* dict = new KoDbDictionary();
-    KoDbObjectId dictId;
-    if (Kova::ErrorStatus es = nod->setAt(OxaDictDispRepConfig::dictionaryName(), dict, dictId)) {
-        delete dict;
+    KoDbObjectPointer<KoDbDictionary> dict(
+        Oxa::namedDictionaryId(db, OxaDictDispRepConfig::dictionaryName(), true), KoDb::kForWrite);
+    if (Kova::ErrorStatus es = dict.openStatus())
         return es;
-    }
     for (const StandardConfig& s : kStandard) {
         auto* c = new OxaDbDispRepConfig();
         for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k) {
@@ -182,7 +178,6 @@ Kova::ErrorStatus createDictionary(KoDbDatabase* db)
         }
         c->close();
     }
-    dict->close();
     return Kova::eOk;
 }
 
@@ -201,13 +196,7 @@ Kova::ErrorStatus OxaDictDispRepConfig::createStandardConfigs(KoDbDatabase* db)
 
 KoDbObjectId OxaDictDispRepConfig::dictionaryId() const
 {
-    if (!m_db)
-        return KoDbObjectId();
-    KoDbObjectPointer<KoDbDictionary> nod(m_db->namedObjectsDictionaryId(), KoDb::kForRead);
-    KoDbObjectId id;
-    if (nod.openStatus() != Kova::eOk || nod->getAt(dictionaryName(), id) != Kova::eOk || id.isErased())
-        return KoDbObjectId();
-    return id;
+    return Oxa::namedDictionaryId(m_db, dictionaryName(), false);
 }
 
 bool OxaDictDispRepConfig::kodbDictionaryExists() const

@@ -1,6 +1,6 @@
 #include "OxaDbLayerKeyStyle.h"
 
-#include "db/KoDbFiler.h"
+#include "OxaDbFiling.h"
 
 KORX_DEFINE_CREATABLE(OxaDbLayerKeyStyle, KoDbObject, L"OXA_LAYERKEY_STYLE", L"OxaBase70")
 
@@ -38,26 +38,4 @@ Kova::ErrorStatus OxaDbLayerKeyStyle::setOverridesEnabled(bool on)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaDbLayerKeyStyle::dwgOutFields(KoDbDwgFiler* f) const
-{
-    if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
-        return es;
-    f->writeInt16(kFilingVersion);
-    f->writeString(m_layerStandard);
-    f->writeBool(m_overridesEnabled);
-    return f->filerStatus();
-}
-
-Kova::ErrorStatus OxaDbLayerKeyStyle::dwgInFields(KoDbDwgFiler* f)
-{
-    if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
-        return es;
-    std::int16_t version = 0;
-    if (Kova::ErrorStatus es = f->readInt16(&version))
-        return es;
-    if (version != kFilingVersion)
-        return Kova::eDwgObjectImproperlyRead;
-    f->readString(m_layerStandard);
-    f->readBool(&m_overridesEnabled);
-    return f->filerStatus();
-}
+OXADB_FILING(OxaDbLayerKeyStyle, KoDbObject, kFilingVersion)

@@ -1,6 +1,7 @@
 #include "OxaDbMvBlock.h"
 
 #include "OxaDbFiling.h"
+#include "OxaDbUtils.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -201,21 +202,5 @@ OxaDictMvBlockDef::~OxaDictMvBlockDef() = default;
 
 KoDbObjectId OxaDictMvBlockDef::dictionaryId(KoDbDatabase* db, bool create)
 {
-    if (!db)
-        return KoDbObjectId();
-    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
-    if (nod.openStatus() != Kova::eOk)
-        return KoDbObjectId();
-    KoDbObjectId id;
-    if (nod->getAt(dictionaryName(), id) == Kova::eOk && !id.isErased())
-        return id;
-    if (!create || nod->upgradeOpen() != Kova::eOk)
-        return KoDbObjectId();
-    auto* dict = new OxaDictMvBlockDef();
-    if (nod->setAt(dictionaryName(), dict, id) != Kova::eOk) {
-        delete dict;
-        return KoDbObjectId();
-    }
-    dict->close();
-    return id;
+    return Oxa::namedDictionaryId(db, dictionaryName(), create, OxaDictMvBlockDef::desc());
 }

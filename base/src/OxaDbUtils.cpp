@@ -1,5 +1,6 @@
 #include "OxaDbUtils.h"
 
+#include "OxaBaseUtils.h"
 #include "OxaStrObjIdList.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -189,6 +190,29 @@ KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const wchar_t* name, c
 bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db)
 {
     return !nameToSymbolId(recordClass, name, db).isNull();
+}
+
+KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,
+                               const KoRxClass* dictionaryClass)
+{
+    KoDbObjectId id = getRegularDictionaryId(db, name);
+    if (!id.isNull() && !id.isErased())
+        return id;
+    if (!create || !db)
+        return KoDbObjectId();
+    KoRxObject* made = dictionaryClass ? dictionaryClass->create() : new KoDbDictionary();
+    auto* dict = KoDbDictionary::cast(made);
+    if (!dict) {
+        delete made;
+        return KoDbObjectId();
+    }
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    if (nod.openStatus() != Kova::eOk || nod->setAt(name, dict, id) != Kova::eOk) {
+        delete dict;
+        return KoDbObjectId();
+    }
+    dict->close();
+    return id;
 }
 
 OxaRmCString intToStr(int value)

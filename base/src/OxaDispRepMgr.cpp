@@ -46,16 +46,13 @@ Kova::ErrorStatus OxaDispRepMgr::getViewConfigId(KoDbObjectId viewport, KoDbObje
     configId = KoDbObjectId();
     if (viewport.isNull())
         return Kova::eNotApplicable;
-    KoDbObjectPointer<KoDbObject> vp(viewport, KoDb::kForRead);
-    if (Kova::ErrorStatus es = vp.openStatus())
-        return es;
-    OxaAppXdata xd(kXdataApp, vp->database(), false);
     std::wstring name;
-    if (xd.getXdata(vp.object()) != Kova::eOk || xd.getString(kConfigNameKey, name) != Kova::eOk ||
-        name.empty())
+    if (Kova::ErrorStatus es = OxaAppXdata::getStringOf(viewport, kXdataApp, kConfigNameKey, name))
+        return es == Kova::eKeyNotFound ? Kova::eNotApplicable : es;
+    if (name.empty())
         return Kova::eNotApplicable;
     KoDbObjectId found;
-    if (OxaDictDispRepConfig(vp->database(), false).getAt(name.c_str(), found) != Kova::eOk)
+    if (OxaDictDispRepConfig(viewport.database(), true).getAt(name.c_str(), found) != Kova::eOk)
         return Kova::eNotApplicable;
     configId = found;
     return Kova::eOk;
@@ -71,16 +68,7 @@ Kova::ErrorStatus OxaDispRepMgr::setViewConfigId(KoDbObjectId viewport, KoDbObje
         if (name.empty())
             return Kova::eInvalidInput;
     }
-    KoDbObjectPointer<KoDbObject> vp(viewport, KoDb::kForWrite);
-    if (Kova::ErrorStatus es = vp.openStatus())
-        return es;
-    OxaAppXdata xd(kXdataApp, vp->database(), true);
-    xd.getXdata(vp.object());
-    if (name.empty())
-        xd.remove(kConfigNameKey);
-    else
-        xd.setString(kConfigNameKey, name.c_str());
-    return xd.setXdata(vp.object());
+    return OxaAppXdata::setStringOf(viewport, kXdataApp, kConfigNameKey, name);
 }
 
 KoDbObjectId OxaDispRepMgr::defaultViewConfigId() const

@@ -3,6 +3,7 @@
 #include "OxaAppXdata.h"
 #include "OxaDbEntity.h"
 #include "OxaDbFiling.h"
+#include "OxaDbUtils.h"
 #include "OxaDispRepMgr.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbDatabase.h"
@@ -21,14 +22,7 @@ constexpr int kThemeNameKey = 101;
 
 KoDbObjectId themeDictionary(const KoDbDatabase* db)
 {
-    if (!db)
-        return KoDbObjectId();
-    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
-    KoDbObjectId id;
-    if (nod.openStatus() != Kova::eOk || nod->getAt(OxaDbDisplayTheme::dictionaryName(), id) != Kova::eOk ||
-        id.isErased())
-        return KoDbObjectId();
-    return id;
+    return Oxa::namedDictionaryId(const_cast<KoDbDatabase*>(db), OxaDbDisplayTheme::dictionaryName(), false);
 }
 
 KoDbObjectId themeNamed(const KoDbDatabase* db, const std::wstring& name)
@@ -115,19 +109,8 @@ Kova::ErrorStatus OxaDisplayThemeUtils::addTheme(KoDbDatabase* db, const wchar_t
 {
     if (!db || !name || !*name || !theme)
         return Kova::eInvalidInput;
-    if (themeDictionary(db).isNull()) {
-        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
-        if (Kova::ErrorStatus es = nod.openStatus())
-            return es;
-        auto* dict = new KoDbDictionary();
-        KoDbObjectId dictId;
-        if (Kova::ErrorStatus es = nod->setAt(OxaDbDisplayTheme::dictionaryName(), dict, dictId)) {
-            delete dict;
-            return es;
-        }
-        dict->close();
-    }
-    KoDbObjectPointer<KoDbDictionary> dict(themeDictionary(db), KoDb::kForWrite);
+    KoDbObjectPointer<KoDbDictionary> dict(
+        Oxa::namedDictionaryId(db, OxaDbDisplayTheme::dictionaryName(), true), KoDb::kForWrite);
     if (Kova::ErrorStatus es = dict.openStatus())
         return es;
     KoDbObjectId taken;
@@ -144,28 +127,15 @@ Kova::ErrorStatus OxaDisplayThemeUtils::setThemeOf(KoDbObjectId refOrViewport, K
         if (dict.openStatus() != Kova::eOk || dict->nameAt(themeId, name) != Kova::eOk)
             return Kova::eInvalidInput;
     }
-    KoDbObjectPointer<KoDbObject> obj(refOrViewport, KoDb::kForWrite);
-    if (Kova::ErrorStatus es = obj.openStatus())
-        return es;
-    OxaAppXdata xd(kXdataApp, obj->database(), true);
-    xd.getXdata(obj.object());
-    if (name.empty())
-        xd.remove(kThemeNameKey);
-    else
-        xd.setString(kThemeNameKey, name.c_str());
-    return xd.setXdata(obj.object());
+    return OxaAppXdata::setStringOf(refOrViewport, kXdataApp, kThemeNameKey, name);
 }
 
 KoDbObjectId OxaDisplayThemeUtils::themeOf(KoDbObjectId refOrViewport)
 {
-    KoDbObjectPointer<KoDbObject> obj(refOrViewport, KoDb::kForRead);
-    if (obj.openStatus() != Kova::eOk)
-        return KoDbObjectId();
-    OxaAppXdata xd(kXdataApp, obj->database(), false);
     std::wstring name;
-    if (xd.getXdata(obj.object()) != Kova::eOk || xd.getString(kThemeNameKey, name) != Kova::eOk)
+    if (OxaAppXdata::getStringOf(refOrViewport, kXdataApp, kThemeNameKey, name) != Kova::eOk)
         return KoDbObjectId();
-    return themeNamed(obj->database(), name);
+    return themeNamed(refOrViewport.database(), name);
 }
 
 Kova::ErrorStatus OxaDisplayThemeUtils::collectDisplayThemesFromBlockRefPath(const KoDbObjectIdArray& refPath,

@@ -11,8 +11,12 @@
 #include "KoApDrawing.h"
 #include "rx/KoRxDynamicLinker.h"
 
+#include "rx/KoRxClass.h"
+
 #include <algorithm>
 #include <filesystem>
+
+KORX_DEFINE(KoApDocManagerReactor, KoRxObject)
 
 namespace {
 

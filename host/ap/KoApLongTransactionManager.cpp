@@ -6,7 +6,11 @@
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
 
+#include "rx/KoRxClass.h"
+
 #include <algorithm>
+
+KORX_DEFINE(KoApLongTransactionReactor, KoRxObject)
 
 namespace {
 

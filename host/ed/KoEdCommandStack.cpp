@@ -7,6 +7,7 @@
 #include <algorithm>
 
 KORX_DEFINE(KoEdCommand, KoRxObject)
+KORX_DEFINE(KoEdCommandStackReactor, KoRxObject)
 KORX_DEFINE(KoEdCommandStack, KoRxObject)
 
 namespace {

@@ -6,6 +6,20 @@
 #include <algorithm>
 
 KORX_DEFINE(KoEditor, KoRxObject)
+KORX_DEFINE(KoEditorReactor, KoRxObject)
+
+// The later editions of the reactor interface are the same class here; they are still classes
+// of their own by name, so a reactor can name the edition it derives from.
+namespace {
+kohost::KoRxClassSpec korxSpec_KoEditorReactor2(L"KoEditorReactor2", &KoEditorReactor::desc, nullptr, nullptr,
+                                                nullptr, 0);
+KoRxClass* editorReactor2Desc()
+{
+    return korxSpec_KoEditorReactor2.desc();
+}
+kohost::KoRxClassSpec korxSpec_KoEditorReactor3(L"KoEditorReactor3", &editorReactor2Desc, nullptr, nullptr,
+                                                nullptr, 0);
+} // namespace
 
 namespace {
 

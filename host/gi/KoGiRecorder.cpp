@@ -186,6 +186,7 @@ struct KoGiRecorder::Impl {
     public:
         explicit Context(Impl& impl) : m(impl) {}
         KoDbDatabase* database() const override { return m.db; }
+        bool isPlotGeneration() const override { return m.plotGeneration; }
 
     private:
         Impl& m;
@@ -457,6 +458,7 @@ struct KoGiRecorder::Impl {
     KoGiRegenType regenType;
     bool dragging = false;
     bool abort = false;
+    bool plotGeneration = false;
     double deviation = 0.0;
     std::uint32_t sequence = 0;
     KoGsView* gsView = nullptr;
@@ -608,6 +610,11 @@ void KoGiRecorder::setDragging(bool dragging)
 void KoGiRecorder::setRegenAbort(bool abort)
 {
     m_impl->abort = abort;
+}
+
+void KoGiRecorder::setPlotGeneration(bool plot)
+{
+    m_impl->plotGeneration = plot;
 }
 
 void KoGiRecorder::setDeviation(double deviation)

@@ -60,6 +60,8 @@ KoGiRecording recordView(KoDbDatabase* db, const KoGiViewFrame& view, int number
                          KoDbObjectId spaceId, KoDbObjectId skip)
 {
     KoGiRecorder recorder(kKoGiStandardDisplay, db);
+    // Drawables leave out what is meant for the screen only.
+    recorder.setPlotGeneration(true);
     recorder.setView(view, static_cast<std::uint16_t>(number));
     recorder.setViewportObjectId(viewportObject);
     KoDbObjectPointer<KoDbBlockTableRecord> space(spaceId, KoDb::kForRead);

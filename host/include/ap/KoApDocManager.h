@@ -12,9 +12,10 @@
 
 class KoApDocManager;
 
-class KoApDocManagerReactor {
-public:
-    virtual ~KoApDocManagerReactor() = default;
+class KoApDocManagerReactor : public KoRxObject {
+    KORX_DECLARE(KoApDocManagerReactor);
+
+    ~KoApDocManagerReactor() override = default;
     virtual void documentCreateStarted(KoApDocument*) {}
     virtual void documentCreated(KoApDocument*) {}
     virtual void documentCreateCanceled(KoApDocument*) {}

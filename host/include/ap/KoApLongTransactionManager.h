@@ -7,15 +7,18 @@
 
 class KoDbIdMapping;
 
+#include "rx/KoRxObject.h"
+
 #include <map>
 #include <vector>
 
 class KoApDocument;
 class KoDbLongTransaction;
 
-class KoApLongTransactionReactor {
-public:
-    virtual ~KoApLongTransactionReactor() = default;
+class KoApLongTransactionReactor : public KoRxObject {
+    KORX_DECLARE(KoApLongTransactionReactor);
+
+    ~KoApLongTransactionReactor() override = default;
     virtual void beginCheckOut(KoDbLongTransaction&, KoDbObjectIdArray& /*originList*/) {}
     virtual void endCheckOut(KoDbLongTransaction&) {}
     virtual void beginCheckIn(KoDbLongTransaction&) {}

@@ -67,7 +67,8 @@ public:
 
 // Watches every command of the stack.
 class KoEdCommandStackReactor : public KoRxObject {
-public:
+    KORX_DECLARE(KoEdCommandStackReactor);
+
     virtual void commandAdded(KoEdCommand*, KoEdCommandEventArgs*) {}
     virtual void commandRemoved(KoEdCommand*, KoEdCommandEventArgs*) {}
     virtual void commandWillStart(KoEdCommand*, KoEdCommandEventArgs*) {}

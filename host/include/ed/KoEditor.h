@@ -13,7 +13,8 @@ class KoDbIdMapping;
 class KoApDocument;
 
 class KoEditorReactor : public KoRxObject {
-public:
+    KORX_DECLARE(KoEditorReactor);
+
     ~KoEditorReactor() override;
 
     // Commands (global names) and script expressions.

@@ -100,6 +100,8 @@ public:
     void setRegenType(KoGiRegenType type);
     void setDragging(bool dragging);
     void setRegenAbort(bool abort);
+    // The draws' context says they are for a plot, not the screen.
+    void setPlotGeneration(bool plot);
     // Chord deviation for curves handed back by deviation(); 0 lets the
     // recorder choose one from the view.
     void setDeviation(double deviation);

@@ -102,6 +102,16 @@ TEST_F(AppHelpTest, TopicsNameTheCommandAndTheFileOnlyWhenItIsAFoundChm)
     }
 }
 
+TEST_F(AppHelpTest, OnceEveryApplicationHasStartedItsCommandsGetTheirTopics)
+{
+    std::wstring file, topic;
+    EXPECT_FALSE(helpOf(L"-OxaExportToMorvik", file, topic));
+    postStart();
+    ASSERT_TRUE(helpOf(L"-OxaExportToMorvik", file, topic));
+    EXPECT_EQ(topic, L"OXAID_-OxaExportToMorvik");
+    EXPECT_TRUE(file.empty()) << "no help file was named";
+}
+
 TEST_F(AppHelpTest, OnlyTheApplicationsGroupGetsTopics)
 {
     addGroupCommand(L"OxaProbe");

@@ -5,6 +5,7 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "KoText.h"
 #include "OxaAppEditorServices.h"
+#include "OxaAppNol.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
@@ -299,6 +300,37 @@ TEST_F(ReactCommandsTest, TheDrawingsUnitsComeFromItsSetupObject)
     setup->close();
     ASSERT_EQ(OxaBaseEditorReactor::getDatabaseUnits(db(), unit), Kova::eOk);
     EXPECT_EQ(unit, 3);
+}
+
+// Hears the reference events that command ends broadcast to the product applications.
+class XrefEventProbe : public OxaAppNol {
+public:
+    XrefEventProbe() : OxaAppNol(L"OxaXrefEventProbe", nullptr, m_extension, L"OxaXrefEventProbe") {}
+    void updateOnXrefEvents(KoDbDatabase* db, int event) override { heard.emplace_back(db, event); }
+    std::vector<std::pair<KoDbDatabase*, int>> heard;
+
+private:
+    AFX_EXTENSION_MODULE m_extension;
+};
+
+TEST_F(ReactCommandsTest, UndoingAndClosingAReferenceEditAreBroadcast)
+{
+    XrefEventProbe app;
+    struct Case {
+        const wchar_t* name;
+        int event; // 0: nothing heard
+    };
+    for (const Case& c : {Case{L"MREDO", 1}, Case{L"REFCLOSE", 2}, Case{L"OXAPROBE", 0}, Case{L"mredo", 0}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        app.heard.clear();
+        defineCommand(c.name);
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk);
+        if (c.event)
+            EXPECT_EQ(app.heard, (std::vector<std::pair<KoDbDatabase*, int>>{{db(), c.event}}));
+        else
+            EXPECT_TRUE(app.heard.empty());
+        koedCommandStack()->removeCmd(L"REACTPROBES", c.name);
+    }
 }
 
 } // namespace

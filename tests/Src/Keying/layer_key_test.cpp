@@ -5,6 +5,7 @@
 #include "App/OxaDocumentDataOxaCore.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "OxaDbLayerKeyStyle.h"
+#include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaRmCString.h"
 #include "ap/KoApDocManager.h"
@@ -23,18 +24,10 @@ namespace {
 // The style dictionary of the drawing, made when missing; the caller closes it.
 KoDbDictionary* styleDictionary(KoDbDatabase* db)
 {
-    KoDbDictionary* nod = nullptr;
-    EXPECT_EQ(db->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
-    KoDbObject* obj = nullptr;
     KoDbDictionary* dict = nullptr;
-    if (nod->getAt(OxaDbLayerKeyStyle::dictionaryKey(), obj, KoDb::kForWrite) == Kova::eOk) {
-        dict = KoDbDictionary::cast(obj);
-    } else {
-        dict = new KoDbDictionary();
-        KoDbObjectId id;
-        EXPECT_EQ(nod->setAt(OxaDbLayerKeyStyle::dictionaryKey(), dict, id), Kova::eOk);
-    }
-    nod->close();
+    EXPECT_EQ(kodbOpenObject(dict, Oxa::namedDictionaryId(db, OxaDbLayerKeyStyle::dictionaryKey(), true),
+                             KoDb::kForWrite),
+              Kova::eOk);
     return dict;
 }
 

@@ -2,6 +2,7 @@
 #include "om_fixture.h"
 
 #include "OxaAppNol.h"
+#include "OxaBasePreferences.h"
 #include "OxaBaseServices.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
@@ -114,6 +115,41 @@ TEST_F(BaseCommands, TheCommandsGoWithTheServices)
     OxaBaseServices::unRegisterService(&app);
     EXPECT_EQ(koedCommandStack()->lookupGlobalCmd(L"OXAWALL"), nullptr);
     ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+}
+
+} // namespace
+
+namespace {
+
+using namespace omtest;
+
+class ExportPreferences : public BaseCommands {};
+
+TEST_F(ExportPreferences, StoredValuesComeBackFromTheRegistryAndCachedOnesDoNot)
+{
+    using P = OxaBasePreferences;
+    P::setExportExplodedToKovaExportFormat(27, true);
+    P::setExportExplodedToKovaBindXrefs(false, true);
+    P::setExportExplodedToKovaInsertWhenBinding(true, true);
+    P::setExportExplodedToKovaFilePrefix(L"pre-", true);
+    P::setExportExplodedToKovaFileSuffix(L"-s\u00fcf", true);
+    P::setMaintainExplodedObjectBlockProps(true, true);
+    // Changed only in the cache: what the next read of the registry replaces.
+    P::setExportExplodedToKovaExportFormat(12, false);
+    P::setExportExplodedToKovaFileSuffix(L"other", false);
+    EXPECT_EQ(P::exportExplodedToKovaExportFormat(false), 12);
+    EXPECT_EQ(P::exportExplodedToKovaFileSuffix(false).str(), L"other");
+
+    EXPECT_EQ(P::exportExplodedToKovaExportFormat(true), 27);
+    EXPECT_FALSE(P::exportExplodedToKovaBindXrefs(true));
+    EXPECT_TRUE(P::exportExplodedToKovaInsertWhenBinding(true));
+    EXPECT_EQ(P::exportExplodedToKovaFilePrefix(true).str(), L"pre-");
+    EXPECT_EQ(P::exportExplodedToKovaFileSuffix(true).str(), L"-s\u00fcf");
+    EXPECT_TRUE(P::maintainExplodedObjectBlockProps(true));
+
+    // The user's value stands over the machine's.
+    P::setExportExplodedToKovaFilePrefix(L"machine-", true, true);
+    EXPECT_EQ(P::exportExplodedToKovaFilePrefix(true).str(), L"pre-");
 }
 
 } // namespace

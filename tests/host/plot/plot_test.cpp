@@ -114,6 +114,19 @@ public:
     }
 };
 
+// Draws a line on paper, and a second line on the screen only.
+class ScreenMarker : public KoDbEntity {
+public:
+    bool worldDraw(KoGiWorldDraw* wd) override
+    {
+        const KoGePoint3d paper[2] = {{0, 20, 0}, {100, 20, 0}}, screen[2] = {{0, 80, 0}, {100, 80, 0}};
+        wd->geometry().polyline(2, paper);
+        if (!wd->context()->isPlotGeneration())
+            wd->geometry().polyline(2, screen);
+        return true;
+    }
+};
+
 class PlotTest : public CommandSession {
 protected:
     void SetUp() override
@@ -271,6 +284,16 @@ TEST_F(PlotTest, ExtentsFrameWhatShows)
     EXPECT_NEAR(box[1], 10, 0.5);
     EXPECT_NEAR(box[2], 210, 0.5);
     EXPECT_NEAR(box[3], 110, 0.5);
+}
+
+// A plot tells what draws that it is a plot: graphics for the screen only stay off the paper.
+TEST_F(PlotTest, ScreenOnlyGraphicsDoNotPrint)
+{
+    append(db()->modelSpaceId(), new ScreenMarker);
+    const Page page = plotWindow(L"Model", 0, 0, 100, 100);
+    ASSERT_TRUE(page.ok()) << log();
+    EXPECT_GT(page.inked(0, 19, 100, 21), 0);
+    EXPECT_EQ(page.inked(0, 70, 100, 90), 0);
 }
 
 // Model space plots in the view it is seen in: turned a quarter, a wide drawing prints tall.
