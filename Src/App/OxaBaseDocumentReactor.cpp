@@ -12,6 +12,7 @@
 #include "OxaBaseUtils.h"
 #include "OxaDispRepMgr.h"
 #include "OxaInplaceEditorUtils.h"
+#include "OxaTol.h"
 #include "ap/KoApDocument.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "ed/KoEdCommandStack.h"
@@ -159,6 +160,7 @@ void OxaBaseDocumentReactor::documentActivated(KoApDocument* doc)
     if (!data)
         return;
     data->updateKovaMenu();
+    Oxa::setGlobalTolerancesBasedOnDatabaseUnits(doc->database());
     if (OxaBaseServices* base = OxaBaseServices::service())
         base->restoreProgressiveUpdateData(static_cast<KoDbDatabase*>(data->m_puBackup[0]), doc->database(),
                                            static_cast<OxaPuResultMgr*>(data->m_puBackup[1]),
@@ -179,7 +181,10 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
                                                      KoAp::DocLockMode myCurrentMode, KoAp::DocLockMode,
                                                      const wchar_t* globalCmdName)
 {
-    if (!doc || !globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
+    if (!doc)
+        return;
+    Oxa::setGlobalTolerancesBasedOnDatabaseUnits(doc->database());
+    if (!globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
         return;
     const bool inplace = inplaceEditing(doc);
     const bool refEdit = referenceEditing(doc);

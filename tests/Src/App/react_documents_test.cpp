@@ -6,6 +6,7 @@
 #include "KoText.h"
 #include "OxaAppNol.h"
 #include "OxaInplaceEditorUtils.h"
+#include "OxaTol.h"
 #include "db/KoDbDatabase.h"
 #include "ed/KoEditor.h"
 
@@ -107,6 +108,36 @@ TEST_F(ReactDocumentsTest, ClosingAParkedDocumentDropsItsState)
     // The sanitizer build finds parked state that the close does not free.
     ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
     EXPECT_EQ(hub->getDocumentData(second), nullptr);
+}
+
+TEST_F(ReactDocumentsTest, TheTolerancesFollowTheUnitsOfTheDrawingWorkedOn)
+{
+    auto expectLengthsScaledBy = [](double factor) {
+        EXPECT_NEAR(OxaTol::sLoose, OxaTol::kLooseInches * factor, 1e-12 * factor);
+        EXPECT_NEAR(OxaTol::sTight, OxaTol::kTightInches * factor, 1e-16 * factor);
+    };
+    KoApDocument* first = curDoc();
+    ASSERT_EQ(db()->setInsunits(4), Kova::eOk); // millimetres
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    ASSERT_EQ(second->database()->setInsunits(6), Kova::eOk); // metres
+
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    expectLengthsScaledBy(25.4);
+    ASSERT_EQ(kodocManager()->activateDocument(second), Kova::eOk);
+    expectLengthsScaledBy(0.0254);
+
+    // A command taking the drawing picks up units changed meanwhile.
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    ASSERT_EQ(db()->setInsunits(2), Kova::eOk); // feet
+    bool ran = false;
+    defineCommand(L"PROBELINE", [&] { ran = true; });
+    ASSERT_EQ(kohost::runCommandLine(L"PROBELINE"), Kova::eOk);
+    ASSERT_TRUE(ran);
+    expectLengthsScaledBy(1.0 / 12.0);
+    ASSERT_EQ(db()->setInsunits(0), Kova::eOk); // unitless counts as inches
+    ASSERT_EQ(kohost::runCommandLine(L"PROBELINE"), Kova::eOk);
+    expectLengthsScaledBy(1.0);
 }
 
 TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
