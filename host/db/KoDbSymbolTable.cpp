@@ -106,10 +106,20 @@ KoRxClass* KoDbSymbolTable::recordClass() const { return KoDbSymbolTableRecord::
 void KoDbSymbolTable::buildIndex() const
 {
     m_index.clear();
+    m_anonymousHigh.clear();
     m_index.reserve(m_records.length());
     for (const KoDbObjectId& id : m_records)
-        if (const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id))
-            m_index.emplace(kohost::toUpper(rec->name()), id);
+        if (const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id)) {
+            const std::wstring key = kohost::toUpper(rec->name());
+            if (key.size() > 2 && key[0] == L'*') {
+                wchar_t* end = nullptr;
+                const long v = std::wcstol(key.c_str() + 2, &end, 10);
+                long& high = m_anonymousHigh[key.substr(0, 2)];
+                if (end && !*end && v > high)
+                    high = v;
+            }
+            m_index.emplace(key, id);
+        }
     m_indexValid = true;
 }
 
@@ -182,15 +192,10 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     if (upper == L"*U" || upper == L"*D" || upper == L"*X" || upper == L"*T" || upper == L"*E") {
         if (!m_indexValid)
             buildIndex();
-        long n = 0;
-        for (const auto& [key, rid] : m_index)
-            if (key.size() > 2 && key.compare(0, 2, upper) == 0) {
-                wchar_t* end = nullptr;
-                long v = std::wcstol(key.c_str() + 2, &end, 10);
-                if (end && !*end && v > n)
-                    n = v;
-            }
-        name = upper.substr(0, 2) + std::to_wstring(n + 1);
+        long& high = m_anonymousHigh[upper];
+        do
+            name = upper + std::to_wstring(++high);
+        while (has(name.c_str()));
     }
     if (!kohost::validSymbolName(name.c_str()))
         return Kova::eInvalidSymbolTableName;

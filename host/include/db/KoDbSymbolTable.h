@@ -80,6 +80,9 @@ private:
     KoDbObjectIdArray m_records;
     mutable std::unordered_multimap<std::wstring, KoDbObjectId> m_index; // upper-case name -> record
     mutable bool m_indexValid = false;
+    // The highest number in use after each anonymous prefix ("*U" ...), kept with the index so
+    // that a new anonymous record does not scan every name.
+    mutable std::unordered_map<std::wstring, long> m_anonymousHigh;
     void buildIndex() const;
 };
 

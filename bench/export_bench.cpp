@@ -1,0 +1,112 @@
+// The export of drawings with 1k, 10k and 100k add-on objects: time per object, and the export's
+// time against a plain save and reload of the same drawing (aim: linear growth, within 5 times).
+#include "App/OxaCoreApp.h"
+#include "App/OxaCoreDll.h"
+#include "KoHost.h"
+#include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "OxaDbWall.h"
+#include "ap/KoApDocManager.h"
+#include "commands/KoHostCommands.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/KoEdIo.h"
+#include "kodb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The host with the module started, once: a module does not load twice in one process.
+class ExportHost {
+public:
+    ExportHost()
+    {
+        m_dir = fs::temp_directory_path() / ("oxa-export-bench-" + std::to_string(getpid()));
+        fs::create_directories(m_dir / "home");
+        setenv("MORVIK_HOME", (m_dir / "home").c_str(), 1);
+        kohost::KoHost::reset();
+        kohost::setDefaultInput(std::make_unique<kohost::KoEdQueueInput>());
+        kohost::startSession(true);
+        kohost::registerHostCommands();
+        DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr);
+        korxEntryPoint(KoRx::kInitAppMsg, &m_appId);
+    }
+    ~ExportHost()
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    // A new document whose drawing holds n walls, saved in the scratch folder.
+    void newDrawing(int n)
+    {
+        kodocManager()->appContextNewDocument(L"");
+        KoDbDatabase* d = db();
+        KoDbObjectPointer<KoDbBlockTableRecord> space(d->modelSpaceId(), KoDb::kForWrite);
+        for (int i = 0; i < n; ++i) {
+            const double x = (i % 100) * 3.0, y = (i / 100) * 3.0;
+            auto* wall = new OxaDbWall(KoGePoint3d(x, y, 0), KoGePoint3d(x + 2, y, 0), 0.2, 3);
+            wall->setDatabaseDefaults(d);
+            space->appendKoDbEntity(wall);
+            wall->close();
+        }
+        space.close();
+        const fs::path file = m_dir / ("plan" + std::to_string(n) + ".dwg");
+        kodocManager()->saveDocument(kodocManager()->curDocument(), file.wstring().c_str());
+    }
+    KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
+    fs::path out(const char* name) const { return m_dir / name; }
+
+private:
+    fs::path m_dir;
+    int m_anchor = 0;
+    int m_appId = 0;
+};
+
+ExportHost& host()
+{
+    static ExportHost h;
+    return h;
+}
+
+double seconds(const std::chrono::steady_clock::time_point& since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_Export(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ExportHost& host = ::host();
+    host.newDrawing(n);
+    double exportTime = 0, roundTrip = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            OxaObjectExploderImp exporter;
+            if (exporter.exportToMorvik_Guts(host.out("plain.dwg").wstring(), KoDb::kDwgVersion31, true) != Kova::eOk)
+                state.SkipWithError("the export failed");
+        }
+        exportTime += seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
+        KoDbDatabase back(false, true);
+        back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+        roundTrip += seconds(start);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["us_per_object"] = exportTime / runs / n * 1e6;
+    state.counters["ratio_to_round_trip"] = roundTrip > 0 ? exportTime / roundTrip : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Export)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
