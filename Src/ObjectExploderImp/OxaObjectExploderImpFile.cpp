@@ -114,7 +114,13 @@ void OxaObjectExploderImp::proposedFileName(OxaRmCString& path, bool dwg)
 {
     KoApDocManager* docs = kodocManager();
     KoApDocument* doc = docs ? docs->curDocument() : nullptr;
-    const std::wstring fileName = doc && doc->fileName() ? doc->fileName() : L"";
+    std::wstring fileName = doc && doc->fileName() ? doc->fileName() : L"";
+    // A drawing opened by a relative name lies in the working folder, not in the user's folder.
+    if (!fileName.empty()) {
+        CVuUiPathname full;
+        if (full.Parse(fileName.c_str()) == CVuUiPathname::kFilePath)
+            fileName = full.fullPath();
+    }
     OxaRmCString drive, dir, name;
     if (!fileName.empty()) {
         SplitPath parts(fileName.c_str());
