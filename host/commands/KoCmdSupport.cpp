@@ -4,11 +4,13 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEdUnits.h"
 #include "ed/jig/KoEdView.h"
+#include "gi/KoGiRecorder.h"
 
 #include <vector>
 
@@ -115,6 +117,27 @@ KoDbObjectId appendToCurrentSpace(KoDbEntity* ent)
     }
     ent->close();
     return id;
+}
+
+KoGeExtents3d shownExtents(KoDbDatabase* db, KoDbObjectId space, const KoGiViewFrame& view, int vpNumber)
+{
+    KoGiRecorder recorder(kKoGiStandardDisplay, db);
+    recorder.setView(view, static_cast<std::uint16_t>(vpNumber));
+    KoDbObjectPointer<KoDbBlockTableRecord> block(space, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return KoGeExtents3d();
+    for (KoDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk || !ent->isVisible())
+            continue;
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(ent->layerId(), KoDb::kForRead);
+        if (layer.openStatus() == Kova::eOk && (layer->isOff() || layer->isFrozen()))
+            continue;
+        recorder.draw(ent.object());
+    }
+    return extentsOf(recorder.recording());
 }
 
 Kova::ErrorStatus eraseObject(KoDbObjectId id)

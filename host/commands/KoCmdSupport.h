@@ -4,6 +4,7 @@
 #include "KoResbuf.h"
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoGeExtents3d.h"
 #include "ge/KoGePoint3d.h"
 
 #include <string>
@@ -12,6 +13,8 @@ class KoDbDatabase;
 class KoDbEntity;
 
 namespace kohost {
+
+class KoGiViewFrame;
 
 // The status of a request: go on, the user gave nothing (Enter), or stop the command.
 enum class KoAsk { kValue, kNone, kStop };
@@ -40,6 +43,10 @@ KoDbObjectId drawingSpaceId(KoDbDatabase* db);
 // linetype. The entity is the drawing's then; on failure it is deleted. Null on failure.
 KoDbObjectId appendToCurrentSpace(KoDbEntity* ent);
 Kova::ErrorStatus eraseObject(KoDbObjectId id);
+
+// What `space` shows in `view` (viewport `vpNumber`): visible objects on layers that are on and
+// thawed, measured as drawn; invalid extents when nothing shows.
+KoGeExtents3d shownExtents(KoDbDatabase* db, KoDbObjectId space, const KoGiViewFrame& view, int vpNumber);
 
 // Prints "<what>: <reason>" for a failed status.
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es);

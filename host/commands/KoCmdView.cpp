@@ -81,27 +81,9 @@ void cmdPspace()
 
 namespace {
 
-// Draws what the current space shows (visible objects on layers that are on and thawed)
-// and measures it; invalid extents when nothing shows.
 KoGeExtents3d drawnExtents(KoDbDatabase* db)
 {
-    KoGiRecorder recorder(kKoGiStandardDisplay, db);
-    recorder.setView(currentView(), static_cast<std::uint16_t>(currentViewportNumber()));
-    KoDbObjectPointer<KoDbBlockTableRecord> space(drawingSpaceId(db), KoDb::kForRead);
-    if (space.openStatus() != Kova::eOk)
-        return KoGeExtents3d();
-    for (KoDbObjectId id : space->entityIds()) {
-        if (id.isErased())
-            continue;
-        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
-        if (ent.openStatus() != Kova::eOk || !ent->isVisible())
-            continue;
-        KoDbObjectPointer<KoDbLayerTableRecord> layer(ent->layerId(), KoDb::kForRead);
-        if (layer.openStatus() == Kova::eOk && (layer->isOff() || layer->isFrozen()))
-            continue;
-        recorder.draw(ent.object());
-    }
-    return extentsOf(recorder.recording());
+    return shownExtents(db, drawingSpaceId(db), currentView(), currentViewportNumber());
 }
 
 // Shows the box from a to b (world points) in the current view, keeping its direction and twist.

@@ -4,6 +4,7 @@
 #include "KoCmdFiles.h"
 #include "KoCmdGroups.h"
 #include "KoCmdLayer.h"
+#include "KoCmdMview.h"
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
@@ -41,6 +42,8 @@ const KoHostCommand kCommands[] = {
     {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
     {L"HIDEOBJECTS", Kova::kUsePickSet, cmdHideObjects},
     {L"UNISOLATEOBJECTS", Kova::kModal, cmdUnisolateObjects},
+    {L"LAYOUT", Kova::kModal, cmdLayout},
+    {L"MVIEW", Kova::kModal, cmdMview},
     {L"MSPACE", Kova::kModal, cmdMspace},
     {L"PSPACE", Kova::kModal, cmdPspace},
     {L"REGEN", Kova::kModal, cmdRegen},

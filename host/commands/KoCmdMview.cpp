@@ -1,0 +1,140 @@
+// LAYOUT makes a layout current (Model or a paper layout); MVIEW adds a floating viewport
+// to the current paper layout showing the whole model.
+#include "KoCmdMview.h"
+
+#include "KoCmdSupport.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbLayout.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/jig/KoEdView.h"
+#include "gi/KoGiViewFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kohost {
+
+void cmdLayout()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    KoDbLayoutManager* lm = kodbLayoutManager();
+    std::wstring option;
+    KoAsk a = askKeyword(L"\nEnter layout option [?/Set] <Set>: ", L"? Set", option);
+    if (a == KoAsk::kStop)
+        return;
+    if (option == L"?") {
+        std::wstring list = L"\nLayouts:";
+        for (const std::wstring& n : lm->layoutNames(db))
+            list += L" \"" + n + L"\"";
+        hostWrite(list + L"\n");
+        return;
+    }
+    const std::wstring current = lm->findActiveLayout(true, db);
+    std::wstring name;
+    a = askText(L"\nEnter layout to make current <" + current + L">: ", name);
+    if (a == KoAsk::kStop || a == KoAsk::kNone)
+        return;
+    if (Kova::ErrorStatus es = lm->setCurrentLayout(name.c_str(), db)) {
+        if (es == Kova::eKeyNotFound)
+            hostWrite(L"\nThe drawing has no layout \"" + name + L"\".\n");
+        else
+            reportFailure(L"LAYOUT", es);
+        return;
+    }
+    // A layout opens on its paper; the model on its one viewport.
+    setSysvarInt(L"CVPORT", db->tilemode() ? 2 : 1);
+}
+
+namespace {
+
+// The model as a plan view sees it.
+KoGeExtents3d modelExtents(KoDbDatabase* db)
+{
+    KoGiViewFrame plan;
+    plan.setFromDirection(KoGePoint3d::kOrigin, KoGeVector3d::kZAxis, 0.0, 1.0, 1.0);
+    return shownExtents(db, db->modelSpaceId(), plan, 2);
+}
+
+Kova::ErrorStatus appendViewport(KoDbBlockTableRecord* paper, const KoGePoint3d& centre, double w, double h,
+                                 const KoGePoint2d& viewCentre, double viewHeight, KoDbObjectId& id)
+{
+    auto* vp = new KoDbViewport();
+    vp->setCenterPoint(centre);
+    vp->setWidth(w);
+    vp->setHeight(h);
+    vp->setViewTarget(KoGePoint3d::kOrigin);
+    vp->setViewDirection(KoGeVector3d::kZAxis);
+    vp->setViewCenter(viewCentre);
+    vp->setViewHeight(viewHeight);
+    vp->setDatabaseDefaults(paper->database());
+    if (Kova::ErrorStatus es = paper->appendKoDbEntity(id, vp)) {
+        delete vp;
+        return es;
+    }
+    vp->setOn();
+    vp->close();
+    return Kova::eOk;
+}
+
+} // namespace
+
+void cmdMview()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    if (db->tilemode()) {
+        hostWrite(L"\n** Command not allowed in Model Tab **\n");
+        markCommandCancelled();
+        return;
+    }
+    KoGePoint3d a, b;
+    if (askPoint(L"\nSpecify first corner of viewport: ", a) != KoAsk::kValue)
+        return;
+    kods_point p1{}, p2{};
+    toUcs(a, p1);
+    if (askResult(koedGetCorner(p1, L"\nSpecify opposite corner: ", p2)) != KoAsk::kValue)
+        return;
+    b = fromUcs(p2);
+    const double w = std::fabs(b.x - a.x), h = std::fabs(b.y - a.y);
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        hostWrite(L"\nThe viewport needs two corners apart in X and Y.\n");
+        return;
+    }
+    const KoGePoint3d centre((a.x + b.x) / 2, (a.y + b.y) / 2, 0);
+
+    KoGePoint2d viewCentre(0, 0);
+    double viewHeight = h;
+    KoGeExtents3d ext = modelExtents(db);
+    if (ext.isValid()) {
+        const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+        viewCentre.set((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
+        viewHeight = std::max({hi.y - lo.y, (hi.x - lo.x) * h / w, 1e-6});
+    }
+
+    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
+    if (paper.openStatus() != Kova::eOk) {
+        reportFailure(L"MVIEW", paper.openStatus());
+        return;
+    }
+    KoDbObjectId id;
+    // The first viewport of a layout is its page; a layout without one gets it first.
+    if (db->paperSpaceVportId().isNull()) {
+        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id)) {
+            reportFailure(L"MVIEW", es);
+            return;
+        }
+    }
+    if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id))
+        reportFailure(L"MVIEW", es);
+}
+
+} // namespace kohost

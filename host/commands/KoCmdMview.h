@@ -1,0 +1,6 @@
+#pragma once
+
+namespace kohost {
+void cmdLayout();
+void cmdMview();
+} // namespace kohost
