@@ -8,6 +8,11 @@
 #include "OxaAppNol.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDictBlockRefPath.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbXrecord.h"
 #include "OxaDispRepMgr.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbBlockTable.h"
@@ -330,6 +335,50 @@ TEST_F(ReactCommandsTest, UndoingAndClosingAReferenceEditAreBroadcast)
         else
             EXPECT_TRUE(app.heard.empty());
         koedCommandStack()->removeCmd(L"REACTPROBES", c.name);
+    }
+}
+
+TEST_F(ReactCommandsTest, AClosedReferenceEditHandsItsPathsToTheDrawing)
+{
+    const wchar_t* kEditing = L"OxaDbBlockRefPathContainer_REFEDIT";
+    const wchar_t* kKept = L"OxaDbBlockRefPathContainer";
+    ASSERT_EQ(OxaDictBlockRefPath::create(db()), Kova::eOk);
+    OxaDictBlockRefPath paths(db());
+    auto recordEditPaths = [&] {
+        KoDbObjectPointer<KoDbDictionary> dict(paths.dictionaryId(), KoDb::kForWrite);
+        ASSERT_EQ(dict.openStatus(), Kova::eOk);
+        dict->remove(kKept);
+        KoDbObjectId id;
+        ASSERT_EQ(dict->setAt(kEditing, new KoDbXrecord(), id), Kova::eOk);
+    };
+    defineCommand(L"OXAPROBE");
+    defineCommand(L"REFEDIT");
+    defineCommand(L"REFCLOSE");
+    defineCommand(L"OUTER", [] { kohost::runCommandLine(L"REFCLOSE"); });
+
+    // Still editing: a long transaction of the document runs.
+    recordEditPaths();
+    KoDbObjectIdArray objects;
+    objects.append(drawLine());
+    KoDbObjectId transaction;
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(transaction, objects, db()->modelSpaceId(), errors),
+              Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"REFEDIT"), Kova::eOk);
+    EXPECT_TRUE(paths.hasRecord(kEditing));
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(transaction), Kova::eOk);
+
+    struct Case {
+        const wchar_t* typed;
+        bool renamed;
+    };
+    for (const Case& c : {Case{L"OXAPROBE", false}, Case{L"OUTER", false}, Case{L"REFCLOSE", true},
+                          Case{L"REFEDIT", true}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.typed));
+        recordEditPaths();
+        ASSERT_EQ(kohost::runCommandLine(c.typed), Kova::eOk);
+        EXPECT_EQ(paths.hasRecord(kKept), c.renamed);
+        EXPECT_EQ(paths.hasRecord(kEditing), !c.renamed);
     }
 }
 
