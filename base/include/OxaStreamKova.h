@@ -65,6 +65,9 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // the application's explode type.
     int explodeType() const { return m_explodeType; }
     void setExplodeType(int type) { m_explodeType = type; }
+    // Whether marks meant only for the screen (arrows, tags) belong in what this stream makes:
+    // never in exploded geometry, never on paper.
+    virtual bool forScreen() const { return m_explodeType == 0; }
 
     // ---- the entity and its properties ----
     void pushEnt(OxaDbEntity* entity);

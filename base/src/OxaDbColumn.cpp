@@ -129,7 +129,7 @@ void OxaDbColumn::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
             s->line(c[0], c[2]);
             s->line(c[1], c[3]);
         }
-        if (s->explodeType() == 0) {
+        if (s->forScreen()) {
             // The tag beside the column: screen only.
             s->pushColor(2);
             s->text(at(hx * 1.2, hy * 1.2), x, hy / 2, m_tag.empty() ? L"C" : m_tag.c_str());

@@ -127,7 +127,7 @@ void OxaDbWall::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
             if (t1 > t0)
                 s->line(at(a + t0 * m_width, -hw + t0 * m_width), at(a + t1 * m_width, -hw + t1 * m_width));
         }
-        if (s->explodeType() == 0) {
+        if (s->forScreen()) {
             // The direction arrow: screen only.
             const double head = std::min(len / 4, m_width);
             const KoGePoint3d tip = at(len / 2 + head / 2, 0);

@@ -13,6 +13,14 @@ OxaStreamGi::OxaStreamGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* g
 {
 }
 
+bool OxaStreamGi::forScreen() const
+{
+    if (!OxaStreamKova::forScreen())
+        return false;
+    KoGiContext* context = m_draw ? m_draw->context() : nullptr;
+    return !(context && context->isPlotGeneration());
+}
+
 void OxaStreamGi::applyColor()
 {
     m_draw->subEntityTraits().setColor(static_cast<std::uint16_t>(colorIndex()));

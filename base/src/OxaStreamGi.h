@@ -19,6 +19,7 @@ public:
                        double height, const std::wstring& string) override;
     void streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform) override;
     void streamEntity(KoDbEntity* entity) override;
+    bool forScreen() const override;
 
 private:
     void applyColor();
