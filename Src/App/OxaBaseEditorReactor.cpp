@@ -18,6 +18,8 @@
 #include "OxaDatabaseData.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDbGeo.h"
+#include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
 #include "OxaInplaceEditorUtils.h"
@@ -31,6 +33,7 @@
 #include "Utils/OxauVariables.h"
 #include "ap/KoApApp.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -469,6 +472,22 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
     levels.push_back(level);
 }
 
+namespace {
+
+// Once the reference edit is over, the paths it recorded under its own name become the
+// drawing's paths.
+void keepReferenceEditPaths(KoApDocument* doc)
+{
+    KoApLongTransactionManager* transactions = koapLongTransactionManagerPtr();
+    if (!doc || !doc->database() || !transactions || !transactions->currentLongTransactionFor(doc).isNull())
+        return;
+    OxaDictBlockRefPath paths(doc->database());
+    if (paths.kodbDictionaryExists() && paths.isValid() && paths.hasRecord(L"OxaDbBlockRefPathContainer_REFEDIT"))
+        paths.renameRecord(L"OxaDbBlockRefPathContainer_REFEDIT", L"OxaDbBlockRefPathContainer");
+}
+
+} // namespace
+
 void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
 {
     KoApDocument* doc = currentDocumentWithDrawing();
@@ -502,6 +521,8 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
         ctx = restore->restoreContext();
         if (ctx && ctx->type() != 1)
             restore->clearRestoreContext();
+        if (same(cmdStr, L"REFEDIT") || same(cmdStr, L"REFCLOSE"))
+            keepReferenceEditPaths(curDoc());
     }
     if (same(cmdStr, L"INSERT") || same(cmdStr, L"-INSERT"))
         applyPendingInsertionUnits(workingDatabase());
@@ -565,6 +586,12 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
                     graph->popSuppressNotification();
                 if (base)
                     base->setDisableAnchorUpdate(false);
+                // What cannot be opened any more is left as it is.
+                for (int i = 0; i < bd->m_geoRefreshIds.length(); ++i) {
+                    KoDbObjectPointer<OxaDbGeo> geo(bd->m_geoRefreshIds[i], KoDb::kForWrite);
+                    if (geo.openStatus() == Kova::eOk)
+                        geo->updateGeo(true);
+                }
                 bd->m_geoRefreshIds.clear();
             }
             // Leftovers of commands are dropped once none runs; a command still running keeps

@@ -8,6 +8,12 @@
 #include "OxaAppNol.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDbGeo.h"
+#include "OxaDictBlockRefPath.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbXrecord.h"
 #include "OxaDispRepMgr.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbBlockTable.h"
@@ -47,6 +53,23 @@ protected:
 };
 
 enum class Ending { kEnded, kCancelled, kFailed };
+
+// A located object that tells which of them were brought up to date.
+class ProbeGeo : public OxaDbGeo {
+    KORX_DECLARE(ProbeGeo);
+
+    static std::vector<std::pair<KoDbObjectId, bool>>& updated()
+    {
+        static std::vector<std::pair<KoDbObjectId, bool>> all;
+        return all;
+    }
+    Kova::ErrorStatus updateGeo(bool notify) override
+    {
+        updated().emplace_back(objectId(), notify);
+        return OxaDbGeo::updateGeo(notify);
+    }
+};
+KORX_DEFINE_CREATABLE(ProbeGeo, OxaDbGeo, L"PROBE_GEO", L"ReactProbes")
 
 TEST_F(ReactCommandsTest, EveryEndingGivesBackWhatTheStartTook)
 {
@@ -330,6 +353,96 @@ TEST_F(ReactCommandsTest, UndoingAndClosingAReferenceEditAreBroadcast)
         else
             EXPECT_TRUE(app.heard.empty());
         koedCommandStack()->removeCmd(L"REACTPROBES", c.name);
+    }
+}
+
+TEST_F(ReactCommandsTest, AClosedReferenceEditHandsItsPathsToTheDrawing)
+{
+    const wchar_t* kEditing = L"OxaDbBlockRefPathContainer_REFEDIT";
+    const wchar_t* kKept = L"OxaDbBlockRefPathContainer";
+    ASSERT_EQ(OxaDictBlockRefPath::create(db()), Kova::eOk);
+    OxaDictBlockRefPath paths(db());
+    auto recordEditPaths = [&] {
+        KoDbObjectPointer<KoDbDictionary> dict(paths.dictionaryId(), KoDb::kForWrite);
+        ASSERT_EQ(dict.openStatus(), Kova::eOk);
+        dict->remove(kKept);
+        KoDbObjectId id;
+        ASSERT_EQ(dict->setAt(kEditing, new KoDbXrecord(), id), Kova::eOk);
+    };
+    defineCommand(L"OXAPROBE");
+    defineCommand(L"REFEDIT");
+    defineCommand(L"REFCLOSE");
+    defineCommand(L"OUTER", [] { kohost::runCommandLine(L"REFCLOSE"); });
+
+    // Still editing: a long transaction of the document runs.
+    recordEditPaths();
+    KoDbObjectIdArray objects;
+    objects.append(drawLine());
+    KoDbObjectId transaction;
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(transaction, objects, db()->modelSpaceId(), errors),
+              Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"REFEDIT"), Kova::eOk);
+    EXPECT_TRUE(paths.hasRecord(kEditing));
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(transaction), Kova::eOk);
+
+    struct Case {
+        const wchar_t* typed;
+        bool renamed;
+    };
+    for (const Case& c : {Case{L"OXAPROBE", false}, Case{L"OUTER", false}, Case{L"REFCLOSE", true},
+                          Case{L"REFEDIT", true}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.typed));
+        recordEditPaths();
+        ASSERT_EQ(kohost::runCommandLine(c.typed), Kova::eOk);
+        EXPECT_EQ(paths.hasRecord(kKept), c.renamed);
+        EXPECT_EQ(paths.hasRecord(kEditing), !c.renamed);
+    }
+}
+
+TEST_F(ReactCommandsTest, AnAuditOrReferenceEditBringsTheListedObjectsUpToDate)
+{
+    auto addGeo = [&] {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        EXPECT_EQ(space.openStatus(), Kova::eOk);
+        KoDbObjectId id;
+        auto* geo = new ProbeGeo();
+        EXPECT_EQ(space->appendKoDbEntity(id, geo), Kova::eOk);
+        geo->close();
+        return id;
+    };
+    const KoDbObjectId kept = addGeo();
+    const KoDbObjectId gone = addGeo();
+    {
+        KoDbObjectPointer<ProbeGeo> geo(gone, KoDb::kForWrite);
+        ASSERT_EQ(geo.openStatus(), Kova::eOk);
+        ASSERT_EQ(geo->erase(), Kova::eOk);
+    }
+    const KoDbObjectId line = drawLine();
+    for (const wchar_t* name : {L"OXAPROBE", L"AUDIT", L"REFCLOSE", L"REFEDIT"})
+        defineCommand(name);
+
+    struct Case {
+        const wchar_t* name;
+        bool updates;
+    };
+    for (const Case& c : {Case{L"OXAPROBE", false}, Case{L"AUDIT", true}, Case{L"REFCLOSE", true},
+                          Case{L"REFEDIT", true}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        ProbeGeo::updated().clear();
+        KoDbObjectIdArray& listed = baseData()->m_geoRefreshIds;
+        listed.removeAll();
+        for (const KoDbObjectId& id : {line, gone, kept})
+            listed.append(id);
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk);
+        if (c.updates) {
+            EXPECT_EQ(ProbeGeo::updated(), (std::vector<std::pair<KoDbObjectId, bool>>{{kept, true}}))
+                << "a line is no located object; an erased object is skipped";
+            EXPECT_EQ(listed.length(), 0);
+        } else {
+            EXPECT_TRUE(ProbeGeo::updated().empty());
+            EXPECT_EQ(listed.length(), 3) << "the list waits for the command that fills it";
+        }
     }
 }
 

@@ -2,9 +2,7 @@
 // under a folder of the test's own when asked.
 #pragma once
 
-#include "App/OxaCoreApp.h"
-#include "App/OxaCoreDll.h"
-#include "HostSession.h"
+#include "ModuleSession.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -12,16 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class ExportSession : public HostSession {
+class ExportSession : public ModuleSession {
 protected:
     void SetUp() override
     {
-        HostSession::SetUp();
-        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr), TRUE);
+        ModuleSession::SetUp();
         ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &m_appId), KoRx::kRetOK) << log();
         clearLog();
     }
@@ -29,48 +27,15 @@ protected:
     {
         if (ThisApp && ThisApp->isStarted())
             korxEntryPoint(KoRx::kUnloadAppMsg, &m_appId);
-        DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
-        HostSession::TearDown();
+        ModuleSession::TearDown();
     }
 
-    // The answers of the next requests, after dropping unread ones and clearing the log.
-    void replies(const std::vector<std::wstring>& lines)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : lines)
-            input().push(line);
-    }
-    std::vector<int> numbers() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages())
-            if (m.module == L"OxaCore70")
-                out.push_back(m.number);
-        return out;
-    }
     bool printed(int number) const
     {
         for (int n : numbers())
             if (n == number)
                 return true;
         return false;
-    }
-    std::vector<std::wstring> argsOf(int number) const
-    {
-        for (auto it = messages().rbegin(); it != messages().rend(); ++it)
-            if (it->module == L"OxaCore70" && it->number == number)
-                return it->args;
-        return {};
-    }
-    int occurrences(const std::wstring& text) const
-    {
-        int n = 0;
-        for (size_t pos = log().find(text); pos != std::wstring::npos; pos = log().find(text, pos + text.size()))
-            ++n;
-        return n;
     }
 
     // Saves the current drawing as the document's file and returns its path.
@@ -91,6 +56,5 @@ protected:
     }
 
 private:
-    int m_anchor = 0;
     int m_appId = 0;
 };

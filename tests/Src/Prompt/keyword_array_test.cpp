@@ -3,13 +3,13 @@
 #include "App/OxaHostDialogs.h"
 #include "Prompt/OxaKeywordArray.h"
 #include "Prompt/OxaUiPrKeyWord.h"
-#include "PromptSession.h"
+#include "ModuleSession.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class KeywordArrayTest : public PromptSession {
+class KeywordArrayTest : public ModuleSession {
 protected:
     static Kova::ErrorStatus shown(KoApHostDialogParams*) { return Kova::eOk; }
     // An entry point of another module's dialog; available once something binds to it.

@@ -2,7 +2,7 @@
 // the same items, and the active menu of the popup manager.
 #include "Prompt/OxaUiMenu.h"
 #include "Prompt/OxaUiPrKeyWord.h"
-#include "PromptSession.h"
+#include "ModuleSession.h"
 #include "ap/KoApDocState.h"
 #include "ap/KoApDocument.h"
 #include "osx/CMenu.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class KeywordMenuTest : public PromptSession {};
+class KeywordMenuTest : public ModuleSession {};
 
 TEST_F(KeywordMenuTest, HostKeywordStringSkipsItemsThatAreNoKeywordEntries)
 {

@@ -9,7 +9,7 @@
 #include "Prompt/OxaUiPromptKeyWord.h"
 #include "Prompt/OxaUiPromptPoint.h"
 #include "Prompt/OxaUiPromptString.h"
-#include "PromptSession.h"
+#include "ModuleSession.h"
 #include "Utils/OxauVariables.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class OlderPromptTest : public PromptSession {};
+class OlderPromptTest : public ModuleSession {};
 
 TEST_F(OlderPromptTest, IntegerWithDefaultAnswersEveryReplyKind)
 {

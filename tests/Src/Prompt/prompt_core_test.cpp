@@ -4,7 +4,7 @@
 #include "Prompt/OxaUiPrompt.h"
 #include "Prompt/OxaUiPromptImp.h"
 #include "Prompt/OxaUiPromptKeyWord.h"
-#include "PromptSession.h"
+#include "ModuleSession.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ Items itemsOf(const OxaUiMenu& m)
     return out;
 }
 
-class PromptCoreTest : public PromptSession {};
+class PromptCoreTest : public ModuleSession {};
 
 TEST_F(PromptCoreTest, KeywordStringsBecomeLocalGlobalPairs)
 {

@@ -13,7 +13,7 @@ KORX_DEFINE(PrTestSketch, PrTestShape)
 
 void SelPromptSession::SetUp()
 {
-    PromptSession::SetUp();
+    ModuleSession::SetUp();
     // Started as the host starts a module: the services hub and the document data exist.
     m_started = korxEntryPoint(KoRx::kInitAppMsg, this) == KoRx::kRetOK;
     ASSERT_TRUE(m_started);
@@ -24,7 +24,7 @@ void SelPromptSession::TearDown()
 {
     if (m_started)
         korxEntryPoint(KoRx::kUnloadAppMsg, this);
-    PromptSession::TearDown();
+    ModuleSession::TearDown();
 }
 
 void SelPromptSession::addSampleObjects()

@@ -2,7 +2,7 @@
 // drawing of small test objects of a little class tree to pick and select.
 #pragma once
 
-#include "PromptSession.h"
+#include "ModuleSession.h"
 #include "KoText.h"
 #include "kodb.h"
 #include "kogi.h"
@@ -42,7 +42,7 @@ public:
     KORX_DECLARE(PrTestSketch);
 };
 
-class SelPromptSession : public PromptSession {
+class SelPromptSession : public ModuleSession {
 protected:
     void SetUp() override;
     void TearDown() override;

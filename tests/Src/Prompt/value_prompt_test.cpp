@@ -7,7 +7,7 @@
 #include "Prompt/OxaUiPrKeyWord.h"
 #include "Prompt/OxaUiPrPoint.h"
 #include "Prompt/OxaUiPrString.h"
-#include "PromptSession.h"
+#include "ModuleSession.h"
 #include "Utils/OxauVariables.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class ValuePromptTest : public PromptSession {
+class ValuePromptTest : public ModuleSession {
 protected:
     double deg(double d) const { return d * std::numbers::pi / 180.0; }
 };

@@ -1,5 +1,5 @@
 // Yes/no questions on the command line, show-me-again switches and help topics.
-#include "PromptSession.h"
+#include "ModuleSession.h"
 #include "Utils/OxauDialogs.h"
 #include "win/CWnd.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using Replies = std::vector<std::wstring>;
 
-class YesNoDialogsTest : public PromptSession {};
+class YesNoDialogsTest : public ModuleSession {};
 
 TEST_F(YesNoDialogsTest, TaskDialogButtonsAndDefaultFollowTheStyleFlags)
 {

@@ -1,5 +1,5 @@
-// A host session with the module attached, for prompts: the module's messages resolve, the
-// answers are queued, and the numbered messages and the prompt lines printed can be read.
+// A host session with the module attached: the module's messages resolve, the answers are
+// queued, and the numbered messages and the lines printed can be read.
 #pragma once
 
 #include "App/OxaCoreApp.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class PromptSession : public HostSession {
+class ModuleSession : public HostSession {
 protected:
     void SetUp() override
     {
