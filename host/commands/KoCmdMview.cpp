@@ -31,10 +31,7 @@ void cmdLayout()
     if (a == KoAsk::kStop)
         return;
     if (option == L"?") {
-        std::wstring list = L"\nLayouts:";
-        for (const std::wstring& n : lm->layoutNames(db))
-            list += L" \"" + n + L"\"";
-        hostWrite(list + L"\n");
+        writeLayoutNames(db);
         return;
     }
     const std::wstring current = lm->findActiveLayout(true, db);

@@ -33,10 +33,7 @@ bool askLayout(KoDbDatabase* db, std::wstring& name)
             return true;
         }
         if (typed == L"?") {
-            std::wstring list = L"\nLayouts:";
-            for (const std::wstring& n : lm->layoutNames(db))
-                list += L" \"" + n + L"\"";
-            hostWrite(list + L"\n");
+            writeLayoutNames(db);
             continue;
         }
         KoDbObjectPointer<KoDbLayout> layout(lm->findLayoutNamed(typed.c_str(), db), KoDb::kForRead);

@@ -5,6 +5,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdIo.h"
@@ -138,6 +139,14 @@ KoGeExtents3d shownExtents(KoDbDatabase* db, KoDbObjectId space, const KoGiViewF
         recorder.draw(ent.object());
     }
     return extentsOf(recorder.recording());
+}
+
+void writeLayoutNames(KoDbDatabase* db)
+{
+    std::wstring list = L"\nLayouts:";
+    for (const std::wstring& n : kodbLayoutManager()->layoutNames(db))
+        list += L" \"" + n + L"\"";
+    hostWrite(list + L"\n");
 }
 
 Kova::ErrorStatus eraseObject(KoDbObjectId id)

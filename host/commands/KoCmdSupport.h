@@ -48,6 +48,9 @@ Kova::ErrorStatus eraseObject(KoDbObjectId id);
 // thawed, measured as drawn; invalid extents when nothing shows.
 KoGeExtents3d shownExtents(KoDbDatabase* db, KoDbObjectId space, const KoGiViewFrame& view, int vpNumber);
 
+// Prints the drawing's layout names: "Layouts: "Model" "Layout1" ...".
+void writeLayoutNames(KoDbDatabase* db);
+
 // Prints "<what>: <reason>" for a failed status.
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es);
 

@@ -79,6 +79,8 @@ TEST_F(CommandSession, MviewNeedsAPaperLayoutAndAFrame)
     EXPECT_TRUE(viewports(db()->paperSpaceId()).empty());
 
     clearLog();
+    run(L"LAYOUT", {L"?"});
+    EXPECT_NE(log().find(L"Layouts: \"Model\" \"Layout1\""), std::wstring::npos) << log();
     run(L"LAYOUT", {L"Set", L"Nowhere"});
     EXPECT_NE(log().find(L"no layout \"Nowhere\""), std::wstring::npos);
     EXPECT_TRUE(db()->tilemode());
