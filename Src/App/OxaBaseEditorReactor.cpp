@@ -18,6 +18,7 @@
 #include "OxaDatabaseData.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
@@ -585,6 +586,12 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
                     graph->popSuppressNotification();
                 if (base)
                     base->setDisableAnchorUpdate(false);
+                // What cannot be opened any more is left as it is.
+                for (int i = 0; i < bd->m_geoRefreshIds.length(); ++i) {
+                    KoDbObjectPointer<OxaDbGeo> geo(bd->m_geoRefreshIds[i], KoDb::kForWrite);
+                    if (geo.openStatus() == Kova::eOk)
+                        geo->updateGeo(true);
+                }
                 bd->m_geoRefreshIds.clear();
             }
             // Leftovers of commands are dropped once none runs; a command still running keeps

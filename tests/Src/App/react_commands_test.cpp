@@ -8,6 +8,7 @@
 #include "OxaAppNol.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbDictionary.h"
@@ -52,6 +53,23 @@ protected:
 };
 
 enum class Ending { kEnded, kCancelled, kFailed };
+
+// A located object that tells which of them were brought up to date.
+class ProbeGeo : public OxaDbGeo {
+    KORX_DECLARE(ProbeGeo);
+
+    static std::vector<std::pair<KoDbObjectId, bool>>& updated()
+    {
+        static std::vector<std::pair<KoDbObjectId, bool>> all;
+        return all;
+    }
+    Kova::ErrorStatus updateGeo(bool notify) override
+    {
+        updated().emplace_back(objectId(), notify);
+        return OxaDbGeo::updateGeo(notify);
+    }
+};
+KORX_DEFINE_CREATABLE(ProbeGeo, OxaDbGeo, L"PROBE_GEO", L"ReactProbes")
 
 TEST_F(ReactCommandsTest, EveryEndingGivesBackWhatTheStartTook)
 {
@@ -379,6 +397,52 @@ TEST_F(ReactCommandsTest, AClosedReferenceEditHandsItsPathsToTheDrawing)
         ASSERT_EQ(kohost::runCommandLine(c.typed), Kova::eOk);
         EXPECT_EQ(paths.hasRecord(kKept), c.renamed);
         EXPECT_EQ(paths.hasRecord(kEditing), !c.renamed);
+    }
+}
+
+TEST_F(ReactCommandsTest, AnAuditOrReferenceEditBringsTheListedObjectsUpToDate)
+{
+    auto addGeo = [&] {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        EXPECT_EQ(space.openStatus(), Kova::eOk);
+        KoDbObjectId id;
+        auto* geo = new ProbeGeo();
+        EXPECT_EQ(space->appendKoDbEntity(id, geo), Kova::eOk);
+        geo->close();
+        return id;
+    };
+    const KoDbObjectId kept = addGeo();
+    const KoDbObjectId gone = addGeo();
+    {
+        KoDbObjectPointer<ProbeGeo> geo(gone, KoDb::kForWrite);
+        ASSERT_EQ(geo.openStatus(), Kova::eOk);
+        ASSERT_EQ(geo->erase(), Kova::eOk);
+    }
+    const KoDbObjectId line = drawLine();
+    for (const wchar_t* name : {L"OXAPROBE", L"AUDIT", L"REFCLOSE", L"REFEDIT"})
+        defineCommand(name);
+
+    struct Case {
+        const wchar_t* name;
+        bool updates;
+    };
+    for (const Case& c : {Case{L"OXAPROBE", false}, Case{L"AUDIT", true}, Case{L"REFCLOSE", true},
+                          Case{L"REFEDIT", true}}) {
+        SCOPED_TRACE(kohost::toUtf8(c.name));
+        ProbeGeo::updated().clear();
+        KoDbObjectIdArray& listed = baseData()->m_geoRefreshIds;
+        listed.removeAll();
+        for (const KoDbObjectId& id : {line, gone, kept})
+            listed.append(id);
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk);
+        if (c.updates) {
+            EXPECT_EQ(ProbeGeo::updated(), (std::vector<std::pair<KoDbObjectId, bool>>{{kept, true}}))
+                << "a line is no located object; an erased object is skipped";
+            EXPECT_EQ(listed.length(), 0);
+        } else {
+            EXPECT_TRUE(ProbeGeo::updated().empty());
+            EXPECT_EQ(listed.length(), 3) << "the list waits for the command that fills it";
+        }
     }
 }
 
