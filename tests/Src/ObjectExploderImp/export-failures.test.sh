@@ -1,0 +1,36 @@
+# The export at the morvik command line where it does not get to write: each case says why, leaves
+# the user's drawing and any existing file as they were, and leaves nothing behind.
+source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
+[ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
+
+run_module_script "$OXA_SOURCE_DIR/samples/make-office.scr"
+[ "$rc" -eq 0 ] && [ -s office.dwg ] || fail "the office sample was not made"
+before=$(md5sum office.dwg)
+printf 'kept' >existing.dwg
+kept=$(md5sum existing.dwg)
+
+# case | text the output must show | replies after the command, ';' between them
+while IFS='|' read -r label expected replies; do
+  IFS=';' read -r -a answers <<<"$replies"
+  printf '%s\n' -OxaExportToMorvik "${answers[@]}" QUIT >export.scr
+  run_module_script export.scr office.dwg
+  [ "$rc" -eq 0 ] || fail "$label: status $rc"
+  expect_in out "$expected"
+  [ "$(md5sum office.dwg)" = "$before" ] || fail "$label: the drawing changed"
+  [ "$(md5sum existing.dwg)" = "$kept" ] || fail "$label: the existing file changed"
+  left=$(ls | grep -vxE 'office\.dwg|existing\.dwg|export\.scr|out|home' || true)
+  [ -z "$left" ] || fail "$label: left behind: $left"
+done <<'TABLE'
+unwritable folder|The folder "\proc" cannot be written to.|;/proc/plain;^C
+existing file, No|The file exists. Replace it?|;existing;No;^C
+cancel at the options|*Cancel*|^C
+cancel at Format|*Cancel*|Format;^C;^C
+cancel at Bind|*Cancel*|Bind;^C;^C
+cancel at Type|*Cancel*|Type;^C;^C
+cancel at Maintain|*Cancel*|Maintain;^C;^C
+cancel at Prefix|*Cancel*|Prefix;^C;^C
+cancel at Suffix|*Cancel*|Suffix;^C;^C
+cancel at ?|*Cancel*|?;^C
+cancel at the file name|*Cancel*|;^C
+TABLE
+echo ok
