@@ -18,7 +18,7 @@ assert_sample_untouched() {
   [ -z "$left" ] || fail "$1: left behind: $left"
 }
 
-# Per-layer entity counts as LIST shows them in the read-back drawing, "layer count" sorted.
+# Per-layer entity counts as LIST shows them in the read-back drawing (model and paper space), "layer count" sorted.
 list_counts() { sed -n 's/^ *KoDb[A-Za-z]*  Layer: "\(.*\)"$/\1/p' out | sort | uniq -c | awk '{print $2, $1}'; }
 
 # Audits a DXF file and prints its per-layer entity counts over model and paper space, as list_counts.
@@ -47,7 +47,8 @@ while read -r keyword number dxf; do
   assert_sample_untouched "$keyword"
   [ "$(file_version "$name.dwg")" = "$number" ] || fail "$keyword: written as version $(file_version "$name.dwg")"
 
-  printf 'LIST\nALL\n\nQUIT\n' >list.scr
+  # Model space, then the paper space of Layout1 (its viewports).
+  printf 'LIST\nALL\n\nLAYOUT\nSet\nLayout1\nLIST\nALL\n\nQUIT\n' >list.scr
   run_script list.scr "$name.dwg"
   [ "$rc" -eq 0 ] || fail "$keyword: the plain drawing does not read back"
   expect_not_in out 'KoDbProxyEntity'
