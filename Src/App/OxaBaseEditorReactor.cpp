@@ -12,6 +12,7 @@
 #include "OxaAppEditorServices.h"
 #include "OxaAppNol.h"
 #include "OxaAssert.h"
+#include "OxaBaseEventReactor.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaCgGraphMgr.h"
@@ -514,6 +515,15 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
     OxaDbRefRestoreMgr* restore = base ? base->restoreMgr() : nullptr;
     if (!data || !restore)
         return;
+    // A WBLOCK whose clone never came to an end: the base library gives it up.
+    const OxaDeepCloneContext* clone = base->deepCloneContext();
+    OxaDbRefRestoreContext* current = restore->restoreContext();
+    if (clone && current && current->type() == OxaBaseEventReactor::kWblockRestoreContext &&
+        clone->myDeepCloneType == KoDb::kDcWblock) {
+        KoDbIdMapping none;
+        base->eventReactor()->abortDeepClone(none);
+        base->eventReactor()->abortWblock(nullptr);
+    }
     if (data->commandLevel() == 0) {
         OxaDbRefRestoreContext* ctx = restore->restoreContext();
         if (ctx && ctx->type() == 8)
@@ -805,8 +815,11 @@ void OxaBaseEditorReactor::endDeepClone(KoDbIdMapping& idMap)
         context != KoDb::kDcXrefInsert)
         return;
     OxaDatabaseDataOxaBase* bd = baseData(idMap.destDb());
-    if (bd && bd->m_mixedVersions)
+    if (bd && bd->m_mixedVersions) {
+        // A clone by dragging may still hold the mouse; the dialog needs it.
+        ReleaseCapture();
         showTaskDialog(L"/OxaUiWindows;Component/TaskDialogs.xaml", L"OxaUiBase.MixedVersion", nullptr);
+    }
 }
 
 // ---- editor state ----

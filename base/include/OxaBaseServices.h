@@ -15,6 +15,8 @@
 class KoDbDatabase;
 class OxaAppEditorServices;
 class OxaAppNol;
+class OxaBaseEventReactor;
+struct OxaDeepCloneContext;
 class OxaDatabaseData;
 class OxaDatabaseDataOxaBase;
 class OxaCgGraphMgr;
@@ -57,6 +59,10 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     OxaDispRepMgr* dispRepMgr(const KoDbDatabase* db) const;
     OxaNotificationMgr* notificationMgr() const { return m_notifications.get(); }
     OxaDbRefRestoreMgr* restoreMgr() const { return m_restore.get(); }
+    // Follows the host's clones for the base library.
+    OxaBaseEventReactor* eventReactor() const { return m_eventReactor.get(); }
+    // The deep clone under way, or null.
+    const OxaDeepCloneContext* deepCloneContext() const;
 
     // Anchored objects stop following their curves while set.
     void setDisableAnchorUpdate(bool disable) { m_anchorUpdateDisabled = disable; }
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<Reactor> m_reactor;
     std::unique_ptr<OxaNotificationMgr> m_notifications;
     std::unique_ptr<OxaDbRefRestoreMgr> m_restore;
+    std::unique_ptr<OxaBaseEventReactor> m_eventReactor;
     bool m_anchorUpdateDisabled = false;
     int m_exportKind = 0;
 };

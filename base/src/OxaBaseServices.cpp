@@ -3,6 +3,7 @@
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
 #include "OxaBaseCommands.h"
+#include "OxaBaseEventReactor.h"
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
@@ -61,10 +62,11 @@ struct OxaBaseServices::Reactor : KoEditorReactor {
 OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
       m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>()),
-      m_restore(std::make_unique<OxaDbRefRestoreMgr>())
+      m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
+    koedEditor()->addReactor(m_eventReactor.get());
     OxaBaseCommands::registerCommands();
 }
 
@@ -72,10 +74,13 @@ OxaBaseServices::~OxaBaseServices()
 {
     if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown()) {
         koedEditor()->removeReactor(m_reactor.get());
+        koedEditor()->removeReactor(m_eventReactor.get());
         OxaBaseCommands::unRegisterCommands();
     }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }
+
+const OxaDeepCloneContext* OxaBaseServices::deepCloneContext() const { return m_eventReactor->deepCloneContext(); }
 
 OxaBaseServices* OxaBaseServices::service()
 {

@@ -4,6 +4,7 @@
 // translated through the mapping.
 #include "KoDbInternal.h"
 #include "KoText.h"
+#include "ed/KoEditor.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbEntity.h"
@@ -166,7 +167,7 @@ public:
             KoDbContainerAccess::appendRecord(t, newId);
         else if (auto* d = KoDbDictionary::cast(ownerObj))
             KoDbContainerAccess::setEntry(d, key, newId);
-        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true});
+        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true, true});
         follow(filed.ids, newId);
         return newId;
     }
@@ -190,6 +191,25 @@ public:
         m_pending.clear();
     }
 
+    // A refused clone leaves nothing behind: what was made is filled, so that it is whole, and
+    // erased; what was to be replaced keeps its contents.
+    void discard()
+    {
+        for (Pending& p : m_pending) {
+            if (p.made) {
+                KoDbCloneFiler f(m_src, fileType(), p.data, m_map, m_between);
+                p.clone->dwgIn(&f);
+                KoDbOpenAccess::setOwnerRaw(p.clone, p.owner);
+                if (const auto* t = peek<KoDbSymbolTable>(p.owner))
+                    t->nameIndexChanged();
+                p.clone->erase();
+            }
+            if (p.isNew)
+                p.clone->close();
+        }
+        m_pending.clear();
+    }
+
 private:
     struct Pending {
         KoDbObject* clone;
@@ -197,6 +217,7 @@ private:
         KoDbObjectId owner;
         std::wstring rename;
         bool isNew;
+        bool made; // a new object, not one replaced
     };
 
     KoDb::FilerType fileType() const { return m_between ? KoDb::kWblockCloneFiler : KoDb::kDeepCloneFiler; }
@@ -221,7 +242,7 @@ private:
         KoDbIdCollector filed(m_src, fileType());
         src->dwgOut(&filed);
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
-        m_pending.push_back(Pending{target, filed.takeBuffer(), target->ownerId(), L"", true});
+        m_pending.push_back(Pending{target, filed.takeBuffer(), target->ownerId(), L"", true, false});
         follow(filed.ids, existing);
         return existing;
     }
@@ -300,6 +321,40 @@ private:
     std::vector<Pending> m_pending;
 };
 
+// One deep clone as the editor's reactors see it: announced on construction, translated (or
+// discarded when refused) by finish.
+class KoDbCloneRun {
+public:
+    KoDbCloneRun(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMapping& map, KoDb::DuplicateRecordCloning drc)
+        : m_cloner(src, dest, map, drc), m_map(map)
+    {
+        fireEditor([&](KoEditorReactor* r) { r->beginDeepClone(dest, map); });
+    }
+    KoDbCloneRun(const KoDbCloneRun&) = delete;
+    KoDbCloneRun& operator=(const KoDbCloneRun&) = delete;
+
+    KoDbCloner& cloner() { return m_cloner; }
+
+    // es tells how making the clones went.
+    Kova::ErrorStatus finish(Kova::ErrorStatus es = Kova::eOk)
+    {
+        if (es == Kova::eOk)
+            fireEditor([&](KoEditorReactor* r) { r->beginDeepCloneXlation(m_map, &es); });
+        if (es != Kova::eOk) {
+            m_cloner.discard();
+            fireEditor([&](KoEditorReactor* r) { r->abortDeepClone(m_map); });
+            return es;
+        }
+        m_cloner.translate();
+        fireEditor([&](KoEditorReactor* r) { r->endDeepClone(m_map); });
+        return Kova::eOk;
+    }
+
+private:
+    KoDbCloner m_cloner;
+    KoDbIdMapping& m_map;
+};
+
 bool allIn(const KoDbObjectIdArray& ids, const KoDbDatabase* db)
 {
     for (const KoDbObjectId& id : ids)
@@ -346,11 +401,10 @@ Kova::ErrorStatus KoDbDatabase::deepCloneObjects(const KoDbObjectIdArray& ids, c
     if (!kohost::allIn(ids, this))
         return Kova::eWrongDatabase;
     // The clone goes where the caller says; the caller's own opens stay untouched.
-    kohost::KoDbCloner c(this, this, idMap, KoDb::kDrcIgnore);
+    kohost::KoDbCloneRun run(this, this, idMap, KoDb::kDrcIgnore);
     for (const KoDbObjectId& id : ids)
-        c.clone(id, owner, true);
-    c.translate();
-    return Kova::eOk;
+        run.cloner().clone(id, owner, true);
+    return run.finish();
 }
 
 Kova::ErrorStatus KoDbDatabase::wblockCloneObjects(const KoDbObjectIdArray& ids, const KoDbObjectId& owner,
@@ -364,11 +418,10 @@ Kova::ErrorStatus KoDbDatabase::wblockCloneObjects(const KoDbObjectIdArray& ids,
         return Kova::eWrongDatabase;
     if (idMap.deepCloneContext() == KoDb::kDcCopy)
         idMap.setDeepCloneContext(KoDb::kDcWblkObjects);
-    kohost::KoDbCloner c(this, owner.database(), idMap, drc);
+    kohost::KoDbCloneRun run(this, owner.database(), idMap, drc);
     for (const KoDbObjectId& id : ids)
-        c.clone(id, owner, true);
-    c.translate();
-    return Kova::eOk;
+        run.cloner().clone(id, owner, true);
+    return run.finish();
 }
 
 namespace {
@@ -395,6 +448,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     output = nullptr;
     auto* out = new KoDbDatabase(false, true);
     out->kohostClearContents();
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
     // Every live object again under its handle: file out here, file in there.
     std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
     kohostForEachObject([&](KoDbObject* o) {
@@ -422,11 +476,13 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     KoDbObjectId nod;
     out->getObjectId(nod, false, m_state->nod.handle());
     if (Kova::ErrorStatus es = out->kohostSetRootIds(tables, nod)) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
         delete out;
         return es;
     }
     copyHeader(this, out);
     out->kohostSetHandseed(handseed());
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endWblock(out); });
     output = out;
     return Kova::eOk;
 }
@@ -438,16 +494,17 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectId
     if (!kohost::allIn(ids, this))
         return Kova::eWrongDatabase;
     auto* out = new KoDbDatabase(true, true);
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
     KoDbIdMapping map;
     map.setDeepCloneContext(KoDb::kDcWblock);
     // Entities go into model space; anything else (records, dictionaries' objects) to its counterpart.
     KoDbObjectIdArray entities, others;
     for (const KoDbObjectId& id : ids)
         (id.objectClass()->isDerivedFrom(KoDbEntity::desc()) ? entities : others).append(id);
-    Kova::ErrorStatus es = Kova::eOk;
-    if (!entities.isEmpty())
-        es = wblockCloneObjects(entities, out->modelSpaceId(), map, drc);
-    kohost::KoDbCloner c(this, out, map, drc);
+    kohost::KoDbCloneRun run(this, out, map, drc);
+    kohost::KoDbCloner& c = run.cloner();
+    for (const KoDbObjectId& id : entities)
+        c.clone(id, out->modelSpaceId(), true);
     for (const KoDbObjectId& id : others) {
         const KoDbObject* o = peek<KoDbObject>(id);
         KoDbObjectId owner;
@@ -460,12 +517,13 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectId
         if (!owner.isNull())
             c.clone(id, owner, true);
     }
-    c.translate();
-    if (es != Kova::eOk) {
+    if (Kova::ErrorStatus es = run.finish()) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
         delete out;
         return es;
     }
     out->headerVars().set(L"INSBASE", base);
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endWblock(out); });
     output = out;
     return Kova::eOk;
 }
@@ -496,9 +554,8 @@ KoDbObjectIdArray liveEntities(KoDbObjectId block)
 }
 
 // The source's records and named objects join the target; names the target has keep the target's.
-void mergeTablesAndDictionaries(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMapping& map)
+void mergeTablesAndDictionaries(kohost::KoDbCloner& c, KoDbDatabase* src, KoDbDatabase* dest)
 {
-    kohost::KoDbCloner c(src, dest, map, KoDb::kDrcIgnore);
     for (int s = 0; s < kohost::kTableSlots; ++s) {
         const auto* t = peek<KoDbSymbolTable>(src->kohostState().tables[s]);
         if (!t)
@@ -517,7 +574,16 @@ void mergeTablesAndDictionaries(KoDbDatabase* src, KoDbDatabase* dest, KoDbIdMap
         for (const auto& [k, e] : nod->entries())
             if (!e.id.isErased() && !kohost::equalsNoCase(e.key, L"KOVA_LAYOUT"))
                 c.clone(e.id, dest->namedObjectsDictionaryId(), false);
-    c.translate();
+}
+
+// The source's records, named objects and model space into block of dest, as one clone.
+Kova::ErrorStatus cloneDrawingInto(KoDbDatabase* dest, KoDbObjectId blockId, KoDbDatabase* source, KoDbIdMapping& map)
+{
+    kohost::KoDbCloneRun run(source, dest, map, KoDb::kDrcIgnore);
+    mergeTablesAndDictionaries(run.cloner(), source, dest);
+    for (const KoDbObjectId& id : liveEntities(source->modelSpaceId()))
+        run.cloner().clone(id, blockId, true);
+    return run.finish();
 }
 
 } // namespace
@@ -530,8 +596,7 @@ Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDb
         return Kova::eInvalidInput;
     KoDbIdMapping map;
     map.setDeepCloneContext(static_cast<KoDb::DeepCloneType>(context));
-    mergeTablesAndDictionaries(source, dest, map);
-    return source->wblockCloneObjects(liveEntities(source->modelSpaceId()), blockId, map, KoDb::kDrcIgnore);
+    return cloneDrawingInto(dest, blockId, source, map);
 }
 
 } // namespace kohost
@@ -545,15 +610,29 @@ Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blo
         return Kova::eInsertFailed;
     if (!kohost::validSymbolName(blockName))
         return Kova::eInvalidBlockName;
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginInsert(this, blockName, source); });
     auto* btr = new KoDbBlockTableRecord();
     btr->setName(blockName);
     btr->setOrigin(source->headerVars().getPoint(L"INSBASE"));
-    if (Kova::ErrorStatus es = kohost::addRecord(this, kohost::kBlockSlot, btr, blockId))
+    Kova::ErrorStatus es = kohost::addRecord(this, kohost::kBlockSlot, btr, blockId);
+    if (es == Kova::eOk) {
+        KoDbIdMapping map;
+        map.setDeepCloneContext(KoDb::kDcInsert);
+        es = cloneDrawingInto(this, blockId, source, map);
+        // A refused insert leaves no empty block behind.
+        KoDbObject* made = nullptr;
+        if (es != Kova::eOk && kodbOpenObject(made, blockId, KoDb::kForWrite) == Kova::eOk) {
+            made->erase();
+            made->close();
+        }
+    }
+    if (es != Kova::eOk) {
+        blockId.setNull();
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortInsert(this); });
         return es;
-    KoDbIdMapping map;
-    map.setDeepCloneContext(KoDb::kDcInsert);
-    mergeTablesAndDictionaries(source, this, map);
-    return source->wblockCloneObjects(liveEntities(source->modelSpaceId()), blockId, map, KoDb::kDrcIgnore);
+    }
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endInsert(this); });
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* source, bool)
@@ -562,22 +641,24 @@ Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* 
         return Kova::eNullObjectPointer;
     if (source == this)
         return Kova::eInsertFailed;
+    kohost::fireEditor([&](KoEditorReactor* r) { r->beginInsert(this, nullptr, source); });
     KoDbIdMapping map;
     map.setDeepCloneContext(KoDb::kDcInsert);
-    mergeTablesAndDictionaries(source, this, map);
-    KoDbObjectIdArray ents = liveEntities(source->modelSpaceId());
-    if (Kova::ErrorStatus es = source->wblockCloneObjects(ents, modelSpaceId(), map, KoDb::kDrcIgnore))
+    const KoDbObjectIdArray ents = liveEntities(source->modelSpaceId());
+    if (Kova::ErrorStatus es = cloneDrawingInto(this, modelSpaceId(), source, map)) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortInsert(this); });
         return es;
-    if (xform == KoGeMatrix3d::kIdentity)
-        return Kova::eOk;
-    for (const KoDbObjectId& id : ents) {
-        KoDbIdPair p(id, KoDbObjectId(), false);
-        KoDbEntity* e = nullptr;
-        if (map.compute(p) && p.isCloned() && kodbOpenObject(e, p.value(), KoDb::kForWrite) == Kova::eOk) {
-            e->transformBy(xform);
-            e->close();
-        }
     }
+    if (xform != KoGeMatrix3d::kIdentity)
+        for (const KoDbObjectId& id : ents) {
+            KoDbIdPair p(id, KoDbObjectId(), false);
+            KoDbEntity* e = nullptr;
+            if (map.compute(p) && p.isCloned() && kodbOpenObject(e, p.value(), KoDb::kForWrite) == Kova::eOk) {
+                e->transformBy(xform);
+                e->close();
+            }
+        }
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endInsert(this); });
     return Kova::eOk;
 }
 

@@ -10,6 +10,7 @@ struct KoWinWindowArea : kohost::KoHostArea {
     std::map<HWND, CWnd*> windows;
     std::uintptr_t nextHandle = 0x10000;
     CWnd* focus = nullptr;
+    HWND capture = nullptr;
     POINT cursor;
 };
 
@@ -82,6 +83,8 @@ BOOL CWnd::DestroyWindow()
         a->windows.erase(m_hWnd);
         if (a->focus == this)
             a->focus = nullptr;
+        if (a->capture == m_hWnd)
+            a->capture = nullptr;
     }
     m_hWnd = nullptr;
     m_style &= ~static_cast<DWORD>(WS_VISIBLE);
@@ -104,6 +107,28 @@ CWnd* CWnd::GetFocus()
 {
     KoWinWindowArea* a = existingWindows();
     return a ? a->focus : nullptr;
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    KoWinWindowArea& a = windows();
+    HWND previous = a.capture;
+    if (a.windows.count(hwnd))
+        a.capture = hwnd;
+    return previous;
+}
+
+HWND GetCapture()
+{
+    KoWinWindowArea* a = existingWindows();
+    return a ? a->capture : nullptr;
+}
+
+BOOL ReleaseCapture()
+{
+    if (KoWinWindowArea* a = existingWindows())
+        a->capture = nullptr;
+    return TRUE;
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

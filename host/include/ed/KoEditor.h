@@ -4,6 +4,7 @@
 
 #include "rx/KoRxClass.h"
 #include "rx/KoRxObject.h"
+#include "KoStatus.h"
 
 #include <functional>
 #include <vector>
@@ -40,8 +41,20 @@ class KoEditorReactor : public KoRxObject {
     virtual void beginDocClose(KoDbDatabase* /*pDb*/) {}
     virtual void docCloseWillStart(KoDbDatabase* /*pDb*/) {}
     virtual void dxfInComplete(KoDbDatabase* /*pDb*/) {}
-    // Objects were cloned from one drawing into another (or within one).
+    // Cloning, within a drawing or between two: beginDeepClone, then beginDeepCloneXlation once
+    // every clone exists (a reactor may set *pRetStatus to refuse the clone), then endDeepClone, or
+    // abortDeepClone when the clone was refused or failed. WBLOCK and INSERT bracket their clone;
+    // beginInsert has no block name when the drawing's contents come in under a transform.
+    virtual void beginDeepClone(KoDbDatabase* /*pTo*/, KoDbIdMapping& /*idMap*/) {}
+    virtual void beginDeepCloneXlation(KoDbIdMapping& /*idMap*/, Kova::ErrorStatus* /*pRetStatus*/) {}
+    virtual void abortDeepClone(KoDbIdMapping& /*idMap*/) {}
     virtual void endDeepClone(KoDbIdMapping& /*idMap*/) {}
+    virtual void beginWblock(KoDbDatabase* /*pTo*/, KoDbDatabase* /*pFrom*/) {}
+    virtual void abortWblock(KoDbDatabase* /*pTo*/) {}
+    virtual void endWblock(KoDbDatabase* /*pTo*/) {}
+    virtual void beginInsert(KoDbDatabase* /*pTo*/, const wchar_t* /*pBlockName*/, KoDbDatabase* /*pFrom*/) {}
+    virtual void abortInsert(KoDbDatabase* /*pTo*/) {}
+    virtual void endInsert(KoDbDatabase* /*pTo*/) {}
 
     // Variables, selection, layouts, views.
     virtual void sysVarWillChange(const wchar_t* /*varName*/) {}

@@ -111,6 +111,12 @@ private:
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 inline LRESULT SendMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessageW(h, m, w, l); }
 
+// The window that gets the mouse input while it holds the capture (a window of this host only);
+// SetCapture answers the window that held it before.
+HWND SetCapture(HWND hwnd);
+HWND GetCapture();
+BOOL ReleaseCapture();
+
 // The cursor position in screen coordinates, as the host's input events last set it.
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);

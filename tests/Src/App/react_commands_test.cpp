@@ -6,6 +6,7 @@
 #include "KoText.h"
 #include "OxaAppEditorServices.h"
 #include "OxaAppNol.h"
+#include "OxaBaseEventReactor.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbGeo.h"
@@ -283,6 +284,60 @@ TEST_F(ReactCommandsTest, RestoreContextsEndWithTheOutermostCommand)
         EXPECT_EQ(restore->depth(), c.left);
         restore->clearRestoreContext();
         koedCommandStack()->removeCmd(L"REACTPROBES", L"OXAREFPROBE");
+    }
+}
+
+// The base library's record of a WBLOCK under way ends with the clone, also when the clone is
+// refused or the host never ends it.
+TEST_F(ReactCommandsTest, AWblockThatDoesNotFinishLeavesNoCloneBehind)
+{
+    OxaDbRefRestoreMgr* restore = base->restoreMgr();
+    OxaBaseEventReactor* events = base->eventReactor();
+    ASSERT_TRUE(restore && events);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db()->modelSpaceId(), KoDb::kForWrite);
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+    }
+
+    struct Refuser : KoEditorReactor {
+        int xlations = 0;
+        void beginDeepCloneXlation(KoDbIdMapping&, Kova::ErrorStatus* es) override
+        {
+            ++xlations;
+            *es = Kova::eInvalidInput;
+        }
+    } refuser;
+    koedEditor()->addReactor(&refuser);
+    KoDbDatabase* out = nullptr;
+    EXPECT_EQ(db()->wblock(out, db()->modelSpaceId()), Kova::eInvalidInput);
+    koedEditor()->removeReactor(&refuser);
+    EXPECT_EQ(refuser.xlations, 1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(base->deepCloneContext(), nullptr);
+    EXPECT_EQ(restore->depth(), 0);
+
+    // A clone the host started and never ended, as the command that ran it ends.
+    struct Case {
+        KoDb::DeepCloneType context;
+        bool givenUp;
+    };
+    for (const Case& c : {Case{KoDb::kDcWblock, true}, Case{KoDb::kDcInsert, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.context));
+        defineCommand(L"OXACLONEPROBE", [&] {
+            events->beginWblock(nullptr, db());
+            KoDbIdMapping map;
+            map.setDeepCloneContext(c.context);
+            events->beginDeepClone(nullptr, map);
+            EXPECT_EQ(restore->depth(), 1);
+        });
+        kohost::runCommandLine(L"OXACLONEPROBE");
+        koedCommandStack()->removeCmd(L"REACTPROBES", L"OXACLONEPROBE");
+        EXPECT_EQ(base->deepCloneContext() == nullptr, c.givenUp);
+        EXPECT_EQ(restore->depth(), 0) << "the WBLOCK's restore context never outlives the command";
+        KoDbIdMapping none;
+        events->abortDeepClone(none);
     }
 }
 

@@ -9,6 +9,14 @@
 #include "ed/KoEdCommandLine.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
+#include "ge/KoGeMatrix3d.h"
+#include "win/CWnd.h"
+
+#include <functional>
+#include <memory>
 
 #include <string>
 
@@ -101,6 +109,52 @@ TEST_F(ReactDrawingsTest, ClonesOfMixedVersionsAreAnnouncedForInsertsAndBinds)
 } // namespace
 
 namespace {
+
+// The host's own clones reach the reactor: a drawing holding objects of several versions gets
+// the dialog when something is inserted into it, not when it is written out.
+TEST_F(ReactDrawingsTest, InsertingIntoADrawingOfMixedVersionsShowsTheDialog)
+{
+    KoDbDatabase source(true, true);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(source.modelSpaceId(), KoDb::kForWrite);
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 2, 0));
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+    }
+    struct Case {
+        const char* what;
+        bool mixed;
+        std::function<Kova::ErrorStatus()> clone;
+        bool shown;
+    };
+    std::unique_ptr<KoDbDatabase> written;
+    const Case cases[] = {
+        {"insert as a block", true, [&] { KoDbObjectId b; return db()->insert(b, L"Plan", &source); }, true},
+        {"insert into model space", true, [&] { return db()->insert(KoGeMatrix3d::kIdentity, &source); }, true},
+        {"insert into a drawing of one version", false,
+         [&] { KoDbObjectId b; return db()->insert(b, L"Plan2", &source); }, false},
+        {"wblock", true,
+         [&] {
+             KoDbDatabase* out = nullptr;
+             const Kova::ErrorStatus es = db()->wblock(out, db()->modelSpaceId());
+             written.reset(out);
+             return es;
+         },
+         false},
+    };
+    CWnd dragging;
+    ASSERT_TRUE(dragging.CreateEx(WS_VISIBLE));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        baseData()->m_mixedVersions = c.mixed;
+        SetCapture(dragging.GetSafeHwnd());
+        clearLog();
+        answer({L""});
+        ASSERT_EQ(c.clone(), Kova::eOk);
+        EXPECT_EQ(said(L"Objects from a drawing of another version"), c.shown) << kohost::toUtf8(log());
+        EXPECT_EQ(GetCapture() == nullptr, c.shown) << "the mouse is freed for the dialog only";
+    }
+}
 
 TEST_F(ReactDrawingsTest, AssertionsStaySuspendedOnceTheApplicationQuits)
 {
