@@ -20,6 +20,7 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbObjectContext.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "db/file/KoDbProxyEntity.h"
@@ -40,6 +41,25 @@ bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
 {
     const KoRxClass* c = id.objectClass();
     return c && c->isDerivedFrom(cls);
+}
+
+// The live entities of a block as they are drawn: by its draw-order table when it has one, else
+// in block order.
+std::vector<KoDbObjectId> drawOrder(KoDbObjectId blockId)
+{
+    KoDbSortentsTable* table = nullptr;
+    if (kodbGetSortentsTable(blockId, table, KoDb::kForRead, false) != Kova::eOk || !table)
+        return OxaExportWalks::entities(blockId);
+    KoDbObjectIdArray order;
+    const Kova::ErrorStatus es = table->getFullDrawOrder(order, 0);
+    table->close();
+    if (es != Kova::eOk)
+        return OxaExportWalks::entities(blockId);
+    std::vector<KoDbObjectId> out;
+    for (KoDbObjectId id : order)
+        if (!id.isErased())
+            out.push_back(id);
+    return out;
 }
 
 KoDbObjectContextCollection* annotationScales(KoDbDatabase* db)
@@ -555,7 +575,7 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
     for (KoDbObjectId id : OxaExportWalks::entities(source))
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
             oxaEntities.append(id);
-    for (KoDbObjectId id : OxaExportWalks::entities(block))
+    for (KoDbObjectId id : drawOrder(block))
         routeNonOxaEntIntoBucket(id, references, others);
     return Kova::eOk;
 }

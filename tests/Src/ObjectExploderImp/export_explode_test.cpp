@@ -9,6 +9,7 @@
 #include "db/KoDbObjectContext.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 
@@ -218,6 +219,58 @@ TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked
             scales->unlockContext();
         }
     }
+}
+
+TEST_F(ExportExplodeTest, SplitCopiesFollowTheBlocksDrawOrder)
+{
+    const KoDbObjectId a = append(door, new KoDbLine(KoGePoint3d(100, 0, 0), KoGePoint3d(101, 0, 0)));
+    const KoDbObjectId nested = append(door, new KoDbBlockReference(KoGePoint3d(300, 0, 0), plain));
+    const KoDbObjectId b = append(door, new KoDbLine(KoGePoint3d(200, 0, 0), KoGePoint3d(201, 0, 0)));
+    KoDbObjectIdArray first;
+    first.append(b);
+    first.append(nested);
+    {
+        KoDbSortentsTable* table = nullptr;
+        ASSERT_EQ(kodbGetSortentsTable(door, table, KoDb::kForWrite, true), Kova::eOk);
+        ASSERT_EQ(table->moveToBottom(first), Kova::eOk);
+        table->close();
+    }
+
+    KoDbObjectIdArray references, oxaEntities, others;
+    ASSERT_EQ(exporter.splitBlockIntoEntBuckets(door, references, oxaEntities, others), Kova::eOk);
+    EXPECT_EQ(std::vector<KoDbObjectId>(others.begin(), others.end()), (std::vector<KoDbObjectId>{b, a}));
+    EXPECT_EQ(std::vector<KoDbObjectId>(references.begin(), references.end()), (std::vector<KoDbObjectId>{nested}));
+
+    // In each view's copy: the wall's graphics, then the other entities, then the references,
+    // each group in the block's draw order.
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    int copies = 0;
+    for (int j = 0; j < exporter.modelViewBlocks.length(); ++j)
+        for (KoDbObjectId target : referencesIn(exporter.modelViewBlocks[j])) {
+            if (nameOf(target).rfind(L"DOOR", 0) != 0)
+                continue;
+            ++copies;
+            std::vector<std::wstring> marked;
+            int firstMarked = -1, i = 0;
+            KoDbObjectPointer<KoDbBlockTableRecord> rec(target, KoDb::kForRead);
+            for (KoDbObjectId id : rec->entityIds()) {
+                KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+                std::wstring mark;
+                if (auto* line = KoDbLine::cast(ent.object()); line && line->startPoint().x >= 100)
+                    mark = line->startPoint().x < 150 ? L"A" : L"B";
+                else if (auto* ref = KoDbBlockReference::cast(ent.object()); ref && ref->blockTableRecord() == plain)
+                    mark = L"nested";
+                if (!mark.empty()) {
+                    marked.push_back(mark);
+                    if (firstMarked < 0)
+                        firstMarked = i;
+                }
+                ++i;
+            }
+            EXPECT_EQ(marked, (std::vector<std::wstring>{L"B", L"A", L"nested"})) << nameOf(target);
+            EXPECT_GT(firstMarked, 0) << "the wall's graphics come first";
+        }
+    EXPECT_EQ(copies, 2);
 }
 
 } // namespace
