@@ -18,7 +18,9 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbObjectContext.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "db/file/KoDbProxyEntity.h"
@@ -39,6 +41,67 @@ bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
 {
     const KoRxClass* c = id.objectClass();
     return c && c->isDerivedFrom(cls);
+}
+
+// The live entities of a block as they are drawn: by its draw-order table when it has one, else
+// in block order.
+std::vector<KoDbObjectId> drawOrder(KoDbObjectId blockId)
+{
+    KoDbSortentsTable* table = nullptr;
+    if (kodbGetSortentsTable(blockId, table, KoDb::kForRead, false) != Kova::eOk || !table)
+        return OxaExportWalks::entities(blockId);
+    KoDbObjectIdArray order;
+    const Kova::ErrorStatus es = table->getFullDrawOrder(order, 0);
+    table->close();
+    if (es != Kova::eOk)
+        return OxaExportWalks::entities(blockId);
+    std::vector<KoDbObjectId> out;
+    for (KoDbObjectId id : order)
+        if (!id.isErased())
+            out.push_back(id);
+    return out;
+}
+
+KoDbObjectContextCollection* annotationScales(KoDbDatabase* db)
+{
+    KoDbObjectContextManager* manager = db ? db->objectContextManager() : nullptr;
+    return manager ? manager->contextCollection(kodbAnnotationScaleCollectionName()) : nullptr;
+}
+
+// Objects are drawn for the view's annotation scale, not whatever the drawing's current one is
+// while the export runs: the viewport's own (in the drawing the objects come from), else the
+// drawing's current scale.
+Kova::ErrorStatus lockScaleContext(KoDbDatabase* db, OxaExportToMorvikMappings* mapping, KoDbObjectId viewport,
+                                   OxaRefPtr<KoDbAnnotationScale>& scale, KoDbObjectId& lockedViewport)
+{
+    KoDbObjectContextCollection* scales = annotationScales(db);
+    if (!scales)
+        return Kova::eInvalidInput;
+    std::unique_ptr<KoDbAnnotationScale> found;
+    KoDbObjectId locked;
+    if (viewport.isNull()) {
+        found.reset(db->cannoscale());
+    } else {
+        locked = viewport;
+        if (mapping && !mapping->findSrcId(viewport, locked))
+            return Kova::eInvalidInput;
+        KoDbObjectPointer<KoDbViewport> vp(locked, KoDb::kForRead);
+        if (vp.openStatus() != Kova::eOk)
+            return Kova::eInvalidInput;
+        found.reset(vp->annotationScale());
+    }
+    if (!found)
+        return Kova::eInvalidInput;
+    const Kova::ErrorStatus es = scales->lockContext(*found);
+    lockedViewport = locked;
+    scale.reset(found.release());
+    return es;
+}
+
+Kova::ErrorStatus unlockScaleContext(KoDbDatabase* db)
+{
+    KoDbObjectContextCollection* scales = annotationScales(db);
+    return scales ? scales->unlockContext() : Kova::eInvalidInput;
 }
 
 // A reference at the origin to the view's block, on the view's layer, appended to the block.
@@ -222,7 +285,12 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     }
 
     KoArray<KoDbEntity*> recorded(0, 8);
-    OxaStreamObjExplode stream(fromSource ? sourceDatabase : db, &recorded, fromSource ? &mappings : nullptr);
+    KoDbDatabase* streamDb = fromSource ? sourceDatabase : db;
+    OxaStreamObjExplode stream(streamDb, &recorded, fromSource ? &mappings : nullptr);
+    OxaRefPtr<KoDbAnnotationScale> scale;
+    KoDbObjectId lockedViewport;
+    const bool scaleLocked = lockScaleContext(streamDb, fromSource ? &mappings : nullptr, viewport, scale,
+                                              lockedViewport) == Kova::eOk;
     stream.setIsMaintainProperties(maintainProps);
     KoGeMatrix3d insertXform = KoGeMatrix3d::kIdentity;
     if (!standalone)
@@ -245,8 +313,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.pushViewParams(config);
         stream.pushEnt(ent.object());
         stream.pushProperties(ent.object());
-        stream.setViewportId(viewport);
-        stream.setAnnotationScale(nullptr);
+        stream.setViewportId(lockedViewport);
+        stream.setAnnotationScale(scale);
         if (!standalone) {
             stream.pushInsertXform(insertXform);
             stream.sourceRefPath() = sourceRefPath;
@@ -289,6 +357,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.popViewParams();
         stream.popViewDir();
     }
+    if (scaleLocked)
+        unlockScaleContext(streamDb);
     if (config)
         config->close();
     if (standalone)
@@ -505,7 +575,7 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
     for (KoDbObjectId id : OxaExportWalks::entities(source))
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
             oxaEntities.append(id);
-    for (KoDbObjectId id : OxaExportWalks::entities(block))
+    for (KoDbObjectId id : drawOrder(block))
         routeNonOxaEntIntoBucket(id, references, others);
     return Kova::eOk;
 }

@@ -5,8 +5,10 @@
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 
 #include "App/OxaCoreApp.h"
+#include "App/OxaHostDialogs.h"
 #include "OxaAppNol.h"
 #include "OxaBaseUtils.h"
+#include "Utils/OxauVariables.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
@@ -20,6 +22,21 @@
 #include <unistd.h>
 
 namespace {
+
+// The preview of the written drawing belongs to the module that offers the preview operation;
+// the export only hands over to it, when one is bound and previews are wanted at all, and a
+// preview that fails leaves the export as it was.
+void offerDrawingPreview()
+{
+    int rasterPreview = 0;
+    if (Oxau::getSysVar(L"RASTERPREVIEW", rasterPreview) != Kova::eOk || rasterPreview <= 0)
+        return;
+    KoApHostDialog* preview = KoApHostDialogkodbMakeDrawingPreview::instance();
+    if (!preview || !preview->isAvailable())
+        return;
+    kodbMakeDrawingPreviewParams params;
+    preview->showDialog(&params);
+}
 
 // A name for the working copy in the folder, created empty; the ".tmp" file that the name came
 // with is removed when the copy's own file cannot be made.
@@ -176,6 +193,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
         return es;
     }
     kodbPutSummaryInfo(info.get(), finalDb.get());
+    offerDrawingPreview();
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
     finalDb.reset();
     if (es != Kova::eOk)

@@ -2,14 +2,57 @@
 // objects split per view under unique names, blocks without them shared and untouched.
 #include "ExportSession.h"
 
+#include "OxaAnnoScaleUtil.h"
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
+#include "OxaStreamObjExplode.h"
+#include "db/KoDbObjectContext.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 
 namespace {
+
+// What an add-on object is drawn for: the scale the stream hands it and the scale the drawing's
+// annotation-scale collection answers while it draws.
+struct ScaleSeen {
+    std::wstring streamScale;
+    KoDbObjectId streamViewport;
+    bool locked = false;
+    std::wstring drawnFor;
+};
+std::vector<ScaleSeen> scalesSeen;
+
+std::wstring nameOfScale(const KoDbAnnotationScale* scale)
+{
+    std::wstring name;
+    if (scale)
+        scale->getName(name);
+    return name;
+}
+
+KoDbObjectContextCollection* scaleCollection(KoDbDatabase* d)
+{
+    return d->objectContextManager()->contextCollection(kodbAnnotationScaleCollectionName());
+}
+
+class ScaleProbe : public OxaDbEntity {
+public:
+    KORX_DECLARE(ScaleProbe);
+    void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override
+    {
+        auto* explode = dynamic_cast<OxaStreamObjExplode*>(stream);
+        ASSERT_NE(explode, nullptr);
+        KoDbObjectContextCollection* scales = scaleCollection(database());
+        std::unique_ptr<KoDbAnnotationScale> current(scales->currentContext());
+        scalesSeen.push_back(
+            {nameOfScale(explode->annotationScale().get()), explode->viewportId(), scales->locked(), nameOfScale(current.get())});
+        OxaDbEntity::drawRepresentation(stream, rep);
+    }
+};
+KORX_DEFINE(ScaleProbe, OxaDbEntity)
 
 class ExportExplodeTest : public ExportSession {
 protected:
@@ -130,6 +173,104 @@ TEST_F(ExportExplodeTest, BlocksThatReferToEachOtherEndTheSplitQuestion)
     EXPECT_FALSE(exporter.blockNeedsToBeSplit(a, answers));
     EXPECT_TRUE(exporter.blockNeedsToBeSplit(door, answers));
     EXPECT_FALSE(exporter.blockNeedsToBeSplit(plain, answers));
+}
+
+TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)
+{
+    ScaleProbe::rxInit();
+    KoDbAnnotationScale current(L"1:50", 1, 50), ofViewport(L"1:20", 1, 20);
+    ASSERT_EQ(db()->setCannoscale(&current), Kova::eOk);
+    const KoDbObjectId viewport = append(db()->paperSpaceId(), new KoDbViewport);
+    {
+        KoDbObjectPointer<KoDbViewport> vp(viewport, KoDb::kForWrite);
+        ASSERT_EQ(vp->setAnnotationScale(&ofViewport), Kova::eOk);
+    }
+    KoDbObjectIdArray probe;
+    probe.append(append(db()->modelSpaceId(), new ScaleProbe));
+    KoDbObjectContextCollection* scales = scaleCollection(db());
+
+    struct Case {
+        KoDbObjectId viewport;
+        bool lockedByCaller;
+        ScaleSeen expected;
+    };
+    for (const Case& c : {Case{KoDbObjectId(), false, {L"1:50", KoDbObjectId(), true, L"1:50"}},
+                          Case{viewport, false, {L"1:20", viewport, true, L"1:20"}},
+                          // A lock that cannot be had still draws the object, and leaves the
+                          // caller's own lock in place.
+                          Case{viewport, true, {L"1:20", viewport, true, L"1:5"}}}) {
+        if (c.lockedByCaller) {
+            std::unique_ptr<KoDbAnnotationScale> mine(OxaAnnoScaleUtil::findScale(db(), L"1:5"));
+            ASSERT_TRUE(mine);
+            ASSERT_EQ(scales->lockContext(*mine), Kova::eOk);
+        }
+        scalesSeen.clear();
+        EXPECT_EQ(exporter.explodeGraphicsForViewport(c.viewport, KoDbObjectId(), KoDbObjectId(), probe, db()), Kova::eOk);
+        ASSERT_EQ(scalesSeen.size(), 1u) << log();
+        const ScaleSeen& seen = scalesSeen.front();
+        EXPECT_EQ(seen.streamScale, c.expected.streamScale);
+        EXPECT_EQ(seen.streamViewport, c.expected.streamViewport);
+        EXPECT_EQ(seen.locked, c.expected.locked);
+        EXPECT_EQ(seen.drawnFor, c.expected.drawnFor);
+        EXPECT_EQ(scales->locked(), c.lockedByCaller) << "the export's own lock is released";
+        if (c.lockedByCaller) {
+            std::unique_ptr<KoDbAnnotationScale> after(scales->currentContext());
+            EXPECT_EQ(nameOfScale(after.get()), L"1:5");
+            scales->unlockContext();
+        }
+    }
+}
+
+TEST_F(ExportExplodeTest, SplitCopiesFollowTheBlocksDrawOrder)
+{
+    const KoDbObjectId a = append(door, new KoDbLine(KoGePoint3d(100, 0, 0), KoGePoint3d(101, 0, 0)));
+    const KoDbObjectId nested = append(door, new KoDbBlockReference(KoGePoint3d(300, 0, 0), plain));
+    const KoDbObjectId b = append(door, new KoDbLine(KoGePoint3d(200, 0, 0), KoGePoint3d(201, 0, 0)));
+    KoDbObjectIdArray first;
+    first.append(b);
+    first.append(nested);
+    {
+        KoDbSortentsTable* table = nullptr;
+        ASSERT_EQ(kodbGetSortentsTable(door, table, KoDb::kForWrite, true), Kova::eOk);
+        ASSERT_EQ(table->moveToBottom(first), Kova::eOk);
+        table->close();
+    }
+
+    KoDbObjectIdArray references, oxaEntities, others;
+    ASSERT_EQ(exporter.splitBlockIntoEntBuckets(door, references, oxaEntities, others), Kova::eOk);
+    EXPECT_EQ(std::vector<KoDbObjectId>(others.begin(), others.end()), (std::vector<KoDbObjectId>{b, a}));
+    EXPECT_EQ(std::vector<KoDbObjectId>(references.begin(), references.end()), (std::vector<KoDbObjectId>{nested}));
+
+    // In each view's copy: the wall's graphics, then the other entities, then the references,
+    // each group in the block's draw order.
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    int copies = 0;
+    for (int j = 0; j < exporter.modelViewBlocks.length(); ++j)
+        for (KoDbObjectId target : referencesIn(exporter.modelViewBlocks[j])) {
+            if (nameOf(target).rfind(L"DOOR", 0) != 0)
+                continue;
+            ++copies;
+            std::vector<std::wstring> marked;
+            int firstMarked = -1, i = 0;
+            KoDbObjectPointer<KoDbBlockTableRecord> rec(target, KoDb::kForRead);
+            for (KoDbObjectId id : rec->entityIds()) {
+                KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+                std::wstring mark;
+                if (auto* line = KoDbLine::cast(ent.object()); line && line->startPoint().x >= 100)
+                    mark = line->startPoint().x < 150 ? L"A" : L"B";
+                else if (auto* ref = KoDbBlockReference::cast(ent.object()); ref && ref->blockTableRecord() == plain)
+                    mark = L"nested";
+                if (!mark.empty()) {
+                    marked.push_back(mark);
+                    if (firstMarked < 0)
+                        firstMarked = i;
+                }
+                ++i;
+            }
+            EXPECT_EQ(marked, (std::vector<std::wstring>{L"B", L"A", L"nested"})) << nameOf(target);
+            EXPECT_GT(firstMarked, 0) << "the wall's graphics come first";
+        }
+    EXPECT_EQ(copies, 2);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // scopes it runs in, and what it leaves of the user's drawing and the temporary files.
 #include "ExportSession.h"
 
+#include "App/OxaHostDialogs.h"
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "Utils/OxauVariables.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/jig/KoEdView.h"
 
@@ -101,6 +103,56 @@ TEST_F(ExportRoadTest, TheExportLeavesTheUsersDrawingAndNoTemporaryFiles)
     EXPECT_EQ(bytes(own), saved);
     EXPECT_FALSE(hasTempLeftovers(plans));
     EXPECT_EQ(ThisApp->explodeType(), 0);
+}
+
+// What the bound preview operation saw at each call.
+struct PreviewCalls {
+    int count = 0;
+    bool outputExisted = false;
+    int explodeType = -1;
+    Kova::ErrorStatus answer = Kova::eOk;
+    fs::path output;
+};
+PreviewCalls previewCalls;
+
+Kova::ErrorStatus recordPreview(KoApHostDialogParams* params)
+{
+    ++previewCalls.count;
+    previewCalls.outputExisted = fs::exists(previewCalls.output);
+    previewCalls.explodeType = ThisApp->explodeType();
+    EXPECT_NE(kodbMakeDrawingPreviewParams::cast(params), nullptr);
+    return previewCalls.answer;
+}
+
+TEST_F(ExportRoadTest, TheBoundPreviewOperationIsOfferedTheDrawingOnlyWhenPreviewsAreOn)
+{
+    struct Case {
+        int rasterPreview;
+        bool bound;
+        Kova::ErrorStatus answer;
+        int calls;
+    };
+    addLine(db());
+    const fs::path dir = tempDir("preview");
+    int n = 0;
+    for (const Case& c : {Case{1, true, Kova::eOk, 1}, Case{0, true, Kova::eOk, 0},
+                          Case{1, true, Kova::eNotApplicable, 1}, Case{1, false, Kova::eOk, 0}}) {
+        previewCalls = PreviewCalls{};
+        previewCalls.answer = c.answer;
+        previewCalls.output = dir / (std::to_string(n++) + ".dwg");
+        ASSERT_EQ(Oxau::setSysVar(L"RASTERPREVIEW", c.rasterPreview), Kova::eOk);
+        koapBindHostDialog(KoApHostDialogkodbMakeDrawingPreview::instance(), c.bound ? &recordPreview : nullptr);
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik_Guts(previewCalls.output.wstring(), KoDb::kDwgVersion31, true), Kova::eOk)
+            << "a failing or missing preview never fails the export";
+        EXPECT_TRUE(fs::exists(previewCalls.output));
+        EXPECT_EQ(previewCalls.count, c.calls) << "RASTERPREVIEW " << c.rasterPreview << (c.bound ? " bound" : "");
+        if (c.calls) {
+            EXPECT_FALSE(previewCalls.outputExisted) << "offered before the drawing is written";
+            EXPECT_EQ(previewCalls.explodeType, 2) << "offered inside the export's scope";
+        }
+    }
+    koapBindHostDialog(KoApHostDialogkodbMakeDrawingPreview::instance(), nullptr);
 }
 
 TEST_F(ExportRoadTest, ExplodeTypeScopesNest)
