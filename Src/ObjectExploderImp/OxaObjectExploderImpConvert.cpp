@@ -26,6 +26,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrefGraph.h"
+#include "db/file/KoDbDwgVersion.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdXref.h"
 #include "ed/jig/KoEdView.h"
@@ -35,6 +36,10 @@
 
 void OxaObjectExploderImp::setUpExportToMorvikOptions(KoDbDatabase* db, KoDb::KoDbDwgVersion version)
 {
+    // A version no format has (nothing stored yet gives -1) is written as the newest, so it is
+    // set up as the newest: otherwise it would count as old, with short names and no per-view layers.
+    if (!kohost::isKnownDwgVersion(version))
+        version = KoDb::kDwgVersionCurrent;
     xrefsPresent = scanForXrefs(db);
     viewState = getCurrentViewState(db);
     exportLayouts = 0;

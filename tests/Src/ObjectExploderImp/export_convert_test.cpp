@@ -13,6 +13,8 @@
 #include "db/file/KoDbProxyEntity.h"
 #include "ed/KoEdXref.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -166,24 +168,54 @@ TEST_F(ExportConvertTest, OnlyTopLevelReferencesAreBoundOrListed)
     EXPECT_FALSE(exporter.scanForXrefs(db()));
 }
 
-TEST_F(ExportConvertTest, AWorkingCopyWhoseReferencesCannotBeResolvedStops)
+// Through the command, with the referenced file removed or renamed after it was attached: the
+// export stops with its message, writes nothing, leaves no temporary file and the user's drawing,
+// on disk and open, keeps its reference as it was.
+class ExportLostReferenceTest : public ExportConvertTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static std::string bytesOf(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
 {
+    const bool renamed = GetParam();
     const fs::path dir = tempDir("lost");
     {
         KoDbDatabase other(true, true);
         ASSERT_EQ(other.saveAs((dir / "gone.dwg").wstring().c_str()), Kova::eOk);
     }
-    const std::wstring own = saveDrawingAs(dir / "host.dwg");
-    ASSERT_EQ(koedXrefAttach(L"gone.dwg", L"GONE"), Kova::eOk);
-    fs::remove(dir / "gone.dwg");
+    saveDrawingAs(dir / "host.dwg");
+    KoDbObjectId block;
+    ASSERT_EQ(koedXrefAttach(L"gone.dwg", L"GONE", &block), Kova::eOk);
+    saveDrawingAs(dir / "host.dwg");
+    const std::string saved = bytesOf(dir / "host.dwg");
+    if (renamed)
+        fs::rename(dir / "gone.dwg", dir / "moved.dwg");
+    else
+        fs::remove(dir / "gone.dwg");
     const size_t objects = db()->numObjects();
 
+    replies({L"", (dir / "plain.dwg").wstring()});
     OxaObjectExploderImp exporter;
-    EXPECT_NE(exporter.exportToMorvik_Guts((dir / "plain.dwg").wstring(), KoDb::kDwgVersion31, true), Kova::eOk);
-    EXPECT_TRUE(printed(12012));
-    EXPECT_FALSE(fs::exists(dir / "plain.dwg"));
+    EXPECT_NE(exporter.exportToMorvikOE(), Kova::eOk);
+    EXPECT_TRUE(printed(12012)) << log();
+    EXPECT_EQ(filesIn(dir), renamed ? (std::vector<std::wstring>{L"host.dwg", L"moved.dwg"})
+                                    : std::vector<std::wstring>{L"host.dwg"})
+        << "nothing written, no temporary file left";
+    EXPECT_EQ(bytesOf(dir / "host.dwg"), saved);
     EXPECT_EQ(db()->numObjects(), objects);
-    EXPECT_EQ(filesIn(dir), std::vector<std::wstring>{L"host.dwg"}) << "no temporary file is left";
+    KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
+    ASSERT_EQ(reference.openStatus(), Kova::eOk);
+    std::wstring name;
+    reference->getName(name);
+    EXPECT_EQ(name, L"GONE");
+    EXPECT_TRUE(reference->isFromExternalReference()) << "not bound into the user's drawing";
 }
+
+INSTANTIATE_TEST_SUITE_P(RemovedOrRenamed, ExportLostReferenceTest, ::testing::Bool());
 
 } // namespace

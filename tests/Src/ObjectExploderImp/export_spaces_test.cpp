@@ -6,6 +6,7 @@
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
 #include "Utils/OxauVariables.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbViewport.h"
@@ -80,6 +81,54 @@ TEST_F(ExportSpacesTest, PaperSpaceWithoutFloatingViewportsChangesNothing)
     EXPECT_FALSE(scope.restoreUcs);
     EXPECT_EQ(var(L"CVPORT"), paper);
 }
+
+// The whole command from the paper of a layout with a floating viewport and a user coordinate
+// system, on the paper or inside the viewport: the user comes back to the same layout, space and
+// coordinate system, the drawing is as it was, and the plain drawing has the viewport's own layer.
+class ExportFromPaperTest : public ExportSpacesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportFromPaperTest, LeavesLayoutSpaceAndUcsAsTheyWere)
+{
+    const bool inViewport = GetParam();
+    const std::filesystem::path dir = tempDir("paper");
+    saveDrawingAs(dir / "host.dwg");
+    paperWith(1);
+    const KoDbObjectId floating = [&] {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForRead);
+        return paper->entityIds().last();
+    }();
+    if (inViewport)
+        koedCommand(KoRt::kStr, L"_MSPACE", 0);
+    const KoGeMatrix3d ucs = KoGeMatrix3d::translation(KoGeVector3d(100, 50, 0)) *
+                             KoGeMatrix3d::rotation(0.5, KoGeVector3d::kZAxis);
+    ASSERT_EQ(koedSetCurrentUCS(ucs), Kova::eOk);
+    ASSERT_EQ(var(L"WORLDUCS"), 0);
+    const int cvport = var(L"CVPORT");
+    ASSERT_EQ(cvport > 1, inViewport);
+    const std::wstring layout = kodbLayoutManager()->findActiveLayout(true, db());
+    const size_t objects = db()->numObjects();
+
+    replies({L"", (dir / "plain.dwg").wstring()});
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.exportToMorvikOE(), Kova::eOk) << log();
+
+    EXPECT_EQ(var(L"TILEMODE"), 0);
+    EXPECT_EQ(var(L"CVPORT"), cvport);
+    EXPECT_EQ(kodbLayoutManager()->findActiveLayout(true, db()), layout);
+    KoGeMatrix3d after;
+    ASSERT_EQ(koedGetCurrentUCS(after), Kova::eOk);
+    EXPECT_TRUE(after == ucs);
+    EXPECT_EQ(db()->numObjects(), objects);
+    EXPECT_EQ(filesIn(dir), (std::vector<std::wstring>{L"host.dwg", L"plain.dwg"}));
+
+    KoDbDatabase plain(false, true);
+    ASSERT_EQ(plain.readDwgFile((dir / "plain.dwg").wstring().c_str()), Kova::eOk);
+    KoDbObjectPointer<KoDbLayerTable> layers(plain.layerTableId(), KoDb::kForRead);
+    const std::wstring own = L"OxaObjExplode_" + layout + L"_Vport_" + floating.handle().ascii();
+    EXPECT_TRUE(layers->has(own.c_str())) << own;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnPaperOrInTheViewport, ExportFromPaperTest, ::testing::Bool());
 
 TEST_F(ExportSpacesTest, ACallersDrawingIsConvertedInPlaceAndNeverDeleted)
 {
