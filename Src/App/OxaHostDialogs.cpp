@@ -10,9 +10,10 @@
     KoApHostDialog##Name::~KoApHostDialog##Name() = default;                                                 \
     KoApHostDialog##Name* KoApHostDialog##Name::instance()                                                   \
     {                                                                                                        \
-        /* Lives to the end of the process: other modules keep the pointer. */                               \
-        static KoApHostDialog##Name* const entry = new KoApHostDialog##Name(new KoApHostDialogImp);          \
-        return entry;                                                                                        \
+        /* Lives as long as the module whose code it runs; unloading unbinds it. */                         \
+        static KoApHostDialogImp imp;                                                                        \
+        static KoApHostDialog##Name entry(&imp);                                                             \
+        return &entry;                                                                                       \
     }
 
 OXA_HOST_DIALOG_ENTRY_POINTS(OXA_HOST_DIALOG)
