@@ -83,6 +83,10 @@ public:
     Kova::ErrorStatus saveAndReload(KoDbDatabase*& db, bool dwg);
     Kova::ErrorStatus getTempFileName(OxaRmCString& name, bool dwg);
     static void removeTempFiles(const OxaRmCString& name);
+    // The whole-drawing copy carries the display configurations along only when the base
+    // library's reactor is told about them.
+    static void beginFakeOutWblockToIncludeDisplaySystem(KoDbDatabase* db);
+    static void endFakeOutWblockToIncludeDisplaySystem();
     static Kova::ErrorStatus exportTheDatabase(KoDbDatabase* db, KoDb::KoDbDwgVersion version, bool dwg,
                                                const OxaRmCString& fileName);
 

@@ -7,6 +7,9 @@
 #include "App/OxaCoreApp.h"
 #include "App/OxaHostDialogs.h"
 #include "OxaAppNol.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
 #include "OxaBaseUtils.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApDocManager.h"
@@ -145,6 +148,33 @@ Kova::ErrorStatus OxaObjectExploderImp::exportTheDatabase(KoDbDatabase* db, KoDb
     }
 }
 
+void OxaObjectExploderImp::beginFakeOutWblockToIncludeDisplaySystem(KoDbDatabase* db)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaBaseEventReactor* reactor = base ? base->eventReactor() : nullptr;
+    if (!reactor || !db)
+        return;
+    OxaDictDispRepConfig dict(db, true);
+    if (!dict.kodbDictionaryExists() || !dict.isValid(true))
+        return;
+    reactor->resetImportExportInfo();
+    OxaStrObjIdList records;
+    dict.getRecordList(records);
+    if (records.isEmpty())
+        return;
+    KoDbObjectIdArray ids;
+    for (int i = 0; i < records.count(); ++i)
+        ids.append(records.idAt(i));
+    reactor->addImportExportInfo(ids, OxaDbDispRepConfig::desc(), 1, true);
+}
+
+void OxaObjectExploderImp::endFakeOutWblockToIncludeDisplaySystem()
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (OxaBaseEventReactor* reactor = base ? base->eventReactor() : nullptr)
+        reactor->resetImportExportInfo();
+}
+
 Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& fileName,
                                                            KoDb::KoDbDwgVersion version, bool dwg)
 {
@@ -163,7 +193,9 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
         return Kova::eNoDatabase;
     mappings.srcDatabase(sourceDatabase);
 
+    beginFakeOutWblockToIncludeDisplaySystem(sourceDatabase);
     Kova::ErrorStatus es = sourceDatabase->wblock(targetDatabase);
+    endFakeOutWblockToIncludeDisplaySystem();
     if (es != Kova::eOk) {
         delete targetDatabase;
         targetDatabase = nullptr;

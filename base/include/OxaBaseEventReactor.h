@@ -5,7 +5,21 @@
 #include "OxaBaseExport.h"
 #include "ed/KoEditor.h"
 
+#include "db/KoDbObjectId.h"
+
 #include <optional>
+#include <vector>
+
+class KoRxClass;
+
+// Objects a copy between drawings must carry along, with the class they are, how they merge and
+// whether they are being brought in (true) or sent out.
+struct OxaImportExportInfo {
+    KoDbObjectIdArray ids;
+    const KoRxClass* objectClass = nullptr;
+    int mergeKind = 0;
+    bool importing = false;
+};
 
 struct OxaDeepCloneContext {
     int myDeepCloneType = 0; // the host's deep-clone context of the mapping
@@ -21,6 +35,13 @@ public:
     // The deep clone under way, or null.
     const OxaDeepCloneContext* deepCloneContext() const { return m_context ? &*m_context : nullptr; }
 
+    void resetImportExportInfo() { m_importExport.clear(); }
+    void addImportExportInfo(const KoDbObjectIdArray& ids, const KoRxClass* objectClass, int mergeKind, bool importing)
+    {
+        m_importExport.push_back({ids, objectClass, mergeKind, importing});
+    }
+    const std::vector<OxaImportExportInfo>& importExportInfo() const { return m_importExport; }
+
     void beginDeepClone(KoDbDatabase* pTo, KoDbIdMapping& idMap) override;
     void abortDeepClone(KoDbIdMapping& idMap) override;
     void endDeepClone(KoDbIdMapping& idMap) override;
@@ -34,4 +55,5 @@ private:
 
     std::optional<OxaDeepCloneContext> m_context;
     bool m_wblockContextPushed = false;
+    std::vector<OxaImportExportInfo> m_importExport;
 };

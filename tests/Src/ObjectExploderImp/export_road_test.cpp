@@ -4,6 +4,9 @@
 
 #include "App/OxaHostDialogs.h"
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/jig/KoEdView.h"
@@ -103,6 +106,48 @@ TEST_F(ExportRoadTest, TheExportLeavesTheUsersDrawingAndNoTemporaryFiles)
     EXPECT_EQ(bytes(own), saved);
     EXPECT_FALSE(hasTempLeftovers(plans));
     EXPECT_EQ(ThisApp->explodeType(), 0);
+}
+
+// What the base library's reactor was told to carry along when each WBLOCK began.
+class WblockWatcher : public KoEditorReactor {
+public:
+    void beginWblock(KoDbDatabase*, KoDbDatabase* from) override
+    {
+        seen.push_back({from, OxaBaseServices::service()->eventReactor()->importExportInfo()});
+    }
+    std::vector<std::pair<KoDbDatabase*, std::vector<OxaImportExportInfo>>> seen;
+};
+
+TEST_F(ExportRoadTest, TheFirstCopyCarriesTheDisplayConfigurationsAlong)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    OxaStrObjIdList configs;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), true).getRecordList(configs), Kova::eOk);
+    ASSERT_FALSE(configs.isEmpty());
+    addLine(db());
+    saveDrawingAs(tempDir("plans") / "house.dwg");
+
+    WblockWatcher watcher;
+    koedEditor()->addReactor(&watcher);
+    {
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik_Guts((tempDir("out") / "plain.dwg").wstring(), KoDb::kDwgVersion31, true),
+                  Kova::eOk) << log();
+    }
+    koedEditor()->removeReactor(&watcher);
+
+    ASSERT_EQ(watcher.seen.size(), 2u) << "the drawing's copy and the final copy";
+    ASSERT_EQ(watcher.seen[0].first, db());
+    ASSERT_EQ(watcher.seen[0].second.size(), 1u);
+    const OxaImportExportInfo& info = watcher.seen[0].second[0];
+    EXPECT_EQ(info.objectClass, OxaDbDispRepConfig::desc());
+    EXPECT_EQ(info.mergeKind, 1);
+    EXPECT_TRUE(info.importing);
+    ASSERT_EQ(info.ids.length(), configs.count());
+    for (int i = 0; i < configs.count(); ++i)
+        EXPECT_EQ(info.ids[i], configs.idAt(i));
+    EXPECT_TRUE(watcher.seen[1].second.empty()) << "the list ends with the drawing's copy";
+    EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
 }
 
 // What the bound preview operation saw at each call.
