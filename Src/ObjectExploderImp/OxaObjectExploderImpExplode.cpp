@@ -12,6 +12,7 @@
 #include "OxaDbEntRef.h"
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
@@ -188,6 +189,15 @@ Kova::ErrorStatus OxaObjectExploderImp::getConfigOverrideFromBlockRefPath(const 
                     configId = found;
                     break;
                 }
+            }
+        }
+        if (block->isFromOverlayReference() && OxaDbVarsDwgSetup::xrefOverlaysUseOwnDisplayConfig(configDb)) {
+            OxaBaseServices* base = OxaBaseServices::service();
+            OxaDispRepMgr* manager = base ? base->dispRepMgr(configDb) : nullptr;
+            const KoDbObjectId own = manager ? manager->defaultViewConfigId() : KoDbObjectId();
+            if (!own.isNull()) {
+                configId = own;
+                break;
             }
         }
     }

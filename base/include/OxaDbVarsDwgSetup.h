@@ -52,6 +52,11 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     Kova::ErrorStatus setLayerStandard(const wchar_t* name);
     bool alwaysUpdateLayerKeyStyle() const;
     Kova::ErrorStatus setAlwaysUpdateLayerKeyStyle(bool on);
+    // Whether the blocks of an overlaid reference are drawn in that drawing's own default display
+    // configuration; a drawing without a setup object says no.
+    static bool xrefOverlaysUseOwnDisplayConfig(KoDbDatabase* db);
+    bool xrefOverlaysUseOwnDisplayConfig() const;
+    Kova::ErrorStatus setXrefOverlaysUseOwnDisplayConfig(bool on);
     std::int64_t lastLayerStyleUpdate() const;
     Kova::ErrorStatus setLastLayerKeyStyleUpdate(std::int64_t fileTime);
 
@@ -71,4 +76,5 @@ private:
     std::wstring m_layerStandard;
     bool m_alwaysUpdateLayerKeyStyle = false;
     std::int64_t m_lastLayerStyleUpdate = 0;
+    bool m_xrefOverlaysUseOwnDisplayConfig = false;
 };

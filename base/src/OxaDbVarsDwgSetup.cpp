@@ -9,8 +9,9 @@ KORX_DEFINE_CREATABLE(OxaDbVarsDwgSetup, KoDbObject, L"OXA_VARS_DWGSETUP", L"Oxa
 
 namespace {
 
-// Filed layout, version 1: the numbers, then the texts, then the layer key style state.
-constexpr std::int16_t kFilingVersion = 1;
+// Filed layout, version 1: the numbers, then the texts, then the layer key style state; version 2
+// adds the overlay switch at the end.
+constexpr std::int16_t kFilingVersion = 2;
 
 // The standard units: inches for an imperial drawing, millimetres otherwise.
 constexpr int kImperialUnit = 31;
@@ -78,6 +79,7 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
     m_layerStandard.clear();
     m_alwaysUpdateLayerKeyStyle = false;
     m_lastLayerStyleUpdate = 0;
+    m_xrefOverlaysUseOwnDisplayConfig = false;
 }
 
 #define OXA_SETUP_FIELD(Type, Getter, Setter, Member)                                                        \
@@ -102,9 +104,21 @@ OXA_SETUP_FIELD(double, textHeight, setTextHeight, m_textHeight)
 OXA_SETUP_FIELD(bool, scaleOnInsert, setScaleOnInsert, m_scaleOnInsert)
 OXA_SETUP_FIELD(bool, matchInsunits, setMatchInsunits, m_matchInsunits)
 OXA_SETUP_FIELD(bool, alwaysUpdateLayerKeyStyle, setAlwaysUpdateLayerKeyStyle, m_alwaysUpdateLayerKeyStyle)
+OXA_SETUP_FIELD(bool, xrefOverlaysUseOwnDisplayConfig, setXrefOverlaysUseOwnDisplayConfig,
+                m_xrefOverlaysUseOwnDisplayConfig)
 OXA_SETUP_FIELD(std::int64_t, lastLayerStyleUpdate, setLastLayerKeyStyleUpdate, m_lastLayerStyleUpdate)
 
 #undef OXA_SETUP_FIELD
+
+bool OxaDbVarsDwgSetup::xrefOverlaysUseOwnDisplayConfig(KoDbDatabase* db)
+{
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (!db || get(setup, KoDb::kForRead, db) != Kova::eOk || !setup)
+        return false;
+    const bool on = setup->xrefOverlaysUseOwnDisplayConfig();
+    setup->close();
+    return on;
+}
 
 std::wstring OxaDbVarsDwgSetup::layerFile() const
 {
@@ -149,6 +163,7 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgOutFields(KoDbDwgFiler* f) const
     f->writeString(m_layerStandard);
     f->writeBool(m_alwaysUpdateLayerKeyStyle);
     f->writeInt64(m_lastLayerStyleUpdate);
+    f->writeBool(m_xrefOverlaysUseOwnDisplayConfig);
     return f->filerStatus();
 }
 
@@ -159,7 +174,7 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
     std::int16_t version = 0;
     if (Kova::ErrorStatus es = f->readInt16(&version))
         return es;
-    if (version != kFilingVersion)
+    if (version < 1 || version > kFilingVersion)
         return Kova::eDwgObjectImproperlyRead;
     f->readInt32(&m_linearUnit);
     f->readInt32(&m_linearFormat);
@@ -173,5 +188,8 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
     f->readString(m_layerStandard);
     f->readBool(&m_alwaysUpdateLayerKeyStyle);
     f->readInt64(&m_lastLayerStyleUpdate);
+    m_xrefOverlaysUseOwnDisplayConfig = false;
+    if (version >= 2)
+        f->readBool(&m_xrefOverlaysUseOwnDisplayConfig);
     return f->filerStatus();
 }

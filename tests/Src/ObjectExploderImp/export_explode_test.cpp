@@ -3,7 +3,9 @@
 #include "ExportSession.h"
 
 #include "OxaAnnoScaleUtil.h"
+#include "OxaDbDispRepConfig.h"
 #include "OxaDbEntity.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbObjectContext.h"
@@ -12,6 +14,7 @@
 #include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
+#include "ed/KoEdXref.h"
 
 namespace {
 
@@ -272,5 +275,55 @@ TEST_F(ExportExplodeTest, SplitCopiesFollowTheBlocksDrawOrder)
         }
     EXPECT_EQ(copies, 2);
 }
+
+// An overlaid reference whose drawing asks for it is drawn in that drawing's own default display
+// configuration; an attached one, or a drawing that does not ask, imposes nothing.
+struct OverlayCase {
+    bool overlaid;
+    bool ownConfig;
+    bool expectOwn;
+};
+
+class ExportOverlayConfigTest : public ExportSession, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(ExportOverlayConfigTest, OverlaidReferencesUseTheirOwnDefaultWhenTheirDrawingAsks)
+{
+    const OverlayCase c = GetParam();
+    const std::filesystem::path dir = tempDir("overlay");
+    {
+        KoDbDatabase other(true, true);
+        ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(&other), Kova::eOk);
+        OxaDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, &other), Kova::eOk);
+        setup->setXrefOverlaysUseOwnDisplayConfig(c.ownConfig);
+        setup->close();
+        ASSERT_EQ(other.saveAs((dir / "other.dwg").wstring().c_str()), Kova::eOk);
+    }
+    saveDrawingAs(dir / "host.dwg");
+    KoDbObjectId block, ref;
+    ASSERT_EQ(koedXrefAttach(L"other.dwg", L"OTHER", &block, &ref), Kova::eOk);
+    KoDbDatabase* otherDb = nullptr;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForWrite);
+        ASSERT_EQ(rec.openStatus(), Kova::eOk);
+        ASSERT_EQ(rec->setIsFromOverlayReference(c.overlaid), Kova::eOk);
+        otherDb = rec->xrefDatabase(false);
+    }
+    ASSERT_NE(otherDb, nullptr);
+    EXPECT_EQ(OxaDbVarsDwgSetup::xrefOverlaysUseOwnDisplayConfig(otherDb), c.ownConfig) << "filed with the drawing";
+    KoDbObjectId standard;
+    ASSERT_EQ(OxaDictDispRepConfig(otherDb, true).getAt(L"Standard", standard), Kova::eOk);
+
+    OxaObjectExploderImp exporter;
+    KoDbObjectIdArray path;
+    path.append(ref);
+    KoDbObjectId config;
+    EXPECT_EQ(exporter.getConfigOverrideFromBlockRefPath(path, config), Kova::eOk);
+    EXPECT_EQ(config, c.expectOwn ? standard : KoDbObjectId());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportOverlayConfigTest,
+                         ::testing::Values(OverlayCase{true, true, true}, OverlayCase{true, false, false},
+                                           OverlayCase{false, true, false}));
 
 } // namespace
