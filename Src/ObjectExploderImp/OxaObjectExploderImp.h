@@ -20,6 +20,7 @@ class KoDbSymbolTable;
 class KoDbBlockTableRecord;
 class KoDbObject;
 class KoDbEntity;
+class KoDbBlockReference;
 class KoDbDictionary;
 class KoGeMatrix3d;
 class KoGeVector3d;
@@ -212,6 +213,8 @@ public:
     Kova::ErrorStatus createNewBlock(KoDbObjectId block, KoDbObjectId& newBlock, KoDbDatabase* db);
     void convertToUniqueBlockName(KoDbDatabase* db, OxaRmCString& name);
     Kova::ErrorStatus createNewBlockRefs(const NewReferences& newReferences);
+    static Kova::ErrorStatus applyXClipFromOldBlockToNewBlock(const KoDbBlockReference* oldRef,
+                                                              KoDbBlockReference* newRef);
     Kova::ErrorStatus eraseOldBlockRefs(const NewReferences& newReferences);
 
     // ---- additional block graphics ----

@@ -19,9 +19,11 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbIndexFilterManager.h"
 #include "db/KoDbObjectContext.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbSortentsTable.h"
+#include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "db/file/KoDbProxyEntity.h"
@@ -746,13 +748,44 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
         if (old.openStatus() != Kova::eOk)
             continue;
         auto* copy = KoDbBlockReference::cast(old->clone());
-        old.close();
         if (!copy)
             continue;
-        if (copy->setBlockTableRecord(n.newBlock) != Kova::eOk || Oxa::addToBlockRecAndClose(n.parent, copy) != Kova::eOk)
+        if (copy->setBlockTableRecord(n.newBlock) != Kova::eOk) {
             delete copy;
+            continue;
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> parent(n.parent, KoDb::kForWrite);
+        KoDbObjectId copyId;
+        if (parent.openStatus() != Kova::eOk || parent->appendKoDbEntity(copyId, copy) != Kova::eOk) {
+            delete copy;
+            continue;
+        }
+        parent.close();
+        applyXClipFromOldBlockToNewBlock(old.object(), copy);
+        copy->close();
     }
     return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::applyXClipFromOldBlockToNewBlock(const KoDbBlockReference* oldRef,
+                                                                        KoDbBlockReference* newRef)
+{
+    if (!oldRef || !newRef)
+        return Kova::eNullObjectPointer;
+    KoDbFilter* filter = nullptr;
+    if (KoDbIndexFilterManager::getFilter(oldRef, KoDbSpatialFilter::desc(), KoDb::kForRead, filter) != Kova::eOk ||
+        !filter)
+        return Kova::eOk;
+    auto* copy = KoDbSpatialFilter::cast(filter->clone());
+    filter->close();
+    if (!copy)
+        return Kova::eInvalidInput;
+    Kova::ErrorStatus es = KoDbIndexFilterManager::addFilter(newRef, copy);
+    if (es == Kova::eOk)
+        copy->close();
+    else
+        delete copy;
+    return es;
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::eraseOldBlockRefs(const NewReferences& newReferences)

@@ -9,9 +9,11 @@
 #include "OxaDbWall.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbObjectContext.h"
+#include "db/KoDbIndexFilterManager.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbSortentsTable.h"
+#include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdXref.h"
@@ -151,6 +153,43 @@ TEST_F(ExportExplodeTest, ModelSpaceIsExplodedOncePerViewAndSplitBlocksGetUnique
     EXPECT_EQ(std::count(inModel.begin(), inModel.end(), plain), 1) << "a block without add-on objects stays shared";
     EXPECT_EQ(std::count(inModel.begin(), inModel.end(), exporter.modelViewBlocks[0]), 1);
     EXPECT_EQ(std::count(inModel.begin(), inModel.end(), exporter.modelViewBlocks[1]), 1);
+}
+
+TEST_F(ExportExplodeTest, ReplacingReferencesKeepTheClipBoundary)
+{
+    const std::vector<KoGePoint2d> boundary{{0, 0}, {0.5, 0}, {0.5, 0.5}};
+    {
+        auto* filter = new KoDbSpatialFilter;
+        ASSERT_EQ(filter->setDefinition(boundary, KoGeVector3d::kZAxis, 0, 0, 0, true), Kova::eOk);
+        KoDbObjectPointer<KoDbBlockReference> ref(doorRef, KoDb::kForWrite);
+        ASSERT_EQ(KoDbIndexFilterManager::addFilter(ref.object(), filter), Kova::eOk);
+        filter->close();
+    }
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    int clipped = 0;
+    for (int j = 0; j < exporter.modelViewBlocks.length(); ++j) {
+        KoDbObjectPointer<KoDbBlockTableRecord> view(exporter.modelViewBlocks[j], KoDb::kForRead);
+        for (KoDbObjectId id : view->entityIds()) {
+            KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+            if (ref.openStatus() != Kova::eOk || nameOf(ref->blockTableRecord()).rfind(L"DOOR", 0) != 0)
+                continue;
+            KoDbFilter* filter = nullptr;
+            ASSERT_EQ(KoDbIndexFilterManager::getFilter(ref.object(), KoDbSpatialFilter::desc(), KoDb::kForRead, filter),
+                      Kova::eOk);
+            auto* spatial = KoDbSpatialFilter::cast(filter);
+            ASSERT_NE(spatial, nullptr);
+            EXPECT_EQ(spatial->boundary().size(), boundary.size());
+            EXPECT_TRUE(spatial->boundary()[1].isEqualTo(boundary[1]));
+            filter->close();
+            ++clipped;
+        }
+    }
+    EXPECT_EQ(clipped, 2) << "each view's copy of the door";
+
+    KoDbObjectPointer<KoDbBlockReference> plainOne(plainRef, KoDb::kForWrite);
+    EXPECT_EQ(OxaObjectExploderImp::applyXClipFromOldBlockToNewBlock(plainOne.object(), nullptr), Kova::eNullObjectPointer);
+    EXPECT_EQ(OxaObjectExploderImp::applyXClipFromOldBlockToNewBlock(plainOne.object(), plainOne.object()), Kova::eOk)
+        << "no boundary, nothing to copy";
 }
 
 TEST_F(ExportExplodeTest, UniqueBlockNamesSkipTakenOnes)
