@@ -11,6 +11,7 @@
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbEntity.h"
+#include "OxaDbScheduleTable.h"
 #include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
@@ -31,6 +32,7 @@
 #include "ed/jig/KoEdView.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -327,9 +329,13 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.pushProperties(ent.object());
         stream.setViewportId(lockedViewport);
         stream.setAnnotationScale(scale);
+        const OxaDbScheduleTable* table = standalone ? nullptr : OxaDbScheduleTable::cast(ent.object());
         if (!standalone) {
             stream.pushInsertXform(insertXform);
             stream.sourceRefPath() = sourceRefPath;
+            // Inside a copied block the table's live rows would be gathered from the copy.
+            if (table)
+                table->forceUseCachedData(true);
         }
         KoDbObjectId owner = ent->blockId();
         if (fromSource)
@@ -359,6 +365,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         }
         stream.resetEntArrays();
         if (!standalone) {
+            if (table)
+                table->forceUseCachedData(false);
             stream.sourceRefPath().removeAll();
             stream.popInsertXform();
         }
@@ -445,9 +453,27 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
         return Kova::eInvalidInput;
     }
 
+    // Tables that update themselves would follow every object the explosion adds and erases.
+    const bool mapped = mappings.isInitialized(false);
+    OxaObjRelGraph* tableGraph = mapped ? services->objRelGraph(sourceDatabase) : graph;
+    KoDbObjectIdArray tables;
+    std::vector<std::pair<bool, bool>> tableSwitches;
+    if (tableGraph) {
+        KoDbObjectIdArray listed;
+        tableGraph->getObjectsOfType(OxaDbScheduleTable::desc(), listed, false, true);
+        for (int i = 0; i < listed.length(); ++i) {
+            KoDbObjectPointer<OxaDbScheduleTable> table(listed[i], KoDb::kForWrite);
+            if (table.openStatus() != Kova::eOk)
+                continue;
+            tables.append(listed[i]);
+            tableSwitches.emplace_back(table->automaticUpdate(), table->addNewEntriesAutomatically());
+            table->setAutomaticUpdate(false);
+            table->setAddNewEntriesAutomatically(false);
+        }
+    }
+
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
     explodeEachObjectToOwnBlock = maintainProps = false;
-    const bool mapped = mappings.isInitialized(false);
     KoDbObjectIdArray gathered;
     if (mapped)
         mappings.gatherClonedOxaEnts(&gathered);
@@ -471,6 +497,16 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
         mappings.gatherClonedOxaEnts(nullptr);
 
     explodeObjectsExportToMorvik(db);
+
+    // The source drawing's tables survive the export; the working copy's are erased with it.
+    if (mapped)
+        for (int i = 0; i < tables.length(); ++i) {
+            KoDbObjectPointer<OxaDbScheduleTable> table(tables[i], KoDb::kForWrite);
+            if (table.openStatus() != Kova::eOk)
+                continue;
+            table->setAutomaticUpdate(tableSwitches[static_cast<size_t>(i)].first);
+            table->setAddNewEntriesAutomatically(tableSwitches[static_cast<size_t>(i)].second);
+        }
     return Kova::eOk;
 }
 

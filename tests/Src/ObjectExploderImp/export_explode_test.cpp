@@ -5,6 +5,7 @@
 #include "OxaAnnoScaleUtil.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntity.h"
+#include "OxaDbScheduleTable.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
 #include "OxaStreamObjExplode.h"
@@ -58,6 +59,24 @@ public:
     }
 };
 KORX_DEFINE(ScaleProbe, OxaDbEntity)
+
+// What a schedule table saw of itself each time it was drawn.
+struct TableSeen {
+    bool automaticUpdate, addNewEntries, cached, inSource;
+};
+std::vector<TableSeen> tablesSeen;
+KoDbDatabase* tableSource = nullptr;
+
+class TableProbe : public OxaDbScheduleTable {
+public:
+    KORX_DECLARE(TableProbe);
+    void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override
+    {
+        tablesSeen.push_back({automaticUpdate(), addNewEntriesAutomatically(), isUsingCachedData(), database() == tableSource});
+        OxaDbScheduleTable::drawRepresentation(stream, rep);
+    }
+};
+KORX_DEFINE(TableProbe, OxaDbScheduleTable)
 
 class ExportExplodeTest : public ExportSession {
 protected:
@@ -190,6 +209,26 @@ TEST_F(ExportExplodeTest, ReplacingReferencesKeepTheClipBoundary)
     EXPECT_EQ(OxaObjectExploderImp::applyXClipFromOldBlockToNewBlock(plainOne.object(), nullptr), Kova::eNullObjectPointer);
     EXPECT_EQ(OxaObjectExploderImp::applyXClipFromOldBlockToNewBlock(plainOne.object(), plainOne.object()), Kova::eOk)
         << "no boundary, nothing to copy";
+}
+
+TEST_F(ExportExplodeTest, ScheduleTablesHoldStillWhileExplodedAndDrawFromTheirCachedRows)
+{
+    TableProbe::rxInit();
+    auto* made = new TableProbe;
+    made->setAddNewEntriesAutomatically(false);
+    const KoDbObjectId table = append(door, made);
+    tableSource = db();
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    ASSERT_EQ(tablesSeen.size(), 2u) << "the door's table, once per model view";
+    for (const TableSeen& t : tablesSeen) {
+        EXPECT_FALSE(t.automaticUpdate);
+        EXPECT_FALSE(t.addNewEntries);
+        EXPECT_TRUE(t.cached);
+    }
+    KoDbObjectPointer<TableProbe> after(table, KoDb::kForRead);
+    ASSERT_EQ(after.openStatus(), Kova::eOk);
+    EXPECT_FALSE(after->isUsingCachedData()) << "live rows again after its drawing";
+    EXPECT_FALSE(after->automaticUpdate()) << "the converted drawing's tables stay off";
 }
 
 TEST_F(ExportExplodeTest, UniqueBlockNamesSkipTakenOnes)

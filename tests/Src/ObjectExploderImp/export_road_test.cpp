@@ -7,6 +7,8 @@
 #include "OxaBaseEventReactor.h"
 #include "OxaBaseServices.h"
 #include "OxaDbDispRepConfig.h"
+#include "OxaDbScheduleTable.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/jig/KoEdView.h"
@@ -148,6 +150,54 @@ TEST_F(ExportRoadTest, TheFirstCopyCarriesTheDisplayConfigurationsAlong)
         EXPECT_EQ(info.ids[i], configs.idAt(i));
     EXPECT_TRUE(watcher.seen[1].second.empty()) << "the list ends with the drawing's copy";
     EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
+}
+
+// The switches of the user's table each time a table was drawn during the export.
+std::vector<std::pair<bool, bool>> tableSwitchesSeen;
+KoDbObjectId usersTable;
+
+class SourceTableProbe : public OxaDbScheduleTable {
+public:
+    KORX_DECLARE(SourceTableProbe);
+    void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override
+    {
+        KoDbObjectPointer<SourceTableProbe> users(usersTable, KoDb::kForRead);
+        if (users.openStatus() == Kova::eOk)
+            tableSwitchesSeen.emplace_back(users->automaticUpdate(), users->addNewEntriesAutomatically());
+        OxaDbScheduleTable::drawRepresentation(stream, rep);
+    }
+};
+KORX_DEFINE(SourceTableProbe, OxaDbScheduleTable)
+
+TEST_F(ExportRoadTest, TheUsersScheduleTablesAreHeldStillAndGetTheirSwitchesBack)
+{
+    SourceTableProbe::rxInit();
+    KoDbObjectId table;
+    {
+        auto* made = new SourceTableProbe;
+        made->setDatabaseDefaults(db());
+        made->setAddNewEntriesAutomatically(false);
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(space->appendKoDbEntity(table, made), Kova::eOk);
+        made->close();
+    }
+    usersTable = table;
+    saveDrawingAs(tempDir("plans") / "house.dwg");
+    tableSwitchesSeen.clear();
+    {
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik_Guts((tempDir("out") / "plain.dwg").wstring(), KoDb::kDwgVersion31, true),
+                  Kova::eOk) << log();
+    }
+    ASSERT_FALSE(tableSwitchesSeen.empty());
+    for (const auto& [update, addNew] : tableSwitchesSeen) {
+        EXPECT_FALSE(update);
+        EXPECT_FALSE(addNew);
+    }
+    KoDbObjectPointer<SourceTableProbe> after(table, KoDb::kForRead);
+    ASSERT_EQ(after.openStatus(), Kova::eOk);
+    EXPECT_TRUE(after->automaticUpdate());
+    EXPECT_FALSE(after->addNewEntriesAutomatically());
 }
 
 // What the bound preview operation saw at each call.
