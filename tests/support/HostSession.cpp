@@ -1,6 +1,10 @@
 #include "HostSession.h"
 
 #include "ap/KoApDocManager.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
 #include "commands/KoHostCommands.h"
 #include "rx/KoRxDynamicLinker.h"
 
@@ -62,6 +66,26 @@ void HostSession::clearLog()
 KoApDocument* HostSession::doc() const { return curDoc(); }
 
 KoDbDatabase* HostSession::db() const { return curDoc() ? curDoc()->database() : nullptr; }
+
+KoDbObjectId HostSession::addBlock(const wchar_t* name)
+{
+    KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+    auto* rec = new KoDbBlockTableRecord;
+    rec->setName(name);
+    KoDbObjectId id;
+    EXPECT_EQ(table->add(id, rec), Kova::eOk);
+    rec->close();
+    return id;
+}
+
+KoDbObjectId HostSession::appendEntity(const KoDbObjectId& block, KoDbEntity* entity)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForWrite);
+    KoDbObjectId id;
+    EXPECT_EQ(btr->appendKoDbEntity(id, entity), Kova::eOk);
+    entity->close();
+    return id;
+}
 
 std::filesystem::path HostSession::tempDir(const std::string& name)
 {

@@ -2,6 +2,8 @@
 // host's own commands, one document with a new drawing, answers queued for the command line, and the output log.
 #pragma once
 
+#include "db/KoDbObjectId.h"
+
 #include "KoHost.h"
 #include "ed/KoEdIo.h"
 
@@ -14,6 +16,7 @@
 
 class KoApDocument;
 class KoDbDatabase;
+class KoDbEntity;
 
 class HostSession : public ::testing::Test {
 protected:
@@ -33,6 +36,10 @@ protected:
     const std::filesystem::path& home() const { return m_home; }
     // A fresh temporary folder inside home().
     std::filesystem::path tempDir(const std::string& name);
+
+    // A new named block of the current drawing, and an entity appended to a block (closed after).
+    KoDbObjectId addBlock(const wchar_t* name);
+    KoDbObjectId appendEntity(const KoDbObjectId& block, KoDbEntity* entity);
 
     // Loads a module (a shared library with korxEntryPoint); false when it does not load.
     bool loadModule(const std::wstring& path);

@@ -10,26 +10,7 @@ class NestedTest : public SelSession {
 protected:
     KoDbObjectId inner, refB, refC, blockB;
 
-    KoDbObjectId addBlock(const wchar_t* name)
-    {
-        KoDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db()->getBlockTable(bt, KoDb::kForWrite), Kova::eOk);
-        auto* rec = new KoDbBlockTableRecord;
-        rec->setName(name);
-        KoDbObjectId id;
-        EXPECT_EQ(bt->add(id, rec), Kova::eOk);
-        rec->close();
-        bt->close();
-        return id;
-    }
-    KoDbObjectId append(const KoDbObjectId& block, KoDbEntity* e)
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(btr->appendKoDbEntity(id, e), Kova::eOk);
-        e->close();
-        return id;
-    }
+    KoDbObjectId append(const KoDbObjectId& block, KoDbEntity* e) { return appendEntity(block, e); }
     KoDbObjectId segmentIn(const KoDbObjectId& block, KoGePoint3d a, KoGePoint3d b)
     {
         auto* s = new SelTestSegment;

@@ -164,24 +164,9 @@ protected:
         if (!onLayer.isNull())
             e->setLayer(onLayer);
         e->setColorIndex(color);
-        KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(btr->appendKoDbEntity(id, e), Kova::eOk);
-        e->close();
-        return id;
+        return appendEntity(block, e);
     }
-    KoDbObjectId block(const wchar_t* name)
-    {
-        KoDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db()->getBlockTable(bt, KoDb::kForWrite), Kova::eOk);
-        auto* rec = new KoDbBlockTableRecord;
-        rec->setName(name);
-        KoDbObjectId id;
-        EXPECT_EQ(bt->add(id, rec), Kova::eOk);
-        rec->close();
-        bt->close();
-        return id;
-    }
+    KoDbObjectId block(const wchar_t* name) { return addBlock(name); }
     KoDbObjectId line(KoGePoint3d a, KoGePoint3d b, KoDbObjectId onLayer = KoDbObjectId(), std::int16_t color = 256)
     {
         return append(db()->modelSpaceId(), new KoDbLine(a, b), onLayer, color);
