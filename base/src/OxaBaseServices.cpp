@@ -2,6 +2,7 @@
 
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
+#include "OxaAppEditorServicesGui.h"
 #include "OxaBaseCommands.h"
 #include "OxaBaseEventReactor.h"
 #include "OxaAppNol.h"
@@ -62,7 +63,8 @@ struct OxaBaseServices::Reactor : KoEditorReactor {
 OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
       m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>()),
-      m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>())
+      m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>()),
+      m_gui(std::make_unique<OxaAppEditorServicesGui>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());
