@@ -23,6 +23,7 @@ class OxaCgGraphMgr;
 class OxaDbRefRestoreMgr;
 class OxaDispRepMgr;
 class OxaGripManager;
+class OxaNolServicesArch;
 class OxaNotificationMgr;
 class OxaObjRelGraph;
 
@@ -90,6 +91,9 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // The editor services a module published; null when none did.
     OxaAppEditorServices* editorServices() const;
     OxaAppNol* baseApp() const { return m_baseApp.get(); }
+    // The architectural database services a module installed (not owned); null when none is.
+    OxaNolServicesArch* nolServicesArch() const { return m_nolServicesArch; }
+    void setNolServicesArch(OxaNolServicesArch* services) { m_nolServicesArch = services; }
 
 private:
     OxaBaseServices();
@@ -103,4 +107,5 @@ private:
     std::unique_ptr<OxaBaseEventReactor> m_eventReactor;
     bool m_anchorUpdateDisabled = false;
     int m_exportKind = 0;
+    OxaNolServicesArch* m_nolServicesArch = nullptr;
 };
