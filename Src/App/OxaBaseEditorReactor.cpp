@@ -10,6 +10,7 @@
 #include "KoText.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppEditorServices.h"
+#include "OxaAppEditorServicesGui.h"
 #include "OxaAppNol.h"
 #include "OxaAssert.h"
 #include "OxaBaseEventReactor.h"
@@ -844,6 +845,10 @@ void OxaBaseEditorReactor::sysVarChanged(const wchar_t* varName, bool success)
                                                             ? L"OXADISPLAY|CONFIGSETONOBJ"
                                                             : L"OXADBVARSDWGSETUP|CANNOSCALE");
         }
+        break;
+    case L'D':
+        if (same(varName, L"DYNMODE") && base && base->editorServicesGui())
+            base->editorServicesGui()->dynamicInputModeChanged();
         break;
     case L'G':
         if ((same(varName, L"GRIPHOVER") || same(varName, L"GRIPHOT")) && base && base->gripManager()) {

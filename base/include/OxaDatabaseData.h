@@ -78,6 +78,9 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The product file version the drawing was saved with (currentFileVersion is this one).
     static constexpr std::uint16_t currentFileVersion = 7;
     std::uint16_t m_fileVersion = currentFileVersion;
+    // The version of the drawing's stamp (OxaAppStamp) becomes the drawing's; without a stamp
+    // the version stays as it is.
+    void takeFileVersionFromStamp();
     bool m_openedPartially = false;
     bool m_drawingOpened = false;
     bool m_mixedVersions = false;

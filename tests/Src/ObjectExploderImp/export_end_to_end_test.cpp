@@ -2,6 +2,7 @@
 // graphics and nothing of the add-on, the user's drawing stays as it was, nothing is left behind.
 #include "ExportSession.h"
 
+#include "OxaBasePreferences.h"
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
 #include "Utils/OxauVariables.h"
@@ -51,6 +52,15 @@ protected:
         d.kohostForEachObject([&](KoDbObject* o) { ++out[o->isA()->name()]; });
         return out;
     }
+    // The drawing's whole content as text, to compare it before and after an export.
+    std::string content(KoDbDatabase& d)
+    {
+        const fs::path file = tempDir("content") / "drawing.dxf";
+        EXPECT_EQ(d.dxfOut(file.wstring().c_str(), 16, KoDb::kDwgVersion31, false), Kova::eOk);
+        std::string text = bytes(file);
+        fs::remove(file);
+        return text;
+    }
     static int addOnObjects(const KoDbDatabase& d)
     {
         int n = 0;
@@ -66,7 +76,7 @@ protected:
 TEST_F(ExportEndToEndTest, TheWrittenDrawingHoldsOnlyPlainGraphics)
 {
     const std::string saved = bytes(own);
-    const auto before = classes(*db());
+    const std::string before = content(*db());
     const fs::path out = tempDir("out") / "plain.dwg";
     OxaObjectExploderImp exporter;
     ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
@@ -77,25 +87,44 @@ TEST_F(ExportEndToEndTest, TheWrittenDrawingHoldsOnlyPlainGraphics)
     const auto after = classes(back);
     EXPECT_GT(after.count(L"KoDbLine") + after.count(L"KoDbPolyline") + after.count(L"KoDbBlockReference"), 0u)
         << "the walls' graphics are there";
-    EXPECT_EQ(classes(*db()), before) << "the user's drawing keeps its objects";
+    EXPECT_EQ(content(*db()), before) << "the user's drawing is as it was";
     EXPECT_EQ(bytes(own), saved);
     EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
     EXPECT_EQ(ThisApp->explodeType(), 0);
 }
 
-TEST_F(ExportEndToEndTest, OldVersionsFailWithStatusThreeAndWriteNothing)
+// R12 reaches the writer only as a stored choice of the command, R14 as DXF only through the entry
+// for other modules: both convert a working copy and then refuse to write it.
+TEST_F(ExportEndToEndTest, OldVersionsFailWithStatusThreeAndChangeNothing)
 {
     struct Case {
-        KoDb::KoDbDwgVersion version;
-        bool dwg;
+        const char* label;
+        bool throughCommand;
     };
-    for (const Case& c : {Case{KoDb::kDwgVersion16, true}, Case{KoDb::kDwgVersion21, false}}) {
-        const fs::path out = tempDir("old") / (c.dwg ? "plain.dwg" : "plain.dxf");
+    for (const Case& c : {Case{"R12 as DWG, the command", true}, Case{"R14 as DXF, the entry", false}}) {
+        const fs::path dir = tempDir(c.throughCommand ? "r12" : "r14");
+        const fs::path out = dir / (c.throughCommand ? "plain.dwg" : "plain.dxf");
+        const std::string saved = bytes(own);
+        const std::string before = content(*db());
         OxaObjectExploderImp exporter;
-        EXPECT_EQ(exporter.exportToMorvik_Guts(out.wstring(), c.version, c.dwg), Kova::eInvalidInput);
-        EXPECT_FALSE(fs::exists(out));
+        Kova::ErrorStatus es;
+        if (c.throughCommand) {
+            OxaBasePreferences::setExportExplodedToKovaExportFormat(KoDb::kDwgVersion16, true);
+            replies({L"", out.wstring()});
+            es = exporter.exportToMorvikOE();
+        } else {
+            replies({out.wstring()});
+            es = exporter.exportToMorvik(KoDb::kDwgVersion21, false, false);
+        }
+        EXPECT_EQ(es, Kova::eInvalidInput) << c.label;
+        EXPECT_EQ(input().pending(), 0u) << c.label;
+        EXPECT_NE(log().find(L"eInvalidInput (3)"), std::wstring::npos) << c.label << ": the refusal is reported";
+        EXPECT_TRUE(filesIn(dir).empty()) << c.label << ": nothing written";
+        EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"}) << c.label << ": no temporary file left";
+        EXPECT_EQ(content(*db()), before) << c.label;
+        EXPECT_EQ(bytes(own), saved) << c.label;
+        EXPECT_EQ(ThisApp->explodeType(), 0) << c.label;
     }
-    EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
 }
 
 TEST_F(ExportEndToEndTest, R14KeepsItsNamesShort)
