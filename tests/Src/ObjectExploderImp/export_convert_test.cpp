@@ -168,6 +168,37 @@ TEST_F(ExportConvertTest, OnlyTopLevelReferencesAreBoundOrListed)
     EXPECT_FALSE(exporter.scanForXrefs(db()));
 }
 
+TEST_F(ExportConvertTest, ReferencesThatReferToEachOtherAreBoundOnce)
+{
+    const fs::path dir = tempDir("cycle");
+    auto drawing = [&](const char* name, const wchar_t* refFile, const wchar_t* refName) {
+        KoDbDatabase d(true, true);
+        d.setFilename((dir / name).wstring());
+        KoDbObjectId block;
+        if (refFile) {
+            ASSERT_EQ(kodbAttachXref(&d, refFile, refName, block), Kova::eOk);
+        }
+        ASSERT_EQ(d.saveAs((dir / name).wstring().c_str()), Kova::eOk);
+    };
+    drawing("a.dwg", nullptr, nullptr);
+    drawing("b.dwg", L"a.dwg", L"A");
+    drawing("a.dwg", L"b.dwg", L"B");
+    saveDrawingAs(dir / "host.dwg");
+    ASSERT_EQ(koedXrefAttach(L"a.dwg", L"A", nullptr), Kova::eOk);
+
+    OxaObjectExploderImp exporter;
+    exporter.bindXrefs = false;
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk);
+    EXPECT_EQ(argsOf(12015), std::vector<std::wstring>{L"A"}) << "the top-level reference is listed";
+
+    clearLog();
+    exporter.bindXrefs = true;
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk) << log();
+    EXPECT_EQ(numbers(), std::vector<int>{12013});
+    EXPECT_EQ(argsOf(12013), std::vector<std::wstring>{L"A"});
+    EXPECT_FALSE(exporter.scanForXrefs(db())) << "nothing is left to a file outside the drawing";
+}
+
 // Through the command, with the referenced file removed or renamed after it was attached: the
 // export stops with its message, writes nothing, leaves no temporary file and the user's drawing,
 // on disk and open, keeps its reference as it was.

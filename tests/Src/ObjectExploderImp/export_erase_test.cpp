@@ -4,11 +4,16 @@
 #include "ExportSession.h"
 
 #include "KoResbuf.h"
+#include "OxaDbObject.h"
+#include "OxaRegistryInfo.h"
+#include "db/KoDbField.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
 #include "db/KoDbXrecord.h"
+#include "db/entities/KoDbText.h"
+#include "win/KoRegistry.h"
 
 namespace {
 
@@ -129,6 +134,91 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     EXPECT_FALSE(regAppExists(L"KoOxaLayerStandard"));
     EXPECT_TRUE(regAppExists(L"OXA_USED")) << "still referenced";
     EXPECT_TRUE(regAppExists(L"KEEPME"));
+}
+
+// Without proxy conversion only what nothing else uses is erased, pass after pass: a chain of add-on
+// objects each used by the one before goes whole, one used by a plain record stays.
+TEST_F(ExportEraseTest, WithoutProxyConversionTheAddOnObjectsArePurgedInPasses)
+{
+    const KoDbObjectId nod = db()->namedObjectsDictionaryId();
+    auto tracker = [&](const wchar_t* key) {
+        KoDbObjectPointer<KoDbDictionary> dict(nod, KoDb::kForWrite);
+        auto* t = new OxaDbNotificationTracker;
+        KoDbObjectId id;
+        EXPECT_EQ(dict->setAt(key, t, id), Kova::eOk);
+        t->close();
+        return id;
+    };
+    auto track = [](KoDbObjectId by, KoDbObjectId what) {
+        KoDbObjectPointer<OxaDbNotificationTracker> t(by, KoDb::kForWrite);
+        EXPECT_EQ(t->track(what), Kova::eOk);
+    };
+    const KoDbObjectId first = tracker(L"T1"), second = tracker(L"T2"), third = tracker(L"T3"),
+                       used = tracker(L"USED");
+    track(first, second);
+    track(second, third);
+    {
+        KoDbObjectPointer<KoDbDictionary> dict(nod, KoDb::kForWrite);
+        auto* rec = new KoDbXrecord;
+        KoDbObjectId id;
+        ASSERT_EQ(dict->setAt(L"Mine", rec, id), Kova::eOk);
+        kods_name name = {};
+        ASSERT_EQ(kodbGetKodsName(name, used), Kova::eOk);
+        resbuf* rb = koutBuildList(340, name, 0);
+        EXPECT_EQ(rec->setFromRbChain(*rb), Kova::eOk);
+        koutRelRb(rb);
+        rec->close();
+    }
+
+    exporter.OxaObjectExploderData::convertProxies = false;
+    EXPECT_EQ(exporter.eraseAllOxaObjects(db()), Kova::eOk);
+    for (KoDbObjectId id : {first, second, third})
+        EXPECT_TRUE(id.isErased()) << id.handle().ascii();
+    EXPECT_FALSE(used.isErased()) << "a plain record still uses it";
+}
+
+TEST_F(ExportEraseTest, FieldsOfTheEvaluatorsTheRegistryListsBecomeText)
+{
+    auto textWithField = [&](const wchar_t* evaluator) {
+        auto* text = new KoDbText(KoGePoint3d(0, 0, 0), L"old");
+        text->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id, fieldId;
+        EXPECT_EQ(space->appendKoDbEntity(id, text), Kova::eOk);
+        auto* field = new KoDbField(L"%<\\Room>%");
+        field->setEvaluatorId(evaluator);
+        field->setValue((std::wstring(L"by ") + evaluator).c_str());
+        EXPECT_EQ(kodbSetField(text, L"TEXT", field, fieldId), Kova::eOk);
+        text->close();
+        return id;
+    };
+    auto hasField = [](KoDbObjectId id) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        return !kodbGetField(e.object(), L"TEXT").isNull();
+    };
+    const KoDbObjectId a = textWithField(L"OxaEvalA"), c = textWithField(L"OxaEvalC"),
+                       foreign = textWithField(L"OtherEval");
+
+    const OxaRegistryInfo* area = ThisApp->appRegistryInfo();
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(area->root(), (area->key() + L"\\FieldEvaluators").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
+    EXPECT_TRUE(hasField(a) && hasField(c) && hasField(foreign)) << "no evaluator listed: no field is the add-on's";
+
+    for (const auto& [name, value] : {std::pair<std::wstring, std::wstring>{L"First", L"OxaEvalB,OxaEvalA OxaEvalX"},
+                                      {L"Second", L" OxaEvalC ,"}, {L"Empty", L""}})
+        RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+
+    EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
+    EXPECT_FALSE(hasField(a));
+    EXPECT_FALSE(hasField(c)) << "tokens split at commas and blanks";
+    EXPECT_TRUE(hasField(foreign));
+    KoDbObjectPointer<KoDbText> shown(a, KoDb::kForRead);
+    EXPECT_EQ(shown->textString(), L"by OxaEvalA") << "the value is kept as text";
 }
 
 } // namespace
