@@ -91,11 +91,8 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     int m_auditErrors = 0;
     int m_auditFixed = 0;
 
-    // The open in-place edits (parent object -> in-place edit entity) and the edit-in-view
-    // session (OxaInplaceEditorUtils, OxaEditInViewEditorUtils).
+    // The running in-place edits: parent entity -> session object (OxaInplaceEditorUtils).
     std::map<KoDbObjectId, KoDbObjectId> m_inplaceEditors;
-    bool m_editInViewActive = false;
-    bool m_editInViewRefEdit = false;
 
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;

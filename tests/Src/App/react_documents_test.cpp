@@ -5,6 +5,7 @@
 #include "App/OxaBaseDocumentReactor.h"
 #include "KoText.h"
 #include "OxaAppNol.h"
+#include "OxaDbEditInViewEditor.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaTol.h"
 #include "db/KoDbDatabase.h"
@@ -149,7 +150,7 @@ TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
     EXPECT_TRUE(ran);
 
     const KoDbObjectId parent = db()->modelSpaceId(), edited = db()->paperSpaceId();
-    ASSERT_EQ(OxaInplaceEditorUtils::beginSession(db(), parent, edited), Kova::eOk);
+    ASSERT_EQ(OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parent, edited, true), Kova::eOk);
     ran = false;
     answer({L""});
     EXPECT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eLockViolation);
@@ -160,7 +161,7 @@ TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
     answer({L""});
     EXPECT_TRUE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
     EXPECT_TRUE(said(L"cannot be saved while objects are edited in place"));
-    ASSERT_EQ(OxaInplaceEditorUtils::endSession(db(), parent), Kova::eOk);
+    ASSERT_EQ(OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parent, KoDbObjectId(), false), Kova::eOk);
     EXPECT_FALSE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
 }
 
@@ -180,14 +181,17 @@ TEST_F(ReactDocumentsTest, AnEditInViewSessionRefusesWritingAndLeaving)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kohost::toUtf8(c.name));
-        ASSERT_EQ(OxaEditInViewEditorUtils::beginSession(db(), c.refEditAtStart), Kova::eOk);
+        auto* session = new OxaDbEditInViewEditor;
+        session->setRefEditActiveAtStart(c.refEditAtStart);
+        KoDbObjectId sessionId;
+        ASSERT_EQ(OxaEditInViewEditorUtils::beginSession(db(), session, sessionId), Kova::eOk);
         ran = false;
         clearLog();
         answer({L""});
         EXPECT_EQ(kohost::runCommandLine(c.name), c.refused ? Kova::eLockViolation : Kova::eOk);
         EXPECT_EQ(ran, !c.refused);
         EXPECT_EQ(said(L"is not available while a view is edited"), c.refused);
-        OxaEditInViewEditorUtils::endSession(db());
+        ASSERT_EQ(OxaEditInViewEditorUtils::endSession(db()), Kova::eOk);
     }
     ran = false;
     ASSERT_EQ(kohost::runCommandLine(L"QSAVE"), Kova::eOk) << "after the session";
