@@ -31,6 +31,7 @@
 #include "OxaRmCString.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxauDocuments.h"
 #include "osx/OxaShowMeAgain.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
@@ -210,15 +211,6 @@ KoGeVector3d ucsToWcs(const KoGeVector3d& v)
     if (koedTrans(in, &from, &to, 1, out) != KoRes::kNorm)
         return v;
     return KoGeVector3d(out[0], out[1], out[2]);
-}
-
-// A layout is current: tiles off and the paper-space viewport current.
-bool isPaperSpace(KoDbDatabase* db)
-{
-    int tilemode = 1, cvport = 0;
-    if (Oxau::getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
-        return false;
-    return Oxau::getSysVar(L"CVPORT", cvport, db) == Kova::eOk && cvport == 1;
 }
 
 int currentViewportNumber()
@@ -433,7 +425,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         if (!data || (row.extra == Extra::kAudit && !bd))
             break;
         if (row.extra == Extra::kPlot) {
-            if (isPaperSpace(db))
+            if (Oxau::isPaperSpace(db, false))
                 break;
             KoGeVector3d dir = ucsToWcs(readViewdir());
             data->m_viewDir[0] = dir.x;
