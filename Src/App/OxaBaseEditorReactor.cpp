@@ -26,6 +26,7 @@
 #include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
@@ -1008,6 +1009,9 @@ void OxaBaseEditorReactor::pickfirstModified()
     if (ucsFollows && !ids.isEmpty() && OxaInplaceEditorUtils::currentInplaceEditEntityEcs(ids.first(), ecs))
         koedSetCurrentUCS(ecs);
     recorded = ids;
+    // Outside a prompt for components, a new pick-first set ends their selection.
+    if (!OxaGsMarkerInfoMap::isComponentSelectionActive())
+        OxaGsMarkerInfoMap::clearSelectedComponentsInfo();
 }
 
 void OxaBaseEditorReactor::lispWillStart(const wchar_t* firstLine)

@@ -3,6 +3,7 @@
 // resolved stopped with a message.
 #include "ExportSession.h"
 
+#include "ObjectExploderImp/OxaObjExplodeAction.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
@@ -197,6 +198,30 @@ TEST_F(ExportConvertTest, ReferencesThatReferToEachOtherAreBoundOnce)
     EXPECT_EQ(numbers(), std::vector<int>{12013});
     EXPECT_EQ(argsOf(12013), std::vector<std::wstring>{L"A"});
     EXPECT_FALSE(exporter.scanForXrefs(db())) << "nothing is left to a file outside the drawing";
+}
+
+TEST_F(ExportConvertTest, OnTheTransmittalPathReferencesStayUnbound)
+{
+    const fs::path dir = tempDir("package");
+    {
+        KoDbDatabase other(true, true);
+        ASSERT_EQ(other.saveAs((dir / "b.dwg").wstring().c_str()), Kova::eOk);
+    }
+    saveDrawingAs(dir / "host.dwg");
+    KoDbObjectId block;
+    ASSERT_EQ(koedXrefAttach(L"b.dwg", L"B", &block), Kova::eOk);
+    saveDrawingAs(dir / "host.dwg");
+
+    OxaObjExplodeAction transmittal(OxaObjExplodeAction::kTransmittal);
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.preDatabaseProcessing(db(), KoDb::kDwgVersion31), Kova::eOk) << log();
+    EXPECT_TRUE(exporter.xrefsPresent);
+    EXPECT_TRUE(exporter.bindXrefs);
+    EXPECT_EQ(exporter.convertDatabase(db()), Kova::eOk) << log();
+    EXPECT_FALSE(printed(12013) || printed(12015)) << "neither bound nor listed";
+    KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
+    ASSERT_EQ(reference.openStatus(), Kova::eOk);
+    EXPECT_TRUE(reference->isFromExternalReference());
 }
 
 // Through the command, with the referenced file removed or renamed after it was attached: the

@@ -147,17 +147,25 @@ TEST_F(ExportEndToEndTest, R14KeepsItsNamesShort)
     EXPECT_EQ(addOnObjects(back), 0);
 }
 
-TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksOnTheCommandLineWithoutFileDialogs)
+TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksInTheDialogFilediaChoosesAndNeverAboutOverwriting)
 {
-    ASSERT_EQ(Oxau::setSysVar(L"FILEDIA", 0), Kova::eOk);
-    const fs::path out = tempDir("entry") / "plain.dxf";
-    std::ofstream(out) << "old";
-    replies({out.wstring()});
-    OxaObjectExploderImp exporter;
-    EXPECT_EQ(exporter.exportToMorvik(KoDb::kDwgVersion29, false, true), Kova::eOk) << log();
-    EXPECT_TRUE(exporter.fromCommandLine);
-    EXPECT_EQ(input().pending(), 0u) << "an existing file is replaced without a question";
-    EXPECT_NE(bytes(out), "old");
+    struct Case {
+        int filedia;
+        bool useSetting;
+        bool commandLine;
+    };
+    int n = 0;
+    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{1, false, true}}) {
+        ASSERT_EQ(Oxau::setSysVar(L"FILEDIA", c.filedia), Kova::eOk);
+        const fs::path out = tempDir("entry") / ("plain" + std::to_string(n++) + ".dxf");
+        std::ofstream(out) << "old";
+        replies({out.wstring()});
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik(KoDb::kDwgVersion29, false, c.useSetting), Kova::eOk) << log();
+        EXPECT_EQ(exporter.fromCommandLine, c.commandLine) << c.filedia << c.useSetting;
+        EXPECT_EQ(input().pending(), 0u) << "an existing file is replaced without a question";
+        EXPECT_NE(bytes(out), "old");
+    }
 }
 
 } // namespace
