@@ -55,6 +55,16 @@ protected:
         return path.wstring();
     }
 
+    // The entity, with the drawing's defaults, appended to model space and closed.
+    KoDbObjectId addToModelSpace(KoDbEntity* ent)
+    {
+        ent->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(space->appendKoDbEntity(id, ent), Kova::eOk);
+        ent->close();
+        return id;
+    }
     // A dictionary entry of the owner: a dictionary, or an xrecord when record is set.
     static KoDbObjectId addEntry(KoDbObjectId owner, const wchar_t* key, bool record = false)
     {
@@ -83,16 +93,13 @@ protected:
     // A text in model space whose TEXT is a field of that evaluator.
     KoDbObjectId textWithField(const wchar_t* evaluator, const wchar_t* value)
     {
-        auto* text = new KoDbText(KoGePoint3d(0, 0, 0), L"old");
-        text->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id, fieldId;
-        EXPECT_EQ(space->appendKoDbEntity(id, text), Kova::eOk);
+        const KoDbObjectId id = addToModelSpace(new KoDbText(KoGePoint3d(0, 0, 0), L"old"));
+        KoDbObjectPointer<KoDbText> text(id, KoDb::kForWrite);
         auto* field = new KoDbField(L"%<\\Room>%");
         field->setEvaluatorId(evaluator);
         field->setValue(value);
-        EXPECT_EQ(kodbSetField(text, L"TEXT", field, fieldId), Kova::eOk);
-        text->close();
+        KoDbObjectId fieldId;
+        EXPECT_EQ(kodbSetField(text.object(), L"TEXT", field, fieldId), Kova::eOk);
         return id;
     }
     // The application's "FieldEvaluators" key, made when missing, with the values given.

@@ -103,14 +103,6 @@ TEST_F(ExportEndToEndTest, TheWrittenDrawingHoldsOnlyPlainGraphics)
 // written drawing keeps only the plain ones, and the user's drawing stays as it was.
 TEST_F(ExportEndToEndTest, EverythingOfTheAddOnGoesAndEverythingElseStays)
 {
-    auto inModelSpace = [&](KoDbEntity* ent) {
-        ent->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(space->appendKoDbEntity(id, ent), Kova::eOk);
-        ent->close();
-        return id;
-    };
     // A block holding an add-on object, inserted.
     {
         KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
@@ -124,10 +116,10 @@ TEST_F(ExportEndToEndTest, EverythingOfTheAddOnGoesAndEverythingElseStays)
         wall->close();
         room->close();
         table.close();
-        inModelSpace(new KoDbBlockReference(KoGePoint3d(30, 0, 0), roomId));
+        addToModelSpace(new KoDbBlockReference(KoGePoint3d(30, 0, 0), roomId));
     }
     // Extended data and dictionaries of the add-on, and of another application.
-    const KoDbObjectId line = inModelSpace(new KoDbLine(KoGePoint3d(0, 20, 0), KoGePoint3d(5, 20, 0)));
+    const KoDbObjectId line = addToModelSpace(new KoDbLine(KoGePoint3d(0, 20, 0), KoGePoint3d(5, 20, 0)));
     putXdata(line, L"OXA_DATA");
     putXdata(line, L"OTHER_APP");
     putXdata(walls, L"KoOxaLayerStandard");

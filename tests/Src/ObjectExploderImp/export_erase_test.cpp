@@ -26,16 +26,7 @@ protected:
         KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
         return obj->xDataApplications();
     }
-    KoDbObjectId line()
-    {
-        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
-        l->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(space->appendKoDbEntity(id, l), Kova::eOk);
-        l->close();
-        return id;
-    }
+    KoDbObjectId line() { return addToModelSpace(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0))); }
     bool regAppExists(const wchar_t* name)
     {
         KoDbObjectPointer<KoDbRegAppTable> t(db()->regAppTableId(), KoDb::kForRead);
