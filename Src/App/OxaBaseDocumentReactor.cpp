@@ -10,13 +10,17 @@
 #include "KoText.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbEntity.h"
 #include "OxaDispRepMgr.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaTol.h"
 #include "ap/KoApDocument.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbObjectPointer.h"
 #include "ed/KoEdCommandStack.h"
 
+#include <string_view>
 #include <vector>
 #include "OxaRxClassDecorator.h"
 
@@ -80,6 +84,31 @@ void tellRefusal(unsigned number, const OxaRmCString& globalName)
 }
 
 } // namespace
+
+void highlightSubComponentsIfSelected(KoApDocument* doc, const OxaRmCString& cmdName)
+{
+    const std::wstring_view name(cmdName.GetString());
+    const bool gripEdit = name == L"#GRIP_EDIT";
+    if (!gripEdit && name != L"#PARTIALREGEN" && name != L"#PPGETKOVAINPUT")
+        return;
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    if (!data || data->pickfirstIds().isEmpty())
+        return;
+    const KoDbObjectId id = data->pickfirstIds()[0];
+    const OxaGsMarkerInfoTree* tree = OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(id, false);
+    if (!tree || !tree->areComponentsSelected())
+        return;
+    KoDbObjectPointer<OxaDbEntity> entity(id, KoDb::kForRead);
+    if (entity.openStatus() != Kova::eOk)
+        return;
+    std::vector<KoGsMarker> markers;
+    entity->getSelectedComponentGsMarkersForHighligting(markers);
+    // The host's own highlight of the whole object would hide which components are selected.
+    if (!gripEdit)
+        entity->highlight(KoDbFullSubentPath(), false);
+    entity->unhighlight(KoDbFullSubentPath(), false);
+    entity->highlightGsMarkers(markers);
+}
 
 OxaBaseDocumentReactor::OxaBaseDocumentReactor()
 {
@@ -184,6 +213,7 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
     if (!doc)
         return;
     Oxa::setGlobalTolerancesBasedOnDatabaseUnits(doc->database());
+    highlightSubComponentsIfSelected(doc, OxaRmCString(globalCmdName ? globalCmdName : L""));
     if (!globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
         return;
     const bool inplace = inplaceEditing(doc);

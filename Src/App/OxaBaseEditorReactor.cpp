@@ -24,6 +24,7 @@
 #include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
@@ -959,6 +960,9 @@ void OxaBaseEditorReactor::pickfirstModified()
         koutRelRb(set);
     }
     recorded = ids;
+    // Outside a prompt for components, a new pick-first set ends their selection.
+    if (!OxaGsMarkerInfoMap::isComponentSelectionActive())
+        OxaGsMarkerInfoMap::clearSelectedComponentsInfo();
 }
 
 void OxaBaseEditorReactor::lispWillStart(const wchar_t* firstLine)

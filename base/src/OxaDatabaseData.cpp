@@ -1,6 +1,7 @@
 #include "OxaDatabaseData.h"
 
 #include "OxaAppStamp.h"
+#include "OxaGsMarkerInfoMap.h"
 
 #include "OxaCgGraphMgr.h"
 #include "OxaDispRepMgr.h"
@@ -19,7 +20,10 @@ Kova::ErrorStatus OxaDatabaseData::init()
     return Kova::eOk;
 }
 
-OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase() = default;
+OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase()
+{
+    OxaGsMarkerInfoMap::forgetDatabase(database());
+}
 
 Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
 {
