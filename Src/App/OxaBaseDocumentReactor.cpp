@@ -14,6 +14,8 @@
 #include "OxaDispRepMgr.h"
 #include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
+#include "Utils/OxauFiles.h"
+#include "Utils/OxaKovaSelSet.h"
 #include "OxaTol.h"
 #include "ap/KoApDocument.h"
 #include "ap/KoApLongTransactionManager.h"
@@ -81,6 +83,35 @@ void tellRefusal(unsigned number, const OxaRmCString& globalName)
     OxaRmCString text;
     text.FormatMessage(GetOxaCoreAppName(), number, globalName.GetString());
     Oxa::alertBox(text.GetString());
+}
+
+// What the running in-place edit session itself refuses: leaving or writing the drawing, or
+// a restricted command on a pick-first set holding the session's objects. Shows the refusal.
+bool refusedByInplaceSession(KoDbDatabase* db, const OxaRmCString& globalName)
+{
+    int status = 0;
+    if (!OxaInplaceEditorUtils::invalidCommandInInPlaceEditMode(db, globalName.GetString(), status))
+        return false;
+    OxaKovaSelSet implied;
+    const bool took = implied.impliedSelect() == OxaKovaSelSet::kSelected;
+    if (status == 1) {
+        if (globalName == L"CLOSE" || globalName == L"QUIT") {
+            OxaRmCString file;
+            Oxau::getDwgFileName(db, file);
+            tellRefusal(11766, file);
+        } else {
+            tellRefusal(11768, globalName);
+        }
+        return true;
+    }
+    KoDbObjectIdArray picked;
+    if (took)
+        implied.asArray(picked);
+    if (status != 0 && took && OxaInplaceEditorUtils::selectionSetHasEntitiesFromInPlaceEditSession(db, picked)) {
+        tellRefusal(11769, globalName);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -230,6 +261,10 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
         }
         if (OxaUiInplaceEditor::isInvalidInPlaceEditCommand(inplace || refEdit, globalName.GetString())) {
             tellRefusal(inplace ? 11768 : refEdit ? 11913 : 11914, globalName);
+            veto();
+            return;
+        }
+        if (inplace && refusedByInplaceSession(doc->database(), globalName)) {
             veto();
             return;
         }

@@ -103,9 +103,7 @@ void OxaMsgObjInplaceEditor::onUnErased(const OxaDbInplaceEditor* editor)
     if (OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editor->objectId(), true) == Kova::eOk)
         data->registerInplaceEditSelectionReactor(data->document());
     OxaUiInplaceEditor::setEIPInProgress(true, data);
-    if (const KoRxClass* cls = editor->parentEditStateClass())
-        if (OxaEditState* state = OxaEditState::cast(cls->create()))
-            state->registerState(parentId);
+    OxaEditState::registerNewState(editor->parentEditStateClass(), parentId);
 }
 
 OxaMsgObjInplaceEditorComponent::~OxaMsgObjInplaceEditorComponent() = default;
@@ -149,8 +147,6 @@ void OxaMsgObjInplaceEditorComponent::onUnErased(const KoDbObjectId& entityId)
     if (editor.openStatus() != Kova::eOk)
         return;
     OxaEditStateManager* states = OxaEditStateManager::instance();
-    if (const KoRxClass* cls = editor->componentEditStateClass())
-        if (states && !states->currentState(entityId))
-            if (OxaEditState* state = OxaEditState::cast(cls->create()))
-                state->registerState(entityId);
+    if (states && !states->currentState(entityId))
+        OxaEditState::registerNewState(editor->componentEditStateClass(), entityId);
 }

@@ -19,6 +19,9 @@ class OXABASE_EXPORT OxaEditState : public KoRxObject {
     // replaces. eNullObjectId for a null id (this is then deleted too).
     Kova::ErrorStatus registerState(const KoDbObjectId& id);
     KoDbObjectId objectId() const { return m_id; }
+    // A new state of the class (made by the class) registered for the object; false when the
+    // class is null or makes no edit state.
+    static bool registerNewState(const KoRxClass* cls, const KoDbObjectId& id);
 
 private:
     friend class OxaEditStateManager;

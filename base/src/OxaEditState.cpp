@@ -16,6 +16,17 @@ Kova::ErrorStatus OxaEditState::registerState(const KoDbObjectId& id)
     return mgr->registerState(id, this);
 }
 
+bool OxaEditState::registerNewState(const KoRxClass* cls, const KoDbObjectId& id)
+{
+    KoRxObject* made = cls && !id.isNull() ? cls->create() : nullptr;
+    OxaEditState* state = OxaEditState::cast(made);
+    if (!state) {
+        delete made;
+        return false;
+    }
+    return state->registerState(id) == Kova::eOk;
+}
+
 namespace {
 
 struct EditStateArea : kohost::KoHostArea {

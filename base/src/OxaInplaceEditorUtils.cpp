@@ -209,15 +209,12 @@ void OxaInplaceEditorUtils::registerEditStates(const OxaDbInplaceEditor* editor)
 {
     if (!editor)
         return;
-    if (const KoRxClass* cls = editor->parentEditStateClass())
-        if (OxaEditState* state = OxaEditState::cast(cls->create()))
-            state->registerState(editor->entityId());
+    OxaEditState::registerNewState(editor->parentEditStateClass(), editor->entityId());
     if (const KoRxClass* cls = editor->componentEditStateClass()) {
         KoDbObjectIdArray entities;
         editor->getInplaceEditEntities(entities);
         for (const KoDbObjectId& id : entities)
-            if (OxaEditState* state = OxaEditState::cast(cls->create()))
-                state->registerState(id);
+            OxaEditState::registerNewState(cls, id);
     }
 }
 
