@@ -34,6 +34,7 @@
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxaKovaSelSet.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxauDocuments.h"
 #include "osx/OxaShowMeAgain.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
@@ -214,15 +215,6 @@ KoGeVector3d ucsToWcs(const KoGeVector3d& v)
     if (koedTrans(in, &from, &to, 1, out) != KoRes::kNorm)
         return v;
     return KoGeVector3d(out[0], out[1], out[2]);
-}
-
-// A layout is current: tiles off and the paper-space viewport current.
-bool isPaperSpace(KoDbDatabase* db)
-{
-    int tilemode = 1, cvport = 0;
-    if (Oxau::getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
-        return false;
-    return Oxau::getSysVar(L"CVPORT", cvport, db) == Kova::eOk && cvport == 1;
 }
 
 int currentViewportNumber()
@@ -409,6 +401,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         if (++data->m_commandLevel == 1)
             levels.clear();
         level.outerFlags = commandFlags(*data);
+        level.outerExplode = data->m_explodeActive;
     }
     KoDbDatabase* db = workingDatabase();
     if (!db) {
@@ -440,7 +433,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         if (!data || (row.extra == Extra::kAudit && !bd))
             break;
         if (row.extra == Extra::kPlot) {
-            if (isPaperSpace(db))
+            if (Oxau::isPaperSpace(db, false))
                 break;
             KoGeVector3d dir = ucsToWcs(readViewdir());
             data->m_viewDir[0] = dir.x;
@@ -667,10 +660,15 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         data->explodedEntities().removeAll();
         // A nested command (transparent, or run by another) gives the command around it its
         // own marks back.
-        if (commandLeft && started && !level.outerFlags.empty())
+        if (commandLeft && started && !level.outerFlags.empty()) {
             setCommandFlags(*data, level.outerFlags);
-        else
+            data->m_explodeActive = level.outerExplode;
+        } else {
             setCommandFlags(*data, {});
+            // However it ended, an explode that is over disables no erasing any more.
+            if (same(cmdStr, L"EXPLODE"))
+                data->m_explodeActive = false;
+        }
     }
 }
 

@@ -104,6 +104,20 @@ protected:
         layers->getAt(L"Walls", walls);
         return back;
     }
+    // An empty drawing written as file in dir, attached by that name to the user's drawing, saved
+    // in dir beforehand and afterwards.
+    KoDbObjectId attachEmptyDrawing(const fs::path& dir, const wchar_t* file, const wchar_t* name)
+    {
+        {
+            KoDbDatabase other(true, true);
+            EXPECT_EQ(other.saveAs((dir / file).wstring().c_str()), Kova::eOk);
+        }
+        saveDrawingAs(dir / "host.dwg");
+        KoDbObjectId block;
+        EXPECT_EQ(koedXrefAttach(file, name, &block), Kova::eOk);
+        saveDrawingAs(dir / "host.dwg");
+        return block;
+    }
 };
 
 TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirExtents)
@@ -202,15 +216,7 @@ TEST_F(ExportConvertTest, ReferencesThatReferToEachOtherAreBoundOnce)
 
 TEST_F(ExportConvertTest, OnTheTransmittalPathReferencesStayUnbound)
 {
-    const fs::path dir = tempDir("package");
-    {
-        KoDbDatabase other(true, true);
-        ASSERT_EQ(other.saveAs((dir / "b.dwg").wstring().c_str()), Kova::eOk);
-    }
-    saveDrawingAs(dir / "host.dwg");
-    KoDbObjectId block;
-    ASSERT_EQ(koedXrefAttach(L"b.dwg", L"B", &block), Kova::eOk);
-    saveDrawingAs(dir / "host.dwg");
+    const KoDbObjectId block = attachEmptyDrawing(tempDir("package"), L"b.dwg", L"B");
 
     OxaObjExplodeAction transmittal(OxaObjExplodeAction::kTransmittal);
     OxaObjectExploderImp exporter;
@@ -240,14 +246,7 @@ TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
 {
     const bool renamed = GetParam();
     const fs::path dir = tempDir("lost");
-    {
-        KoDbDatabase other(true, true);
-        ASSERT_EQ(other.saveAs((dir / "gone.dwg").wstring().c_str()), Kova::eOk);
-    }
-    saveDrawingAs(dir / "host.dwg");
-    KoDbObjectId block;
-    ASSERT_EQ(koedXrefAttach(L"gone.dwg", L"GONE", &block), Kova::eOk);
-    saveDrawingAs(dir / "host.dwg");
+    const KoDbObjectId block = attachEmptyDrawing(dir, L"gone.dwg", L"GONE");
     const std::string saved = bytesOf(dir / "host.dwg");
     if (renamed)
         fs::rename(dir / "gone.dwg", dir / "moved.dwg");

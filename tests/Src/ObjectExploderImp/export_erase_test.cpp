@@ -3,17 +3,8 @@
 // while everything that is not the add-on's stays.
 #include "ExportSession.h"
 
-#include "KoResbuf.h"
 #include "OxaDbObject.h"
-#include "OxaRegistryInfo.h"
-#include "db/KoDbField.h"
-#include "db/KoDbDictionary.h"
 #include "db/KoDbLayerTable.h"
-#include "db/KoDbObjectPointer.h"
-#include "db/KoDbRegAppTable.h"
-#include "db/KoDbXrecord.h"
-#include "db/entities/KoDbText.h"
-#include "win/KoRegistry.h"
 
 namespace {
 
@@ -22,54 +13,20 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
-        for (const wchar_t* app : {L"OXA_DATA", L"OXA_USED", L"KoOxaLayerStandard", L"KEEPME"})
-            ASSERT_EQ(kodbRegApp(app), 5100);
         exporter.verbose = false;
     }
 
-    // A dictionary entry of the owner: a dictionary, or an xrecord when leaf is set.
-    KoDbObjectId add(KoDbObjectId owner, const wchar_t* key, bool leaf = false)
-    {
-        KoDbObjectPointer<KoDbDictionary> dict(owner, KoDb::kForWrite);
-        KoDbObject* obj = leaf ? static_cast<KoDbObject*>(new KoDbXrecord) : new KoDbDictionary;
-        KoDbObjectId id;
-        EXPECT_EQ(dict->setAt(key, obj, id), Kova::eOk);
-        obj->close();
-        return id;
-    }
-    KoDbObjectId extDict(KoDbObjectId ent)
-    {
-        KoDbObjectPointer<KoDbObject> obj(ent, KoDb::kForWrite);
-        obj->createExtensionDictionary();
-        return obj->extensionDictionary();
-    }
     bool has(KoDbObjectId dict, const wchar_t* key)
     {
         KoDbObjectPointer<KoDbDictionary> d(dict, KoDb::kForRead);
         return d.openStatus() == Kova::eOk && d->has(key);
-    }
-    void putXdata(KoDbObjectId id, const wchar_t* app)
-    {
-        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
-        resbuf* rb = koutBuildList(1001, app, 1000, L"value", 0);
-        EXPECT_EQ(obj->setXData(rb), Kova::eOk);
-        koutRelRb(rb);
     }
     std::vector<std::wstring> apps(KoDbObjectId id)
     {
         KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
         return obj->xDataApplications();
     }
-    KoDbObjectId line()
-    {
-        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
-        l->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(space->appendKoDbEntity(id, l), Kova::eOk);
-        l->close();
-        return id;
-    }
+    KoDbObjectId line() { return addToModelSpace(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0))); }
     bool regAppExists(const wchar_t* name)
     {
         KoDbObjectPointer<KoDbRegAppTable> t(db()->regAppTableId(), KoDb::kForRead);
@@ -82,14 +39,14 @@ protected:
 TEST_F(ExportEraseTest, EmptyAddOnDictionariesGoAndOthersStay)
 {
     const KoDbObjectId nod = db()->namedObjectsDictionaryId();
-    add(nod, L"OXA_STYLES");
-    const KoDbObjectId nested = add(nod, L"oxab_nested");
-    add(nested, L"OXAC_EMPTY");
-    const KoDbObjectId full = add(nod, L"OXAS_FULL");
-    add(full, L"record", true);
-    add(nod, L"Other");
-    const KoDbObjectId kooxa = add(nod, L"KOOXA");
-    add(kooxa, L"inside", true);
+    addEntry(nod, L"OXA_STYLES");
+    const KoDbObjectId nested = addEntry(nod, L"oxab_nested");
+    addEntry(nested, L"OXAC_EMPTY");
+    const KoDbObjectId full = addEntry(nod, L"OXAS_FULL");
+    addEntry(full, L"record", true);
+    addEntry(nod, L"Other");
+    const KoDbObjectId kooxa = addEntry(nod, L"KOOXA");
+    addEntry(kooxa, L"inside", true);
 
     EXPECT_EQ(exporter.eraseAllEmptyOxaDicts(db()), Kova::eOk);
     EXPECT_FALSE(has(nod, L"OXA_STYLES"));
@@ -102,10 +59,10 @@ TEST_F(ExportEraseTest, EmptyAddOnDictionariesGoAndOthersStay)
 TEST_F(ExportEraseTest, ExtensionDictionariesHoldingOnlyAddOnDataAreReleased)
 {
     const KoDbObjectId plain = line(), mixed = line();
-    add(extDict(plain), L"OXA_X");
+    addEntry(extDict(plain), L"OXA_X");
     const KoDbObjectId keep = extDict(mixed);
-    add(keep, L"OXA_Y");
-    add(keep, L"Mine", true);
+    addEntry(keep, L"OXA_Y");
+    addEntry(keep, L"Mine", true);
 
     EXPECT_EQ(exporter.eraseExtensionDictionaries(db()), Kova::eOk);
     KoDbObjectPointer<KoDbEntity> a(plain, KoDb::kForRead), b(mixed, KoDb::kForRead);
@@ -124,7 +81,7 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     putXdata(layer, L"KoOxaLayerStandard");
     putXdata(layer, L"KEEPME");
     // Data on an object that is no entity keeps its application referenced.
-    const KoDbObjectId rec = add(db()->namedObjectsDictionaryId(), L"Mine", true);
+    const KoDbObjectId rec = addEntry(db()->namedObjectsDictionaryId(), L"Mine", true);
     putXdata(rec, L"OXA_USED");
 
     EXPECT_EQ(exporter.removeZEBXdata(db()), Kova::eOk);
@@ -179,46 +136,24 @@ TEST_F(ExportEraseTest, WithoutProxyConversionTheAddOnObjectsArePurgedInPasses)
 
 TEST_F(ExportEraseTest, FieldsOfTheEvaluatorsTheRegistryListsBecomeText)
 {
-    auto textWithField = [&](const wchar_t* evaluator) {
-        auto* text = new KoDbText(KoGePoint3d(0, 0, 0), L"old");
-        text->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id, fieldId;
-        EXPECT_EQ(space->appendKoDbEntity(id, text), Kova::eOk);
-        auto* field = new KoDbField(L"%<\\Room>%");
-        field->setEvaluatorId(evaluator);
-        field->setValue((std::wstring(L"by ") + evaluator).c_str());
-        EXPECT_EQ(kodbSetField(text, L"TEXT", field, fieldId), Kova::eOk);
-        text->close();
-        return id;
-    };
     auto hasField = [](KoDbObjectId id) {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
         return !kodbGetField(e.object(), L"TEXT").isNull();
     };
-    const KoDbObjectId a = textWithField(L"OxaEvalA"), c = textWithField(L"OxaEvalC"),
-                       foreign = textWithField(L"OtherEval");
+    const KoDbObjectId a = textWithField(L"OxaEvalA", L"by A"), c = textWithField(L"OxaEvalC", L"by C"),
+                       foreign = textWithField(L"OtherEval", L"by other");
 
-    const OxaRegistryInfo* area = ThisApp->appRegistryInfo();
-    HKEY k = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(area->root(), (area->key() + L"\\FieldEvaluators").c_str(), 0, nullptr, 0, KEY_WRITE,
-                              nullptr, &k, nullptr),
-              ERROR_SUCCESS);
+    listFieldEvaluators({});
     EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
     EXPECT_TRUE(hasField(a) && hasField(c) && hasField(foreign)) << "no evaluator listed: no field is the add-on's";
 
-    for (const auto& [name, value] : {std::pair<std::wstring, std::wstring>{L"First", L"OxaEvalB,OxaEvalA OxaEvalX"},
-                                      {L"Second", L" OxaEvalC ,"}, {L"Empty", L""}})
-        RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(k);
-
+    listFieldEvaluators({{L"First", L"OxaEvalB,OxaEvalA OxaEvalX"}, {L"Second", L" OxaEvalC ,"}, {L"Empty", L""}});
     EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
     EXPECT_FALSE(hasField(a));
     EXPECT_FALSE(hasField(c)) << "tokens split at commas and blanks";
     EXPECT_TRUE(hasField(foreign));
     KoDbObjectPointer<KoDbText> shown(a, KoDb::kForRead);
-    EXPECT_EQ(shown->textString(), L"by OxaEvalA") << "the value is kept as text";
+    EXPECT_EQ(shown->textString(), L"by A") << "the value is kept as text";
 }
 
 } // namespace
