@@ -1,5 +1,6 @@
 #include "db/file/KoDwgStream.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -160,7 +161,7 @@ std::uint32_t KoDwgOutFile::checksum() const
     return dwgChecksum(m_buf.data(), m_used, m_crc);
 }
 
-void KoDwgOutFile::write(const void* data, std::size_t n)
+void KoDwgOutFile::writeSlow(const void* data, std::size_t n)
 {
     if (!m_fp)
         return;
@@ -260,12 +261,16 @@ bool KoDwgInFile::fill()
         std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
-    std::size_t got = std::fread(m_buf.data() + m_end, 1, m_buf.size() - m_end, m_fp);
+    // Never past the size the file had when opened: a file that grows meanwhile cannot make the
+    // buffer hold more than remaining() says.
+    const std::uint64_t unbuffered = m_size - m_pos - m_end;
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(m_buf.size() - m_end, unbuffered));
+    std::size_t got = want ? std::fread(m_buf.data() + m_end, 1, want, m_fp) : 0;
     m_end += got;
     return got > 0;
 }
 
-bool KoDwgInFile::read(void* data, std::size_t n)
+bool KoDwgInFile::readSlow(void* data, std::size_t n)
 {
     if (!m_fp || n > remaining())
         return false;
