@@ -15,6 +15,7 @@
 #include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
+#include "OxaDisplayThemeUtils.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbBlockTable.h"
@@ -307,8 +308,11 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                                               lockedViewport) == Kova::eOk;
     stream.setIsMaintainProperties(maintainProps);
     KoGeMatrix3d insertXform = KoGeMatrix3d::kIdentity;
-    if (!standalone)
+    KoDbObjectIdArray themes;
+    if (!standalone) {
         Oxa::modelToWorldTransform(refPath, insertXform);
+        OxaDisplayThemeUtils::collectDisplayThemesFromBlockRefPath(refPath, themes);
+    }
 
     for (int i = 0; i < entities.length(); ++i) {
         KoDbObjectPointer<OxaDbEntity> ent(entities[i], KoDb::kForRead);
@@ -337,6 +341,18 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             if (table)
                 table->forceUseCachedData(true);
         }
+        // A theme of the references the object is seen through, or of the viewport, draws it in
+        // the theme's look; without one (or when the theme does not draw it) the plain display.
+        KoDbObjectId themeId;
+        const bool themed =
+            standalone ? OxaDisplayThemeUtils::hasDisplayThemeForEntity(nullptr, viewport, configId, ent.object(),
+                                                                        ent->database(), themeId)
+                       : OxaDisplayThemeUtils::hasDisplayThemeForEntity(nullptr, viewport, configId, ent.object(),
+                                                                        ent->database(), refPath, themes, themeId);
+        const auto draw = [&] {
+            if (!themed || !OxaDisplayThemeUtils::drawWithDisplayTheme(ent.object(), &stream, themeId, manager))
+                manager->drawViews(&stream);
+        };
         KoDbObjectId owner = ent->blockId();
         if (fromSource)
             owner = mappings.findDstId(owner);
@@ -349,7 +365,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             // A placement that cannot be inverted would make the block's graphics meaningless.
             if (placement.inverse(inverse, 1e-12)) {
                 stream.setLocalTransform(inverse);
-                manager->drawViews(&stream);
+                draw();
                 KoDbObjectId none;
                 KoDbDatabase* into = db;
                 stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
@@ -357,7 +373,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             }
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);
         } else {
-            manager->drawViews(&stream);
+            draw();
             KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
             KoDbDatabase* into = db;
             if (!receiving.isNull())

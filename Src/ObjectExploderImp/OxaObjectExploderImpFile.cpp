@@ -197,7 +197,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getFilenameFromUser(OxaRmCString& path, 
                     OxaRmCString format, text;
                     format.LoadString(GetOxaCoreAppName(), 12011);
                     text.Format(format.GetString(), path.GetString());
-                    Oxa::alertBox(text.GetString());
+                    Oxau::taskDialog(text.GetString(), 0);
                 }
                 continue;
             }

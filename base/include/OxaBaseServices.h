@@ -14,6 +14,7 @@
 
 class KoDbDatabase;
 class OxaAppEditorServices;
+class OxaAppEditorServicesGui;
 class OxaAppNol;
 class OxaBaseEventReactor;
 struct OxaDeepCloneContext;
@@ -23,6 +24,7 @@ class OxaCgGraphMgr;
 class OxaDbRefRestoreMgr;
 class OxaDispRepMgr;
 class OxaGripManager;
+class OxaNolServicesArch;
 class OxaNotificationMgr;
 class OxaObjRelGraph;
 
@@ -89,7 +91,12 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     OxaGripManager* gripManager() const { return m_grips.get(); }
     // The editor services a module published; null when none did.
     OxaAppEditorServices* editorServices() const;
+    // The editor services' companion for what the user sees of editing; lives with the service.
+    OxaAppEditorServicesGui* editorServicesGui() const { return m_gui.get(); }
     OxaAppNol* baseApp() const { return m_baseApp.get(); }
+    // The architectural database services a module installed (not owned); null when none is.
+    OxaNolServicesArch* nolServicesArch() const { return m_nolServicesArch; }
+    void setNolServicesArch(OxaNolServicesArch* services) { m_nolServicesArch = services; }
 
 private:
     OxaBaseServices();
@@ -101,6 +108,8 @@ private:
     std::unique_ptr<OxaNotificationMgr> m_notifications;
     std::unique_ptr<OxaDbRefRestoreMgr> m_restore;
     std::unique_ptr<OxaBaseEventReactor> m_eventReactor;
+    std::unique_ptr<OxaAppEditorServicesGui> m_gui;
     bool m_anchorUpdateDisabled = false;
     int m_exportKind = 0;
+    OxaNolServicesArch* m_nolServicesArch = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
+#include "OxaAppEditorServicesGui.h"
+#include "OxaAppStamp.h"
 #include "OxaBaseCommands.h"
 #include "OxaBaseEventReactor.h"
 #include "OxaAppNol.h"
@@ -45,24 +47,31 @@ OxaDatabaseDataOxaBase* basePacket(const KoDbDatabase* db)
 
 } // namespace
 
-// Notes in each drawing's packet how the drawing was read.
+// Notes in each drawing's packet how the drawing was read and which product version wrote it,
+// and stamps the product version into the drawings saved.
 struct OxaBaseServices::Reactor : KoEditorReactor {
     void dwgFileOpened(KoDbDatabase* db, const wchar_t*) override
     {
-        if (OxaDatabaseDataOxaBase* p = basePacket(db))
+        if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
             p->setDwgInFieldsTriggered(true);
+            p->takeFileVersionFromStamp();
+        }
     }
     void dxfInComplete(KoDbDatabase* db) override
     {
-        if (OxaDatabaseDataOxaBase* p = basePacket(db))
+        if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
             p->setDxfInFieldsTriggered(true);
+            p->takeFileVersionFromStamp();
+        }
     }
+    void beginSave(KoDbDatabase* db, const wchar_t*) override { OxaAppStamp::stampFileVersion(db); }
 };
 
 OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
       m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>()),
-      m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>())
+      m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>()),
+      m_gui(std::make_unique<OxaAppEditorServicesGui>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());

@@ -4,6 +4,7 @@
 
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaEdInputContextReactor.h"
+#include "OxaAppEditorServicesGui.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
 #include "Utils/OxauVariables.h"
@@ -114,6 +115,33 @@ TEST_F(ReactInputTest, GripColoursFollowTheirVariables)
     rb.resval.rint = 6;
     ASSERT_EQ(koedSetVar(L"GRIPHOT", &rb), KoRes::kNorm);
     EXPECT_EQ(base->gripManager()->hotGripColor(), 6);
+}
+
+TEST_F(ReactInputTest, TheDynamicInputModeReachesTheEditingGui)
+{
+    OxaAppEditorServicesGui* gui = base->editorServicesGui();
+    ASSERT_NE(gui, nullptr);
+    resbuf rb{};
+    rb.restype = KoRt::kShort;
+    rb.resval.rint = 1;
+    ASSERT_EQ(koedSetVar(L"DYNMODE", &rb), KoRes::kNorm);
+    EXPECT_EQ(gui->dynamicInputMode(), 1);
+    EXPECT_FALSE(gui->dimensionalInputOn());
+    rb.resval.rint = -3;
+    ASSERT_EQ(koedSetVar(L"DYNMODE", &rb), KoRes::kNorm);
+    EXPECT_FALSE(gui->dimensionalInputOn()) << "switched off for a moment";
+    rb.resval.rint = 2;
+    ASSERT_EQ(koedSetVar(L"DYNMODE", &rb), KoRes::kNorm);
+    EXPECT_TRUE(gui->dimensionalInputOn());
+    // A refused change tells nobody: the value is read again only after a change.
+    rb.resval.rint = 9;
+    EXPECT_NE(koedSetVar(L"DYNMODE", &rb), KoRes::kNorm);
+    kohost::KoSysVarValue off;
+    ASSERT_TRUE(kohost::sysvars().hostSet(L"DYNMODE", off));
+    hub->editorReactor()->sysVarChanged(L"DYNMODE", false);
+    EXPECT_EQ(gui->dynamicInputMode(), 2);
+    hub->editorReactor()->sysVarChanged(L"DYNMODE", true);
+    EXPECT_EQ(gui->dynamicInputMode(), 0);
 }
 
 TEST_F(ReactInputTest, RenderExpressionsMarkTheDocumentUntilTheNextEnds)

@@ -12,11 +12,13 @@ kept=$(md5sum existing.dwg)
 # case | text the output must show | replies after the command, ';' between them
 while IFS='|' read -r label expected replies; do
   IFS=';' read -r -a answers <<<"$replies"
-  printf '%s\n' -OxaExportToMorvik "${answers[@]}" QUIT >export.scr
+  printf '%s\n' DXFOUT open-before.dxf -OxaExportToMorvik "${answers[@]}" DXFOUT open-after.dxf QUIT >export.scr
   run_module_script export.scr office.dwg
   [ "$rc" -eq 0 ] || fail "$label: status $rc"
   expect_in out "$expected"
   [ "$(md5sum office.dwg)" = "$before" ] || fail "$label: the drawing changed"
+  [ -s open-before.dxf ] && cmp -s open-before.dxf open-after.dxf || fail "$label: the open drawing changed"
+  rm -f open-before.dxf open-after.dxf
   [ "$(md5sum existing.dwg)" = "$kept" ] || fail "$label: the existing file changed"
   left=$(ls | grep -vxE 'office\.dwg|existing\.dwg|export\.scr|out|home' || true)
   [ -z "$left" ] || fail "$label: left behind: $left"

@@ -8,12 +8,14 @@ run_module_script "$OXA_SOURCE_DIR/samples/make-office.scr"
 [ "$rc" -eq 0 ] && [ -s office.dwg ] || fail "the office sample was not made"
 before=$(md5sum office.dwg)
 
-# Enter at the options, Enter for the proposed name beside the drawing.
-printf '%s\n' -OxaExportToMorvik '' '' QUIT >export.scr
+# Enter at the options, Enter for the proposed name beside the drawing; the open drawing is written
+# out before and after, to compare what the user has in front of them.
+printf '%s\n' DXFOUT open-before.dxf -OxaExportToMorvik '' '' DXFOUT open-after.dxf QUIT >export.scr
 run_module_script export.scr office.dwg
 [ "$rc" -eq 0 ] || fail "status $rc"
 [ -s KOVA-office.dwg ] || fail "no exported drawing"
 [ "$(md5sum office.dwg)" = "$before" ] || fail "the sample changed"
+[ -s open-before.dxf ] && cmp -s open-before.dxf open-after.dxf || fail "the open drawing changed"
 leftovers=$(ls | grep -E '^(Oxa|ZEB)' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 

@@ -4,6 +4,10 @@
 
 #include "OxaBasePreferences.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace {
@@ -144,6 +148,40 @@ TEST_F(ExportCommandTest, AStoredVersionOutsideTheSixShowsAsTheLastAndIsHandedOn
     exporter.exportToMorvikOE();
     EXPECT_EQ(argsOf(12019).at(0), L"2013");
     EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaExportFormat(true), 99);
+}
+
+TEST_F(ExportCommandTest, NeitherTheCommandNorTheEntryRunsWhileAReferenceIsEdited)
+{
+    auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
+    line->setDatabaseDefaults(db());
+    KoDbObjectIdArray objects(1, 1);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        ASSERT_EQ(space->appendKoDbEntity(id, line), Kova::eOk);
+        line->close();
+        objects.append(id);
+    }
+    KoDbObjectId transaction;
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(transaction, objects, db()->modelSpaceId(), errors), Kova::eOk);
+
+    for (bool command : {true, false}) {
+        replies({L"Suffix", L"-s", L"", target, L"Yes"});
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(command ? exporter.exportToMorvikOE() : exporter.exportToMorvik(KoDb::kDwgVersion31, true, false),
+                  Kova::eInvalidInput);
+        EXPECT_EQ(numbers(), std::vector<int>{11961}) << "nothing asked";
+        EXPECT_EQ(input().pending(), 5u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaFileSuffix(true), L"");
+
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(transaction), Kova::eOk);
+    replies({L"", L"^C"});
+    OxaObjectExploderImp after;
+    EXPECT_EQ(after.exportToMorvikOE(), Kova::eInvalidInput) << "asks for the file once the edit ended";
+    EXPECT_FALSE(printed(11961));
 }
 
 TEST(ExportFormatOption, ConvertsBetweenIndexAndVersion)

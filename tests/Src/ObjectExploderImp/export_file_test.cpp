@@ -114,6 +114,26 @@ TEST_F(ExportFileTest, AFileThatCannotBeOpenedForWritingIsRefused)
     EXPECT_EQ(argsOf(12011), std::vector<std::wstring>{busy.wstring()});
 }
 
+TEST_F(ExportFileTest, InDialogModeAFileInUseIsRefusedInADialogAndTheFileDialogAskedAgain)
+{
+    saveDrawingAs(plans / "house.dwg");
+    const fs::path busy = plans / "busy.dxf";
+    fs::create_directories(busy);
+    exporter.fromCommandLine = false;
+    // The file in use, the task dialog's button, then a cancelled dialog.
+    replies({busy.wstring(), L"", L"^C"});
+    OxaRmCString path;
+    EXPECT_NE(exporter.getFilenameFromUser(path, false, true), Kova::eOk) << "the dialog's cancel is passed on";
+    EXPECT_EQ(input().pending(), 0u);
+    EXPECT_NE(log().find(L"<" + (plans / "KOVA-house.dxf").wstring() + L">"), std::wstring::npos)
+        << "the proposal is the dialog's default";
+    OxaRmCString inUse;
+    inUse.Format(text(12011).c_str(), busy.wstring().c_str());
+    EXPECT_NE(log().find(std::wstring(inUse.GetString()) + L"\n  1. Ok"), std::wstring::npos) << log();
+    EXPECT_TRUE(numbers().empty()) << "nothing on the command line in dialog mode";
+    EXPECT_EQ(occurrences(text(12009).substr(1)), 2) << "asked again after the refusal";
+}
+
 TEST_F(ExportFileTest, TheDrawingBeingExportedIsNeverTheOutput)
 {
     const std::wstring own = saveDrawingAs(plans / "house.dwg");

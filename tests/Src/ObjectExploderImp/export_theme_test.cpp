@@ -1,0 +1,159 @@
+// Display themes in the export: an add-on object seen through a reference or in a viewport that
+// names a theme is written with the theme's look; seen without one, with its plain display.
+#include "ExportSession.h"
+
+#include "OxaDbUtils.h"
+#include "OxaDbWall.h"
+#include "OxaDisplayThemeUtils.h"
+#include "db/KoDbLayout.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/KoEdCommandLine.h"
+#include "KoResbuf.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int16_t kWallColour = 5;
+constexpr std::int16_t kThemeColour = 30;
+
+class ExportThemeTest : public ExportSession {
+protected:
+    void SetUp() override
+    {
+        ExportSession::SetUp();
+        auto* theme = new OxaDbDisplayTheme;
+        theme->setClassName(L"OxaDbWall");
+        theme->setColorIndex(kThemeColour);
+        ASSERT_EQ(OxaDisplayThemeUtils::addTheme(db(), L"Walls orange", theme, wallTheme), Kova::eOk);
+        theme->close();
+    }
+    KoDbObjectId append(KoDbObjectId owner, KoDbEntity* ent)
+    {
+        ent->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(rec->appendKoDbEntity(id, ent), Kova::eOk);
+        ent->close();
+        return id;
+    }
+    KoDbObjectId wall(KoDbObjectId owner, double y)
+    {
+        auto* w = new OxaDbWall(KoGePoint3d(0, y, 0), KoGePoint3d(4, y, 0), 0.2, 3);
+        w->setDatabaseDefaults(db());
+        w->setColorIndex(kWallColour);
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(rec->appendKoDbEntity(id, w), Kova::eOk);
+        w->close();
+        return id;
+    }
+    // Exports the current drawing and reads the plain drawing back.
+    void exportInto(KoDbDatabase& back)
+    {
+        const fs::path out = tempDir("out") / "plain.dwg";
+        OxaObjectExploderImp exporter;
+        ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+        ASSERT_EQ(back.readDwgFile(out.wstring().c_str()), Kova::eOk);
+        int addOn = 0;
+        std::wstring seen;
+        back.kohostForEachObject([&](KoDbObject* o) {
+            if (std::wstring(o->isA()->name()).rfind(L"Oxa", 0) == 0) {
+                ++addOn;
+                seen += std::wstring(o->isA()->name()) + L" ";
+            }
+        });
+        EXPECT_EQ(addOn, 0) << "no add-on object, the themes included, is left in the plain drawing: "
+                            << std::string(seen.begin(), seen.end());
+    }
+    // The colours of the plain graphics a block holds, through the references in it.
+    static void coloursIn(KoDbObjectId block, std::set<int>& colours, int depth = 0)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+        ASSERT_EQ(rec.openStatus(), Kova::eOk);
+        ASSERT_LT(depth, 8);
+        for (KoDbObjectId id : rec->entityIds()) {
+            if (id.isErased())
+                continue;
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            if (auto* ref = KoDbBlockReference::cast(ent.object()))
+                coloursIn(ref->blockTableRecord(), colours, depth + 1);
+            else
+                colours.insert(ent->colorIndex());
+        }
+    }
+    static std::set<int> coloursIn(KoDbObjectId block)
+    {
+        std::set<int> colours;
+        coloursIn(block, colours);
+        return colours;
+    }
+
+    KoDbObjectId wallTheme;
+};
+
+TEST_F(ExportThemeTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
+{
+    KoDbObjectId door;
+    ASSERT_EQ(OxaObjectExploderImp::defineNewBlock(L"DOOR", door, db()), Kova::eOk);
+    wall(door, 0);
+    const KoDbObjectId themed = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), door));
+    append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(10, 0, 0), door));
+    ASSERT_EQ(OxaDisplayThemeUtils::setThemeOf(themed, wallTheme), Kova::eOk);
+
+    KoDbDatabase back(false, true);
+    exportInto(back);
+    std::map<double, std::set<int>> byPosition;
+    KoDbObjectPointer<KoDbBlockTableRecord> space(back.modelSpaceId(), KoDb::kForRead);
+    for (KoDbObjectId id : space->entityIds()) {
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        if (ref.openStatus() == Kova::eOk)
+            byPosition[ref->position().x] = coloursIn(ref->blockTableRecord());
+    }
+    EXPECT_EQ(byPosition[0], std::set<int>{kThemeColour}) << "seen through the themed reference";
+    EXPECT_EQ(byPosition[10], std::set<int>{kWallColour}) << "seen through the plain one";
+}
+
+TEST_F(ExportThemeTest, AViewportNamingAThemeShowsModelSpaceInTheThemesLookOnlyInItsOwnView)
+{
+    wall(db()->modelSpaceId(), 0);
+    const KoDbObjectId paper = db()->paperSpaceId();
+    KoDbObjectIdArray viewports;
+    for (int i = 0; i < 3; ++i) {
+        auto* v = new KoDbViewport;
+        v->setCenterPoint(KoGePoint3d(5 + 10 * i, 5, 0));
+        v->setWidth(8);
+        v->setHeight(8);
+        viewports.append(append(paper, v));
+    }
+    ASSERT_EQ(OxaDisplayThemeUtils::setThemeOf(viewports[2], wallTheme), Kova::eOk);
+    std::wstring layoutName;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(paper, KoDb::kForRead);
+        KoDbObjectPointer<KoDbLayout> layout(rec->getLayoutId(), KoDb::kForRead);
+        const wchar_t* name = nullptr;
+        ASSERT_EQ(layout->getLayoutName(name), Kova::eOk);
+        layoutName = name;
+    }
+    ASSERT_EQ(kodbLayoutManager()->setCurrentLayout(layoutName.c_str(), db()), Kova::eOk);
+    koedCommand(KoRt::kStr, L"_PSPACE", 0);
+
+    KoDbDatabase back(false, true);
+    exportInto(back);
+    auto viewBlock = [&](KoDbObjectId vp) {
+        const std::wstring name = L"OxaObjExplode_" + layoutName + L"_Vport_" + vp.handle().ascii();
+        return Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), name.c_str(), &back);
+    };
+    const KoDbObjectId plainView = viewBlock(viewports[1]), themedView = viewBlock(viewports[2]);
+    ASSERT_FALSE(plainView.isNull());
+    ASSERT_FALSE(themedView.isNull());
+    EXPECT_EQ(coloursIn(plainView), std::set<int>{kWallColour});
+    EXPECT_EQ(coloursIn(themedView), std::set<int>{kThemeColour});
+}
+
+} // namespace
