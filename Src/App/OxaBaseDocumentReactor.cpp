@@ -10,13 +10,19 @@
 #include "KoText.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbEntity.h"
 #include "OxaDispRepMgr.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
+#include "Utils/OxauFiles.h"
+#include "Utils/OxaKovaSelSet.h"
 #include "OxaTol.h"
 #include "ap/KoApDocument.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbObjectPointer.h"
 #include "ed/KoEdCommandStack.h"
 
+#include <string_view>
 #include <vector>
 #include "OxaRxClassDecorator.h"
 
@@ -79,7 +85,61 @@ void tellRefusal(unsigned number, const OxaRmCString& globalName)
     Oxa::alertBox(text.GetString());
 }
 
+// What the running in-place edit session itself refuses: leaving or writing the drawing, or
+// a restricted command on a pick-first set holding the session's objects. Shows the refusal.
+bool refusedByInplaceSession(KoDbDatabase* db, const OxaRmCString& globalName)
+{
+    int status = 0;
+    if (!OxaInplaceEditorUtils::invalidCommandInInPlaceEditMode(db, globalName.GetString(), status))
+        return false;
+    OxaKovaSelSet implied;
+    const bool took = implied.impliedSelect() == OxaKovaSelSet::kSelected;
+    if (status == 1) {
+        if (globalName == L"CLOSE" || globalName == L"QUIT") {
+            OxaRmCString file;
+            Oxau::getDwgFileName(db, file);
+            tellRefusal(11766, file);
+        } else {
+            tellRefusal(11768, globalName);
+        }
+        return true;
+    }
+    KoDbObjectIdArray picked;
+    if (took)
+        implied.asArray(picked);
+    if (status != 0 && took && OxaInplaceEditorUtils::selectionSetHasEntitiesFromInPlaceEditSession(db, picked)) {
+        tellRefusal(11769, globalName);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void highlightSubComponentsIfSelected(KoApDocument* doc, const OxaRmCString& cmdName)
+{
+    const std::wstring_view name(cmdName.GetString());
+    const bool gripEdit = name == L"#GRIP_EDIT";
+    if (!gripEdit && name != L"#PARTIALREGEN" && name != L"#PPGETKOVAINPUT")
+        return;
+    OxaDocumentDataOxaCore* data = documentData(doc);
+    if (!data || data->pickfirstIds().isEmpty())
+        return;
+    const KoDbObjectId id = data->pickfirstIds()[0];
+    const OxaGsMarkerInfoTree* tree = OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(id, false);
+    if (!tree || !tree->areComponentsSelected())
+        return;
+    KoDbObjectPointer<OxaDbEntity> entity(id, KoDb::kForRead);
+    if (entity.openStatus() != Kova::eOk)
+        return;
+    std::vector<KoGsMarker> markers;
+    entity->getSelectedComponentGsMarkersForHighligting(markers);
+    // The host's own highlight of the whole object would hide which components are selected.
+    if (!gripEdit)
+        entity->highlight(KoDbFullSubentPath(), false);
+    entity->unhighlight(KoDbFullSubentPath(), false);
+    entity->highlightGsMarkers(markers);
+}
 
 OxaBaseDocumentReactor::OxaBaseDocumentReactor()
 {
@@ -184,6 +244,7 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
     if (!doc)
         return;
     Oxa::setGlobalTolerancesBasedOnDatabaseUnits(doc->database());
+    highlightSubComponentsIfSelected(doc, OxaRmCString(globalCmdName ? globalCmdName : L""));
     if (!globalCmdName || !*globalCmdName || globalCmdName[0] == L'#')
         return;
     const bool inplace = inplaceEditing(doc);
@@ -200,6 +261,10 @@ void OxaBaseDocumentReactor::documentLockModeChanged(KoApDocument* doc, KoAp::Do
         }
         if (OxaUiInplaceEditor::isInvalidInPlaceEditCommand(inplace || refEdit, globalName.GetString())) {
             tellRefusal(inplace ? 11768 : refEdit ? 11913 : 11914, globalName);
+            veto();
+            return;
+        }
+        if (inplace && refusedByInplaceSession(doc->database(), globalName)) {
             veto();
             return;
         }

@@ -34,3 +34,8 @@ class OXACORE_EXPORT OxaBaseDocumentReactor : public KoApDocManagerReactor {
     // script expression or variable ("(" or "!").
     static void ensureGlobalCommandName(const wchar_t* cmdName, OxaRmCString& globalName);
 };
+
+// The host's internal operations that lock a document ("#PARTIALREGEN", "#GRIP_EDIT",
+// "#PPGETKOVAINPUT") redraw the first object of the recorded pick-first set: its selected
+// components are highlighted again, alone.
+OXACORE_EXPORT void highlightSubComponentsIfSelected(KoApDocument* doc, const OxaRmCString& cmdName);

@@ -6,6 +6,8 @@
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
+#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "KoResbuf.h"
 #include "KoText.h"
 #include "OxaAppDictionary.h"
@@ -24,12 +26,15 @@
 #include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaRmCString.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
+#include "Utils/OxaKovaSelSet.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxauDocuments.h"
 #include "osx/OxaShowMeAgain.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
@@ -73,7 +78,7 @@ namespace {
 using Flag = bool OxaDocumentDataOxaCore::*;
 
 // What a start does beyond its flags.
-enum class Extra { kNone, kRefEdit, kOrbit, kAudit, kPlot };
+enum class Extra { kNone, kRefEdit, kOrbit, kAudit, kPlot, kInplaceAnchors };
 
 // The commands whose start marks their document's data. Names are the host's global names,
 // compared exactly; no name is in two rows.
@@ -97,7 +102,8 @@ const CommandRow kCommandRows[] = {
     {{L"BREAK"}, {&OxaDocumentDataOxaCore::m_breakActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
     {{L"TRIM", L"EXTEND", L"OXAFILLET", L"OXACHAMFER", L"OXAWALLCLEANUPL", L"OXAWALLCLEANUPT",
       L"OXAWALLCLEANUPI", L"OXAWALLREVERSE"},
-     {&OxaDocumentDataOxaCore::m_trimExtendActive, &OxaDocumentDataOxaCore::m_baseCurveActive}},
+     {&OxaDocumentDataOxaCore::m_trimExtendActive, &OxaDocumentDataOxaCore::m_baseCurveActive},
+     Extra::kInplaceAnchors},
     {{L"GRIP_MOVE", L"GRIP_MIRROR", L"GRIP_SCALE", L"GRIP_ROTATE"}, {&OxaDocumentDataOxaCore::m_gripActive}},
     {{L"REFEDIT", L"REFCLOSE"}, {&OxaDocumentDataOxaCore::m_refEditActive}, Extra::kRefEdit},
     {{L"3DORBIT"}, {&OxaDocumentDataOxaCore::m_orbitActive}, Extra::kOrbit},
@@ -209,15 +215,6 @@ KoGeVector3d ucsToWcs(const KoGeVector3d& v)
     if (koedTrans(in, &from, &to, 1, out) != KoRes::kNorm)
         return v;
     return KoGeVector3d(out[0], out[1], out[2]);
-}
-
-// A layout is current: tiles off and the paper-space viewport current.
-bool isPaperSpace(KoDbDatabase* db)
-{
-    int tilemode = 1, cvport = 0;
-    if (Oxau::getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
-        return false;
-    return Oxau::getSysVar(L"CVPORT", cvport, db) == Kova::eOk && cvport == 1;
 }
 
 int currentViewportNumber()
@@ -427,12 +424,15 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         m_renderModeAtOrbitStart = getCurrentRenderMode();
     }
     for (const CommandRow& row : kCommandRows) {
-        if (!isOneOf(cmdStr, row.names))
+        // During an in-place edit other curve edits reshape like trimming.
+        if (!isOneOf(cmdStr, row.names) &&
+            !(row.extra == Extra::kInplaceAnchors &&
+              OxaInplaceEditorUtils::updateAnchoredObjectsForInplaceEditOperation(db, cmdStr)))
             continue;
         if (!data || (row.extra == Extra::kAudit && !bd))
             break;
         if (row.extra == Extra::kPlot) {
-            if (isPaperSpace(db))
+            if (Oxau::isPaperSpace(db, false))
                 break;
             KoGeVector3d dir = ucsToWcs(readViewdir());
             data->m_viewDir[0] = dir.x;
@@ -463,6 +463,10 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         regen->pushSuppressRegen();
         level.regenSuspended = true;
     }
+    int inplaceStatus = 0;
+    if (data && OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db) &&
+        OxaInplaceEditorUtils::invalidCommandInInPlaceEditMode(db, cmdStr, inplaceStatus))
+        data->m_invalidInInplaceEdit = true;
     // This host keeps no visual styles: a viewport's style never opens, so orbiting always
     // draws without hatching.
     if (isOneOf(cmdStr, kOrbitFamily)) {
@@ -503,6 +507,10 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
             eraseExplodedEntities(data->explodedEntities());
         if (data->m_clearSelectionAtEnd)
             clearPickfirst();
+        if (data->m_undoActive || data->m_redoActive) {
+            OxaUiInplaceEditor::handleUndoForInplaceEditSession(db, data);
+            OxaUiEditInViewEditor::handleUndoForEditInViewSession(db, data);
+        }
     }
     if (same(cmdStr, L"3DORBIT") && shades(getCurrentRenderMode()) != shades(m_renderModeAtOrbitStart)) {
         OxaDatabaseDataOxaBase* bd = baseData(workingDatabase());
@@ -924,6 +932,32 @@ int OxaBaseEditorReactor::getCurrentRenderMode() const
     return view ? static_cast<int>(view->mode()) : 0;
 }
 
+namespace {
+
+// The objects of the pick-first set, up to the first member that is no object.
+KoDbObjectIdArray readPickfirst()
+{
+    KoDbObjectIdArray ids;
+    resbuf* set = nullptr;
+    if (koedSSGetFirst(nullptr, &set) == KoRes::kNorm && set) {
+        std::int32_t n = 0;
+        koedSSLength(set->resval.rlname, &n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            kods_name ename = {0, 0};
+            KoDbObjectId id;
+            if (koedSSName(set->resval.rlname, i, ename) != KoRes::kNorm ||
+                kodbGetObjectId(id, ename) != Kova::eOk)
+                break;
+            ids.append(id);
+        }
+        koedSSFree(set->resval.rlname);
+        koutRelRb(set);
+    }
+    return ids;
+}
+
+} // namespace
+
 void OxaBaseEditorReactor::pickfirstModified()
 {
     OxaDocumentDataOxaCore* data = documentData(curDoc());
@@ -941,24 +975,35 @@ void OxaBaseEditorReactor::pickfirstModified()
     }
     KoDbObjectIdArray& recorded = data->pickfirstIds();
     recorded.removeAll();
-    KoDbObjectIdArray ids;
-    resbuf* set = nullptr;
-    if (koedSSGetFirst(nullptr, &set) == KoRes::kNorm && set) {
-        std::int32_t n = 0;
-        koedSSLength(set->resval.rlname, &n);
-        for (std::int32_t i = 0; i < n; ++i) {
-            kods_name ename = {0, 0};
-            KoDbObjectId id;
-            // The set is read up to the first member that is no object.
-            if (koedSSName(set->resval.rlname, i, ename) != KoRes::kNorm ||
-                kodbGetObjectId(id, ename) != Kova::eOk)
-                break;
-            ids.append(id);
+    KoDbObjectIdArray ids = readPickfirst();
+    // Picking redirected between a parent and its in-place edit entity; the events the
+    // redirection itself causes are not followed.
+    bool ucsFollows = true;
+    if (ids.length() == 1) {
+        m_pickfirstGuard = true;
+        const KoDbObjectId picked = ids.first();
+        if (OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(picked) ||
+            OxaUiInplaceEditor::selectParentEntityWhenInPlaceEditEntityIsSelected(picked)) {
+            ids = readPickfirst();
+            ucsFollows = ids.length() != 1;
         }
-        koedSSFree(set->resval.rlname);
-        koutRelRb(set);
+        m_pickfirstGuard = false;
+    } else if (ids.length() > 1) {
+        m_pickfirstGuard = true;
+        OxaKovaSelSet unused;
+        if (OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(ids, unused)) {
+            ids = readPickfirst();
+            ucsFollows = ids.length() == 1;
+        }
+        m_pickfirstGuard = false;
     }
+    KoGeMatrix3d ecs;
+    if (ucsFollows && !ids.isEmpty() && OxaInplaceEditorUtils::currentInplaceEditEntityEcs(ids.first(), ecs))
+        koedSetCurrentUCS(ecs);
     recorded = ids;
+    // Outside a prompt for components, a new pick-first set ends their selection.
+    if (!OxaGsMarkerInfoMap::isComponentSelectionActive())
+        OxaGsMarkerInfoMap::clearSelectedComponentsInfo();
 }
 
 void OxaBaseEditorReactor::lispWillStart(const wchar_t* firstLine)

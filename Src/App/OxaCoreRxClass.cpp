@@ -15,7 +15,8 @@ KoRxClass* rxDesc(RxClassCache& cache, const wchar_t* name)
     return cache.cls;
 }
 
-void rxInit(RxClassCache& cache, const wchar_t* name, const wchar_t* parentName, KoRxCreateFn create)
+void rxInit(RxClassCache& cache, const wchar_t* name, const wchar_t* parentName, KoRxCreateFn create,
+            int proxyFlags)
 {
     const unsigned long generation = kohost::KoRxClassSpec::currentGeneration();
     KoRxDictionary* classes = korxClassDictionary();
@@ -23,7 +24,7 @@ void rxInit(RxClassCache& cache, const wchar_t* name, const wchar_t* parentName,
     const bool cached = cache.cls && cache.generation == generation;
     if (held && cached && held != cache.cls)
         korxAbort(L"Class mismatch");
-    cache.cls = held ? held : newKoRxClass(name, parentName, 0, create);
+    cache.cls = held ? held : newKoRxClass(name, parentName, proxyFlags, create);
     cache.generation = generation;
 }
 

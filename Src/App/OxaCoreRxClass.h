@@ -16,7 +16,7 @@ KoRxClass* rxDesc(RxClassCache& cache, const wchar_t* name);
 // Creates the class under its parent. A different class already holding the name while a
 // descriptor is cached stops the host ("Class mismatch").
 void rxInit(RxClassCache& cache, const wchar_t* name, const wchar_t* parentName,
-            KoRxCreateFn create = nullptr);
+            KoRxCreateFn create = nullptr, int proxyFlags = 0);
 
 } // namespace OxaCore
 
@@ -28,7 +28,9 @@ public:                                                                         
     static void rxInit();                                                                                    \
     KoRxClass* isA() const override
 
-#define OXACORE_RX_DEFINE(ClassName, ParentName, CreateFn)                                                   \
+// Defines them for a class registered under ParentName with its creation function (or null)
+// and proxy flags.
+#define OXACORE_RX_DEFINE_PROXY(ClassName, ParentName, CreateFn, ProxyFlags)                                 \
     namespace {                                                                                              \
     OxaCore::RxClassCache gRxCache##ClassName;                                                               \
     }                                                                                                        \
@@ -44,9 +46,11 @@ public:                                                                         
     }                                                                                                        \
     void ClassName::rxInit()                                                                                 \
     {                                                                                                        \
-        OxaCore::rxInit(gRxCache##ClassName, L## #ClassName, L## #ParentName, CreateFn);                     \
+        OxaCore::rxInit(gRxCache##ClassName, L## #ClassName, L## #ParentName, CreateFn, ProxyFlags);         \
     }                                                                                                        \
     KoRxClass* ClassName::isA() const                                                                        \
     {                                                                                                        \
         return ClassName::desc();                                                                            \
     }
+
+#define OXACORE_RX_DEFINE(ClassName, ParentName, CreateFn) OXACORE_RX_DEFINE_PROXY(ClassName, ParentName, CreateFn, 0)

@@ -252,13 +252,15 @@ void OxaObjectExploderImp::markNodesAsVisited(KoDbXrefGraphNode* node, KoDbObjec
 {
     if (!node || node->isMarkedAs(1) || node->btrId() == rootBlock)
         return;
-    // Each node once, so that references to each other end the walk.
+    // Each node once, so that references to each other end the walk; the node the walk starts
+    // from is never marked, or a reference that its own references lead back to would be
+    // neither bound nor listed.
     std::vector<KoDbXrefGraphNode*> pending{node};
     while (!pending.empty()) {
         KoDbXrefGraphNode* n = pending.back();
         pending.pop_back();
         for (int i = 0; i < n->numOut(); ++i)
-            if (KoDbXrefGraphNode* next = n->out(i); next && !next->isMarkedAs(1)) {
+            if (KoDbXrefGraphNode* next = n->out(i); next && next != node && !next->isMarkedAs(1)) {
                 next->markAs(1);
                 pending.push_back(next);
             }

@@ -4,7 +4,9 @@
 #include "Utils/OxauCommon.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
+#include "App/OxaCoreApp.h"
 #include "OxaAppNol.h"
+#include "OxaBaseUtils.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaDbVarsDwgSetup.h"
@@ -17,6 +19,7 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
 #include "ed/KovaVar.h"
+#include "ed/jig/KoEdView.h"
 #include "ed/jig/KoGiTransientManager.h"
 #include "osx/OxaRmResource.h"
 #include "win/CWnd.h"
@@ -226,6 +229,22 @@ void grdrawPline(const KoGePoint3dArray& points, bool closed, bool highlightColo
         segment(points[i], points[i + 1]);
     if (closed)
         segment(points[0], points[n - 1]);
+}
+
+bool isPaperSpace(KoDbDatabase* db, bool warn)
+{
+    int tilemode = 1;
+    if (!db || getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
+        return false;
+    const KoDbObjectId current = koedGetCurViewportObjectId();
+    if (current.isNull() || current != db->paperSpaceVportId())
+        return false;
+    if (warn) {
+        OxaRmCString text;
+        text.LoadString(GetOxaCoreAppName(), 11831);
+        Oxa::alertBox(text.GetString());
+    }
+    return true;
 }
 
 bool fullWindowDrag()

@@ -50,6 +50,10 @@ OXACORE_EXPORT void debugPause(const wchar_t* prompt = nullptr);
 
 OXACORE_EXPORT void grdrawPline(const KoGePoint3dArray& points, bool closed, bool highlightColor);
 OXACORE_EXPORT bool fullWindowDrag();
+// A layout of the drawing is where the user works: its TILEMODE is off and the editor's current
+// viewport is the drawing's paper-space viewport (never so for a reference's drawing, which has
+// no editor). With warn the user is told (11831) that this cannot be done there.
+OXACORE_EXPORT bool isPaperSpace(KoDbDatabase* db, bool warn);
 OXACORE_EXPORT HCURSOR getExternalCursor(ExternalCursorType type);
 
 // Checks the objects out into model space of the working database; 3 for no objects.

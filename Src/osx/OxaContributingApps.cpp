@@ -1,15 +1,40 @@
 #include "osx/OxaContributingApps.h"
 
-Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase*, const GUID&)
+#include "OxaAppStamp.h"
+
+#include <algorithm>
+
+Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase* db, const GUID& app)
 {
+    if (!db)
+        return Kova::eNoDatabase;
+    OxaAppStamp stamp = OxaAppStamp::of(db);
+    if (std::find(stamp.contributors.begin(), stamp.contributors.end(), app) != stamp.contributors.end())
+        return Kova::eOk;
+    stamp.contributors.push_back(app);
+    return OxaAppStamp::write(db, stamp);
+}
+
+Kova::ErrorStatus kodbGetContributingApps(KoDbDatabase* db, std::vector<GUID>& apps)
+{
+    if (!db)
+        return Kova::eNoDatabase;
+    apps = OxaAppStamp::of(db).contributors;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus kodbGetContributingApps(KoDbDatabase*, std::vector<GUID>&)
+void kodbSetOwnerAppGuid(KoDbDatabase* db, const GUID& app)
 {
-    return Kova::eOk;
+    if (!db)
+        return;
+    OxaAppStamp stamp = OxaAppStamp::of(db);
+    stamp.owner = app;
+    OxaAppStamp::write(db, stamp);
 }
 
-void kodbSetOwnerAppGuid(KoDbDatabase*, const GUID&) {}
-
-void kodbGetOwnerAppGuid(KoDbDatabase*, GUID&) {}
+void kodbGetOwnerAppGuid(KoDbDatabase* db, GUID& app)
+{
+    OxaAppStamp stamp;
+    if (OxaAppStamp::read(db, stamp) && stamp.owner != GUID_NULL)
+        app = stamp.owner;
+}

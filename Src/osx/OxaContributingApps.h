@@ -1,6 +1,6 @@
-// The record, in a drawing, of the applications that contributed to it and of its owning
-// application. This platform's drawings keep no such record: writing stores nothing and
-// reading finds nothing.
+// The record, in a drawing, of its owning application and of the applications that
+// contributed to it; it is kept in the product's stamp of the drawing (OxaAppStamp), which is
+// filed with the drawing.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -11,8 +11,10 @@
 
 class KoDbDatabase;
 
+// Adds the application to the contributors (once).
 OXACORE_EXPORT Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase* db, const GUID& app);
+// The contributors in the order they were added; eNoDatabase without a drawing.
 OXACORE_EXPORT Kova::ErrorStatus kodbGetContributingApps(KoDbDatabase* db, std::vector<GUID>& apps);
-// Leaves app as it was.
 OXACORE_EXPORT void kodbSetOwnerAppGuid(KoDbDatabase* db, const GUID& app);
+// Leaves app as it was when the drawing names no owner.
 OXACORE_EXPORT void kodbGetOwnerAppGuid(KoDbDatabase* db, GUID& app);

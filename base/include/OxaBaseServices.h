@@ -24,6 +24,7 @@ class OxaCgGraphMgr;
 class OxaDbRefRestoreMgr;
 class OxaDispRepMgr;
 class OxaGripManager;
+class OxaNolServicesArch;
 class OxaNotificationMgr;
 class OxaObjRelGraph;
 
@@ -93,6 +94,9 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     // The editor services' companion for what the user sees of editing; lives with the service.
     OxaAppEditorServicesGui* editorServicesGui() const { return m_gui.get(); }
     OxaAppNol* baseApp() const { return m_baseApp.get(); }
+    // The architectural database services a module installed (not owned); null when none is.
+    OxaNolServicesArch* nolServicesArch() const { return m_nolServicesArch; }
+    void setNolServicesArch(OxaNolServicesArch* services) { m_nolServicesArch = services; }
 
 private:
     OxaBaseServices();
@@ -107,4 +111,5 @@ private:
     std::unique_ptr<OxaAppEditorServicesGui> m_gui;
     bool m_anchorUpdateDisabled = false;
     int m_exportKind = 0;
+    OxaNolServicesArch* m_nolServicesArch = nullptr;
 };

@@ -78,6 +78,9 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The product file version the drawing was saved with (currentFileVersion is this one).
     static constexpr std::uint16_t currentFileVersion = 7;
     std::uint16_t m_fileVersion = currentFileVersion;
+    // The version of the drawing's stamp (OxaAppStamp) becomes the drawing's; without a stamp
+    // the version stays as it is.
+    void takeFileVersionFromStamp();
     bool m_openedPartially = false;
     bool m_drawingOpened = false;
     bool m_mixedVersions = false;
@@ -88,11 +91,8 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     int m_auditErrors = 0;
     int m_auditFixed = 0;
 
-    // The open in-place edits (parent object -> in-place edit entity) and the edit-in-view
-    // session (OxaInplaceEditorUtils, OxaEditInViewEditorUtils).
+    // The running in-place edits: parent entity -> session object (OxaInplaceEditorUtils).
     std::map<KoDbObjectId, KoDbObjectId> m_inplaceEditors;
-    bool m_editInViewActive = false;
-    bool m_editInViewRefEdit = false;
 
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;

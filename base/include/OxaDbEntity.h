@@ -7,6 +7,9 @@
 #include "OxaBaseExport.h"
 #include "db/KoDbEntity.h"
 #include "ge/KoGeMatrix3d.h"
+#include "gi/KoGi.h"
+
+#include <vector>
 
 class OxaStreamKova;
 
@@ -38,6 +41,12 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     // Plain entities of the top (plan) view in the drawing's default configuration.
     Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
+
+    // The graphics markers of the components the user selected (OxaGsMarkerInfoMap); the array
+    // is emptied first.
+    void getSelectedComponentGsMarkersForHighligting(std::vector<KoGsMarker>& markers) const;
+    // Shows those components highlighted: each marker names a class sub-entity of the entity.
+    virtual void highlightGsMarkers(const std::vector<KoGsMarker>& markers) const;
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;

@@ -9,39 +9,44 @@
 #include "ge/KoArray.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
+#include "rx/KoRxClass.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class KoDbDimData;
+class KoDbDimension;
+class KoDbEntity;
 class OxaGrip;
 class OxaGripConstraint;
 class OxaGripDimensions;
+class OxaGripDimSetValue;
 class OxaStreamKova;
 
-class OXABASE_EXPORT OxaEditDimension {
-public:
-    // The dimension-data flag word.
+// The dimension data an edit dimension builds are its own: cleanUp and the destructor delete
+// them (with the host dimension they hold); a caller's array only borrows them.
+class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
+    KORX_DECLARE(OxaEditDimension);
+
+    // The dimension-data flag word (the host's dimension-data flags).
     enum Flags : std::uint32_t { kEditable = 1, kInvisible = 2, kFocal = 4, kEditCleared = 8 };
 
     OxaEditDimension(const KoDbObjectId& entId, void* appData, bool flag)
         : m_entId(entId), m_appData(appData), m_flag(flag)
     {
     }
-    virtual ~OxaEditDimension() = default;
+    ~OxaEditDimension() override;
     OxaEditDimension(const OxaEditDimension&) = delete;
     OxaEditDimension& operator=(const OxaEditDimension&) = delete;
 
-    virtual void cleanUp() {}
+    // Releases the dimension data.
+    virtual void cleanUp();
     virtual void updateDynamicPoint(const KoGePoint3d& /*point*/) {}
     // The typed value as the dimension counts it (a sign, a conversion); unchanged by default.
     virtual double preprocessedInput(const KoGeVector3d& /*dir*/, double value) { return value; }
-    virtual Kova::ErrorStatus calculateOffsetVec(double /*value*/, KoGeVector3d& offset)
-    {
-        offset = KoGeVector3d(0, 0, 0);
-        return Kova::eNotApplicable;
-    }
+    // The grip's displacement from its base point for a typed value; none by default.
+    virtual KoGeVector3d calculateOffsetVec(double /*value*/) { return KoGeVector3d(0, 0, 0); }
     virtual void getDimension(KoArray<KoDbDimData*>& /*dims*/) {}
     // The host dimension data; null until a dimension kind builds it.
     virtual KoDbDimData* dimension() { return m_dimData; }
@@ -56,7 +61,7 @@ public:
     virtual void updateDimension() {}
 
     std::uint32_t flags() const { return m_flags; }
-    // Making a dimension editable clears kEditCleared.
+    // Making a dimension editable clears kEditCleared. The word goes to the dimension data too.
     void setFlags(std::uint32_t flags);
     bool isEditable() const { return m_flags & kEditable; }
     void setEditable(bool on) { setFlags(on ? m_flags | kEditable : m_flags & ~kEditable); }
@@ -74,8 +79,21 @@ public:
     void setMeasurement(double value) { m_measurement = value; }
     double baselineSpacing() const { return m_baselineSpacing; }
     void setBaselineSpacing(double spacing) { m_baselineSpacing = spacing; }
+    // The scale of the view the dimension is shown in (what one pixel measures).
+    double spacingScale() const { return m_spacingScale; }
+    void setSpacingScale(double scale) { m_spacingScale = scale; }
+
+    // The framework's value function of every edit dimension's data: hands a typed value to the
+    // set value in the data's application data and answers the grip's displacement (the
+    // offset as it was when there is no set value or it refuses the value).
+    static KoGeVector3d dimValueCallback(KoDbDimData* data, KoDbEntity* entity, double value,
+                                         const KoGeVector3d& offset);
 
 protected:
+    // New dimension data that own the dimension and carry the application data, the flags and
+    // the framework's value function; null for a null dimension.
+    static KoDbDimData* createDimData(KoDbDimension* dimension, void* appData, std::uint32_t flags);
+
     KoDbObjectId m_entId;
     void* m_appData;
     bool m_flag;
@@ -89,6 +107,7 @@ protected:
     std::uint32_t m_flags = 0;
     double m_measurement = 0.0;
     bool m_positiveDirSet = false;
+    double m_spacingScale = 1.0;
 };
 
 // Switches a grip's constraint to the inner lock that fits a hot dimension.
@@ -106,50 +125,89 @@ private:
     std::vector<const OxaEditDimension*> m_order;
 };
 
-// The application data of a hot edit dimension: applies a typed value to the grip.
+// The application data of a hot edit dimension: applies a typed value to the grip. The grip,
+// the dimension set and the switch are not owned; the dimension set that makes the hot
+// dimension links it here.
 class OXABASE_EXPORT OxaGripDimSetValue {
 public:
-    OxaGripDimSetValue(OxaEditDimension* dim, OxaGripDimensions* dims,
-                       OxaGripDynamicConstraintSwitch* sw = nullptr)
-        : m_dim(dim), m_dims(dims), m_switch(sw)
+    explicit OxaGripDimSetValue(OxaGrip* grip, OxaGripDimensions* dims = nullptr,
+                                OxaGripDynamicConstraintSwitch* sw = nullptr)
+        : m_grip(grip), m_dims(dims), m_switch(sw)
     {
     }
     virtual ~OxaGripDimSetValue() = default;
+    OxaGripDimSetValue(const OxaGripDimSetValue&) = delete;
+    OxaGripDimSetValue& operator=(const OxaGripDimSetValue&) = delete;
+
+    OxaGrip* grip() const { return m_grip; }
     OxaEditDimension* hotDimension() const { return m_dim; }
+    void setHotDimension(OxaEditDimension* dim) { m_dim = dim; }
+    // A set that preprocesses the typed values of this set value (null when none does).
     OxaGripDimensions* dimensionSet() const { return m_dims; }
+    void setDimensionSet(OxaGripDimensions* dims) { m_dims = dims; }
     OxaGripDynamicConstraintSwitch* dynamicConstraintSwitch() const { return m_switch; }
+    void setDynamicConstraintSwitch(OxaGripDynamicConstraintSwitch* sw) { m_switch = sw; }
+
+    // A typed value: the hot dimension checks and converts it, it and the dimension set
+    // preprocess it, and the displacement it gives (through the constraint's inner lock when
+    // the switch knows the dimension, else the dimension's own) becomes the grip's proposed
+    // point off its base point. offset is the drag's displacement now. eInvalidInput without a
+    // hot dimension, eOutOfRange when the dimension refuses the value; the grip stays then.
+    virtual Kova::ErrorStatus setDimValue(double value, const KoGeVector3d& offset, KoGeVector3d& result);
 
 private:
-    OxaEditDimension* m_dim;
+    OxaGrip* m_grip;
+    OxaEditDimension* m_dim = nullptr;
     OxaGripDimensions* m_dims;
     OxaGripDynamicConstraintSwitch* m_switch;
 };
 
 // A grip's dimension set: the hover and hot dimensions the framework shows for the grip.
-class OXABASE_EXPORT OxaGripDimensions {
-public:
+class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
+    KORX_DECLARE(OxaGripDimensions);
+
     OxaGripDimensions(OxaGrip* grip, short kind) : m_grip(grip), m_kind(kind) {}
-    virtual ~OxaGripDimensions() = default;
+    ~OxaGripDimensions() override = default;
     OxaGripDimensions(const OxaGripDimensions&) = delete;
     OxaGripDimensions& operator=(const OxaGripDimensions&) = delete;
 
     virtual void reorient(const KoGeVector3d& /*xDir*/, const KoGeVector3d& /*yDir*/) {}
     virtual Kova::ErrorStatus draw(OxaStreamKova* /*stream*/) { return Kova::eOk; }
     virtual void cleanUp() {}
-    virtual Kova::ErrorStatus getHoverDimensions(KoArray<KoDbDimData*>& /*dims*/, double /*pixelSize*/)
+    // The dimensions shown while the cursor rests on the grip (hover) and while it is dragged
+    // (hot), appended to dims; scale is the size of a pixel in drawing units (0 when unknown).
+    virtual Kova::ErrorStatus getHoverDimensions(const KoDbObjectId& /*entId*/, double /*scale*/,
+                                                 KoArray<KoDbDimData*>& /*dims*/)
     {
         return Kova::eNotApplicable;
     }
-    virtual Kova::ErrorStatus getHotDimensions(KoArray<KoDbDimData*>& /*dims*/, double /*pixelSize*/)
+    virtual Kova::ErrorStatus getHotDimensions(const KoDbObjectId& /*entId*/, double /*scale*/,
+                                               KoArray<KoDbDimData*>& /*dims*/)
     {
         return Kova::eNotApplicable;
     }
-    virtual void updateDimensions() {}
+    // The grip moved: the hot dimensions follow.
+    virtual void updateDimensions(const KoDbEntity* /*entity*/, KoArray<KoDbDimData*>* /*dims*/) {}
     virtual void setDimensionInvisible(bool on) { m_invisible = on; }
     virtual void appendSetDimValuesAt(const KoGePoint3d& /*point*/) {}
     virtual void setupSwitchConstraint(OxaGripDynamicConstraintSwitch* /*sw*/) {}
-    virtual double preprocessedInput(OxaEditDimension* /*dim*/, double value) { return value; }
+    // The set's own preparation of a value typed for one of its set values: true with the
+    // prepared value in result; false (result untouched) for a value it does not prepare.
+    virtual bool preprocessedInput(OxaGripDimSetValue* /*setValue*/, const KoGeVector3d& /*offset*/,
+                                   double /*value*/, double& /*result*/)
+    {
+        return false;
+    }
     virtual void update() {}
+
+    // Whether the framework shows hover and hot dimensions now (the user can switch them off).
+    bool isHoverDimension() const { return m_hoverOn; }
+    void setHoverDimension(bool on) { m_hoverOn = on; }
+    bool isHotDimension() const { return m_hotOn; }
+    void setHotDimension(bool on) { m_hotOn = on; }
+    // Keeps of the edit flags what a set understands: 1 editable, 2 focal; a focal dimension
+    // takes the typed value, so focal without editable is dropped.
+    static void verifyDimEdit(std::uint32_t& flags);
 
     OxaGrip* grip() const { return m_grip; }
     short kind() const { return m_kind; }
@@ -175,4 +233,6 @@ private:
     KoGeVector3d m_viewDir{0, 0, 1};
     KoGeVector3d m_refNormal{0, 0, 1};
     bool m_graphics = false;
+    bool m_hoverOn = true;
+    bool m_hotOn = true;
 };

@@ -7,6 +7,9 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
+#include "rx/KoRxClass.h"
+
+#include <cstdint>
 
 class OxaGripDimSetValue;
 class OxaStreamKova;
@@ -48,10 +51,18 @@ private:
 // Maps the cursor of a drag onto a locus. The framework records the raw cursor point
 // (filterInputPoint) before it asks for process and draw; process reads that point, never its
 // argument. The grip is not owned.
-class OXABASE_EXPORT OxaGripConstraint {
-public:
+class OXABASE_EXPORT OxaGripConstraint : public KoRxObject {
+    KORX_DECLARE(OxaGripConstraint);
+
+    // Graphics types of pushGraphics: the guides of a free drag, and those of a point held at a
+    // limit of its locus.
+    enum GraphicsType { kGuide = 0, kAtLimit = 1 };
+    // The colours of the two types.
+    static constexpr std::int16_t kGuideColor = 8;
+    static constexpr std::int16_t kLimitColor = 1;
+
     explicit OxaGripConstraint(OxaGrip* grip) : m_grip(grip) {}
-    virtual ~OxaGripConstraint() = default;
+    ~OxaGripConstraint() override = default;
     OxaGripConstraint(const OxaGripConstraint&) = delete;
     OxaGripConstraint& operator=(const OxaGripConstraint&) = delete;
 
@@ -95,6 +106,10 @@ public:
         m_rawPoint = rawPoint;
         return Kova::eOk;
     }
+
+    // Bracket the guide graphics of draw: the type's colour is in force in between.
+    void pushGraphics(OxaStreamKova* stream, int type);
+    void popGraphics(OxaStreamKova* stream);
 
     OxaGrip* grip() const { return m_grip; }
     const KoGePoint3d& rawPoint() const { return m_rawPoint; }

@@ -30,6 +30,10 @@ public:
     void setHoverGripColor(int color) { m_hoverColor = color; }
     int hotGripColor() const { return m_hotColor; }
     void setHotGripColor(int color) { m_hotColor = color; }
+    // Whether point constraints show a badge beside the cursor while the dragged point is held
+    // at a limit of its locus; on until switched off.
+    bool showLimitCursorBadge() const { return m_limitBadge; }
+    void setShowLimitCursorBadge(bool on) { m_limitBadge = on; }
 
     // Takes the factory over. eNullObjectPointer for null, eDuplicateKey when it is registered.
     Kova::ErrorStatus registerGripClassFactory(OxaGripFactory* factory);
@@ -46,6 +50,7 @@ public:
 private:
     int m_hoverColor = 3;
     int m_hotColor = 1;
+    bool m_limitBadge = true;
     std::vector<OxaGripFactory*> m_factories;
     std::map<const KoDbDatabase*, KoDbObjectIdArray> m_stretch;
 };

@@ -7,15 +7,20 @@
 #include "db/KoDbObjectId.h"
 
 #include <functional>
+#include <map>
+#include <vector>
 
 class KoDbDatabase;
 class KoRxClass;
+class KoDbObject;
+class OxaMsgObject;
 
 class OXABASE_EXPORT OxaObjRelGraph {
 public:
     using UpdateHandler = std::function<void(const KoDbObjectId&)>;
 
     explicit OxaObjRelGraph(KoDbDatabase* db) : m_db(db) {}
+    ~OxaObjRelGraph();
     OxaObjRelGraph(const OxaObjRelGraph&) = delete;
     OxaObjRelGraph& operator=(const OxaObjRelGraph&) = delete;
 
@@ -50,6 +55,19 @@ public:
     // Regenerates every add-on object of the drawing's model space; the number regenerated.
     int regenAllOxaEntities(bool includeNested, bool onlyVisible);
 
+    // Message objects watching an object. The graph owns a registered message object and
+    // deletes those still registered when it goes; unregistering hands it back.
+    // eNullObjectId / eNullObjectPointer for null arguments, eDuplicateKey when it is
+    // registered already (on any object).
+    Kova::ErrorStatus registerMsgObject(const KoDbObjectId& id, OxaMsgObject* msg);
+    // eKeyNotFound when msg is not registered on the object.
+    Kova::ErrorStatus unRegisterMsgObject(const KoDbObjectId& id, OxaMsgObject* msg);
+    // Appends those registered on the object, in registration order.
+    void getAllOxaMsgObjectReferences(const KoDbObjectId& id, std::vector<OxaMsgObject*>& msgs) const;
+    // Hands the message to every message object on the object; one unregistered by an earlier
+    // handler of the same message is skipped.
+    void sendMessage(int code, const KoDbObject* obj);
+
     // Two marks that live for one command.
     bool m_evaluating = false;
     bool m_relationsChanged = false;
@@ -63,4 +81,7 @@ private:
     int m_heldSuppressions = 0;
     KoDbObjectIdArray m_delayed;
     UpdateHandler m_handler;
+    struct MsgReactor;
+    std::map<KoDbObjectId, std::vector<OxaMsgObject*>> m_msgObjects;
+    MsgReactor* m_msgReactor = nullptr; // owned, made with the first message object
 };

@@ -1,5 +1,6 @@
 #include "OxaBaseEventReactor.h"
 
+#include "OxaAppStamp.h"
 #include "OxaBaseServices.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "db/KoDbIdMapping.h"
@@ -11,7 +12,11 @@ void OxaBaseEventReactor::beginDeepClone(KoDbDatabase*, KoDbIdMapping& idMap)
 
 void OxaBaseEventReactor::abortDeepClone(KoDbIdMapping&) { m_context.reset(); }
 
-void OxaBaseEventReactor::endDeepClone(KoDbIdMapping&) { m_context.reset(); }
+void OxaBaseEventReactor::endDeepClone(KoDbIdMapping& idMap)
+{
+    m_context.reset();
+    OxaAppStamp::noteClonedVersions(idMap);
+}
 
 void OxaBaseEventReactor::beginWblock(KoDbDatabase*, KoDbDatabase*)
 {

@@ -3,6 +3,7 @@
 #include "KoHost.h"
 #include "OxaAppEditorServices.h"
 #include "OxaAppEditorServicesGui.h"
+#include "OxaAppStamp.h"
 #include "OxaBaseCommands.h"
 #include "OxaBaseEventReactor.h"
 #include "OxaAppNol.h"
@@ -46,18 +47,24 @@ OxaDatabaseDataOxaBase* basePacket(const KoDbDatabase* db)
 
 } // namespace
 
-// Notes in each drawing's packet how the drawing was read.
+// Notes in each drawing's packet how the drawing was read and which product version wrote it,
+// and stamps the product version into the drawings saved.
 struct OxaBaseServices::Reactor : KoEditorReactor {
     void dwgFileOpened(KoDbDatabase* db, const wchar_t*) override
     {
-        if (OxaDatabaseDataOxaBase* p = basePacket(db))
+        if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
             p->setDwgInFieldsTriggered(true);
+            p->takeFileVersionFromStamp();
+        }
     }
     void dxfInComplete(KoDbDatabase* db) override
     {
-        if (OxaDatabaseDataOxaBase* p = basePacket(db))
+        if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
             p->setDxfInFieldsTriggered(true);
+            p->takeFileVersionFromStamp();
+        }
     }
+    void beginSave(KoDbDatabase* db, const wchar_t*) override { OxaAppStamp::stampFileVersion(db); }
 };
 
 OxaBaseServices::OxaBaseServices()

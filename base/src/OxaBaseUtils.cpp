@@ -1,4 +1,6 @@
 #include "OxaBaseUtils.h"
+
+#include "OxaAppStamp.h"
 #include "OxaDatabaseData.h"
 #include "OxaBaseServices.h"
 #include "ed/KoEdUnits.h"
@@ -381,7 +383,9 @@ KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const wchar_t* name)
 
 bool isDwgFutureVersion(const KoDbDatabase* db)
 {
-    return db && db->originalFileVersion() > KoDb::kDwgVersionCurrent;
+    // A file format newer than the host's, or the product's objects of a newer product version.
+    return db && (db->originalFileVersion() > KoDb::kDwgVersionCurrent ||
+                  OxaAppStamp::fileVersionOf(db) > OxaDatabaseDataOxaBase::currentFileVersion);
 }
 
 void displayFutureVersionError()

@@ -1,5 +1,8 @@
 #include "OxaDatabaseData.h"
 
+#include "OxaAppStamp.h"
+#include "OxaGsMarkerInfoMap.h"
+
 #include "OxaCgGraphMgr.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
@@ -17,7 +20,10 @@ Kova::ErrorStatus OxaDatabaseData::init()
     return Kova::eOk;
 }
 
-OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase() = default;
+OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase()
+{
+    OxaGsMarkerInfoMap::forgetDatabase(database());
+}
 
 Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
 {
@@ -27,7 +33,16 @@ Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
     m_graph = std::make_unique<OxaObjRelGraph>(database());
     m_regen = std::make_unique<OxaCgGraphMgr>();
     m_dispRep = std::make_unique<OxaDispRepMgr>(database());
+    // A drawing that was open before the packet type came is read already.
+    takeFileVersionFromStamp();
     return Kova::eOk;
+}
+
+void OxaDatabaseDataOxaBase::takeFileVersionFromStamp()
+{
+    OxaAppStamp stamp;
+    if (OxaAppStamp::read(database(), stamp))
+        m_fileVersion = stamp.fileVersion;
 }
 
 void OxaDatabaseDataOxaBase::clearStartLists()

@@ -1,5 +1,7 @@
 #include "OxaDbEntity.h"
 
+#include "OxaGsMarkerInfoMap.h"
+
 #include "OxaBaseServices.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbFiling.h"
@@ -115,4 +117,17 @@ OXADB_VERSION_FILING(OxaDbEntity, KoDbEntity, kEntityVersion)
 Kova::ErrorStatus OxaDbEntity::dxfOutFields(KoDbDxfFiler* filer) const
 {
     return KoDbEntity::dxfOutFields(filer);
+}
+
+void OxaDbEntity::getSelectedComponentGsMarkersForHighligting(std::vector<KoGsMarker>& markers) const
+{
+    markers.clear();
+    if (const OxaGsMarkerInfoTree* tree = OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(objectId(), false))
+        markers = tree->selectedComponents();
+}
+
+void OxaDbEntity::highlightGsMarkers(const std::vector<KoGsMarker>& markers) const
+{
+    for (KoGsMarker marker : markers)
+        highlight(KoDbFullSubentPath(objectId(), KoDb::kClassSubentType, marker));
 }

@@ -1,6 +1,38 @@
 #include "OxaEditDimension.h"
 
+#include "OxaGrip.h"
+#include "db/KoDbDimData.h"
+#include "db/entities/KoDbDimension.h"
+
 #include <algorithm>
+
+KORX_DEFINE(OxaEditDimension, KoRxObject)
+KORX_DEFINE(OxaGripDimensions, KoRxObject)
+
+OxaEditDimension::~OxaEditDimension() { delete m_dimData; }
+
+void OxaEditDimension::cleanUp()
+{
+    delete m_dimData;
+    m_dimData = nullptr;
+}
+
+KoDbDimData* OxaEditDimension::createDimData(KoDbDimension* dimension, void* appData, std::uint32_t flags)
+{
+    if (!dimension)
+        return nullptr;
+    return new KoDbDimData(dimension, &OxaEditDimension::dimValueCallback, flags, appData);
+}
+
+KoGeVector3d OxaEditDimension::dimValueCallback(KoDbDimData* data, KoDbEntity*, double value,
+                                                const KoGeVector3d& offset)
+{
+    auto* setValue = data ? static_cast<OxaGripDimSetValue*>(data->appData()) : nullptr;
+    KoGeVector3d result = offset;
+    if (!setValue || setValue->setDimValue(value, offset, result) != Kova::eOk)
+        return offset;
+    return result;
+}
 
 bool OxaEditDimension::checkRangeValidity(double value) const
 {
@@ -21,6 +53,8 @@ void OxaEditDimension::setFlags(std::uint32_t flags)
     if (flags & kEditable)
         flags &= ~kEditCleared;
     m_flags = flags;
+    if (m_dimData)
+        m_dimData->setBitFlags(flags);
 }
 
 void OxaEditDimension::setNormal(const KoGeVector3d& normal)
@@ -37,4 +71,43 @@ int OxaGripDynamicConstraintSwitch::constraintIndexFor(const OxaEditDimension* d
 {
     auto it = std::find(m_order.begin(), m_order.end(), dim);
     return it == m_order.end() ? -1 : static_cast<int>(it - m_order.begin());
+}
+
+Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector3d& offset, KoGeVector3d& result)
+{
+    OxaEditDimension* dim = m_dim;
+    if (!dim)
+        return Kova::eInvalidInput;
+    if (!dim->checkRangeValidity(value))
+        return Kova::eOutOfRange;
+    double v = dim->processedValue(value);
+    v = dim->preprocessedInput(offset, v);
+    if (m_dims) {
+        double prepared = v;
+        if (m_dims->preprocessedInput(this, offset, v, prepared))
+            v = prepared;
+    }
+
+    KoGeVector3d displacement = dim->calculateOffsetVec(v);
+    OxaGripConstraint* constraint = m_switch ? m_switch->constraint() : nullptr;
+    int lock = m_switch ? m_switch->constraintIndexFor(dim) : -1;
+    if (constraint && lock >= 0) {
+        KoGeVector3d locked;
+        Kova::ErrorStatus es = constraint->calculateOffsetVec(this, v, offset, locked);
+        if (es != Kova::eOk)
+            return es;
+        displacement = locked;
+        constraint->switchConstraint(lock, displacement);
+    }
+    if (m_grip && m_grip->isBasePointSet())
+        m_grip->setProposedPoint(m_grip->basePoint() + displacement);
+    result = displacement;
+    return Kova::eOk;
+}
+
+void OxaGripDimensions::verifyDimEdit(std::uint32_t& flags)
+{
+    flags &= 3u;
+    if (!(flags & 1u))
+        flags = 0;
 }

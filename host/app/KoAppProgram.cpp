@@ -116,6 +116,9 @@ int runApp(const KoAppOptions& options)
     // The registry is read now, so that a damaged file is reported before the first prompt.
     currentProfile();
     startSession(false);
+    // What a script file answers runs as a script: CMDACTIVE says so, and nothing waits for a person.
+    if (!options.script.empty())
+        setScriptActive(true);
     registerHostCommands();
     KoAppConsoleReactor console;
     koedEditor()->addReactor(&console);

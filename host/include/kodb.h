@@ -10,6 +10,7 @@
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDatabaseSummaryInfo.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbDimData.h"
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbEntityChain.h"

@@ -5,6 +5,7 @@
 
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdCursor.h"
 #include "ed/KoEdFileDialog.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdInput.h"

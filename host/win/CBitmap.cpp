@@ -1,8 +1,55 @@
 #include "win/CBitmap.h"
 
 #include <cstring>
+#include <vector>
 
-BOOL CBitmap::LoadBitmap(UINT) { return FALSE; }
+namespace {
+
+struct BitmapResource {
+    UINT id;
+    int width;
+    int height;
+    const std::uint32_t* pixels;
+};
+
+// Newest last, so that the latest registration of an identifier wins.
+std::vector<BitmapResource>& resources()
+{
+    static std::vector<BitmapResource> table;
+    return table;
+}
+
+} // namespace
+
+void kohost::registerBitmapResource(UINT resourceId, int width, int height, const std::uint32_t* pixels)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    resources().push_back({resourceId, width, height, pixels});
+}
+
+void kohost::unregisterBitmapResource(UINT resourceId, const std::uint32_t* pixels)
+{
+    auto& table = resources();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (it->id == resourceId && it->pixels == pixels) {
+            table.erase(it);
+            return;
+        }
+    }
+}
+
+BOOL CBitmap::LoadBitmap(UINT resourceId)
+{
+    const auto& table = resources();
+    for (auto it = table.rbegin(); it != table.rend(); ++it) {
+        if (it->id == resourceId) {
+            DeleteObject();
+            return CreateBitmap(it->width, it->height, 1, 32, it->pixels);
+        }
+    }
+    return FALSE;
+}
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {

@@ -87,6 +87,10 @@ struct SelectionState : KoHostArea {
     KoDbObjectIdArray previous;
 };
 
+struct KeepPickfirstArea : KoHostArea {
+    bool keep = true;
+};
+
 // The current document's, or the host's when no document is open.
 SelectionState& selState()
 {
@@ -585,6 +589,8 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
             sel.add(
                 plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
                 KoEdSSGet::kPickfirstSet);
+            if (!koedGetKeepPickfirstSelectionSet())
+                koedSSSetFirst(nullptr, nullptr);
         } else {
             rc = interactive(mode, pt1, pt2, sel);
         }
@@ -846,6 +852,10 @@ int koedSSSetFirst(const kods_name pset, const kods_name)
         firePickfirstModified();
     return KoRes::kNorm;
 }
+
+bool koedGetKeepPickfirstSelectionSet() { return KoHost::instance().area<KeepPickfirstArea>().keep; }
+
+void koedSetKeepPickfirstSelectionSet(bool keep) { KoHost::instance().area<KeepPickfirstArea>().keep = keep; }
 
 int koedSSGetFirst(resbuf** gset, resbuf** pset)
 {

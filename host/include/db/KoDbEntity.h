@@ -4,6 +4,7 @@
 #include "db/KoCmColor.h"
 #include "db/KoDbObject.h"
 #include "db/KoRxObjectArray.h"
+#include "ed/select/KoDbFullSubentPath.h"
 
 #include <string>
 
@@ -73,8 +74,10 @@ public:
     // Prints the entity's description on the command line.
     virtual void list() const;
 
-    Kova::ErrorStatus highlight() const { return Kova::eOk; }
-    Kova::ErrorStatus unhighlight() const { return Kova::eOk; }
+    // Shows the entity (a null path), or the part of it the path names, highlighted or no longer
+    // (gs/KoGsHighlight.h). eNotInDatabase for an entity outside a drawing.
+    Kova::ErrorStatus highlight(const KoDbFullSubentPath& subId = KoDbFullSubentPath(), bool highlightAll = false) const;
+    Kova::ErrorStatus unhighlight(const KoDbFullSubentPath& subId = KoDbFullSubentPath(), bool highlightAll = false) const;
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;

@@ -1,5 +1,6 @@
-// Minimal bitmaps: a width, a height and 32-bit pixels. There are no bitmap resources on this
-// system, so LoadBitmap fails and leaves the object without a bitmap.
+// Minimal bitmaps: a width, a height and 32-bit pixels. LoadBitmap reads the bitmap resources
+// that the loaded binaries registered (registerBitmapResource); an unknown identifier fails and
+// leaves the object without a bitmap.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,15 @@ struct BITMAP {
     WORD bmBitsPixel;
     void* bmBits;
 };
+
+namespace kohost {
+// A binary's bitmap resource, registered while the binary is loaded (its static initialisation)
+// and removed when it unloads; like the binary's code it is not state of one host. The pixels
+// are not copied: they must outlive the registration. A later registration of the same
+// identifier hides the earlier one until it is removed.
+void registerBitmapResource(UINT resourceId, int width, int height, const std::uint32_t* pixels);
+void unregisterBitmapResource(UINT resourceId, const std::uint32_t* pixels);
+} // namespace kohost
 
 class CBitmap : public CObject {
 public:

@@ -16,7 +16,12 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbXrecord.h"
 #include "OxaDispRepMgr.h"
+#include "Utils/OxauDocuments.h"
 #include "Utils/OxauVariables.h"
+#include "db/KoDbLayout.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/jig/KoEdView.h"
+#include "ed/KoEdCommandLine.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
@@ -499,6 +504,45 @@ TEST_F(ReactCommandsTest, AnAuditOrReferenceEditBringsTheListedObjectsUpToDate)
             EXPECT_EQ(listed.length(), 3) << "the list waits for the command that fills it";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A plot records the view it looks along only from the model tab; in a layout the paper is
+// plotted as it lies.
+TEST_F(ReactCommandsTest, APlotRecordsItsViewOnlyOnTheModelTab)
+{
+    OxaBaseEditorReactor* editor = hub->editorReactor();
+    KoGeVector3d dir;
+    const auto plot = [&](bool& active) {
+        data()->m_viewDir[0] = data()->m_viewDir[1] = data()->m_viewDir[2] = 0;
+        editor->commandWillStart(L"PLOT");
+        active = data()->plotCommandActive();
+        dir = KoGeVector3d(data()->m_viewDir[0], data()->m_viewDir[1], data()->m_viewDir[2]);
+        editor->commandEnded(L"PLOT");
+    };
+    bool active = false;
+    plot(active);
+    EXPECT_TRUE(active);
+    EXPECT_NEAR(dir.z, 1.0, 1e-9) << "the plan view";
+    EXPECT_FALSE(Oxau::isPaperSpace(db(), true));
+
+    // The layout's paper needs its own viewport to be worked on.
+    auto* paper = new KoDbViewport;
+    paper->setDatabaseDefaults(db());
+    appendEntity(db()->paperSpaceId(), paper);
+    ASSERT_EQ(kodbLayoutManager()->setCurrentLayout(L"Layout1", db()), Kova::eOk);
+    koedCommand(KoRt::kStr, L"_PSPACE", 0);
+    ASSERT_EQ(koedGetCurViewportObjectId(), db()->paperSpaceVportId());
+    plot(active);
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(dir.isZeroLength());
+    clearLog();
+    answer({L""});
+    EXPECT_TRUE(Oxau::isPaperSpace(db(), true));
+    EXPECT_NE(log().find(L"while a layout is current"), std::wstring::npos) << kohost::toUtf8(log());
 }
 
 } // namespace

@@ -5,10 +5,20 @@
 #include "App/OxaBaseDocumentReactor.h"
 #include "KoText.h"
 #include "OxaAppNol.h"
+#include "OxaDbEditInViewEditor.h"
+#include "OxaDbWall.h"
+#include "OxaGsMarkerInfoMap.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaTol.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEditor.h"
+#include "ed/select/KoEdSelection.h"
+#include "ed/select/KoEdSelectionSet.h"
+#include "gs/KoGsHighlight.h"
+
+#include <vector>
 
 namespace {
 
@@ -149,7 +159,7 @@ TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
     EXPECT_TRUE(ran);
 
     const KoDbObjectId parent = db()->modelSpaceId(), edited = db()->paperSpaceId();
-    ASSERT_EQ(OxaInplaceEditorUtils::beginSession(db(), parent, edited), Kova::eOk);
+    ASSERT_EQ(OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parent, edited, true), Kova::eOk);
     ran = false;
     answer({L""});
     EXPECT_EQ(kohost::runCommandLine(L"OXAPROBE"), Kova::eLockViolation);
@@ -160,7 +170,7 @@ TEST_F(ReactDocumentsTest, AnOpenInPlaceEditRefusesWhatItsApplicationsRefuse)
     answer({L""});
     EXPECT_TRUE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
     EXPECT_TRUE(said(L"cannot be saved while objects are edited in place"));
-    ASSERT_EQ(OxaInplaceEditorUtils::endSession(db(), parent), Kova::eOk);
+    ASSERT_EQ(OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parent, KoDbObjectId(), false), Kova::eOk);
     EXPECT_FALSE(koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db(), L"probe.dwg"); }));
 }
 
@@ -180,18 +190,89 @@ TEST_F(ReactDocumentsTest, AnEditInViewSessionRefusesWritingAndLeaving)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kohost::toUtf8(c.name));
-        ASSERT_EQ(OxaEditInViewEditorUtils::beginSession(db(), c.refEditAtStart), Kova::eOk);
+        auto* session = new OxaDbEditInViewEditor;
+        session->setRefEditActiveAtStart(c.refEditAtStart);
+        KoDbObjectId sessionId;
+        ASSERT_EQ(OxaEditInViewEditorUtils::beginSession(db(), session, sessionId), Kova::eOk);
         ran = false;
         clearLog();
         answer({L""});
         EXPECT_EQ(kohost::runCommandLine(c.name), c.refused ? Kova::eLockViolation : Kova::eOk);
         EXPECT_EQ(ran, !c.refused);
         EXPECT_EQ(said(L"is not available while a view is edited"), c.refused);
-        OxaEditInViewEditorUtils::endSession(db());
+        ASSERT_EQ(OxaEditInViewEditorUtils::endSession(db()), Kova::eOk);
     }
     ran = false;
     ASSERT_EQ(kohost::runCommandLine(L"QSAVE"), Kova::eOk) << "after the session";
     EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+// The host's internal locks redraw the object first in the pick-first set: its selected
+// components are highlighted, the whole object no longer; a new pick-first set ends the
+// selection of components unless a prompt for them runs.
+TEST_F(ReactDocumentsTest, InternalLocksHighlightTheSelectedComponentsAlone)
+{
+    const KoDbObjectId wall =
+        appendEntity(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5));
+    const KoDbObjectId line = appendEntity(db()->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    data()->pickfirstIds().append(wall);
+    OxaGsMarkerInfoTree* tree = OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(wall, true);
+    ASSERT_NE(tree, nullptr);
+    const auto lockFor = [&](const wchar_t* name) {
+        ASSERT_EQ(kodocManager()->lockDocument(curDoc(), KoAp::kWrite, name), Kova::eOk) << "never refused";
+        ASSERT_EQ(kodocManager()->unlockDocument(curDoc()), Kova::eOk);
+    };
+    const auto wholeHighlighted = [&] {
+        KoDbObjectPointer<KoDbEntity> e(wall, KoDb::kForRead);
+        e->highlight();
+    };
+
+    // Nothing selected, or a lock of another name: the highlight stays as it is.
+    wholeHighlighted();
+    lockFor(L"#GRIP_EDIT");
+    tree->selectComponent(5);
+    tree->selectComponent(3);
+    lockFor(L"#PARTIALREGENX");
+    lockFor(L"PARTIALREGEN");
+    EXPECT_TRUE(kohost::isHighlighted(wall));
+    EXPECT_TRUE(kohost::highlightedParts(wall).empty());
+
+    for (const wchar_t* name : {L"#GRIP_EDIT", L"#PARTIALREGEN", L"#PPGETKOVAINPUT"}) {
+        SCOPED_TRACE(kohost::toUtf8(name));
+        kohost::clearHighlights();
+        wholeHighlighted();
+        lockFor(name);
+        EXPECT_FALSE(kohost::isHighlighted(wall));
+        EXPECT_EQ(kohost::highlightedParts(wall),
+                  (std::vector<KoDbSubentId>{{KoDb::kClassSubentType, 5}, {KoDb::kClassSubentType, 3}}));
+    }
+
+    // A plain object first in the set has no components to show.
+    kohost::clearHighlights();
+    data()->pickfirstIds().removeAll();
+    data()->pickfirstIds().append(line);
+    OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(line, true)->selectComponent(1);
+    lockFor(L"#GRIP_EDIT");
+    EXPECT_TRUE(kohost::highlightedParts(line).empty());
+
+    kods_name ename = {0, 0};
+    ASSERT_EQ(kodbGetPqlName(ename, wall), Kova::eOk);
+    kods_name set = {0, 0};
+    ASSERT_EQ(koedSSAdd(ename, nullptr, set), KoRes::kNorm);
+    OxaGsMarkerInfoMap::setComponentSelectionActive(true);
+    ASSERT_EQ(koedSSSetFirst(set, nullptr), KoRes::kNorm);
+    ASSERT_EQ(data()->pickfirstIds().length(), 1);
+    EXPECT_EQ(data()->pickfirstIds()[0], wall);
+    EXPECT_TRUE(tree->areComponentsSelected()) << "chosen while the prompt for components runs";
+    OxaGsMarkerInfoMap::setComponentSelectionActive(false);
+    ASSERT_EQ(koedSSSetFirst(nullptr, nullptr), KoRes::kNorm);
+    EXPECT_TRUE(data()->pickfirstIds().isEmpty());
+    EXPECT_FALSE(tree->areComponentsSelected());
+    koedSSFree(set);
 }
 
 } // namespace

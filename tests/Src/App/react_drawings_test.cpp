@@ -5,7 +5,14 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "KoText.h"
+#include "OxaAppStamp.h"
 #include "OxaAssert.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbWall.h"
+#include "osx/OxaContributingApps.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbXrecord.h"
+#include "KoResbuf.h"
 #include "ed/KoEdCommandLine.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
@@ -15,8 +22,10 @@
 #include "ge/KoGeMatrix3d.h"
 #include "win/CWnd.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <string>
 
@@ -172,6 +181,151 @@ TEST_F(ReactDrawingsTest, AssertionsStaySuspendedOnceTheApplicationQuits)
     EXPECT_FALSE(OXA_ASSERT(1 + 1 == 3));
     EXPECT_TRUE(OxaAssert::isSuspended());
     EXPECT_FALSE(said(L"Assertion failed"));
+}
+
+} // namespace
+
+namespace {
+
+// A drawing file whose stamp names another product version, as an older or newer product
+// writes it: the stamp is written and the file saved without the product's save.
+std::wstring drawingOfVersion(const std::filesystem::path& dir, std::uint16_t version, KoDbEntity* content)
+{
+    KoDbDatabase drawing(true, true);
+    if (content) {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(drawing.modelSpaceId(), KoDb::kForWrite);
+        content->setDatabaseDefaults(&drawing);
+        EXPECT_EQ(ms->appendKoDbEntity(content), Kova::eOk);
+        content->close();
+    }
+    OxaAppStamp stamp;
+    stamp.fileVersion = version;
+    EXPECT_EQ(OxaAppStamp::write(&drawing, stamp), Kova::eOk);
+    const std::wstring path = (dir / ("v" + std::to_string(version) + ".dwg")).wstring();
+    EXPECT_EQ(drawing.saveAs(path.c_str()), Kova::eOk);
+    return path;
+}
+
+TEST_F(ReactDrawingsTest, TheProductVersionOfADrawingFileIsReadOnOpenAndStampedOnSave)
+{
+    struct Case {
+        std::uint16_t version;
+        const wchar_t* printed; // the first message printed, or null for none
+        bool future;
+    };
+    const Case cases[] = {
+        {6, L"saved by an earlier version of the product.\n\n", false},
+        {7, nullptr, false},
+        {8, L"saved by a newer version of the product.\n\n", true},
+    };
+    const auto dir = tempDir("versions");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::wstring path = drawingOfVersion(dir, c.version, nullptr);
+        kohost::setScriptActive(true);
+        clearLog();
+        ASSERT_EQ(kodocManager()->appContextOpenDocument(path.c_str()), Kova::eOk);
+        kohost::setScriptActive(false);
+        EXPECT_EQ(baseData()->m_fileVersion, c.version);
+        EXPECT_EQ(Oxa::isDwgFutureVersion(db()), c.future);
+        if (c.printed)
+            EXPECT_TRUE(said(c.printed)) << kohost::toUtf8(log());
+        else
+            EXPECT_FALSE(said(L"version")) << kohost::toUtf8(log());
+
+        // Saved by this product, the drawing is of the current version, owned by this edition.
+        ASSERT_EQ(kodocManager()->saveDocument(curDoc()), Kova::eOk);
+        GUID owner{};
+        kodbGetOwnerAppGuid(db(), owner);
+        EXPECT_NE(owner, GUID_NULL);
+        ASSERT_EQ(kodocManager()->closeDocument(curDoc()), Kova::eOk);
+        kohost::setScriptActive(true);
+        clearLog();
+        ASSERT_EQ(kodocManager()->appContextOpenDocument(path.c_str()), Kova::eOk);
+        kohost::setScriptActive(false);
+        EXPECT_EQ(baseData()->m_fileVersion, OxaDatabaseDataOxaBase::currentFileVersion);
+        EXPECT_FALSE(said(L"version")) << kohost::toUtf8(log());
+        GUID reread{};
+        kodbGetOwnerAppGuid(db(), reread);
+        EXPECT_EQ(reread, owner);
+        ASSERT_EQ(kodocManager()->closeDocument(curDoc()), Kova::eOk);
+    }
+}
+
+TEST_F(ReactDrawingsTest, ADrawingOwnedByAnotherApplicationListsThisOneOnceAmongItsContributors)
+{
+    const GUID other = {0x1234, 0x5, 0x6, {1, 2, 3, 4, 5, 6, 7, 8}};
+    kodbSetOwnerAppGuid(db(), other);
+    const std::wstring path = (tempDir("owned") / "a.dwg").wstring();
+    ASSERT_EQ(kodocManager()->saveDocument(curDoc(), path.c_str()), Kova::eOk);
+    ASSERT_EQ(kodocManager()->saveDocument(curDoc(), path.c_str()), Kova::eOk);
+    GUID owner{};
+    kodbGetOwnerAppGuid(db(), owner);
+    EXPECT_EQ(owner, other);
+    std::vector<GUID> apps;
+    ASSERT_EQ(kodbGetContributingApps(db(), apps), Kova::eOk);
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_NE(apps[0], other);
+}
+
+TEST_F(ReactDrawingsTest, ADamagedStampSaysNothingAboutTheDrawing)
+{
+    for (const wchar_t* bad : {L"seven", L""}) {
+        resbuf* chain = koutBuildList(1, bad, 0);
+        KoDbObjectId id;
+        {
+            KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForWrite);
+            nod->remove(OxaAppStamp::kRecordName);
+            auto* rec = new KoDbXrecord();
+            ASSERT_EQ(rec->setFromRbChain(chain, db()), Kova::eOk);
+            ASSERT_EQ(nod->setAt(OxaAppStamp::kRecordName, rec, id), Kova::eOk);
+            rec->close();
+        }
+        koutRelRb(chain);
+        OxaAppStamp stamp;
+        stamp.fileVersion = 3;
+        EXPECT_FALSE(OxaAppStamp::read(db(), stamp));
+        EXPECT_EQ(stamp.fileVersion, 3);
+        baseData()->m_fileVersion = 5;
+        baseData()->takeFileVersionFromStamp();
+        EXPECT_EQ(baseData()->m_fileVersion, 5);
+    }
+    // Saving replaces it with a sound one.
+    EXPECT_EQ(OxaAppStamp::stampFileVersion(db()), Kova::eOk);
+    EXPECT_EQ(OxaAppStamp::of(db()).fileVersion, OxaDatabaseDataOxaBase::currentFileVersion);
+}
+
+// Objects of the product brought in from a drawing of another product version make the
+// drawing one of mixed versions; plain objects carry no product version.
+TEST_F(ReactDrawingsTest, InsertingProductObjectsOfAnotherVersionMarksTheDrawingMixed)
+{
+    const auto dir = tempDir("mixed");
+    struct Case {
+        const char* what;
+        std::uint16_t version;
+        bool wall;
+        bool mixed;
+    };
+    const Case cases[] = {
+        {"plain objects of an earlier version", 6, false, false},
+        {"walls of the same version", 7, true, false},
+        {"walls of an earlier version", 6, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KoDbEntity* content = c.wall ? static_cast<KoDbEntity*>(new OxaDbWall(KoGePoint3d(0, 0, 0),
+                                                                             KoGePoint3d(4, 0, 0), 0.2, 2.5))
+                                     : new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 2, 0));
+        const std::wstring path = drawingOfVersion(dir, c.version, content);
+        KoDbDatabase source(false, true);
+        ASSERT_EQ(source.readDwgFile(path.c_str()), Kova::eOk);
+        baseData()->m_mixedVersions = false;
+        clearLog();
+        answer({L""});
+        ASSERT_EQ(db()->insert(KoGeMatrix3d::kIdentity, &source), Kova::eOk);
+        EXPECT_EQ(baseData()->m_mixedVersions, c.mixed);
+        EXPECT_EQ(said(L"Objects from a drawing of another version"), c.mixed) << kohost::toUtf8(log());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // resolved stopped with a message.
 #include "ExportSession.h"
 
+#include "ObjectExploderImp/OxaObjExplodeAction.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
@@ -103,6 +104,20 @@ protected:
         layers->getAt(L"Walls", walls);
         return back;
     }
+    // An empty drawing written as file in dir, attached by that name to the user's drawing, saved
+    // in dir beforehand and afterwards.
+    KoDbObjectId attachEmptyDrawing(const fs::path& dir, const wchar_t* file, const wchar_t* name)
+    {
+        {
+            KoDbDatabase other(true, true);
+            EXPECT_EQ(other.saveAs((dir / file).wstring().c_str()), Kova::eOk);
+        }
+        saveDrawingAs(dir / "host.dwg");
+        KoDbObjectId block;
+        EXPECT_EQ(koedXrefAttach(file, name, &block), Kova::eOk);
+        saveDrawingAs(dir / "host.dwg");
+        return block;
+    }
 };
 
 TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirExtents)
@@ -168,6 +183,53 @@ TEST_F(ExportConvertTest, OnlyTopLevelReferencesAreBoundOrListed)
     EXPECT_FALSE(exporter.scanForXrefs(db()));
 }
 
+TEST_F(ExportConvertTest, ReferencesThatReferToEachOtherAreBoundOnce)
+{
+    const fs::path dir = tempDir("cycle");
+    auto drawing = [&](const char* name, const wchar_t* refFile, const wchar_t* refName) {
+        KoDbDatabase d(true, true);
+        d.setFilename((dir / name).wstring());
+        KoDbObjectId block;
+        if (refFile) {
+            ASSERT_EQ(kodbAttachXref(&d, refFile, refName, block), Kova::eOk);
+        }
+        ASSERT_EQ(d.saveAs((dir / name).wstring().c_str()), Kova::eOk);
+    };
+    drawing("a.dwg", nullptr, nullptr);
+    drawing("b.dwg", L"a.dwg", L"A");
+    drawing("a.dwg", L"b.dwg", L"B");
+    saveDrawingAs(dir / "host.dwg");
+    ASSERT_EQ(koedXrefAttach(L"a.dwg", L"A", nullptr), Kova::eOk);
+
+    OxaObjectExploderImp exporter;
+    exporter.bindXrefs = false;
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk);
+    EXPECT_EQ(argsOf(12015), std::vector<std::wstring>{L"A"}) << "the top-level reference is listed";
+
+    clearLog();
+    exporter.bindXrefs = true;
+    EXPECT_EQ(exporter.processXrefs(db()), Kova::eOk) << log();
+    EXPECT_EQ(numbers(), std::vector<int>{12013});
+    EXPECT_EQ(argsOf(12013), std::vector<std::wstring>{L"A"});
+    EXPECT_FALSE(exporter.scanForXrefs(db())) << "nothing is left to a file outside the drawing";
+}
+
+TEST_F(ExportConvertTest, OnTheTransmittalPathReferencesStayUnbound)
+{
+    const KoDbObjectId block = attachEmptyDrawing(tempDir("package"), L"b.dwg", L"B");
+
+    OxaObjExplodeAction transmittal(OxaObjExplodeAction::kTransmittal);
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.preDatabaseProcessing(db(), KoDb::kDwgVersion31), Kova::eOk) << log();
+    EXPECT_TRUE(exporter.xrefsPresent);
+    EXPECT_TRUE(exporter.bindXrefs);
+    EXPECT_EQ(exporter.convertDatabase(db()), Kova::eOk) << log();
+    EXPECT_FALSE(printed(12013) || printed(12015)) << "neither bound nor listed";
+    KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
+    ASSERT_EQ(reference.openStatus(), Kova::eOk);
+    EXPECT_TRUE(reference->isFromExternalReference());
+}
+
 // Through the command, with the referenced file removed or renamed after it was attached: the
 // export stops with its message, writes nothing, leaves no temporary file and the user's drawing,
 // on disk and open, keeps its reference as it was.
@@ -184,14 +246,7 @@ TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
 {
     const bool renamed = GetParam();
     const fs::path dir = tempDir("lost");
-    {
-        KoDbDatabase other(true, true);
-        ASSERT_EQ(other.saveAs((dir / "gone.dwg").wstring().c_str()), Kova::eOk);
-    }
-    saveDrawingAs(dir / "host.dwg");
-    KoDbObjectId block;
-    ASSERT_EQ(koedXrefAttach(L"gone.dwg", L"GONE", &block), Kova::eOk);
-    saveDrawingAs(dir / "host.dwg");
+    const KoDbObjectId block = attachEmptyDrawing(dir, L"gone.dwg", L"GONE");
     const std::string saved = bytesOf(dir / "host.dwg");
     if (renamed)
         fs::rename(dir / "gone.dwg", dir / "moved.dwg");

@@ -6,10 +6,16 @@
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
 #include "Utils/OxauVariables.h"
-#include "db/KoDbDictionary.h"
+#include "KoText.h"
+#include "OxaDbObject.h"
+#include "db/KoDbBlockTable.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/file/KoDbProxyEntity.h"
+#include "db/file/KoDbProxyObject.h"
+#include "ed/KoEdXref.h"
 #include "db/KoDbLayerTable.h"
-#include "db/KoDbObjectPointer.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -93,6 +99,132 @@ TEST_F(ExportEndToEndTest, TheWrittenDrawingHoldsOnlyPlainGraphics)
     EXPECT_EQ(ThisApp->explodeType(), 0);
 }
 
+// A drawing holding every kind of thing of the add-on beside plain ones of other applications: the
+// written drawing keeps only the plain ones, and the user's drawing stays as it was.
+TEST_F(ExportEndToEndTest, EverythingOfTheAddOnGoesAndEverythingElseStays)
+{
+    // A block holding an add-on object, inserted.
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+        auto* room = new KoDbBlockTableRecord;
+        room->setName(L"ROOM");
+        KoDbObjectId roomId;
+        ASSERT_EQ(table->add(roomId, room), Kova::eOk);
+        auto* wall = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(5, 0, 0), 0.2, 3);
+        wall->setDatabaseDefaults(db());
+        ASSERT_EQ(room->appendKoDbEntity(wall), Kova::eOk);
+        wall->close();
+        room->close();
+        table.close();
+        addToModelSpace(new KoDbBlockReference(KoGePoint3d(30, 0, 0), roomId));
+    }
+    // Extended data and dictionaries of the add-on, and of another application.
+    const KoDbObjectId line = addToModelSpace(new KoDbLine(KoGePoint3d(0, 20, 0), KoGePoint3d(5, 20, 0)));
+    putXdata(line, L"OXA_DATA");
+    putXdata(line, L"OTHER_APP");
+    putXdata(walls, L"KoOxaLayerStandard");
+    addEntry(extDict(line), L"OXA_X");
+    const KoDbObjectId nod = db()->namedObjectsDictionaryId();
+    addEntry(nod, L"OXA_STYLES");
+    addEntry(addEntry(nod, L"KOOXA"), L"inside", true);
+    addEntry(nod, L"OTHER_DICT", true);
+    // A field of an evaluator the registry names as the add-on's.
+    listFieldEvaluators({{L"Core", L"OxaEval"}});
+    textWithField(L"OxaEval", L"Room 101");
+    // An external reference beside the drawing, to be bound.
+    {
+        KoDbDatabase other(true, true);
+        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        l->setDatabaseDefaults(&other);
+        KoDbObjectPointer<KoDbBlockTableRecord> space(other.modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(space->appendKoDbEntity(l), Kova::eOk);
+        l->close();
+        space.close();
+        ASSERT_EQ(other.saveAs((plans / "site.dwg").wstring().c_str()), Kova::eOk);
+    }
+    own = saveDrawingAs(plans / "house.dwg");
+    ASSERT_EQ(koedXrefAttach(L"site.dwg", L"SITE", nullptr), Kova::eOk);
+    own = saveDrawingAs(plans / "house.dwg");
+
+    const std::string saved = bytes(own);
+    const std::string before = content(*db());
+    const fs::path out = tempDir("rich") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+    EXPECT_EQ(content(*db()), before) << "the user's drawing is as it was";
+    EXPECT_EQ(bytes(own), saved);
+    EXPECT_EQ(filesIn(plans), (std::vector<std::wstring>{L"house.dwg", L"site.dwg"})) << "nothing left behind";
+
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(out.wstring().c_str()), Kova::eOk);
+    EXPECT_EQ(addOnObjects(back), 0);
+    std::vector<std::wstring> applications, texts, references;
+    int plainOfTheAddOn = 0;
+    std::vector<KoDbObjectId> ids;
+    back.kohostForEachObject([&](KoDbObject* o) { ids.push_back(o->objectId()); });
+    for (KoDbObjectId id : ids) {
+        KoDbObjectPointer<KoDbObject> open(id, KoDb::kForRead);
+        ASSERT_EQ(open.openStatus(), Kova::eOk);
+        KoDbObject* o = open.object();
+        for (const std::wstring& app : o->xDataApplications())
+            applications.push_back(app);
+        plainOfTheAddOn += o->isKindOf(OxaDbObject::desc()) || KoDbProxyObject::cast(o) || KoDbProxyEntity::cast(o);
+        if (auto* t = KoDbText::cast(o))
+            texts.push_back(t->textString() + (kodbGetField(t, L"TEXT").isNull() ? L"" : L" (field)"));
+        if (auto* b = KoDbBlockTableRecord::cast(o); b && b->isFromExternalReference())
+            references.push_back(b->name());
+    }
+    EXPECT_EQ(plainOfTheAddOn, 0) << "no add-on object and no proxy";
+    EXPECT_EQ(applications, std::vector<std::wstring>{L"OTHER_APP"});
+    EXPECT_EQ(texts, std::vector<std::wstring>{L"Room 101"}) << "the field became its text";
+    EXPECT_TRUE(references.empty()) << "the reference was bound";
+    KoDbObjectPointer<KoDbDictionary> dict(back.namedObjectsDictionaryId(), KoDb::kForRead);
+    EXPECT_TRUE(dict->has(L"OTHER_DICT"));
+    for (const wchar_t* key : {L"OXA_STYLES", L"KOOXA"})
+        EXPECT_FALSE(dict->has(key)) << kohost::toUtf8(key);
+    KoDbObjectPointer<KoDbRegAppTable> apps(back.regAppTableId(), KoDb::kForRead);
+    for (const wchar_t* app : {L"OXA_DATA", L"KoOxaLayerStandard"})
+        EXPECT_FALSE(apps->has(app)) << kohost::toUtf8(app);
+    KoDbObjectPointer<KoDbBlockTable> blocks(back.blockTableId(), KoDb::kForRead);
+    EXPECT_TRUE(blocks->has(L"SITE")) << "bound under its own name";
+
+    // Written as DXF instead, the same drawing audits cleanly in a reader of its own, with the same
+    // entities on each layer of its layouts.
+    std::map<std::wstring, int> perLayer;
+    for (KoDbObjectId id : blocks->recordIds()) {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+        if (block.openStatus() != Kova::eOk || !block->isLayout())
+            continue;
+        for (KoDbObjectId e : block->entityIds()) {
+            KoDbObjectPointer<KoDbEntity> ent(e, KoDb::kForRead);
+            KoDbObjectPointer<KoDbLayerTableRecord> layer(ent->layerId(), KoDb::kForRead);
+            ++perLayer[layer->name()];
+        }
+    }
+    ASSERT_TRUE(perLayer.count(L"Walls")) << "the walls' graphics stay on their layer";
+    std::string expected;
+    for (const auto& [layer, n] : perLayer)
+        expected += kohost::toUtf8(layer) + " " + std::to_string(n) + "\n";
+    const fs::path dxf = tempDir("rich") / "plain.dxf";
+    OxaObjectExploderImp dxfExporter;
+    ASSERT_EQ(dxfExporter.exportToMorvik_Guts(dxf.wstring(), KoDb::kDwgVersion31, false), Kova::eOk) << log();
+    const std::string audit = "/usr/bin/python3 -c 'import collections, sys, ezdxf\n"
+                              "doc = ezdxf.readfile(sys.argv[1])\n"
+                              "errors = doc.audit().errors\n"
+                              "if errors: sys.exit(str([e.message for e in errors]))\n"
+                              "c = collections.Counter(e.dxf.layer for l in doc.layouts for e in l)\n"
+                              "print(\"\".join(\"%s %d\\n\" % (k, c[k]) for k in sorted(c)), end=\"\")' " +
+                              dxf.string() + " 2>&1";
+    std::string printed;
+    FILE* pipe = popen(audit.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << printed;
+    EXPECT_EQ(printed, expected);
+}
+
 // R12 reaches the writer only as a stored choice of the command, R14 as DXF only through the entry
 // for other modules: both convert a working copy and then refuse to write it.
 TEST_F(ExportEndToEndTest, OldVersionsFailWithStatusThreeAndChangeNothing)
@@ -147,17 +279,25 @@ TEST_F(ExportEndToEndTest, R14KeepsItsNamesShort)
     EXPECT_EQ(addOnObjects(back), 0);
 }
 
-TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksOnTheCommandLineWithoutFileDialogs)
+TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksInTheDialogFilediaChoosesAndNeverAboutOverwriting)
 {
-    ASSERT_EQ(Oxau::setSysVar(L"FILEDIA", 0), Kova::eOk);
-    const fs::path out = tempDir("entry") / "plain.dxf";
-    std::ofstream(out) << "old";
-    replies({out.wstring()});
-    OxaObjectExploderImp exporter;
-    EXPECT_EQ(exporter.exportToMorvik(KoDb::kDwgVersion29, false, true), Kova::eOk) << log();
-    EXPECT_TRUE(exporter.fromCommandLine);
-    EXPECT_EQ(input().pending(), 0u) << "an existing file is replaced without a question";
-    EXPECT_NE(bytes(out), "old");
+    struct Case {
+        int filedia;
+        bool useSetting;
+        bool commandLine;
+    };
+    int n = 0;
+    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{1, false, true}}) {
+        ASSERT_EQ(Oxau::setSysVar(L"FILEDIA", c.filedia), Kova::eOk);
+        const fs::path out = tempDir("entry") / ("plain" + std::to_string(n++) + ".dxf");
+        std::ofstream(out) << "old";
+        replies({out.wstring()});
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik(KoDb::kDwgVersion29, false, c.useSetting), Kova::eOk) << log();
+        EXPECT_EQ(exporter.fromCommandLine, c.commandLine) << c.filedia << c.useSetting;
+        EXPECT_EQ(input().pending(), 0u) << "an existing file is replaced without a question";
+        EXPECT_NE(bytes(out), "old");
+    }
 }
 
 } // namespace

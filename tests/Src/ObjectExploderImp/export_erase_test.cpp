@@ -3,12 +3,8 @@
 // while everything that is not the add-on's stays.
 #include "ExportSession.h"
 
-#include "KoResbuf.h"
-#include "db/KoDbDictionary.h"
+#include "OxaDbObject.h"
 #include "db/KoDbLayerTable.h"
-#include "db/KoDbObjectPointer.h"
-#include "db/KoDbRegAppTable.h"
-#include "db/KoDbXrecord.h"
 
 namespace {
 
@@ -17,54 +13,20 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
-        for (const wchar_t* app : {L"OXA_DATA", L"OXA_USED", L"KoOxaLayerStandard", L"KEEPME"})
-            ASSERT_EQ(kodbRegApp(app), 5100);
         exporter.verbose = false;
     }
 
-    // A dictionary entry of the owner: a dictionary, or an xrecord when leaf is set.
-    KoDbObjectId add(KoDbObjectId owner, const wchar_t* key, bool leaf = false)
-    {
-        KoDbObjectPointer<KoDbDictionary> dict(owner, KoDb::kForWrite);
-        KoDbObject* obj = leaf ? static_cast<KoDbObject*>(new KoDbXrecord) : new KoDbDictionary;
-        KoDbObjectId id;
-        EXPECT_EQ(dict->setAt(key, obj, id), Kova::eOk);
-        obj->close();
-        return id;
-    }
-    KoDbObjectId extDict(KoDbObjectId ent)
-    {
-        KoDbObjectPointer<KoDbObject> obj(ent, KoDb::kForWrite);
-        obj->createExtensionDictionary();
-        return obj->extensionDictionary();
-    }
     bool has(KoDbObjectId dict, const wchar_t* key)
     {
         KoDbObjectPointer<KoDbDictionary> d(dict, KoDb::kForRead);
         return d.openStatus() == Kova::eOk && d->has(key);
-    }
-    void putXdata(KoDbObjectId id, const wchar_t* app)
-    {
-        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
-        resbuf* rb = koutBuildList(1001, app, 1000, L"value", 0);
-        EXPECT_EQ(obj->setXData(rb), Kova::eOk);
-        koutRelRb(rb);
     }
     std::vector<std::wstring> apps(KoDbObjectId id)
     {
         KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
         return obj->xDataApplications();
     }
-    KoDbObjectId line()
-    {
-        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
-        l->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(space->appendKoDbEntity(id, l), Kova::eOk);
-        l->close();
-        return id;
-    }
+    KoDbObjectId line() { return addToModelSpace(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0))); }
     bool regAppExists(const wchar_t* name)
     {
         KoDbObjectPointer<KoDbRegAppTable> t(db()->regAppTableId(), KoDb::kForRead);
@@ -77,14 +39,14 @@ protected:
 TEST_F(ExportEraseTest, EmptyAddOnDictionariesGoAndOthersStay)
 {
     const KoDbObjectId nod = db()->namedObjectsDictionaryId();
-    add(nod, L"OXA_STYLES");
-    const KoDbObjectId nested = add(nod, L"oxab_nested");
-    add(nested, L"OXAC_EMPTY");
-    const KoDbObjectId full = add(nod, L"OXAS_FULL");
-    add(full, L"record", true);
-    add(nod, L"Other");
-    const KoDbObjectId kooxa = add(nod, L"KOOXA");
-    add(kooxa, L"inside", true);
+    addEntry(nod, L"OXA_STYLES");
+    const KoDbObjectId nested = addEntry(nod, L"oxab_nested");
+    addEntry(nested, L"OXAC_EMPTY");
+    const KoDbObjectId full = addEntry(nod, L"OXAS_FULL");
+    addEntry(full, L"record", true);
+    addEntry(nod, L"Other");
+    const KoDbObjectId kooxa = addEntry(nod, L"KOOXA");
+    addEntry(kooxa, L"inside", true);
 
     EXPECT_EQ(exporter.eraseAllEmptyOxaDicts(db()), Kova::eOk);
     EXPECT_FALSE(has(nod, L"OXA_STYLES"));
@@ -97,10 +59,10 @@ TEST_F(ExportEraseTest, EmptyAddOnDictionariesGoAndOthersStay)
 TEST_F(ExportEraseTest, ExtensionDictionariesHoldingOnlyAddOnDataAreReleased)
 {
     const KoDbObjectId plain = line(), mixed = line();
-    add(extDict(plain), L"OXA_X");
+    addEntry(extDict(plain), L"OXA_X");
     const KoDbObjectId keep = extDict(mixed);
-    add(keep, L"OXA_Y");
-    add(keep, L"Mine", true);
+    addEntry(keep, L"OXA_Y");
+    addEntry(keep, L"Mine", true);
 
     EXPECT_EQ(exporter.eraseExtensionDictionaries(db()), Kova::eOk);
     KoDbObjectPointer<KoDbEntity> a(plain, KoDb::kForRead), b(mixed, KoDb::kForRead);
@@ -119,7 +81,7 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     putXdata(layer, L"KoOxaLayerStandard");
     putXdata(layer, L"KEEPME");
     // Data on an object that is no entity keeps its application referenced.
-    const KoDbObjectId rec = add(db()->namedObjectsDictionaryId(), L"Mine", true);
+    const KoDbObjectId rec = addEntry(db()->namedObjectsDictionaryId(), L"Mine", true);
     putXdata(rec, L"OXA_USED");
 
     EXPECT_EQ(exporter.removeZEBXdata(db()), Kova::eOk);
@@ -129,6 +91,69 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     EXPECT_FALSE(regAppExists(L"KoOxaLayerStandard"));
     EXPECT_TRUE(regAppExists(L"OXA_USED")) << "still referenced";
     EXPECT_TRUE(regAppExists(L"KEEPME"));
+}
+
+// Without proxy conversion only what nothing else uses is erased, pass after pass: a chain of add-on
+// objects each used by the one before goes whole, one used by a plain record stays.
+TEST_F(ExportEraseTest, WithoutProxyConversionTheAddOnObjectsArePurgedInPasses)
+{
+    const KoDbObjectId nod = db()->namedObjectsDictionaryId();
+    auto tracker = [&](const wchar_t* key) {
+        KoDbObjectPointer<KoDbDictionary> dict(nod, KoDb::kForWrite);
+        auto* t = new OxaDbNotificationTracker;
+        KoDbObjectId id;
+        EXPECT_EQ(dict->setAt(key, t, id), Kova::eOk);
+        t->close();
+        return id;
+    };
+    auto track = [](KoDbObjectId by, KoDbObjectId what) {
+        KoDbObjectPointer<OxaDbNotificationTracker> t(by, KoDb::kForWrite);
+        EXPECT_EQ(t->track(what), Kova::eOk);
+    };
+    const KoDbObjectId first = tracker(L"T1"), second = tracker(L"T2"), third = tracker(L"T3"),
+                       used = tracker(L"USED");
+    track(first, second);
+    track(second, third);
+    {
+        KoDbObjectPointer<KoDbDictionary> dict(nod, KoDb::kForWrite);
+        auto* rec = new KoDbXrecord;
+        KoDbObjectId id;
+        ASSERT_EQ(dict->setAt(L"Mine", rec, id), Kova::eOk);
+        kods_name name = {};
+        ASSERT_EQ(kodbGetKodsName(name, used), Kova::eOk);
+        resbuf* rb = koutBuildList(340, name, 0);
+        EXPECT_EQ(rec->setFromRbChain(*rb), Kova::eOk);
+        koutRelRb(rb);
+        rec->close();
+    }
+
+    exporter.OxaObjectExploderData::convertProxies = false;
+    EXPECT_EQ(exporter.eraseAllOxaObjects(db()), Kova::eOk);
+    for (KoDbObjectId id : {first, second, third})
+        EXPECT_TRUE(id.isErased()) << id.handle().ascii();
+    EXPECT_FALSE(used.isErased()) << "a plain record still uses it";
+}
+
+TEST_F(ExportEraseTest, FieldsOfTheEvaluatorsTheRegistryListsBecomeText)
+{
+    auto hasField = [](KoDbObjectId id) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        return !kodbGetField(e.object(), L"TEXT").isNull();
+    };
+    const KoDbObjectId a = textWithField(L"OxaEvalA", L"by A"), c = textWithField(L"OxaEvalC", L"by C"),
+                       foreign = textWithField(L"OtherEval", L"by other");
+
+    listFieldEvaluators({});
+    EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
+    EXPECT_TRUE(hasField(a) && hasField(c) && hasField(foreign)) << "no evaluator listed: no field is the add-on's";
+
+    listFieldEvaluators({{L"First", L"OxaEvalB,OxaEvalA OxaEvalX"}, {L"Second", L" OxaEvalC ,"}, {L"Empty", L""}});
+    EXPECT_EQ(exporter.convertOxaFieldsToText(db()), Kova::eOk);
+    EXPECT_FALSE(hasField(a));
+    EXPECT_FALSE(hasField(c)) << "tokens split at commas and blanks";
+    EXPECT_TRUE(hasField(foreign));
+    KoDbObjectPointer<KoDbText> shown(a, KoDb::kForRead);
+    EXPECT_EQ(shown->textString(), L"by A") << "the value is kept as text";
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "OxaDbScheduleTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "Utils/OxauVariables.h"
+#include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbXrecord.h"
 #include "ed/jig/KoEdView.h"
 
 #include <fstream>
@@ -87,6 +89,35 @@ TEST_F(ExportRoadTest, SaveAndReloadGivesAStandAloneCopyAndRemovesItsFiles)
     EXPECT_EQ(copy->getObjectId(again, false, line.handle()), Kova::eOk) << "handles are kept";
     EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
     delete copy;
+}
+
+// A record the drawing file cannot take, so that saving the working copy fails.
+class UnfileableRecord : public KoDbXrecord {
+public:
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { return Kova::eFileAccessErr; }
+};
+
+TEST_F(ExportRoadTest, AWorkingCopyThatCannotBeSavedIsDroppedAndItsFilesRemoved)
+{
+    const fs::path plans = tempDir("plans");
+    saveDrawingAs(plans / "house.dwg");
+    {
+        OxaObjectExploderImp exporter;
+        exporter.targetDatabase = new KoDbDatabase(true, true);
+        KoDbDictionary* nod = nullptr;
+        ASSERT_EQ(exporter.targetDatabase->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
+        KoDbObjectId id;
+        auto* record = new UnfileableRecord;
+        ASSERT_EQ(nod->setAt(L"Unfileable", record, id), Kova::eOk);
+        record->close();
+        nod->close();
+
+        EXPECT_EQ(exporter.saveAndReload(exporter.targetDatabase, true), Kova::eFileAccessErr);
+        EXPECT_EQ(exporter.targetDatabase, nullptr) << "the exporter holds no working copy";
+        EXPECT_NE(log().find(L"eFileAccessErr"), std::wstring::npos) << "the failure is reported";
+    }
+    EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
+    EXPECT_NE(db()->numObjects(), 0u);
 }
 
 TEST_F(ExportRoadTest, TheExportLeavesTheUsersDrawingAndNoTemporaryFiles)

@@ -3,6 +3,7 @@
 #include "ExportSession.h"
 
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "OxaBasePreferences.h"
 #include "OxaDbEntity.h"
 #include "OxaDbWall.h"
 #include "Utils/OxauVariables.h"
@@ -80,6 +81,35 @@ TEST_F(ExportSpacesTest, PaperSpaceWithoutFloatingViewportsChangesNothing)
     EXPECT_FALSE(scope.restorePaperSpace);
     EXPECT_FALSE(scope.restoreUcs);
     EXPECT_EQ(var(L"CVPORT"), paper);
+}
+
+TEST_F(ExportSpacesTest, TheOptionsFollowTheVersionTheSpaceAndTheStoredChoice)
+{
+    struct Case {
+        int floating; // -1: model space
+        int version;
+        int exportLayouts;
+        int viewState;
+        bool shortNames;
+    };
+    OxaBasePreferences::setMaintainExplodedObjectBlockProps(true, true);
+    for (const Case& c : {Case{-1, KoDb::kDwgVersion31, 0, 0, false}, Case{-1, KoDb::kDwgVersion21, 0, 0, true},
+                          Case{-1, -1, 0, 0, false}, Case{0, KoDb::kDwgVersion31, 0, 1, false},
+                          Case{1, KoDb::kDwgVersion23, 1, 1, false}, Case{1, KoDb::kDwgVersion21, 0, 1, true}}) {
+        if (c.floating >= 0)
+            paperWith(c.floating);
+        OxaObjectExploderImp exporter;
+        exporter.setUpExportToMorvikOptions(db(), static_cast<KoDb::KoDbDwgVersion>(c.version));
+        const std::string label = std::to_string(c.floating) + " floating, version " + std::to_string(c.version);
+        EXPECT_EQ(exporter.exportLayouts, c.exportLayouts) << label;
+        EXPECT_EQ(exporter.viewState, c.viewState) << label;
+        EXPECT_EQ(exporter.shortNames, c.shortNames) << label;
+        EXPECT_EQ(exporter.maxNameLength, 20) << label;
+        EXPECT_FALSE(exporter.verbose) << label;
+        EXPECT_FALSE(exporter.xrefsPresent) << label;
+        EXPECT_TRUE(exporter.maintainProps) << label;
+        EXPECT_FALSE(exporter.explodeEachObjectToOwnBlock) << label;
+    }
 }
 
 // The whole command from the paper of a layout with a floating viewport and a user coordinate

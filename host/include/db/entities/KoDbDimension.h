@@ -1,23 +1,78 @@
-// Dimensions: known by kind, so that kind tests and class walks see them. The
-// host builds no geometry of its own for them.
+// Dimensions: known by kind, so that kind tests and class walks see them. The dynamic
+// dimensions of a drag (KoDbDimData) carry the definition points and measure; the host builds
+// no drawn geometry of its own for them.
 #pragma once
 
 #include "db/KoDbEntity.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+
+#include <string>
 
 class KoDbDimension : public KoDbEntity {
 public:
     KORX_DECLARE(KoDbDimension);
 
+    KoGeVector3d normal() const;
+    // A zero vector is refused (eInvalidInput).
+    Kova::ErrorStatus setNormal(const KoGeVector3d& normal);
+    double elevation() const;
+    Kova::ErrorStatus setElevation(double elevation);
+    // The measured value: a length in drawing units, an angle in radians. eNotApplicable for
+    // the kinds that do not measure here.
+    virtual Kova::ErrorStatus measurement(double& value);
+    // The text override; "<>" stands for the measured value, "" shows the value alone.
+    std::wstring dimensionText() const;
+    Kova::ErrorStatus setDimensionText(const wchar_t* text);
+
+    // Dimension-style overrides of this dimension (the style's value until set).
+    bool dimse1() const;
+    virtual Kova::ErrorStatus setDimse1(bool suppress);
+    bool dimse2() const;
+    virtual Kova::ErrorStatus setDimse2(bool suppress);
+    // Vertical text placement: 0 centred, 1 above, 2 outside, 3 JIS, 4 below.
+    int dimtad() const;
+    virtual Kova::ErrorStatus setDimtad(int value);
+    // What moving the text does: 0 moves the line with it, 1 adds a leader, 2 moves it freely.
+    int dimtmove() const;
+    virtual Kova::ErrorStatus setDimtmove(int value);
+    // Overall scale of sizes (text, arrows).
+    double dimscale() const;
+    virtual Kova::ErrorStatus setDimscale(double value);
+
 protected:
     KoDbDimension() = default;
+
+private:
+    KoGeVector3d m_normal{0, 0, 1};
+    double m_elevation = 0.0;
+    std::wstring m_text;
+    bool m_dimse1 = false;
+    bool m_dimse2 = false;
+    int m_dimtad = 0;
+    int m_dimtmove = 0;
+    double m_dimscale = 1.0;
 };
 
+// Measures the distance between its two extension-line points, seen along its normal.
 class KoDbAlignedDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDbAlignedDimension);
 
-protected:
     KoDbAlignedDimension() = default;
+
+    KoGePoint3d xLine1Point() const;
+    Kova::ErrorStatus setXLine1Point(const KoGePoint3d& point);
+    KoGePoint3d xLine2Point() const;
+    Kova::ErrorStatus setXLine2Point(const KoGePoint3d& point);
+    KoGePoint3d dimLinePoint() const;
+    Kova::ErrorStatus setDimLinePoint(const KoGePoint3d& point);
+    Kova::ErrorStatus measurement(double& value) override;
+
+private:
+    KoGePoint3d m_xLine1;
+    KoGePoint3d m_xLine2;
+    KoGePoint3d m_dimLine;
 };
 
 class KoDbRotatedDimension : public KoDbDimension {

@@ -48,6 +48,10 @@ int koedSSSetFirst(const kods_name pset, const kods_name unused);
 // A new set (5007 entry) holding the pick-first set, or null when it is empty; the grip
 // set is the same set.
 int koedSSGetFirst(resbuf** gset, resbuf** pset);
+// Whether the pick-first set outlives a command that takes it (the host's default); when
+// off, a command's selection that takes the pick-first set empties it.
+bool koedGetKeepPickfirstSelectionSet();
+void koedSetKeepPickfirstSelectionSet(bool keep);
 
 namespace kohost {
 // What selection filters highlighted during the last koedSSGet, in order.

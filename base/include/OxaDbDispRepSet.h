@@ -1,0 +1,44 @@
+// Display representations and their sets, as far as in-place editing needs them: a set names
+// the representations a display configuration draws objects with, and an in-place edit
+// profile has a representation of its own that every set must hold while it is edited.
+#pragma once
+
+#include "OxaBaseExport.h"
+#include "OxaDbEntity.h"
+#include "OxaDbObject.h"
+
+class OXABASE_EXPORT OxaDbDispRep : public OxaDbObject {
+    KORX_DECLARE(OxaDbDispRep);
+    OxaDbDispRep() = default;
+    ~OxaDbDispRep() override;
+};
+
+class OXABASE_EXPORT OxaDbDispRepEditInPlaceProfile : public OxaDbDispRep {
+    KORX_DECLARE(OxaDbDispRepEditInPlaceProfile);
+    OxaDbDispRepEditInPlaceProfile() = default;
+    ~OxaDbDispRepEditInPlaceProfile() override;
+};
+
+class OXABASE_EXPORT OxaDbDispRepSet : public OxaDbObject {
+    KORX_DECLARE(OxaDbDispRepSet);
+    OxaDbDispRepSet() = default;
+    ~OxaDbDispRepSet() override;
+
+    bool findView(const KoDbObjectId& dispRepId) const;
+    // eDuplicateKey when the set holds it already.
+    Kova::ErrorStatus appendView(const KoDbObjectId& dispRepId);
+    const KoDbObjectIdArray& views() const;
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+
+private:
+    KoDbObjectIdArray m_views;
+};
+
+// The temporary profile a profile definition's in-place edit shows.
+class OXABASE_EXPORT OxaDbEditInPlaceProfile : public OxaDbEntity {
+    KORX_DECLARE(OxaDbEditInPlaceProfile);
+    OxaDbEditInPlaceProfile() = default;
+    ~OxaDbEditInPlaceProfile() override;
+};

@@ -1,0 +1,27 @@
+#include "db/KoDbDimData.h"
+
+#include "db/entities/KoDbDimension.h"
+
+KoDbDimData::KoDbDimData(KoDbDimension* dimension, KoDbDimDataSetValueFunc setValueFunc,
+                         std::uint32_t bitFlags, void* appData)
+    : m_dimension(dimension), m_flags(bitFlags), m_appData(appData), m_setValue(setValueFunc)
+{
+}
+
+KoDbDimData::~KoDbDimData() { delete m_dimension; }
+
+void KoDbDimData::setDimension(KoDbDimension* dimension)
+{
+    if (dimension == m_dimension)
+        return;
+    delete m_dimension;
+    m_dimension = dimension;
+}
+
+Kova::ErrorStatus KoDbDimData::acceptValue(KoDbEntity* entity, double value, KoGeVector3d& offset)
+{
+    if (!isEditable() || !m_setValue)
+        return Kova::eNotApplicable;
+    offset = m_setValue(this, entity, value, offset);
+    return Kova::eOk;
+}
