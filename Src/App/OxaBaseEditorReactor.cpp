@@ -401,6 +401,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         if (++data->m_commandLevel == 1)
             levels.clear();
         level.outerFlags = commandFlags(*data);
+        level.outerExplode = data->m_explodeActive;
     }
     KoDbDatabase* db = workingDatabase();
     if (!db) {
@@ -659,10 +660,15 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         data->explodedEntities().removeAll();
         // A nested command (transparent, or run by another) gives the command around it its
         // own marks back.
-        if (commandLeft && started && !level.outerFlags.empty())
+        if (commandLeft && started && !level.outerFlags.empty()) {
             setCommandFlags(*data, level.outerFlags);
-        else
+            data->m_explodeActive = level.outerExplode;
+        } else {
             setCommandFlags(*data, {});
+            // However it ended, an explode that is over disables no erasing any more.
+            if (same(cmdStr, L"EXPLODE"))
+                data->m_explodeActive = false;
+        }
     }
 }
 

@@ -94,6 +94,7 @@ private:
         bool regenSuspended = false;
         bool notificationsSuppressed = false;
         std::vector<bool> outerFlags;
+        bool outerExplode = false;
     };
 
     // The end steps every way a command ends shares.

@@ -51,11 +51,11 @@ void OxaMsgObjInplaceEditorParentEntity::onErased(const KoDbObject* parent)
     OxaUiCmdMgr* mgr = hub ? hub->cmdMgr() : nullptr;
     const KoDbObjectId parentId = parent->objectId();
     KoDbObjectId editorId;
-    if (!mgr || !OxaInplaceEditorUtils::currentInplaceEditorId(parentId, editorId))
+    if (!mgr || !OxaInplaceEditorUtils::currentInplaceEditorId(parent, editorId))
         return;
     const KoRxClass* editorClass = nullptr;
     {
-        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead);
+        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead, true);
         if (editor.openStatus() != Kova::eOk)
             return;
         editorClass = editor->isA();
@@ -124,18 +124,11 @@ void OxaMsgObjInplaceEditorComponent::onErased(const KoDbObjectId& entityId)
     if (!data || !data->eraseCommandActive())
         return;
     const KoDbObjectId parentId = OxaInplaceEditorUtils::parentEntityIdForInplaceEditEntityId(entityId);
-    if (parentId.isNull())
-        return;
+    KoDbObjectIdArray erasing;
     // An erased parent closes the session through its own message object.
-    kods_name current = {0, 0};
-    if (koedSSGet(L"_P", nullptr, nullptr, nullptr, current) != KoRes::kNorm)
+    if (parentId.isNull() || koedGetCurrentSelectionSet(erasing) != Kova::eOk || erasing.contains(parentId))
         return;
-    kods_name parent;
-    const bool parentErasedToo = kodbGetKodsName(parent, parentId) == Kova::eOk &&
-                                 koedSSMemb(parent, current) == KoRes::kNorm;
-    koedSSFree(current);
-    if (!parentErasedToo)
-        OxaUiInplaceEditor::handleInplaceEditEntityErase(parentId, entityId);
+    OxaUiInplaceEditor::handleInplaceEditEntityErase(parentId, entityId);
 }
 
 void OxaMsgObjInplaceEditorComponent::onModified(const KoDbObjectId&) {}

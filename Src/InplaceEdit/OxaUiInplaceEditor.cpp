@@ -236,7 +236,8 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
     KoGeMatrix3d ucs;
     KoDbObjectId transaction;
     {
-        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead);
+        // The session object went with its parent's extension dictionary.
+        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead, true);
         if (editor.openStatus() != Kova::eOk)
             return;
         if (const OxaDbProfileDefEditor* profiles = OxaDbProfileDefEditor::cast(editor.object())) {
@@ -252,15 +253,10 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
         Oxau::endLongTransaction(transaction);
     koedSetCurrentUCS(ucs);
     // Those the running command erases anyway stay its business.
-    kods_name current = {0, 0};
-    if (koedSSGet(L"_P", nullptr, nullptr, nullptr, current) == KoRes::kNorm) {
-        for (int i = entities.length() - 1; i >= 0; --i) {
-            kods_name ename;
-            if (Oxa::objIdToEname(entities[i], ename) == Kova::eOk && koedSSMemb(ename, current) == KoRes::kNorm)
-                entities.removeAt(i);
-        }
-        koedSSFree(current);
-    }
+    KoDbObjectIdArray erasing;
+    if (koedGetCurrentSelectionSet(erasing) == Kova::eOk)
+        for (const KoDbObjectId& id : erasing)
+            entities.remove(id);
     OxaUiCmd().eraseConvertedEntities(entities);
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, newProfiles);
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, userProfiles);

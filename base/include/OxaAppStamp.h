@@ -28,7 +28,8 @@ struct OXABASE_EXPORT OxaAppStamp {
     // The drawing's stamp, or an empty one.
     static OxaAppStamp of(const KoDbDatabase* db);
 
-    // The product file version the drawing is saved with, now written into its stamp.
+    // The product file version the drawing is saved with, now written into its stamp: this
+    // version, or the drawing's own when that is newer.
     static Kova::ErrorStatus stampFileVersion(KoDbDatabase* db);
     // The product file version the drawing's objects come from: its stamp's once opened, else
     // what the base library keeps for it (the current version for a new drawing).

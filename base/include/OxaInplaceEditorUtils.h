@@ -13,6 +13,7 @@
 
 class KoDbDatabase;
 class KoDbEntity;
+class KoDbObject;
 class OxaDbEditInViewEditor;
 class OxaDbInplaceEditor;
 
@@ -46,6 +47,8 @@ public:
     static Kova::ErrorStatus removeEditorFromExtentionDictionary(KoDbEntity* parent);
     // The session object stored under the parent; false when it has none.
     static bool currentInplaceEditorId(const KoDbObjectId& parentId, KoDbObjectId& editorId);
+    // The same for a parent already open (in any mode).
+    static bool currentInplaceEditorId(const KoDbObject* parent, KoDbObjectId& editorId);
 
     // The parent and the session of the drawing's running session (the first, when several
     // run); null when none runs.

@@ -11,6 +11,8 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrecord.h"
 
+#include <algorithm>
+
 namespace {
 
 // Groups of the record: the file version, the owner, one per contributor.
@@ -134,9 +136,12 @@ OxaAppStamp OxaAppStamp::of(const KoDbDatabase* db)
 Kova::ErrorStatus OxaAppStamp::stampFileVersion(KoDbDatabase* db)
 {
     OxaAppStamp stamp = of(db);
-    if (stamp.fileVersion == OxaDatabaseDataOxaBase::currentFileVersion)
+    // Objects of a newer version stay as they were read (proxies): the drawing stays of that
+    // version. Earlier objects are brought up to this version.
+    const std::uint16_t version = std::max(OxaDatabaseDataOxaBase::currentFileVersion, fileVersionOf(db));
+    if (stamp.fileVersion == version)
         return Kova::eOk;
-    stamp.fileVersion = OxaDatabaseDataOxaBase::currentFileVersion;
+    stamp.fileVersion = version;
     return write(db, stamp);
 }
 

@@ -117,8 +117,22 @@ Kova::ErrorStatus OxaInplaceEditorUtils::removeEditorFromExtentionDictionary(KoD
 bool OxaInplaceEditorUtils::currentInplaceEditorId(const KoDbObjectId& parentId, KoDbObjectId& editorId)
 {
     KoDbObjectPointer<KoDbObject> parent(parentId, KoDb::kForRead);
-    if (parent.openStatus() != Kova::eOk)
+    return parent.openStatus() == Kova::eOk && currentInplaceEditorId(parent.object(), editorId);
+}
+
+bool OxaInplaceEditorUtils::currentInplaceEditorId(const KoDbObject* parent, KoDbObjectId& editorId)
+{
+    if (!parent)
         return false;
+    // An erased parent's dictionary went with it: only a running session is known then.
+    if (parent->isErased()) {
+        const EditorMap* editors = getInplaceEditorMap(parent->database());
+        auto it = editors ? editors->find(parent->objectId()) : EditorMap::const_iterator();
+        if (!editors || it == editors->end())
+            return false;
+        editorId = it->second;
+        return true;
+    }
     KoDbObjectPointer<KoDbDictionary> dict(parent->extensionDictionary(), KoDb::kForRead);
     KoDbObjectId id;
     if (dict.openStatus() != Kova::eOk || dict->getAt(kEditorKey, id) != Kova::eOk || id.isNull())

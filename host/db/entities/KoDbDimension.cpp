@@ -69,7 +69,7 @@ KODB_DIM_OVERRIDE(bool, dimse1, Dimse1, m_dimse1)
 KODB_DIM_OVERRIDE(bool, dimse2, Dimse2, m_dimse2)
 KODB_DIM_OVERRIDE(int, dimtad, Dimtad, m_dimtad)
 KODB_DIM_OVERRIDE(int, dimtmove, Dimtmove, m_dimtmove)
-KODB_DIM_OVERRIDE(double, dimscale, Dimscale, m_dimscale)
+KODB_DIM_OVERRIDE(double, dimlfac, Dimlfac, m_dimlfac)
 #undef KODB_DIM_OVERRIDE
 
 KoGePoint3d KoDbAlignedDimension::xLine1Point() const

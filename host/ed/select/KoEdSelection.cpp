@@ -853,6 +853,12 @@ int koedSSSetFirst(const kods_name pset, const kods_name)
     return KoRes::kNorm;
 }
 
+Kova::ErrorStatus koedGetCurrentSelectionSet(KoDbObjectIdArray& ids)
+{
+    ids = selState().previous;
+    return Kova::eOk;
+}
+
 bool koedGetKeepPickfirstSelectionSet() { return KoHost::instance().area<KeepPickfirstArea>().keep; }
 
 void koedSetKeepPickfirstSelectionSet(bool keep) { KoHost::instance().area<KeepPickfirstArea>().keep = keep; }

@@ -187,13 +187,16 @@ TEST_F(ReactCommandsTest, ExplodeErasesItsListOnlyWhenItEndsNormally)
 {
     const KoDbObjectId first = drawLine();
     const KoDbObjectId second = drawLine();
+    defineCommand(L"PROBEZOOM", {}, Kova::kTransparent);
     defineCommand(L"EXPLODE", [&] {
         EXPECT_TRUE(data()->m_explodeActive);
+        EXPECT_EQ(kohost::runCommandLine(L"'PROBEZOOM"), Kova::eOk);
+        EXPECT_TRUE(data()->m_explodeActive) << "a transparent command's end leaves the explode its mark";
         data()->explodedEntities().append(first);
         koedCommandCancelled();
     });
     ASSERT_EQ(kohost::runCommandLine(L"EXPLODE"), Kova::eUserBreak);
-    EXPECT_TRUE(data()->m_explodeActive) << "a cancelled explode keeps its mark until a normal end";
+    EXPECT_FALSE(data()->m_explodeActive) << "a cancelled explode disables no erasing for the next command";
     EXPECT_TRUE(data()->explodedEntities().isEmpty());
     KoDbEntity* ent = nullptr;
     ASSERT_EQ(kodbOpenObject(ent, first, KoDb::kForRead), Kova::eOk) << "nothing erased";

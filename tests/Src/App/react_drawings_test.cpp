@@ -233,7 +233,8 @@ TEST_F(ReactDrawingsTest, TheProductVersionOfADrawingFileIsReadOnOpenAndStampedO
         else
             EXPECT_FALSE(said(L"version")) << kohost::toUtf8(log());
 
-        // Saved by this product, the drawing is of the current version, owned by this edition.
+        // Saved by this product, the drawing is owned by this edition and of the current version,
+        // unless it holds objects of a newer one.
         ASSERT_EQ(kodocManager()->saveDocument(curDoc()), Kova::eOk);
         GUID owner{};
         kodbGetOwnerAppGuid(db(), owner);
@@ -243,8 +244,8 @@ TEST_F(ReactDrawingsTest, TheProductVersionOfADrawingFileIsReadOnOpenAndStampedO
         clearLog();
         ASSERT_EQ(kodocManager()->appContextOpenDocument(path.c_str()), Kova::eOk);
         kohost::setScriptActive(false);
-        EXPECT_EQ(baseData()->m_fileVersion, OxaDatabaseDataOxaBase::currentFileVersion);
-        EXPECT_FALSE(said(L"version")) << kohost::toUtf8(log());
+        EXPECT_EQ(baseData()->m_fileVersion, c.future ? c.version : OxaDatabaseDataOxaBase::currentFileVersion);
+        EXPECT_EQ(said(L"version"), c.future) << kohost::toUtf8(log());
         GUID reread{};
         kodbGetOwnerAppGuid(db(), reread);
         EXPECT_EQ(reread, owner);

@@ -36,9 +36,9 @@ public:
     // What moving the text does: 0 moves the line with it, 1 adds a leader, 2 moves it freely.
     int dimtmove() const;
     virtual Kova::ErrorStatus setDimtmove(int value);
-    // Overall scale of sizes (text, arrows).
-    double dimscale() const;
-    virtual Kova::ErrorStatus setDimscale(double value);
+    // The factor the measured length is shown multiplied by.
+    double dimlfac() const;
+    virtual Kova::ErrorStatus setDimlfac(double value);
 
 protected:
     KoDbDimension() = default;
@@ -51,7 +51,7 @@ private:
     bool m_dimse2 = false;
     int m_dimtad = 0;
     int m_dimtmove = 0;
-    double m_dimscale = 1.0;
+    double m_dimlfac = 1.0;
 };
 
 // Measures the distance between its two extension-line points, seen along its normal.

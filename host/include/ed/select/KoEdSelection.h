@@ -48,6 +48,9 @@ int koedSSSetFirst(const kods_name pset, const kods_name unused);
 // A new set (5007 entry) holding the pick-first set, or null when it is empty; the grip
 // set is the same set.
 int koedSSGetFirst(resbuf** gset, resbuf** pset);
+// The objects of the current document's last finished selection (what "P" reselects), erased
+// ones included: while a command erases its selection this is still the whole of it.
+Kova::ErrorStatus koedGetCurrentSelectionSet(KoDbObjectIdArray& ids);
 // Whether the pick-first set outlives a command that takes it (the host's default); when
 // off, a command's selection that takes the pick-first set empties it.
 bool koedGetKeepPickfirstSelectionSet();

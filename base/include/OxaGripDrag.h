@@ -1,0 +1,59 @@
+// The framework's drag of one grip: the hover of the grip, then the drag itself. Each cursor
+// move is recorded for the grip's point constraint, which maps it; the grip takes the mapped
+// point, the constraint's guides are shown as transient graphics and the hot dimensions follow.
+// A typed value goes to the focal editable hot dimension. When the hover or the drag ends, the
+// dimension set's cleanUp ends its dimensions: kept dimensions are asked afresh the next time.
+#pragma once
+
+#include "KoStatus.h"
+#include "OxaBaseExport.h"
+#include "ge/KoArray.h"
+#include "ge/KoGePoint3d.h"
+
+#include <memory>
+
+class KoDbDimData;
+class KoGiDrawable;
+class OxaGrip;
+class OxaGripConstraint;
+class OxaGripDimensions;
+class OxaGripGuideDrawable;
+
+class OXABASE_EXPORT OxaGripDrag {
+public:
+    // Neither is owned; both may be null. scale is the size of a pixel in drawing units.
+    OxaGripDrag(OxaGrip* grip, OxaGripConstraint* constraint, OxaGripDimensions* dims, double scale = 0.0);
+    ~OxaGripDrag();
+    OxaGripDrag(const OxaGripDrag&) = delete;
+    OxaGripDrag& operator=(const OxaGripDrag&) = delete;
+
+    // The cursor rests on the grip: the hover dimensions (borrowed from the dimension set).
+    const KoArray<KoDbDimData*>& hover();
+    void endHover();
+
+    // The drag starts at the grip's point: the constraint is activated and the hot dimensions
+    // are asked for.
+    void begin(const KoGePoint3d& gripPoint);
+    // A cursor move: the constraint's status (the grip stays where it was when it is not 0).
+    Kova::ErrorStatus move(const KoGePoint3d& cursor);
+    // A value typed during the drag: eNotApplicable when no hot dimension takes values.
+    Kova::ErrorStatus typeValue(double value);
+    // Ends the drag; the grip's last proposed point is where it lands.
+    KoGePoint3d end();
+
+    bool isDragging() const { return m_dragging; }
+    const KoArray<KoDbDimData*>& hotDimensions() const { return m_hot; }
+    // The guides shown now (null outside a drag).
+    const KoGiDrawable* guides() const;
+
+private:
+    OxaGrip* m_grip;
+    OxaGripConstraint* m_constraint;
+    OxaGripDimensions* m_dims;
+    double m_scale;
+    KoArray<KoDbDimData*> m_hover;
+    KoArray<KoDbDimData*> m_hot;
+    std::unique_ptr<OxaGripGuideDrawable> m_guides;
+    bool m_hovering = false;
+    bool m_dragging = false;
+};

@@ -1,0 +1,145 @@
+#include "OxaGripDrag.h"
+
+#include "OxaEditDimension.h"
+#include "OxaGrip.h"
+#include "OxaStreamGi.h"
+#include "db/KoDbDimData.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "gi/KoGiWorldDraw.h"
+
+// The guides of a constraint, drawn per viewport: they depend on the view the cursor moves in.
+class OxaGripGuideDrawable : public KoGiDrawable {
+public:
+    explicit OxaGripGuideDrawable(OxaGripConstraint* constraint) : m_constraint(constraint) {}
+    bool isPersistent() const override { return false; }
+    void setGsNode(KoGsNode* node) override { m_node = node; }
+    KoGsNode* gsNode() const override { return m_node; }
+
+protected:
+    std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
+    bool subWorldDraw(KoGiWorldDraw*) override { return false; }
+    void subViewportDraw(KoGiViewportDraw* vd) override
+    {
+        if (!vd || !m_constraint)
+            return;
+        OxaStreamGi stream(nullptr, vd, &vd->geometry());
+        m_constraint->draw(&stream);
+    }
+
+private:
+    OxaGripConstraint* m_constraint;
+    KoGsNode* m_node = nullptr;
+};
+
+OxaGripDrag::OxaGripDrag(OxaGrip* grip, OxaGripConstraint* constraint, OxaGripDimensions* dims, double scale)
+    : m_grip(grip), m_constraint(constraint), m_dims(dims), m_scale(scale)
+{
+}
+
+const KoGiDrawable* OxaGripDrag::guides() const { return m_guides.get(); }
+
+OxaGripDrag::~OxaGripDrag()
+{
+    if (m_dragging)
+        end();
+    if (m_hovering)
+        endHover();
+}
+
+const KoArray<KoDbDimData*>& OxaGripDrag::hover()
+{
+    if (m_dims && m_grip && !m_hovering) {
+        m_dims->getHoverDimensions(m_grip->entId(), m_scale, m_hover);
+        m_hovering = true;
+    }
+    return m_hover;
+}
+
+void OxaGripDrag::endHover()
+{
+    m_hover.setLogicalLength(0);
+    if (m_hovering && m_dims)
+        m_dims->cleanUp();
+    m_hovering = false;
+}
+
+void OxaGripDrag::begin(const KoGePoint3d& gripPoint)
+{
+    if (!m_grip || m_dragging)
+        return;
+    endHover();
+    m_grip->setBasePoint(gripPoint);
+    m_grip->setProposedPoint(gripPoint);
+    m_dragging = true;
+    if (m_constraint) {
+        m_constraint->activate();
+        m_constraint->filterInputPoint(gripPoint);
+        m_constraint->activateDraw();
+        m_guides = std::make_unique<OxaGripGuideDrawable>(m_constraint);
+        if (KoGiTransientManager* tm = kogiGetTransientManager())
+            tm->addTransient(m_guides.get(), kKoGiDirectShortTerm, 0, KoArray<int>());
+    }
+    if (m_dims)
+        m_dims->getHotDimensions(m_grip->entId(), m_scale, m_hot);
+}
+
+Kova::ErrorStatus OxaGripDrag::move(const KoGePoint3d& cursor)
+{
+    if (!m_dragging)
+        return Kova::eNotApplicable;
+    Kova::ErrorStatus es = Kova::eOk;
+    if (m_constraint) {
+        m_constraint->filterInputPoint(cursor);
+        KoGePoint3d mapped;
+        es = m_constraint->process(mapped);
+        if (es == Kova::eOk)
+            m_grip->setProposedPoint(mapped);
+        if (KoGiTransientManager* tm = kogiGetTransientManager())
+            tm->updateTransient(m_guides.get(), KoArray<int>());
+    } else {
+        m_grip->setProposedPoint(cursor);
+    }
+    if (m_dims)
+        m_dims->updateDimensions(nullptr, &m_hot);
+    return es;
+}
+
+Kova::ErrorStatus OxaGripDrag::typeValue(double value)
+{
+    if (!m_dragging)
+        return Kova::eNotApplicable;
+    KoDbDimData* target = nullptr;
+    for (int i = 0; i < m_hot.length() && !target; ++i)
+        if (m_hot[i] && m_hot[i]->isEditable() && m_hot[i]->isFocal())
+            target = m_hot[i];
+    for (int i = 0; i < m_hot.length() && !target; ++i)
+        if (m_hot[i] && m_hot[i]->isEditable())
+            target = m_hot[i];
+    if (!target)
+        return Kova::eNotApplicable;
+    // A value the dimension refuses leaves the grip where it is.
+    KoGeVector3d offset = m_grip->proposedPoint() - m_grip->basePoint();
+    Kova::ErrorStatus es = target->acceptValue(nullptr, value, offset);
+    if (m_dims)
+        m_dims->updateDimensions(nullptr, &m_hot);
+    return es;
+}
+
+KoGePoint3d OxaGripDrag::end()
+{
+    if (!m_dragging)
+        return m_grip ? m_grip->proposedPoint() : KoGePoint3d();
+    m_dragging = false;
+    if (m_constraint) {
+        if (KoGiTransientManager* tm = kogiGetTransientManager())
+            tm->eraseTransient(m_guides.get(), KoArray<int>());
+        m_guides.reset();
+        m_constraint->reset();
+        m_constraint->deactivateDraw();
+        m_constraint->deactivate();
+    }
+    m_hot.setLogicalLength(0);
+    if (m_dims)
+        m_dims->cleanUp();
+    return m_grip->proposedPoint();
+}
