@@ -12,6 +12,7 @@
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbInplaceEditor.h"
+#include "OxaEditState.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaObjRelGraph.h"
 #include "Utils/OxauDocuments.h"
@@ -196,6 +197,12 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
         transaction = editor->longTransactionId();
     }
     OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editorId, false);
+    // Nothing is edited any more; an undo of the erasure gives the states back.
+    if (OxaEditStateManager* states = OxaEditStateManager::instance()) {
+        states->unregisterState(parentId);
+        for (const KoDbObjectId& id : entities)
+            states->unregisterState(id);
+    }
     if (!transaction.isNull())
         Oxau::endLongTransaction(transaction);
     koedSetCurrentUCS(ucs);
