@@ -106,6 +106,9 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
     OxaRmCString temp;
     if (Kova::ErrorStatus es = getTempFileName(temp, dwg); es != Kova::eOk)
         return es;
+    // Read back here, with the add-on loaded: the stand-in graphics of its objects would be
+    // drawn for nothing.
+    db->setSavesProxyGraphics(false);
     Kova::ErrorStatus es = db->saveAs(temp.GetString(), true, KoDb::kDwgVersion31);
     if (es == Kova::eOk) {
         delete db;

@@ -58,6 +58,7 @@ public:
                    const KoDbIdMapping& map, bool between)
         : KoDbMemoryFiler(src, type, data.data(), data.size()), m_map(map), m_between(between)
     {
+        useIdHooks();
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "db/KoDbEntity.h"
 
 #include "KoDbInternal.h"
+#include "entities/KoDbEntityFiling.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbFiler.h"
@@ -261,13 +262,17 @@ Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
-    f->writeHardPointerId(m_layerId);
-    f->writeHardPointerId(m_linetypeId);
-    f->writeUInt32(m_color);
-    f->writeDouble(m_linetypeScale);
-    f->writeInt16(m_lineWeight);
-    f->writeUInt8(m_visibility);
-    return f->writeString(plotStyleName());
+    kohost::ent::KoDwgWriter io(f);
+    io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_layerId)});
+    io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_linetypeId)});
+    io(static_cast<std::uint32_t>(m_color));
+    io(m_linetypeScale);
+    io(static_cast<std::int16_t>(m_lineWeight));
+    io(static_cast<std::uint8_t>(m_visibility));
+    const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);
+    static const std::wstring none;
+    io(x ? x->plotStyleName : none);
+    return io.status();
 }
 
 Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
@@ -280,13 +285,14 @@ Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
     std::int16_t lw = -1;
     std::uint8_t vis = 0;
     std::wstring ps;
-    f->readHardPointerId(&layer);
-    f->readHardPointerId(&lt);
-    f->readUInt32(&color);
-    f->readDouble(&scale);
-    f->readInt16(&lw);
-    f->readUInt8(&vis);
-    f->readString(ps);
+    kohost::ent::KoDwgReader io(f);
+    io(kohost::ent::KoHardPointer{layer});
+    io(kohost::ent::KoHardPointer{lt});
+    io(color);
+    io(scale);
+    io(lw);
+    io(vis);
+    io(ps);
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();
     m_layerId = layer;

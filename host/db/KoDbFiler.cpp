@@ -197,11 +197,15 @@ Kova::ErrorStatus KoDbDxfFiler::writeResBuf(const resbuf& rb)
 
 namespace kohost {
 
-KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type) {}
+KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type)
+{
+    m_kohostMemory = this;
+}
 
 KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size)
     : m_db(db), m_type(type), m_buf(data, data + size), m_end(size)
 {
+    m_kohostMemory = this;
 }
 
 KoDbMemoryFiler::~KoDbMemoryFiler() = default;
@@ -268,10 +272,14 @@ Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
     }
     s.resize(n);
     const std::uint8_t* src = m_buf.data() + m_pos;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t c;
-        std::memcpy(&c, src + 4 * std::size_t{i}, 4);
-        s[i] = static_cast<wchar_t>(c);
+    if constexpr (sizeof(wchar_t) == 4) {
+        std::memcpy(s.data(), src, 4 * std::size_t{n});
+    } else {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::uint32_t c;
+            std::memcpy(&c, src + 4 * std::size_t{i}, 4);
+            s[i] = static_cast<wchar_t>(c);
+        }
     }
     m_pos += 4 * std::size_t{n};
     return m_status;
@@ -286,9 +294,13 @@ Kova::ErrorStatus KoDbMemoryFiler::writeString(const std::wstring& s)
         return m_status;
     // One 4-byte unit per character, whatever the width of wchar_t.
     std::uint8_t* dst = extend(4 * std::size_t{n});
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const auto u = static_cast<std::uint32_t>(s[i]);
-        std::memcpy(dst + 4 * std::size_t{i}, &u, 4);
+    if constexpr (sizeof(wchar_t) == 4) {
+        std::memcpy(dst, s.data(), 4 * std::size_t{n});
+    } else {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto u = static_cast<std::uint32_t>(s[i]);
+            std::memcpy(dst + 4 * std::size_t{i}, &u, 4);
+        }
     }
     return m_status;
 }
@@ -311,7 +323,7 @@ Kova::ErrorStatus KoDbMemoryFiler::writeDbHandle(const KoDbHandle& h)
     return put(&v, 8);
 }
 
-KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind)
+KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 {
     KoDbObjectId id;
     if (!handle || !m_db)
@@ -323,28 +335,18 @@ KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind)
     return id;
 }
 
-std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind)
-{
-    if (id.isNull() || (m_db && id.database() != m_db))
-        return 0;
-    return id.handle().value();
-}
+KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return ownId(handle); }
+
+std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind) { return ownHandle(id); }
 
 Kova::ErrorStatus KoDbMemoryFiler::readId(KoDbObjectId* id, IdKind kind)
 {
     std::uint64_t h = 0;
     Kova::ErrorStatus es = get(&h, 8);
-    KoDbObjectId r = es == Kova::eOk && h ? idForHandle(h, kind) : KoDbObjectId();
+    KoDbObjectId r = es == Kova::eOk && h ? (m_idHooks ? idForHandle(h, kind) : ownId(h)) : KoDbObjectId();
     if (id)
         *id = r;
     return es;
-}
-
-Kova::ErrorStatus KoDbMemoryFiler::writeId(const KoDbObjectId& id, IdKind kind)
-{
-    noteIdWritten(id, kind);
-    std::uint64_t h = handleForId(id, kind);
-    return put(&h, 8);
 }
 
 } // namespace kohost

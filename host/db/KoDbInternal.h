@@ -310,7 +310,10 @@ namespace kohost {
 // Files an object only to see the ids it refers to.
 class KoDbIdCollector : public KoDbMemoryFiler {
 public:
-    explicit KoDbIdCollector(KoDbDatabase* db, KoDb::FilerType type = KoDb::kIdFiler) : KoDbMemoryFiler(db, type) {}
+    explicit KoDbIdCollector(KoDbDatabase* db, KoDb::FilerType type = KoDb::kIdFiler) : KoDbMemoryFiler(db, type)
+    {
+        useIdHooks();
+    }
     std::vector<std::pair<KoDbObjectId, IdKind>> ids;
 
 protected:

@@ -1,6 +1,7 @@
 #include "db/KoDbObject.h"
 
 #include "KoDbInternal.h"
+#include "entities/KoDbEntityFiling.h"
 #include "KoText.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDictionary.h"
@@ -785,28 +786,35 @@ KoDbObjectIdArray KoDbObject::getPersistentReactors() const
 
 Kova::ErrorStatus KoDbObject::dwgOutFields(KoDbDwgFiler* f) const
 {
-    f->writeSoftPointerId(m_ownerId);
+    kohost::ent::KoDwgWriter io(f);
+    io(kohost::ent::KoSoftPointer{const_cast<KoDbObjectId&>(m_ownerId)});
     // A copy is a new object: it shares neither the extension dictionary nor the reactors.
     const bool copy = f->filerType() == KoDb::kCopyFiler;
-    f->writeHardOwnershipId(copy ? KoDbObjectId() : extensionDictionary());
-    KoDbObjectIdArray rs = copy ? KoDbObjectIdArray() : getPersistentReactors();
-    f->writeUInt32(static_cast<std::uint32_t>(rs.length()));
-    for (const KoDbObjectId& id : rs)
-        f->writeSoftPointerId(id);
-    return f->filerStatus();
+    KoDbObjectId xd = copy ? KoDbObjectId() : extensionDictionary();
+    io(kohost::ent::KoHardOwner{xd});
+    if (copy || !m_extras || m_extras->persistentReactors.empty()) {
+        io(std::uint32_t{0});
+        return io.status();
+    }
+    KoDbObjectIdArray rs = m_extras->persistentReactors;
+    io(static_cast<std::uint32_t>(rs.length()));
+    for (KoDbObjectId& id : rs)
+        io(kohost::ent::KoSoftPointer{id});
+    return io.status();
 }
 
 Kova::ErrorStatus KoDbObject::dwgInFields(KoDbDwgFiler* f)
 {
     KoDbObjectId owner, xd;
-    f->readSoftPointerId(&owner);
-    f->readHardOwnershipId(&xd);
+    kohost::ent::KoDwgReader io(f);
+    io(kohost::ent::KoSoftPointer{owner});
+    io(kohost::ent::KoHardOwner{xd});
     std::uint32_t n = 0;
-    f->readCount(&n, 0x100000);
+    io.count(n, 8, 0x100000);
     KoDbObjectIdArray rs;
     for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
         KoDbObjectId id;
-        f->readSoftPointerId(&id);
+        io(kohost::ent::KoSoftPointer{id});
         rs.append(id);
     }
     if (f->filerStatus() != Kova::eOk)

@@ -20,6 +20,7 @@
 #include "db/file/KoDbProxyObject.h"
 #include "db/file/KoDwgStream.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <unordered_set>
@@ -154,7 +155,7 @@ private:
     {
         proxy = nullptr;
         made = false;
-        if (m_prebuilt.count(handle)) {
+        if (handle <= m_prebuiltMax && m_prebuilt.count(handle)) {
             KoDbObjectId id;
             m_db.getObjectId(id, false, KoDbHandle(handle));
             KoDbObject* o = id.isValid() ? id.stub()->object : nullptr;
@@ -180,7 +181,10 @@ private:
         if (!m_in.read(tag, 4) || !dwgformat::sameTag(tag, dwgformat::kObjectsTag) || !m_in.readValue(count) ||
             count > m_in.remaining() / (dwgformat::kRecordHeadSize + 4))
             return Kova::eDwgNotRecoverable;
-        m_db.kohostForEachObject([this](KoDbObject* o) { m_prebuilt.insert(o->handle().value()); });
+        m_db.kohostForEachObject([this](KoDbObject* o) {
+            m_prebuilt.insert(o->handle().value());
+            m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
+        });
         std::vector<std::uint8_t> buf, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -288,6 +292,7 @@ private:
     KoDbObjectId m_roots[10];
     std::vector<ClassPlan> m_classes;
     std::unordered_set<std::uint64_t> m_prebuilt;
+    std::uint64_t m_prebuiltMax = 0; // past it, a handle needs no look in m_prebuilt
 };
 
 } // namespace

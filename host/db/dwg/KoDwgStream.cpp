@@ -1,5 +1,6 @@
 #include "db/file/KoDwgStream.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -56,9 +57,54 @@ std::uint32_t crcTables(const unsigned char* p, std::size_t n, std::uint32_t crc
 
 #if defined(__x86_64__)
 // The checksum must not dominate saving and reading: the processor's own CRC-32C where it has one.
+// Its instruction takes three cycles but can start one every cycle, so long runs are split into
+// three lanes whose values are joined by shifting the first two over the lengths that follow them.
+constexpr std::size_t kLane = 4096;
+
+// a * b modulo the polynomial, in the reflected representation (x^0 is the top bit).
+constexpr std::uint32_t multiplyModP(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t product = 0;
+    for (std::uint32_t m = 0x80000000u; m; m >>= 1) {
+        if (a & m)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ 0x82F63B78u : b >> 1;
+    }
+    return product;
+}
+
+// x^(8 * bytes) modulo the polynomial: what running a value over that many zero bytes multiplies it by.
+constexpr std::uint32_t shiftOver(std::size_t bytes)
+{
+    std::uint32_t result = 0x80000000u, square = 0x00800000u; // x^0, x^8
+    for (; bytes; bytes >>= 1) {
+        if (bytes & 1)
+            result = multiplyModP(result, square);
+        square = multiplyModP(square, square);
+    }
+    return result;
+}
+constexpr std::uint32_t kShiftOneLane = shiftOver(kLane), kShiftTwoLanes = shiftOver(2 * kLane);
+
 __attribute__((target("sse4.2"))) std::uint32_t crcHardware(const unsigned char* p, std::size_t n, std::uint32_t crc)
 {
     std::uint64_t c = crc;
+    while (n >= 3 * kLane) {
+        std::uint64_t c1 = 0, c2 = 0;
+        for (std::size_t i = 0; i < kLane; i += 8) {
+            std::uint64_t v0, v1, v2;
+            std::memcpy(&v0, p + i, 8);
+            std::memcpy(&v1, p + kLane + i, 8);
+            std::memcpy(&v2, p + 2 * kLane + i, 8);
+            c = __builtin_ia32_crc32di(c, v0);
+            c1 = __builtin_ia32_crc32di(c1, v1);
+            c2 = __builtin_ia32_crc32di(c2, v2);
+        }
+        c = multiplyModP(static_cast<std::uint32_t>(c), kShiftTwoLanes) ^
+            multiplyModP(static_cast<std::uint32_t>(c1), kShiftOneLane) ^ static_cast<std::uint32_t>(c2);
+        p += 3 * kLane;
+        n -= 3 * kLane;
+    }
     while (n >= 8) {
         std::uint64_t v;
         std::memcpy(&v, p, 8);
@@ -160,7 +206,7 @@ std::uint32_t KoDwgOutFile::checksum() const
     return dwgChecksum(m_buf.data(), m_used, m_crc);
 }
 
-void KoDwgOutFile::write(const void* data, std::size_t n)
+void KoDwgOutFile::writeSlow(const void* data, std::size_t n)
 {
     if (!m_fp)
         return;
@@ -260,12 +306,16 @@ bool KoDwgInFile::fill()
         std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
-    std::size_t got = std::fread(m_buf.data() + m_end, 1, m_buf.size() - m_end, m_fp);
+    // Never past the size the file had when opened: a file that grows meanwhile cannot make the
+    // buffer hold more than remaining() says.
+    const std::uint64_t unbuffered = m_size - m_pos - m_end;
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(m_buf.size() - m_end, unbuffered));
+    std::size_t got = want ? std::fread(m_buf.data() + m_end, 1, want, m_fp) : 0;
     m_end += got;
     return got > 0;
 }
 
-bool KoDwgInFile::read(void* data, std::size_t n)
+bool KoDwgInFile::readSlow(void* data, std::size_t n)
 {
     if (!m_fp || n > remaining())
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/KoDbFiler.h"
+#include "db/KoDbMemoryFiler.h"
 #include "ge/KoGePoint2d.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeScale3d.h"
@@ -26,61 +27,132 @@ struct KoHardOwner {
     KoDbObjectId& id;
 };
 
+// Plain fields go straight into the bytes of the host's memory filer, which every file, copy,
+// undo and clone uses; any other filer is called field by field.
 class KoDwgReader {
 public:
-    explicit KoDwgReader(KoDbDwgFiler* f) : m_f(f) {}
+    explicit KoDwgReader(KoDbDwgFiler* f) : m_f(f), m_mem(f->kohostMemory()) {}
     static constexpr bool reading = true;
-    void operator()(bool& v);
-    void operator()(std::int16_t& v);
-    void operator()(std::int32_t& v);
-    void operator()(double& v);
-    void operator()(KoGePoint2d& v);
-    void operator()(KoGePoint3d& v);
-    void operator()(KoGeVector3d& v);
-    void operator()(KoGeScale3d& v);
-    void operator()(std::wstring& v);
-    void operator()(KoHardPointer v);
-    void operator()(KoSoftPointer v);
-    void operator()(KoHardOwner v);
+    void operator()(bool& v)
+    {
+        std::int8_t b = 0;
+        (*this)(b);
+        v = b != 0;
+    }
+    void operator()(std::int8_t& v) { plain(v, &KoDbDwgFiler::readInt8); }
+    void operator()(std::uint8_t& v) { plain(v, &KoDbDwgFiler::readUInt8); }
+    void operator()(std::int16_t& v) { plain(v, &KoDbDwgFiler::readInt16); }
+    void operator()(std::int32_t& v) { plain(v, &KoDbDwgFiler::readInt32); }
+    void operator()(std::uint32_t& v) { plain(v, &KoDbDwgFiler::readUInt32); }
+    void operator()(double& v) { plain(v, &KoDbDwgFiler::readDouble); }
+    void operator()(KoGePoint2d& v) { geometry<2>(v, &KoDbDwgFiler::readPoint2d); }
+    void operator()(KoGePoint3d& v) { geometry<3>(v, &KoDbDwgFiler::readPoint3d); }
+    void operator()(KoGeVector3d& v) { geometry<3>(v, &KoDbDwgFiler::readVector3d); }
+    void operator()(KoGeScale3d& v) { geometry<3>(v, &KoDbDwgFiler::readScale3d); }
+    void operator()(std::wstring& v) { m_f->readString(v); }
+    void operator()(KoHardPointer v) { id(v.id, KoDbMemoryFiler::kHardPointer, &KoDbDwgFiler::readHardPointerId); }
+    void operator()(KoSoftPointer v) { id(v.id, KoDbMemoryFiler::kSoftPointer, &KoDbDwgFiler::readSoftPointerId); }
+    void operator()(KoHardOwner v) { id(v.id, KoDbMemoryFiler::kHardOwner, &KoDbDwgFiler::readHardOwnershipId); }
     // A count read back is checked against what the rest of the filer can
     // still hold, so a damaged count cannot ask for a huge allocation.
     KoDbDwgFiler* filer() const { return m_f; }
-    bool count(std::uint32_t& n, std::size_t minBytesEach);
+    bool count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount = 0x10000000u);
     // A value read back that the class cannot hold: the object is damaged.
     void check(bool valid);
-    Kova::ErrorStatus status() const;
+    Kova::ErrorStatus status() const { return m_f->filerStatus(); }
 
 private:
+    // A value the memory filer cannot give reads as zero, as through the filer.
+    template <class T, class P>
+    void plain(T& v, Kova::ErrorStatus (KoDbDwgFiler::*read)(P*))
+    {
+        if (m_mem)
+            m_mem->get(&v, sizeof v);
+        else
+            (m_f->*read)(&v);
+    }
+    void id(KoDbObjectId& v, KoDbMemoryFiler::IdKind kind, Kova::ErrorStatus (KoDbDwgFiler::*read)(KoDbObjectId*))
+    {
+        if (m_mem)
+            m_mem->readId(&v, kind);
+        else
+            (m_f->*read)(&v);
+    }
+    template <int N, class T>
+    void geometry(T& v, Kova::ErrorStatus (KoDbDwgFiler::*read)(T*))
+    {
+        if (!m_mem) {
+            (m_f->*read)(&v);
+            return;
+        }
+        double d[N];
+        m_mem->get(d, sizeof d);
+        if constexpr (N == 2)
+            v.set(d[0], d[1]);
+        else
+            v.set(d[0], d[1], d[2]);
+    }
+
     KoDbDwgFiler* m_f;
+    KoDbMemoryFiler* m_mem;
 };
 
 class KoDwgWriter {
 public:
-    explicit KoDwgWriter(KoDbDwgFiler* f) : m_f(f) {}
+    explicit KoDwgWriter(KoDbDwgFiler* f) : m_f(f), m_mem(f->kohostMemory()) {}
     static constexpr bool reading = false;
-    void operator()(const bool& v);
-    void operator()(const std::int16_t& v);
-    void operator()(const std::int32_t& v);
-    void operator()(const double& v);
-    void operator()(const KoGePoint2d& v);
-    void operator()(const KoGePoint3d& v);
-    void operator()(const KoGeVector3d& v);
-    void operator()(const KoGeScale3d& v);
-    void operator()(const std::wstring& v);
-    void operator()(KoHardPointer v);
-    void operator()(KoSoftPointer v);
-    void operator()(KoHardOwner v);
+    void operator()(const bool& v) { (*this)(static_cast<std::int8_t>(v ? 1 : 0)); }
+    void operator()(const std::int8_t& v) { plain(v, &KoDbDwgFiler::writeInt8); }
+    void operator()(const std::uint8_t& v) { plain(v, &KoDbDwgFiler::writeUInt8); }
+    void operator()(const std::int16_t& v) { plain(v, &KoDbDwgFiler::writeInt16); }
+    void operator()(const std::int32_t& v) { plain(v, &KoDbDwgFiler::writeInt32); }
+    void operator()(const std::uint32_t& v) { plain(v, &KoDbDwgFiler::writeUInt32); }
+    void operator()(const double& v) { plain(v, &KoDbDwgFiler::writeDouble); }
+    void operator()(const KoGePoint2d& v) { geometry(v, {v.x, v.y}, &KoDbDwgFiler::writePoint2d); }
+    void operator()(const KoGePoint3d& v) { geometry(v, {v.x, v.y, v.z}, &KoDbDwgFiler::writePoint3d); }
+    void operator()(const KoGeVector3d& v) { geometry(v, {v.x, v.y, v.z}, &KoDbDwgFiler::writeVector3d); }
+    void operator()(const KoGeScale3d& v) { geometry(v, {v.sx, v.sy, v.sz}, &KoDbDwgFiler::writeScale3d); }
+    void operator()(const std::wstring& v) { m_f->writeString(v); }
+    void operator()(KoHardPointer v) { id(v.id, KoDbMemoryFiler::kHardPointer, &KoDbDwgFiler::writeHardPointerId); }
+    void operator()(KoSoftPointer v) { id(v.id, KoDbMemoryFiler::kSoftPointer, &KoDbDwgFiler::writeSoftPointerId); }
+    void operator()(KoHardOwner v) { id(v.id, KoDbMemoryFiler::kHardOwner, &KoDbDwgFiler::writeHardOwnershipId); }
     bool count(std::uint32_t& n, std::size_t)
     {
-        m_f->writeUInt32(n);
+        (*this)(n);
         return true;
     }
     void check(bool) {}
     KoDbDwgFiler* filer() const { return m_f; }
-    Kova::ErrorStatus status() const;
+    Kova::ErrorStatus status() const { return m_f->filerStatus(); }
 
 private:
+    template <class T, class P>
+    void plain(const T& v, Kova::ErrorStatus (KoDbDwgFiler::*write)(P))
+    {
+        if (m_mem)
+            m_mem->put(&v, sizeof v);
+        else
+            (m_f->*write)(v);
+    }
+    void id(const KoDbObjectId& v, KoDbMemoryFiler::IdKind kind,
+            Kova::ErrorStatus (KoDbDwgFiler::*write)(const KoDbObjectId&))
+    {
+        if (m_mem)
+            m_mem->writeId(v, kind);
+        else
+            (m_f->*write)(v);
+    }
+    template <class T, std::size_t N>
+    void geometry(const T& v, const double (&d)[N], Kova::ErrorStatus (KoDbDwgFiler::*write)(const T&))
+    {
+        if (m_mem)
+            m_mem->put(d, sizeof d);
+        else
+            (m_f->*write)(v);
+    }
+
     KoDbDwgFiler* m_f;
+    KoDbMemoryFiler* m_mem;
 };
 
 // Files a vector: its count, then each element through fileOne(io, element).

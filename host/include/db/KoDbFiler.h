@@ -17,6 +17,9 @@ class KoGePoint3d;
 class KoGeVector2d;
 class KoGeVector3d;
 class KoGeScale3d;
+namespace kohost {
+class KoDbMemoryFiler;
+}
 
 // Binary filer. Reads fail with the filer's status once anything went wrong, so callers may read a
 // whole record and check once.
@@ -94,6 +97,13 @@ public:
     // A count read from a filer, checked against what the remaining data could hold, so a
     // damaged count never makes a reader allocate without bound.
     Kova::ErrorStatus readCount(std::uint32_t* n, std::uint32_t maxCount = 0x10000000u);
+
+    // The host's memory filer when this is one: objects file their plain fields straight into its
+    // bytes instead of through a call each. Null for any other filer.
+    kohost::KoDbMemoryFiler* kohostMemory() const { return m_kohostMemory; }
+
+protected:
+    kohost::KoDbMemoryFiler* m_kohostMemory = nullptr;
 };
 
 // DXF filer: one item per group code; the writer formats each value by the code's kind.

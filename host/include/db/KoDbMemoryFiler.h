@@ -20,6 +20,9 @@ public:
     // Reads the given bytes (copied).
     KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type, const std::uint8_t* data, std::size_t size);
     ~KoDbMemoryFiler() override;
+    // kohostMemory() points at the filer itself, which a copy would not.
+    KoDbMemoryFiler(const KoDbMemoryFiler&) = delete;
+    KoDbMemoryFiler& operator=(const KoDbMemoryFiler&) = delete;
 
     KoRxClass* isA() const override { return KoDbDwgFiler::desc(); }
 
@@ -64,33 +67,43 @@ public:
     std::size_t remaining() const { return m_end - m_pos; }
     void rewind() { m_pos = 0; m_status = Kova::eOk; }
 
-    Kova::ErrorStatus readInt8(std::int8_t* v) override;
-    Kova::ErrorStatus readInt16(std::int16_t* v) override;
-    Kova::ErrorStatus readInt32(std::int32_t* v) override;
-    Kova::ErrorStatus readInt64(std::int64_t* v) override;
-    Kova::ErrorStatus readDouble(double* v) override;
-    Kova::ErrorStatus readString(std::wstring& s) override;
+    Kova::ErrorStatus readInt8(std::int8_t* v) final;
+    Kova::ErrorStatus readInt16(std::int16_t* v) final;
+    Kova::ErrorStatus readInt32(std::int32_t* v) final;
+    Kova::ErrorStatus readInt64(std::int64_t* v) final;
+    Kova::ErrorStatus readDouble(double* v) final;
+    Kova::ErrorStatus readString(std::wstring& s) final;
     using KoDbDwgFiler::readString;
-    Kova::ErrorStatus readBytes(void* buf, std::uint32_t n) override;
+    Kova::ErrorStatus readBytes(void* buf, std::uint32_t n) final;
     Kova::ErrorStatus readDbHandle(KoDbHandle* h) override;
     Kova::ErrorStatus readHardOwnershipId(KoDbObjectId* id) override { return readId(id, kHardOwner); }
     Kova::ErrorStatus readSoftOwnershipId(KoDbObjectId* id) override { return readId(id, kSoftOwner); }
     Kova::ErrorStatus readHardPointerId(KoDbObjectId* id) override { return readId(id, kHardPointer); }
     Kova::ErrorStatus readSoftPointerId(KoDbObjectId* id) override { return readId(id, kSoftPointer); }
 
-    Kova::ErrorStatus writeInt8(std::int8_t v) override { return put(&v, 1); }
-    Kova::ErrorStatus writeInt16(std::int16_t v) override { return put(&v, 2); }
-    Kova::ErrorStatus writeInt32(std::int32_t v) override { return put(&v, 4); }
-    Kova::ErrorStatus writeInt64(std::int64_t v) override { return put(&v, 8); }
-    Kova::ErrorStatus writeDouble(double v) override { return put(&v, 8); }
-    Kova::ErrorStatus writeString(const std::wstring& s) override;
+    Kova::ErrorStatus writeInt8(std::int8_t v) final { return put(&v, 1); }
+    Kova::ErrorStatus writeInt16(std::int16_t v) final { return put(&v, 2); }
+    Kova::ErrorStatus writeInt32(std::int32_t v) final { return put(&v, 4); }
+    Kova::ErrorStatus writeInt64(std::int64_t v) final { return put(&v, 8); }
+    Kova::ErrorStatus writeDouble(double v) final { return put(&v, 8); }
+    Kova::ErrorStatus writeString(const std::wstring& s) final;
     using KoDbDwgFiler::writeString;
-    Kova::ErrorStatus writeBytes(const void* buf, std::uint32_t n) override;
+    Kova::ErrorStatus writeBytes(const void* buf, std::uint32_t n) final;
     Kova::ErrorStatus writeDbHandle(const KoDbHandle& h) override;
     Kova::ErrorStatus writeHardOwnershipId(const KoDbObjectId& id) override { return writeId(id, kHardOwner); }
     Kova::ErrorStatus writeSoftOwnershipId(const KoDbObjectId& id) override { return writeId(id, kSoftOwner); }
     Kova::ErrorStatus writeHardPointerId(const KoDbObjectId& id) override { return writeId(id, kHardPointer); }
     Kova::ErrorStatus writeSoftPointerId(const KoDbObjectId& id) override { return writeId(id, kSoftPointer); }
+
+    // Ids of a kind, as the typed read and write calls file them.
+    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
+    Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind)
+    {
+        if (m_idHooks)
+            noteIdWritten(id, kind);
+        const std::uint64_t h = m_idHooks ? handleForId(id, kind) : ownHandle(id);
+        return put(&h, 8);
+    }
 
 protected:
     // The id a filed handle stands for; cloning filers translate here. The default finds (or makes)
@@ -100,6 +113,9 @@ protected:
     virtual void noteIdWritten(const KoDbObjectId&, IdKind) {}
     // The handle written for an id; ids of other databases are written as null.
     virtual std::uint64_t handleForId(const KoDbObjectId& id, IdKind kind);
+    // A filer that overrides any of the three hooks above says so in its constructor: the others
+    // file ids without calling them, since objects file several ids each.
+    void useIdHooks() { m_idHooks = true; }
 
 public:
     // Raw bytes in and out, checked against what is left. Inline: objects file field by field, so
@@ -132,8 +148,11 @@ private:
     }
     void grow(std::size_t n);
     Kova::ErrorStatus getFailed(void* p, std::size_t n);
-    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
-    Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind);
+    std::uint64_t ownHandle(const KoDbObjectId& id) const
+    {
+        return id.isNull() || (m_db && id.database() != m_db) ? 0 : id.handle().value();
+    }
+    KoDbObjectId ownId(std::uint64_t handle);
 
     KoDbDatabase* m_db;
     KoDb::FilerType m_type;
@@ -142,6 +161,7 @@ private:
     mutable std::vector<std::uint8_t> m_buf;
     std::size_t m_end = 0;
     std::size_t m_pos = 0;
+    bool m_idHooks = false;
 };
 
 } // namespace kohost

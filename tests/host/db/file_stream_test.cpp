@@ -59,6 +59,15 @@ TEST(FileChecksum, BothFormsMatchTheStandardCheckValueInPiecesAndWhole)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7919);
     EXPECT_EQ(kohost::dwgChecksum(big.data(), big.size()), kohost::dwgChecksumPortable(big.data(), big.size()));
+    // Long runs are summed in parallel pieces of 12 KiB: lengths on and beside their edges, from
+    // offsets that are not 8-aligned, continued from a value of an earlier piece.
+    for (std::size_t length : {12287u, 12288u, 12289u, 24576u, 24583u, 36871u, 99999u})
+        for (std::size_t offset : {0u, 3u}) {
+            const std::uint32_t before = kohost::dwgChecksumPortable(big.data(), 11);
+            EXPECT_EQ(kohost::dwgChecksum(big.data() + offset, length, before),
+                      kohost::dwgChecksumPortable(big.data() + offset, length, before))
+                << length << "+" << offset;
+        }
 }
 
 TEST_F(FileStream, CommitReplacesTheTargetAndLeavesNoTemporaryFile)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,17 @@ public:
 
     // Refuses a target that is a folder or a read-only file, and a folder where no file can be made.
     Kova::ErrorStatus open(const std::wstring& target);
-    void write(const void* data, std::size_t n);
+    void write(const void* data, std::size_t n)
+    {
+        // Every object writes a few small pieces: those that fit go straight into the buffer.
+        if (n <= m_buf.size() - m_used && m_fp) {
+            std::memcpy(m_buf.data() + m_used, data, n);
+            m_used += n;
+            m_written += n;
+            return;
+        }
+        writeSlow(data, n);
+    }
     template <class T>
     void writeValue(T v)
     {
@@ -42,6 +53,7 @@ public:
     Kova::ErrorStatus commit(bool backup);
 
 private:
+    void writeSlow(const void* data, std::size_t n);
     void flushBuffer();
     void discard();
 
@@ -65,7 +77,16 @@ public:
     std::uint64_t size() const { return m_size; }
     std::uint64_t remaining() const { return m_size - m_pos; }
     // False (and nothing read) when fewer than n bytes are left or the read fails.
-    bool read(void* data, std::size_t n);
+    bool read(void* data, std::size_t n)
+    {
+        if (n <= m_end - m_begin && m_fp) {
+            std::memcpy(data, m_buf.data() + m_begin, n);
+            m_begin += n;
+            m_pos += n;
+            return true;
+        }
+        return readSlow(data, n);
+    }
     template <class T>
     bool readValue(T& v)
     {
@@ -75,6 +96,7 @@ public:
     std::uint32_t checksum() const;
 
 private:
+    bool readSlow(void* data, std::size_t n);
     bool fill();
     void checksumConsumed() const;
 
