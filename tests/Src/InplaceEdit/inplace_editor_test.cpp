@@ -3,6 +3,7 @@
 // objects, and the repair after an undo.
 #include "InplaceSession.h"
 
+#include "App/OxaAppHul.h"
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "KoText.h"
@@ -31,6 +32,23 @@ public:
             OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(parent);
         return true;
     }
+};
+
+// A product module that knows one command and says whether a session refuses it.
+class KnowingApp : public OxaAppHul {
+public:
+    KnowingApp(const wchar_t* name, bool refuses) : OxaAppHul(name, nullptr, m_extension, name), m_refuses(refuses) {}
+    bool isInvalidInPlaceEditCommand(const wchar_t* globalName, bool active, bool& invalid) override
+    {
+        if (std::wstring(globalName) != L"OXAPROBE")
+            return false;
+        invalid = active && m_refuses;
+        return true;
+    }
+
+private:
+    AFX_EXTENSION_MODULE m_extension;
+    bool m_refuses;
 };
 
 class InplaceEditorTest : public InplaceSession {
@@ -161,6 +179,16 @@ TEST_F(InplaceEditorTest, MessageObjectsAreRegisteredOnceAndRemovedFromTheParent
     }
     EXPECT_EQ(msgObjectsOn(editor), 1) << "without the parent's, the session's stay";
     EXPECT_EQ(msgObjectsOn(stand), 1);
+}
+
+TEST_F(InplaceEditorTest, TheFirstModuleThatKnowsACommandDecides)
+{
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OXAPROBE")) << "no module knows it";
+    KnowingApp allows(L"OxaAllowingProbe", false);
+    KnowingApp refuses(L"OxaRefusingProbe", true);
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OXAPROBE"));
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OTHER"));
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(db(), L"OXAPROBE"));
 }
 
 // What the session refuses when a command takes the drawing, and what it keeps out of the
