@@ -2,6 +2,7 @@
 // names a theme is written with the theme's look; seen without one, with its plain display.
 #include "ExportSession.h"
 
+#include "OxaBasePreferences.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaDisplayThemeUtils.h"
@@ -71,8 +72,9 @@ protected:
         EXPECT_EQ(addOn, 0) << "no add-on object, the themes included, is left in the plain drawing: "
                             << std::string(seen.begin(), seen.end());
     }
-    // The colours of the plain graphics a block holds, through the references in it.
-    static void coloursIn(KoDbObjectId block, std::set<int>& colours, int depth = 0)
+    // The colours the plain graphics of a block show, through the references in it: "by block"
+    // takes the colour of the reference that shows the block.
+    static void coloursIn(KoDbObjectId block, std::set<int>& colours, int byBlock, int depth)
     {
         KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
         ASSERT_EQ(rec.openStatus(), Kova::eOk);
@@ -81,24 +83,30 @@ protected:
             if (id.isErased())
                 continue;
             KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            const int own = ent->colorIndex() == 0 ? byBlock : ent->colorIndex();
             if (auto* ref = KoDbBlockReference::cast(ent.object()))
-                coloursIn(ref->blockTableRecord(), colours, depth + 1);
+                coloursIn(ref->blockTableRecord(), colours, own, depth + 1);
             else
-                colours.insert(ent->colorIndex());
+                colours.insert(own);
         }
     }
-    static std::set<int> coloursIn(KoDbObjectId block)
+    static std::set<int> coloursIn(KoDbObjectId block, int byBlock)
     {
         std::set<int> colours;
-        coloursIn(block, colours);
+        coloursIn(block, colours, byBlock, 0);
         return colours;
     }
 
     KoDbObjectId wallTheme;
 };
 
-TEST_F(ExportThemeTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
+// By default each object becomes a block of its own; with the preference that exploded objects
+// keep their properties, its graphics are put loose where it lay.
+class ExportThemeByReferenceTest : public ExportThemeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportThemeByReferenceTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
 {
+    OxaBasePreferences::setMaintainExplodedObjectBlockProps(GetParam(), true);
     KoDbObjectId door;
     ASSERT_EQ(OxaObjectExploderImp::defineNewBlock(L"DOOR", door, db()), Kova::eOk);
     wall(door, 0);
@@ -113,11 +121,14 @@ TEST_F(ExportThemeTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
     for (KoDbObjectId id : space->entityIds()) {
         KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
         if (ref.openStatus() == Kova::eOk)
-            byPosition[ref->position().x] = coloursIn(ref->blockTableRecord());
+            byPosition[ref->position().x] = coloursIn(ref->blockTableRecord(), ref->colorIndex());
     }
     EXPECT_EQ(byPosition[0], std::set<int>{kThemeColour}) << "seen through the themed reference";
     EXPECT_EQ(byPosition[10], std::set<int>{kWallColour}) << "seen through the plain one";
 }
+
+INSTANTIATE_TEST_SUITE_P(Properties, ExportThemeByReferenceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LooseGraphics" : "OneBlockPerObject"; });
 
 TEST_F(ExportThemeTest, AViewportNamingAThemeShowsModelSpaceInTheThemesLookOnlyInItsOwnView)
 {
@@ -152,8 +163,8 @@ TEST_F(ExportThemeTest, AViewportNamingAThemeShowsModelSpaceInTheThemesLookOnlyI
     const KoDbObjectId plainView = viewBlock(viewports[1]), themedView = viewBlock(viewports[2]);
     ASSERT_FALSE(plainView.isNull());
     ASSERT_FALSE(themedView.isNull());
-    EXPECT_EQ(coloursIn(plainView), std::set<int>{kWallColour});
-    EXPECT_EQ(coloursIn(themedView), std::set<int>{kThemeColour});
+    EXPECT_EQ(coloursIn(plainView, 256), std::set<int>{kWallColour});
+    EXPECT_EQ(coloursIn(themedView, 256), std::set<int>{kThemeColour});
 }
 
 } // namespace
