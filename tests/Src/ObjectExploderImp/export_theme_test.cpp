@@ -37,22 +37,14 @@ protected:
     KoDbObjectId append(KoDbObjectId owner, KoDbEntity* ent)
     {
         ent->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(rec->appendKoDbEntity(id, ent), Kova::eOk);
-        ent->close();
-        return id;
+        return appendEntity(owner, ent);
     }
     KoDbObjectId wall(KoDbObjectId owner, double y)
     {
         auto* w = new OxaDbWall(KoGePoint3d(0, y, 0), KoGePoint3d(4, y, 0), 0.2, 3);
         w->setDatabaseDefaults(db());
         w->setColorIndex(kWallColour);
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(rec->appendKoDbEntity(id, w), Kova::eOk);
-        w->close();
-        return id;
+        return appendEntity(owner, w);
     }
     // Exports the current drawing and reads the plain drawing back.
     void exportInto(KoDbDatabase& back)
@@ -107,8 +99,7 @@ class ExportThemeByReferenceTest : public ExportThemeTest, public ::testing::Wit
 TEST_P(ExportThemeByReferenceTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
 {
     OxaBasePreferences::setMaintainExplodedObjectBlockProps(GetParam(), true);
-    KoDbObjectId door;
-    ASSERT_EQ(OxaObjectExploderImp::defineNewBlock(L"DOOR", door, db()), Kova::eOk);
+    const KoDbObjectId door = addBlock(L"DOOR");
     wall(door, 0);
     const KoDbObjectId themed = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), door));
     append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(10, 0, 0), door));
