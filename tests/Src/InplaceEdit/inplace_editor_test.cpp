@@ -133,6 +133,7 @@ TEST_F(InplaceEditorTest, ErasingTheParentClosesTheSession)
     EXPECT_TRUE(stand.isErased());
     EXPECT_EQ(eipInProgress(), 0);
     EXPECT_EQ(data()->inplaceEditSelectionReactor(), nullptr);
+    EXPECT_EQ(stateOf(stand), nullptr);
     clearLog();
     OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(parent);
     EXPECT_EQ(numbers(), std::vector<int>{11771}) << "no session left to close";

@@ -147,9 +147,28 @@ TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirE
     ASSERT_EQ(replacements.size(), 2u);
     EXPECT_EQ(replacements[0].size(), 2u) << "the cross's two lines";
     ASSERT_EQ(replacements[1].size(), 6u) << "two faces and four edges";
-    for (KoDbObjectId id : replacements[1]) {
-        KoDbObjectPointer<KoDb3dPolyline> edge(id, KoDb::kForRead);
-        EXPECT_EQ(edge.openStatus(), Kova::eOk);
+    // The box of the extents (-2,-1,0)..(2,1,3): the faces at the bottom and the top, closed, then the
+    // vertical edges from the top down, at the four corners in the faces' order.
+    const KoGePoint3d corners[] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
+    for (size_t i = 0; i < 6; ++i) {
+        KoDbObjectPointer<KoDb3dPolyline> poly(replacements[1][i], KoDb::kForRead);
+        ASSERT_EQ(poly.openStatus(), Kova::eOk);
+        KoDbExtents ext;
+        ASSERT_EQ(poly->getGeomExtents(ext), Kova::eOk);
+        KoGePoint3d start, end;
+        poly->getStartPoint(start);
+        poly->getEndPoint(end);
+        if (i < 2) {
+            const double z = i == 0 ? 0 : 3;
+            EXPECT_TRUE(poly->isClosed()) << i;
+            EXPECT_TRUE(ext.minPoint().isEqualTo(KoGePoint3d(-2, -1, z))) << i;
+            EXPECT_TRUE(ext.maxPoint().isEqualTo(KoGePoint3d(2, 1, z))) << i;
+        } else {
+            const KoGePoint3d& c = corners[i - 2];
+            EXPECT_FALSE(poly->isClosed()) << i;
+            EXPECT_TRUE(start.isEqualTo(KoGePoint3d(c.x, c.y, 3))) << i;
+            EXPECT_TRUE(end.isEqualTo(c)) << i;
+        }
     }
 }
 
