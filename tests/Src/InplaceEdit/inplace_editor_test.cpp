@@ -7,6 +7,7 @@
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "KoText.h"
+#include "win/CWnd.h"
 #include "ed/KoEditor.h"
 
 namespace {
@@ -179,6 +180,27 @@ TEST_F(InplaceEditorTest, MessageObjectsAreRegisteredOnceAndRemovedFromTheParent
     }
     EXPECT_EQ(msgObjectsOn(editor), 1) << "without the parent's, the session's stay";
     EXPECT_EQ(msgObjectsOn(stand), 1);
+}
+
+// The flag shows the document's window when the ribbon is hidden (the host's default), and a
+// caller without the document's data still sets the flag.
+TEST_F(InplaceEditorTest, TheInProgressFlagFollowsTheSession)
+{
+    auto* window = new CWnd();
+    ASSERT_TRUE(window->CreateEx(0));
+    data()->setInPlaceEditWindow(window);
+    koedSetKeepPickfirstSelectionSet(true);
+    OxaUiInplaceEditor::setEIPInProgress(true, data());
+    EXPECT_EQ(eipInProgress(), 1);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(koedGetKeepPickfirstSelectionSet());
+    koedSetKeepPickfirstSelectionSet(true);
+    OxaUiInplaceEditor::setEIPInProgress(false, nullptr);
+    EXPECT_EQ(eipInProgress(), 0);
+    EXPECT_FALSE(koedGetKeepPickfirstSelectionSet()) << "switched off also when the flag goes off";
+    EXPECT_TRUE(window->IsWindowVisible()) << "no data: no window to hide";
+    OxaUiInplaceEditor::setEIPInProgress(false, data());
+    EXPECT_FALSE(window->IsWindowVisible());
 }
 
 TEST_F(InplaceEditorTest, TheFirstModuleThatKnowsACommandDecides)
