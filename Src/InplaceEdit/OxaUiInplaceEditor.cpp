@@ -1,5 +1,6 @@
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 
+#include "App/OxaAppHul.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
@@ -81,9 +82,9 @@ bool OxaUiInplaceEditor::isInvalidInPlaceEditCommand(bool active, const wchar_t*
     if (!globalName)
         return false;
     for (OxaAppNol* app : OxaAppDictionary::getApps()) {
-        bool handled = false;
-        bool invalid = app ? app->isInvalidInPlaceEditCommand(active, globalName, handled) : false;
-        if (handled)
+        OxaAppHul* core = OxaAppHul::cast(app);
+        bool invalid = false;
+        if (core && core->isInvalidInPlaceEditCommand(globalName, active, invalid))
             return invalid;
     }
     return false;
