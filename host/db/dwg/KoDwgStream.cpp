@@ -334,4 +334,17 @@ bool KoDwgInFile::readSlow(void* data, std::size_t n)
     return true;
 }
 
+const unsigned char* KoDwgInFile::view(std::size_t n)
+{
+    if (!m_fp || n > remaining() || !fitsBuffer(n))
+        return nullptr;
+    while (m_end - m_begin < n)
+        if (!fill())
+            return nullptr;
+    const unsigned char* p = m_buf.data() + m_begin;
+    m_begin += n;
+    m_pos += n;
+    return p;
+}
+
 } // namespace kohost

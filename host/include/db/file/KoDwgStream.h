@@ -92,6 +92,11 @@ public:
     {
         return read(&v, sizeof v);
     }
+    // The next n bytes where they lie in the buffer, consumed; they stay valid until the next
+    // read or view. Null when fewer are left, the read fails, or n is more than the buffer holds
+    // (fitsBuffer() tells the last case, where the caller reads them into room of its own).
+    const unsigned char* view(std::size_t n);
+    bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
     // Of everything read so far.
     std::uint32_t checksum() const;
 
