@@ -344,14 +344,4 @@ KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return
 
 std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind) { return ownHandle(id); }
 
-Kova::ErrorStatus KoDbMemoryFiler::readId(KoDbObjectId* id, IdKind kind)
-{
-    std::uint64_t h = 0;
-    Kova::ErrorStatus es = get(&h, 8);
-    KoDbObjectId r = es == Kova::eOk && h ? (m_idHooks ? idForHandle(h, kind) : ownId(h)) : KoDbObjectId();
-    if (id)
-        *id = r;
-    return es;
-}
-
 } // namespace kohost

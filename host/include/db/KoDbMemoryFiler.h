@@ -108,7 +108,15 @@ public:
     Kova::ErrorStatus writeSoftPointerId(const KoDbObjectId& id) override { return writeId(id, kSoftPointer); }
 
     // Ids of a kind, as the typed read and write calls file them.
-    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
+    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind)
+    {
+        std::uint64_t h = 0;
+        const Kova::ErrorStatus es = get(&h, 8);
+        const KoDbObjectId r = es != Kova::eOk || !h ? KoDbObjectId() : m_idHooks ? idForHandle(h, kind) : ownId(h);
+        if (id)
+            *id = r;
+        return es;
+    }
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind)
     {
         if (m_idHooks)
@@ -138,6 +146,20 @@ public:
             return m_status;
         std::memcpy(extend(n), p, n);
         return Kova::eOk;
+    }
+    // Room for n bytes written in place; null once the filer failed.
+    std::uint8_t* append(std::size_t n) { return m_status == Kova::eOk ? extend(n) : nullptr; }
+    // The next n bytes, read in place; null (and the status set) when fewer are left.
+    const std::uint8_t* take(std::size_t n)
+    {
+        if (m_status != Kova::eOk || n > m_end - m_pos) {
+            if (m_status == Kova::eOk)
+                m_status = Kova::eEndOfFile;
+            return nullptr;
+        }
+        const std::uint8_t* p = data() + m_pos;
+        m_pos += n;
+        return p;
     }
     Kova::ErrorStatus get(void* p, std::size_t n)
     {
