@@ -316,7 +316,7 @@ Kova::ErrorStatus fileOutChain(KoDbDwgFiler* f, const resbuf* chain)
     std::uint32_t n = 0;
     for (const resbuf* rb = chain; rb; rb = rb->rbnext)
         ++n;
-    f->writeUInt32(n);
+    kohost::ent::KoDwgWriter{f}(n);
     for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
         f->writeInt16(rb->restype);
         switch (koutValueKind(rb->restype)) {

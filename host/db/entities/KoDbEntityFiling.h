@@ -10,6 +10,7 @@
 #include "ge/KoGeScale3d.h"
 #include "ge/KoGeVector3d.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -133,7 +134,22 @@ public:
     // A count read back is checked against what the rest of the filer can
     // still hold, so a damaged count cannot ask for a huge allocation.
     KoDbDwgFiler* filer() const { return m_f; }
-    bool count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount = 0x10000000u);
+    bool count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount = 0x10000000u)
+    {
+        if (!m_mem)
+            return countThrough(n, maxCount);
+        std::uint32_t v = 0;
+        if (m_mem->get(&v, 4) != Kova::eOk)
+            return false;
+        // In memory the rest of the data is known: a count it cannot hold is damage, found
+        // before anything is allocated for it.
+        if (v > maxCount || static_cast<std::uint64_t>(v) * std::max<std::size_t>(1, minBytesEach) > m_mem->remaining()) {
+            m_f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
+            return false;
+        }
+        n = v;
+        return true;
+    }
     // A value read back that the class cannot hold: the object is damaged.
     void check(bool valid);
     Kova::ErrorStatus status() const { return m_f->filerStatus(); }
@@ -155,6 +171,7 @@ private:
         else
             (m_f->*read)(&v);
     }
+    bool countThrough(std::uint32_t& n, std::uint32_t maxCount);
     template <int N, class T>
     void geometry(T& v, Kova::ErrorStatus (KoDbDwgFiler::*read)(T*))
     {
