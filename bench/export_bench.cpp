@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,24 +86,32 @@ void BM_Export(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     host.newDrawing(n);
+    // The two are timed in turns, each by its quickest round: a machine busy with other work
+    // slows single rounds of the smaller drawings by more than they take.
+    const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
     double exportTime = 0, roundTrip = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        {
-            OxaObjectExploderImp exporter;
-            if (exporter.exportToMorvik_Guts(host.out("plain.dwg").wstring(), KoDb::kDwgVersion31, true) != Kova::eOk)
-                state.SkipWithError("the export failed");
-        }
-        exportTime += seconds(start);
+        for (int r = 0; r < rounds; ++r) {
+            auto start = std::chrono::steady_clock::now();
+            {
+                OxaObjectExploderImp exporter;
+                if (exporter.exportToMorvik_Guts(host.out("plain.dwg").wstring(), KoDb::kDwgVersion31, true) !=
+                    Kova::eOk)
+                    state.SkipWithError("the export failed");
+            }
+            const double e = seconds(start);
 
-        start = std::chrono::steady_clock::now();
-        host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
-        KoDbDatabase back(false, true);
-        back.readDwgFile(host.out("copy.dwg").wstring().c_str());
-        roundTrip += seconds(start);
+            start = std::chrono::steady_clock::now();
+            host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
+            KoDbDatabase back(false, true);
+            back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+            const double t = seconds(start);
+            exportTime = r == 0 ? e : std::min(exportTime, e);
+            roundTrip = r == 0 ? t : std::min(roundTrip, t);
+        }
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["us_per_object"] = exportTime / runs / n * 1e6;
+    state.counters["us_per_object"] = exportTime / n * 1e6;
+    state.counters["round_trip_ms"] = roundTrip * 1e3;
     state.counters["ratio_to_round_trip"] = roundTrip > 0 ? exportTime / roundTrip : 0;
 }
 

@@ -48,11 +48,7 @@ void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& en
                                  const KoGeVector3d& normal, double offset, void* appData, const KoDbObjectId& entId,
                                  bool flag)
 {
-    m_flag = flag;
-    m_entId = entId;
-    m_appData = appData;
-    setNormal(normal);
-    m_offset = offset;
+    setCommon(normal, offset, appData, entId, flag);
     m_placeOnRightSide = placeOnRightSide;
     setUpSide(start, end);
 }
@@ -61,12 +57,18 @@ void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& en
                                  const KoGeVector3d& normal, double offset, void* appData, const KoDbObjectId& entId,
                                  bool flag)
 {
+    setCommon(normal, offset, appData, entId, flag);
+    setUpDirection(start, end, offsetDir);
+}
+
+void OxaEditDimensionLength::setCommon(const KoGeVector3d& normal, double offset, void* appData,
+                                       const KoDbObjectId& entId, bool flag)
+{
     m_flag = flag;
     m_entId = entId;
     m_appData = appData;
     setNormal(normal);
     m_offset = offset;
-    setUpDirection(start, end, offsetDir);
 }
 
 void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& end, bool placeOnRightSide,

@@ -71,6 +71,7 @@ class OXACORE_EXPORT OxaEditDimensionLength : public OxaEditDimension {
     double offset() const { return m_offset; }
 
 private:
+    void setCommon(const KoGeVector3d& normal, double offset, void* appData, const KoDbObjectId& entId, bool flag);
     void setUpSide(const KoGePoint3d& start, const KoGePoint3d& end);
     void setUpDirection(const KoGePoint3d& start, const KoGePoint3d& end, const KoGeVector3d& offsetDir);
     void faceReference(const KoGeVector3d& refDir);

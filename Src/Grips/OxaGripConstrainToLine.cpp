@@ -16,13 +16,14 @@ OxaRxClassDecorator gOxaDecoratorOxaGripConstrainToLine(L"OxaGripConstrainToLine
 
 OxaGripConstrainToLine::OxaGripConstrainToLine(OxaGrip* grip, const KoGeVector3d& direction,
                                                const KoGeVector3d& normal)
-    : OxaGripConstraintCursorBased(grip), m_direction(direction), m_normal(new KoGeVector3d(normal))
+    : OxaGripConstraintCursorBased(grip), OxaGripGuideSwitches(true), m_direction(direction),
+      m_normal(new KoGeVector3d(normal))
 {
     init();
 }
 
 OxaGripConstrainToLine::OxaGripConstrainToLine(OxaGrip* grip, const KoGeVector3d& direction)
-    : OxaGripConstraintCursorBased(grip), m_direction(direction)
+    : OxaGripConstraintCursorBased(grip), OxaGripGuideSwitches(true), m_direction(direction)
 {
     init();
 }
@@ -47,7 +48,7 @@ void OxaGripConstrainToLine::init()
     m_line = nullptr;
     delete m_plane;
     m_plane = nullptr;
-    m_drawProjectionLine = m_drawPath = m_drawBaseLine = true;
+    resetSwitches(true);
 
     OxaGrip* g = grip();
     if (!g || !g->isBasePointSet())

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "Grips/OxaGripConstraintCursorBased.h"
+#include "Grips/OxaGripGuideSwitches.h"
 
 class KoGeLine3d;
 class KoGePlane;
 
-class OXACORE_EXPORT OxaGripConstrainToLine : public OxaGripConstraintCursorBased {
+class OXACORE_EXPORT OxaGripConstrainToLine : public OxaGripConstraintCursorBased, public OxaGripGuideSwitches {
     OXACORE_RX_DECLARE(OxaGripConstrainToLine);
 
     OxaGripConstrainToLine(OxaGrip* grip, const KoGeVector3d& direction, const KoGeVector3d& normal);
@@ -31,17 +32,7 @@ class OXACORE_EXPORT OxaGripConstrainToLine : public OxaGripConstraintCursorBase
     const KoGeLine3d* line() const { return m_line; }
     const KoGePlane* plane() const { return m_plane; }
 
-    bool drawProjectionLine() const { return m_drawProjectionLine; }
-    void setDrawProjectionLine(bool on) { m_drawProjectionLine = on; }
-    bool drawPath() const { return m_drawPath; }
-    void setDrawPath(bool on) { m_drawPath = on; }
-    bool drawBaseLine() const { return m_drawBaseLine; }
-    void setDrawBaseLine(bool on) { m_drawBaseLine = on; }
-
 private:
-    bool m_drawProjectionLine = true;
-    bool m_drawPath = true;
-    bool m_drawBaseLine = true;
     KoGeVector3d m_direction;
     KoGeVector3d* m_normal = nullptr;
     KoGeLine3d* m_line = nullptr;

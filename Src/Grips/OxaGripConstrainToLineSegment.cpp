@@ -4,7 +4,6 @@
 #include "Grips/OxaGripLineGuides.h"
 #include "OxaRxClassDecorator.h"
 #include "ge/KoGeLinearEnt3d.h"
-#include "ge/KoGePlane.h"
 
 OXACORE_RX_DEFINE(OxaGripConstrainToLineSegment, OxaGripConstraintCursorBased, nullptr)
 
@@ -16,85 +15,38 @@ OxaRxClassDecorator gOxaDecoratorOxaGripConstrainToLineSegment(L"OxaGripConstrai
 
 OxaGripConstrainToLineSegment::OxaGripConstrainToLineSegment(OxaGrip* grip, const KoGePoint3d& start,
                                                              const KoGePoint3d& end, const KoGeVector3d& normal)
-    : OxaGripConstraintCursorBased(grip), m_start(start), m_end(end), m_inPlane(start), m_foot(start),
-      m_normal(new KoGeVector3d(normal))
+    : OxaGripConstrainToLinearEnt(grip, start, KoGeVector3d(), &normal), m_start(start), m_end(end)
 {
     init();
 }
 
 OxaGripConstrainToLineSegment::OxaGripConstrainToLineSegment(OxaGrip* grip, const KoGePoint3d& start,
                                                              const KoGePoint3d& end)
-    : OxaGripConstraintCursorBased(grip), m_start(start), m_end(end), m_inPlane(start), m_foot(start)
+    : OxaGripConstrainToLinearEnt(grip, start, KoGeVector3d(), nullptr), m_start(start), m_end(end)
 {
     init();
 }
 
-OxaGripConstrainToLineSegment::~OxaGripConstrainToLineSegment()
-{
-    delete m_normal;
-    delete m_segment;
-    delete m_line;
-    delete m_plane;
-}
-
 void OxaGripConstrainToLineSegment::init()
 {
-    delete m_plane;
-    m_plane = nullptr;
-    m_drawProjectionLine = m_drawPath = true;
-    m_drawBaseLine = false;
+    resetLocus();
     if (m_start == m_end)
         m_end = m_start + KoGeVector3d::kXAxis;
-    delete m_segment;
-    m_segment = new KoGeLineSeg3d(m_start, m_end);
-    delete m_line;
-    m_line = new KoGeLine3d(m_start, m_end);
     m_direction = (m_end - m_start).normal();
-    if (m_normal && !OxaGripLine::perpendicularNormal(*m_normal, m_direction))
-        return;
-    // The working plane is built here only: a segment made before its grip's drag began has none.
-    OxaGrip* g = grip();
-    if (m_normal && g && g->isBasePointSet())
-        m_plane = new KoGePlane(g->basePoint(), *m_normal);
+    buildLocus(new KoGeLineSeg3d(m_start, m_end), m_start);
 }
 
-Kova::ErrorStatus OxaGripConstrainToLineSegment::process(KoGePoint3d& result)
+const KoGeLineSeg3d* OxaGripConstrainToLineSegment::segment() const
 {
-    if (!m_segment)
-        init();
-    if (!m_segment)
-        return Kova::eInvalidInput;
-    m_inPlane = OxaGripLine::inPlanePoint(m_plane, rawPoint());
-    KoGePoint3d found = m_segment->closestPointTo(m_inPlane);
-    m_foot = m_line->closestPointTo(m_inPlane);
-    m_lastPoint = found;
-    if (m_snapAtStart && OxaGripLine::isAt(found, m_start))
-        found = grip()->basePoint();
-    if (m_snapAtEnd && OxaGripLine::isAt(found, m_end))
-        found = grip()->basePoint();
-    result = found;
-    return Kova::eOk;
+    return static_cast<const KoGeLineSeg3d*>(m_locus);
 }
 
-Kova::ErrorStatus OxaGripConstrainToLineSegment::reorient(const KoGeVector3d& first, const KoGeVector3d& second)
+bool OxaGripConstrainToLineSegment::isAtLimit(const KoGePoint3d& point) const
 {
-    OxaGripLine::reorientNormal(m_normal, m_direction, first, second);
-    return Kova::eOk;
+    return point == m_start || point == m_end;
 }
 
-Kova::ErrorStatus OxaGripConstrainToLineSegment::draw(OxaStreamKova* stream)
+bool OxaGripConstrainToLineSegment::snapsToBasePoint(const KoGePoint3d& point) const
 {
-    OxaGrip* g = grip();
-    if (!stream || !g || rawPoint() == g->basePoint())
-        return Kova::eOk;
-    const bool atLimit = m_lastPoint == m_start || m_lastPoint == m_end;
-    pushGraphics(stream, atLimit ? kAtLimit : kGuide);
-    if (atLimit)
-        enableCursor();
-    else
-        disableCursor();
-    OxaGripLine::drawBoundedGuides(stream, {m_drawProjectionLine, m_drawPath, m_drawBaseLine}, true, rawPoint(),
-                                   m_inPlane, m_foot, m_lastPoint, g->basePoint());
-    popGraphics(stream);
-    return Kova::eOk;
+    return (m_snapAtStart && OxaGripLine::isAt(point, m_start)) || (m_snapAtEnd && OxaGripLine::isAt(point, m_end));
 }

@@ -66,13 +66,6 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     // A reference event reached the drawing (1 undo of reference work, 2 a reference edit
     // closed without a long transaction); applications that keep reference state update it.
     virtual void updateOnXrefEvents(KoDbDatabase* /*db*/, int /*event*/) {}
-    // Whether the command may not run while an in-place edit or a reference edit is open
-    // (sessionOpen). An application that decides for the command sets handled.
-    virtual bool isInvalidInPlaceEditCommand(bool /*sessionOpen*/, const wchar_t* /*globalName*/, bool& handled)
-    {
-        handled = false;
-        return false;
-    }
     virtual Kova::ErrorStatus invokeSubr() { return Kova::eOk; }
     virtual void getRequiredModules(OxaRmCStringArray& /*names*/) {}
     virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}

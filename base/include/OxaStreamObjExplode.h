@@ -14,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 class KoDbBlockReference;
 class OxaExportToMorvikMappings;
@@ -81,6 +83,7 @@ private:
     KoDbDatabase* targetDatabase() const;
     void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target,
                          bool byBlock) const;
+    KoDbObjectId symbolId(const KoRxClass* recordClass, const std::wstring& name, KoDbDatabase* target) const;
 
     OxaEntityPtrArray* m_entities;
     OxaExportToMorvikMappings* m_mapping;
@@ -91,4 +94,7 @@ private:
     std::vector<Pending> m_pending;
     // The properties of the object last streamed at the top, for the reference to its block.
     std::optional<OxaStreamProperties> m_objectProps;
+    // Layers [0] and linetypes [1] of m_symbolsDb by name.
+    mutable KoDbDatabase* m_symbolsDb = nullptr;
+    mutable std::unordered_map<std::wstring, KoDbObjectId> m_symbols[2];
 };

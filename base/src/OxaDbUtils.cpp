@@ -5,10 +5,17 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbDimStyleTable.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
 #include "db/KoDbSymbolUtilities.h"
+#include "db/KoDbTextStyleTable.h"
+#include "db/KoDbUCSTable.h"
+#include "db/KoDbViewTable.h"
+#include "db/KoDbViewportTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/file/KoDbProxyObject.h"
 #include "rx/KoRxDynamicLinker.h"
@@ -16,22 +23,30 @@
 #include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// The symbol table of the drawing whose records are of the class; null when none.
+// The symbol table of the drawing whose records are of the class; null when none. Known from
+// the class alone: looked up for every entity an explosion makes, opening the tables to ask
+// them would cost more than the lookup itself.
 KoDbObjectId tableOfRecordClass(const KoRxClass* recordClass, const KoDbDatabase* db)
 {
     if (!recordClass || !db)
         return KoDbObjectId();
-    const KoDbObjectId tables[] = {db->blockTableId(),     db->layerTableId(),    db->linetypeTableId(),
-                                   db->textStyleTableId(), db->dimStyleTableId(), db->UCSTableId(),
-                                   db->viewTableId(),      db->viewportTableId(), db->regAppTableId()};
-    for (KoDbObjectId t : tables) {
-        KoDbObjectPointer<KoDbSymbolTable> table(t, KoDb::kForRead);
-        if (table.openStatus() == Kova::eOk && table->recordClass() == recordClass)
-            return t;
-    }
+    const std::pair<const KoRxClass*, KoDbObjectId> tables[] = {
+        {KoDbBlockTableRecord::desc(), db->blockTableId()},
+        {KoDbLayerTableRecord::desc(), db->layerTableId()},
+        {KoDbLinetypeTableRecord::desc(), db->linetypeTableId()},
+        {KoDbTextStyleTableRecord::desc(), db->textStyleTableId()},
+        {KoDbDimStyleTableRecord::desc(), db->dimStyleTableId()},
+        {KoDbUCSTableRecord::desc(), db->UCSTableId()},
+        {KoDbViewTableRecord::desc(), db->viewTableId()},
+        {KoDbViewportTableRecord::desc(), db->viewportTableId()},
+        {KoDbRegAppTableRecord::desc(), db->regAppTableId()}};
+    for (const auto& [cls, table] : tables)
+        if (cls == recordClass)
+            return table;
     return KoDbObjectId();
 }
 

@@ -5,6 +5,7 @@
 #include "OxaExportToMorvikMappings.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDb3dPolyline.h"
@@ -17,6 +18,7 @@
 #include "db/entities/KoDbText.h"
 #include "ge/KoGePoint2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 KORX_DEFINE(OxaStreamObjExplode, OxaStreamKova)
@@ -109,13 +111,33 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbD
         e->setLinetypeScale(1.0);
         return;
     }
-    KoDbObjectId layer = Oxa::getLayerId(p.props.layer.c_str(), target);
+    KoDbObjectId layer = symbolId(KoDbLayerTableRecord::desc(), p.props.layer, target);
     e->setLayer(layer.isNull() ? target->layerZero() : layer);
     e->setColor(p.props.color);
-    KoDbObjectId lt = Oxa::nameToSymbolId(KoDbLinetypeTableRecord::desc(), p.props.linetype.c_str(), target);
+    KoDbObjectId lt = symbolId(KoDbLinetypeTableRecord::desc(), p.props.linetype, target);
     e->setLinetype(lt.isNull() ? target->byLayerLinetype() : lt);
     e->setLinetypeScale(p.props.linetypeScale);
     e->setLineWeight(p.props.lineWeight);
+}
+
+KoDbObjectId OxaStreamObjExplode::symbolId(const KoRxClass* recordClass, const std::wstring& name,
+                                           KoDbDatabase* target) const
+{
+    // Every entity of an explosion names its layer and linetype: they are looked up once per
+    // name. Only records found are kept, so a record made later is still found.
+    if (target != m_symbolsDb) {
+        m_symbols[0].clear();
+        m_symbols[1].clear();
+        m_symbolsDb = target;
+    }
+    const bool isLayer = recordClass == KoDbLayerTableRecord::desc();
+    auto& known = m_symbols[isLayer ? 0 : 1];
+    if (auto it = known.find(name); it != known.end() && !it->second.isErased())
+        return it->second;
+    const KoDbObjectId id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
+    if (!id.isNull())
+        known[name] = id;
+    return id;
 }
 
 void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
@@ -146,14 +168,24 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     // The entities of the list, with the properties they were recorded with.
     std::vector<Pending> pending;
     if (m_entities) {
+        pending.reserve(static_cast<size_t>(m_entities->length()));
+        // Recorded entities are listed in the order they were recorded: the next one is
+        // looked for first.
+        size_t next = 0;
         for (KoDbEntity* e : *m_entities) {
             if (!e || !e->objectId().isNull())
                 continue;
-            Pending p{e, properties()};
-            for (const Pending& q : m_pending)
-                if (q.entity == e)
-                    p = q;
-            pending.push_back(p);
+            auto q = next < m_pending.size() && m_pending[next].entity == e
+                         ? m_pending.begin() + static_cast<std::ptrdiff_t>(next)
+                         : std::find_if(m_pending.begin(), m_pending.end(),
+                                        [e](const Pending& p) { return p.entity == e; });
+            if (q != m_pending.end()) {
+                next = static_cast<size_t>(q - m_pending.begin()) + 1;
+                pending.push_back(std::move(*q));
+                q->entity = nullptr;
+            } else {
+                pending.push_back(Pending{e, properties()});
+            }
         }
         m_entities->setLogicalLength(0);
     }

@@ -130,7 +130,7 @@ private:
             ++m_count;
         });
         for (const KoDbFiledClass& c : m_classes)
-            m_needsGraphics.push_back(c.entity && !isCommonEntityKind(c.dxfName));
+            m_needsGraphics.push_back(m_db->savesProxyGraphics() && c.entity && !isCommonEntityKind(c.dxfName));
     }
 
     std::uint32_t classOf(const KoDbStub& s)

@@ -185,6 +185,11 @@ public:
     // With bakAndRename an existing file is kept as "<name>.bak".
     Kova::ErrorStatus saveAs(const wchar_t* path, bool bakAndRename, KoDb::KoDbDwgVersion version,
                              const void* securityParams = nullptr);
+    // Whether a save writes, for entities of classes another reader may not know, the graphics a
+    // reader without their module shows in their place (on for every drawing; not filed). A
+    // file only read back by the same session needs none. A proxy's own graphics are always kept.
+    void setSavesProxyGraphics(bool on) { m_savesProxyGraphics = on; }
+    bool savesProxyGraphics() const { return m_savesProxyGraphics; }
     Kova::ErrorStatus dxfOut(const wchar_t* path, int precision = 16,
                              KoDb::KoDbDwgVersion version = KoDb::kDwgVersionCurrent, bool saveThumbnail = false);
     // Reads are complete at once; there is nothing to close. Kept for callers that ask.
@@ -261,4 +266,5 @@ private:
     std::wstring m_filename;
     KoDb::KoDbDwgVersion m_fileVersion = KoDb::kDwgVersionCurrent;
     bool m_noDocument = false;
+    bool m_savesProxyGraphics = true;
 };

@@ -14,6 +14,7 @@
 #include "db/file/KoDbProxyEntity.h"
 #include "ed/KoEdXref.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -147,9 +148,28 @@ TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirE
     ASSERT_EQ(replacements.size(), 2u);
     EXPECT_EQ(replacements[0].size(), 2u) << "the cross's two lines";
     ASSERT_EQ(replacements[1].size(), 6u) << "two faces and four edges";
-    for (KoDbObjectId id : replacements[1]) {
-        KoDbObjectPointer<KoDb3dPolyline> edge(id, KoDb::kForRead);
-        EXPECT_EQ(edge.openStatus(), Kova::eOk);
+    // The box of the extents (-2,-1,0)..(2,1,3): the faces at the bottom and the top, closed, then the
+    // vertical edges from the top down, at the four corners in the faces' order.
+    const KoGePoint3d corners[] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
+    for (size_t i = 0; i < 6; ++i) {
+        KoDbObjectPointer<KoDb3dPolyline> poly(replacements[1][i], KoDb::kForRead);
+        ASSERT_EQ(poly.openStatus(), Kova::eOk);
+        KoDbExtents ext;
+        ASSERT_EQ(poly->getGeomExtents(ext), Kova::eOk);
+        KoGePoint3d start, end;
+        poly->getStartPoint(start);
+        poly->getEndPoint(end);
+        if (i < 2) {
+            const double z = i == 0 ? 0 : 3;
+            EXPECT_TRUE(poly->isClosed()) << i;
+            EXPECT_TRUE(ext.minPoint().isEqualTo(KoGePoint3d(-2, -1, z))) << i;
+            EXPECT_TRUE(ext.maxPoint().isEqualTo(KoGePoint3d(2, 1, z))) << i;
+        } else {
+            const KoGePoint3d& c = corners[i - 2];
+            EXPECT_FALSE(poly->isClosed()) << i;
+            EXPECT_TRUE(start.isEqualTo(KoGePoint3d(c.x, c.y, 3))) << i;
+            EXPECT_TRUE(end.isEqualTo(c)) << i;
+        }
     }
 }
 
@@ -228,6 +248,32 @@ TEST_F(ExportConvertTest, OnTheTransmittalPathReferencesStayUnbound)
     KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
     ASSERT_EQ(reference.openStatus(), Kova::eOk);
     EXPECT_TRUE(reference->isFromExternalReference());
+}
+
+// A drawing in a folder where the working copy cannot be kept (here: no temporary name fits in it)
+// is copied through the system's temporary folder; its references, given relative to the drawing,
+// are still found and bound.
+TEST_F(ExportConvertTest, ACopyKeptOutsideTheDrawingsFolderStillFindsItsReferences)
+{
+    fs::path dir = tempDir("far");
+    while (dir.string().size() < 252)
+        dir /= std::string(std::min<size_t>(40, 252 - dir.string().size() - 1), 'd');
+    ASSERT_EQ(dir.string().size(), 252u);
+    fs::create_directories(dir);
+    {
+        KoDbDatabase other(true, true);
+        ASSERT_EQ(other.saveAs((dir / "s.dwg").wstring().c_str()), Kova::eOk);
+    }
+    saveDrawingAs(dir / "h.dwg");
+    ASSERT_EQ(koedXrefAttach(L"s.dwg", L"S", nullptr), Kova::eOk);
+    saveDrawingAs(dir / "h.dwg");
+
+    const fs::path out = tempDir("near") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    EXPECT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+    EXPECT_FALSE(printed(12012)) << log();
+    EXPECT_EQ(argsOf(12013), std::vector<std::wstring>{L"S"}) << "bound";
+    EXPECT_EQ(filesIn(dir), (std::vector<std::wstring>{L"h.dwg", L"s.dwg"}));
 }
 
 // Through the command, with the referenced file removed or renamed after it was attached: the

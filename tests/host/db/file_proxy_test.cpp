@@ -83,7 +83,7 @@ public:
 class FileProxy : public FileTest {
 protected:
     // A drawing with a widget on layer Walls and a setting in the named-object dictionary, saved as a.dwg.
-    void saveDrawingWithModuleClasses(int widgetFlags)
+    void saveDrawingWithModuleClasses(int widgetFlags, bool proxyGraphics = true)
     {
         ASSERT_TRUE(FileTestWidget::registerClass(widgetFlags));
         ASSERT_TRUE(FileTestSetting::registerClass());
@@ -104,6 +104,7 @@ protected:
         setting = sid.handle();
         st->close();
         nod.close();
+        db->setSavesProxyGraphics(proxyGraphics);
         ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
     }
     // A new host, as after a restart without the module.
@@ -172,6 +173,33 @@ TEST_F(FileProxy, UnknownClassesComeBackAsProxiesAndAreWrittenBackByteForByte)
     EXPECT_EQ(c->originalClassName(), L"FileTestWidget");
     EXPECT_TRUE(c->kohostData().fields == p->kohostData().fields);
     EXPECT_TRUE(c->kohostData().graphics == p->kohostData().graphics);
+}
+
+TEST_F(FileProxy, ASaveWithoutProxyGraphicsKeepsTheObjectsAndEveryProxysOwnGraphics)
+{
+    saveDrawingWithModuleClasses(KoDb::kProxyEraseAllowed, false);
+    db = readInNewHost("a.dwg");
+    {
+        KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_EQ(p->originalClassName(), L"FileTestWidget");
+        EXPECT_EQ(p->layer(), L"Walls");
+        KoDbExtents ext;
+        EXPECT_NE(p->getGeomExtents(ext), Kova::eOk);
+        KoRxObjectArray parts;
+        EXPECT_NE(p->explode(parts), Kova::eOk);
+        EXPECT_EQ(parts.length(), 0);
+    }
+    delete db;
+    kohost::KoHost::reset();
+    db = new KoDbDatabase();
+
+    // A proxy's graphics are its data: a save without graphics still writes them.
+    saveDrawingWithModuleClasses(KoDb::kProxyEraseAllowed);
+    db = readInNewHost("a.dwg");
+    db->setSavesProxyGraphics(false);
+    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    EXPECT_TRUE(slurp(dir / "a.dwg") == slurp(dir / "b.dwg"));
 }
 
 TEST_F(FileProxy, ChangedPropertiesOfAProxyReachTheClassWhenItIsBack)
