@@ -207,6 +207,12 @@ Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
     return Kova::eOk;
 }
 
+bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const
+{
+    crc = dwgChecksum(data, n, crc);
+    return std::fwrite(data, 1, n, m_fp) == n;
+}
+
 void KoDwgOutFile::writerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -215,8 +221,8 @@ void KoDwgOutFile::writerLoop()
         if (!m_pending)
             return;
         lock.unlock();
-        const std::uint32_t crc = dwgChecksum(m_back.data(), m_backUsed, m_crc);
-        const bool wrote = std::fwrite(m_back.data(), 1, m_backUsed, m_fp) == m_backUsed;
+        std::uint32_t crc = m_crc;
+        const bool wrote = sumAndWrite(m_back.data(), m_backUsed, crc);
         lock.lock();
         m_crc = crc;
         m_failed = m_failed || !wrote;
@@ -254,8 +260,7 @@ void KoDwgOutFile::flushBuffer()
         } catch (const std::system_error&) {
             // No thread to be had: this buffer is written here, and so is every later one.
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_crc = dwgChecksum(m_back.data(), m_backUsed, m_crc);
-            m_failed = std::fwrite(m_back.data(), 1, m_backUsed, m_fp) != m_backUsed;
+            m_failed = !sumAndWrite(m_back.data(), m_backUsed, m_crc);
             m_pending = false;
             return;
         }
@@ -293,8 +298,7 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
     // The thread writes what it holds and ends; the last buffer, seldom full, is written here.
     stopWriter();
     if (m_used && !m_failed) {
-        m_crc = dwgChecksum(m_buf.data(), m_used, m_crc);
-        m_failed = std::fwrite(m_buf.data(), 1, m_used, m_fp) != m_used;
+        m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
     }
     m_used = 0;
     bool ok = !m_failed && std::fflush(m_fp) == 0 && !std::ferror(m_fp);

@@ -36,7 +36,8 @@ public:
     {
         // Every object writes a few small pieces: those that fit go straight into the buffer.
         if (n <= m_buf.size() - m_used && m_fp) {
-            std::memcpy(m_buf.data() + m_used, data, n);
+            if (n) // an empty piece may come without bytes behind it
+                std::memcpy(m_buf.data() + m_used, data, n);
             m_used += n;
             m_written += n;
             return;
@@ -62,6 +63,7 @@ private:
     void settle() const;
     void stopWriter();
     void writerLoop();
+    bool sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const;
     void discard();
 
     std::FILE* m_fp = nullptr;
@@ -96,7 +98,8 @@ public:
     bool read(void* data, std::size_t n)
     {
         if (n <= m_end - m_begin && m_fp) {
-            std::memcpy(data, m_buf.data() + m_begin, n);
+            if (n)
+                std::memcpy(data, m_buf.data() + m_begin, n);
             m_begin += n;
             m_pos += n;
             return true;
