@@ -4,6 +4,7 @@
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "Cmd/OxaUiCmdMgr.h"
+#include "InplaceEdit/OxaInplaceEditSupport.h"
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "OxaDbInplaceEditor.h"
 #include "OxaEditState.h"
@@ -26,16 +27,7 @@ OxaRxClassDecorator gOxaDecoratorOxaMsgObjInplaceEditorComponent(
     L"OxaMsgObjInplaceEditorComponent", L"OxaMsgObject", &OxaMsgObjInplaceEditorComponent::rxInit,
     &OxaMsgObjInplaceEditorComponent::desc, &_hdllInstance, -1, -1);
 
-namespace {
-
-OxaDocumentDataOxaCore* dataOf(const KoDbDatabase* db)
-{
-    OxaCoreServices* hub = OxaCoreServices::service();
-    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
-    return hub && doc ? hub->getDocumentData(doc) : nullptr;
-}
-
-} // namespace
+using OxaInplaceEdit::documentDataOf;
 
 OxaMsgObjInplaceEditorParentEntity::~OxaMsgObjInplaceEditorParentEntity() = default;
 
@@ -79,7 +71,7 @@ void OxaMsgObjInplaceEditor::message(int code, const KoDbObjectId&, const KoDbOb
 
 void OxaMsgObjInplaceEditor::onErased(const OxaDbInplaceEditor* editor)
 {
-    OxaDocumentDataOxaCore* data = dataOf(editor->database());
+    OxaDocumentDataOxaCore* data = documentDataOf(editor->database());
     if (!data || !data->undoCommandActive())
         return;
     data->hideInPlaceEditModelessDialog();
@@ -96,7 +88,7 @@ void OxaMsgObjInplaceEditor::onErased(const OxaDbInplaceEditor* editor)
 
 void OxaMsgObjInplaceEditor::onUnErased(const OxaDbInplaceEditor* editor)
 {
-    OxaDocumentDataOxaCore* data = dataOf(editor->database());
+    OxaDocumentDataOxaCore* data = documentDataOf(editor->database());
     if (!data || !data->undoCommandActive())
         return;
     const KoDbObjectId parentId = editor->entityId();
@@ -120,7 +112,7 @@ void OxaMsgObjInplaceEditorComponent::message(int code, const KoDbObjectId& watc
 
 void OxaMsgObjInplaceEditorComponent::onErased(const KoDbObjectId& entityId)
 {
-    OxaDocumentDataOxaCore* data = dataOf(entityId.database());
+    OxaDocumentDataOxaCore* data = documentDataOf(entityId.database());
     if (!data || !data->eraseCommandActive())
         return;
     const KoDbObjectId parentId = OxaInplaceEditorUtils::parentEntityIdForInplaceEditEntityId(entityId);

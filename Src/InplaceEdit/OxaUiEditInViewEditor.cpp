@@ -4,6 +4,7 @@
 #include "App/OxaCoreRxClass.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "InplaceEdit/OxaInplaceEditSupport.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbEditInViewEditor.h"
@@ -35,12 +36,6 @@ const wchar_t* const kRefused[] = {L"ACISOUT", L"CLOSE",   L"CLOSEALL", L"DXFOUT
                                    L"QUIT",    L"QSAVE",   L"RENAME",   L"SAVE",   L"SAVEAS",
                                    L"STLOUT",  L"WBLOCK",  L"-WBLOCK",  L"WMFOUT"};
 
-OxaObjRelGraph* graphOf(const KoDbDatabase* db)
-{
-    OxaBaseServices* base = OxaBaseServices::service();
-    return base && db ? base->objRelGraph(db) : nullptr;
-}
-
 void deleteGsView(KoDbViewportTableRecord* record)
 {
     KoGsView* view = record->gsView();
@@ -55,10 +50,20 @@ void deleteGsView(KoDbViewportTableRecord* record)
 // The document data of the drawing's document, while an undo runs in it.
 OxaDocumentDataOxaCore* undoingData(const KoDbDatabase* db)
 {
-    OxaCoreServices* hub = OxaCoreServices::service();
-    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
-    OxaDocumentDataOxaCore* data = hub && doc ? hub->getDocumentData(doc) : nullptr;
+    OxaDocumentDataOxaCore* data = OxaInplaceEdit::documentDataOf(db);
     return data && data->undoCommandActive() ? data : nullptr;
+}
+
+// The graph and the message objects watching the session; false when the drawing has no
+// graph or the session does not open.
+bool sessionMsgObjects(const KoDbObjectId& editorId, OxaObjRelGraph*& graph, std::vector<OxaMsgObject*>& msgs)
+{
+    graph = OxaInplaceEdit::objRelGraphOf(editorId.database());
+    KoDbObjectPointer<OxaDbEditInViewEditor> editor(editorId, KoDb::kForRead);
+    if (!graph || editor.openStatus() != Kova::eOk)
+        return false;
+    graph->getAllOxaMsgObjectReferences(editorId, msgs);
+    return true;
 }
 
 } // namespace
@@ -119,25 +124,18 @@ void OxaUiEditInViewEditor::removeViewportGsParameterRecord(const KoDbObjectId& 
 
 void OxaUiEditInViewEditor::registerEditInViewEditorMessagingObjects(const KoDbObjectId& editorId)
 {
-    OxaObjRelGraph* graph = graphOf(editorId.database());
-    KoDbObjectPointer<OxaDbEditInViewEditor> editor(editorId, KoDb::kForRead);
-    if (!graph || editor.openStatus() != Kova::eOk)
-        return;
+    OxaObjRelGraph* graph = nullptr;
     std::vector<OxaMsgObject*> msgs;
-    graph->getAllOxaMsgObjectReferences(editorId, msgs);
-    if (msgs.empty())
+    if (sessionMsgObjects(editorId, graph, msgs) && msgs.empty())
         graph->registerMsgObject(editorId, new OxaMsgObjEditInViewEditor);
 }
 
 void OxaUiEditInViewEditor::unRegisterEditInViewEditorMessagingObjects(const KoDbObjectId& editorId)
 {
-    OxaObjRelGraph* graph = graphOf(editorId.database());
-    KoDbObjectPointer<OxaDbEditInViewEditor> editor(editorId, KoDb::kForRead);
-    if (!graph || editor.openStatus() != Kova::eOk)
-        return;
+    OxaObjRelGraph* graph = nullptr;
     std::vector<OxaMsgObject*> msgs;
-    graph->getAllOxaMsgObjectReferences(editorId, msgs);
-    if (msgs.size() == 1 && graph->unRegisterMsgObject(editorId, msgs.front()) == Kova::eOk)
+    if (sessionMsgObjects(editorId, graph, msgs) && msgs.size() == 1 &&
+        graph->unRegisterMsgObject(editorId, msgs.front()) == Kova::eOk)
         delete msgs.front();
 }
 

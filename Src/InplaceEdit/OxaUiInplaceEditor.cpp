@@ -1,16 +1,19 @@
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 
+#include "App/OxaAppHul.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
+#include "InplaceEdit/OxaInplaceEditSupport.h"
 #include "InplaceEdit/OxaMsgObjInplaceEditor.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppNol.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbInplaceEditor.h"
+#include "OxaEditState.h"
 #include "OxaInplaceEditorUtils.h"
 #include "OxaObjRelGraph.h"
 #include "Utils/OxauDocuments.h"
@@ -25,20 +28,9 @@
 
 #include <vector>
 
+using namespace OxaInplaceEdit;
+
 namespace {
-
-OxaObjRelGraph* graphOf(const KoDbDatabase* db)
-{
-    OxaBaseServices* base = OxaBaseServices::service();
-    return base && db ? base->objRelGraph(db) : nullptr;
-}
-
-OxaDocumentDataOxaCore* dataOf(const KoDbDatabase* db)
-{
-    OxaCoreServices* hub = OxaCoreServices::service();
-    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
-    return hub && doc ? hub->getDocumentData(doc) : nullptr;
-}
 
 bool hasMsgObjects(OxaObjRelGraph* graph, const KoDbObjectId& id)
 {
@@ -58,42 +50,15 @@ bool dropMsgObjects(OxaObjRelGraph* graph, const KoDbObjectId& id)
     return !msgs.empty();
 }
 
-void clearPickfirst() { koedSSSetFirst(nullptr, nullptr); }
-
-// A new pick-first set holding the objects (those without an entity name are skipped);
-// whether the host took it.
-bool setPickfirst(const KoDbObjectIdArray& ids)
-{
-    kods_name ss = {0, 0};
-    bool made = false;
-    for (const KoDbObjectId& id : ids) {
-        kods_name ename;
-        if (Oxa::objIdToEname(id, ename) != Kova::eOk)
-            continue;
-        if (koedSSAdd(ename, made ? ss : nullptr, ss) != KoRes::kNorm)
-            continue;
-        made = true;
-    }
-    if (!made)
-        return false;
-    const bool accepted = koedSSSetFirst(ss, nullptr) == KoRes::kNorm;
-    koedSSFree(ss);
-    return accepted;
-}
-
-// Steps 4 and 5 of the single-object redirections.
+// The pick-first set becomes the object alone; it stays empty (and that counts as a change)
+// when the object has no entity name.
 bool redirectPickfirstTo(const KoDbObjectId& id)
 {
     clearPickfirst();
     kods_name ename;
     if (Oxa::objIdToEname(id, ename) != Kova::eOk)
         return true;
-    kods_name ss = {0, 0};
-    if (koedSSAdd(ename, nullptr, ss) != KoRes::kNorm)
-        return false;
-    const bool accepted = koedSSSetFirst(ss, nullptr) == KoRes::kNorm;
-    koedSSFree(ss);
-    return accepted;
+    return setPickfirst(KoDbObjectIdArray({id}));
 }
 
 } // namespace
@@ -117,9 +82,9 @@ bool OxaUiInplaceEditor::isInvalidInPlaceEditCommand(bool active, const wchar_t*
     if (!globalName)
         return false;
     for (OxaAppNol* app : OxaAppDictionary::getApps()) {
-        bool handled = false;
-        bool invalid = app ? app->isInvalidInPlaceEditCommand(active, globalName, handled) : false;
-        if (handled)
+        OxaAppHul* core = OxaAppHul::cast(app);
+        bool invalid = false;
+        if (core && core->isInvalidInPlaceEditCommand(globalName, active, invalid))
             return invalid;
     }
     return false;
@@ -133,16 +98,8 @@ bool OxaUiInplaceEditor::isInvalidInPlaceEditCommand(KoDbDatabase* db, const wch
 bool OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(const KoDbObjectId& id)
 {
     KoDbObjectId editorId;
-    if (!OxaInplaceEditorUtils::currentInplaceEditorId(id, editorId))
-        return false;
     KoDbObjectIdArray entities;
-    {
-        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead);
-        if (editor.openStatus() != Kova::eOk || !editor->selectsComponents())
-            return false;
-        editor->getInplaceEditEntities(entities);
-    }
-    if (entities.isEmpty())
+    if (!OxaInplaceEditorUtils::currentInplaceEditorId(id, editorId) || !selectedComponents(editorId, entities))
         return false;
     return redirectPickfirstTo(entities.first());
 }
@@ -172,16 +129,8 @@ bool OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(const
     if (parentId.isNull() || !ids.contains(parentId))
         return false;
     KoDbObjectId editorId;
-    if (!OxaInplaceEditorUtils::currentInplaceEditorId(parentId, editorId))
-        return false;
     KoDbObjectIdArray entities;
-    {
-        KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead);
-        if (editor.openStatus() != Kova::eOk || !editor->selectsComponents())
-            return false;
-        editor->getInplaceEditEntities(entities);
-    }
-    if (entities.isEmpty())
+    if (!OxaInplaceEditorUtils::currentInplaceEditorId(parentId, editorId) || !selectedComponents(editorId, entities))
         return false;
     clearPickfirst();
     KoDbObjectIdArray picked;
@@ -249,6 +198,12 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
         transaction = editor->longTransactionId();
     }
     OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editorId, false);
+    // Nothing is edited any more; an undo of the erasure gives the states back.
+    if (OxaEditStateManager* states = OxaEditStateManager::instance()) {
+        states->unregisterState(parentId);
+        for (const KoDbObjectId& id : entities)
+            states->unregisterState(id);
+    }
     if (!transaction.isNull())
         Oxau::endLongTransaction(transaction);
     koedSetCurrentUCS(ucs);
@@ -260,7 +215,7 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
     OxaUiCmd().eraseConvertedEntities(entities);
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, newProfiles);
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, userProfiles);
-    if (OxaDocumentDataOxaCore* data = dataOf(db)) {
+    if (OxaDocumentDataOxaCore* data = documentDataOf(db)) {
         data->unRegisterInplaceEditSelectionReactor();
         setEIPInProgress(false, data);
     }
@@ -269,7 +224,7 @@ void OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(const KoDb
 void OxaUiInplaceEditor::registerInplaceEditorMessagingObjects(KoDbEntity* parent, const OxaDbInplaceEditor* editor,
                                                                bool all)
 {
-    OxaObjRelGraph* graph = parent ? graphOf(parent->database()) : nullptr;
+    OxaObjRelGraph* graph = parent ? objRelGraphOf(parent->database()) : nullptr;
     if (!graph || !editor)
         return;
     if (!hasMsgObjects(graph, parent->objectId()))
@@ -289,7 +244,7 @@ void OxaUiInplaceEditor::registerInplaceEditorMessagingObjects(KoDbEntity* paren
 
 void OxaUiInplaceEditor::unRegisterInplaceEditorMessagingObjects(KoDbEntity* parent, const OxaDbInplaceEditor* editor)
 {
-    OxaObjRelGraph* graph = parent ? graphOf(parent->database()) : nullptr;
+    OxaObjRelGraph* graph = parent ? objRelGraphOf(parent->database()) : nullptr;
     if (!graph || !dropMsgObjects(graph, parent->objectId()) || !editor)
         return;
     if (!dropMsgObjects(graph, editor->objectId()))

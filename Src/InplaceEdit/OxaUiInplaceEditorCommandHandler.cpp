@@ -4,6 +4,7 @@
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaStyleRegister.h"
+#include "InplaceEdit/OxaInplaceEditSupport.h"
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "OxaAssert.h"
 #include "OxaBaseServices.h"
@@ -26,25 +27,14 @@
 #include "ed/select/KoEdSelection.h"
 #include "osx/CMenu.h"
 
+using namespace OxaInplaceEdit;
+
 namespace {
 
 OxaNolServicesArch* archServices()
 {
     OxaBaseServices* base = OxaBaseServices::service();
     return base ? base->nolServicesArch() : nullptr;
-}
-
-void clearPickfirst() { koedSSSetFirst(nullptr, nullptr); }
-
-// The object becomes the pick-first set; it stays empty when the object has no entity name.
-void pickFirst(const KoDbObjectId& id)
-{
-    kods_name ename;
-    kods_name ss = {0, 0};
-    if (Oxa::objIdToEname(id, ename) != Kova::eOk || koedSSAdd(ename, nullptr, ss) != KoRes::kNorm)
-        return;
-    koedSSSetFirst(ss, nullptr);
-    koedSSFree(ss);
 }
 
 void showStyles(const KoDbObjectIdArray& styles, bool visible)
@@ -54,13 +44,6 @@ void showStyles(const KoDbObjectIdArray& styles, bool visible)
         return;
     for (const KoDbObjectId& id : styles)
         styleRegister->setVisibleInStyleMgr(id, visible);
-}
-
-OxaDocumentDataOxaCore* dataOf(const KoDbObjectId& id, KoApDocument*& doc)
-{
-    OxaCoreServices* hub = OxaCoreServices::service();
-    doc = id.database() ? kodocManager()->document(id.database()) : nullptr;
-    return hub && doc ? hub->getDocumentData(doc) : nullptr;
 }
 
 } // namespace
@@ -194,10 +177,10 @@ bool OxaUiInplaceEditorCommandHandler::postInplaceEditStartOperations()
     showStyles(hidden, false);
     if (editStateMode != kNoEditStates) {
         clearPickfirst();
-        pickFirst(editStateMode == kComponentEditStates ? entities.first() : entityId);
+        setPickfirst(KoDbObjectIdArray({editStateMode == kComponentEditStates ? entities.first() : entityId}));
     }
     KoApDocument* doc = nullptr;
-    if (OxaDocumentDataOxaCore* data = dataOf(entityId, doc)) {
+    if (OxaDocumentDataOxaCore* data = documentDataOf(entityId.database(), &doc)) {
         data->registerInplaceEditSelectionReactor(doc);
         OxaUiInplaceEditor::setEIPInProgress(true, data);
     }
@@ -226,6 +209,19 @@ void OxaUiInplaceEditorCommandHandler::abandonFailedStart()
         OxaInplaceEditorUtils::removeEditorFromExtentionDictionary(parent.object());
 }
 
+// The parent's running session becomes editorId; false (after telling the user) without one.
+bool OxaUiInplaceEditorCommandHandler::findRunningSession()
+{
+    KoDbObjectId current;
+    if (!OxaInplaceEditorUtils::isInplaceEditSessionInProgress(entityId) ||
+        !OxaInplaceEditorUtils::currentInplaceEditorId(entityId, current)) {
+        Oxa::koutPrintf(GetOxaCoreAppName(), 23533);
+        return false;
+    }
+    editorId = current;
+    return true;
+}
+
 bool OxaUiInplaceEditorCommandHandler::cancelAndClose() { return closeSession(false); }
 
 bool OxaUiInplaceEditorCommandHandler::saveAllAndClose() { return closeSession(true); }
@@ -235,13 +231,8 @@ bool OxaUiInplaceEditorCommandHandler::saveAllAndClose() { return closeSession(t
 bool OxaUiInplaceEditorCommandHandler::closeSession(bool save)
 {
     OxaNolServicesArch* arch = archServices();
-    KoDbObjectId current;
-    if (!OxaInplaceEditorUtils::isInplaceEditSessionInProgress(entityId) ||
-        !OxaInplaceEditorUtils::currentInplaceEditorId(entityId, current)) {
-        Oxa::koutPrintf(GetOxaCoreAppName(), 23533);
+    if (!findRunningSession())
         return false;
-    }
-    editorId = current;
     if (save ? !(setParams() && extraPreSaveAndCloseOperations()) : !extraPreCancelAndCloseOperations())
         return false;
     KoDbObjectIdArray entities, hidden, newProfiles, userProfiles;
@@ -309,8 +300,7 @@ bool OxaUiInplaceEditorCommandHandler::closeSession(bool save)
     KoDbDatabase* db = entityId.database();
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, newProfiles);
     OxaInplaceEditorUtils::purgeInplaceEditProfiles(db, userProfiles);
-    KoApDocument* doc = nullptr;
-    if (OxaDocumentDataOxaCore* data = dataOf(entityId, doc)) {
+    if (OxaDocumentDataOxaCore* data = documentDataOf(db)) {
         data->unRegisterInplaceEditSelectionReactor();
         OxaUiInplaceEditor::setEIPInProgress(false, data);
     }
@@ -321,13 +311,8 @@ bool OxaUiInplaceEditorCommandHandler::closeSession(bool save)
 
 bool OxaUiInplaceEditorCommandHandler::saveSingle()
 {
-    KoDbObjectId current;
-    if (!OxaInplaceEditorUtils::isInplaceEditSessionInProgress(entityId) ||
-        !OxaInplaceEditorUtils::currentInplaceEditorId(entityId, current)) {
-        Oxa::koutPrintf(GetOxaCoreAppName(), 23533);
+    if (!findRunningSession())
         return false;
-    }
-    editorId = current;
     if (!setParams())
         return false;
     KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForWrite);

@@ -71,6 +71,7 @@ public:
     bool useLongTransaction = true;
 
 private:
+    bool findRunningSession();
     bool closeSession(bool save);
     void abandonFailedStart();
 };

@@ -37,6 +37,9 @@ OxaRmCString squeezed(const OxaRmCString& name, int limit)
 {
     OxaRmCString s = name;
     s.Remove(L' ');
+    // A name of blanks only is legal but would become no name, which no table takes.
+    if (s.IsEmpty() && !name.IsEmpty())
+        s = L"_";
     return s.GetLength() > limit ? s.Left(limit) : s;
 }
 

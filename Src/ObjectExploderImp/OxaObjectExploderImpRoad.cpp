@@ -61,9 +61,8 @@ bool makeTempIn(const std::wstring& folder, bool dwg, OxaRmCString& name)
     return false;
 }
 
-} // namespace
-
-Kova::ErrorStatus OxaObjectExploderImp::getTempFileName(OxaRmCString& name, bool dwg)
+// The folder of the drawing being exported, or the process's current one for a drawing never saved.
+std::wstring drawingFolder()
 {
     std::wstring folder;
     KoApDocManager* docs = kodocManager();
@@ -79,6 +78,14 @@ Kova::ErrorStatus OxaObjectExploderImp::getTempFileName(OxaRmCString& name, bool
             for (const char* c = cwd; *c; ++c)
                 folder += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     }
+    return folder;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaObjectExploderImp::getTempFileName(OxaRmCString& name, bool dwg)
+{
+    const std::wstring folder = drawingFolder();
     if (!folder.empty() && makeTempIn(folder, dwg, name))
         return Kova::eOk;
     wchar_t temp[1024] = {};
@@ -121,6 +128,14 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
         db = nullptr;
         Oxa::rxErrorMsg(es);
         return es;
+    }
+    // References given relative to the user's drawing are found from its folder, also when the
+    // copy had to be kept in the system's temporary folder.
+    if (const std::wstring home = drawingFolder(); !home.empty()) {
+        wchar_t base[_MAX_FNAME], ext[_MAX_EXT];
+        _wsplitpath(temp.GetString(), nullptr, nullptr, base, ext);
+        const bool separated = home.back() == L'/' || home.back() == L'\\';
+        db->setFilename(home + (separated ? L"" : L"/") + base + ext);
     }
     if (es = koedXrefResolve(db, true); es != Kova::eOk) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 12012);

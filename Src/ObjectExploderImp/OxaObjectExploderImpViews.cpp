@@ -137,6 +137,9 @@ void OxaObjectExploderImp::generateUniqueVportName(bool isModelView, KoDbObjectI
 Kova::ErrorStatus OxaObjectExploderImp::defineNewBlock(const OxaRmCString& name, KoDbObjectId& blockId,
                                                        KoDbDatabase* db)
 {
+    blockId = KoDbObjectId();
+    if (!db)
+        return Kova::eNoDatabase;
     KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
     if (table.openStatus() != Kova::eOk) {
         Oxa::rxErrorMsg(table.openStatus());

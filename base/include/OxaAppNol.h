@@ -82,13 +82,6 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     virtual void xrefSubcommandUnloadItem(KoDbDatabase*, int, const KoDbObjectId&) {}
     virtual void xrefSubcommandBindItem(KoDbDatabase*, int, const KoDbObjectId&) {}
     virtual void xrefSubcommandDetachItem(KoDbDatabase*, int, const KoDbObjectId&) {}
-    // Whether the command may not run while an in-place edit or a reference edit is open
-    // (sessionOpen). An application that decides for the command sets handled.
-    virtual bool isInvalidInPlaceEditCommand(bool /*sessionOpen*/, const wchar_t* /*globalName*/, bool& handled)
-    {
-        handled = false;
-        return false;
-    }
     virtual Kova::ErrorStatus invokeSubr() { return Kova::eOk; }
     virtual void getRequiredModules(OxaRmCStringArray& /*names*/) {}
     virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}

@@ -46,19 +46,7 @@ Kova::ErrorStatus OxaDbDispRepSet::dwgInFields(KoDbDwgFiler* filer)
     std::int16_t version = 0;
     if (Kova::ErrorStatus es = oxadb::readVersion(filer, kSetVersion, version))
         return es;
-    std::uint32_t n = 0;
-    if (Kova::ErrorStatus es = filer->readCount(&n))
-        return es;
-    KoDbObjectIdArray views;
-    for (std::uint32_t i = 0; i < n && filer->filerStatus() == Kova::eOk; ++i) {
-        KoDbObjectId id;
-        filer->readSoftPointerId(&id);
-        views.append(id);
-    }
-    if (Kova::ErrorStatus es = filer->filerStatus())
-        return es;
-    m_views = views;
-    return Kova::eOk;
+    return oxadb::readIds(filer, m_views);
 }
 
 Kova::ErrorStatus OxaDbDispRepSet::dwgOutFields(KoDbDwgFiler* filer) const
@@ -66,8 +54,5 @@ Kova::ErrorStatus OxaDbDispRepSet::dwgOutFields(KoDbDwgFiler* filer) const
     if (Kova::ErrorStatus es = OxaDbObject::dwgOutFields(filer))
         return es;
     filer->writeInt16(kSetVersion);
-    filer->writeUInt32(static_cast<std::uint32_t>(m_views.length()));
-    for (const KoDbObjectId& id : m_views)
-        filer->writeSoftPointerId(id);
-    return filer->filerStatus();
+    return oxadb::writeIds(filer, m_views);
 }

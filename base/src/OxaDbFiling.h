@@ -56,6 +56,32 @@ inline Kova::ErrorStatus readVersion(KoDbDwgFiler* f, std::int16_t known, std::i
     return version < 1 || version > known ? Kova::eInvalidInput : Kova::eOk;
 }
 
+// An id list: its count, then the ids as soft pointers. ids changes only when it all reads.
+inline Kova::ErrorStatus readIds(KoDbDwgFiler* f, KoDbObjectIdArray& ids)
+{
+    std::uint32_t n = 0;
+    if (Kova::ErrorStatus es = f->readCount(&n))
+        return es;
+    KoDbObjectIdArray read;
+    for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
+        KoDbObjectId id;
+        f->readSoftPointerId(&id);
+        read.append(id);
+    }
+    if (Kova::ErrorStatus es = f->filerStatus())
+        return es;
+    ids = read;
+    return Kova::eOk;
+}
+
+inline Kova::ErrorStatus writeIds(KoDbDwgFiler* f, const KoDbObjectIdArray& ids)
+{
+    f->writeUInt32(static_cast<std::uint32_t>(ids.length()));
+    for (const KoDbObjectId& id : ids)
+        f->writeSoftPointerId(id);
+    return f->filerStatus();
+}
+
 } // namespace oxadb
 
 // dwgInFields/dwgOutFields of a class over its fileFields, after its base's, with a version.

@@ -12,28 +12,6 @@ namespace {
 constexpr std::int16_t kEditorVersion = 1;
 constexpr std::int16_t kProfileEditorVersion = 1;
 
-void readIds(KoDbDwgFiler* filer, KoDbObjectIdArray& ids)
-{
-    std::uint32_t n = 0;
-    if (filer->readCount(&n) != Kova::eOk)
-        return;
-    KoDbObjectIdArray read;
-    for (std::uint32_t i = 0; i < n && filer->filerStatus() == Kova::eOk; ++i) {
-        KoDbObjectId id;
-        filer->readSoftPointerId(&id);
-        read.append(id);
-    }
-    if (filer->filerStatus() == Kova::eOk)
-        ids = read;
-}
-
-void writeIds(KoDbDwgFiler* filer, const KoDbObjectIdArray& ids)
-{
-    filer->writeUInt32(static_cast<std::uint32_t>(ids.length()));
-    for (const KoDbObjectId& id : ids)
-        filer->writeSoftPointerId(id);
-}
-
 // The session's temporary entities go with it.
 void eraseAll(const KoDbObjectIdArray& ids)
 {
@@ -158,7 +136,7 @@ Kova::ErrorStatus OxaDbInplaceEditor::dwgInFields(KoDbDwgFiler* filer)
         return es;
     oxadb::FieldIn io{filer};
     io.softPointer(m_entityId);
-    readIds(filer, m_components);
+    oxadb::readIds(filer, m_components);
     io(m_oldUcs);
     io.softPointer(m_longTransaction);
     return io.status();
@@ -171,7 +149,7 @@ Kova::ErrorStatus OxaDbInplaceEditor::dwgOutFields(KoDbDwgFiler* filer) const
     filer->writeInt16(kEditorVersion);
     oxadb::FieldOut io{filer};
     io.softPointer(m_entityId);
-    writeIds(filer, m_components);
+    oxadb::writeIds(filer, m_components);
     io(m_oldUcs);
     io.softPointer(m_longTransaction);
     return io.status();
@@ -218,8 +196,8 @@ Kova::ErrorStatus OxaDbProfileDefEditor::dwgInFields(KoDbDwgFiler* filer)
     std::int16_t version = 0;
     if (Kova::ErrorStatus es = oxadb::readVersion(filer, kProfileEditorVersion, version))
         return es;
-    readIds(filer, m_newProfiles);
-    readIds(filer, m_userProfiles);
+    oxadb::readIds(filer, m_newProfiles);
+    oxadb::readIds(filer, m_userProfiles);
     return filer->filerStatus();
 }
 
@@ -228,7 +206,7 @@ Kova::ErrorStatus OxaDbProfileDefEditor::dwgOutFields(KoDbDwgFiler* filer) const
     if (Kova::ErrorStatus es = OxaDbInplaceEditor::dwgOutFields(filer))
         return es;
     filer->writeInt16(kProfileEditorVersion);
-    writeIds(filer, m_newProfiles);
-    writeIds(filer, m_userProfiles);
+    oxadb::writeIds(filer, m_newProfiles);
+    oxadb::writeIds(filer, m_userProfiles);
     return filer->filerStatus();
 }

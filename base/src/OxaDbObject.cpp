@@ -84,19 +84,7 @@ Kova::ErrorStatus OxaDbNotificationTracker::dwgInFields(KoDbDwgFiler* filer)
     std::int16_t version = 0;
     if (Kova::ErrorStatus es = oxadb::readVersion(filer, kTrackerVersion, version))
         return es;
-    std::uint32_t n = 0;
-    if (Kova::ErrorStatus es = filer->readCount(&n))
-        return es;
-    KoDbObjectIdArray ids;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        KoDbObjectId id;
-        filer->readSoftPointerId(&id);
-        ids.append(id);
-    }
-    if (Kova::ErrorStatus es = filer->filerStatus())
-        return es;
-    m_tracked = ids;
-    return Kova::eOk;
+    return oxadb::readIds(filer, m_tracked);
 }
 
 Kova::ErrorStatus OxaDbNotificationTracker::dwgOutFields(KoDbDwgFiler* filer) const
@@ -104,8 +92,5 @@ Kova::ErrorStatus OxaDbNotificationTracker::dwgOutFields(KoDbDwgFiler* filer) co
     if (Kova::ErrorStatus es = OxaDbObject::dwgOutFields(filer))
         return es;
     filer->writeInt16(kTrackerVersion);
-    filer->writeUInt32(static_cast<std::uint32_t>(m_tracked.length()));
-    for (KoDbObjectId id : m_tracked)
-        filer->writeSoftPointerId(id);
-    return filer->filerStatus();
+    return oxadb::writeIds(filer, m_tracked);
 }

@@ -2,6 +2,7 @@
 // name a lock change is judged by, and the progressive update parked while a document rests.
 #include "ReactSession.h"
 
+#include "App/OxaAppHul.h"
 #include "App/OxaBaseDocumentReactor.h"
 #include "KoText.h"
 #include "OxaAppNol.h"
@@ -28,13 +29,15 @@ protected:
 };
 
 // A product application that refuses one command while an in-place or reference edit is open.
-class RefusingApp : public OxaAppNol {
+class RefusingApp : public OxaAppHul {
 public:
-    RefusingApp() : OxaAppNol(L"OxaRefusingProbe", nullptr, m_extension, L"OxaRefusingProbe") {}
-    bool isInvalidInPlaceEditCommand(bool sessionOpen, const wchar_t* globalName, bool& handled) override
+    RefusingApp() : OxaAppHul(L"OxaRefusingProbe", nullptr, m_extension, L"OxaRefusingProbe") {}
+    bool isInvalidInPlaceEditCommand(const wchar_t* globalName, bool sessionOpen, bool& invalid) override
     {
-        handled = std::wstring(globalName) == L"OXAPROBE";
-        return handled && sessionOpen;
+        if (std::wstring(globalName) != L"OXAPROBE")
+            return false;
+        invalid = sessionOpen;
+        return true;
     }
 
 private:

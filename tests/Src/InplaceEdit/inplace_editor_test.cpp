@@ -3,9 +3,11 @@
 // objects, and the repair after an undo.
 #include "InplaceSession.h"
 
+#include "App/OxaAppHul.h"
 #include "Cmd/OxaUiCmd.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "KoText.h"
+#include "win/CWnd.h"
 #include "ed/KoEditor.h"
 
 namespace {
@@ -31,6 +33,23 @@ public:
             OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(parent);
         return true;
     }
+};
+
+// A product module that knows one command and says whether a session refuses it.
+class KnowingApp : public OxaAppHul {
+public:
+    KnowingApp(const wchar_t* name, bool refuses) : OxaAppHul(name, nullptr, m_extension, name), m_refuses(refuses) {}
+    bool isInvalidInPlaceEditCommand(const wchar_t* globalName, bool active, bool& invalid) override
+    {
+        if (std::wstring(globalName) != L"OXAPROBE")
+            return false;
+        invalid = active && m_refuses;
+        return true;
+    }
+
+private:
+    AFX_EXTENSION_MODULE m_extension;
+    bool m_refuses;
 };
 
 class InplaceEditorTest : public InplaceSession {
@@ -133,6 +152,7 @@ TEST_F(InplaceEditorTest, ErasingTheParentClosesTheSession)
     EXPECT_TRUE(stand.isErased());
     EXPECT_EQ(eipInProgress(), 0);
     EXPECT_EQ(data()->inplaceEditSelectionReactor(), nullptr);
+    EXPECT_EQ(stateOf(stand), nullptr);
     clearLog();
     OxaUiInplaceEditor::closeInplaceEditOperationOnParentEntityErase(parent);
     EXPECT_EQ(numbers(), std::vector<int>{11771}) << "no session left to close";
@@ -160,6 +180,37 @@ TEST_F(InplaceEditorTest, MessageObjectsAreRegisteredOnceAndRemovedFromTheParent
     }
     EXPECT_EQ(msgObjectsOn(editor), 1) << "without the parent's, the session's stay";
     EXPECT_EQ(msgObjectsOn(stand), 1);
+}
+
+// The flag shows the document's window when the ribbon is hidden (the host's default), and a
+// caller without the document's data still sets the flag.
+TEST_F(InplaceEditorTest, TheInProgressFlagFollowsTheSession)
+{
+    auto* window = new CWnd();
+    ASSERT_TRUE(window->CreateEx(0));
+    data()->setInPlaceEditWindow(window);
+    koedSetKeepPickfirstSelectionSet(true);
+    OxaUiInplaceEditor::setEIPInProgress(true, data());
+    EXPECT_EQ(eipInProgress(), 1);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(koedGetKeepPickfirstSelectionSet());
+    koedSetKeepPickfirstSelectionSet(true);
+    OxaUiInplaceEditor::setEIPInProgress(false, nullptr);
+    EXPECT_EQ(eipInProgress(), 0);
+    EXPECT_FALSE(koedGetKeepPickfirstSelectionSet()) << "switched off also when the flag goes off";
+    EXPECT_TRUE(window->IsWindowVisible()) << "no data: no window to hide";
+    OxaUiInplaceEditor::setEIPInProgress(false, data());
+    EXPECT_FALSE(window->IsWindowVisible());
+}
+
+TEST_F(InplaceEditorTest, TheFirstModuleThatKnowsACommandDecides)
+{
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OXAPROBE")) << "no module knows it";
+    KnowingApp allows(L"OxaAllowingProbe", false);
+    KnowingApp refuses(L"OxaRefusingProbe", true);
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OXAPROBE"));
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(true, L"OTHER"));
+    EXPECT_FALSE(OxaUiInplaceEditor::isInvalidInPlaceEditCommand(db(), L"OXAPROBE"));
 }
 
 // What the session refuses when a command takes the drawing, and what it keeps out of the

@@ -3,6 +3,7 @@
 #define INPLACE_DEFINE_PROBES
 #include "InplaceSession.h"
 
+#include "OxaDbDispRepSet.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbLongTransaction.h"
@@ -290,6 +291,35 @@ TEST_F(InplaceHandlerTest, TheDrawOrderFromBeforeTheSessionComesBack)
     EXPECT_EQ(sortents, saved);
     EXPECT_TRUE(refedit.isNull());
     EXPECT_TRUE(now.isErased());
+}
+
+// An in-place edit profile is drawn in every display configuration while it is edited.
+TEST_F(InplaceHandlerTest, AnEditedProfileJoinsEveryDisplaySet)
+{
+    auto add = [&](KoDbObject* obj) {
+        KoDbObjectId id;
+        EXPECT_EQ(db()->addKoDbObject(id, obj), Kova::eOk);
+        obj->close();
+        return id;
+    };
+    const KoDbObjectId rep = add(new OxaDbDispRepEditInPlaceProfile), plainRep = add(new OxaDbDispRep);
+    const KoDbObjectId emptySet = add(new OxaDbDispRepSet), holding = add(new OxaDbDispRepSet);
+    {
+        KoDbObjectPointer<OxaDbDispRepSet> set(holding, KoDb::kForWrite);
+        ASSERT_EQ(set->appendView(rep), Kova::eOk);
+    }
+    const KoDbObjectId profile = appendEntity(db()->modelSpaceId(), new OxaDbEditInPlaceProfile);
+    auto views = [](const KoDbObjectId& setId) {
+        KoDbObjectPointer<OxaDbDispRepSet> set(setId, KoDb::kForRead);
+        return set->views();
+    };
+    Handler probe;
+    probe.turnInplaceEditEntityDisplayRepsOn(parent);
+    EXPECT_TRUE(views(emptySet).isEmpty()) << "a plain entity changes nothing";
+    probe.turnInplaceEditEntityDisplayRepsOn(profile);
+    EXPECT_EQ(views(emptySet), KoDbObjectIdArray({rep}));
+    EXPECT_EQ(views(holding), KoDbObjectIdArray({rep})) << "held once";
+    EXPECT_FALSE(views(emptySet).contains(plainRep));
 }
 
 } // namespace

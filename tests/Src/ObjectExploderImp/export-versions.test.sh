@@ -1,6 +1,7 @@
-# The export at the morvik command line in each file version it offers: the plain drawing carries the
-# chosen version and nothing of the add-on, the sample stays as it was, nothing is left behind, and
-# its DXF form audits cleanly in a third-party reader with the same entities on each layer.
+# The export at the morvik command line, from the paper of Layout1, in each file version it offers:
+# the plain drawing carries the chosen version and nothing of the add-on, the sample stays as it
+# was, nothing is left behind, and its DXF form audits cleanly in a third-party reader with the same
+# entities on each layer.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 
@@ -36,10 +37,26 @@ for layer in sorted(counts):
     print(layer, counts[layer])
 PY
 
+# From 2000 on, each floating viewport of the layouts gets a layer and a block of its own, named by
+# the long format. Older versions explode for the viewport the export steps into only, on the
+# objects' own layers.
+cat >views.py <<'PY'
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+floating = [v for v in doc.layout("Layout1").query("VIEWPORT") if v.dxf.id > 1]
+names = ["OxaObjExplode_Layout1_Vport_" + v.dxf.handle for v in floating]
+if not names:
+    sys.exit("no floating viewport in Layout1")
+for name in names:
+    if name not in doc.layers or name not in doc.blocks or len(doc.blocks.get(name)) == 0:
+        sys.exit("no layer and filled block " + name)
+PY
+
 # keyword  version number  DXF allowed
 while read -r keyword number dxf; do
   name="plain-$keyword"
-  printf '%s\n' -OxaExportToMorvik Format "$keyword" '' "$name" QUIT >export.scr
+  printf '%s\n' LAYOUT Set Layout1 -OxaExportToMorvik Format "$keyword" '' "$name" QUIT >export.scr
   run_module_script export.scr office.dwg
   [ "$rc" -eq 0 ] || fail "$keyword: status $rc"
   expect_not_in out 'Error:'
@@ -48,13 +65,17 @@ while read -r keyword number dxf; do
   [ "$(file_version "$name.dwg")" = "$number" ] || fail "$keyword: written as version $(file_version "$name.dwg")"
 
   # Model space, then the paper space of Layout1 (its viewports).
-  printf 'LIST\nALL\n\nLAYOUT\nSet\nLayout1\nLIST\nALL\n\nQUIT\n' >list.scr
+  printf 'LAYOUT\nSet\nModel\nLIST\nALL\n\nLAYOUT\nSet\nLayout1\nLIST\nALL\n\nQUIT\n' >list.scr
   run_script list.scr "$name.dwg"
   [ "$rc" -eq 0 ] || fail "$keyword: the plain drawing does not read back"
   expect_not_in out 'KoDbProxyEntity'
   expect_not_in out 'OxaDb'
   counts=$(list_counts)
   [ -n "$counts" ] || fail "$keyword: the plain drawing is empty"
+  if [ "$number" -lt 23 ]; then
+    expect_not_in out 'Layer: "OxaObjExplode_'
+    expect_not_in out 'Layer: "X_Layout1_'
+  fi
   [ "$dxf" = yes ] || continue
 
   printf '%s\n' DXFOUT "$name.dxf" QUIT >dxf.scr
@@ -63,6 +84,7 @@ while read -r keyword number dxf; do
   if grep -qiE 'OXA_|OxaDb|KOOXA' "$name.dxf"; then fail "$keyword: the DXF still names the add-on"; fi
   dxf_counts=$(/usr/bin/python3 dxf_counts.py "$name.dxf") || fail "$keyword: the DXF does not audit cleanly"
   [ "$dxf_counts" = "$counts" ] || fail "$keyword: per-layer counts differ: DWG [$counts] DXF [$dxf_counts]"
+  /usr/bin/python3 views.py "$name.dxf" || fail "$keyword: the viewport's own layer and block are missing"
 done <<'TABLE'
 r14 21 no
 2000 23 yes

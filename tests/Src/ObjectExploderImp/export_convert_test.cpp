@@ -14,6 +14,7 @@
 #include "db/file/KoDbProxyEntity.h"
 #include "ed/KoEdXref.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -247,6 +248,32 @@ TEST_F(ExportConvertTest, OnTheTransmittalPathReferencesStayUnbound)
     KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
     ASSERT_EQ(reference.openStatus(), Kova::eOk);
     EXPECT_TRUE(reference->isFromExternalReference());
+}
+
+// A drawing in a folder where the working copy cannot be kept (here: no temporary name fits in it)
+// is copied through the system's temporary folder; its references, given relative to the drawing,
+// are still found and bound.
+TEST_F(ExportConvertTest, ACopyKeptOutsideTheDrawingsFolderStillFindsItsReferences)
+{
+    fs::path dir = tempDir("far");
+    while (dir.string().size() < 252)
+        dir /= std::string(std::min<size_t>(40, 252 - dir.string().size() - 1), 'd');
+    ASSERT_EQ(dir.string().size(), 252u);
+    fs::create_directories(dir);
+    {
+        KoDbDatabase other(true, true);
+        ASSERT_EQ(other.saveAs((dir / "s.dwg").wstring().c_str()), Kova::eOk);
+    }
+    saveDrawingAs(dir / "h.dwg");
+    ASSERT_EQ(koedXrefAttach(L"s.dwg", L"S", nullptr), Kova::eOk);
+    saveDrawingAs(dir / "h.dwg");
+
+    const fs::path out = tempDir("near") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    EXPECT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+    EXPECT_FALSE(printed(12012)) << log();
+    EXPECT_EQ(argsOf(12013), std::vector<std::wstring>{L"S"}) << "bound";
+    EXPECT_EQ(filesIn(dir), (std::vector<std::wstring>{L"h.dwg", L"s.dwg"}));
 }
 
 // Through the command, with the referenced file removed or renamed after it was attached: the

@@ -242,8 +242,10 @@ TEST_F(ExportEndToEndTest, OldVersionsFailWithStatusThreeAndChangeNothing)
         Kova::ErrorStatus es;
         if (c.throughCommand) {
             OxaBasePreferences::setExportExplodedToKovaExportFormat(KoDb::kDwgVersion16, true);
-            replies({L"", out.wstring()});
+            replies({L"Suffix", L"-old", L"", out.wstring()});
             es = exporter.exportToMorvikOE();
+            EXPECT_EQ(OxaBasePreferences::exportExplodedToKovaFileSuffix(true), L"-old")
+                << "the answers are kept although the export failed";
         } else {
             replies({out.wstring()});
             es = exporter.exportToMorvik(KoDb::kDwgVersion21, false, false);

@@ -48,6 +48,8 @@ TEST(ShortenNames, RemovesBlanksCutsAndNumbersLaterDuplicates)
              Case{{L"ab", L"AB", L"Ab"}, {L"ab", L"AB~1", L"Ab~1~2"}},
              // Two names that meet are renamed, not refused: an old version must still be writable.
              Case{{L"Plan A", L"PlanA"}, {L"PlanA", L"PlanA~1"}},
+             // A name of blanks only still gets a name.
+             Case{{L" ", L"   "}, {L"_", L"_~1"}},
          }) {
         OxaObjectExploderImp exporter;
         exporter.maxNameLength = 20;
@@ -119,7 +121,7 @@ TEST_F(ShortenTablesTest, LayersGetShortUniqueNames)
     for (const Case& c : {Case{{L"Ground Floor Plan Layer A", L"Ground Floor Plan Layer B"},
                                {L"GroundFloorPlanLayer", L"GroundFloorPlanLay~1"}},
                           // A record may take the name a later record gives up.
-                          Case{{L"A B", L"AB"}, {L"AB", L"AB~1"}}}) {
+                          Case{{L"A B", L"AB"}, {L"AB", L"AB~1"}}, Case{{L" "}, {L"_"}}}) {
         std::vector<KoDbObjectId> ids;
         for (const auto& name : c.in)
             ids.push_back(addLayer(name.c_str()));

@@ -2,6 +2,7 @@
 // names a theme is written with the theme's look; seen without one, with its plain display.
 #include "ExportSession.h"
 
+#include "OxaBasePreferences.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaDisplayThemeUtils.h"
@@ -36,22 +37,14 @@ protected:
     KoDbObjectId append(KoDbObjectId owner, KoDbEntity* ent)
     {
         ent->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(rec->appendKoDbEntity(id, ent), Kova::eOk);
-        ent->close();
-        return id;
+        return appendEntity(owner, ent);
     }
     KoDbObjectId wall(KoDbObjectId owner, double y)
     {
         auto* w = new OxaDbWall(KoGePoint3d(0, y, 0), KoGePoint3d(4, y, 0), 0.2, 3);
         w->setDatabaseDefaults(db());
         w->setColorIndex(kWallColour);
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(owner, KoDb::kForWrite);
-        KoDbObjectId id;
-        EXPECT_EQ(rec->appendKoDbEntity(id, w), Kova::eOk);
-        w->close();
-        return id;
+        return appendEntity(owner, w);
     }
     // Exports the current drawing and reads the plain drawing back.
     void exportInto(KoDbDatabase& back)
@@ -71,8 +64,9 @@ protected:
         EXPECT_EQ(addOn, 0) << "no add-on object, the themes included, is left in the plain drawing: "
                             << std::string(seen.begin(), seen.end());
     }
-    // The colours of the plain graphics a block holds, through the references in it.
-    static void coloursIn(KoDbObjectId block, std::set<int>& colours, int depth = 0)
+    // The colours the plain graphics of a block show, through the references in it: "by block"
+    // takes the colour of the reference that shows the block.
+    static void coloursIn(KoDbObjectId block, std::set<int>& colours, int byBlock, int depth)
     {
         KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
         ASSERT_EQ(rec.openStatus(), Kova::eOk);
@@ -81,26 +75,31 @@ protected:
             if (id.isErased())
                 continue;
             KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            const int own = ent->colorIndex() == 0 ? byBlock : ent->colorIndex();
             if (auto* ref = KoDbBlockReference::cast(ent.object()))
-                coloursIn(ref->blockTableRecord(), colours, depth + 1);
+                coloursIn(ref->blockTableRecord(), colours, own, depth + 1);
             else
-                colours.insert(ent->colorIndex());
+                colours.insert(own);
         }
     }
-    static std::set<int> coloursIn(KoDbObjectId block)
+    static std::set<int> coloursIn(KoDbObjectId block, int byBlock)
     {
         std::set<int> colours;
-        coloursIn(block, colours);
+        coloursIn(block, colours, byBlock, 0);
         return colours;
     }
 
     KoDbObjectId wallTheme;
 };
 
-TEST_F(ExportThemeTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
+// By default each object becomes a block of its own; with the preference that exploded objects
+// keep their properties, its graphics are put loose where it lay.
+class ExportThemeByReferenceTest : public ExportThemeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportThemeByReferenceTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
 {
-    KoDbObjectId door;
-    ASSERT_EQ(OxaObjectExploderImp::defineNewBlock(L"DOOR", door, db()), Kova::eOk);
+    OxaBasePreferences::setMaintainExplodedObjectBlockProps(GetParam(), true);
+    const KoDbObjectId door = addBlock(L"DOOR");
     wall(door, 0);
     const KoDbObjectId themed = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), door));
     append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(10, 0, 0), door));
@@ -113,11 +112,14 @@ TEST_F(ExportThemeTest, AReferenceNamingAThemeShowsItsObjectsInTheThemesLook)
     for (KoDbObjectId id : space->entityIds()) {
         KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
         if (ref.openStatus() == Kova::eOk)
-            byPosition[ref->position().x] = coloursIn(ref->blockTableRecord());
+            byPosition[ref->position().x] = coloursIn(ref->blockTableRecord(), ref->colorIndex());
     }
     EXPECT_EQ(byPosition[0], std::set<int>{kThemeColour}) << "seen through the themed reference";
     EXPECT_EQ(byPosition[10], std::set<int>{kWallColour}) << "seen through the plain one";
 }
+
+INSTANTIATE_TEST_SUITE_P(Properties, ExportThemeByReferenceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LooseGraphics" : "OneBlockPerObject"; });
 
 TEST_F(ExportThemeTest, AViewportNamingAThemeShowsModelSpaceInTheThemesLookOnlyInItsOwnView)
 {
@@ -152,8 +154,8 @@ TEST_F(ExportThemeTest, AViewportNamingAThemeShowsModelSpaceInTheThemesLookOnlyI
     const KoDbObjectId plainView = viewBlock(viewports[1]), themedView = viewBlock(viewports[2]);
     ASSERT_FALSE(plainView.isNull());
     ASSERT_FALSE(themedView.isNull());
-    EXPECT_EQ(coloursIn(plainView), std::set<int>{kWallColour});
-    EXPECT_EQ(coloursIn(themedView), std::set<int>{kThemeColour});
+    EXPECT_EQ(coloursIn(plainView, 256), std::set<int>{kWallColour});
+    EXPECT_EQ(coloursIn(themedView, 256), std::set<int>{kThemeColour});
 }
 
 } // namespace

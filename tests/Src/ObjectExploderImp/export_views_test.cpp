@@ -6,6 +6,7 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
 #include "win/KoRegistry.h"
 
@@ -132,6 +133,19 @@ TEST_F(ExportViewsTest, AViewWithoutALayerOfItsOwnNeverFreezesLayerZero)
     EXPECT_TRUE(exporter.modelViewBlocks[m1].isNull());
     EXPECT_FALSE(frozenIn(first, db()->layerZero()));
     EXPECT_FALSE(frozenIn(second, db()->layerZero()));
+}
+
+TEST_F(ExportViewsTest, AViewTakesOverABlockOfItsNameWithWhatItHolds)
+{
+    const KoDbObjectId taken = addBlock((L"OxaObjExplode_Plan_Vport_" + hex(first)).c_str());
+    const KoDbObjectId line = appendEntity(taken, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    ASSERT_EQ(exporter.getViewsToExplode(db()), Kova::eOk);
+    EXPECT_EQ(exporter.modelViewBlocks[indexOf(exporter.modelViews, first)], taken);
+    EXPECT_FALSE(line.isErased());
+
+    KoDbObjectId none;
+    EXPECT_NE(OxaObjectExploderImp::defineNewBlock(L"Any", none, nullptr), Kova::eOk);
+    EXPECT_TRUE(none.isNull());
 }
 
 TEST_F(ExportViewsTest, TileModeExplodesForTheCurrentViewOnly)

@@ -501,6 +501,37 @@ TEST_F(PickTest, CommandsThatUsePickFirstGetItWithoutAsking)
     EXPECT_EQ(g_selected, std::set<KoDbObjectId>{low});
 }
 
+// Unless the pick-first set is kept, the command that takes it empties it.
+TEST_F(PickTest, APickFirstSetThatIsNotKeptGoesWithTheCommandThatTakesIt)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"TAKEFIRST", L"TAKEFIRST", Kova::kUsePickSet,
+                                             selectCommand),
+              Kova::eOk);
+    auto pickFirstSize = [] {
+        resbuf* first = nullptr;
+        std::int32_t n = 0;
+        if (koedSSGetFirst(nullptr, &first) == KoRes::kNorm && first) {
+            koedSSLength(first->resval.rlname, &n);
+            koedSSFree(first->resval.rlname);
+            koutRelRb(first);
+        }
+        return n;
+    };
+    kods_name e, set;
+    kodbGetKodsName(e, crossing);
+    koedSSAdd(e, nullptr, set);
+    ASSERT_TRUE(koedGetKeepPickfirstSelectionSet()) << "kept unless told otherwise";
+    for (bool keep : {true, false}) {
+        koedSetKeepPickfirstSelectionSet(keep);
+        koedSSSetFirst(set, nullptr);
+        g_selected.clear();
+        ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+        EXPECT_EQ(g_selected, std::set<KoDbObjectId>{crossing});
+        EXPECT_EQ(pickFirstSize(), keep ? 1 : 0) << keep;
+    }
+    koedSSFree(set);
+}
+
 TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)
 {
     const wchar_t* prompts[2] = {L"\nPick walls: ", L"\nDrop walls: "};
