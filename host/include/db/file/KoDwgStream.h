@@ -36,7 +36,7 @@ public:
     {
         // Every object writes a few small pieces: those that fit go straight into the buffer.
         if (n <= m_buf.size() - m_used && m_fp) {
-            if (n) // an empty piece may come without bytes behind it
+            if (n)  // an empty piece may come with a null pointer, which memcpy must not see
                 std::memcpy(m_buf.data() + m_used, data, n);
             m_used += n;
             m_written += n;
@@ -98,7 +98,7 @@ public:
     bool read(void* data, std::size_t n)
     {
         if (n <= m_end - m_begin && m_fp) {
-            if (n)
+            if (n)  // an empty buffer has no data pointer, and memcpy must not see null
                 std::memcpy(data, m_buf.data() + m_begin, n);
             m_begin += n;
             m_pos += n;
