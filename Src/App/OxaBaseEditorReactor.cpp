@@ -1,12 +1,13 @@
 #include "App/OxaBaseEditorReactor.h"
 
+#include "App/OxaAnchorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
-#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "EditInView/OxaUiEditInViewEditor.h"
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "KoResbuf.h"
 #include "KoText.h"
@@ -593,6 +594,9 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         if (data->m_commandLevel > 0)
             --data->m_commandLevel;
     }
+    if (OxaCoreServices* hub = OxaCoreServices::service())
+        if (OxaDatabaseDataOxaCore* coreData = hub->getDatabaseData(docDb); coreData && coreData->anchorReactor())
+            coreData->anchorReactor()->cleanUp();
 
     KoDbDatabase* db = workingDatabase();
     OxaDatabaseDataOxaBase* bd = baseData(db);
@@ -711,6 +715,10 @@ void OxaBaseEditorReactor::dwgFileOpened(KoDbDatabase* db, const wchar_t*)
                 graph->popSuppressNotification(true);
         }
     }
+    // The host scales no annotative objects by itself when the current scale changes, so there is
+    // no automatic scaling to hold off around the switch.
+    bool changed = false;
+    OxaDbVarsDwgSetup::syncDwgScale(db, changed);
 }
 
 void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase* db)

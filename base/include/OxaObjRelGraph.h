@@ -14,6 +14,7 @@ class KoDbDatabase;
 class KoRxClass;
 class KoDbObject;
 class OxaMsgObject;
+class OxaSpatialTreeTransSpatial;
 
 class OXABASE_EXPORT OxaObjRelGraph {
 public:
@@ -68,6 +69,21 @@ public:
     // handler of the same message is skipped.
     void sendMessage(int code, const KoDbObject* obj);
 
+    // Reference operations on a reference block record of the drawing: the message objects
+    // registered on the record hear them.
+    void relayNotificationForXrefReload(const KoDbObjectId& blockId);
+    void relayNotificationForXrefUnload(const KoDbObjectId& blockId);
+    void relayNotificationForXrefDetach(const KoDbObjectId& blockId);
+
+    // Where the drawing's add-on entities lie. The transient tree exists once built; null before.
+    OxaSpatialTreeTransSpatial* spatialTree(bool transient) const;
+    OxaSpatialTreeTransSpatial* buildTransientSpatialTree();
+
+    // The located objects whose anchors follow the object, in handle order, each with the kind
+    // of its reference (1, anchored); erased ones too unless activeOnly.
+    void getReferencesToMe(const KoDbObjectId& id, KoDbObjectIdArray& ids, std::vector<int>& kinds,
+                           bool activeOnly) const;
+
     // Two marks that live for one command.
     bool m_evaluating = false;
     bool m_relationsChanged = false;
@@ -75,6 +91,7 @@ public:
 
 private:
     void send(const KoDbObjectId& id);
+    void relay(int code, const KoDbObjectId& id);
 
     KoDbDatabase* m_db;
     int m_commandSuppressions = 0;
@@ -84,4 +101,5 @@ private:
     struct MsgReactor;
     std::map<KoDbObjectId, std::vector<OxaMsgObject*>> m_msgObjects;
     MsgReactor* m_msgReactor = nullptr; // owned, made with the first message object
+    OxaSpatialTreeTransSpatial* m_transientTree = nullptr; // owned
 };

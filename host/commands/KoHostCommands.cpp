@@ -4,11 +4,13 @@
 #include "KoCmdFiles.h"
 #include "KoCmdGroups.h"
 #include "KoCmdLayer.h"
+#include "KoCmdModify.h"
 #include "KoCmdMview.h"
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
 #include "KoCmdView.h"
+#include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace kohost {
@@ -35,6 +37,9 @@ const KoHostCommand kCommands[] = {
     {L"PLINE", Kova::kModal, cmdPline},
     {L"TEXT", Kova::kModal, cmdText},
     {L"INSERT", Kova::kModal, cmdInsert},
+    {L"XREF", Kova::kModal, cmdXref},
+    {L"STRETCH", Kova::kModal, cmdStretch},
+    {L"BREAK", Kova::kModal, cmdBreak},
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"LIST", Kova::kUsePickSet, cmdList},
