@@ -9,9 +9,12 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoGeArrays.h"
 
+class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
-class KoRxClass;
+class KoGeMatrix3d;
+class KoGePoint3d;
+class KoGeVector3d;
 class KoRxClass;
 
 namespace Oxa {
@@ -61,6 +64,8 @@ OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const
 OXABASE_EXPORT bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName);
 // The drawing was read from a file of a later version than this host writes.
 OXABASE_EXPORT bool isDwgFutureVersion(const KoDbDatabase* db);
+// The drawing's product objects come from an older product file version than this one.
+OXABASE_EXPORT bool isDwgOldVersion(const KoDbDatabase* db);
 // Tells the user (a stop alert) that the product's commands cannot change such a drawing.
 OXABASE_EXPORT void displayFutureVersionError();
 // "Yes" or "No", as the product's messages show a switch.
@@ -70,4 +75,24 @@ OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 OXABASE_EXPORT double safeGuardMinValue();
 OXABASE_EXPORT double safeGuardMaxValue();
 
+// The current user coordinate system of the drawing's editor (the current document's when the
+// drawing has none) as the matrix from user to world coordinates; identity without an editor.
+OXABASE_EXPORT KoGeMatrix3d& getUcsToWcsMatrix(KoGeMatrix3d& mat, const KoDbDatabase* db = nullptr);
+OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
+OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
+OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
+OXABASE_EXPORT KoGeVector3d wcsToUcs(const KoGeVector3d& vector);
+
+// The object of a handle given in hexadecimal; 3 for a text that is no handle, eUnknownHandle
+// when the drawing has no such object. With mustExist, an erased object counts as none.
+OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id,
+                                                  bool mustExist);
+
 } // namespace Oxa
+
+namespace OxaGe {
+
+// Whether the curve ends where it starts (a closed polyline, a circle, a full ellipse).
+OXABASE_EXPORT bool isCurveClosed(const KoDbCurve* curve);
+
+} // namespace OxaGe

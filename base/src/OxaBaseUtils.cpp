@@ -405,3 +405,81 @@ bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
 }
 
 } // namespace Oxa
+
+#include "db/entities/KoDbCurve.h"
+#include "ed/jig/KoEdView.h"
+#include "ge/KoGeMatrix3d.h"
+
+namespace Oxa {
+
+bool isDwgOldVersion(const KoDbDatabase* db)
+{
+    return db && OxaAppStamp::fileVersionOf(db) < OxaDatabaseDataOxaBase::currentFileVersion;
+}
+
+KoGeMatrix3d& getUcsToWcsMatrix(KoGeMatrix3d& mat, const KoDbDatabase*)
+{
+    // Only the editor knows a UCS; the one of the current document applies to every drawing
+    // worked on in it.
+    if (koedGetCurrentUCS(mat) != Kova::eOk)
+        mat.setToIdentity();
+    return mat;
+}
+
+KoGePoint3d ucsToWcs(const KoGePoint3d& point)
+{
+    KoGeMatrix3d mat;
+    return getUcsToWcsMatrix(mat) * point;
+}
+
+KoGeVector3d ucsToWcs(const KoGeVector3d& vector)
+{
+    KoGeMatrix3d mat;
+    return getUcsToWcsMatrix(mat) * vector;
+}
+
+KoGePoint3d wcsToUcs(const KoGePoint3d& point)
+{
+    KoGeMatrix3d mat;
+    return getUcsToWcsMatrix(mat).inverse() * point;
+}
+
+KoGeVector3d wcsToUcs(const KoGeVector3d& vector)
+{
+    KoGeMatrix3d mat;
+    return getUcsToWcsMatrix(mat).inverse() * vector;
+}
+
+Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id, bool mustExist)
+{
+    if (!db || !handle || !*handle)
+        return Kova::eInvalidInput;
+    const KoDbHandle h(handle);
+    if (h.isNull())
+        return Kova::eInvalidInput;
+    KoDbObjectId found;
+    Kova::ErrorStatus es = const_cast<KoDbDatabase*>(db)->getObjectId(found, false, h);
+    if (es != Kova::eOk)
+        return es;
+    if (mustExist && (!found.isValid() || found.isErased()))
+        return Kova::eUnknownHandle;
+    id = found;
+    return Kova::eOk;
+}
+
+} // namespace Oxa
+
+namespace OxaGe {
+
+bool isCurveClosed(const KoDbCurve* curve)
+{
+    if (!curve)
+        return false;
+    if (curve->isClosed())
+        return true;
+    KoGePoint3d start, end;
+    return curve->getStartPoint(start) == Kova::eOk && curve->getEndPoint(end) == Kova::eOk &&
+           start.isEqualTo(end);
+}
+
+} // namespace OxaGe
