@@ -20,6 +20,10 @@
 class KoApDocument;
 class KoDbDatabase;
 class KoDbIdMapping;
+class OxaDatabaseDataOxaBase;
+class OxaDbRefRestoreContext;
+class OxaDbRefRestoreMgr;
+class OxaDbRefXrefReloadContext;
 
 // Hears the host repair a damaged drawing: the repair is an audit, and the drawing's relations
 // stay quiet until the drawing is open.
@@ -62,6 +66,26 @@ class OXACORE_EXPORT OxaBaseEditorReactor : public KoEditorReactor3 {
     // drawing, eNullObjectId (16) without a setup object, else the status of opening it.
     static Kova::ErrorStatus getDatabaseUnits(KoDbDatabase* db, int& linearUnit);
 
+    // External references: each subcommand goes to the product applications, then to the
+    // architectural services; the reactor keeps the drawings' reference bookkeeping and restore
+    // contexts and gathers the drawings of new references for their promotion.
+    void beginAttach(KoDbDatabase* pTo, const wchar_t* fileName, KoDbDatabase* pFrom) override;
+    void otherAttach(KoDbDatabase* pTo, KoDbDatabase* pFrom) override;
+    void abortAttach(KoDbDatabase* pFrom) override;
+    void endAttach(KoDbDatabase* pTo) override;
+    void xrefSubcommandBindItem(KoDbDatabase* pHost, int activity, KoDbObjectId blockId) override;
+    void xrefSubcommandAttachItem(KoDbDatabase* pHost, int activity, const wchar_t* pPath) override;
+    void xrefSubcommandOverlayItem(KoDbDatabase* pHost, int activity, const wchar_t* pPath) override;
+    void xrefSubcommandDetachItem(KoDbDatabase* pHost, int activity, KoDbObjectId blockId) override;
+    void xrefSubcommandPathItem(int activity, KoDbObjectId blockId, const wchar_t* pNewPath) override;
+    void xrefSubcommandReloadItem(KoDbDatabase* pHost, int activity, KoDbObjectId blockId) override;
+    void xrefSubcommandUnloadItem(KoDbDatabase* pHost, int activity, KoDbObjectId blockId) override;
+    // Appends to dbs the loaded reference drawings of db whose files are among names.
+    static void collectXrefDbs(KoDbDatabase* db, const OxaRmCStringArray& names, KoArray<void*>& dbs);
+    // Warns when the bound reference's drawing has other units than the working drawing while
+    // one of its insertions is scaled.
+    static void doXrefBindWarningMessage(const KoDbObjectId& blockId);
+
     // Editor state.
     void sysVarWillChange(const wchar_t* varName) override;
     void sysVarChanged(const wchar_t* varName, bool success) override;
@@ -100,6 +124,17 @@ private:
     // The end steps every way a command ends shares.
     void commonCommandEndedCleanup(const wchar_t* cmdStr);
 
+    // Attach and overlay share their steps.
+    void attachOrOverlayItem(KoDbDatabase* db, int activity, const wchar_t* path, bool overlay);
+    // Reload and re-path share theirs; re-path works on the working drawing.
+    void reloadOrPathItem(KoDbDatabase* db, int activity, const KoDbObjectId& blockId, bool repath);
+    void handleCommonReloadEndProcessing(KoDbDatabase* db, OxaDatabaseDataOxaBase* data, OxaDbRefRestoreMgr* mgr);
+    void sendXrefReloadNotification(const KoArray<KoDbDatabase*>& dbs, const KoDbObjectIdArray& blocks);
+    void pushOwnRestoreContext(OxaDbRefRestoreMgr* mgr, OxaDbRefRestoreContext* context);
+    bool popOwnRestoreContext(OxaDbRefRestoreMgr* mgr);
+    static void scanAndTranslateDbRefIds(OxaDbRefXrefReloadContext* context, const KoDbObjectIdArray& blocks,
+                                         KoArray<KoDbDatabase*>& dbs);
+
     bool m_lispActive = false;
     bool m_dwgInActive = false;
     KoArray<void*> m_pendingRefDbs{0, 8};
@@ -111,6 +146,8 @@ private:
     std::unique_ptr<OxaRecoverHook> m_recoverHook;
     bool m_pickfirstGuard = false;
     int m_renderModeAtOrbitStart = 0;
+    // The restore contexts that reference subcommands pushed, innermost last.
+    std::vector<OxaDbRefRestoreContext*> m_pushedContexts;
     // The running commands of each document, outermost first.
     std::map<KoApDocument*, std::vector<Level>> m_levels;
 };

@@ -15,6 +15,7 @@
 #include "OxaRmCString.h"
 #include "OxaRmCStringArray.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoArray.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "win/KoWinModule.h"
 
@@ -57,6 +58,11 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     // drawing's base data as promoted and initialised (state 7) when all of them succeed. The
     // first failure is returned. init false promotes without marking.
     static Kova::ErrorStatus drawingPromoterAndIniter(KoDbDatabase* db, bool init);
+    // Promotes and initialises the reference drawings (KoDbDatabase*) newly attached to or
+    // reloaded into db, as drawingPromoterAndIniter does for one; the first failure.
+    static Kova::ErrorStatus attachedXrefDrawingPromoterAndIniter(KoDbDatabase* db, const KoArray<void*>& xrefDbs,
+                                                                   bool overlay);
+    static Kova::ErrorStatus reloadedXrefDrawingPromoterAndIniter(KoDbDatabase* db, const KoArray<void*>& xrefDbs);
 
     // ---- hooks ----
     virtual Kova::ErrorStatus initApp() { return Kova::eOk; }
@@ -66,6 +72,16 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     // A reference event reached the drawing (1 undo of reference work, 2 a reference edit
     // closed without a long transaction); applications that keep reference state update it.
     virtual void updateOnXrefEvents(KoDbDatabase* /*db*/, int /*event*/) {}
+    // Reference subcommands as the host reports them (activities 0 start, 2 item, 3 item done,
+    // 4 end, 6 abort); attach, overlay, reload and re-path also get the reference drawings
+    // gathered so far.
+    virtual void xrefSubcommandAttachItem(KoDbDatabase*, int, const wchar_t*, KoArray<void*>&) {}
+    virtual void xrefSubcommandOverlayItem(KoDbDatabase*, int, const wchar_t*, KoArray<void*>&) {}
+    virtual void xrefSubcommandReloadItem(KoDbDatabase*, int, const KoDbObjectId&, KoArray<void*>&) {}
+    virtual void xrefSubcommandPathItem(int, const KoDbObjectId&, const wchar_t*, KoArray<void*>&) {}
+    virtual void xrefSubcommandUnloadItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefSubcommandBindItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefSubcommandDetachItem(KoDbDatabase*, int, const KoDbObjectId&) {}
     virtual Kova::ErrorStatus invokeSubr() { return Kova::eOk; }
     virtual void getRequiredModules(OxaRmCStringArray& /*names*/) {}
     virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}

@@ -94,6 +94,15 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The running in-place edits: parent entity -> session object (OxaInplaceEditorUtils).
     std::map<KoDbObjectId, KoDbObjectId> m_inplaceEditors;
 
+    // Reference bookkeeping of the last reference subcommand on the drawing: its phase (1 bind,
+    // 2 re-path, 3 detach, 5 reload, 6 unload under way, 7 finished; 0 none yet), the last
+    // activity it reported (-1 none yet) and the reference blocks it named.
+    int m_xrefPhase = 0;
+    int m_xrefLastActivity = -1;
+    KoDbObjectIdArray m_xrefBlockIds;
+    // The drawing's blocks by name as they were when it was attached as a reference.
+    std::map<std::wstring, KoDbObjectId>& blockNameToIdMap() { return m_blockNameToId; }
+
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;
     int m_puDrawSteps = 0;
@@ -107,4 +116,5 @@ private:
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;
+    std::map<std::wstring, KoDbObjectId> m_blockNameToId;
 };

@@ -12,7 +12,9 @@ class KoDbObject;
 class OXABASE_EXPORT OxaMsgObject : public KoRxObject {
     KORX_DECLARE(OxaMsgObject);
 
-    enum Code { kModified = 1, kErased = 2, kUnErased = 3 };
+    // The reference codes are about a reference block record of the drawing (no object in hand):
+    // its drawing was reloaded, unloaded, or the reference detached.
+    enum Code { kModified = 1, kErased = 2, kUnErased = 3, kXrefReloaded = 4, kXrefUnloaded = 5, kXrefDetached = 6 };
 
     OxaMsgObject() = default;
     ~OxaMsgObject() override;

@@ -1,10 +1,12 @@
 // The architectural database services: told of the life of in-place edit sessions by the
-// commands that run them. A module that keeps architectural data installs one with
+// commands that run them, and of reference subcommands after the product applications. A module that keeps architectural data installs one with
 // OxaBaseServices::setNolServicesArch; each notification names the session's parent entity.
 #pragma once
 
 #include "OxaBaseExport.h"
 #include "db/KoDbObjectId.h"
+
+class KoDbDatabase;
 
 class OXABASE_EXPORT OxaNolServicesArch {
 public:
@@ -16,4 +18,15 @@ public:
     virtual void inplaceEditClosedWithoutLongTransaction(const KoDbObjectId&) {}
     virtual void inplaceEditClosed(const KoDbObjectId&) {}
     virtual void inplaceEditStartFailed(const KoDbObjectId&, int) {}
+
+    // Reference subcommands (activities as the host reports them) and the reference blocks
+    // of a finished reload.
+    virtual void xrefSubcommandAttachItem(KoDbDatabase*, int, const wchar_t*) {}
+    virtual void xrefSubcommandOverlayItem(KoDbDatabase*, int, const wchar_t*) {}
+    virtual void xrefSubcommandReloadItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefSubcommandPathItem(int, const KoDbObjectId&, const wchar_t*) {}
+    virtual void xrefSubcommandUnloadItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefSubcommandBindItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefSubcommandDetachItem(KoDbDatabase*, int, const KoDbObjectId&) {}
+    virtual void xrefReloadEnd(KoDbDatabase*, const KoDbObjectIdArray&) {}
 };

@@ -14,6 +14,7 @@ class KoDbDatabase;
 class KoRxClass;
 class KoDbObject;
 class OxaMsgObject;
+class OxaSpatialTreeTransSpatial;
 
 class OXABASE_EXPORT OxaObjRelGraph {
 public:
@@ -68,6 +69,16 @@ public:
     // handler of the same message is skipped.
     void sendMessage(int code, const KoDbObject* obj);
 
+    // Reference operations on a reference block record of the drawing: the message objects
+    // registered on the record hear them.
+    void relayNotificationForXrefReload(const KoDbObjectId& blockId);
+    void relayNotificationForXrefUnload(const KoDbObjectId& blockId);
+    void relayNotificationForXrefDetach(const KoDbObjectId& blockId);
+
+    // Where the drawing's add-on entities lie. The transient tree exists once built; null before.
+    OxaSpatialTreeTransSpatial* spatialTree(bool transient) const;
+    OxaSpatialTreeTransSpatial* buildTransientSpatialTree();
+
     // Two marks that live for one command.
     bool m_evaluating = false;
     bool m_relationsChanged = false;
@@ -75,6 +86,7 @@ public:
 
 private:
     void send(const KoDbObjectId& id);
+    void relay(int code, const KoDbObjectId& id);
 
     KoDbDatabase* m_db;
     int m_commandSuppressions = 0;
@@ -84,4 +96,5 @@ private:
     struct MsgReactor;
     std::map<KoDbObjectId, std::vector<OxaMsgObject*>> m_msgObjects;
     MsgReactor* m_msgReactor = nullptr; // owned, made with the first message object
+    OxaSpatialTreeTransSpatial* m_transientTree = nullptr; // owned
 };

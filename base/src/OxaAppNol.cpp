@@ -172,6 +172,37 @@ void OxaAppNol::end()
     m_postStarted = false;
 }
 
+namespace {
+
+Kova::ErrorStatus promoteXrefDrawings(KoDbDatabase* db, const KoArray<void*>& xrefDbs)
+{
+    if (!db)
+        return Kova::eNullObjectPointer;
+    Kova::ErrorStatus first = Kova::eOk;
+    for (int i = 0; i < xrefDbs.length(); ++i) {
+        auto* xdb = static_cast<KoDbDatabase*>(xrefDbs[i]);
+        if (xdb == db)
+            continue;
+        const Kova::ErrorStatus es = OxaAppNol::drawingPromoterAndIniter(xdb, true);
+        if (first == Kova::eOk)
+            first = es;
+    }
+    return first;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaAppNol::attachedXrefDrawingPromoterAndIniter(KoDbDatabase* db, const KoArray<void*>& xrefDbs,
+                                                                  bool)
+{
+    return promoteXrefDrawings(db, xrefDbs);
+}
+
+Kova::ErrorStatus OxaAppNol::reloadedXrefDrawingPromoterAndIniter(KoDbDatabase* db, const KoArray<void*>& xrefDbs)
+{
+    return promoteXrefDrawings(db, xrefDbs);
+}
+
 Kova::ErrorStatus OxaAppNol::drawingPromoterAndIniter(KoDbDatabase* db, bool init)
 {
     if (!db)

@@ -2,6 +2,7 @@
 // watched objects, heard from the drawing's database events.
 #include "OxaMsgObject.h"
 #include "OxaObjRelGraph.h"
+#include "OxaSpatialTreeTransSpatial.h"
 
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -28,6 +29,7 @@ OxaObjRelGraph::~OxaObjRelGraph()
     if (m_msgReactor && m_db)
         m_db->removeReactor(m_msgReactor);
     delete m_msgReactor;
+    delete m_transientTree;
     for (auto& entry : m_msgObjects)
         for (OxaMsgObject* msg : entry.second)
             delete msg;
@@ -93,4 +95,46 @@ void OxaObjRelGraph::sendMessage(int code, const KoDbObject* obj)
     }
     if (reopened)
         reopened->close();
+}
+
+void OxaObjRelGraph::relay(int code, const KoDbObjectId& id)
+{
+    auto it = m_msgObjects.find(id);
+    if (it == m_msgObjects.end())
+        return;
+    const std::vector<OxaMsgObject*> receivers = it->second;
+    for (OxaMsgObject* msg : receivers) {
+        auto now = m_msgObjects.find(id);
+        if (now == m_msgObjects.end() || std::find(now->second.begin(), now->second.end(), msg) == now->second.end())
+            continue;
+        msg->message(code, id);
+    }
+}
+
+void OxaObjRelGraph::relayNotificationForXrefReload(const KoDbObjectId& blockId)
+{
+    relay(OxaMsgObject::kXrefReloaded, blockId);
+}
+
+void OxaObjRelGraph::relayNotificationForXrefUnload(const KoDbObjectId& blockId)
+{
+    relay(OxaMsgObject::kXrefUnloaded, blockId);
+}
+
+void OxaObjRelGraph::relayNotificationForXrefDetach(const KoDbObjectId& blockId)
+{
+    relay(OxaMsgObject::kXrefDetached, blockId);
+}
+
+OxaSpatialTreeTransSpatial* OxaObjRelGraph::spatialTree(bool transient) const
+{
+    return transient ? m_transientTree : nullptr;
+}
+
+OxaSpatialTreeTransSpatial* OxaObjRelGraph::buildTransientSpatialTree()
+{
+    if (!m_transientTree)
+        m_transientTree = new OxaSpatialTreeTransSpatial(m_db);
+    m_transientTree->rebuildTree();
+    return m_transientTree;
 }

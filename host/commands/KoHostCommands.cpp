@@ -9,6 +9,7 @@
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
 #include "KoCmdView.h"
+#include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace kohost {
@@ -35,6 +36,7 @@ const KoHostCommand kCommands[] = {
     {L"PLINE", Kova::kModal, cmdPline},
     {L"TEXT", Kova::kModal, cmdText},
     {L"INSERT", Kova::kModal, cmdInsert},
+    {L"XREF", Kova::kModal, cmdXref},
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"LIST", Kova::kUsePickSet, cmdList},

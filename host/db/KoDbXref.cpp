@@ -9,6 +9,8 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbTextStyleTable.h"
 #include "db/KoDbXrefGraph.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "ed/KoEditor.h"
 #include "win/KoWinFile.h"
 
 #include <algorithm>
@@ -84,7 +86,8 @@ Kova::ErrorStatus resolveIn(KoDbDatabase* db, ResolvePath& path)
     auto& loaded = path.root->kohostState().xrefs;
     for (const KoDbObjectId& id : xrefBlocks(db)) {
         auto* btr = peek<KoDbBlockTableRecord>(id);
-        if (btr->xrefDatabase())
+        // An unloaded reference waits for its reload.
+        if (btr->xrefDatabase() || btr->xrefStatus() == KoDb::kXrfUnloaded)
             continue;
         fs::path file;
         if (!locate(btr->pathName(), folderOf(db), file)) {
@@ -104,18 +107,29 @@ Kova::ErrorStatus resolveIn(KoDbDatabase* db, ResolvePath& path)
             continue;
         }
         auto xdb = std::make_unique<KoDbDatabase>(false, true);
-        const Kova::ErrorStatus es = xdb->readDwgFile(kohost::fromUtf8(file.string()).c_str());
+        const std::wstring fileName = kohost::fromUtf8(file.string());
+        const Kova::ErrorStatus es = xdb->readDwgFile(fileName.c_str());
         if (es != Kova::eOk) {
             btr->kohostSetXrefStatus(KoDb::kXrfUnresolved);
+            kohost::fireEditor([&](KoEditorReactor* r) { r->abortAttach(xdb.get()); });
             note(es);
             continue;
         }
         KoDbDatabase* x = xdb.get();
+        x->kohostState().loadedFrom = key;
         loaded.push_back({key, std::move(xdb)});
         btr->setXrefDatabase(x);
+        // The drawing the resolve is for hears of each drawing that comes in, its own
+        // references' drawings too; the first level brackets what it brings.
+        const bool firstLevel = db == path.root;
+        if (firstLevel)
+            kohost::fireEditor([&](KoEditorReactor* r) { r->beginAttach(path.root, fileName.c_str(), x); });
+        kohost::fireEditor([&](KoEditorReactor* r) { r->otherAttach(path.root, x); });
         path.chain.emplace_back(key, x);
         note(resolveIn(x, path));
         path.chain.pop_back();
+        if (firstLevel)
+            kohost::fireEditor([&](KoEditorReactor* r) { r->endAttach(path.root); });
     }
     return first;
 }
@@ -208,6 +222,42 @@ Kova::ErrorStatus bindInto(KoDbDatabase* db, KoDbObjectId blockId, bool insert, 
     return kohost::insertIntoBlock(db, blockId, copy.get(), insert ? KoDb::kDcXrefInsert : KoDb::kDcXrefBind);
 }
 
+// The reference block record by id, checked to be one of db's references.
+Kova::ErrorStatus xrefBlockOf(KoDbDatabase* db, const KoDbObjectId& blockId, KoDbBlockTableRecord*& btr)
+{
+    btr = nullptr;
+    if (!db)
+        return Kova::eNoDatabase;
+    if (blockId.isNull() || blockId.isErased() || blockId.database() != db)
+        return Kova::eKeyNotFound;
+    btr = peek<KoDbBlockTableRecord>(blockId);
+    if (!btr)
+        return Kova::eKeyNotFound;
+    return btr->isFromExternalReference() ? Kova::eOk : Kova::eInvalidInput;
+}
+
+// Forgets the loaded drawing of the block's file: the next resolve reads the file again. The
+// drawing itself stays (retired) since other drawings' ids may lead into it.
+void forgetLoaded(KoDbDatabase* db, KoDbBlockTableRecord* btr)
+{
+    KoDbDatabase* old = btr->xrefDatabase();
+    btr->setXrefDatabase(nullptr);
+    btr->kohostSetXrefStatus(KoDb::kXrfUnreferenced);
+    if (!old)
+        return;
+    auto& state = db->kohostState();
+    auto it = std::find_if(state.xrefs.begin(), state.xrefs.end(), [&](const auto& x) { return x.db.get() == old; });
+    if (it == state.xrefs.end())
+        return;
+    // Other reference blocks of the same file load it again with this one.
+    if (const auto* bt = peek<KoDbBlockTable>(db->blockTableId()))
+        for (const KoDbObjectId& id : bt->recordIds())
+            if (auto* other = peek<KoDbBlockTableRecord>(id); other && other->xrefDatabase() == old)
+                other->setXrefDatabase(nullptr);
+    state.retiredXrefs.push_back(std::move(*it));
+    state.xrefs.erase(it);
+}
+
 } // namespace
 
 Kova::ErrorStatus kodbAttachXref(KoDbDatabase* db, const wchar_t* path, const wchar_t* name, KoDbObjectId& blockId)
@@ -261,4 +311,66 @@ Kova::ErrorStatus kodbBindXref(KoDbDatabase* db, const wchar_t* name, bool inser
         kodbResolveXrefs(db);
     std::vector<const KoDbDatabase*> path{db};
     return bindInto(db, id, insert, path);
+}
+
+Kova::ErrorStatus kodbUnloadXref(KoDbDatabase* db, const KoDbObjectId& blockId)
+{
+    KoDbBlockTableRecord* btr = nullptr;
+    if (Kova::ErrorStatus es = xrefBlockOf(db, blockId, btr))
+        return es;
+    forgetLoaded(db, btr);
+    btr->kohostSetXrefStatus(KoDb::kXrfUnloaded);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus kodbReloadXref(KoDbDatabase* db, const KoDbObjectId& blockId)
+{
+    KoDbBlockTableRecord* btr = nullptr;
+    if (Kova::ErrorStatus es = xrefBlockOf(db, blockId, btr))
+        return es;
+    forgetLoaded(db, btr);
+    const Kova::ErrorStatus es = kodbResolveXrefs(db);
+    if (btr->xrefDatabase())
+        return Kova::eOk;
+    return es != Kova::eOk ? es : Kova::eFileNotFound;
+}
+
+Kova::ErrorStatus kodbSetXrefPath(KoDbDatabase* db, const KoDbObjectId& blockId, const wchar_t* newPath)
+{
+    KoDbBlockTableRecord* btr = nullptr;
+    if (Kova::ErrorStatus es = xrefBlockOf(db, blockId, btr))
+        return es;
+    if (!newPath || !*newPath)
+        return Kova::eInvalidInput;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+        if (block.openStatus() != Kova::eOk)
+            return block.openStatus();
+        block->setPathName(newPath);
+    }
+    return kodbReloadXref(db, blockId);
+}
+
+Kova::ErrorStatus kodbDetachXref(KoDbDatabase* db, const KoDbObjectId& blockId)
+{
+    KoDbBlockTableRecord* btr = nullptr;
+    if (Kova::ErrorStatus es = xrefBlockOf(db, blockId, btr))
+        return es;
+    KoDbObjectIdArray refs;
+    btr->getBlockReferenceIds(refs, true);
+    for (int i = 0; i < refs.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockReference> ref(refs[i], KoDb::kForWrite);
+        if (ref.openStatus() == Kova::eOk)
+            ref->erase();
+    }
+    btr->setXrefDatabase(nullptr);
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+    if (block.openStatus() != Kova::eOk)
+        return block.openStatus();
+    return block->erase();
+}
+
+std::wstring kodbOriginalXrefFullPathFor(const KoDbDatabase* xrefDb)
+{
+    return xrefDb ? kohost::fromUtf8(xrefDb->kohostState().loadedFrom) : std::wstring();
 }

@@ -6,6 +6,8 @@
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
 
+#include <string>
+
 class KoDbDatabase;
 
 // Adds a reference block named `name` for the drawing file at `path` (kept as given; a relative
@@ -28,3 +30,18 @@ Kova::ErrorStatus kodbResolveXrefs(KoDbDatabase* db);
 // eKeyNotFound for no such block, eInvalidInput for a block that is no reference, eFileNotFound for
 // a reference that cannot be resolved.
 Kova::ErrorStatus kodbBindXref(KoDbDatabase* db, const wchar_t* name, bool insert);
+
+// Takes the drawing of the reference block away (status 2, unloaded) until it is reloaded; the
+// references stay. eKeyNotFound / eInvalidInput as for binding.
+Kova::ErrorStatus kodbUnloadXref(KoDbDatabase* db, const KoDbObjectId& blockId);
+// Reads the reference block's drawing file again (an unloaded reference too) and resolves it;
+// the drawing read before stays alive for ids that lead into it. The resolve's status.
+Kova::ErrorStatus kodbReloadXref(KoDbDatabase* db, const KoDbObjectId& blockId);
+// Gives the reference block another file path and reloads it from there.
+Kova::ErrorStatus kodbSetXrefPath(KoDbDatabase* db, const KoDbObjectId& blockId, const wchar_t* newPath);
+// Erases the references to the reference block and then the block itself.
+Kova::ErrorStatus kodbDetachXref(KoDbDatabase* db, const KoDbObjectId& blockId);
+
+// The full path of the file a reference drawing was loaded from; empty for a drawing that was
+// not loaded as a reference.
+std::wstring kodbOriginalXrefFullPathFor(const KoDbDatabase* xrefDb);

@@ -5,6 +5,7 @@
 #include "rx/KoRxClass.h"
 #include "rx/KoRxObject.h"
 #include "KoStatus.h"
+#include "db/KoDbObjectId.h"
 
 #include <functional>
 #include <vector>
@@ -55,6 +56,23 @@ class KoEditorReactor : public KoRxObject {
     virtual void beginInsert(KoDbDatabase* /*pTo*/, const wchar_t* /*pBlockName*/, KoDbDatabase* /*pFrom*/) {}
     virtual void abortInsert(KoDbDatabase* /*pTo*/) {}
     virtual void endInsert(KoDbDatabase* /*pTo*/) {}
+
+    // External references. Loading a reference drawing: beginAttach once the drawing is read,
+    // otherAttach for it and for each drawing it brings in turn, endAttach once all are in, or
+    // abortAttach with the drawing that could not be taken. Each XREF subcommand reports its
+    // activities: 0 starts it, 2 starts one item, 3 ends that item, 4 ends it, 6 aborts it.
+    // Items are file paths for attach and overlay, reference block records for the others.
+    virtual void beginAttach(KoDbDatabase* /*pTo*/, const wchar_t* /*fileName*/, KoDbDatabase* /*pFrom*/) {}
+    virtual void otherAttach(KoDbDatabase* /*pTo*/, KoDbDatabase* /*pFrom*/) {}
+    virtual void abortAttach(KoDbDatabase* /*pFrom*/) {}
+    virtual void endAttach(KoDbDatabase* /*pTo*/) {}
+    virtual void xrefSubcommandBindItem(KoDbDatabase* /*pHost*/, int /*activity*/, KoDbObjectId /*blockId*/) {}
+    virtual void xrefSubcommandAttachItem(KoDbDatabase* /*pHost*/, int /*activity*/, const wchar_t* /*pPath*/) {}
+    virtual void xrefSubcommandOverlayItem(KoDbDatabase* /*pHost*/, int /*activity*/, const wchar_t* /*pPath*/) {}
+    virtual void xrefSubcommandDetachItem(KoDbDatabase* /*pHost*/, int /*activity*/, KoDbObjectId /*blockId*/) {}
+    virtual void xrefSubcommandPathItem(int /*activity*/, KoDbObjectId /*blockId*/, const wchar_t* /*pNewPath*/) {}
+    virtual void xrefSubcommandReloadItem(KoDbDatabase* /*pHost*/, int /*activity*/, KoDbObjectId /*blockId*/) {}
+    virtual void xrefSubcommandUnloadItem(KoDbDatabase* /*pHost*/, int /*activity*/, KoDbObjectId /*blockId*/) {}
 
     // Variables, selection, layouts, views.
     virtual void sysVarWillChange(const wchar_t* /*varName*/) {}

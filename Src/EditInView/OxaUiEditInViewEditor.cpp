@@ -183,7 +183,7 @@ bool OxaUiEditInViewEditor::switchedLayouts(KoDbDatabase* db)
 
 OxaMsgObjEditInViewEditor::~OxaMsgObjEditInViewEditor() = default;
 
-void OxaMsgObjEditInViewEditor::message(int code, const KoDbObjectId& watchedId, const KoDbObject* watched)
+void OxaMsgObjEditInViewEditor::message(int code, const KoDbObjectId&, const KoDbObject* watched)
 {
     const OxaDbEditInViewEditor* editor = OxaDbEditInViewEditor::cast(watched);
     if (!editor)
@@ -192,7 +192,6 @@ void OxaMsgObjEditInViewEditor::message(int code, const KoDbObjectId& watchedId,
         onErased(editor);
     else if (code == kUnErased)
         onUnErased(editor);
-    (void)watchedId;
 }
 
 void OxaMsgObjEditInViewEditor::onErased(const OxaDbEditInViewEditor* editor)
