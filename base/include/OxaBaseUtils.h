@@ -9,6 +9,7 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoGeArrays.h"
 
+class KoDbBlockTableRecord;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -29,6 +30,8 @@ OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.
 OXABASE_EXPORT void alertBox(const wchar_t* text);
+// The status's text in an alert box.
+OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
 
 // Entity names and object ids; eOk on success.
@@ -82,6 +85,9 @@ OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
 OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
 OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
 OXABASE_EXPORT KoGeVector3d wcsToUcs(const KoGeVector3d& vector);
+
+// The drawing's model space opened in the mode (the caller closes it); null when it does not open.
+OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);
 
 // The object of a handle given in hexadecimal; 3 for a text that is no handle, eUnknownHandle
 // when the drawing has no such object. With mustExist, an erased object counts as none.

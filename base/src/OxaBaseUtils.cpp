@@ -406,6 +406,7 @@ bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
 
 } // namespace Oxa
 
+#include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbCurve.h"
 #include "ed/jig/KoEdView.h"
 #include "ge/KoGeMatrix3d.h"
@@ -448,6 +449,19 @@ KoGeVector3d wcsToUcs(const KoGeVector3d& vector)
 {
     KoGeMatrix3d mat;
     return getUcsToWcsMatrix(mat).inverse() * vector;
+}
+
+void rxErrorAlert(Kova::ErrorStatus es)
+{
+    alertBox(rxErrorStr(es).GetString());
+}
+
+KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db)
+{
+    KoDbBlockTableRecord* model = nullptr;
+    if (!db || kodbOpenObject(model, db->modelSpaceId(), mode) != Kova::eOk)
+        return nullptr;
+    return model;
 }
 
 Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id, bool mustExist)
