@@ -5,7 +5,7 @@
 #include "App/OxaDocumentDataMgr.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
-#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "EditInView/OxaUiEditInViewEditor.h"
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "KoText.h"
 #include "OxaBaseServices.h"

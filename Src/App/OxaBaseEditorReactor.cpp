@@ -6,7 +6,7 @@
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaHostAlive.h"
-#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "EditInView/OxaUiEditInViewEditor.h"
 #include "InplaceEdit/OxaUiInplaceEditor.h"
 #include "KoResbuf.h"
 #include "KoText.h"
@@ -711,6 +711,10 @@ void OxaBaseEditorReactor::dwgFileOpened(KoDbDatabase* db, const wchar_t*)
                 graph->popSuppressNotification(true);
         }
     }
+    // The host scales no annotative objects by itself when the current scale changes, so there is
+    // no automatic scaling to hold off around the switch.
+    bool changed = false;
+    OxaDbVarsDwgSetup::syncDwgScale(db, changed);
 }
 
 void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase* db)

@@ -1,4 +1,4 @@
-#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "EditInView/OxaUiEditInViewEditor.h"
 
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreRxClass.h"

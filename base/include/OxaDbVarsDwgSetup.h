@@ -38,6 +38,11 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     // The standard values for the drawing (its measurement decides the units).
     void setToStandard(const KoDbDatabase* db);
 
+    // Makes the drawing's current annotation scale match its drawing scale (1:dwgScale), taking a
+    // listed scale of that ratio or adding one. changed tells whether the current scale was switched;
+    // a drawing without a setup object, or with no usable scale, is left alone.
+    static Kova::ErrorStatus syncDwgScale(KoDbDatabase* db, bool& changed);
+
     int linearUnit() const;
     Kova::ErrorStatus setLinearUnit(int unit);
     int linearDisplayFormat() const;

@@ -1,5 +1,6 @@
 #include "OxaDbVarsDwgSetup.h"
 
+#include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
@@ -9,6 +10,11 @@
 #include "OxaScaleInfo.h"
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbBlockReference.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 KORX_DEFINE_CREATABLE(OxaDbVarsDwgSetup, KoDbObject, L"OXA_VARS_DWGSETUP", L"OxaBase70")
 
@@ -36,6 +42,74 @@ KoDbObjectId OxaDbVarsDwgSetup::find(const KoDbDatabase* db, bool)
         id = KoDbObjectId();
     nod->close();
     return id;
+}
+
+namespace {
+
+// Drawing units per paper unit; 0 for a scale that has none.
+double drawingPerPaper(const KoDbAnnotationScale& scale)
+{
+    double paper = 0.0, drawing = 0.0;
+    if (scale.getPaperUnits(paper) != Kova::eOk || scale.getDrawingUnits(drawing) != Kova::eOk || !(paper > 0.0))
+        return 0.0;
+    return drawing / paper;
+}
+
+bool sameRatio(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(std::fabs(a), std::fabs(b)); }
+
+} // namespace
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::syncDwgScale(KoDbDatabase* db, bool& changed)
+{
+    changed = false;
+    const KoDbObjectId id = find(db);
+    if (id.isNull())
+        return Kova::eOk;
+    double target = 0.0;
+    {
+        KoDbObjectPointer<OxaDbVarsDwgSetup> setup(id, KoDb::kForRead);
+        if (setup.openStatus() != Kova::eOk)
+            return setup.openStatus();
+        target = setup->dwgScale();
+    }
+    if (!std::isfinite(target) || !(target > 0.0))
+        return Kova::eOk;
+    if (std::unique_ptr<KoDbAnnotationScale> current(db->cannoscale());
+        current && sameRatio(drawingPerPaper(*current), target))
+        return Kova::eOk;
+
+    // A listed scale of the same ratio keeps the user's own name for it.
+    for (const KoDbAnnotationScale& scale : kodbAnnotationScales(db)) {
+        if (sameRatio(drawingPerPaper(scale), target)) {
+            if (Kova::ErrorStatus es = db->setCannoscale(&scale))
+                return es;
+            changed = true;
+            return Kova::eOk;
+        }
+    }
+    std::wstring number = std::to_wstring(target);
+    if (target == std::floor(target) && target < 1e15)
+        number = std::to_wstring(static_cast<long long>(target));
+    else
+        number.erase(number.find_last_not_of(L'0') + 1);
+    // A listed scale may carry the name with another ratio; the new one must not pose as it.
+    const std::vector<KoDbAnnotationScale> listed = kodbAnnotationScales(db);
+    const auto taken = [&](const std::wstring& n) {
+        for (const KoDbAnnotationScale& s : listed) {
+            std::wstring other;
+            if (s.getName(other) == Kova::eOk && other == n)
+                return true;
+        }
+        return false;
+    };
+    std::wstring name = L"1:" + number;
+    for (int n = 2; taken(name); ++n)
+        name = L"1:" + number + L" (" + std::to_wstring(n) + L")";
+    KoDbAnnotationScale made(name.c_str(), 1.0, target);
+    if (Kova::ErrorStatus es = db->setCannoscale(&made))
+        return es;
+    changed = true;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaDbVarsDwgSetup::get(OxaDbVarsDwgSetup*& setup, KoDb::OpenMode mode, KoDbDatabase* db)

@@ -8,12 +8,14 @@
 #include "OxaAppStamp.h"
 #include "OxaAssert.h"
 #include "OxaBaseUtils.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
 #include "osx/OxaContributingApps.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbXrecord.h"
 #include "KoResbuf.h"
 #include "ed/KoEdCommandLine.h"
+#include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbBlockTable.h"
@@ -327,6 +329,29 @@ TEST_F(ReactDrawingsTest, InsertingProductObjectsOfAnotherVersionMarksTheDrawing
         EXPECT_EQ(baseData()->m_mixedVersions, c.mixed);
         EXPECT_EQ(said(L"Objects from a drawing of another version"), c.mixed) << kohost::toUtf8(log());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReactDrawingsTest, AnOpenedDrawingTakesTheAnnotationScaleOfItsDrawingScale)
+{
+    KoDbDatabase drawing(true, true);
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, &drawing), Kova::eOk);
+    setup->setDwgScale(50.0);
+    setup->close();
+    const std::wstring path = (tempDir("scale") / "plan.dwg").wstring();
+    ASSERT_EQ(drawing.saveAs(path.c_str()), Kova::eOk);
+
+    ASSERT_EQ(kodocManager()->appContextOpenDocument(path.c_str()), Kova::eOk);
+    std::unique_ptr<KoDbAnnotationScale> current(db()->cannoscale());
+    ASSERT_NE(current, nullptr);
+    double paper = 0, units = 0;
+    current->getPaperUnits(paper);
+    current->getDrawingUnits(units);
+    EXPECT_DOUBLE_EQ(units / paper, 50.0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // and the warning on leaving the session's layout.
 #include "InplaceSession.h"
 
-#include "InplaceEdit/OxaUiEditInViewEditor.h"
+#include "EditInView/OxaUiEditInViewEditor.h"
 #include "KoText.h"
 #include "Utils/OxauVariables.h"
 #include "OxaDbEditInViewEditor.h"

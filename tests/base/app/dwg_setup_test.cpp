@@ -3,9 +3,11 @@
 
 #include "KoText.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -59,3 +61,56 @@ TEST_F(DwgSetupTest, AnImperialDrawingStartsInInches)
 }
 
 } // namespace
+
+// The drawing's current annotation scale follows the product's drawing scale.
+TEST_F(DwgSetupTest, SyncingTheDrawingScaleSwitchesTheCurrentAnnotationScale)
+{
+    const auto current = [&] {
+        std::unique_ptr<KoDbAnnotationScale> s(db()->cannoscale());
+        std::wstring name;
+        double paper = 0, drawing = 0;
+        s->getName(name);
+        s->getPaperUnits(paper);
+        s->getDrawingUnits(drawing);
+        return std::make_tuple(name, drawing / paper);
+    };
+    bool changed = true;
+    EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_FALSE(changed) << "a drawing without a setup object is left alone";
+
+    OxaDbVarsDwgSetup* setup = nullptr;
+    const auto setScale = [&](double scale) {
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+        setup->setDwgScale(scale);
+        setup->close();
+    };
+    const std::size_t listedBefore = kodbAnnotationScales(db()).size();
+
+    // A listed scale of the ratio is taken under its own name.
+    ASSERT_EQ(kodbAddAnnotationScale(db(), KoDbAnnotationScale(L"Plan 1/35", 2.0, 70.0)), Kova::eOk);
+    setScale(35.0);
+    EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(current(), std::make_tuple(std::wstring(L"Plan 1/35"), 35.0));
+    EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_FALSE(changed) << "already in step";
+
+    // A ratio nobody lists is added; a name held by another ratio is not reused for it.
+    ASSERT_EQ(kodbAddAnnotationScale(db(), KoDbAnnotationScale(L"1:250", 1.0, 200.0)), Kova::eOk);
+    setScale(250.0);
+    EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(current(), std::make_tuple(std::wstring(L"1:250 (2)"), 250.0));
+    setScale(12.5);
+    EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_EQ(current(), std::make_tuple(std::wstring(L"1:12.5"), 12.5));
+    EXPECT_EQ(kodbAnnotationScales(db()).size(), listedBefore + 4);
+
+    // No usable scale: nothing is switched.
+    for (double bad : {0.0, -4.0}) {
+        setScale(bad);
+        EXPECT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(current(), std::make_tuple(std::wstring(L"1:12.5"), 12.5));
+    }
+}
