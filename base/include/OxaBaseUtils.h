@@ -56,6 +56,12 @@ OXABASE_EXPORT OxaRmCString classTypeToDisplayName(const KoRxClass* cls);
 // Whether the entity's layer is locked; with report, a message says so on the command line.
 // False for null or a layer that cannot be opened.
 OXABASE_EXPORT bool isOnLockedLayer(const KoDbEntity* entity, bool report);
+// The flags of a layer; false when it cannot be opened. Without quiet a failure is reported
+// on the command line.
+OXABASE_EXPORT bool getLayerState(const KoDbObjectId& layerId, bool& isOff, bool& isFrozen, bool& isLocked,
+                                  bool quiet);
+// The drawing's current layer (CLAYER); the null id for no drawing.
+OXABASE_EXPORT KoDbObjectId getCurrentLayer(const KoDbDatabase* db);
 // A value as the command line shows it, in the unit and precision given (-1: the drawing's);
 // false with an empty text when the host cannot format it.
 OXABASE_EXPORT bool angleToStr(double value, OxaRmCString& text, int unit = -1, int precision = -1);

@@ -310,6 +310,25 @@ bool isOnLockedLayer(const KoDbEntity* entity, bool report)
     return true;
 }
 
+bool getLayerState(const KoDbObjectId& layerId, bool& isOff, bool& isFrozen, bool& isLocked, bool quiet)
+{
+    KoDbObjectPointer<KoDbLayerTableRecord> layer(layerId, KoDb::kForRead);
+    if (layer.openStatus() != Kova::eOk) {
+        if (!quiet)
+            rxErrorMsg(layer.openStatus());
+        return false;
+    }
+    isOff = layer->isOff();
+    isFrozen = layer->isFrozen();
+    isLocked = layer->isLocked();
+    return true;
+}
+
+KoDbObjectId getCurrentLayer(const KoDbDatabase* db)
+{
+    return db ? db->clayer() : KoDbObjectId();
+}
+
 OxaRmCString booleanToStr(bool value)
 {
     OxaRmCString text;

@@ -265,10 +265,8 @@ Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
     kohost::ent::KoDwgWriter io(f);
     io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_layerId)});
     io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_linetypeId)});
-    io(static_cast<std::uint32_t>(m_color));
-    io(m_linetypeScale);
-    io(static_cast<std::int16_t>(m_lineWeight));
-    io(static_cast<std::uint8_t>(m_visibility));
+    io.fields(static_cast<std::uint32_t>(m_color), m_linetypeScale, static_cast<std::int16_t>(m_lineWeight),
+              static_cast<std::uint8_t>(m_visibility));
     const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);
     static const std::wstring none;
     io(x ? x->plotStyleName : none);
@@ -288,10 +286,7 @@ Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
     kohost::ent::KoDwgReader io(f);
     io(kohost::ent::KoHardPointer{layer});
     io(kohost::ent::KoHardPointer{lt});
-    io(color);
-    io(scale);
-    io(lw);
-    io(vis);
+    io.fields(color, scale, lw, vis);
     io(ps);
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();

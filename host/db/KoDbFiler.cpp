@@ -212,6 +212,7 @@ KoDbMemoryFiler::~KoDbMemoryFiler() = default;
 
 std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 {
+    unview();
     m_buf.resize(m_end);
     std::vector<std::uint8_t> b = std::move(m_buf);
     m_buf.clear();
@@ -222,6 +223,7 @@ std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 
 void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 {
+    m_view = nullptr;
     m_buf = std::move(data);
     m_end = m_buf.size();
     m_pos = 0;
@@ -230,6 +232,9 @@ void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 
 void KoDbMemoryFiler::grow(std::size_t n)
 {
+    unview();
+    if (m_buf.size() - m_end >= n)
+        return;
     // Doubling, from a size that holds a typical object, keeps filing linear in what is written.
     m_buf.resize(std::max({m_buf.capacity(), m_buf.size() * 2, m_end + n, std::size_t{256}}));
 }
@@ -271,7 +276,7 @@ Kova::ErrorStatus KoDbMemoryFiler::readString(std::wstring& s)
         return m_status;
     }
     s.resize(n);
-    const std::uint8_t* src = m_buf.data() + m_pos;
+    const std::uint8_t* src = data() + m_pos;
     if constexpr (sizeof(wchar_t) == 4) {
         std::memcpy(s.data(), src, 4 * std::size_t{n});
     } else {
@@ -338,15 +343,5 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return ownId(handle); }
 
 std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind) { return ownHandle(id); }
-
-Kova::ErrorStatus KoDbMemoryFiler::readId(KoDbObjectId* id, IdKind kind)
-{
-    std::uint64_t h = 0;
-    Kova::ErrorStatus es = get(&h, 8);
-    KoDbObjectId r = es == Kova::eOk && h ? (m_idHooks ? idForHandle(h, kind) : ownId(h)) : KoDbObjectId();
-    if (id)
-        *id = r;
-    return es;
-}
 
 } // namespace kohost

@@ -316,7 +316,7 @@ Kova::ErrorStatus fileOutChain(KoDbDwgFiler* f, const resbuf* chain)
     std::uint32_t n = 0;
     for (const resbuf* rb = chain; rb; rb = rb->rbnext)
         ++n;
-    f->writeUInt32(n);
+    kohost::ent::KoDwgWriter{f}(n);
     for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
         f->writeInt16(rb->restype);
         switch (koutValueKind(rb->restype)) {
@@ -357,8 +357,9 @@ Kova::ErrorStatus fileInChain(KoDbDwgFiler* f, resbuf*& chain)
 {
     chain = nullptr;
     std::uint32_t n = 0;
-    if (Kova::ErrorStatus es = f->readCount(&n, 0x100000))
-        return es;
+    // Every object files a chain, nearly always empty.
+    if (!kohost::ent::KoDwgReader(f).count(n, 2, 0x100000))
+        return f->filerStatus();
     resbuf* last = nullptr;
     for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
         std::int16_t type = 0;

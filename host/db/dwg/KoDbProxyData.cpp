@@ -114,12 +114,11 @@ Kova::ErrorStatus KoDbProxyData::dwgIn(KoDbDwgFiler* f)
 {
     if (f->filerType() == KoDb::kFileFiler) {
         auto* mf = dynamic_cast<KoDbMemoryFiler*>(f);
-        if (!mf || fileFieldsEnd < mf->position() || fileFieldsEnd > mf->buffer().size()) {
+        if (!mf || fileFieldsEnd < mf->position() || fileFieldsEnd > mf->size()) {
             f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
             return Kova::eDwgObjectImproperlyRead;
         }
-        fields.assign(mf->buffer().begin() + static_cast<std::ptrdiff_t>(mf->position()),
-                      mf->buffer().begin() + static_cast<std::ptrdiff_t>(fileFieldsEnd));
+        fields.assign(mf->data() + mf->position(), mf->data() + fileFieldsEnd);
         mf->seek(fileFieldsEnd);
         return f->filerStatus();
     }

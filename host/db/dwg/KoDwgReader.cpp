@@ -162,8 +162,14 @@ private:
             return o && plan.cls && o->isA() == plan.cls && m_prebuilt.erase(handle) ? o : nullptr;
         }
         made = true;
-        if (plan.cls)
-            return KoDbObject::cast(plan.cls->create());
+        if (plan.cls) {
+            // readClasses took only classes derived from KoDbObject.
+            KoRxObject* o = plan.cls->create();
+            if (o && o->isA() == plan.cls)
+                return static_cast<KoDbObject*>(o);
+            delete o;
+            return nullptr;
+        }
         if (plan.filed.entity) {
             auto* p = new KoDbProxyEntity();
             proxy = &p->kohostData();
@@ -185,7 +191,7 @@ private:
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
         });
-        std::vector<std::uint8_t> buf, graphics;
+        std::vector<std::uint8_t> big, graphics;
         std::uint64_t lastHandle = 0;
         for (std::uint64_t i = 0; i < count; ++i) {
             unsigned char bytes[dwgformat::kRecordHeadSize];
@@ -199,12 +205,19 @@ private:
             if (handle <= lastHandle || cls >= m_classes.size() || fieldsSize > dataSize || dataSize > m_in.remaining())
                 return Kova::eDwgNotRecoverable;
             lastHandle = handle;
-            buf.resize(dataSize);
-            if (!m_in.read(buf.data(), dataSize) || !m_in.readValue(graphicsSize) || graphicsSize > m_in.remaining())
-                return Kova::eDwgNotRecoverable;
-            graphics.resize(graphicsSize);
-            if (!m_in.read(graphics.data(), graphicsSize))
-                return Kova::eDwgNotRecoverable;
+            // The object reads its data where it lies in the file's buffer; only a record larger
+            // than the buffer is copied out first.
+            if (m_in.fitsBuffer(dataSize)) {
+                const unsigned char* data = m_in.view(dataSize);
+                if (!data)
+                    return Kova::eDwgNotRecoverable;
+                m_filer.setView(data, dataSize);
+            } else {
+                big.resize(dataSize);
+                if (!m_in.read(big.data(), dataSize))
+                    return Kova::eDwgNotRecoverable;
+                m_filer.setBuffer(std::move(big));
+            }
 
             const ClassPlan& plan = m_classes[cls];
             KoDbProxyData* proxy = nullptr;
@@ -221,17 +234,23 @@ private:
             if (proxy) {
                 proxy->cls = plan.filed;
                 proxy->fileFieldsEnd = fieldsSize;
-                proxy->graphics = graphics;
             }
-            m_filer.setBuffer(std::move(buf));
             const Kova::ErrorStatus es = obj->dwgIn(&m_filer);
             const bool exact = m_filer.remaining() == 0;
-            buf = m_filer.takeBuffer();
+            // The viewed bytes are gone with the next read: the filer lets go of them first.
+            m_filer.clearBuffer();
+            m_filer.releaseRoom(kKeptRoom);
             if (es != Kova::eOk || !exact)
                 return Kova::eDwgObjectImproperlyRead;
-            // The room one large object needed is not kept for the small ones after it.
-            if (buf.capacity() > kKeptRoom)
-                buf = {};
+
+            if (!m_in.readValue(graphicsSize) || graphicsSize > m_in.remaining())
+                return Kova::eDwgNotRecoverable;
+            graphics.resize(graphicsSize);
+            if (!m_in.read(graphics.data(), graphicsSize))
+                return Kova::eDwgNotRecoverable;
+            if (proxy)
+                proxy->graphics = graphics;
+            // The room one large piece needed is not kept for the small ones after it.
             if (graphics.capacity() > kKeptRoom)
                 graphics = {};
         }

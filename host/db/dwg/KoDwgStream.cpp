@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,8 +145,22 @@ KoDwgOutFile::~KoDwgOutFile()
     discard();
 }
 
+void KoDwgOutFile::stopWriter()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+    m_stop = false;
+}
+
 void KoDwgOutFile::discard()
 {
+    stopWriter();
     if (m_fp) {
         std::fclose(m_fp);
         m_fp = nullptr;
@@ -188,21 +203,74 @@ Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
     m_written = 0;
     m_crc = 0;
     m_failed = false;
+    m_pending = false;
     return Kova::eOk;
+}
+
+bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const
+{
+    crc = dwgChecksum(data, n, crc);
+    return std::fwrite(data, 1, n, m_fp) == n;
+}
+
+void KoDwgOutFile::writerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_pending || m_stop; });
+        if (!m_pending)
+            return;
+        lock.unlock();
+        std::uint32_t crc = m_crc;
+        const bool wrote = sumAndWrite(m_back.data(), m_backUsed, crc);
+        lock.lock();
+        m_crc = crc;
+        m_failed = m_failed || !wrote;
+        m_pending = false;
+        m_wake.notify_all();
+    }
+}
+
+void KoDwgOutFile::settle() const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_pending; });
 }
 
 void KoDwgOutFile::flushBuffer()
 {
     if (m_used == 0)
         return;
-    m_crc = dwgChecksum(m_buf.data(), m_used, m_crc);
-    if (!m_failed && std::fwrite(m_buf.data(), 1, m_used, m_fp) != m_used)
-        m_failed = true;
+    settle();
+    if (m_failed) {
+        m_used = 0;
+        return;
+    }
+    m_back.resize(m_buf.size());
+    m_buf.swap(m_back);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_backUsed = m_used;
+        m_pending = true;
+    }
     m_used = 0;
+    if (!m_writer.joinable()) {
+        try {
+            m_writer = std::thread(&KoDwgOutFile::writerLoop, this);
+        } catch (const std::system_error&) {
+            // No thread to be had: this buffer is written here, and so is every later one.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failed = !sumAndWrite(m_back.data(), m_backUsed, m_crc);
+            m_pending = false;
+            return;
+        }
+    }
+    m_wake.notify_all();
 }
 
 std::uint32_t KoDwgOutFile::checksum() const
 {
+    settle();
     return dwgChecksum(m_buf.data(), m_used, m_crc);
 }
 
@@ -227,7 +295,12 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
 {
     if (!m_fp)
         return Kova::eFileAccessErr;
-    flushBuffer();
+    // The thread writes what it holds and ends; the last buffer, seldom full, is written here.
+    stopWriter();
+    if (m_used && !m_failed) {
+        m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
+    }
+    m_used = 0;
     bool ok = !m_failed && std::fflush(m_fp) == 0 && !std::ferror(m_fp);
     ok = std::fclose(m_fp) == 0 && ok;
     m_fp = nullptr;
@@ -332,6 +405,19 @@ bool KoDwgInFile::readSlow(void* data, std::size_t n)
     }
     m_pos += n;
     return true;
+}
+
+const unsigned char* KoDwgInFile::view(std::size_t n)
+{
+    if (!m_fp || n > remaining() || !fitsBuffer(n))
+        return nullptr;
+    while (m_end - m_begin < n)
+        if (!fill())
+            return nullptr;
+    const unsigned char* p = m_buf.data() + m_begin;
+    m_begin += n;
+    m_pos += n;
+    return p;
 }
 
 } // namespace kohost

@@ -102,9 +102,7 @@ Kova::ErrorStatus KoDbAttribute::setAttributeFromBlock(const KoDbAttributeDefini
 template <class Io> void KoDbAttribute::fileFields(Io& io)
 {
     io(m_tag);
-    io(m_flags);
-    io(m_lockPosition);
-    io(m_fieldLength);
+    io.fields(m_flags, m_lockPosition, m_fieldLength);
 }
 
 KOHOST_DWG_FILING(KoDbAttribute, KoDbText)

@@ -288,10 +288,7 @@ KoDbObjectId KoDbBlockReference::sequenceEndId() const
 template <class Io> void KoDbBlockReference::fileFields(Io& io)
 {
     io(kohost::ent::KoHardPointer{m_block});
-    io(m_position);
-    io(m_scale);
-    io(m_rotation);
-    io(m_normal);
+    io.fields(m_position, m_scale, m_rotation, m_normal);
     io.check(m_scale.sx != 0 && m_scale.sy != 0 && m_scale.sz != 0 && m_normal.length() > 0);
     m_attributes.file(io);
 }

@@ -8,24 +8,11 @@
 
 namespace kohost::ent {
 
-bool KoDwgReader::count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount)
+bool KoDwgReader::countThrough(std::uint32_t& n, std::uint32_t maxCount)
 {
     std::uint32_t v = 0;
-    if (m_mem) {
-        if (m_mem->get(&v, 4) != Kova::eOk)
-            return false;
-        if (v > maxCount) {
-            m_f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
-            return false;
-        }
-    } else if (m_f->readCount(&v, maxCount) != Kova::eOk)
+    if (m_f->readCount(&v, maxCount) != Kova::eOk)
         return false;
-    // In memory the rest of the data is known: a count it cannot hold is
-    // damage, found before anything is allocated for it.
-    if (m_mem && static_cast<std::uint64_t>(v) * std::max<std::size_t>(1, minBytesEach) > m_mem->remaining()) {
-        m_f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
-        return false;
-    }
     n = v;
     return true;
 }

@@ -10,8 +10,11 @@
 #include "ge/KoGeScale3d.h"
 #include "ge/KoGeVector3d.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kohost::ent {
@@ -26,6 +29,65 @@ struct KoSoftPointer {
 struct KoHardOwner {
     KoDbObjectId& id;
 };
+
+// How many bytes a plain field takes in a filer, and moving it in and out of them.
+template <class T>
+constexpr std::size_t filedSize()
+{
+    if constexpr (std::is_same_v<T, KoGePoint2d>)
+        return 16;
+    else if constexpr (std::is_same_v<T, KoGePoint3d> || std::is_same_v<T, KoGeVector3d> ||
+                       std::is_same_v<T, KoGeScale3d>)
+        return 24;
+    else {
+        static_assert(std::is_arithmetic_v<T>, "a plain field is a number or a geometry value");
+        return sizeof(T);
+    }
+}
+template <class T>
+inline void loadField(const std::uint8_t*& p, T& v)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        v = *p != 0;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        double d[filedSize<T>() / 8];
+        std::memcpy(d, p, sizeof d);
+        if constexpr (std::is_same_v<T, KoGePoint2d>) {
+            v.x = d[0];
+            v.y = d[1];
+        } else if constexpr (std::is_same_v<T, KoGeScale3d>) {
+            v.sx = d[0];
+            v.sy = d[1];
+            v.sz = d[2];
+        } else {
+            v.x = d[0];
+            v.y = d[1];
+            v.z = d[2];
+        }
+    }
+    p += filedSize<T>();
+}
+template <class T>
+inline void storeField(std::uint8_t*& p, const T& v)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        *p = v ? 1 : 0;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        std::memcpy(p, &v, sizeof v);
+    } else if constexpr (std::is_same_v<T, KoGePoint2d>) {
+        const double d[] = {v.x, v.y};
+        std::memcpy(p, d, sizeof d);
+    } else if constexpr (std::is_same_v<T, KoGeScale3d>) {
+        const double d[] = {v.sx, v.sy, v.sz};
+        std::memcpy(p, d, sizeof d);
+    } else {
+        const double d[] = {v.x, v.y, v.z};
+        std::memcpy(p, d, sizeof d);
+    }
+    p += filedSize<T>();
+}
 
 // Plain fields go straight into the bytes of the host's memory filer, which every file, copy,
 // undo and clone uses; any other filer is called field by field.
@@ -50,13 +112,44 @@ public:
     void operator()(KoGeVector3d& v) { geometry<3>(v, &KoDbDwgFiler::readVector3d); }
     void operator()(KoGeScale3d& v) { geometry<3>(v, &KoDbDwgFiler::readScale3d); }
     void operator()(std::wstring& v) { m_f->readString(v); }
+    // Plain fields that follow each other, read as one piece. A piece cut short reads as zeros,
+    // as each field would alone.
+    template <class... T>
+    void fields(T&... v)
+    {
+        if (!m_mem) {
+            ((*this)(v), ...);
+            return;
+        }
+        static constexpr std::size_t n = (filedSize<T>() + ...);
+        static constexpr std::uint8_t zeros[n] = {};
+        const std::uint8_t* p = m_mem->take(n);
+        if (!p)
+            p = zeros;
+        (loadField(p, v), ...);
+    }
     void operator()(KoHardPointer v) { id(v.id, KoDbMemoryFiler::kHardPointer, &KoDbDwgFiler::readHardPointerId); }
     void operator()(KoSoftPointer v) { id(v.id, KoDbMemoryFiler::kSoftPointer, &KoDbDwgFiler::readSoftPointerId); }
     void operator()(KoHardOwner v) { id(v.id, KoDbMemoryFiler::kHardOwner, &KoDbDwgFiler::readHardOwnershipId); }
     // A count read back is checked against what the rest of the filer can
     // still hold, so a damaged count cannot ask for a huge allocation.
     KoDbDwgFiler* filer() const { return m_f; }
-    bool count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount = 0x10000000u);
+    bool count(std::uint32_t& n, std::size_t minBytesEach, std::uint32_t maxCount = 0x10000000u)
+    {
+        if (!m_mem)
+            return countThrough(n, maxCount);
+        std::uint32_t v = 0;
+        if (m_mem->get(&v, 4) != Kova::eOk)
+            return false;
+        // In memory the rest of the data is known: a count it cannot hold is damage, found
+        // before anything is allocated for it.
+        if (v > maxCount || static_cast<std::uint64_t>(v) * std::max<std::size_t>(1, minBytesEach) > m_mem->remaining()) {
+            m_f->setFilerStatus(Kova::eDwgObjectImproperlyRead);
+            return false;
+        }
+        n = v;
+        return true;
+    }
     // A value read back that the class cannot hold: the object is damaged.
     void check(bool valid);
     Kova::ErrorStatus status() const { return m_f->filerStatus(); }
@@ -78,6 +171,7 @@ private:
         else
             (m_f->*read)(&v);
     }
+    bool countThrough(std::uint32_t& n, std::uint32_t maxCount);
     template <int N, class T>
     void geometry(T& v, Kova::ErrorStatus (KoDbDwgFiler::*read)(T*))
     {
@@ -113,6 +207,16 @@ public:
     void operator()(const KoGeVector3d& v) { geometry(v, {v.x, v.y, v.z}, &KoDbDwgFiler::writeVector3d); }
     void operator()(const KoGeScale3d& v) { geometry(v, {v.sx, v.sy, v.sz}, &KoDbDwgFiler::writeScale3d); }
     void operator()(const std::wstring& v) { m_f->writeString(v); }
+    template <class... T>
+    void fields(const T&... v)
+    {
+        if (!m_mem) {
+            ((*this)(v), ...);
+            return;
+        }
+        if (std::uint8_t* p = m_mem->append((filedSize<T>() + ...)))
+            (storeField(p, v), ...);
+    }
     void operator()(KoHardPointer v) { id(v.id, KoDbMemoryFiler::kHardPointer, &KoDbDwgFiler::writeHardPointerId); }
     void operator()(KoSoftPointer v) { id(v.id, KoDbMemoryFiler::kSoftPointer, &KoDbDwgFiler::writeSoftPointerId); }
     void operator()(KoHardOwner v) { id(v.id, KoDbMemoryFiler::kHardOwner, &KoDbDwgFiler::writeHardOwnershipId); }

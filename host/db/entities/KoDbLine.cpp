@@ -69,10 +69,7 @@ Kova::ErrorStatus KoDbLine::setThickness(double t)
 
 template <class Io> void KoDbLine::fileFields(Io& io)
 {
-    io(m_start);
-    io(m_end);
-    io(m_normal);
-    io(m_thickness);
+    io.fields(m_start, m_end, m_normal, m_thickness);
 }
 
 KOHOST_DWG_FILING(KoDbLine, KoDbCurve)

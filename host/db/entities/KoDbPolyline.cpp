@@ -265,16 +265,9 @@ Kova::ErrorStatus KoDbPolyline::getArea(double& area) const
 
 template <class Io> void KoDbPolyline::fileFields(Io& io)
 {
-    io(m_closed);
-    io(m_elevation);
-    io(m_normal);
-    io(m_thickness);
-    kohost::ent::fileVector(io, m_verts, 40, [](Io& f, Vertex& v) {
-        f(v.pt);
-        f(v.bulge);
-        f(v.startWidth);
-        f(v.endWidth);
-    });
+    io.fields(m_closed, m_elevation, m_normal, m_thickness);
+    kohost::ent::fileVector(io, m_verts, 40,
+                            [](Io& f, Vertex& v) { f.fields(v.pt, v.bulge, v.startWidth, v.endWidth); });
 }
 
 KOHOST_DWG_FILING(KoDbPolyline, KoDbCurve)

@@ -322,19 +322,10 @@ void KoDbText::copyTextFrom(const KoDbText& o)
 
 template <class Io> void KoDbText::fileFields(Io& io)
 {
-    io(m_position);
-    io(m_alignment);
-    io(m_normal);
-    io(m_thickness);
-    io(m_height);
-    io(m_widthFactor);
-    io(m_oblique);
-    io(m_rotation);
+    io.fields(m_position, m_alignment, m_normal, m_thickness, m_height, m_widthFactor, m_oblique, m_rotation);
     io(m_text);
     io(kohost::ent::KoSoftPointer{m_style});
-    io(m_horz);
-    io(m_vert);
-    io(m_generation);
+    io.fields(m_horz, m_vert, m_generation);
     io.check(m_horz >= KoDb::kTextLeft && m_horz <= KoDb::kTextFit && m_vert >= KoDb::kTextBase &&
              m_vert <= KoDb::kTextTop && m_height > 0 && m_widthFactor > 0);
 }

@@ -35,29 +35,41 @@ public:
     // What was filed (or given to read).
     const std::vector<std::uint8_t>& buffer() const
     {
+        unview();
         m_buf.resize(m_end);
         return m_buf;
     }
     std::size_t size() const { return m_end; }
-    const std::uint8_t* data() const { return m_buf.data(); }
+    const std::uint8_t* data() const { return m_view ? m_view : m_buf.data(); }
     // Empties the buffer for writing again, keeping its room.
     void clearBuffer()
     {
+        m_view = nullptr;
         m_end = m_pos = 0;
         m_status = Kova::eOk;
     }
     std::vector<std::uint8_t> takeBuffer();
     void setBuffer(std::vector<std::uint8_t> data);
+    // Reads `size` bytes where they are, without a copy: the caller keeps them in place until the
+    // filer is given other bytes (setBuffer, setView, clearBuffer). Writing copies them first.
+    void setView(const std::uint8_t* bytes, std::size_t size)
+    {
+        m_view = bytes;
+        m_end = size;
+        m_pos = 0;
+        m_status = Kova::eOk;
+    }
     // Room for `more` bytes past the end, so that a large object grows its buffer once.
     void reserve(std::size_t more)
     {
+        unview();
         if (m_buf.size() - m_end < more)
             m_buf.resize(m_end + more);
     }
     // Gives back the room of a buffer that grew large for one object.
     void releaseRoom(std::size_t keep)
     {
-        if (m_buf.capacity() > keep && m_end <= keep) {
+        if (!m_view && m_buf.capacity() > keep && m_end <= keep) {
             m_buf.resize(m_end);
             m_buf.shrink_to_fit();
         }
@@ -96,7 +108,15 @@ public:
     Kova::ErrorStatus writeSoftPointerId(const KoDbObjectId& id) override { return writeId(id, kSoftPointer); }
 
     // Ids of a kind, as the typed read and write calls file them.
-    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind);
+    Kova::ErrorStatus readId(KoDbObjectId* id, IdKind kind)
+    {
+        std::uint64_t h = 0;
+        const Kova::ErrorStatus es = get(&h, 8);
+        const KoDbObjectId r = es != Kova::eOk || !h ? KoDbObjectId() : m_idHooks ? idForHandle(h, kind) : ownId(h);
+        if (id)
+            *id = r;
+        return es;
+    }
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind)
     {
         if (m_idHooks)
@@ -127,11 +147,25 @@ public:
         std::memcpy(extend(n), p, n);
         return Kova::eOk;
     }
+    // Room for n bytes written in place; null once the filer failed.
+    std::uint8_t* append(std::size_t n) { return m_status == Kova::eOk ? extend(n) : nullptr; }
+    // The next n bytes, read in place; null (and the status set) when fewer are left.
+    const std::uint8_t* take(std::size_t n)
+    {
+        if (m_status != Kova::eOk || n > m_end - m_pos) {
+            if (m_status == Kova::eOk)
+                m_status = Kova::eEndOfFile;
+            return nullptr;
+        }
+        const std::uint8_t* p = data() + m_pos;
+        m_pos += n;
+        return p;
+    }
     Kova::ErrorStatus get(void* p, std::size_t n)
     {
         if (m_status != Kova::eOk || n > m_end - m_pos)
             return getFailed(p, n);
-        std::memcpy(p, m_buf.data() + m_pos, n);
+        std::memcpy(p, data() + m_pos, n);
         m_pos += n;
         return Kova::eOk;
     }
@@ -140,13 +174,21 @@ private:
     // Room for n more bytes at the end, counted as filed.
     std::uint8_t* extend(std::size_t n)
     {
-        if (m_buf.size() - m_end < n)
+        if (m_view || m_buf.size() - m_end < n)
             grow(n);
         std::uint8_t* p = m_buf.data() + m_end;
         m_end += n;
         return p;
     }
     void grow(std::size_t n);
+    // Copies viewed bytes into the filer's own buffer.
+    void unview() const
+    {
+        if (m_view) {
+            m_buf.assign(m_view, m_view + m_end);
+            m_view = nullptr;
+        }
+    }
     Kova::ErrorStatus getFailed(void* p, std::size_t n);
     std::uint64_t ownHandle(const KoDbObjectId& id) const
     {
@@ -159,6 +201,7 @@ private:
     Kova::ErrorStatus m_status = Kova::eOk;
     // Bytes past m_end are spare room, so that writing a field need not resize the vector.
     mutable std::vector<std::uint8_t> m_buf;
+    mutable const std::uint8_t* m_view = nullptr; // bytes read in place (setView), else null
     std::size_t m_end = 0;
     std::size_t m_pos = 0;
     bool m_idHooks = false;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -77,6 +78,72 @@ TEST_F(FileStream, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
     ASSERT_EQ(save(p, std::string(3u << 20, 'x')), Kova::eOk); // larger than the buffer
     EXPECT_EQ(slurp(p), std::string(3u << 20, 'x'));
     EXPECT_EQ(entries(), 1u);
+}
+
+// Bytes that differ from one MiB to the next, so that pieces written or read out of order show.
+std::string varied(std::size_t n)
+{
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 2654435761u) >> 13);
+    return s;
+}
+
+TEST_F(FileStream, ManySmallWritesOverSeveralBuffersArriveInOrderWithTheirChecksum)
+{
+    const std::string bytes = varied((7u << 19) + 12345); // three and a half buffers and a bit
+    fs::path p = dir / "a.dwg";
+    kohost::KoDwgOutFile out;
+    ASSERT_EQ(out.open(p.wstring()), Kova::eOk);
+    for (std::size_t at = 0, step = 1; at < bytes.size(); at += step, step = step % 997 + 13)
+        out.write(bytes.data() + at, std::min(step, bytes.size() - at));
+    // Asked while full buffers may still be on their way to the file.
+    EXPECT_EQ(out.checksum(), kohost::dwgChecksumPortable(bytes.data(), bytes.size()));
+    EXPECT_EQ(out.written(), bytes.size());
+    ASSERT_EQ(out.commit(false), Kova::eOk);
+    EXPECT_EQ(slurp(p), bytes);
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStream, AnAbandonedLargeWriteLeavesNeitherTargetNorTemporaryFile)
+{
+    fs::path p = dir / "a.dwg";
+    put(p, "old");
+    {
+        kohost::KoDwgOutFile out;
+        ASSERT_EQ(out.open(p.wstring()), Kova::eOk);
+        const std::string bytes = varied(5u << 20);
+        out.write(bytes.data(), bytes.size());
+    }
+    EXPECT_EQ(slurp(p), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStream, ViewsGiveTheBytesInPlaceAcrossRefillsAndRefuseWhatCannotBeHad)
+{
+    const std::string bytes = varied((6u << 19) + 77);
+    fs::path p = dir / "in.bin";
+    put(p, bytes);
+    kohost::KoDwgInFile in;
+    ASSERT_EQ(in.open(p.wstring()), Kova::eOk);
+    EXPECT_FALSE(in.fitsBuffer((1u << 20) + 1));
+    EXPECT_EQ(in.view((1u << 20) + 1), nullptr);
+    std::size_t at = 0;
+    // Pieces that straddle the end of the buffer, alternating with plain reads.
+    for (std::size_t n : {1000u, 1048000u, 5000u, 1u << 20, 3u, 700000u}) {
+        const unsigned char* v = in.view(n);
+        ASSERT_NE(v, nullptr) << at;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(v), n), bytes.substr(at, n)) << at;
+        at += n;
+        char b[5];
+        ASSERT_TRUE(in.read(b, sizeof b));
+        EXPECT_EQ(std::string(b, sizeof b), bytes.substr(at, sizeof b));
+        at += sizeof b;
+    }
+    EXPECT_EQ(in.view(in.remaining() + 1), nullptr);
+    EXPECT_EQ(in.remaining(), bytes.size() - at);
+    ASSERT_NE(in.view(in.remaining()), nullptr);
+    EXPECT_EQ(in.checksum(), kohost::dwgChecksumPortable(bytes.data(), bytes.size()));
 }
 
 TEST_F(FileStream, BackupKeepsThePreviousFileBesideTheNewOne)

@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kohost {
@@ -56,6 +59,11 @@ public:
 private:
     void writeSlow(const void* data, std::size_t n);
     void flushBuffer();
+    // Waits until the full buffer handed over last is summed and written.
+    void settle() const;
+    void stopWriter();
+    void writerLoop();
+    bool sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const;
     void discard();
 
     std::FILE* m_fp = nullptr;
@@ -63,8 +71,17 @@ private:
     std::vector<unsigned char> m_buf;
     std::size_t m_used = 0;
     std::uint64_t m_written = 0;
-    std::uint32_t m_crc = 0;
     bool m_failed = false;
+    // A full buffer is summed and written by a thread of the file's own while the next one fills,
+    // so that objects are filed while the system copies the bytes before them. It starts with the
+    // first full buffer: a file smaller than one is written on the caller's thread alone.
+    std::vector<unsigned char> m_back;
+    std::size_t m_backUsed = 0;
+    std::uint32_t m_crc = 0; // of everything handed over, once settled
+    bool m_pending = false, m_stop = false;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    std::thread m_writer;
 };
 
 class KoDwgInFile {
@@ -94,6 +111,11 @@ public:
     {
         return read(&v, sizeof v);
     }
+    // The next n bytes where they lie in the buffer, consumed; they stay valid until the next
+    // read or view. Null when fewer are left, the read fails, or n is more than the buffer holds
+    // (fitsBuffer() tells the last case, where the caller reads them into room of its own).
+    const unsigned char* view(std::size_t n);
+    bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
     // Of everything read so far.
     std::uint32_t checksum() const;
 
