@@ -3,6 +3,7 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCoreServices.h"
 #include "KoResbuf.h"
+#include "OxaBaseUcs.h"
 #include "OxaBaseUtils.h"
 #include "OxaTol.h"
 #include "Utils/OxauDocuments.h"
@@ -113,7 +114,7 @@ KoGeMatrix3d& getUcsToWcsOffsetByElevation(KoGeMatrix3d& mat, KoDbDatabase* db)
 {
     if (!db)
         db = workingDatabase();
-    Oxa::getUcsToWcsMatrix(mat, db);
+    mat = Oxa::getUcsToWcsMatrix(db);
     if (!db)
         return mat;
     const double elevation = isPaperSpace(db, false) ? db->pelevation() : db->elevation();

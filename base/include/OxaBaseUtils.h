@@ -13,9 +13,6 @@ class KoDbBlockTableRecord;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
-class KoGeMatrix3d;
-class KoGePoint3d;
-class KoGeVector3d;
 class KoRxClass;
 
 namespace Oxa {
@@ -83,14 +80,6 @@ OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 // The widest values a typed length or number may have to be taken as realistic.
 OXABASE_EXPORT double safeGuardMinValue();
 OXABASE_EXPORT double safeGuardMaxValue();
-
-// The current user coordinate system of the drawing's editor (the current document's when the
-// drawing has none) as the matrix from user to world coordinates; identity without an editor.
-OXABASE_EXPORT KoGeMatrix3d& getUcsToWcsMatrix(KoGeMatrix3d& mat, const KoDbDatabase* db = nullptr);
-OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
-OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
-OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
-OXABASE_EXPORT KoGeVector3d wcsToUcs(const KoGeVector3d& vector);
 
 // The drawing's model space opened in the mode (the caller closes it); null when it does not open.
 OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);

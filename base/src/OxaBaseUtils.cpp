@@ -9,7 +9,9 @@
 #include "rx/KoRxClass.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/entities/KoDbCurve.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -423,51 +425,9 @@ bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
     return true;
 }
 
-} // namespace Oxa
-
-#include "db/KoDbBlockTable.h"
-#include "db/entities/KoDbCurve.h"
-#include "ed/jig/KoEdView.h"
-#include "ge/KoGeMatrix3d.h"
-
-namespace Oxa {
-
 bool isDwgOldVersion(const KoDbDatabase* db)
 {
     return db && OxaAppStamp::fileVersionOf(db) < OxaDatabaseDataOxaBase::currentFileVersion;
-}
-
-KoGeMatrix3d& getUcsToWcsMatrix(KoGeMatrix3d& mat, const KoDbDatabase*)
-{
-    // Only the editor knows a UCS; the one of the current document applies to every drawing
-    // worked on in it.
-    if (koedGetCurrentUCS(mat) != Kova::eOk)
-        mat.setToIdentity();
-    return mat;
-}
-
-KoGePoint3d ucsToWcs(const KoGePoint3d& point)
-{
-    KoGeMatrix3d mat;
-    return getUcsToWcsMatrix(mat) * point;
-}
-
-KoGeVector3d ucsToWcs(const KoGeVector3d& vector)
-{
-    KoGeMatrix3d mat;
-    return getUcsToWcsMatrix(mat) * vector;
-}
-
-KoGePoint3d wcsToUcs(const KoGePoint3d& point)
-{
-    KoGeMatrix3d mat;
-    return getUcsToWcsMatrix(mat).inverse() * point;
-}
-
-KoGeVector3d wcsToUcs(const KoGeVector3d& vector)
-{
-    KoGeMatrix3d mat;
-    return getUcsToWcsMatrix(mat).inverse() * vector;
 }
 
 void rxErrorAlert(Kova::ErrorStatus es)

@@ -1,7 +1,7 @@
 // Coordinates of the current view under a turned UCS and a twisted view, and the sizes of a
 // pixel, a point marker and a line weight on screen.
 #include "UtilsFixture.h"
-#include "OxaBaseUtils.h"
+#include "OxaBaseUcs.h"
 #include "Utils/OxauCoordinates.h"
 #include "db/KoDbDatabase.h"
 #include "ed/jig/KoEdView.h"
