@@ -40,6 +40,11 @@ PY
 names_in() { /usr/bin/python3 names.py "$1"; }
 names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
 names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
+names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+
+# The add-on names its field evaluators under the module's machine key.
+/usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
+  fail "the registry was not written"
 
 assert_samples_untouched() {
   [ "$(md5sum office.dwg site.dwg)" = "$before" ] || fail "$1: a sample changed"
@@ -114,8 +119,8 @@ while read -r keyword number; do
   assert_samples_untouched "$keyword"
   [ "$(file_version "$name.dwg")" = "$number" ] || fail "$keyword: written as version $(file_version "$name.dwg")"
   names=$(names_in "$name.dwg")
-  if grep -iE 'OXA_|OxaDb|OxaDict|KOOXA|OXAGUIBASE|KoOxaLayerStandard|OfficeSensor|OFFICE_SENSOR|^site\.dwg$' <<<"$names"; then
-    fail "$keyword: the plain drawing still names the add-on, the unknown class or the reference's file"
+  if grep -iE 'OXA_|OxaDb|OxaDict|KOOXA|OXAGUIBASE|KoOxaLayerStandard|OxaRoom|KoDbField|OfficeSensor|OFFICE_SENSOR|^site\.dwg$' <<<"$names"; then
+    fail "$keyword: the plain drawing still names the add-on, its field, the unknown class or the reference's file"
   fi
   grep -q '^OFFICE_ISSUE' <<<"$names" || fail "$keyword: another application's dictionary was dropped"
 
@@ -123,6 +128,7 @@ while read -r keyword number; do
   [ "$rc" -eq 0 ] || fail "$keyword: the plain drawing does not read back"
   expect_not_in out 'KoDbProxyEntity'
   expect_not_in out 'OxaDb'
+  expect_in out 'text 1.01'
   counts=$(list_counts)
   [ -n "$counts" ] || fail "$keyword: the plain drawing is empty"
 
