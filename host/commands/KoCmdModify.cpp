@@ -14,6 +14,7 @@
 #include "ge/KoGeTol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -26,15 +27,9 @@ struct Window {
     bool holds(const KoGePoint3d& p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
 };
 
-std::vector<KoDbObjectId> crossing(const KoGePoint3d& a, const KoGePoint3d& b)
+std::vector<KoDbObjectId> idsOf(kods_name ss)
 {
     std::vector<KoDbObjectId> ids;
-    kods_point p1, p2;
-    toUcs(a, p1);
-    toUcs(b, p2);
-    kods_name ss{};
-    if (koedSSGet(L"_C", p1, p2, nullptr, ss) != KoRes::kNorm)
-        return ids;
     std::int32_t n = 0;
     koedSSLength(ss, &n);
     for (std::int32_t i = 0; i < n; ++i) {
@@ -45,6 +40,74 @@ std::vector<KoDbObjectId> crossing(const KoGePoint3d& a, const KoGePoint3d& b)
     }
     koedSSFree(ss);
     return ids;
+}
+
+std::vector<KoDbObjectId> crossing(const KoGePoint3d& a, const KoGePoint3d& b)
+{
+    kods_point p1, p2;
+    toUcs(a, p1);
+    toUcs(b, p2);
+    kods_name ss{};
+    if (koedSSGet(L"_C", p1, p2, nullptr, ss) != KoRes::kNorm)
+        return {};
+    return idsOf(ss);
+}
+
+// The edges the user selects: their lines' ends, in the plan.
+std::vector<std::pair<KoGePoint3d, KoGePoint3d>> selectEdges(const wchar_t* prompt)
+{
+    hostWrite(prompt);
+    kods_name ss{};
+    std::vector<std::pair<KoGePoint3d, KoGePoint3d>> edges;
+    if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
+        return edges;
+    for (const KoDbObjectId& id : idsOf(ss)) {
+        KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+        if (l.openStatus() == Kova::eOk)
+            edges.emplace_back(l->startPoint(), l->endPoint());
+    }
+    return edges;
+}
+
+// Where along the line from a to b (its parameter, 0 at a and 1 at b) the edge crosses it in
+// the plan; extendLine takes the line beyond its ends. False when they do not cross.
+bool crossingParam(const KoGePoint3d& a, const KoGePoint3d& b, const std::pair<KoGePoint3d, KoGePoint3d>& edge,
+                   bool extendLine, double& t)
+{
+    const double rx = b.x - a.x, ry = b.y - a.y;
+    const double sx = edge.second.x - edge.first.x, sy = edge.second.y - edge.first.y;
+    const double denom = rx * sy - ry * sx;
+    if (std::fabs(denom) < 1e-12)
+        return false;
+    const double qx = edge.first.x - a.x, qy = edge.first.y - a.y;
+    t = (qx * sy - qy * sx) / denom;
+    const double u = (qx * ry - qy * rx) / denom;
+    constexpr double eps = 1e-12;
+    if (u < -eps || u > 1 + eps)
+        return false;
+    return extendLine || (t >= -eps && t <= 1 + eps);
+}
+
+// The line picked for a trim or an extension, with where along it the pick lies; false when the
+// user is done.
+bool pickLine(const wchar_t* prompt, KoDbObjectId& id, double& pickT, KoGePoint3d& a, KoGePoint3d& b)
+{
+    kods_name en{};
+    kods_point pick{};
+    if (koedEntSel(prompt, en, pick) != KoRes::kNorm || kodbGetObjectId(id, en) != Kova::eOk)
+        return false;
+    KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+    if (l.openStatus() != Kova::eOk) {
+        hostWrite(L"\nOnly lines can be trimmed or extended.\n");
+        id.setNull();
+        return true;
+    }
+    a = l->startPoint();
+    b = l->endPoint();
+    const KoGePoint3d p = fromUcs(pick);
+    const KoGeVector3d d = b - a;
+    pickT = d.lengthSqrd() > 0 ? (p - a).dotProduct(d) / d.lengthSqrd() : 0;
+    return true;
 }
 
 } // namespace
@@ -155,6 +218,112 @@ void cmdBreak()
         return;
     }
     rest->close();
+}
+
+void cmdTrim()
+{
+    if (!currentDrawing())
+        return;
+    const auto edges = selectEdges(L"\nSelect cutting edges:\n");
+    if (edges.empty())
+        return;
+    for (;;) {
+        KoDbObjectId id;
+        double pickT = 0;
+        KoGePoint3d a, b;
+        if (!pickLine(L"\nSelect a line to trim: ", id, pickT, a, b))
+            return;
+        if (id.isNull())
+            continue;
+        // The cuts on either side of the pick.
+        double lo = -1, hi = 2;
+        for (const auto& edge : edges) {
+            double t = 0;
+            if (!crossingParam(a, b, edge, false, t))
+                continue;
+            if (t < pickT && t > lo)
+                lo = t;
+            if (t > pickT && t < hi)
+                hi = t;
+        }
+        const bool cutBefore = lo > 1e-9, cutAfter = hi < 1 - 1e-9;
+        if (!cutBefore && !cutAfter) {
+            hostWrite(L"\nThe line does not cross a cutting edge.\n");
+            continue;
+        }
+        const KoGePoint3d pLo = a + (b - a) * lo, pHi = a + (b - a) * hi;
+        if (cutBefore && cutAfter) {
+            // The piece beyond the cut joins the drawing first, then the line keeps the piece
+            // before it.
+            KoDbObjectId owner;
+            {
+                KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+                owner = l->ownerId();
+                auto* rest = new KoDbLine(pHi, b);
+                rest->setPropertiesFrom(l.object());
+                l.close();
+                KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForWrite);
+                if (block.openStatus() != Kova::eOk || block->appendKoDbEntity(rest) != Kova::eOk) {
+                    delete rest;
+                    continue;
+                }
+                rest->close();
+            }
+            KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+            if (l.openStatus() == Kova::eOk)
+                l->setEndPoint(pLo);
+            continue;
+        }
+        KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+        if (l.openStatus() != Kova::eOk)
+            continue;
+        if (cutBefore)
+            l->setEndPoint(pLo);
+        else
+            l->setStartPoint(pHi);
+    }
+}
+
+void cmdExtend()
+{
+    if (!currentDrawing())
+        return;
+    const auto edges = selectEdges(L"\nSelect boundary edges:\n");
+    if (edges.empty())
+        return;
+    for (;;) {
+        KoDbObjectId id;
+        double pickT = 0;
+        KoGePoint3d a, b;
+        if (!pickLine(L"\nSelect a line to extend: ", id, pickT, a, b))
+            return;
+        if (id.isNull())
+            continue;
+        const bool atEnd = pickT >= 0.5;
+        double best = atEnd ? 1e300 : -1e300;
+        bool found = false;
+        for (const auto& edge : edges) {
+            double t = 0;
+            if (!crossingParam(a, b, edge, true, t))
+                continue;
+            if (atEnd ? (t > 1 + 1e-9 && t < best) : (t < -1e-9 && t > best)) {
+                best = t;
+                found = true;
+            }
+        }
+        if (!found) {
+            hostWrite(L"\nNo boundary edge lies ahead of the line.\n");
+            continue;
+        }
+        KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+        if (l.openStatus() != Kova::eOk)
+            continue;
+        const KoGePoint3d to = a + (b - a) * best;
+        if (atEnd)
+            l->setEndPoint(to);
+        else
+            l->setStartPoint(to);
+    }
 }
 
 } // namespace kohost
