@@ -12,6 +12,12 @@ constexpr unsigned int kDefaultFieldNameString = 11715;
 constexpr unsigned int kLastDescriptiveFieldString = 11750;
 constexpr unsigned int kDamagedStandardString = 11743;
 
+unsigned long& renames()
+{
+    static unsigned long count = 0;
+    return count;
+}
+
 KoDbDatabase* workingDatabase()
 {
     KoDbHostApplicationServices* services = kodbHostApplicationServices();
@@ -60,6 +66,14 @@ void KoOxaUkLayerStandard::copyFrom(const KoOxaUkLayerStandard& other)
     Serialize(in);
     in.Close();
 }
+
+void KoOxaUkLayerStandard::setName(const wchar_t* name)
+{
+    m_name = name ? name : L"";
+    ++renames();
+}
+
+unsigned long KoOxaUkLayerStandard::nameGeneration() { return renames(); }
 
 KoOxaUkLayerComponentField* KoOxaUkLayerStandard::componentField(int i)
 {
@@ -315,7 +329,7 @@ void KoOxaUkLayerStandard::serializeForm(CArchive& ar)
     }
     std::wstring name;
     ar >> name;
-    m_name = name;
+    setName(name.c_str());
     init();
     m_spec.Serialize(ar);
     m_spec.clearAll();

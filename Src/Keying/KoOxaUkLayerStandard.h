@@ -26,7 +26,9 @@ public:
 
     KoDbDatabase* database() const { return m_db; }
     OxaRmCString name() const { return m_name; }
-    void setName(const wchar_t* name) { m_name = name ? name : L""; }
+    void setName(const wchar_t* name);
+    // Counts the renames of every standard, so that lists can tell when their name index is stale.
+    static unsigned long nameGeneration();
 
     int numComponentFields() const { return static_cast<int>(m_components.size()); }
     int numDescriptiveFields() const { return static_cast<int>(m_descriptives.size()); }

@@ -197,13 +197,21 @@ OxaRmCString KoOxaUkLayerStandardsList::layerStdName(const OxaRmCString& line)
         static int unnamed = 0;
         name.Format(oxalayer::moduleString(kUnnamedStandardString), ++unnamed);
     }
+    // The numbers tried before hold only while no standard was removed or renamed since.
+    if (!indexCurrent())
+        m_nextNumber.clear();
     if (find(name) >= 0) {
+        // Numbers already given to this name are not tried again.
+        int& next = m_nextNumber[key(name)];
+        if (next < 1)
+            next = 1;
         OxaRmCString numbered;
-        for (int i = 1;; ++i) {
-            numbered.Format(L"%s(%d)", name.GetString(), i);
+        for (;; ++next) {
+            numbered.Format(L"%s(%d)", name.GetString(), next);
             if (find(numbered) < 0)
                 break;
         }
+        ++next;
         name = numbered;
     }
     return name;

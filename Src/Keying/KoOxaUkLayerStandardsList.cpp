@@ -46,12 +46,39 @@ KoOxaUkLayerStandard* KoOxaUkLayerStandardsList::layerStd(int i) const
 
 KoOxaUkLayerStandard* KoOxaUkLayerStandardsList::layerStd(const wchar_t* name) const { return layerStd(find(name)); }
 
+std::wstring KoOxaUkLayerStandardsList::key(const wchar_t* name)
+{
+    OxaRmCString k(name ? name : L"");
+    k.MakeUpper();
+    return k.str();
+}
+
+bool KoOxaUkLayerStandardsList::indexCurrent() const
+{
+    return m_indexValid && m_indexGeneration == KoOxaUkLayerStandard::nameGeneration();
+}
+
+void KoOxaUkLayerStandardsList::appended(bool wasCurrent)
+{
+    if (!wasCurrent) {
+        m_indexValid = false;
+        return;
+    }
+    m_index.emplace(key(m_standards.back()->name()), size() - 1);
+    m_indexGeneration = KoOxaUkLayerStandard::nameGeneration();
+}
+
 int KoOxaUkLayerStandardsList::find(const wchar_t* name) const
 {
-    for (int i = 0; i < size(); ++i)
-        if (m_standards[static_cast<size_t>(i)]->name().CompareNoCase(name ? name : L"") == 0)
-            return i;
-    return -1;
+    if (!indexCurrent()) {
+        m_index.clear();
+        for (int i = 0; i < size(); ++i)
+            m_index.emplace(key(m_standards[static_cast<size_t>(i)]->name()), i);
+        m_indexGeneration = KoOxaUkLayerStandard::nameGeneration();
+        m_indexValid = true;
+    }
+    auto it = m_index.find(key(name));
+    return it == m_index.end() ? -1 : it->second;
 }
 
 OxaRmCString KoOxaUkLayerStandardsList::layerStdNameForIndex(int i) const
@@ -70,9 +97,11 @@ int KoOxaUkLayerStandardsList::asArray(OxaRmCStringArray& names) const
 
 KoOxaUkLayerStandard* KoOxaUkLayerStandardsList::newLayerStd(const wchar_t* name)
 {
+    const bool current = indexCurrent();
     auto standard = std::make_unique<KoOxaUkLayerStandard>(m_db);
     standard->setName(name);
     m_standards.push_back(std::move(standard));
+    appended(current);
     return m_standards.back().get();
 }
 
@@ -84,7 +113,9 @@ void KoOxaUkLayerStandardsList::addLayerStd(const KoOxaUkLayerStandard& standard
     const int old = find(standard.name());
     if (old >= 0)
         removeStd(old, true);
+    const bool current = indexCurrent();
     m_standards.push_back(std::move(copy));
+    appended(current);
 }
 
 KoOxaUkLayerStandard* KoOxaUkLayerStandardsList::copyLayerStandard(const KoOxaUkLayerStandard* standard)
@@ -121,6 +152,7 @@ void KoOxaUkLayerStandardsList::removeStd(int i, bool force)
     if (m_standardInEdit == standard)
         m_standardInEdit = nullptr;
     m_standards.erase(m_standards.begin() + i);
+    m_indexValid = false;
 }
 
 void KoOxaUkLayerStandardsList::removeStd(const wchar_t* name)
@@ -203,6 +235,7 @@ void KoOxaUkLayerStandardsList::loadFromDwg(KoDbDatabase* db)
 void KoOxaUkLayerStandardsList::resetFromCurrentDwg()
 {
     m_standards.clear();
+    m_indexValid = false;
     m_standardInEdit = nullptr;
     loadFromDwg(m_db);
 }
@@ -233,6 +266,7 @@ void KoOxaUkLayerStandardsList::Serialize(CArchive& ar)
         if (standard->lastLoadFailed())
             return;
         m_standards.push_back(std::move(standard));
+        m_indexValid = false;
     }
 }
 
@@ -262,7 +296,9 @@ int KoOxaUkLayerStandardsList::readFromLDFfile(const wchar_t* path)
             printLine(message);
             return n;
         }
+        const bool current = indexCurrent();
         m_standards.push_back(std::move(standard));
+        appended(current);
         return n + 1;
     } catch (CException* e) {
         e->Delete();

@@ -11,6 +11,8 @@
 #include "win/CObject.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class KoDbDatabase;
@@ -77,9 +79,19 @@ public:
 
 private:
     void readFolder(const OxaRmCString& folder);
+    // Name look-ups go through an index of upper-case names, rebuilt when any standard was
+    // renamed since; appending keeps it current.
+    bool indexCurrent() const;
+    void appended(bool wasCurrent);
+    static std::wstring key(const wchar_t* name);
 
     KoDbDatabase* m_db;
     std::vector<std::unique_ptr<KoOxaUkLayerStandard>> m_standards;
     OxaRmCString m_selectedStandard;
     KoOxaUkLayerStandard* m_standardInEdit = nullptr;
+    mutable std::unordered_map<std::wstring, int> m_index;
+    mutable unsigned long m_indexGeneration = 0;
+    mutable bool m_indexValid = false;
+    // The next number to try for a taken name, by name.
+    std::unordered_map<std::wstring, int> m_nextNumber;
 };

@@ -302,12 +302,19 @@ resbuf* OxaUiPrEntitySet::keywordCallback(const wchar_t* keyword)
 {
     if (!m_currentPromptObj || !keyword || !*keyword)
         return nullptr;
+    resbuf* rb = endSelectionList();
+    if (rb)
+        m_currentPromptObj->m_pickedKeyWord = keyword;
+    return rb;
+}
+
+resbuf* OxaUiPrEntitySet::endSelectionList()
+{
     resbuf* rb = koutNewRb(KoRt::kShort);
     if (!rb)
         return nullptr;
     rb->rbnext = nullptr;
     rb->resval.rint = -1;
-    m_currentPromptObj->m_pickedKeyWord = keyword;
     return rb;
 }
 

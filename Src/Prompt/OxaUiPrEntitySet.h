@@ -90,6 +90,10 @@ protected:
 
     static OxaUiPrEntitySet* m_currentPromptObj;
 
+    // The answer of a keyword callback that ends the host selection: one 16-bit -1; null
+    // when the host has no item to give.
+    static resbuf* endSelectionList();
+
 private:
     // A filter list cannot name classes without a DXF name: the selected objects of other
     // classes are taken out afterwards.

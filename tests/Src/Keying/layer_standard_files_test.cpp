@@ -184,6 +184,10 @@ TEST_F(LayerStandardFilesTest, ListFindsAddsAndRemovesByName)
     EXPECT_EQ(list().layerStd(L"Other"), nullptr);
     EXPECT_EQ(text(list().layerStdNameForIndex(-1)), message(11816));
     EXPECT_EQ(text(list().layerStdNameForIndex(2)), message(11816));
+    list().layerStd(1)->setName(L"Renamed");
+    EXPECT_EQ(list().find(L"renamed"), 1) << "a standard renamed through its pointer";
+    EXPECT_EQ(list().find(L"Metric"), -1);
+    list().layerStd(1)->setName(L"Metric");
 
     // Adding a standard of a taken name replaces it, last in the list; the list's own one too.
     KoOxaUkLayerStandard changed(*list().layerStd(0));
