@@ -1,5 +1,6 @@
 #include "App/OxaBaseEditorReactor.h"
 
+#include "App/OxaAnchorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
@@ -593,6 +594,9 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         if (data->m_commandLevel > 0)
             --data->m_commandLevel;
     }
+    if (OxaCoreServices* hub = OxaCoreServices::service())
+        if (OxaDatabaseDataOxaCore* coreData = hub->getDatabaseData(docDb); coreData && coreData->anchorReactor())
+            coreData->anchorReactor()->cleanUp();
 
     KoDbDatabase* db = workingDatabase();
     OxaDatabaseDataOxaBase* bd = baseData(db);

@@ -8,6 +8,7 @@
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaLayerKeyStyleImp.h"
 #include "OxaRmCString.h"
+#include "OxaRmCStringArray.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauDocuments.h"
 #include "db/KoDbDatabase.h"
@@ -178,6 +179,30 @@ Kova::ErrorStatus OxaLayerKeyAPI::testOverrides(int& state, bool toggle) const
             data->initMnuLKeyOverride();
     }
     return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleList(OxaRmCStringArray& names) const
+{
+    names.RemoveAll();
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    const KoDbObjectId dictId = Oxa::getRegularDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey());
+    if (dictId.isNull())
+        return Kova::eOk; // a drawing without styles
+    KoDbObject* obj = nullptr;
+    if (dictId.isErased() || kodbOpenObject(obj, dictId, KoDb::kForRead) != Kova::eOk)
+        return Kova::eInvalidInput;
+    KoDbDictionary* dict = KoDbDictionary::cast(obj);
+    if (!dict) {
+        obj->close();
+        return Kova::eInvalidInput;
+    }
+    KoDbDictionaryIterator* it = dict->newIterator();
+    for (; it && !it->done(); it->next())
+        names.Add(it->name());
+    delete it;
+    dict->close();
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleDefinition(const wchar_t* styleName, OxaRmCString& layerStandard,

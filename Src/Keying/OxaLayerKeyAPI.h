@@ -7,6 +7,7 @@
 class KoDbDatabase;
 class OxaDbLayerKeyStyle;
 class OxaRmCString;
+class OxaRmCStringArray;
 
 class OXACORE_EXPORT OxaLayerKeyAPI {
 public:
@@ -24,6 +25,9 @@ public:
     // toggle switches the setting first and refreshes the overrides menu item. The status of
     // finding (or of reopening) the style.
     Kova::ErrorStatus testOverrides(int& state, bool toggle) const;
+    // The names of the drawing's layer key styles, in the dictionary's order; 124 without a
+    // drawing, 3 when the drawing's style dictionary is not valid (names left empty).
+    Kova::ErrorStatus layerKeyStyleList(OxaRmCStringArray& names) const;
     // The layer standard of the named style. 124 without a drawing, 3 when the drawing's style
     // dictionary is not valid, the dictionary's status for an unknown name, 16 when the entry
     // is not a readable style. Given a style pointer, the style stays open for read for the

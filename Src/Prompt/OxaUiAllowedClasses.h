@@ -22,6 +22,11 @@ public:
     KoRxClass* at(int i) const { return m_classes[i]; }
     bool exactOnly(int i) const { return m_exact[i] != 0; }
     const KoArray<KoRxClass*>& classes() const { return m_classes; }
+    void clear()
+    {
+        m_classes.removeAll();
+        m_exact.removeAll();
+    }
 
 private:
     KoArray<KoRxClass*> m_classes;

@@ -25,6 +25,10 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     // The style record the entity follows; null for an entity without a style.
     virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
 
+    // Whether the entity follows the host's curve commands (stretch, trim, extend, break) as a
+    // curve that carries anchored objects.
+    virtual bool supportsBaseCurveCommands() const { return false; }
+
     // Where the entity is placed: its own coordinate system within its entity coordinate
     // system (identity for an entity drawn in world coordinates).
     virtual Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const;

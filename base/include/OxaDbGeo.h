@@ -1,8 +1,17 @@
 // The base of the product's located objects: entities placed in the drawing by a location and
-// a rotation, whose geometry may depend on other objects.
+// a direction, whose geometry may depend on other objects. A located object may be anchored to
+// a curve (OxaDbAnchorEntToCurve): the anchor then places it.
 #pragma once
 
 #include "OxaDbEntity.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+
+#include <map>
+
+class KoDbCurve;
+class OxaDbAnchorEntToCurve;
 
 class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     KORX_DECLARE(OxaDbGeo);
@@ -14,4 +23,55 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     // its back (an audit, a reference edit). Needs the object open for write; with notify the
     // object is marked modified so that it is drawn again and its dependents hear of it.
     virtual Kova::ErrorStatus updateGeo(bool notify);
+
+    KoGePoint3d location() const;
+    Kova::ErrorStatus setLocation(const KoGePoint3d& at);
+    KoGeVector3d direction() const;
+    // The object's own coordinate system: its location, its direction as X.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    // Takes location and direction from the matrix (origin and X axis).
+    Kova::ErrorStatus setPlacement(const KoGeMatrix3d& m);
+    // The length the object takes along its curve.
+    double width() const;
+    Kova::ErrorStatus setWidth(double width);
+    // The object's footprint along its direction, centred on its location: a new line that
+    // the caller owns.
+    virtual KoDbCurve* getBaseCurve() const;
+
+    KoDbObjectId anchorId() const;
+    // Opens the anchor; eNullObjectId when the object has none.
+    Kova::ErrorStatus openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::OpenMode mode) const;
+    // Gives the object a new anchor, not yet in the drawing: it is added beside the object and
+    // the old one is erased.
+    Kova::ErrorStatus setAnchor(OxaDbAnchorEntToCurve* anchor);
+    // The anchor changed: the object takes its place on the anchor's curve again - on the given
+    // curve, when the caller has the anchor's curve in hand (open, or a copy of it).
+    Kova::ErrorStatus anchorChanged(const KoDbCurve* curveInHand = nullptr);
+    // Lets go of the anchor (erasing it when asked); the object stays where it is.
+    Kova::ErrorStatus releaseAnchor(bool eraseAnchor);
+
+    // Other entities that hold on to the object (reference type 3), beside its anchor's curve.
+    Kova::ErrorStatus addHolder(const KoDbObjectId& id);
+    // The objects the object refers to, with the type of each reference: 3 for the anchor's
+    // curve and the holders. Context 0 is the only one.
+    void getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const;
+
+    Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
+
+    KODB_DECLARE_FILING()
+
+private:
+    KoGePoint3d m_location{0, 0, 0};
+    KoGeVector3d m_direction{1, 0, 0};
+    double m_width = 1.0;
+    KoDbObjectId m_anchor;
+    KoDbObjectIdArray m_holders;
+};
+
+// A located object that is nothing but its footprint: a symbol along a curve.
+class OXABASE_EXPORT OxaDbGeoSymbol : public OxaDbGeo {
+    KORX_DECLARE(OxaDbGeoSymbol);
+    OxaDbGeoSymbol() = default;
+    ~OxaDbGeoSymbol() override;
 };

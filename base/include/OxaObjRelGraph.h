@@ -79,6 +79,11 @@ public:
     OxaSpatialTreeTransSpatial* spatialTree(bool transient) const;
     OxaSpatialTreeTransSpatial* buildTransientSpatialTree();
 
+    // The located objects whose anchors follow the object, in handle order, each with the kind
+    // of its reference (1, anchored); erased ones too unless activeOnly.
+    void getReferencesToMe(const KoDbObjectId& id, KoDbObjectIdArray& ids, std::vector<int>& kinds,
+                           bool activeOnly) const;
+
     // Two marks that live for one command.
     bool m_evaluating = false;
     bool m_relationsChanged = false;

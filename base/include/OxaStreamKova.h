@@ -90,6 +90,12 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     std::int16_t colorIndex() const;
     KoCmColor color() const;
 
+    // The render mode the primitives are meant for (0 wireframe, 1 shaded): hide and shade
+    // regenerations push 1.
+    void pushRenderMode(int mode);
+    void popRenderMode();
+    int renderMode() const;
+
     // ---- transforms ----
     // Pushed transforms compose: primitives reach the primitive operations as local x the
     // pushed transforms (outermost first) x the drawn point.
@@ -146,4 +152,5 @@ private:
     std::vector<std::int16_t> m_colors;
     std::vector<KoGeMatrix3d> m_xforms;
     std::vector<KoGeMatrix3d> m_insertXforms;
+    std::vector<int> m_renderModes;
 };

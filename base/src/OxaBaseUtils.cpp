@@ -9,7 +9,9 @@
 #include "rx/KoRxClass.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/entities/KoDbCurve.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -310,6 +312,25 @@ bool isOnLockedLayer(const KoDbEntity* entity, bool report)
     return true;
 }
 
+bool getLayerState(const KoDbObjectId& layerId, bool& isOff, bool& isFrozen, bool& isLocked, bool quiet)
+{
+    KoDbObjectPointer<KoDbLayerTableRecord> layer(layerId, KoDb::kForRead);
+    if (layer.openStatus() != Kova::eOk) {
+        if (!quiet)
+            rxErrorMsg(layer.openStatus());
+        return false;
+    }
+    isOff = layer->isOff();
+    isFrozen = layer->isFrozen();
+    isLocked = layer->isLocked();
+    return true;
+}
+
+KoDbObjectId getCurrentLayer(const KoDbDatabase* db)
+{
+    return db ? db->clayer() : KoDbObjectId();
+}
+
 OxaRmCString booleanToStr(bool value)
 {
     OxaRmCString text;
@@ -404,4 +425,54 @@ bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
     return true;
 }
 
+bool isDwgOldVersion(const KoDbDatabase* db)
+{
+    return db && OxaAppStamp::fileVersionOf(db) < OxaDatabaseDataOxaBase::currentFileVersion;
+}
+
+void rxErrorAlert(Kova::ErrorStatus es)
+{
+    alertBox(rxErrorStr(es).GetString());
+}
+
+KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db)
+{
+    KoDbBlockTableRecord* model = nullptr;
+    if (!db || kodbOpenObject(model, db->modelSpaceId(), mode) != Kova::eOk)
+        return nullptr;
+    return model;
+}
+
+Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id, bool mustExist)
+{
+    if (!db || !handle || !*handle)
+        return Kova::eInvalidInput;
+    const KoDbHandle h(handle);
+    if (h.isNull())
+        return Kova::eInvalidInput;
+    KoDbObjectId found;
+    Kova::ErrorStatus es = const_cast<KoDbDatabase*>(db)->getObjectId(found, false, h);
+    if (es != Kova::eOk)
+        return es;
+    if (mustExist && (!found.isValid() || found.isErased()))
+        return Kova::eUnknownHandle;
+    id = found;
+    return Kova::eOk;
+}
+
 } // namespace Oxa
+
+namespace OxaGe {
+
+bool isCurveClosed(const KoDbCurve* curve)
+{
+    if (!curve)
+        return false;
+    if (curve->isClosed())
+        return true;
+    KoGePoint3d start, end;
+    return curve->getStartPoint(start) == Kova::eOk && curve->getEndPoint(end) == Kova::eOk &&
+           start.isEqualTo(end);
+}
+
+} // namespace OxaGe

@@ -1,10 +1,26 @@
 #include "OxaDbGeo.h"
 
+#include "OxaDbAnchorEntToCurve.h"
+#include "OxaDbFiling.h"
+#include "OxaStreamKova.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbFiler.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbCurve.h"
+#include "db/entities/KoDbLine.h"
 #include "rx/KoRxClass.h"
 
+#include <cmath>
+
 KORX_DEFINE(OxaDbGeo, OxaDbEntity)
+KORX_DEFINE_CREATABLE(OxaDbGeoSymbol, OxaDbGeo, L"OXA_DB_GEO_SYMBOL", L"OxaBase70")
+
+namespace {
+constexpr std::int16_t kGeoVersion = 1;
+}
 
 OxaDbGeo::~OxaDbGeo() = default;
+OxaDbGeoSymbol::~OxaDbGeoSymbol() = default;
 
 Kova::ErrorStatus OxaDbGeo::updateGeo(bool notify)
 {
@@ -13,4 +29,235 @@ Kova::ErrorStatus OxaDbGeo::updateGeo(bool notify)
     if (notify)
         assertWriteEnabled();
     return Kova::eOk;
+}
+
+KoGePoint3d OxaDbGeo::location() const
+{
+    assertReadEnabled();
+    return m_location;
+}
+
+Kova::ErrorStatus OxaDbGeo::setLocation(const KoGePoint3d& at)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z))
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_location = at;
+    return Kova::eOk;
+}
+
+KoGeVector3d OxaDbGeo::direction() const
+{
+    assertReadEnabled();
+    return m_direction;
+}
+
+void OxaDbGeo::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    const KoGeVector3d x = m_direction;
+    const KoGeVector3d y = KoGeVector3d::kZAxis.crossProduct(x);
+    ecs.setCoordSystem(m_location, x, y, KoGeVector3d::kZAxis);
+}
+
+Kova::ErrorStatus OxaDbGeo::setPlacement(const KoGeMatrix3d& m)
+{
+    KoGePoint3d origin;
+    KoGeVector3d x, y, z;
+    m.getCoordSystem(origin, x, y, z);
+    if (x.isZeroLength())
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_location = origin;
+    m_direction = x.normal();
+    return Kova::eOk;
+}
+
+double OxaDbGeo::width() const
+{
+    assertReadEnabled();
+    return m_width;
+}
+
+Kova::ErrorStatus OxaDbGeo::setWidth(double width)
+{
+    if (!(width > 0) || !std::isfinite(width))
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_width = width;
+    return Kova::eOk;
+}
+
+KoDbCurve* OxaDbGeo::getBaseCurve() const
+{
+    assertReadEnabled();
+    const KoGeVector3d half = m_direction * (m_width / 2);
+    return new KoDbLine(m_location - half, m_location + half);
+}
+
+KoDbObjectId OxaDbGeo::anchorId() const
+{
+    assertReadEnabled();
+    return m_anchor;
+}
+
+Kova::ErrorStatus OxaDbGeo::openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::OpenMode mode) const
+{
+    anchor = nullptr;
+    if (anchorId().isNull())
+        return Kova::eNullObjectId;
+    KoDbObject* obj = nullptr;
+    if (Kova::ErrorStatus es = kodbOpenObject(obj, m_anchor, mode))
+        return es;
+    anchor = OxaDbAnchorEntToCurve::cast(obj);
+    if (!anchor) {
+        obj->close();
+        return Kova::eNotThatKindOfClass;
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbGeo::setAnchor(OxaDbAnchorEntToCurve* anchor)
+{
+    if (!anchor)
+        return Kova::eNullObjectPointer;
+    KoDbDatabase* db = database();
+    if (!db)
+        return Kova::eNoDatabase;
+    assertWriteEnabled();
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = db->addKoDbObject(id, anchor))
+        return es;
+    anchor->setOwnerId(objectId());
+    anchor->close();
+    if (!m_anchor.isNull()) {
+        KoDbObjectPointer<OxaDbAnchorEntToCurve> old(m_anchor, KoDb::kForWrite);
+        if (old.openStatus() == Kova::eOk)
+            old->erase();
+    }
+    m_anchor = id;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbGeo::anchorChanged(const KoDbCurve* curveInHand)
+{
+    assertWriteEnabled();
+    OxaDbAnchorEntToCurve* anchor = nullptr;
+    if (Kova::ErrorStatus es = openAnchor(anchor, KoDb::kForRead))
+        return es;
+    KoDbObjectPointer<KoDbCurve> opened;
+    Kova::ErrorStatus es = Kova::eOk;
+    if (!curveInHand) {
+        es = opened.open(anchor->curveId(), KoDb::kForRead);
+        curveInHand = opened.object();
+    }
+    KoGePoint3d at;
+    KoGeVector3d along;
+    if (es == Kova::eOk)
+        es = anchor->placeOn(curveInHand, at, along);
+    anchor->close();
+    if (es != Kova::eOk)
+        return es;
+    m_location = at;
+    if (!along.isZeroLength())
+        m_direction = along.normal();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbGeo::releaseAnchor(bool eraseAnchor)
+{
+    assertWriteEnabled();
+    if (eraseAnchor && !m_anchor.isNull()) {
+        KoDbObjectPointer<OxaDbAnchorEntToCurve> anchor(m_anchor, KoDb::kForWrite);
+        if (anchor.openStatus() == Kova::eOk)
+            anchor->erase();
+    }
+    m_anchor.setNull();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbGeo::addHolder(const KoDbObjectId& id)
+{
+    if (id.isNull())
+        return Kova::eNullObjectId;
+    assertWriteEnabled();
+    if (!m_holders.contains(id))
+        m_holders.append(id);
+    return Kova::eOk;
+}
+
+void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const
+{
+    if (context != 0)
+        return;
+    OxaDbAnchorEntToCurve* anchor = nullptr;
+    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
+        if (!anchor->curveId().isNull())
+            refs[anchor->curveId()] = 3;
+        anchor->close();
+    }
+    for (const KoDbObjectId& id : m_holders)
+        refs[id] = 3;
+}
+
+Kova::ErrorStatus OxaDbGeo::transformBy(const KoGeMatrix3d& m)
+{
+    const KoGeVector3d x = m * m_direction;
+    if (x.isZeroLength())
+        return Kova::eCannotScaleNonUniformly;
+    assertWriteEnabled();
+    m_location = m * m_location;
+    m_width *= x.length();
+    m_direction = x.normal();
+    return Kova::eOk;
+}
+
+void OxaDbGeo::drawRepresentation(OxaStreamKova* s, OxaDispRepKind)
+{
+    assertReadEnabled();
+    const KoGeVector3d half = m_direction * (m_width / 2);
+    s->line(m_location - half, m_location + half);
+}
+
+template <class Io> void OxaDbGeo::fileFields(Io& io)
+{
+    io(m_location);
+    io(m_direction);
+    io(m_width);
+    io.softPointer(m_anchor);
+}
+
+Kova::ErrorStatus OxaDbGeo::dwgInFields(KoDbDwgFiler* filer)
+{
+    if (Kova::ErrorStatus es = OxaDbEntity::dwgInFields(filer))
+        return es;
+    std::int16_t version = 0;
+    if (Kova::ErrorStatus es = oxadb::readVersion(filer, kGeoVersion, version))
+        return es;
+    oxadb::FieldIn io{filer};
+    fileFields(io);
+    if (Kova::ErrorStatus es = io.status())
+        return es;
+    return oxadb::readIds(filer, m_holders);
+}
+
+Kova::ErrorStatus OxaDbGeo::dwgOutFields(KoDbDwgFiler* filer) const
+{
+    if (Kova::ErrorStatus es = OxaDbEntity::dwgOutFields(filer))
+        return es;
+    filer->writeInt16(kGeoVersion);
+    oxadb::FieldOut io{filer};
+    const_cast<OxaDbGeo*>(this)->fileFields(io);
+    if (Kova::ErrorStatus es = io.status())
+        return es;
+    return oxadb::writeIds(filer, m_holders);
+}
+
+Kova::ErrorStatus OxaDbGeo::dxfOutFields(KoDbDxfFiler* filer) const
+{
+    if (Kova::ErrorStatus es = OxaDbEntity::dxfOutFields(filer))
+        return es;
+    filer->writePoint3d(10, m_location);
+    filer->writeVector3d(11, m_direction);
+    return filer->writeDouble(40, m_width);
 }

@@ -1,6 +1,8 @@
 #include "OxaObjRelGraph.h"
 
+#include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbEntity.h"
+#include "OxaDbGeo.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntityChain.h"
@@ -29,6 +31,28 @@ Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObj
     for (const KoDbObjectId& id : found)
         ids.append(id);
     return Kova::eOk;
+}
+
+void OxaObjRelGraph::getReferencesToMe(const KoDbObjectId& id, KoDbObjectIdArray& ids, std::vector<int>& kinds,
+                                       bool activeOnly) const
+{
+    KoDbObjectIdArray geos;
+    if (id.isNull() || getObjectsOfType(OxaDbGeo::desc(), geos, !activeOnly) != Kova::eOk)
+        return;
+    for (const KoDbObjectId& geoId : geos) {
+        KoDbObjectPointer<OxaDbGeo> geo(geoId, KoDb::kForRead, !activeOnly);
+        if (geo.openStatus() != Kova::eOk)
+            continue;
+        OxaDbAnchorEntToCurve* anchor = nullptr;
+        if (geo->openAnchor(anchor, KoDb::kForRead) != Kova::eOk)
+            continue;
+        int index = 0;
+        if (anchor->isReferenced(id, index)) {
+            ids.append(geoId);
+            kinds.push_back(1);
+        }
+        anchor->close();
+    }
 }
 
 void OxaObjRelGraph::pushSuppressNotification(bool held)

@@ -189,7 +189,23 @@ KoGeMatrix3d OxaStreamKova::currentXform() const
 bool OxaStreamKova::isBalanced() const
 {
     return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_props.empty() && m_colors.empty() &&
-           m_xforms.empty() && m_insertXforms.empty();
+           m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
+}
+
+void OxaStreamKova::pushRenderMode(int mode)
+{
+    m_renderModes.push_back(mode);
+}
+
+void OxaStreamKova::popRenderMode()
+{
+    if (!m_renderModes.empty())
+        m_renderModes.pop_back();
+}
+
+int OxaStreamKova::renderMode() const
+{
+    return m_renderModes.empty() ? 0 : m_renderModes.back();
 }
 
 void OxaStreamKova::line(const KoGePoint3d& from, const KoGePoint3d& to)

@@ -4,6 +4,7 @@
 #include "KoCmdFiles.h"
 #include "KoCmdGroups.h"
 #include "KoCmdLayer.h"
+#include "KoCmdModify.h"
 #include "KoCmdMview.h"
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
@@ -37,6 +38,8 @@ const KoHostCommand kCommands[] = {
     {L"TEXT", Kova::kModal, cmdText},
     {L"INSERT", Kova::kModal, cmdInsert},
     {L"XREF", Kova::kModal, cmdXref},
+    {L"STRETCH", Kova::kModal, cmdStretch},
+    {L"BREAK", Kova::kModal, cmdBreak},
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"LIST", Kova::kUsePickSet, cmdList},

@@ -1,98 +1,170 @@
-# The export at the morvik command line, from the paper of Layout1, in each file version it offers:
-# the plain drawing carries the chosen version and nothing of the add-on, the sample stays as it
-# was, nothing is left behind, and its DXF form audits cleanly in a third-party reader with the same
-# entities on each layer.
+# The export at the morvik command line on the office sample of make_samples, from the paper of
+# Layout1, in each file version it offers: the plain drawing carries the chosen version and nothing
+# of the add-on (objects, classes, dictionaries, extended data), the site reference is bound, the
+# proxies became plain graphics, the samples stay as they were, nothing is left behind, and its DXF
+# form audits cleanly in a third-party reader with the same entities on each layer.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
+# The export's working copies go to the system's temporary folder when they must: watch a private one.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 
-run_module_script "$OXA_SOURCE_DIR/samples/make-office.scr"
-[ "$rc" -eq 0 ] && [ -s office.dwg ] || fail "the office sample was not made"
-before=$(md5sum office.dwg)
+"$OXA_BINARY_DIR/bin/make_samples" "$work" >/dev/null || fail "make_samples failed"
+[ -s office.dwg ] && [ -s site.dwg ] || fail "the samples were not made"
+before=$(md5sum office.dwg site.dwg)
+
+# LIST of every object of model space and of both layouts' paper.
+printf '%s\n' LAYOUT Set Model LIST ALL '' LAYOUT Set Layout1 LIST ALL '' LAYOUT Set Layout2 LIST ALL '' QUIT >list.scr
+list_classes() { sed -n 's/^ *\([A-Za-z]*\)  Layer: ".*"$/\1/p' out | sort | uniq -c | awk '{print $2, $1}'; }
+# Per-layer entity counts as LIST shows them, "layer count" sorted.
+list_counts() { sed -n 's/^ *Ko[A-Za-z]*  Layer: "\(.*\)"$/\1/p' out | sort | uniq -c | awk '{print $2, $1}'; }
+
+# The sample holds what the checks below are about: with the module, every kind of the add-on's
+# objects and the two objects of an unknown class.
+run_module_script list.scr office.dwg
+[ "$rc" -eq 0 ] || fail "the sample does not read"
+classes=$(list_classes)
+for kind in OxaDbWall OxaDbColumn OxaDbEntRef OxaDbMvBlockRef KoDbProxyEntity KoDbViewport; do
+  n=$(awk -v k="$kind" '$1 == k {print $2}' <<<"$classes")
+  [ "${n:-0}" -ge 2 ] || fail "the sample holds ${n:-0} $kind: [$classes]"
+done
+
+# Texts in the host's drawing files are UTF-32: "name" prints each name in the file, once.
+cat >names.py <<'PY'
+import re
+import sys
+data = open(sys.argv[1], "rb").read()
+for run in sorted({m.decode("utf-32-le") for m in re.findall(rb"(?:[\x20-\x7e]\x00\x00\x00){3,}", data)}):
+    print(run)
+PY
+names_in() { /usr/bin/python3 names.py "$1"; }
+names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
+names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
+names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+
+# The add-on names its field evaluators under the module's machine key.
+/usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
+  fail "the registry was not written"
+
+assert_samples_untouched() {
+  [ "$(md5sum office.dwg site.dwg)" = "$before" ] || fail "$1: a sample changed"
+  local left
+  left=$(ls -A . "$TMPDIR" | grep -iE '^(Oxa|ZEB)|\.(tmp|dwl|dwl2|bak)$' || true)
+  [ -z "$left" ] || fail "$1: left behind: $left"
+}
 
 # The version number stored after the file's magic and layout words (host/db/README.md).
 file_version() { od -An -t d2 -j 10 -N 2 "$1" | tr -d ' '; }
 
-assert_sample_untouched() {
-  [ "$(md5sum office.dwg)" = "$before" ] || fail "$1: the sample changed"
-  local left
-  left=$(ls | grep -E '^(Oxa|ZEB)|\.(tmp|dwl|dwl2|bak)$' || true)
-  [ -z "$left" ] || fail "$1: left behind: $left"
-}
-
-# Per-layer entity counts as LIST shows them in the read-back drawing (model and paper space), "layer count" sorted.
-list_counts() { sed -n 's/^ *KoDb[A-Za-z]*  Layer: "\(.*\)"$/\1/p' out | sort | uniq -c | awk '{print $2, $1}'; }
-
-# Audits a DXF file and prints its per-layer entity counts over model and paper space, as list_counts.
-cat >dxf_counts.py <<'PY'
+# Audits a DXF file and prints its per-layer entity counts over model and paper space, as
+# list_counts; then checks what the export made of the reference, the proxies and the viewports.
+cat >dxf_check.py <<'PY'
 import collections
 import sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+long_names = sys.argv[2] == "yes"
 errors = doc.audit().errors
 if errors:
-    print("audit errors:", [e.message for e in errors], file=sys.stderr)
-    sys.exit(1)
-counts = collections.Counter(e.dxf.layer for layout in doc.layouts for e in layout)
+    sys.exit("audit errors: %s" % [e.message for e in errors])
+# The classic form has one paper space: Layout2 goes out as a block of its name.
+def paper(name):
+    return doc.layout(name) if name in doc.layout_names() else doc.blocks.get(name)
+spaces = [layout for layout in doc.layouts] + [paper("Layout2")]
+counts = collections.Counter(e.dxf.layer for space in spaces for e in space)
 for layer in sorted(counts):
     print(layer, counts[layer])
+
+def fail(why):
+    sys.exit(sys.argv[1] + ": " + why)
+
+apps = {a.dxf.name for a in doc.appids}
+if "OFFICE_NOTES" not in apps or any(a.upper().startswith("OXA") or a == "OfficeEquipment" for a in apps):
+    fail("applications %s" % sorted(apps))
+# Bound, the site is a block of its own with its layers under the reference's prefix.
+if any(b.block.dxf.flags & 12 for b in doc.blocks):
+    fail("an external reference is left")
+site = [b for b in doc.blocks if b.name.upper().startswith("SITE")]
+if not site or not any(e.dxf.layer.upper() == "SITE$0$SITE-TREES" for b in site for e in b):
+    fail("the site's trees are not in a bound block")
+# Each object of the unknown class became a reference, on its layer, to a block of its graphics.
+sensors = [e for e in doc.modelspace() if e.dxf.layer == "A-EQPM"]
+if len(sensors) != 2 or any(e.dxftype() != "INSERT" for e in sensors):
+    fail("the equipment is %s" % [e.dxftype() for e in sensors])
+for ref in sensors:
+    kinds = sorted(e.dxftype() for e in doc.blocks.get(ref.dxf.name))
+    if kinds != ["CIRCLE", "LINE", "LINE"]:
+        fail("the equipment's block holds %s" % kinds)
+# From 2000 on, each floating viewport of both layouts gets a layer and a filled block of its own,
+# named by the long format, and the layers of all the others frozen in it. Older versions explode
+# for the viewport the export steps into only. Layers the user froze in a viewport stay frozen there.
+# The layers the sample froze in each floating viewport, in the layouts' order.
+user_frozen = {"Layout1": [set(), {"TEXT"}], "Layout2": [{"A-FURN"}, set()]}
+floating = {}
+for name, frozen_by_user in user_frozen.items():
+    views = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
+    if len(views) != len(frozen_by_user):
+        fail("%s has %d floating viewports" % (name, len(views)))
+    for v, frozen in zip(views, frozen_by_user):
+        floating["OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)] = (v, frozen)
+for own, (v, wanted) in floating.items():
+    made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
+    if made != long_names:
+        fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+    frozen = {t.value for app in (v.xdata.data if v.xdata else {}) for t in v.get_xdata(app) if t.code == 1003}
+    if long_names:
+        wanted = wanted | (set(floating) - {own})
+    if frozen != wanted:
+        fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
 PY
 
-# From 2000 on, each floating viewport of the layouts gets a layer and a block of its own, named by
-# the long format. Older versions explode for the viewport the export steps into only, on the
-# objects' own layers.
-cat >views.py <<'PY'
-import sys
-import ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-floating = [v for v in doc.layout("Layout1").query("VIEWPORT") if v.dxf.id > 1]
-names = ["OxaObjExplode_Layout1_Vport_" + v.dxf.handle for v in floating]
-if not names:
-    sys.exit("no floating viewport in Layout1")
-for name in names:
-    if name not in doc.layers or name not in doc.blocks or len(doc.blocks.get(name)) == 0:
-        sys.exit("no layer and filled block " + name)
-PY
-
-# keyword  version number  DXF allowed
-while read -r keyword number dxf; do
+# keyword  version number
+while read -r keyword number; do
   name="plain-$keyword"
   printf '%s\n' LAYOUT Set Layout1 -OxaExportToMorvik Format "$keyword" '' "$name" QUIT >export.scr
   run_module_script export.scr office.dwg
   [ "$rc" -eq 0 ] || fail "$keyword: status $rc"
   expect_not_in out 'Error:'
   [ -s "$name.dwg" ] || fail "$keyword: no exported drawing"
-  assert_sample_untouched "$keyword"
+  assert_samples_untouched "$keyword"
   [ "$(file_version "$name.dwg")" = "$number" ] || fail "$keyword: written as version $(file_version "$name.dwg")"
+  names=$(names_in "$name.dwg")
+  if grep -iE 'OXA_|OxaDb|OxaDict|KOOXA|OXAGUIBASE|KoOxaLayerStandard|OxaRoom|KoDbField|OfficeSensor|OFFICE_SENSOR|^site\.dwg$' <<<"$names"; then
+    fail "$keyword: the plain drawing still names the add-on, its field, the unknown class or the reference's file"
+  fi
+  grep -q '^OFFICE_ISSUE' <<<"$names" || fail "$keyword: another application's dictionary was dropped"
 
-  # Model space, then the paper space of Layout1 (its viewports).
-  printf 'LAYOUT\nSet\nModel\nLIST\nALL\n\nLAYOUT\nSet\nLayout1\nLIST\nALL\n\nQUIT\n' >list.scr
   run_script list.scr "$name.dwg"
   [ "$rc" -eq 0 ] || fail "$keyword: the plain drawing does not read back"
   expect_not_in out 'KoDbProxyEntity'
   expect_not_in out 'OxaDb'
+  expect_in out 'text 1.01'
   counts=$(list_counts)
   [ -n "$counts" ] || fail "$keyword: the plain drawing is empty"
-  if [ "$number" -lt 23 ]; then
-    expect_not_in out 'Layer: "OxaObjExplode_'
-    expect_not_in out 'Layer: "X_Layout1_'
-  fi
-  [ "$dxf" = yes ] || continue
 
   printf '%s\n' DXFOUT "$name.dxf" QUIT >dxf.scr
   run_script dxf.scr "$name.dwg"
   [ -s "$name.dxf" ] || fail "$keyword: no DXF written"
-  if grep -qiE 'OXA_|OxaDb|KOOXA' "$name.dxf"; then fail "$keyword: the DXF still names the add-on"; fi
-  dxf_counts=$(/usr/bin/python3 dxf_counts.py "$name.dxf") || fail "$keyword: the DXF does not audit cleanly"
+  long=yes
+  [ "$number" -ge 23 ] || long=no
+  dxf_counts=$(/usr/bin/python3 dxf_check.py "$name.dxf" "$long") || fail "$keyword: $dxf_counts"
   [ "$dxf_counts" = "$counts" ] || fail "$keyword: per-layer counts differ: DWG [$counts] DXF [$dxf_counts]"
-  /usr/bin/python3 views.py "$name.dxf" || fail "$keyword: the viewport's own layer and block are missing"
 done <<'TABLE'
-r14 21 no
-2000 23 yes
-2004 25 yes
-2007 27 yes
-2010 29 yes
-2013 31 yes
+r14 21
+2000 23
+2004 25
+2007 27
+2010 29
+2013 31
 TABLE
+
+# Moved with its reference to another folder, the office still exports with the site bound.
+mkdir moved
+cp office.dwg site.dwg moved/
+printf '%s\n' -OxaExportToMorvik '' '' QUIT >export.scr
+run_module_script export.scr moved/office.dwg
+[ -s moved/KOVA-office.dwg ] || fail "the moved office was not exported"
+names_in moved/KOVA-office.dwg | grep -q '^SITE\$0\$SITE-TREES$' || fail "the moved office lost its site"
 
 # A stored version older than the six (R12) is handed to the writer, which refuses it as DWG.
 set_stored_format() {
@@ -121,5 +193,5 @@ printf '%s\n' -OxaExportToMorvik '' plain-r12 QUIT >export.scr
 run_module_script export.scr office.dwg
 expect_in out 'Error: eInvalidInput (3).'
 [ ! -e plain-r12.dwg ] || fail "R12: a drawing was written"
-assert_sample_untouched R12
+assert_samples_untouched R12
 echo ok

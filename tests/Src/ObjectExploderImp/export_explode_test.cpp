@@ -3,6 +3,9 @@
 #include "ExportSession.h"
 
 #include "OxaAnnoScaleUtil.h"
+#include "OxaDispRepMgr.h"
+#include "OxaBaseServices.h"
+#include "OxaAppXdata.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntity.h"
 #include "OxaDbScheduleTable.h"
@@ -353,6 +356,81 @@ TEST_F(ExportExplodeTest, SplitCopiesFollowTheBlocksDrawOrder)
         }
     EXPECT_EQ(copies, 2);
 }
+
+TEST_F(ExportExplodeTest, AnInvisibleObjectGivesNoGraphicsAndTheOthersAreStillExploded)
+{
+    const KoDbObjectId room = block(L"ROOM");
+    auto* hidden = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 3);
+    hidden->setVisibility(KoDb::kInvisible);
+    KoDbObjectIdArray walls;
+    walls.append(append(room, hidden));
+    walls.append(append(room, new OxaDbWall(KoGePoint3d(0, 5, 0), KoGePoint3d(4, 5, 0), 0.2, 3)));
+    ASSERT_EQ(exporter.explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), walls, db()),
+              Kova::eOk);
+    EXPECT_EQ(plainEntitiesIn(room), 1) << "one block of its own for the visible wall only";
+    EXPECT_EQ(referencesIn(room).size(), 1u);
+}
+
+// A view's display configuration: the first the references of the path name (outermost first; "/"
+// ends the search, an unknown name does not), else the viewport's own, else the drawing's default.
+struct ConfigCase {
+    const wchar_t* outer;
+    const wchar_t* inner;
+    bool viewportHasOwn;
+    bool withViewport;
+    const wchar_t* expected;
+};
+
+class ExportViewConfigTest : public ExportExplodeTest, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(ExportViewConfigTest, ThePathThenTheViewportThenTheDrawingChooseTheConfiguration)
+{
+    const ConfigCase c = GetParam();
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    auto config = [&](const wchar_t* name) {
+        KoDbObjectId id;
+        EXPECT_EQ(OxaDictDispRepConfig(db(), true).getAt(name, id), Kova::eOk) << name;
+        return id;
+    };
+    const KoDbObjectId outerBlock = block(L"OUTER");
+    const KoDbObjectId outer = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), outerBlock));
+    const KoDbObjectId inner = append(outerBlock, new KoDbBlockReference(KoGePoint3d(1, 0, 0), door));
+    for (auto [ref, name] : {std::pair{outer, c.outer}, std::pair{inner, c.inner}})
+        ASSERT_EQ(OxaAppXdata::setStringOf(ref, L"OXAGUIBASE", 100, name), Kova::eOk);
+    KoDbObjectId viewport;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForRead);
+        viewport = paper->entityIds()[1];
+        KoDbObjectPointer<KoDbViewport> vp(viewport, KoDb::kForWrite);
+        vp->setViewDirection(KoGeVector3d(0, 0, 5));
+    }
+    OxaDispRepMgr* manager = OxaBaseServices::service()->dispRepMgr(db());
+    ASSERT_NE(manager, nullptr);
+    if (c.viewportHasOwn) {
+        ASSERT_EQ(manager->setViewConfigId(viewport, config(L"Model")), Kova::eOk);
+    }
+
+    KoDbObjectIdArray path;
+    path.append(outer);
+    path.append(inner);
+    KoDbObjectId chosen;
+    KoGeVector3d direction;
+    ASSERT_EQ(exporter.getVportParamsEx(manager, c.withViewport ? viewport : KoDbObjectId(), path, chosen, direction,
+                                        db()),
+              Kova::eOk);
+    EXPECT_EQ(chosen, config(c.expected));
+    if (c.withViewport) {
+        EXPECT_EQ(direction, KoGeVector3d(0, 0, 5)) << "the viewport's direction as stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportViewConfigTest,
+                         ::testing::Values(ConfigCase{L"", L"Plan", true, true, L"Plan"},
+                                           ConfigCase{L"Nowhere", L"Plan", true, true, L"Plan"},
+                                           ConfigCase{L"/", L"Plan", true, true, L"Model"},
+                                           ConfigCase{L"", L"", true, true, L"Model"},
+                                           ConfigCase{L"", L"", false, true, L"Standard"},
+                                           ConfigCase{L"/", L"", true, false, L"Standard"}));
 
 // An overlaid reference whose drawing asks for it is drawn in that drawing's own default display
 // configuration; an attached one, or a drawing that does not ask, imposes nothing.

@@ -30,10 +30,11 @@ for kind in "OxaDbWall:1" "OxaDbColumn:2" "OxaDbEntRef:1" "OxaDbMvBlockRef:1" "K
 done
 expect_in out 'OxaDbWall  Layer: "A-WALL"'
 
-# The demo writes it as DXF, which a third-party reader opens with the same contents.
-run_script "$samples/demo.scr" office.dwg
-[ "$rc" -eq 0 ] || fail "demo.scr: status $rc"
-[ -s office.dxf ] || fail "demo.scr wrote no DXF"
+# Written as DXF, a third-party reader opens it with the same contents.
+printf 'DXFOUT\noffice.dxf\nQUIT\n' >dxf.scr
+run_script dxf.scr office.dwg
+[ "$rc" -eq 0 ] || fail "DXFOUT: status $rc"
+[ -s office.dxf ] || fail "DXFOUT wrote no DXF"
 /usr/bin/python3 - office.dxf <<'PY' || fail "the DXF does not read back as the drawing"
 import collections, sys
 import ezdxf

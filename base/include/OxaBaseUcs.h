@@ -1,0 +1,25 @@
+// The user coordinate system of a drawing as the product's code reads it. The UCS is the
+// one of the drawing's document (the current document for null); a drawing without a
+// document has the world as its UCS.
+#pragma once
+
+#include "OxaBaseExport.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
+
+class KoDbDatabase;
+
+namespace Oxa {
+
+OXABASE_EXPORT KoGeMatrix3d getUcsToWcsMatrix(const KoDbDatabase* db = nullptr);
+OXABASE_EXPORT KoGeMatrix3d getWcsToUcsMatrix(const KoDbDatabase* db = nullptr);
+// The UCS Z axis in world coordinates, normalised.
+OXABASE_EXPORT KoGeVector3d getUcsZAxis(const KoDbDatabase* db = nullptr);
+// Current UCS of the working drawing to world: a point, or a direction (not moved by the
+// UCS origin).
+OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
+OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
+OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
+
+} // namespace Oxa

@@ -1,0 +1,50 @@
+#include "OxaBaseUcs.h"
+
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
+#include "ed/jig/KoEdView.h"
+
+namespace Oxa {
+
+KoGeMatrix3d getUcsToWcsMatrix(const KoDbDatabase* db)
+{
+    // The host keeps the UCS with the current document's views; another drawing is seen
+    // from the world.
+    KoApDocument* doc = curDoc();
+    if (!doc || (db && doc->database() != db))
+        return KoGeMatrix3d::kIdentity;
+    KoGeMatrix3d m;
+    if (koedGetCurrentUCS(m) != Kova::eOk)
+        return KoGeMatrix3d::kIdentity;
+    return m;
+}
+
+KoGeMatrix3d getWcsToUcsMatrix(const KoDbDatabase* db)
+{
+    return getUcsToWcsMatrix(db).inverse();
+}
+
+KoGeVector3d getUcsZAxis(const KoDbDatabase* db)
+{
+    KoGePoint3d origin;
+    KoGeVector3d x, y, z;
+    getUcsToWcsMatrix(db).getCoordSystem(origin, x, y, z);
+    return z.normal();
+}
+
+KoGePoint3d ucsToWcs(const KoGePoint3d& point)
+{
+    return getUcsToWcsMatrix() * point;
+}
+
+KoGeVector3d ucsToWcs(const KoGeVector3d& vector)
+{
+    return getUcsToWcsMatrix() * vector;
+}
+
+KoGePoint3d wcsToUcs(const KoGePoint3d& point)
+{
+    return getWcsToUcsMatrix() * point;
+}
+
+} // namespace Oxa
