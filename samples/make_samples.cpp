@@ -33,6 +33,7 @@
 #include "db/entities/KoDbText.h"
 #include "db/entities/KoDbViewport.h"
 #include "db/KoDbExtents.h"
+#include "db/KoDbField.h"
 #include "db/KoDbFiler.h"
 #include "db/file/KoDbProxyData.h"
 #include "ed/KoEdXref.h"
@@ -50,6 +51,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// A field evaluator of the add-on, as the add-on names them under its application key "FieldEvaluators".
+constexpr const wchar_t* kRoomEvaluator = L"OxaRoomEvaluator";
 
 // A failed step names itself; main reports it and gives up on the drawing.
 void check(Kova::ErrorStatus es, const char* what)
@@ -300,6 +303,16 @@ void makeOffice(const fs::path& file)
     d.add(Drawing::rectangle(0, 4000, 6000, 8000), rooms);
     d.add(new KoDbText(KoGePoint3d(1000, 500, 0), L"Meeting room", 250), text);
     d.add(new KoDbText(KoGePoint3d(1000, 4300, 0), L"Office", 250), text);
+    // The meeting room's number comes from the add-on's room data, through its field evaluator.
+    const KoDbObjectId number = d.add(new KoDbText(KoGePoint3d(1000, 900, 0), L"####", 180), text);
+    {
+        KoDbObjectPointer<KoDbText> t(number, KoDb::kForWrite);
+        auto* field = new KoDbField(L"%<\\OxaRoom Number>%");
+        field->setEvaluatorId(kRoomEvaluator);
+        field->setValue(L"1.01");
+        KoDbObjectId fieldId;
+        check(kodbSetField(t.object(), L"TEXT", field, fieldId), "room number field");
+    }
     const KoDbObjectId openSpace = d.add(new KoDbText(KoGePoint3d(6500, 500, 0), L"Open space", 250), text);
 
     // Walls: the outer loop and the inner ones.

@@ -9,9 +9,10 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoGeArrays.h"
 
+class KoDbBlockTableRecord;
+class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
-class KoRxClass;
 class KoRxClass;
 
 namespace Oxa {
@@ -26,6 +27,8 @@ OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.
 OXABASE_EXPORT void alertBox(const wchar_t* text);
+// The status's text in an alert box.
+OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
 
 // Entity names and object ids; eOk on success.
@@ -67,6 +70,8 @@ OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const KoDbDatabase* db, const
 OXABASE_EXPORT bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName);
 // The drawing was read from a file of a later version than this host writes.
 OXABASE_EXPORT bool isDwgFutureVersion(const KoDbDatabase* db);
+// The drawing's product objects come from an older product file version than this one.
+OXABASE_EXPORT bool isDwgOldVersion(const KoDbDatabase* db);
 // Tells the user (a stop alert) that the product's commands cannot change such a drawing.
 OXABASE_EXPORT void displayFutureVersionError();
 // "Yes" or "No", as the product's messages show a switch.
@@ -76,4 +81,19 @@ OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 OXABASE_EXPORT double safeGuardMinValue();
 OXABASE_EXPORT double safeGuardMaxValue();
 
+// The drawing's model space opened in the mode (the caller closes it); null when it does not open.
+OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);
+
+// The object of a handle given in hexadecimal; 3 for a text that is no handle, eUnknownHandle
+// when the drawing has no such object. With mustExist, an erased object counts as none.
+OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id,
+                                                  bool mustExist);
+
 } // namespace Oxa
+
+namespace OxaGe {
+
+// Whether the curve ends where it starts (a closed polyline, a circle, a full ellipse).
+OXABASE_EXPORT bool isCurveClosed(const KoDbCurve* curve);
+
+} // namespace OxaGe

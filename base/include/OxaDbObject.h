@@ -5,11 +5,17 @@
 #include "OxaBaseExport.h"
 #include "db/KoDbObject.h"
 
+class OxaScaleInfo;
+
 class OXABASE_EXPORT OxaDbObject : public KoDbObject {
     KORX_DECLARE(OxaDbObject);
 
     OxaDbObject() = default;
     ~OxaDbObject() override;
+
+    // Re-expresses the lengths the object keeps when its drawing changes units (the object is
+    // open for write). An object without lengths has nothing to do.
+    virtual Kova::ErrorStatus unitScale(const OxaScaleInfo& info);
 
     // Every product object files the version of its own layout first, so a later layout can
     // still read an earlier one; a newer version than the class knows is refused (status 3).

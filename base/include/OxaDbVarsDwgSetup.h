@@ -5,11 +5,13 @@
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "db/KoDbObject.h"
+#include "db/KoDbObjectId.h"
 
 #include <cstdint>
 #include <string>
 
 class KoDbDatabase;
+class OxaScaleInfo;
 
 class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     KORX_DECLARE(OxaDbVarsDwgSetup);
@@ -24,6 +26,14 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     // Opens the drawing's setup object. Opened for write, a missing one is made with the
     // standard values; opened for read, a missing one gives eKeyNotFound.
     static Kova::ErrorStatus get(OxaDbVarsDwgSetup*& setup, KoDb::OpenMode mode, KoDbDatabase* db);
+
+    // Rescales the objects of the drawing about the world origin: entities are transformed,
+    // block references only moved (their blocks' contents are rescaled themselves), block
+    // origins moved, and the product's objects rescale what they keep. Objects of another
+    // drawing are left alone, erased ones with skipErased; with report a failure is told on
+    // the command line. The first failure's status, after trying every object.
+    static Kova::ErrorStatus unitScaleObjects(const KoDbObjectIdArray& ids, const OxaScaleInfo& info,
+                                              KoDbDatabase* db, bool skipErased, bool report);
 
     // The standard values for the drawing (its measurement decides the units).
     void setToStandard(const KoDbDatabase* db);

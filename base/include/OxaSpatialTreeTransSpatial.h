@@ -20,6 +20,10 @@ public:
     KoDbObjectIdArray query(const KoGeExtents3d& box) const;
     int size() const { return static_cast<int>(m_items.size()); }
 
+    // After the drawing was rescaled to other units every extent kept is wrong: the drawing's
+    // tree, when its relationship graph keeps one, is taken anew.
+    static void updateSpatialTreeOnUnitChange(KoDbDatabase* db);
+
 private:
     struct Item {
         KoDbObjectId id;

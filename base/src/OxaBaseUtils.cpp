@@ -9,7 +9,9 @@
 #include "rx/KoRxClass.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/entities/KoDbCurve.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -423,4 +425,54 @@ bool originalFileName(const KoDbDatabase* db, OxaRmCString& fileName)
     return true;
 }
 
+bool isDwgOldVersion(const KoDbDatabase* db)
+{
+    return db && OxaAppStamp::fileVersionOf(db) < OxaDatabaseDataOxaBase::currentFileVersion;
+}
+
+void rxErrorAlert(Kova::ErrorStatus es)
+{
+    alertBox(rxErrorStr(es).GetString());
+}
+
+KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db)
+{
+    KoDbBlockTableRecord* model = nullptr;
+    if (!db || kodbOpenObject(model, db->modelSpaceId(), mode) != Kova::eOk)
+        return nullptr;
+    return model;
+}
+
+Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id, bool mustExist)
+{
+    if (!db || !handle || !*handle)
+        return Kova::eInvalidInput;
+    const KoDbHandle h(handle);
+    if (h.isNull())
+        return Kova::eInvalidInput;
+    KoDbObjectId found;
+    Kova::ErrorStatus es = const_cast<KoDbDatabase*>(db)->getObjectId(found, false, h);
+    if (es != Kova::eOk)
+        return es;
+    if (mustExist && (!found.isValid() || found.isErased()))
+        return Kova::eUnknownHandle;
+    id = found;
+    return Kova::eOk;
+}
+
 } // namespace Oxa
+
+namespace OxaGe {
+
+bool isCurveClosed(const KoDbCurve* curve)
+{
+    if (!curve)
+        return false;
+    if (curve->isClosed())
+        return true;
+    KoGePoint3d start, end;
+    return curve->getStartPoint(start) == Kova::eOk && curve->getEndPoint(end) == Kova::eOk &&
+           start.isEqualTo(end);
+}
+
+} // namespace OxaGe

@@ -16,6 +16,11 @@ constexpr std::int16_t kTrackerVersion = 1;
 
 OxaDbObject::~OxaDbObject() = default;
 
+Kova::ErrorStatus OxaDbObject::unitScale(const OxaScaleInfo&)
+{
+    return Kova::eOk;
+}
+
 OXADB_VERSION_FILING(OxaDbObject, KoDbObject, kObjectVersion)
 
 Kova::ErrorStatus OxaDbObject::dxfOutFields(KoDbDxfFiler* filer) const

@@ -5,6 +5,11 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbObject.h"
+#include "OxaScaleInfo.h"
+#include "db/KoDbBlockTable.h"
+#include "db/entities/KoDbBlockReference.h"
 
 #include <cmath>
 #include <memory>
@@ -266,4 +271,45 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
     if (version >= 2)
         f->readBool(&m_xrefOverlaysUseOwnDisplayConfig);
     return f->filerStatus();
+}
+
+namespace {
+
+Kova::ErrorStatus unitScaleObject(KoDbObject* obj, const OxaScaleInfo& info)
+{
+    if (auto* ref = KoDbBlockReference::cast(obj))
+        return ref->setPosition(info.scaled(ref->position()));
+    if (auto* ent = KoDbEntity::cast(obj))
+        return ent->transformBy(info.matrix());
+    if (auto* block = KoDbBlockTableRecord::cast(obj))
+        return block->setOrigin(info.scaled(block->origin()));
+    if (auto* own = OxaDbObject::cast(obj))
+        return own->unitScale(info);
+    return Kova::eOk;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::unitScaleObjects(const KoDbObjectIdArray& ids, const OxaScaleInfo& info,
+                                                      KoDbDatabase* db, bool skipErased, bool report)
+{
+    Kova::ErrorStatus first = Kova::eOk;
+    for (int i = 0; i < ids.length(); ++i) {
+        const KoDbObjectId& id = ids[i];
+        if (id.isNull() || id.database() != db || (skipErased && id.isErased()))
+            continue;
+        KoDbObject* obj = nullptr;
+        Kova::ErrorStatus es = kodbOpenObject(obj, id, KoDb::kForWrite, !skipErased);
+        if (es == Kova::eOk) {
+            es = unitScaleObject(obj, info);
+            obj->close();
+        }
+        if (es != Kova::eOk) {
+            if (report)
+                Oxa::rxErrorMsg(es);
+            if (first == Kova::eOk)
+                first = es;
+        }
+    }
+    return first;
 }

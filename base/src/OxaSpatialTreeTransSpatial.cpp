@@ -1,5 +1,8 @@
 #include "OxaSpatialTreeTransSpatial.h"
 
+#include "OxaBaseServices.h"
+#include "OxaObjRelGraph.h"
+
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
@@ -37,4 +40,12 @@ KoDbObjectIdArray OxaSpatialTreeTransSpatial::query(const KoGeExtents3d& box) co
         if (item.ext.intersects(box))
             ids.append(item.id);
     return ids;
+}
+
+void OxaSpatialTreeTransSpatial::updateSpatialTreeOnUnitChange(KoDbDatabase* db)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaObjRelGraph* graph = base && db ? base->objRelGraph(db) : nullptr;
+    if (OxaSpatialTreeTransSpatial* tree = graph ? graph->spatialTree(true) : nullptr)
+        tree->rebuildTree();
 }

@@ -40,6 +40,11 @@ PY
 names_in() { /usr/bin/python3 names.py "$1"; }
 names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
 names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
+names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+
+# The add-on names its field evaluators under the module's machine key.
+/usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
+  fail "the registry was not written"
 
 assert_samples_untouched() {
   [ "$(md5sum office.dwg site.dwg)" = "$before" ] || fail "$1: a sample changed"
@@ -91,16 +96,26 @@ for ref in sensors:
     if kinds != ["CIRCLE", "LINE", "LINE"]:
         fail("the equipment's block holds %s" % kinds)
 # From 2000 on, each floating viewport of both layouts gets a layer and a filled block of its own,
-# named by the long format. Older versions explode for the viewport the export steps into only.
-for name in ("Layout1", "Layout2"):
-    floating = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
-    if len(floating) != 2:
-        fail("%s has %d floating viewports" % (name, len(floating)))
-    for v in floating:
-        own = "OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)
-        made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
-        if made != long_names:
-            fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+# named by the long format, and the layers of all the others frozen in it. Older versions explode
+# for the viewport the export steps into only. Layers the user froze in a viewport stay frozen there.
+# The layers the sample froze in each floating viewport, in the layouts' order.
+user_frozen = {"Layout1": [set(), {"TEXT"}], "Layout2": [{"A-FURN"}, set()]}
+floating = {}
+for name, frozen_by_user in user_frozen.items():
+    views = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
+    if len(views) != len(frozen_by_user):
+        fail("%s has %d floating viewports" % (name, len(views)))
+    for v, frozen in zip(views, frozen_by_user):
+        floating["OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)] = (v, frozen)
+for own, (v, wanted) in floating.items():
+    made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
+    if made != long_names:
+        fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+    frozen = {t.value for app in (v.xdata.data if v.xdata else {}) for t in v.get_xdata(app) if t.code == 1003}
+    if long_names:
+        wanted = wanted | (set(floating) - {own})
+    if frozen != wanted:
+        fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
 PY
 
 # keyword  version number
@@ -114,8 +129,8 @@ while read -r keyword number; do
   assert_samples_untouched "$keyword"
   [ "$(file_version "$name.dwg")" = "$number" ] || fail "$keyword: written as version $(file_version "$name.dwg")"
   names=$(names_in "$name.dwg")
-  if grep -iE 'OXA_|OxaDb|OxaDict|KOOXA|OXAGUIBASE|KoOxaLayerStandard|OfficeSensor|OFFICE_SENSOR|^site\.dwg$' <<<"$names"; then
-    fail "$keyword: the plain drawing still names the add-on, the unknown class or the reference's file"
+  if grep -iE 'OXA_|OxaDb|OxaDict|KOOXA|OXAGUIBASE|KoOxaLayerStandard|OxaRoom|KoDbField|OfficeSensor|OFFICE_SENSOR|^site\.dwg$' <<<"$names"; then
+    fail "$keyword: the plain drawing still names the add-on, its field, the unknown class or the reference's file"
   fi
   grep -q '^OFFICE_ISSUE' <<<"$names" || fail "$keyword: another application's dictionary was dropped"
 
@@ -123,6 +138,7 @@ while read -r keyword number; do
   [ "$rc" -eq 0 ] || fail "$keyword: the plain drawing does not read back"
   expect_not_in out 'KoDbProxyEntity'
   expect_not_in out 'OxaDb'
+  expect_in out 'text 1.01'
   counts=$(list_counts)
   [ -n "$counts" ] || fail "$keyword: the plain drawing is empty"
 

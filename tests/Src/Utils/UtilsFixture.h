@@ -2,6 +2,8 @@
 // of a numbered message as the module formats it.
 #pragma once
 
+#include "App/OxaCoreApp.h"
+#include "App/OxaCoreDll.h"
 #include "HostSession.h"
 #include "OxaRmCString.h"
 #include "ap/KoApDocManager.h"
@@ -50,4 +52,27 @@ protected:
             ++n;
         return n;
     }
+};
+
+// The same with the module started as the host starts it: its services hub, its per-document
+// data and the base library's per-drawing managers exist.
+class StartedUtilsSession : public UtilsSession {
+protected:
+    void SetUp() override
+    {
+        UtilsSession::SetUp();
+        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr), TRUE);
+        ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &m_appId), KoRx::kRetOK);
+    }
+    void TearDown() override
+    {
+        if (ThisApp && ThisApp->isStarted())
+            korxEntryPoint(KoRx::kUnloadAppMsg, &m_appId);
+        DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_DETACH, nullptr);
+        UtilsSession::TearDown();
+    }
+
+private:
+    int m_anchor = 0;
+    int m_appId = 0;
 };

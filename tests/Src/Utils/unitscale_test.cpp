@@ -1,0 +1,180 @@
+// A whole drawing rescaled from one unit to another: the product's objects, block definitions,
+// model space and layouts, the setup's text height and the measurement system.
+#include "UtilsFixture.h"
+#include "OxaBaseServices.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaDbWall.h"
+#include "OxaObjRelGraph.h"
+#include "Utils/OxauUnitScale.h"
+#include "db/KoDbDatabase.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "kodb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class UnitScaleTest : public StartedUtilsSession {
+protected:
+    void SetUp() override
+    {
+        StartedUtilsSession::SetUp();
+        modelLine = addLineTo(db()->modelSpaceId(), {1, 2, 0}, {11, 2, 0});
+        wall = appendEntity(db()->modelSpaceId(), new OxaDbWall({0, 0, 0}, {10, 0, 0}, 0.5, 8));
+        block = addBlock(L"DOOR");
+        blockLine = addLineTo(block, {0, 0, 0}, {3, 0, 0});
+        reference = appendEntity(db()->modelSpaceId(), new KoDbBlockReference({10, 10, 0}, block));
+        paperLine = addLineTo(db()->paperSpaceId(), {0, 0, 0}, {2, 0, 0});
+    }
+
+    KoDbObjectId addLineTo(const KoDbObjectId& space, KoGePoint3d a, KoGePoint3d b)
+    {
+        auto* line = new KoDbLine(a, b);
+        line->setDatabaseDefaults(db());
+        return appendEntity(space, line);
+    }
+
+    static KoGePoint3d endOf(KoDbDatabase* in, const KoDbObjectId& id)
+    {
+        KoDbObjectPointer<KoDbLine> line(in == id.database() ? id : KoDbObjectId(), KoDb::kForRead);
+        return line.openStatus() == Kova::eOk ? line->endPoint() : KoGePoint3d(-1, -1, -1);
+    }
+
+    int count(int number) const
+    {
+        int n = 0;
+        for (const auto& m : messages())
+            n += m.module == L"OxaCore70" && m.number == number;
+        return n;
+    }
+
+    void setTextHeight(double height)
+    {
+        OxaDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+        setup->setTextHeight(height);
+        setup->close();
+    }
+    double textHeight()
+    {
+        OxaDbVarsDwgSetup* setup = nullptr;
+        if (OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, db()) != Kova::eOk)
+            return -1;
+        const double h = setup->textHeight();
+        setup->close();
+        return h;
+    }
+
+    KoDbObjectId modelLine, wall, block, blockLine, reference, paperLine;
+};
+
+TEST_F(UnitScaleTest, InchesToMillimetresScalesEverySpaceAndIsFiled)
+{
+    setTextHeight(0.125);
+    db()->setMeasurement(KoDb::kEnglish);
+    clearLog();
+    ASSERT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, 1.0, 1.0, 0.125, 0.125, true, db()),
+              Kova::eOk);
+
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({279.4, 50.8, 0}));
+    {
+        KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForRead);
+        ASSERT_EQ(w.openStatus(), Kova::eOk);
+        EXPECT_TRUE(w->endPoint().isEqualTo({254, 0, 0}));
+        EXPECT_NEAR(w->width(), 12.7, 1e-9);
+        EXPECT_NEAR(w->height(), 203.2, 1e-9);
+    }
+    // The definition's contents grow; its insertion only moves, or it would grow twice.
+    EXPECT_TRUE(endOf(db(), blockLine).isEqualTo({76.2, 0, 0}));
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(reference, KoDb::kForRead);
+        EXPECT_TRUE(ref->position().isEqualTo({254, 254, 0}));
+        EXPECT_NEAR(ref->scaleFactors().sx, 1.0, 1e-12);
+    }
+    // Paper changes from inches to millimetres as well.
+    EXPECT_TRUE(endOf(db(), paperLine).isEqualTo({50.8, 0, 0}));
+    EXPECT_NEAR(textHeight(), 3.175, 1e-12);
+    EXPECT_EQ(db()->measurement(), KoDb::kMetric);
+    for (int number : {11866, 11863, 11864, 11865})
+        EXPECT_EQ(count(number), 1) << number;
+    EXPECT_EQ(count(11867), 0);
+
+    // The brackets of the run are all undone.
+    OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->isNotificationSuppressed());
+    EXPECT_FALSE(OxaBaseServices::service()->isAnchorUpdateDisabled());
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+
+    const std::wstring path = (tempDir("scaled") / "scaled.dwg").wstring();
+    ASSERT_EQ(db()->saveAs(path.c_str()), Kova::eOk);
+    auto back = std::make_unique<KoDbDatabase>(false, true);
+    ASSERT_EQ(back->readDwgFile(path.c_str()), Kova::eOk);
+    KoDbObjectId backWall, backLine;
+    ASSERT_EQ(back->getObjectId(backWall, false, wall.handle()), Kova::eOk);
+    ASSERT_EQ(back->getObjectId(backLine, false, modelLine.handle()), Kova::eOk);
+    EXPECT_TRUE(endOf(back.get(), backLine).isEqualTo({279.4, 50.8, 0}));
+    KoDbObjectPointer<OxaDbWall> w(backWall, KoDb::kForRead);
+    ASSERT_EQ(w.openStatus(), Kova::eOk);
+    EXPECT_NEAR(w->width(), 12.7, 1e-9);
+    EXPECT_EQ(back->measurement(), KoDb::kMetric);
+}
+
+TEST_F(UnitScaleTest, BetweenMetricUnitsLayoutsStay)
+{
+    clearLog();
+    ASSERT_EQ(Oxau::unitScaleDrawing(OxaUnit::kMillimeters, OxaUnit::kMeters, true, db()), Kova::eOk);
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({0.011, 0.002, 0}));
+    EXPECT_TRUE(endOf(db(), paperLine).isEqualTo({2, 0, 0}));
+    EXPECT_EQ(count(11867), 1);
+    EXPECT_EQ(count(11865), 0);
+}
+
+TEST_F(UnitScaleTest, PaperSpaceOnlyOnRequest)
+{
+    ASSERT_EQ(Oxau::unitScaleDrawing(OxaUnit::kFeet, OxaUnit::kCentimeters, false, db()), Kova::eOk);
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({335.28, 60.96, 0}));
+    EXPECT_TRUE(endOf(db(), paperLine).isEqualTo({2, 0, 0}));
+}
+
+TEST_F(UnitScaleTest, MeasurementFollowsTheSystem)
+{
+    const struct {
+        int from, to;
+        KoDb::MeasurementValue before, after;
+    } cases[] = {
+        {30, 24, KoDb::kEnglish, KoDb::kMetric},
+        {24, 31, KoDb::kMetric, KoDb::kEnglish},
+        {5, 30, KoDb::kMetric, KoDb::kMetric},
+        {31, 23, KoDb::kEnglish, KoDb::kEnglish},
+    };
+    for (const auto& c : cases) {
+        db()->setMeasurement(c.before);
+        EXPECT_EQ(Oxau::unitScaleDrawing(static_cast<OxaUnit::BuiltinUnits>(c.from),
+                                         static_cast<OxaUnit::BuiltinUnits>(c.to), false, db()),
+                  Kova::eOk);
+        EXPECT_EQ(db()->measurement(), c.after) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(UnitScaleTest, NothingChangesForEqualUnitsOrWithoutTextHeights)
+{
+    setTextHeight(0.125);
+    clearLog();
+    EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kInches, true, db()), Kova::eOk);
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({11, 2, 0}));
+    EXPECT_TRUE(messages().empty());
+
+    EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), Kova::eOk);
+    EXPECT_DOUBLE_EQ(textHeight(), 0.125) << "the short form converts no text height";
+    // Heights that disagree are not converted either.
+    EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kMillimeters, OxaUnit::kInches, 1, 1, 0.125, 3.0, true, db()),
+              Kova::eOk);
+    EXPECT_DOUBLE_EQ(textHeight(), 0.125);
+
+    EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, nullptr), Kova::eInvalidInput);
+}
+
+} // namespace
