@@ -65,10 +65,6 @@ bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
     return true;
 }
 
-struct ReleaseRb {
-    void operator()(resbuf* rb) const { koutRelRb(rb); }
-};
-
 } // namespace
 
 OxaUiPrEntitySet* OxaUiPrEntitySet::m_currentPromptObj = nullptr;
@@ -308,6 +304,17 @@ resbuf* OxaUiPrEntitySet::keywordCallback(const wchar_t* keyword)
     return rb;
 }
 
+int OxaUiPrEntitySet::promptedSelect(const resbuf* filter)
+{
+    const OxaRmCString text = message();
+    RunningPrompt running(this);
+    if (text.IsEmpty())
+        return m_selSet.userSelect(filter);
+    OxaRmCString selectPrompt;
+    selectPrompt.Format(L"\n%s: ", text.GetString());
+    return m_selSet.userSelect(selectPrompt.GetString(), nullptr, filter);
+}
+
 resbuf* OxaUiPrEntitySet::endSelectionList()
 {
     resbuf* rb = koutNewRb(KoRt::kShort);
@@ -327,7 +334,7 @@ OxaUiPr::Status OxaUiPrEntitySet::go()
     if (verifyPickfirstSet(false))
         return OxaUiPr::eOk;
 
-    const std::unique_ptr<resbuf, ReleaseRb> filter(buildSelSetFilter());
+    const FilterPtr filter(buildSelSetFilter());
     const OxaRmCString keywords = keyWords();
     m_selSet.setKeywordCallback(keywords.GetString(), &OxaUiPrEntitySet::keywordCallback);
     m_selSet.setFilterLockedLayers(m_filterLockedLayers);
@@ -336,17 +343,9 @@ OxaUiPr::Status OxaUiPrEntitySet::go()
     m_selSet.setRejectEntsNotInLongTransaction(m_filterEntitiesNotInWorkSet);
     m_selSet.setTreatErrorAsNone(false);
 
-    const OxaRmCString text = message();
-    OxaRmCString selectPrompt;
-    if (!text.IsEmpty())
-        selectPrompt.Format(L"\n%s: ", text.GetString());
     int status;
     for (;;) {
-        {
-            RunningPrompt running(this);
-            status = text.IsEmpty() ? m_selSet.userSelect(filter.get())
-                                    : m_selSet.userSelect(selectPrompt.GetString(), nullptr, filter.get());
-        }
+        status = promptedSelect(filter.get());
         // A modeless interruption ends the prompt only where the caller allows it.
         if (status != OxaKovaSelSet::kModeless || m_allowModeless)
             break;

@@ -15,6 +15,8 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoArray.h"
 
+#include <memory>
+
 class KoRxClass;
 
 class OXACORE_EXPORT OxaUiPrEntitySet : public OxaUiPrBase {
@@ -65,6 +67,12 @@ public:
     static void setCurrentPromptObj(OxaUiPrEntitySet* prompt) { m_currentPromptObj = prompt; }
 
 protected:
+    struct ReleaseRb {
+        void operator()(resbuf* rb) const { koutRelRb(rb); }
+    };
+    // A filter list, released on every way out.
+    using FilterPtr = std::unique_ptr<resbuf, ReleaseRb>;
+
     // Makes the prompt the running one for one host selection, and ends that on every path.
     class RunningPrompt {
     public:
@@ -93,6 +101,9 @@ protected:
     // The answer of a keyword callback that ends the host selection: one 16-bit -1; null
     // when the host has no item to give.
     static resbuf* endSelectionList();
+    // One host selection as the running prompt, asked with "\n<message>: " (the selection
+    // set's own prompt for an empty message).
+    int promptedSelect(const resbuf* filter);
 
 private:
     // A filter list cannot name classes without a DXF name: the selected objects of other

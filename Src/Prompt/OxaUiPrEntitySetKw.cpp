@@ -9,10 +9,6 @@ namespace {
 
 constexpr const wchar_t* kFilterKeyWord = L"FIlter";
 
-struct ReleaseRb {
-    void operator()(resbuf* rb) const { koutRelRb(rb); }
-};
-
 std::wstring trimmed(const std::wstring& s)
 {
     const size_t b = s.find_first_not_of(L' ');
@@ -170,7 +166,7 @@ OxaUiPr::Status OxaUiPrEntitySetKw::runSelection(bool singleOnly)
         return OxaUiPr::eOk;
     }
     m_pickfirstSelection = false;
-    const std::unique_ptr<resbuf, ReleaseRb> filter(buildSelSetFilter());
+    const FilterPtr filter(buildSelSetFilter());
     m_selSet.setFilterLockedLayers(m_filterLockedLayers);
     m_selSet.setRejectNonCurrentSpace(m_rejectNonCurrentSpace);
     m_selSet.setRejectPaperSpaceViewport(m_rejectPaperSpaceViewport);

@@ -9,10 +9,6 @@ namespace {
 
 constexpr unsigned int kMsgFilterKeyWord = 12039;
 
-struct ReleaseRb {
-    void operator()(resbuf* rb) const { koutRelRb(rb); }
-};
-
 } // namespace
 
 OxaUiPrEntitySetSingle::OxaUiPrEntitySetSingle(const wchar_t* message)
@@ -45,7 +41,7 @@ OxaUiPr::Status OxaUiPrEntitySetSingle::go()
     getAllowableClassTypes();
     if (verifyPickfirstSet(true))
         return OxaUiPr::eOk;
-    const std::unique_ptr<resbuf, ReleaseRb> filter(buildSelSetFilter());
+    const FilterPtr filter(buildSelSetFilter());
     OxaRmCString local(GetOxaCoreAppName(), kMsgFilterKeyWord);
     OxaRmCString keywords;
     keywords.Format(L"%s _ FIlter", local.GetString());
@@ -56,17 +52,9 @@ OxaUiPr::Status OxaUiPrEntitySetSingle::go()
     m_selSet.setAllowSingleOnly(true, true);
     m_selSet.setAllAtPickBox(true);
 
-    const OxaRmCString text = message();
-    OxaRmCString selectPrompt;
-    if (!text.IsEmpty())
-        selectPrompt.Format(L"\n%s: ", text.GetString());
     int status;
     for (;;) {
-        {
-            RunningPrompt running(this);
-            status = text.IsEmpty() ? m_selSet.userSelect(filter.get())
-                                    : m_selSet.userSelect(selectPrompt.GetString(), nullptr, filter.get());
-        }
+        status = promptedSelect(filter.get());
         if (status == OxaKovaSelSet::kNone && !m_allowNone)
             continue;
         if (status == OxaKovaSelSet::kModeless) {

@@ -96,16 +96,26 @@ for ref in sensors:
     if kinds != ["CIRCLE", "LINE", "LINE"]:
         fail("the equipment's block holds %s" % kinds)
 # From 2000 on, each floating viewport of both layouts gets a layer and a filled block of its own,
-# named by the long format. Older versions explode for the viewport the export steps into only.
-for name in ("Layout1", "Layout2"):
-    floating = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
-    if len(floating) != 2:
-        fail("%s has %d floating viewports" % (name, len(floating)))
-    for v in floating:
-        own = "OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)
-        made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
-        if made != long_names:
-            fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+# named by the long format, and the layers of all the others frozen in it. Older versions explode
+# for the viewport the export steps into only. Layers the user froze in a viewport stay frozen there.
+# The layers the sample froze in each floating viewport, in the layouts' order.
+user_frozen = {"Layout1": [set(), {"TEXT"}], "Layout2": [{"A-FURN"}, set()]}
+floating = {}
+for name, frozen_by_user in user_frozen.items():
+    views = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
+    if len(views) != len(frozen_by_user):
+        fail("%s has %d floating viewports" % (name, len(views)))
+    for v, frozen in zip(views, frozen_by_user):
+        floating["OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)] = (v, frozen)
+for own, (v, wanted) in floating.items():
+    made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
+    if made != long_names:
+        fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+    frozen = {t.value for app in (v.xdata.data if v.xdata else {}) for t in v.get_xdata(app) if t.code == 1003}
+    if long_names:
+        wanted = wanted | (set(floating) - {own})
+    if frozen != wanted:
+        fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
 PY
 
 # keyword  version number

@@ -135,12 +135,12 @@ TEST_F(DynamicPromptTest, OneShotReferencePointHoldsForOneAcceptedPoint)
     // A cancel keeps the one-shot reference; an accepted point uses it up.
     replies({L"^C"});
     EXPECT_EQ(p.go(), OxaUiPr::eCancel);
-    EXPECT_EQ(p.referenceMode(), OxaUiPromptPointDynamic::kReferenceOnce);
+    EXPECT_EQ(p.referenceMode(), OxaUiPromptDynamicBase::kReferenceOnce);
     replies({L"5,5"});
     EXPECT_EQ(p.go(), OxaUiPr::eOk);
     EXPECT_EQ(p.jig()->acquireMode(), OxaUiJigForPromptDynamic::kPointFromBase);
     EXPECT_TRUE(p.jig()->basePoint().isEqualTo(KoGePoint3d(2, 2, 0)));
-    EXPECT_EQ(p.referenceMode(), OxaUiPromptPointDynamic::kNoReference);
+    EXPECT_EQ(p.referenceMode(), OxaUiPromptDynamicBase::kNoReference);
     replies({L"6,6"});
     EXPECT_EQ(p.go(), OxaUiPr::eOk);
     EXPECT_EQ(p.jig()->acquireMode(), OxaUiJigForPromptDynamic::kPoint);
@@ -150,7 +150,7 @@ TEST_F(DynamicPromptTest, OneShotReferencePointHoldsForOneAcceptedPoint)
         replies({reply});
         EXPECT_EQ(p.go(), OxaUiPr::eOk);
         EXPECT_EQ(p.jig()->acquireMode(), OxaUiJigForPromptDynamic::kPointFromBase);
-        EXPECT_EQ(p.referenceMode(), OxaUiPromptPointDynamic::kReferenceFixed);
+        EXPECT_EQ(p.referenceMode(), OxaUiPromptDynamicBase::kReferenceFixed);
     }
 }
 

@@ -36,14 +36,6 @@ public:
         const auto m = moduleMessages();
         return std::find(m.begin(), m.end(), std::wstring(number)) != m.end();
     }
-    static std::vector<std::wstring> texts(const resbuf* rb)
-    {
-        std::vector<std::wstring> out;
-        for (; rb; rb = rb->rbnext)
-            out.push_back(std::to_wstring(rb->restype == KoRt::kDxf0 ? 0 : rb->restype) + L" " +
-                          (rb->resval.rstring ? rb->resval.rstring : L""));
-        return out;
-    }
 };
 
 TEST_F(SelKwPromptTest, KeywordPromptFilterKeywordGoesOnOtherKeywordsEnd)

@@ -19,14 +19,6 @@ public:
         SelPromptSession::SetUp();
         addSampleObjects();
     }
-    static std::vector<std::wstring> texts(const resbuf* rb)
-    {
-        std::vector<std::wstring> out;
-        for (; rb; rb = rb->rbnext)
-            out.push_back(std::to_wstring(rb->restype == KoRt::kDxf0 ? 0 : rb->restype) + L" " +
-                          (rb->resval.rstring ? rb->resval.rstring : L""));
-        return out;
-    }
 };
 
 TEST_F(EntitySetPromptTest, TheClassFilterNamesTheAllowedClassesAndTheirDerivedOnes)

@@ -89,6 +89,16 @@ protected:
             input().push(r);
     }
 
+    // A filter list of string items as "group text" lines.
+    static std::vector<std::wstring> texts(const resbuf* rb)
+    {
+        std::vector<std::wstring> out;
+        for (; rb; rb = rb->rbnext)
+            out.push_back(std::to_wstring(rb->restype == KoRt::kDxf0 ? 0 : rb->restype) + L" " +
+                          (rb->resval.rstring ? rb->resval.rstring : L""));
+        return out;
+    }
+
     static std::wstring pick(const KoDbObjectId& id) { return L"#" + id.handle().ascii(); }
     // The numbered messages of the module printed since the log was last cleared, as
     // "number" or "number:arg|arg".
