@@ -1,8 +1,9 @@
 # The export at the morvik command line on the office sample of make_samples, from the paper of
 # Layout1, in each file version it offers: the plain drawing carries the chosen version and nothing
-# of the add-on (objects, classes, dictionaries, extended data), the site reference is bound, the
-# proxies became plain graphics, the samples stay as they were, nothing is left behind, and its DXF
-# form audits cleanly in a third-party reader with the same entities on each layer.
+# of the add-on (objects, classes, dictionaries, fields, extended data), each viewport shows its own
+# view of the add-on's objects, the site reference is bound, the proxies became plain graphics, the
+# samples stay as they were, nothing is left behind, and its DXF form audits cleanly in a
+# third-party reader with the same entities on each layer.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 # The export's working copies go to the system's temporary folder when they must: watch a private one.
@@ -116,6 +117,25 @@ for own, (v, wanted) in floating.items():
         wanted = wanted | (set(floating) - {own})
     if frozen != wanted:
         fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
+
+# What a view's block shows, through every block it inserts: kind and layer, counted.
+def shown(block, seen):
+    for e in block:
+        if e.dxftype() == "INSERT":
+            shown(doc.blocks.get(e.dxf.name), seen)
+        else:
+            seen[(e.dxftype(), e.dxf.layer)] += 1
+    return seen
+if long_names:
+    views = {own: shown(doc.blocks.get(own), collections.Counter()) for own in floating}
+    # The front view is the one the sample froze TEXT in; the three others are plans.
+    plans = [views[own] for own in floating if "TEXT" not in floating[own][1]]
+    front = [views[own] for own in floating if "TEXT" in floating[own][1]]
+    if any(p != plans[0] for p in plans) or front[0] == plans[0]:
+        fail("the plans should show alike and the front view otherwise: %s" % views)
+    # The desks' multi-view blocks show the plan block (with its chair) from the top only.
+    if plans[0][("CIRCLE", "0")] != 3 or front[0][("CIRCLE", "0")] != 0:
+        fail("desks' chairs: plan %d, front %d" % (plans[0][("CIRCLE", "0")], front[0][("CIRCLE", "0")]))
 PY
 
 # keyword  version number
