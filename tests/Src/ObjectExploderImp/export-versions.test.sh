@@ -39,9 +39,11 @@ for run in sorted({m.decode("utf-32-le") for m in re.findall(rb"(?:[\x20-\x7e]\x
     print(run)
 PY
 names_in() { /usr/bin/python3 names.py "$1"; }
-names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
-names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
-names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+# (Grepped from a variable: a pipe into grep -q that stops early would fail the pipeline.)
+names=$(names_in office.dwg)
+grep -q '^OXA_PROJECT' <<<"$names" || fail "the sample has no dictionary of the add-on"
+grep -q '^site.dwg$' <<<"$names" || fail "the sample refers to the site by another path"
+grep -q '^OxaRoomEvaluator$' <<<"$names" || fail "the sample has no field of the add-on"
 
 # The add-on names its field evaluators under the module's machine key.
 /usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
@@ -184,7 +186,8 @@ cp office.dwg site.dwg moved/
 printf '%s\n' -OxaExportToMorvik '' '' QUIT >export.scr
 run_module_script export.scr moved/office.dwg
 [ -s moved/KOVA-office.dwg ] || fail "the moved office was not exported"
-names_in moved/KOVA-office.dwg | grep -q '^SITE\$0\$SITE-TREES$' || fail "the moved office lost its site"
+names=$(names_in moved/KOVA-office.dwg)
+grep -q '^SITE\$0\$SITE-TREES$' <<<"$names" || fail "the moved office lost its site"
 
 # A stored version older than the six (R12) is handed to the writer, which refuses it as DWG.
 set_stored_format() {
