@@ -12,21 +12,36 @@ constexpr unsigned int kDefaultFieldNameString = 11715;
 constexpr unsigned int kLastDescriptiveFieldString = 11750;
 constexpr unsigned int kDamagedStandardString = 11743;
 
+// A counted list of fields, each behind its schema; the list owns what it has read so far.
+template <class Field>
+void loadFields(CArchive& ar, std::vector<Field*>& fields, std::size_t smallestForm)
+{
+    const std::size_t n = ar.ReadCount(smallestForm);
+    for (std::size_t i = 0; i < n; ++i) {
+        UINT schema = 0;
+        ar >> schema;
+        auto* field = new Field();
+        fields.push_back(field);
+        ar.SetObjectSchema(schema);
+        field->Serialize(ar);
+    }
+}
+
 unsigned long& renames()
 {
     static unsigned long count = 0;
     return count;
 }
 
-KoDbDatabase* workingDatabase()
+} // namespace
+
+KoDbDatabase* oxalayer::workingDatabase()
 {
     KoDbHostApplicationServices* services = kodbHostApplicationServices();
     return services ? services->workingDatabase() : nullptr;
 }
 
-} // namespace
-
-KoOxaUkLayerStandard::KoOxaUkLayerStandard(KoDbDatabase* db) : m_db(db ? db : workingDatabase())
+KoOxaUkLayerStandard::KoOxaUkLayerStandard(KoDbDatabase* db) : m_db(db ? db : oxalayer::workingDatabase())
 {
     const OxaRmCString name = oxalayer::moduleString(kDefaultFieldNameString);
     auto* component = new KoOxaUkLayerComponentField();
@@ -44,10 +59,9 @@ KoOxaUkLayerStandard::KoOxaUkLayerStandard(const KoOxaUkLayerStandard& other) : 
 
 KoOxaUkLayerStandard& KoOxaUkLayerStandard::operator=(const KoOxaUkLayerStandard& other)
 {
-    if (this != &other) {
-        m_db = other.m_db;
+    // The target stays bound to its own drawing.
+    if (this != &other)
         copyFrom(other);
-    }
     return *this;
 }
 
@@ -340,24 +354,9 @@ void KoOxaUkLayerStandard::serializeForm(CArchive& ar)
         ar >> field >> text;
         m_spec.add(text.c_str(), field);
     }
-    const size_t descriptives = ar.ReadCount(4 + 4 + 32);
-    for (size_t i = 0; i < descriptives; ++i) {
-        UINT schema = 0;
-        ar >> schema;
-        auto* d = new KoOxaUkLayerDescriptiveField();
-        m_descriptives.push_back(d);
-        ar.SetObjectSchema(schema);
-        d->Serialize(ar);
-    }
-    const size_t components = ar.ReadCount(4 + 4 + 4 + 4 + 4 + 4 + 1);
-    for (size_t i = 0; i < components; ++i) {
-        UINT schema = 0;
-        ar >> schema;
-        auto* c = new KoOxaUkLayerComponentField();
-        m_components.push_back(c);
-        ar.SetObjectSchema(schema);
-        c->Serialize(ar);
-    }
+    // The smallest forms: schema, name and slots; schema, six items and the delimiter byte.
+    loadFields(ar, m_descriptives, 4 + 4 + 32);
+    loadFields(ar, m_components, 4 + 4 + 4 + 4 + 4 + 4 + 1);
     ar.SetObjectSchema(outer);
     postInputValidate();
 }

@@ -19,7 +19,7 @@ public:
     using ComponentArray = std::vector<KoOxaUkLayerComponentField*>;
 
     explicit KoOxaUkLayerStandard(KoDbDatabase* db = nullptr);
-    // Copies own their fields (made through the archive form).
+    // Copies own their fields (made through the archive form); assignment keeps the target's drawing.
     KoOxaUkLayerStandard(const KoOxaUkLayerStandard& other);
     KoOxaUkLayerStandard& operator=(const KoOxaUkLayerStandard& other);
     ~KoOxaUkLayerStandard() override;
@@ -105,6 +105,11 @@ private:
     OxaRmCString m_name;
     bool m_loadFailed = false;
 };
+
+namespace oxalayer {
+// The host's working drawing, which standards and lists bind to when given none.
+KoDbDatabase* workingDatabase();
+} // namespace oxalayer
 
 template <>
 OXACORE_EXPORT void SerializeElements<KoOxaUkLayerStandard>(CArchive& ar, KoOxaUkLayerStandard* elements,

@@ -6,7 +6,6 @@
 #include "KoResbuf.h"
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerKeyAPI.h"
-#include "db/KoDbHostApplicationServices.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoutPrintf.h"
 #include "win/CException.h"
@@ -22,17 +21,11 @@ constexpr unsigned int kStandardInUseString = 11852;
 constexpr const wchar_t* kStandardsKey = L"Standards";
 constexpr const wchar_t* kDefaultStandardKey = L"DefaultStandard";
 
-KoDbDatabase* workingDatabase()
-{
-    KoDbHostApplicationServices* services = kodbHostApplicationServices();
-    return services ? services->workingDatabase() : nullptr;
-}
-
 void printLine(const OxaRmCString& text) { koutPrintf(L"\n%s", text.GetString()); }
 
 } // namespace
 
-KoOxaUkLayerStandardsList::KoOxaUkLayerStandardsList(KoDbDatabase* db) : m_db(db ? db : workingDatabase())
+KoOxaUkLayerStandardsList::KoOxaUkLayerStandardsList(KoDbDatabase* db) : m_db(db ? db : oxalayer::workingDatabase())
 {
     loadFromDwg(m_db);
 }
@@ -123,9 +116,7 @@ KoOxaUkLayerStandard* KoOxaUkLayerStandardsList::copyLayerStandard(const KoOxaUk
     if (!standard)
         return nullptr;
     auto* copy = new KoOxaUkLayerStandard(nullptr);
-    KoDbDatabase* const db = copy->database();
     *copy = *standard;
-    (void)db;
     return copy;
 }
 

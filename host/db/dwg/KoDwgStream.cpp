@@ -203,7 +203,6 @@ Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
     m_written = 0;
     m_crc = 0;
     m_failed = false;
-    m_pending = false;
     return Kova::eOk;
 }
 
@@ -217,16 +216,21 @@ void KoDwgOutFile::writerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_pending || m_stop; });
-        if (!m_pending)
+        m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+        if (m_queue.empty())
             return;
-        lock.unlock();
+        Piece piece = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writing = true;
         std::uint32_t crc = m_crc;
-        const bool wrote = sumAndWrite(m_back.data(), m_backUsed, crc);
+        const bool skip = m_failed;
+        lock.unlock();
+        const bool wrote = skip || sumAndWrite(piece.bytes.data(), piece.used, crc);
         lock.lock();
         m_crc = crc;
         m_failed = m_failed || !wrote;
-        m_pending = false;
+        m_writing = false;
+        m_spare.push_back(std::move(piece.bytes));
         m_wake.notify_all();
     }
 }
@@ -234,38 +238,41 @@ void KoDwgOutFile::writerLoop()
 void KoDwgOutFile::settle() const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait(lock, [this] { return !m_pending; });
+    m_wake.wait(lock, [this] { return m_queue.empty() && !m_writing; });
 }
 
 void KoDwgOutFile::flushBuffer()
 {
     if (m_used == 0)
         return;
-    settle();
-    if (m_failed) {
-        m_used = 0;
-        return;
-    }
-    m_back.resize(m_buf.size());
-    m_buf.swap(m_back);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_backUsed = m_used;
-        m_pending = true;
-    }
-    m_used = 0;
     if (!m_writer.joinable()) {
         try {
             m_writer = std::thread(&KoDwgOutFile::writerLoop, this);
         } catch (const std::system_error&) {
-            // No thread to be had: this buffer is written here, and so is every later one.
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_failed = !sumAndWrite(m_back.data(), m_backUsed, m_crc);
-            m_pending = false;
+            // No thread to be had: the buffer is written here.
+            if (!m_failed)
+                m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
+            m_used = 0;
             return;
         }
     }
+    std::vector<unsigned char> next;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_spare.empty() && m_buffers < kInFlight)
+            ++m_buffers; // made below, outside the lock
+        else {
+            m_wake.wait(lock, [this] { return !m_spare.empty(); });
+            next = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        m_queue.push_back({std::move(m_buf), m_used});
+    }
     m_wake.notify_all();
+    if (next.empty())
+        next.resize(kBufferSize);
+    m_buf = std::move(next);
+    m_used = 0;
 }
 
 std::uint32_t KoDwgOutFile::checksum() const

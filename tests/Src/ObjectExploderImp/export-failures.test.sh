@@ -3,24 +3,26 @@
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 
-run_module_script "$OXA_SOURCE_DIR/samples/make-office.scr"
-[ "$rc" -eq 0 ] && [ -s office.dwg ] || fail "the office sample was not made"
-before=$(md5sum office.dwg)
+"$OXA_BINARY_DIR/bin/make_samples" "$work" >/dev/null && [ -s office.dwg ] || fail "the office sample was not made"
+before=$(md5sum office.dwg site.dwg)
 printf 'kept' >existing.dwg
 kept=$(md5sum existing.dwg)
 
 # case | text the output must show | replies after the command, ';' between them
 while IFS='|' read -r label expected replies; do
   IFS=';' read -r -a answers <<<"$replies"
+  # The site drawing the office refers to is away for the case that asks.
+  [[ "$label" != "site missing"* ]] || mv site.dwg away.dwg
   printf '%s\n' DXFOUT open-before.dxf -OxaExportToMorvik "${answers[@]}" DXFOUT open-after.dxf QUIT >export.scr
   run_module_script export.scr office.dwg
   [ "$rc" -eq 0 ] || fail "$label: status $rc"
   expect_in out "$expected"
-  [ "$(md5sum office.dwg)" = "$before" ] || fail "$label: the drawing changed"
+  [ ! -e away.dwg ] || mv away.dwg site.dwg
+  [ "$(md5sum office.dwg site.dwg)" = "$before" ] || fail "$label: a sample changed"
   [ -s open-before.dxf ] && cmp -s open-before.dxf open-after.dxf || fail "$label: the open drawing changed"
   rm -f open-before.dxf open-after.dxf
   [ "$(md5sum existing.dwg)" = "$kept" ] || fail "$label: the existing file changed"
-  left=$(ls | grep -vxE 'office\.dwg|existing\.dwg|export\.scr|out|home' || true)
+  left=$(ls | grep -vxE 'office\.dwg|site\.dwg|existing\.dwg|export\.scr|out|home' || true)
   [ -z "$left" ] || fail "$label: left behind: $left"
 done <<'TABLE'
 unwritable folder|The folder "\proc" cannot be written to.|;/proc/plain;^C
@@ -34,5 +36,6 @@ cancel at Prefix|*Cancel*|Prefix;^C;^C
 cancel at Suffix|*Cancel*|Suffix;^C;^C
 cancel at ?|*Cancel*|?;^C
 cancel at the file name|*Cancel*|;^C
+site missing, the reference cannot be resolved|External references of the working copy could not be resolved.|;;
 TABLE
 echo ok

@@ -1,8 +1,9 @@
 # The export at the morvik command line on the office sample of make_samples, from the paper of
 # Layout1, in each file version it offers: the plain drawing carries the chosen version and nothing
-# of the add-on (objects, classes, dictionaries, extended data), the site reference is bound, the
-# proxies became plain graphics, the samples stay as they were, nothing is left behind, and its DXF
-# form audits cleanly in a third-party reader with the same entities on each layer.
+# of the add-on (objects, classes, dictionaries, fields, extended data), each viewport shows its own
+# view of the add-on's objects, the site reference is bound, the proxies became plain graphics, the
+# samples stay as they were, nothing is left behind, and its DXF form audits cleanly in a
+# third-party reader with the same entities on each layer.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 # The export's working copies go to the system's temporary folder when they must: watch a private one.
@@ -38,9 +39,11 @@ for run in sorted({m.decode("utf-32-le") for m in re.findall(rb"(?:[\x20-\x7e]\x
     print(run)
 PY
 names_in() { /usr/bin/python3 names.py "$1"; }
-names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
-names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
-names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+# (Grepped from a variable: a pipe into grep -q that stops early would fail the pipeline.)
+names=$(names_in office.dwg)
+grep -q '^OXA_PROJECT' <<<"$names" || fail "the sample has no dictionary of the add-on"
+grep -q '^site.dwg$' <<<"$names" || fail "the sample refers to the site by another path"
+grep -q '^OxaRoomEvaluator$' <<<"$names" || fail "the sample has no field of the add-on"
 
 # The add-on names its field evaluators under the module's machine key.
 /usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
@@ -96,16 +99,45 @@ for ref in sensors:
     if kinds != ["CIRCLE", "LINE", "LINE"]:
         fail("the equipment's block holds %s" % kinds)
 # From 2000 on, each floating viewport of both layouts gets a layer and a filled block of its own,
-# named by the long format. Older versions explode for the viewport the export steps into only.
-for name in ("Layout1", "Layout2"):
-    floating = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
-    if len(floating) != 2:
-        fail("%s has %d floating viewports" % (name, len(floating)))
-    for v in floating:
-        own = "OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)
-        made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
-        if made != long_names:
-            fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+# named by the long format, and the layers of all the others frozen in it. Older versions explode
+# for the viewport the export steps into only. Layers the user froze in a viewport stay frozen there.
+# The layers the sample froze in each floating viewport, in the layouts' order.
+user_frozen = {"Layout1": [set(), {"TEXT"}], "Layout2": [{"A-FURN"}, set()]}
+floating = {}
+for name, frozen_by_user in user_frozen.items():
+    views = [v for v in paper(name).query("VIEWPORT") if v.dxf.id > 1]
+    if len(views) != len(frozen_by_user):
+        fail("%s has %d floating viewports" % (name, len(views)))
+    for v, frozen in zip(views, frozen_by_user):
+        floating["OxaObjExplode_%s_Vport_%s" % (name, v.dxf.handle)] = (v, frozen)
+for own, (v, wanted) in floating.items():
+    made = own in doc.layers and own in doc.blocks and len(doc.blocks.get(own)) > 0
+    if made != long_names:
+        fail("layer and block %s: %s" % (own, "missing" if long_names else "made"))
+    frozen = {t.value for app in (v.xdata.data if v.xdata else {}) for t in v.get_xdata(app) if t.code == 1003}
+    if long_names:
+        wanted = wanted | (set(floating) - {own})
+    if frozen != wanted:
+        fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
+
+# What a view's block shows, through every block it inserts: kind and layer, counted.
+def shown(block, seen):
+    for e in block:
+        if e.dxftype() == "INSERT":
+            shown(doc.blocks.get(e.dxf.name), seen)
+        else:
+            seen[(e.dxftype(), e.dxf.layer)] += 1
+    return seen
+if long_names:
+    views = {own: shown(doc.blocks.get(own), collections.Counter()) for own in floating}
+    # The front view is the one the sample froze TEXT in; the three others are plans.
+    plans = [views[own] for own in floating if "TEXT" not in floating[own][1]]
+    front = [views[own] for own in floating if "TEXT" in floating[own][1]]
+    if any(p != plans[0] for p in plans) or front[0] == plans[0]:
+        fail("the plans should show alike and the front view otherwise: %s" % views)
+    # The desks' multi-view blocks show the plan block (with its chair) from the top only.
+    if plans[0][("CIRCLE", "0")] != 3 or front[0][("CIRCLE", "0")] != 0:
+        fail("desks' chairs: plan %d, front %d" % (plans[0][("CIRCLE", "0")], front[0][("CIRCLE", "0")]))
 PY
 
 # keyword  version number
@@ -154,7 +186,8 @@ cp office.dwg site.dwg moved/
 printf '%s\n' -OxaExportToMorvik '' '' QUIT >export.scr
 run_module_script export.scr moved/office.dwg
 [ -s moved/KOVA-office.dwg ] || fail "the moved office was not exported"
-names_in moved/KOVA-office.dwg | grep -q '^SITE\$0\$SITE-TREES$' || fail "the moved office lost its site"
+names=$(names_in moved/KOVA-office.dwg)
+grep -q '^SITE\$0\$SITE-TREES$' <<<"$names" || fail "the moved office lost its site"
 
 # A stored version older than the six (R12) is handed to the writer, which refuses it as DWG.
 set_stored_format() {

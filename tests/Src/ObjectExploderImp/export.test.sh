@@ -1,12 +1,11 @@
-# The export at the morvik command line on the office sample: the plain drawing holds no add-on
-# object, class, dictionary or extended data, the sample stays as it was, nothing is left behind,
-# and its DXF form reads and audits cleanly in a third-party reader.
+# The export at the morvik command line on the office sample of make_samples: the plain drawing
+# holds no add-on object, class, dictionary or extended data, the samples (on disk and open) stay as
+# they were, nothing is left behind, and its DXF form reads and audits cleanly in a third-party reader.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 
-run_module_script "$OXA_SOURCE_DIR/samples/make-office.scr"
-[ "$rc" -eq 0 ] && [ -s office.dwg ] || fail "the office sample was not made"
-before=$(md5sum office.dwg)
+"$OXA_BINARY_DIR/bin/make_samples" "$work" >/dev/null && [ -s office.dwg ] || fail "the office sample was not made"
+before=$(md5sum office.dwg site.dwg)
 
 # Enter at the options, Enter for the proposed name beside the drawing; the open drawing is written
 # out before and after, to compare what the user has in front of them.
@@ -14,7 +13,7 @@ printf '%s\n' DXFOUT open-before.dxf -OxaExportToMorvik '' '' DXFOUT open-after.
 run_module_script export.scr office.dwg
 [ "$rc" -eq 0 ] || fail "status $rc"
 [ -s KOVA-office.dwg ] || fail "no exported drawing"
-[ "$(md5sum office.dwg)" = "$before" ] || fail "the sample changed"
+[ "$(md5sum office.dwg site.dwg)" = "$before" ] || fail "a sample changed"
 [ -s open-before.dxf ] && cmp -s open-before.dxf open-after.dxf || fail "the open drawing changed"
 leftovers=$(ls | grep -E '^(Oxa|ZEB)' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,13 +73,19 @@ private:
     std::size_t m_used = 0;
     std::uint64_t m_written = 0;
     bool m_failed = false;
-    // A full buffer is summed and written by a thread of the file's own while the next one fills,
-    // so that objects are filed while the system copies the bytes before them. It starts with the
-    // first full buffer: a file smaller than one is written on the caller's thread alone.
-    std::vector<unsigned char> m_back;
-    std::size_t m_backUsed = 0;
-    std::uint32_t m_crc = 0; // of everything handed over, once settled
-    bool m_pending = false, m_stop = false;
+    // Full buffers are summed and written in order by a thread of the file's own while the next one
+    // fills, so that objects are filed while the system copies the bytes before them. The thread
+    // starts with the first full buffer: a file smaller than one is written on the caller's thread.
+    struct Piece {
+        std::vector<unsigned char> bytes;
+        std::size_t used = 0;
+    };
+    static constexpr std::size_t kInFlight = 2;
+    std::deque<Piece> m_queue;                       // full, oldest first
+    std::vector<std::vector<unsigned char>> m_spare; // written, to fill again
+    std::size_t m_buffers = 1;                       // made so far, m_buf among them
+    std::uint32_t m_crc = 0;                         // of everything written, once settled
+    bool m_writing = false, m_stop = false;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_wake;
     std::thread m_writer;
