@@ -14,6 +14,8 @@
 #include "ge/KoGeTol.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,23 +30,113 @@ struct Window {
 
 std::vector<KoDbObjectId> crossing(const KoGePoint3d& a, const KoGePoint3d& b)
 {
-    std::vector<KoDbObjectId> ids;
     kods_point p1, p2;
     toUcs(a, p1);
     toUcs(b, p2);
     kods_name ss{};
     if (koedSSGet(L"_C", p1, p2, nullptr, ss) != KoRes::kNorm)
-        return ids;
-    std::int32_t n = 0;
-    koedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        kods_name en{};
-        KoDbObjectId id;
-        if (koedSSName(ss, i, en) == KoRes::kNorm && kodbGetObjectId(id, en) == Kova::eOk)
-            ids.push_back(id);
+        return {};
+    return takeSelectionIds(ss);
+}
+
+// The edges the user selects: their lines' ends, in the plan.
+std::vector<std::pair<KoGePoint3d, KoGePoint3d>> selectEdges(const wchar_t* prompt)
+{
+    hostWrite(prompt);
+    kods_name ss{};
+    std::vector<std::pair<KoGePoint3d, KoGePoint3d>> edges;
+    if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
+        return edges;
+    for (const KoDbObjectId& id : takeSelectionIds(ss)) {
+        KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+        if (l.openStatus() == Kova::eOk)
+            edges.emplace_back(l->startPoint(), l->endPoint());
     }
-    koedSSFree(ss);
-    return ids;
+    return edges;
+}
+
+// Where along the line from a to b (its parameter, 0 at a and 1 at b) the edge crosses it in
+// the plan; extendLine takes the line beyond its ends. False when they do not cross.
+bool crossingParam(const KoGePoint3d& a, const KoGePoint3d& b, const std::pair<KoGePoint3d, KoGePoint3d>& edge,
+                   bool extendLine, double& t)
+{
+    const double rx = b.x - a.x, ry = b.y - a.y;
+    const double sx = edge.second.x - edge.first.x, sy = edge.second.y - edge.first.y;
+    const double denom = rx * sy - ry * sx;
+    if (std::fabs(denom) < 1e-12)
+        return false;
+    const double qx = edge.first.x - a.x, qy = edge.first.y - a.y;
+    t = (qx * sy - qy * sx) / denom;
+    const double u = (qx * ry - qy * rx) / denom;
+    constexpr double eps = 1e-12;
+    if (u < -eps || u > 1 + eps)
+        return false;
+    return extendLine || (t >= -eps && t <= 1 + eps);
+}
+
+// The line picked for a trim or an extension, with where along it the pick lies; false when the
+// user is done.
+bool pickLine(const wchar_t* prompt, KoDbObjectId& id, double& pickT, KoGePoint3d& a, KoGePoint3d& b)
+{
+    kods_name en{};
+    kods_point pick{};
+    if (koedEntSel(prompt, en, pick) != KoRes::kNorm || kodbGetObjectId(id, en) != Kova::eOk)
+        return false;
+    KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+    if (l.openStatus() != Kova::eOk) {
+        hostWrite(L"\nOnly lines can be trimmed or extended.\n");
+        id.setNull();
+        return true;
+    }
+    a = l->startPoint();
+    b = l->endPoint();
+    const KoGePoint3d p = fromUcs(pick);
+    const KoGeVector3d d = b - a;
+    pickT = d.lengthSqrd() > 0 ? (p - a).dotProduct(d) / d.lengthSqrd() : 0;
+    return true;
+}
+
+using Edges = std::vector<std::pair<KoGePoint3d, KoGePoint3d>>;
+using PickedLine = std::function<void(const Edges&, const KoDbObjectId&, double pickT, const KoGePoint3d& a,
+                                      const KoGePoint3d& b)>;
+
+// Asks for the edges, then for lines until the user is done: each line picked goes to fn with
+// its ends and where along it the pick lies.
+void forEachPickedLine(const wchar_t* edgesPrompt, const wchar_t* linePrompt, const PickedLine& fn)
+{
+    if (!currentDrawing())
+        return;
+    const Edges edges = selectEdges(edgesPrompt);
+    if (edges.empty())
+        return;
+    for (;;) {
+        KoDbObjectId id;
+        double pickT = 0;
+        KoGePoint3d a, b;
+        if (!pickLine(linePrompt, id, pickT, a, b))
+            return;
+        if (!id.isNull())
+            fn(edges, id, pickT, a, b);
+    }
+}
+
+// A piece of the line from `from` to `to`, added beside it as a line of its own with its
+// properties.
+void appendPiece(const KoDbObjectId& lineId, const KoGePoint3d& from, const KoGePoint3d& to)
+{
+    KoDbObjectPointer<KoDbLine> l(lineId, KoDb::kForRead);
+    if (l.openStatus() != Kova::eOk)
+        return;
+    const KoDbObjectId owner = l->ownerId();
+    auto* piece = new KoDbLine(from, to);
+    piece->setPropertiesFrom(l.object());
+    l.close();
+    KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForWrite);
+    if (block.openStatus() != Kova::eOk || block->appendKoDbEntity(piece) != Kova::eOk) {
+        delete piece;
+        return;
+    }
+    piece->close();
 }
 
 } // namespace
@@ -145,16 +237,76 @@ void cmdBreak()
     // The line keeps the piece before the gap; the piece after it becomes a line of its own,
     // added once the line has changed.
     line->setEndPoint(a);
-    const KoDbObjectId owner = line->ownerId();
-    auto* rest = new KoDbLine(b, end);
-    rest->setPropertiesFrom(line.object());
     line.close();
-    KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForWrite);
-    if (block.openStatus() != Kova::eOk || block->appendKoDbEntity(rest) != Kova::eOk) {
-        delete rest;
-        return;
-    }
-    rest->close();
+    appendPiece(id, b, end);
+}
+
+void cmdTrim()
+{
+    forEachPickedLine(L"\nSelect cutting edges:\n", L"\nSelect a line to trim: ",
+                      [](const Edges& edges, const KoDbObjectId& id, double pickT, const KoGePoint3d& a,
+                         const KoGePoint3d& b) {
+                          // The cuts on either side of the pick.
+                          double lo = -1, hi = 2;
+                          for (const auto& edge : edges) {
+                              double t = 0;
+                              if (!crossingParam(a, b, edge, false, t))
+                                  continue;
+                              if (t < pickT && t > lo)
+                                  lo = t;
+                              if (t > pickT && t < hi)
+                                  hi = t;
+                          }
+                          const bool cutBefore = lo > 1e-9, cutAfter = hi < 1 - 1e-9;
+                          if (!cutBefore && !cutAfter) {
+                              hostWrite(L"\nThe line does not cross a cutting edge.\n");
+                              return;
+                          }
+                          const KoGePoint3d pLo = a + (b - a) * lo, pHi = a + (b - a) * hi;
+                          // A cut in two: the piece beyond joins the drawing first, then the line
+                          // keeps the piece before it.
+                          if (cutBefore && cutAfter)
+                              appendPiece(id, pHi, b);
+                          KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+                          if (l.openStatus() != Kova::eOk)
+                              return;
+                          if (cutBefore)
+                              l->setEndPoint(pLo);
+                          else
+                              l->setStartPoint(pHi);
+                      });
+}
+
+void cmdExtend()
+{
+    forEachPickedLine(L"\nSelect boundary edges:\n", L"\nSelect a line to extend: ",
+                      [](const Edges& edges, const KoDbObjectId& id, double pickT, const KoGePoint3d& a,
+                         const KoGePoint3d& b) {
+                          const bool atEnd = pickT >= 0.5;
+                          double best = atEnd ? 1e300 : -1e300;
+                          bool found = false;
+                          for (const auto& edge : edges) {
+                              double t = 0;
+                              if (!crossingParam(a, b, edge, true, t))
+                                  continue;
+                              if (atEnd ? (t > 1 + 1e-9 && t < best) : (t < -1e-9 && t > best)) {
+                                  best = t;
+                                  found = true;
+                              }
+                          }
+                          if (!found) {
+                              hostWrite(L"\nNo boundary edge lies ahead of the line.\n");
+                              return;
+                          }
+                          KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+                          if (l.openStatus() != Kova::eOk)
+                              return;
+                          const KoGePoint3d to = a + (b - a) * best;
+                          if (atEnd)
+                              l->setEndPoint(to);
+                          else
+                              l->setStartPoint(to);
+                      });
 }
 
 } // namespace kohost

@@ -5,4 +5,8 @@ namespace kohost {
 void cmdStretch();
 // BREAK: takes the part between two points out of a line.
 void cmdBreak();
+// TRIM: cuts lines at cutting edges (lines), taking out the part picked.
+void cmdTrim();
+// EXTEND: lengthens the picked end of a line to the nearest boundary edge (a line) ahead of it.
+void cmdExtend();
 } // namespace kohost

@@ -34,20 +34,10 @@ struct KoIsolation : KoHostArea {
 // The objects the user selects (or the pick-first set); empty when none or cancelled.
 std::vector<KoDbObjectId> selectObjects()
 {
-    std::vector<KoDbObjectId> ids;
     kods_name ss{};
     if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
-        return ids;
-    std::int32_t n = 0;
-    koedSSLength(ss, &n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        kods_name en{};
-        KoDbObjectId id;
-        if (koedSSName(ss, i, en) == KoRes::kNorm && kodbGetObjectId(id, en) == Kova::eOk)
-            ids.push_back(id);
-    }
-    koedSSFree(ss);
-    return ids;
+        return {};
+    return takeSelectionIds(ss);
 }
 
 void setHidden(KoDbObjectId id, bool hide)

@@ -11,6 +11,7 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdUnits.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/select/KoEdSelection.h"
 #include "gi/KoGiRecorder.h"
 
 #include <vector>
@@ -78,6 +79,21 @@ KoAsk askKeyword(const std::wstring& prompt, const std::wstring& keywords, std::
     if (a == KoAsk::kValue)
         out = buf;
     return a;
+}
+
+std::vector<KoDbObjectId> takeSelectionIds(kods_name ss)
+{
+    std::vector<KoDbObjectId> ids;
+    std::int32_t n = 0;
+    koedSSLength(ss, &n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        kods_name en{};
+        KoDbObjectId id;
+        if (koedSSName(ss, i, en) == KoRes::kNorm && kodbGetObjectId(id, en) == Kova::eOk)
+            ids.push_back(id);
+    }
+    koedSSFree(ss);
+    return ids;
 }
 
 KoDbDatabase* currentDrawing()

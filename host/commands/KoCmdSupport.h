@@ -8,6 +8,7 @@
 #include "ge/KoGePoint3d.h"
 
 #include <string>
+#include <vector>
 
 class KoDbDatabase;
 class KoDbEntity;
@@ -32,6 +33,9 @@ KoAsk askDistance(const std::wstring& prompt, double& out, const KoGePoint3d* ba
                   const double* def = nullptr);
 // A keyword from `keywords` (the request's keyword list); global keyword in `out`.
 KoAsk askKeyword(const std::wstring& prompt, const std::wstring& keywords, std::wstring& out);
+
+// The ids of a selection set's objects, in its order; the set is freed.
+std::vector<KoDbObjectId> takeSelectionIds(kods_name ss);
 
 // The current document's drawing, or null with a message.
 KoDbDatabase* currentDrawing();

@@ -40,6 +40,8 @@ const KoHostCommand kCommands[] = {
     {L"XREF", Kova::kModal, cmdXref},
     {L"STRETCH", Kova::kModal, cmdStretch},
     {L"BREAK", Kova::kModal, cmdBreak},
+    {L"TRIM", Kova::kModal, cmdTrim},
+    {L"EXTEND", Kova::kModal, cmdExtend},
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"LIST", Kova::kUsePickSet, cmdList},

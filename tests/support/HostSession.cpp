@@ -57,6 +57,15 @@ const std::wstring& HostSession::log() const { return kohost::outputLog(); }
 
 const std::vector<kohost::KoLoggedMessage>& HostSession::messages() const { return kohost::numberedMessages(); }
 
+std::vector<int> HostSession::numbersOf(const wchar_t* module) const
+{
+    std::vector<int> out;
+    for (const auto& m : messages())
+        if (m.module == module)
+            out.push_back(m.number);
+    return out;
+}
+
 void HostSession::clearLog()
 {
     kohost::clearOutputLog();

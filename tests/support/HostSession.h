@@ -29,6 +29,8 @@ protected:
     // Everything printed on the command line, and the numbered messages.
     const std::wstring& log() const;
     const std::vector<kohost::KoLoggedMessage>& messages() const;
+    // The numbers of the messages of that resource module printed, in order.
+    std::vector<int> numbersOf(const wchar_t* module) const;
     void clearLog();
 
     KoApDocument* doc() const;

@@ -34,14 +34,7 @@ protected:
             input().push(line);
     }
     // The module's numbered messages printed, in order.
-    std::vector<int> numbers() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages())
-            if (m.module == L"OxaCore70")
-                out.push_back(m.number);
-        return out;
-    }
+    std::vector<int> numbers() const { return numbersOf(L"OxaCore70"); }
     // The arguments of the module's message of that number printed last.
     std::vector<std::wstring> argsOf(int number) const
     {

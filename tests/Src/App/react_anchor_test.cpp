@@ -193,6 +193,39 @@ TEST_F(ReactAnchorTest, ChildrenOfABrokenLineMoveToItsNewPiece)
     EXPECT_TRUE(reactor->pendingCurve().isNull());
 }
 
+TEST_F(ReactAnchorTest, ATrimMovesChildrenBeyondTheCutToTheNewPieceAndDropsThoseInTheGap)
+{
+    append(new KoDbLine(KoGePoint3d(3, -1, 0), KoGePoint3d(3, 1, 0)));
+    append(new KoDbLine(KoGePoint3d(7, -1, 0), KoGePoint3d(7, 1, 0)));
+    const KoDbObjectId before = addChild(line, OxaAnchorToCurveX::kFromStart, 2);
+    const KoDbObjectId inGap = addChild(line, OxaAnchorToCurveX::kFromStart, 5);
+    const KoDbObjectId beyond = addChild(line, OxaAnchorToCurveX::kFromStart, 8.5);
+    // Both cutting edges picked, then the line between them.
+    run(L"TRIM", {L"3,0.5", L"7,0.5", L"", L"3.8,0", L""});
+    EXPECT_EQ(ends(line), std::make_pair(KoGePoint3d(0, 0, 0), KoGePoint3d(3, 0, 0)));
+    EXPECT_EQ(read(before).curve, line);
+    EXPECT_NEAR(read(before).offset, 2, 1e-9);
+    EXPECT_TRUE(read(inGap).erased);
+    const Child moved = read(beyond);
+    ASSERT_FALSE(moved.curve.isNull());
+    EXPECT_EQ(ends(moved.curve), std::make_pair(KoGePoint3d(7, 0, 0), KoGePoint3d(10, 0, 0)));
+    EXPECT_FALSE(moved.erased);
+    EXPECT_NEAR(moved.offset, 1.5, 1e-9);
+    EXPECT_TRUE(moved.at.isEqualTo(KoGePoint3d(8.5, 0, 0)));
+}
+
+TEST_F(ReactAnchorTest, AnExtendedLineKeepsItsChildrenInPlace)
+{
+    append(new KoDbLine(KoGePoint3d(12, -1, 0), KoGePoint3d(12, 1, 0)));
+    const KoDbObjectId fromEnd = addChild(line, OxaAnchorToCurveX::kFromEnd, -2);
+    const KoDbObjectId fromStart = addChild(line, OxaAnchorToCurveX::kFromStart, 3);
+    run(L"EXTEND", {L"12,0.5", L"", L"9.8,0", L""});
+    EXPECT_EQ(ends(line).second, KoGePoint3d(12, 0, 0));
+    EXPECT_NEAR(read(fromEnd).offset, -4, 1e-9);
+    EXPECT_TRUE(read(fromEnd).at.isEqualTo(KoGePoint3d(8, 0, 0)));
+    EXPECT_NEAR(read(fromStart).offset, 3, 1e-9);
+}
+
 TEST_F(ReactAnchorTest, OffsetsMoveOnlyWhenOneEndMovesMoreThanTheOther)
 {
     KoDbLine before(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0));

@@ -103,15 +103,7 @@ protected:
         EXPECT_EQ(bt->getAt(name.c_str(), id), Kova::eOk);
         return id;
     }
-    // The module's numbered messages printed, in order.
-    std::vector<int> numbers() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages())
-            if (m.module == L"OxaCore70")
-                out.push_back(m.number);
-        return out;
-    }
+    std::vector<int> numbers() const { return numbersOf(L"OxaCore70"); }
     static KoDbDatabase* xrefDbOf(const KoDbObjectId& block)
     {
         KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
