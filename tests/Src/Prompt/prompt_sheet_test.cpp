@@ -6,6 +6,7 @@
 #include "Prompt/OxaUiPromptPointDynamic.h"
 #include "Prompt/OxaUiPromptSheet.h"
 #include "Prompt/OxaUiPromptSheetImp.h"
+#include "OxaRegistryInfo.h"
 #include "OxaStreamKova.h"
 #include "ed/jig/KoEdView.h"
 
@@ -258,6 +259,21 @@ TEST_F(PromptSheetTest, RegistryValuesNeedASection)
     sheet.writeRegistryDouble(L"Width", 2.5);
     EXPECT_DOUBLE_EQ(sheet.getRegistryDouble(L"Width", 7.0), 7.0);
     EXPECT_EQ(sheet.getRegistryInt(L"Count", 4), 4);
+
+    // A subclass that names a section keeps its values there.
+    struct KeepingSheet : OxaUiPromptSheet {
+        OxaRegistryInfo info{HKEY_CURRENT_USER, L"Software\\OxaTest\\Sheet"};
+        void getRegInfoSection(OxaRegistryInfo*& i, OxaRmCString& section) const override
+        {
+            i = const_cast<OxaRegistryInfo*>(&info);
+            section = OxaRmCString(L"Corner");
+        }
+    } keeping;
+    keeping.writeRegistryDouble(L"Width", 2.5);
+    keeping.writeRegistryInt(L"Count", -3);
+    EXPECT_DOUBLE_EQ(keeping.getRegistryDouble(L"Width", 7.0), 2.5);
+    EXPECT_EQ(keeping.getRegistryInt(L"Count", 4), -3);
+    EXPECT_EQ(keeping.getRegistryInt(L"Missing", 4), 4);
 }
 
 // A sheet whose point prompt drags: every changed sample, update and redraw reaches the
