@@ -39,14 +39,6 @@ protected:
         circle->setDatabaseDefaults(db());
         return appendEntity(db()->currentSpaceId(), circle);
     }
-
-    int count(int number) const
-    {
-        int n = 0;
-        for (const auto& m : messages())
-            n += m.module == L"OxaCore70" && m.number == number;
-        return n;
-    }
 };
 
 // Replies that note how many temporary vectors are on screen when each is read.
