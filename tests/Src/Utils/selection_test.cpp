@@ -194,6 +194,16 @@ TEST_F(SelectionTest, ClosedCurveAsksAgainAfterAnOpenOne)
     EXPECT_TRUE(Oxau::promptForSingleClosedCurve(OxaRmCString(L"Select a boundary"), id));
     EXPECT_EQ(id, closedPline);
 
+    // An open curve selected beforehand is refused once (the prompt takes the pick-first set
+    // away); then the user is asked.
+    KoDbObjectIdArray pickfirst;
+    pickfirst.append(addPolyline({{0, 20}, {10, 20}}, false));
+    ASSERT_TRUE(Oxau::selectObjectsInEditor(pickfirst));
+    answer({L"55,0"});
+    EXPECT_TRUE(Oxau::promptForSingleClosedCurve(OxaRmCString(L"Select a boundary"), id));
+    EXPECT_EQ(id, circle);
+    EXPECT_EQ(count(11896), 2);
+
     // A line is no curve the prompt takes; then the user gives up.
     id = KoDbObjectId();
     answer({L"5,40", L"^C"});
