@@ -1,15 +1,10 @@
 // The export of drawings with 1k, 10k and 100k add-on objects: time per object, and the export's
 // time against a plain save and reload of the same drawing (aim: linear growth, within 5 times).
-#include "App/OxaCoreApp.h"
-#include "App/OxaCoreDll.h"
-#include "KoHost.h"
+#include "ModuleBenchHost.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 #include "OxaDbWall.h"
 #include "ap/KoApDocManager.h"
-#include "commands/KoHostCommands.h"
 #include "db/KoDbObjectPointer.h"
-#include "ed/KoEdIo.h"
-#include "kodb.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,26 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host with the module started, once: a module does not load twice in one process.
-class ExportHost {
+class ExportHost : public ModuleBenchHost {
 public:
-    ExportHost()
-    {
-        m_dir = fs::temp_directory_path() / ("oxa-export-bench-" + std::to_string(getpid()));
-        fs::create_directories(m_dir / "home");
-        setenv("MORVIK_HOME", (m_dir / "home").c_str(), 1);
-        kohost::KoHost::reset();
-        kohost::setDefaultInput(std::make_unique<kohost::KoEdQueueInput>());
-        kohost::startSession(true);
-        kohost::registerHostCommands();
-        DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr);
-        korxEntryPoint(KoRx::kInitAppMsg, &m_appId);
-    }
-    ~ExportHost()
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    ExportHost() : ModuleBenchHost("export") {}
     // A new document whose drawing holds n walls, saved in the scratch folder.
     void newDrawing(int n)
     {
@@ -58,16 +36,11 @@ public:
             wall->close();
         }
         space.close();
-        const fs::path file = m_dir / ("plan" + std::to_string(n) + ".dwg");
-        kodocManager()->saveDocument(kodocManager()->curDocument(), file.wstring().c_str());
+        const fs::path plan = file("plan" + std::to_string(n) + ".dwg");
+        kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str());
     }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
-    fs::path out(const char* name) const { return m_dir / name; }
-
-private:
-    fs::path m_dir;
-    int m_anchor = 0;
-    int m_appId = 0;
+    fs::path out(const char* name) const { return file(name); }
 };
 
 ExportHost& host()

@@ -1,15 +1,10 @@
 // Layer standards at 1k, 10k and 100k entries: the text form (description values, and whole
 // standards in one file), the archive form, and layer names split by a standard. Each prints
 // the time per entry, which should stay flat as the entries grow.
-#include "App/OxaCoreApp.h"
-#include "App/OxaCoreDll.h"
-#include "KoHost.h"
+#include "ModuleBenchHost.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
 #include "Keying/OxaLayerFields.h"
 #include "ap/KoApDocManager.h"
-#include "commands/KoHostCommands.h"
-#include "ed/KoEdIo.h"
-#include "kodb.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,34 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host with the module started, once, and a scratch folder.
-class StandardsHost {
+// The host with the module started and a document to keep the standards in.
+class StandardsHost : public ModuleBenchHost {
 public:
-    StandardsHost()
-    {
-        m_dir = fs::temp_directory_path() / ("oxa-standard-bench-" + std::to_string(getpid()));
-        fs::create_directories(m_dir / "home");
-        setenv("MORVIK_HOME", (m_dir / "home").c_str(), 1);
-        kohost::KoHost::reset();
-        kohost::setDefaultInput(std::make_unique<kohost::KoEdQueueInput>());
-        kohost::startSession(true);
-        kohost::registerHostCommands();
-        DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr);
-        korxEntryPoint(KoRx::kInitAppMsg, &m_appId);
-        kodocManager()->appContextNewDocument(L"");
-    }
-    ~StandardsHost()
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    StandardsHost() : ModuleBenchHost("standard") { kodocManager()->appContextNewDocument(L""); }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
-    fs::path file(const std::string& name) const { return m_dir / name; }
-
-private:
-    fs::path m_dir;
-    int m_anchor = 0;
-    int m_appId = 0;
 };
 
 StandardsHost& host()

@@ -2,8 +2,11 @@
 
 #include "KoResbuf.h"
 #include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbGeo.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDispRepMgr.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -52,7 +55,49 @@ void wuv_endcheckin_message()
     const resbuf* args = koedGetArgs();
     if (!args || args->restype != KoRt::kLong)
         return;
-    // This host hands out no 32-bit object ids, so no block table can be named this way.
+    KoDbObjectId modelId;
+    {
+        KoDbBlockTable* table = nullptr;
+        if (kodbOpenObject(table, koedIntToObjectId(args->resval.rlong), KoDb::kForRead) != Kova::eOk)
+            return;
+        KoDbBlockTableRecord* model = nullptr;
+        const Kova::ErrorStatus es = table->getAt(KOVA_MODEL_SPACE, model, KoDb::kForRead);
+        table->close();
+        if (es != Kova::eOk)
+            return;
+        modelId = model->objectId();
+        model->close();
+    }
+    KoDbBlockTableRecord* model = nullptr;
+    if (kodbOpenObject(model, modelId, KoDb::kForRead) != Kova::eOk)
+        return;
+    KoDbBlockTableRecordIterator* it = nullptr;
+    if (Kova::ErrorStatus es = model->newIterator(it, true, true); es != Kova::eOk || !it) {
+        Oxa::rxErrorMsg(es != Kova::eOk ? es : Kova::eInvalidInput);
+        model->close();
+        return;
+    }
+    for (; !it->done(); it->step()) {
+        KoDbObjectId id;
+        if (Kova::ErrorStatus es = it->getEntityId(id); es != Kova::eOk) {
+            Oxa::rxErrorMsg(es);
+            continue;
+        }
+        OxaDbGeo* geo = nullptr;
+        const Kova::ErrorStatus es = kodbOpenObject(geo, id, KoDb::kForWrite);
+        if (es == Kova::eNotThatKindOfClass)
+            continue;
+        if (es != Kova::eOk) {
+            Oxa::rxErrorMsg(es);
+            continue;
+        }
+        int broken = 0;
+        geo->verifyReferences(broken, true);
+        geo->updateGeo(true);
+        geo->close();
+    }
+    delete it;
+    model->close();
 }
 
 void oxa_current_display_config()

@@ -25,8 +25,9 @@ public:
     int doFunc();
 };
 
-// "wuv_endcheckin_message" (block table id as a 32-bit integer): refreshes the references of
-// the model space's located objects after a drawing was checked in.
+// "wuv_endcheckin_message" (the block table's id in the script's integer form): lets the model
+// space's located objects drop references that lead nowhere and brings them up to date after
+// the drawing was checked in.
 void wuv_endcheckin_message();
 // "OxaDisplayConfigCurrent": the current viewport's display configuration, or nil.
 void oxa_current_display_config();

@@ -55,6 +55,10 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     // The objects the object refers to, with the type of each reference: 3 for the anchor's
     // curve and the holders. Context 0 is the only one.
     void getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const;
+    // Counts the references that lead nowhere any more (a holder or the anchor's curve erased
+    // or gone); with repair the object lets go of them (an anchor without its curve is
+    // released and erased). Needs the object open for write to repair.
+    virtual Kova::ErrorStatus verifyReferences(int& brokenCount, bool repair);
 
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;

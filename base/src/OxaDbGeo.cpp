@@ -200,6 +200,46 @@ void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int conte
         refs[id] = 3;
 }
 
+namespace {
+
+bool leadsNowhere(const KoDbObjectId& id)
+{
+    return id.isNull() || !id.isValid() || id.isErased();
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
+{
+    if (repair && !isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    assertReadEnabled();
+    KoDbObjectIdArray kept;
+    for (const KoDbObjectId& id : m_holders) {
+        if (leadsNowhere(id))
+            ++brokenCount;
+        else
+            kept.append(id);
+    }
+    bool anchorBroken = false;
+    OxaDbAnchorEntToCurve* anchor = nullptr;
+    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
+        anchorBroken = leadsNowhere(anchor->curveId());
+        anchor->close();
+    }
+    if (anchorBroken)
+        ++brokenCount;
+    if (!repair)
+        return Kova::eOk;
+    if (kept.length() != m_holders.length()) {
+        assertWriteEnabled();
+        m_holders = kept;
+    }
+    if (anchorBroken)
+        return releaseAnchor(true);
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus OxaDbGeo::transformBy(const KoGeMatrix3d& m)
 {
     const KoGeVector3d x = m * m_direction;

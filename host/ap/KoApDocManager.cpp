@@ -4,6 +4,7 @@
 #include "KoText.h"
 #include "ap/KoApDocState.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoEdCommandStack.h"
@@ -275,7 +276,18 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
     fire([&](KoApDocManagerReactor* r) { r->documentCreateStarted(raw); });
     m_docs.push_back(std::move(doc));
     fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
+    // Modules hear of a drawing with its document current: what they set up then (script
+    // functions, the working drawing's data) belongs to that document.
+    KoApDocument* wasCurrent = m_cur;
+    KoDbDatabase* wasWorking = kodbHostApplicationServices()->workingDatabase();
+    m_cur = raw;
+    kohost::setWorkingDatabase(db);
     korxDynamicLinker()->broadcast(KoRx::kLoadDwgMsg, raw);
+    if (m_cur == raw) {
+        const bool backToBefore = !wasCurrent || isOpen(wasCurrent);
+        m_cur = backToBefore ? wasCurrent : nullptr;
+        kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
+    }
     return raw;
 }
 
@@ -333,7 +345,19 @@ void KoApDocManager::destroy(KoApDocument* doc)
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
     kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
     fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
-    korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
+    {
+        // As with a new drawing: modules take down what they set up with the document current.
+        KoApDocument* wasCurrent = m_cur;
+        KoDbDatabase* wasWorking = kodbHostApplicationServices()->workingDatabase();
+        m_cur = doc;
+        kohost::setWorkingDatabase(db);
+        korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
+        if (m_cur == doc && wasCurrent != doc) {
+            const bool backToBefore = !wasCurrent || isOpen(wasCurrent);
+            m_cur = backToBefore ? wasCurrent : nullptr;
+            kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
+        }
+    }
     std::wstring name = doc->fileName();
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
     std::unique_ptr<KoApDocument> owned = std::move(*it);

@@ -4,13 +4,18 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApDocument.h"
+#include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
 #include "rx/KoRxDynamicLinker.h"
 
+#include <climits>
 #include <cwctype>
+#include <memory>
+#include <vector>
 #include <map>
 #include <stdexcept>
 
@@ -40,6 +45,17 @@ struct ScriptArea : KoHostArea {
 };
 
 ScriptArea& sa() { return KoHost::instance().area<ScriptArea>(); }
+
+// The numbers handed out for object ids. An id is kept as its drawing and handle, never as a
+// pointer to follow later: a drawing closed since then must not be reached through it.
+struct ScriptIdArea : KoHostArea {
+    struct Entry {
+        const KoDbDatabase* db;
+        std::uint64_t handle;
+    };
+    std::vector<Entry> entries; // number n is entries[n - 1]
+    std::map<std::pair<const KoDbDatabase*, std::uint64_t>, std::int32_t> numbers;
+};
 
 ScriptDocArea& docArea()
 {
@@ -698,4 +714,43 @@ int pql_queueexpr(const wchar_t* expr)
         return KoRes::kError;
     queueCommand(expr);
     return KoRes::kNorm;
+}
+
+std::int32_t koedObjectIdToInt(const KoDbObjectId& id)
+{
+    KoDbDatabase* db = id.database();
+    if (id.isNull() || !db)
+        return 0;
+    auto& area = KoHost::instance().area<kohost::ScriptIdArea>();
+    const std::uint64_t handle = id.handle().value();
+    auto [it, added] = area.numbers.try_emplace({db, handle}, 0);
+    if (added) {
+        if (area.entries.size() >= static_cast<size_t>(INT32_MAX)) {
+            area.numbers.erase(it);
+            return 0;
+        }
+        area.entries.push_back({db, handle});
+        it->second = static_cast<std::int32_t>(area.entries.size());
+    }
+    return it->second;
+}
+
+KoDbObjectId koedIntToObjectId(std::int32_t value)
+{
+    auto& area = KoHost::instance().area<kohost::ScriptIdArea>();
+    if (value <= 0 || static_cast<size_t>(value) > area.entries.size())
+        return KoDbObjectId();
+    const auto& entry = area.entries[static_cast<size_t>(value) - 1];
+    KoApDocManager* docs = kodocManager();
+    std::unique_ptr<KoApDocumentIterator> it(docs ? docs->newKoApDocumentIterator() : nullptr);
+    for (; it && !it->done(); it->step()) {
+        KoDbDatabase* db = it->document()->database();
+        if (db != entry.db)
+            continue;
+        KoDbObjectId id;
+        if (db->getObjectId(id, false, KoDbHandle(entry.handle)) != Kova::eOk)
+            return KoDbObjectId();
+        return id;
+    }
+    return KoDbObjectId();
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "KoResbuf.h"
+#include "db/KoDbObjectId.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,6 +34,13 @@ int koedPutSym(const wchar_t* sname, resbuf* value);
 int koedGetSym(const wchar_t* sname, resbuf** value);
 // Evaluates the expression after the current command, in the document current then.
 int pql_queueexpr(const wchar_t* expr);
+
+// Object ids as the 32-bit integers scripts carry: the first request for an id hands out a
+// number that names it for the rest of the session; 0 stands for the null id.
+std::int32_t koedObjectIdToInt(const KoDbObjectId& id);
+// The id such a number names while its drawing is open in a document; null for 0, for a
+// number never handed out and for an object whose drawing is no longer open.
+KoDbObjectId koedIntToObjectId(std::int32_t value);
 
 namespace kohost {
 

@@ -1,8 +1,9 @@
 # The export at the morvik command line on the office sample of make_samples, from the paper of
 # Layout1, in each file version it offers: the plain drawing carries the chosen version and nothing
-# of the add-on (objects, classes, dictionaries, extended data), the site reference is bound, the
-# proxies became plain graphics, the samples stay as they were, nothing is left behind, and its DXF
-# form audits cleanly in a third-party reader with the same entities on each layer.
+# of the add-on (objects, classes, dictionaries, fields, extended data), each viewport shows its own
+# view of the add-on's objects, the site reference is bound, the proxies became plain graphics, the
+# samples stay as they were, nothing is left behind, and its DXF form audits cleanly in a
+# third-party reader with the same entities on each layer.
 source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 [ -f "$OXA_BINARY_DIR/lib/libOxaCore.so" ] || fail "the module was not built"
 # The export's working copies go to the system's temporary folder when they must: watch a private one.
@@ -38,9 +39,11 @@ for run in sorted({m.decode("utf-32-le") for m in re.findall(rb"(?:[\x20-\x7e]\x
     print(run)
 PY
 names_in() { /usr/bin/python3 names.py "$1"; }
-names_in office.dwg | grep -q '^OXA_PROJECT' || fail "the sample has no dictionary of the add-on"
-names_in office.dwg | grep -q '^site.dwg$' || fail "the sample refers to the site by another path"
-names_in office.dwg | grep -q '^OxaRoomEvaluator$' || fail "the sample has no field of the add-on"
+# (Grepped from a variable: a pipe into grep -q that stops early would fail the pipeline.)
+names=$(names_in office.dwg)
+grep -q '^OXA_PROJECT' <<<"$names" || fail "the sample has no dictionary of the add-on"
+grep -q '^site.dwg$' <<<"$names" || fail "the sample refers to the site by another path"
+grep -q '^OxaRoomEvaluator$' <<<"$names" || fail "the sample has no field of the add-on"
 
 # The add-on names its field evaluators under the module's machine key.
 /usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
@@ -116,6 +119,25 @@ for own, (v, wanted) in floating.items():
         wanted = wanted | (set(floating) - {own})
     if frozen != wanted:
         fail("frozen in %s: %s, not %s" % (own, sorted(frozen), sorted(wanted)))
+
+# What a view's block shows, through every block it inserts: kind and layer, counted.
+def shown(block, seen):
+    for e in block:
+        if e.dxftype() == "INSERT":
+            shown(doc.blocks.get(e.dxf.name), seen)
+        else:
+            seen[(e.dxftype(), e.dxf.layer)] += 1
+    return seen
+if long_names:
+    views = {own: shown(doc.blocks.get(own), collections.Counter()) for own in floating}
+    # The front view is the one the sample froze TEXT in; the three others are plans.
+    plans = [views[own] for own in floating if "TEXT" not in floating[own][1]]
+    front = [views[own] for own in floating if "TEXT" in floating[own][1]]
+    if any(p != plans[0] for p in plans) or front[0] == plans[0]:
+        fail("the plans should show alike and the front view otherwise: %s" % views)
+    # The desks' multi-view blocks show the plan block (with its chair) from the top only.
+    if plans[0][("CIRCLE", "0")] != 3 or front[0][("CIRCLE", "0")] != 0:
+        fail("desks' chairs: plan %d, front %d" % (plans[0][("CIRCLE", "0")], front[0][("CIRCLE", "0")]))
 PY
 
 # keyword  version number
@@ -164,7 +186,8 @@ cp office.dwg site.dwg moved/
 printf '%s\n' -OxaExportToMorvik '' '' QUIT >export.scr
 run_module_script export.scr moved/office.dwg
 [ -s moved/KOVA-office.dwg ] || fail "the moved office was not exported"
-names_in moved/KOVA-office.dwg | grep -q '^SITE\$0\$SITE-TREES$' || fail "the moved office lost its site"
+names=$(names_in moved/KOVA-office.dwg)
+grep -q '^SITE\$0\$SITE-TREES$' <<<"$names" || fail "the moved office lost its site"
 
 # A stored version older than the six (R12) is handed to the writer, which refuses it as DWG.
 set_stored_format() {

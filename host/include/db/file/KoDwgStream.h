@@ -73,15 +73,14 @@ private:
     std::size_t m_used = 0;
     std::uint64_t m_written = 0;
     bool m_failed = false;
-    // Full buffers are summed and written in order by a thread of the file's own while the next ones
-    // fill, so that objects are filed while the system copies the bytes before them; a few may wait,
-    // so that a writer the system runs late does not hold the filing up at once. The thread starts
-    // with the first full buffer: a file smaller than one is written on the caller's thread alone.
+    // Full buffers are summed and written in order by a thread of the file's own while the next one
+    // fills, so that objects are filed while the system copies the bytes before them. The thread
+    // starts with the first full buffer: a file smaller than one is written on the caller's thread.
     struct Piece {
         std::vector<unsigned char> bytes;
         std::size_t used = 0;
     };
-    static constexpr std::size_t kInFlight = 3;
+    static constexpr std::size_t kInFlight = 2;
     std::deque<Piece> m_queue;                       // full, oldest first
     std::vector<std::vector<unsigned char>> m_spare; // written, to fill again
     std::size_t m_buffers = 1;                       // made so far, m_buf among them
