@@ -217,15 +217,7 @@ Kova::ErrorStatus KoDbDatabase::getObjectId(KoDbObjectId& id, bool createIfNotFo
         id = KoDbObjectId(s);
         return Kova::eOk;
     }
-    bool made = false;
-    kohost::KoDbStub& s = m_state->stubs.findOrMake(h.value(), made);
-    if (!made) {
-        id = KoDbObjectId(&s);
-        return Kova::eOk;
-    }
-    if (h.value() >= m_state->handseed)
-        m_state->handseed = h.value() + 1;
-    id = KoDbObjectId(&s);
+    id = KoDbObjectId(&m_state->stubFor(h.value()));
     return Kova::eOk;
 }
 

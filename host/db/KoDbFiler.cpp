@@ -330,14 +330,13 @@ Kova::ErrorStatus KoDbMemoryFiler::writeDbHandle(const KoDbHandle& h)
 
 KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 {
-    KoDbObjectId id;
     if (!handle || !m_db)
-        return id;
+        return KoDbObjectId();
     // Most handles read name objects seen before (layers, owners): found without making anything.
-    if (kohost::KoDbStub* s = m_db->kohostState().stubs.find(handle))
+    KoDbDatabaseState& st = m_db->kohostState();
+    if (kohost::KoDbStub* s = st.stubs.find(handle))
         return KoDbObjectId(s);
-    m_db->getObjectId(id, true, KoDbHandle(handle));
-    return id;
+    return KoDbObjectId(&st.stubFor(handle));
 }
 
 KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return ownId(handle); }

@@ -183,7 +183,14 @@ private:
         c->head.base = i * kPerChunk;
         return c;
     }
+    // Nearly every call finds its chunk made: that test is kept small enough to inline.
     Chunk& makeChunk(std::uint64_t i)
+    {
+        if (i < m_dense.size() && m_dense[i])
+            return *m_dense[i];
+        return addChunk(i);
+    }
+    Chunk& addChunk(std::uint64_t i)
     {
         if (i < kDenseChunks) {
             if (i >= m_dense.size())
@@ -230,6 +237,16 @@ struct KoDbDatabaseState {
     bool undoDisabled = false;
     std::unique_ptr<KoDbUndoController> undo;
     std::unique_ptr<KoDbTransactionManager> transactions;
+
+    // The stub of a handle, made when new; later handles are then never given out again.
+    KoDbStub& stubFor(std::uint64_t h)
+    {
+        bool made = false;
+        KoDbStub& s = stubs.findOrMake(h, made);
+        if (made && h >= handseed)
+            handseed = h + 1;
+        return s;
+    }
 };
 
 // Table slots, in the order files and loops use.
