@@ -41,6 +41,14 @@ OxaRmCString describe(const KoDbObject* obj)
     return s;
 }
 
+// The add-on's own applications on entities: its "OXA_" data and the display configuration and
+// theme names the add-on keeps on viewports and block references, which would otherwise name
+// objects the export removes.
+bool isAddOnEntityApp(const std::wstring& app)
+{
+    return app.rfind(L"OXA_", 0) == 0 || app == L"OXAGUIBASE";
+}
+
 // Removes one application's data from the object, which must be open for write.
 void dropXdata(KoDbObject* obj, const std::wstring& app)
 {
@@ -236,7 +244,7 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
                 continue;
             bool writable = false;
             for (const std::wstring& app : ent->xDataApplications()) {
-                if (app.rfind(L"OXA_", 0) != 0)
+                if (!isAddOnEntityApp(app))
                     continue;
                 if (!writable && ent->upgradeOpen() != Kova::eOk)
                     break;
@@ -257,7 +265,7 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
             continue;
         std::wstring name;
         app->getName(name);
-        if ((name == L"KoOxaLayerStandard" || name.rfind(L"OXA_", 0) == 0) && app->upgradeOpen() == Kova::eOk)
+        if ((name == L"KoOxaLayerStandard" || isAddOnEntityApp(name)) && app->upgradeOpen() == Kova::eOk)
             app->erase();
     }
     return Kova::eOk;
