@@ -616,7 +616,8 @@ void OxaAnchorReactor::fDisconnect(TriExtData& record, int index)
 
 void OxaAnchorReactor::cleanUp()
 {
-    while (!m_detachedAnchors.isEmpty()) {
+    // Children of a drawing that has gone are not refreshed.
+    while (database() && !m_detachedAnchors.isEmpty()) {
         const KoDbObjectId id = m_detachedAnchors.first();
         m_detachedAnchors.removeAt(0);
         refresh(id);

@@ -83,6 +83,9 @@ bool belongsToDocument(KoDbDatabase* db)
 bool OxaBaseEditorReactor::popOwnRestoreContext(OxaDbRefRestoreMgr* mgr)
 {
     OxaDbRefRestoreContext* top = mgr ? mgr->restoreContext() : nullptr;
+    // Contexts cleared by someone else are forgotten: their addresses may come back.
+    if (mgr && !top)
+        m_pushedContexts.clear();
     if (!top || m_pushedContexts.empty() || m_pushedContexts.back() != top)
         return false;
     m_pushedContexts.pop_back();

@@ -5,6 +5,7 @@
 #include "KoResbuf.h"
 #include "OxaBaseUtils.h"
 #include "Prompt/OxaUiPrEntity.h"
+#include "Prompt/OxaUiPrEntitySetSingle.h"
 #include "Prompt/OxaUiPromptPoint.h"
 #include "Prompt/OxaUiPromptString.h"
 #include "Utils/OxauCommon.h"
@@ -193,16 +194,17 @@ bool getEntityOrObject(KoDbObjectId& id)
 bool promptForSingleClosedCurve(const OxaRmCString& message, KoDbObjectId& id)
 {
     for (;;) {
-        OxaUiPrEntity prompt(message.GetString(), nullptr);
+        OxaUiPrEntitySetSingle prompt(message.GetString());
         prompt.addAllowedClass(KoDbPolyline::desc(), true);
         prompt.addAllowedClass(KoDbCircle::desc(), true);
         prompt.addAllowedClass(KoDbEllipse::desc(), true);
         prompt.addAllowedClass(KoDbSpline::desc(), true);
         if (prompt.go() != OxaUiPr::eOk)
             return false;
-        KoDbObjectPointer<KoDbCurve> curve(prompt.objectId(), KoDb::kForRead);
+        const KoDbObjectId picked = prompt.objectId();
+        KoDbObjectPointer<KoDbCurve> curve(picked, KoDb::kForRead);
         if (curve.openStatus() == Kova::eOk && OxaGe::isCurveClosed(curve.object())) {
-            id = prompt.objectId();
+            id = picked;
             return true;
         }
         print(kMsgNotClosed);

@@ -1,18 +1,17 @@
-// The stream over a host world draw: what an entity streams is drawn into the host's
-// graphics of that draw (screen or transient graphics).
+// The stream an entity draws through on screen, in plots and in transient graphics: primitives
+// go to the host's draw context. Over no draw context it draws nothing.
 #pragma once
 
 #include "OxaStreamKova.h"
 
-#include <memory>
-
+class KoGiCommonDraw;
+class KoGiGeometry;
 class KoGiWorldDraw;
-class OxaStreamGi;
 
 class OXABASE_EXPORT OxaStreamKoGi : public OxaStreamKova {
 public:
     OxaStreamKoGi(KoDbDatabase* db, KoGiWorldDraw* worldDraw);
-    ~OxaStreamKoGi() override;
+    OxaStreamKoGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* geometry);
 
     void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
                    const KoGeVector3d* normal) override;
@@ -25,9 +24,8 @@ public:
     bool forScreen() const override;
 
 private:
-    // The host drawing of the base library's own screen stream, given this stream's colour
-    // for each primitive.
-    template <class F> void draw(F&& f);
+    void applyColor();
 
-    std::unique_ptr<OxaStreamGi> m_out;
+    KoGiCommonDraw* m_draw;
+    KoGiGeometry* m_geometry;
 };

@@ -6,7 +6,7 @@
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbFiling.h"
 #include "OxaDispRepMgr.h"
-#include "OxaStreamGi.h"
+#include "OxaStreamKoGi.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "gi/KoGiRecorder.h"
@@ -82,7 +82,7 @@ void OxaDbEntity::viewportDraw(KoGiViewportDraw* vd)
 {
     if (!vd)
         return;
-    OxaStreamGi stream(database(), vd, &vd->geometry());
+    OxaStreamKoGi stream(database(), vd, &vd->geometry());
     streamForView(this, stream, vd->viewport().viewDir(), vd->viewportObjectId());
 }
 

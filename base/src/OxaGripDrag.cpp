@@ -2,7 +2,7 @@
 
 #include "OxaEditDimension.h"
 #include "OxaGrip.h"
-#include "OxaStreamGi.h"
+#include "OxaStreamKoGi.h"
 #include "db/KoDbDimData.h"
 #include "ed/jig/KoGiTransientManager.h"
 #include "gi/KoGiWorldDraw.h"
@@ -22,7 +22,7 @@ protected:
     {
         if (!vd || !m_constraint)
             return;
-        OxaStreamGi stream(nullptr, vd, &vd->geometry());
+        OxaStreamKoGi stream(nullptr, vd, &vd->geometry());
         m_constraint->draw(&stream);
     }
 

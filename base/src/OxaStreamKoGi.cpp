@@ -1,61 +1,111 @@
 #include "OxaStreamKoGi.h"
 
-#include "OxaStreamGi.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
+#include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
 
+#include <vector>
+
 OxaStreamKoGi::OxaStreamKoGi(KoDbDatabase* db, KoGiWorldDraw* worldDraw)
-    : OxaStreamKova(db), m_out(worldDraw ? std::make_unique<OxaStreamGi>(db, worldDraw, &worldDraw->geometry()) : nullptr)
+    : OxaStreamKoGi(db, worldDraw, worldDraw ? &worldDraw->geometry() : nullptr)
 {
 }
 
-OxaStreamKoGi::~OxaStreamKoGi() = default;
-
-template <class F> void OxaStreamKoGi::draw(F&& f)
+OxaStreamKoGi::OxaStreamKoGi(KoDbDatabase* db, KoGiCommonDraw* draw, KoGiGeometry* geometry)
+    : OxaStreamKova(db), m_draw(geometry ? draw : nullptr), m_geometry(draw ? geometry : nullptr)
 {
-    if (!m_out)
-        return;
-    m_out->pushColor(colorIndex());
-    f(*m_out);
-    m_out->popColor();
-}
-
-void OxaStreamKoGi::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
-                              const KoGeVector3d* normal)
-{
-    draw([&](OxaStreamGi& s) { s.streamWcs(points, count, closed, type, normal); });
-}
-
-void OxaStreamKoGi::streamPolygonWcs(const KoGePoint3d* points, int count)
-{
-    draw([&](OxaStreamGi& s) { s.streamPolygonWcs(points, count); });
-}
-
-void OxaStreamKoGi::streamArcWcs(const KoGeCircArc3d& arc)
-{
-    draw([&](OxaStreamGi& s) { s.streamArcWcs(arc); });
-}
-
-void OxaStreamKoGi::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
-                                  const KoGeVector3d& direction, double height, const std::wstring& string)
-{
-    draw([&](OxaStreamGi& s) { s.streamTextWcs(position, normal, direction, height, string); });
-}
-
-void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
-{
-    draw([&](OxaStreamGi& s) { s.streamBlockRefWcs(blockId, xform); });
-}
-
-void OxaStreamKoGi::streamEntity(KoDbEntity* entity)
-{
-    draw([&](OxaStreamGi& s) {
-        s.pushXform(currentXform());
-        s.streamEntity(entity);
-        s.popXform();
-    });
 }
 
 bool OxaStreamKoGi::forScreen() const
 {
-    return m_out ? m_out->forScreen() : OxaStreamKova::forScreen();
+    if (!OxaStreamKova::forScreen())
+        return false;
+    KoGiContext* context = m_draw ? m_draw->context() : nullptr;
+    return !(context && context->isPlotGeneration());
+}
+
+void OxaStreamKoGi::applyColor()
+{
+    m_draw->subEntityTraits().setColor(static_cast<std::uint16_t>(colorIndex()));
+}
+
+void OxaStreamKoGi::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType, const KoGeVector3d*)
+{
+    if (!m_draw || !points || count < 2)
+        return;
+    applyColor();
+    std::vector<KoGePoint3d> pts(points, points + count);
+    if (closed)
+        pts.push_back(points[0]);
+    m_geometry->polyline(static_cast<std::uint32_t>(pts.size()), pts.data());
+}
+
+void OxaStreamKoGi::streamPolygonWcs(const KoGePoint3d* points, int count)
+{
+    if (!m_draw || !points || count < 3)
+        return;
+    applyColor();
+    KoGiSubEntityTraits& traits = m_draw->subEntityTraits();
+    const KoGiFillType fill = traits.fillType();
+    traits.setFillType(kKoGiFillAlways);
+    m_geometry->polygon(static_cast<std::uint32_t>(count), points);
+    traits.setFillType(fill);
+}
+
+void OxaStreamKoGi::streamArcWcs(const KoGeCircArc3d& arc)
+{
+    if (!m_draw)
+        return;
+    applyColor();
+    if (arc.isClosed())
+        m_geometry->circle(arc.center(), arc.radius(), arc.normal());
+    else {
+        KoGeVector3d start = arc.refVec();
+        start.rotateBy(arc.startAng(), arc.normal());
+        m_geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start,
+                                arc.endAng() - arc.startAng());
+    }
+}
+
+void OxaStreamKoGi::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
+                                const KoGeVector3d& direction, double height, const std::wstring& string)
+{
+    if (!m_draw)
+        return;
+    applyColor();
+    m_geometry->text(position, normal, direction, height, 1.0, 0.0, string.c_str());
+}
+
+void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
+{
+    if (!m_draw)
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return;
+    m_geometry->pushModelTransform(xform);
+    for (KoDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() == Kova::eOk)
+            stream(ent.object());
+    }
+    m_geometry->popModelTransform();
+}
+
+void OxaStreamKoGi::streamEntity(KoDbEntity* entity)
+{
+    if (!m_draw)
+        return;
+    // The host draws a plain entity itself, nested in the one being drawn.
+    if (auto* wd = dynamic_cast<KoGiWorldDraw*>(m_draw)) {
+        m_geometry->pushModelTransform(currentXform());
+        kohost::drawEntity(wd, entity);
+        m_geometry->popModelTransform();
+    } else {
+        OxaStreamKova::streamEntity(entity);
+    }
 }

@@ -6,12 +6,16 @@
 #include "Prompt/OxaUiPromptPointDynamic.h"
 #include "Prompt/OxaUiPromptSheet.h"
 #include "Prompt/OxaUiPromptSheetImp.h"
+#include "OxaRegistryInfo.h"
+#include "OxaStreamKova.h"
+#include "ed/jig/KoEdView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -255,6 +259,21 @@ TEST_F(PromptSheetTest, RegistryValuesNeedASection)
     sheet.writeRegistryDouble(L"Width", 2.5);
     EXPECT_DOUBLE_EQ(sheet.getRegistryDouble(L"Width", 7.0), 7.0);
     EXPECT_EQ(sheet.getRegistryInt(L"Count", 4), 4);
+
+    // A subclass that names a section keeps its values there.
+    struct KeepingSheet : OxaUiPromptSheet {
+        OxaRegistryInfo info{HKEY_CURRENT_USER, L"Software\\OxaTest\\Sheet"};
+        void getRegInfoSection(OxaRegistryInfo*& i, OxaRmCString& section) const override
+        {
+            i = const_cast<OxaRegistryInfo*>(&info);
+            section = OxaRmCString(L"Corner");
+        }
+    } keeping;
+    keeping.writeRegistryDouble(L"Width", 2.5);
+    keeping.writeRegistryInt(L"Count", -3);
+    EXPECT_DOUBLE_EQ(keeping.getRegistryDouble(L"Width", 7.0), 2.5);
+    EXPECT_EQ(keeping.getRegistryInt(L"Count", 4), -3);
+    EXPECT_EQ(keeping.getRegistryInt(L"Missing", 4), 4);
 }
 
 // A sheet whose point prompt drags: every changed sample, update and redraw reaches the
@@ -298,6 +317,43 @@ TEST_F(PromptSheetTest, DragCallbacksReachTheFocusHandlers)
     EXPECT_EQ(dragTraces.front(), OxaUiPromptSheet::kTraceChange);
     EXPECT_NE(std::find(dragTraces.begin(), dragTraces.end(), OxaUiPromptSheet::kTraceUpdate), dragTraces.end());
     EXPECT_NE(std::find(dragTraces.begin(), dragTraces.end(), OxaUiPromptSheet::kTraceDraw), dragTraces.end());
+}
+
+// The marks of the drawing helpers face the viewer: the matrix at a point follows the view
+// direction and its twist.
+TEST_F(PromptSheetTest, DrawingHelpersFaceTheViewer)
+{
+    struct Lines : OxaStreamKova {
+        std::vector<std::pair<KoGePoint3d, KoGePoint3d>> lines;
+        void streamWcs(const KoGePoint3d* p, int count, bool, EntType, const KoGeVector3d*) override
+        {
+            if (count == 2)
+                lines.emplace_back(p[0], p[1]);
+        }
+    };
+    auto near = [](const KoGePoint3d& a, const KoGePoint3d& b) { return a.distanceTo(b) < 1e-9; };
+    {
+        Lines s;
+        ASSERT_EQ(OxaUiPromptSheet::pushDcsToWcsMatrix(&s, KoGePoint3d(5, 5, 0), 2.0), Kova::eOk);
+        OxaUiPromptSheet::drawCross(&s, 2.0);
+        s.popXform();
+        ASSERT_EQ(s.lines.size(), 2u);
+        EXPECT_TRUE(near(s.lines[0].first, KoGePoint3d(3, 3, 0)));
+        EXPECT_TRUE(near(s.lines[0].second, KoGePoint3d(7, 7, 0)));
+        EXPECT_TRUE(near(s.lines[1].first, KoGePoint3d(7, 3, 0)));
+        EXPECT_TRUE(s.isBalanced());
+    }
+    kohost::KoGiViewFrame view = kohost::currentView();
+    view.setFromDirection(KoGePoint3d::kOrigin, KoGeVector3d::kZAxis, std::numbers::pi / 2, 100, 100);
+    kohost::setCurrentView(view);
+    Lines s;
+    OxaUiPromptSheet::pushDcsToWcsMatrix(&s, KoGePoint3d::kOrigin, 0.0);
+    OxaUiPromptSheet::drawArrow(&s, 4.0);
+    s.popXform();
+    ASSERT_EQ(s.lines.size(), 3u);
+    // The screen's x runs along world -y, its y along world x.
+    EXPECT_TRUE(near(s.lines[0].second, KoGePoint3d(-4, 4, 0)));
+    EXPECT_TRUE(near(s.lines[1].second, KoGePoint3d(-2, 1, 0)));
 }
 
 } // namespace

@@ -43,6 +43,15 @@ protected:
         return id;
     }
 
+    // How often the module printed the numbered message.
+    int count(int number) const
+    {
+        int n = 0;
+        for (const auto& m : messages())
+            n += m.module == L"OxaCore70" && m.number == number;
+        return n;
+    }
+
     size_t occurrences(const std::wstring& needle) const
     {
         size_t n = 0;

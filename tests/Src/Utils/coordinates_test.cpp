@@ -4,6 +4,7 @@
 #include "OxaBaseUcs.h"
 #include "Utils/OxauCoordinates.h"
 #include "db/KoDbDatabase.h"
+#include "ed/KoEdCommandLine.h"
 #include "ed/jig/KoEdView.h"
 #include "kodb.h"
 
@@ -107,6 +108,28 @@ TEST_F(CoordinatesTest, ViewportInfoInTiledModelSpace)
     EXPECT_TRUE(id.isNull());
     EXPECT_EQ(number, kohost::currentViewportNumber());
     EXPECT_GT(number, 0);
+}
+
+TEST_F(CoordinatesTest, InALayoutThePaperSpaceViewportAndElevationCount)
+{
+    auto* paper = new KoDbViewport;
+    paper->setDatabaseDefaults(db());
+    appendEntity(db()->paperSpaceId(), paper);
+    ASSERT_EQ(kodbLayoutManager()->setCurrentLayout(L"Layout1", db()), Kova::eOk);
+    koedCommand(KoRt::kStr, L"_PSPACE", 0);
+    ASSERT_EQ(db()->setElevation(7.0), Kova::eOk);
+    ASSERT_EQ(db()->setPelevation(3.0), Kova::eOk);
+
+    KoDbObjectId id;
+    int number = -5;
+    Oxau::getCurrentViewportInfo(id, number);
+    EXPECT_EQ(id, db()->paperSpaceVportId());
+    EXPECT_EQ(number, 0);
+    EXPECT_DOUBLE_EQ(Oxau::getCurrentElevation(), 3.0);
+    EXPECT_DOUBLE_EQ(Oxau::getCurrentElevation({1, 1, 40}), 3.0);
+    KoGeMatrix3d mat;
+    Oxau::getUcsToWcsOffsetByElevation(mat, db());
+    EXPECT_TRUE((mat * KoGePoint3d::kOrigin).isEqualTo({0, 0, 3}));
 }
 
 TEST_F(CoordinatesTest, PixelSize)

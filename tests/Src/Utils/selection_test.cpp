@@ -39,14 +39,6 @@ protected:
         circle->setDatabaseDefaults(db());
         return appendEntity(db()->currentSpaceId(), circle);
     }
-
-    int count(int number) const
-    {
-        int n = 0;
-        for (const auto& m : messages())
-            n += m.module == L"OxaCore70" && m.number == number;
-        return n;
-    }
 };
 
 // Replies that note how many temporary vectors are on screen when each is read.
@@ -201,6 +193,16 @@ TEST_F(SelectionTest, ClosedCurveAsksAgainAfterAnOpenOne)
     answer({L"25,0"});
     EXPECT_TRUE(Oxau::promptForSingleClosedCurve(OxaRmCString(L"Select a boundary"), id));
     EXPECT_EQ(id, closedPline);
+
+    // An open curve selected beforehand is refused once (the prompt takes the pick-first set
+    // away); then the user is asked.
+    KoDbObjectIdArray pickfirst;
+    pickfirst.append(addPolyline({{0, 20}, {10, 20}}, false));
+    ASSERT_TRUE(Oxau::selectObjectsInEditor(pickfirst));
+    answer({L"55,0"});
+    EXPECT_TRUE(Oxau::promptForSingleClosedCurve(OxaRmCString(L"Select a boundary"), id));
+    EXPECT_EQ(id, circle);
+    EXPECT_EQ(count(11896), 2);
 
     // A line is no curve the prompt takes; then the user gives up.
     id = KoDbObjectId();

@@ -42,14 +42,6 @@ protected:
         return line.openStatus() == Kova::eOk ? line->endPoint() : KoGePoint3d(-1, -1, -1);
     }
 
-    int count(int number) const
-    {
-        int n = 0;
-        for (const auto& m : messages())
-            n += m.module == L"OxaCore70" && m.number == number;
-        return n;
-    }
-
     void setTextHeight(double height)
     {
         OxaDbVarsDwgSetup* setup = nullptr;
