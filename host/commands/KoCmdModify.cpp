@@ -7,6 +7,7 @@
 #include "db/KoDbEntity.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdIo.h"
 #include "ed/select/KoEdSelection.h"
@@ -120,15 +121,16 @@ void forEachPickedLine(const wchar_t* edgesPrompt, const wchar_t* linePrompt, co
     }
 }
 
-// A piece of the line from `from` to `to`, added beside it as a line of its own with its
-// properties.
-void appendPiece(const KoDbObjectId& lineId, const KoGePoint3d& from, const KoGePoint3d& to)
+// A piece of the curve, added beside it as an entity of its own with its properties; the
+// drawing takes the piece, or it is deleted.
+void appendPiece(const KoDbObjectId& curveId, KoDbEntity* piece)
 {
-    KoDbObjectPointer<KoDbLine> l(lineId, KoDb::kForRead);
-    if (l.openStatus() != Kova::eOk)
+    KoDbObjectPointer<KoDbEntity> l(curveId, KoDb::kForRead);
+    if (l.openStatus() != Kova::eOk) {
+        delete piece;
         return;
+    }
     const KoDbObjectId owner = l->ownerId();
-    auto* piece = new KoDbLine(from, to);
     piece->setPropertiesFrom(l.object());
     l.close();
     KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForWrite);
@@ -195,7 +197,7 @@ void cmdBreak()
         return;
     kods_name en{};
     kods_point pick{};
-    if (koedEntSel(L"\nSelect a line to break: ", en, pick) != KoRes::kNorm)
+    if (koedEntSel(L"\nSelect a line or an arc to break: ", en, pick) != KoRes::kNorm)
         return;
     KoDbObjectId id;
     if (kodbGetObjectId(id, en) != Kova::eOk)
@@ -204,18 +206,21 @@ void cmdBreak()
     if (askPoint(L"\nSpecify first break point: ", p1) != KoAsk::kValue ||
         askPoint(L"\nSpecify second break point: ", p2, &p1) != KoAsk::kValue)
         return;
-    KoDbObjectPointer<KoDbLine> line(id, KoDb::kForWrite);
-    if (line.openStatus() != Kova::eOk) {
-        hostWrite(L"\nOnly lines can be broken.\n");
+    KoDbObjectPointer<KoDbCurve> curve(id, KoDb::kForWrite);
+    auto* line = KoDbLine::cast(curve.object());
+    auto* arc = KoDbArc::cast(curve.object());
+    if (curve.openStatus() != Kova::eOk || (!line && !arc)) {
+        hostWrite(L"\nOnly lines and arcs can be broken.\n");
         return;
     }
-    const KoGePoint3d start = line->startPoint(), end = line->endPoint();
-    KoGePoint3d a, b;
-    line->getClosestPointTo(p1, a);
-    line->getClosestPointTo(p2, b);
+    KoGePoint3d start, end, a, b;
+    curve->getStartPoint(start);
+    curve->getEndPoint(end);
+    curve->getClosestPointTo(p1, a);
+    curve->getClosestPointTo(p2, b);
     double ta = 0, tb = 0;
-    line->getParamAtPoint(a, ta);
-    line->getParamAtPoint(b, tb);
+    curve->getParamAtPoint(a, ta);
+    curve->getParamAtPoint(b, tb);
     if (ta > tb) {
         std::swap(ta, tb);
         std::swap(a, b);
@@ -223,22 +228,27 @@ void cmdBreak()
     const double tol = KoGeContext::gTol.equalPoint();
     const bool atStart = a.distanceTo(start) <= tol, atEnd = b.distanceTo(end) <= tol;
     if (b.distanceTo(a) <= tol || (atStart && atEnd)) {
-        hostWrite(L"\nThe break points take nothing out of the line.\n");
+        hostWrite(L"\nThe break points take nothing out of the curve.\n");
         return;
     }
+    // The parameters of an arc are its angles.
+    auto keepFrom = [&](const KoGePoint3d& p, double t) { line ? line->setStartPoint(p) : arc->setStartAngle(t); };
+    auto keepTo = [&](const KoGePoint3d& p, double t) { line ? line->setEndPoint(p) : arc->setEndAngle(t); };
     if (atStart) {
-        line->setStartPoint(b);
+        keepFrom(b, tb);
         return;
     }
     if (atEnd) {
-        line->setEndPoint(a);
+        keepTo(a, ta);
         return;
     }
-    // The line keeps the piece before the gap; the piece after it becomes a line of its own,
-    // added once the line has changed.
-    line->setEndPoint(a);
-    line.close();
-    appendPiece(id, b, end);
+    // The curve keeps the piece before the gap; the piece after it becomes a curve of its own,
+    // added once the curve has changed.
+    KoDbEntity* rest = line ? static_cast<KoDbEntity*>(new KoDbLine(b, end))
+                            : new KoDbArc(arc->center(), arc->normal(), arc->radius(), tb, arc->endAngle());
+    keepTo(a, ta);
+    curve.close();
+    appendPiece(id, rest);
 }
 
 void cmdTrim()
@@ -266,7 +276,7 @@ void cmdTrim()
                           // A cut in two: the piece beyond joins the drawing first, then the line
                           // keeps the piece before it.
                           if (cutBefore && cutAfter)
-                              appendPiece(id, pHi, b);
+                              appendPiece(id, new KoDbLine(pHi, b));
                           KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
                           if (l.openStatus() != Kova::eOk)
                               return;

@@ -3,7 +3,7 @@
 namespace kohost {
 // STRETCH: moves what a crossing window holds, moving only the line ends inside the window.
 void cmdStretch();
-// BREAK: takes the part between two points out of a line.
+// BREAK: takes the part between two points out of a line or an arc.
 void cmdBreak();
 // TRIM: cuts lines at cutting edges (lines), taking out the part picked.
 void cmdTrim();

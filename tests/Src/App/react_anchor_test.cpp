@@ -193,6 +193,31 @@ TEST_F(ReactAnchorTest, ChildrenOfABrokenLineMoveToItsNewPiece)
     EXPECT_TRUE(reactor->pendingCurve().isNull());
 }
 
+TEST_F(ReactAnchorTest, ChildrenOfABrokenArcMoveToItsNewPiece)
+{
+    const double pi = 3.14159265358979323846;
+    const KoDbObjectId arc = append(new KoDbArc(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, 5, 0, pi));
+    const KoDbObjectId kept = addChild(arc, OxaAnchorToCurveX::kFromStart, 2);
+    const KoDbObjectId moves = addChild(arc, OxaAnchorToCurveX::kFromStart, 12);
+    const KoGePoint3d at = read(moves).at;
+    run(L"BREAK", {L"0,5", L"2.5,4.330127018922193", L"0,5"});
+    {
+        KoDbObjectPointer<KoDbArc> a(arc, KoDb::kForRead);
+        EXPECT_NEAR(a->endAngle(), pi / 3, 1e-9);
+    }
+    EXPECT_EQ(read(kept).curve, arc);
+    EXPECT_NEAR(read(kept).offset, 2, 1e-9);
+    const Child moved = read(moves);
+    ASSERT_FALSE(moved.curve.isNull());
+    EXPECT_NE(moved.curve, arc);
+    KoDbObjectPointer<KoDbArc> piece(moved.curve, KoDb::kForRead);
+    ASSERT_EQ(piece.openStatus(), Kova::eOk);
+    EXPECT_NEAR(piece->startAngle(), pi / 2, 1e-9);
+    EXPECT_NEAR(piece->endAngle(), pi, 1e-9);
+    EXPECT_NEAR(moved.offset, 12 - 5 * pi / 2, 1e-9);
+    EXPECT_TRUE(moved.at.isEqualTo(at));
+}
+
 TEST_F(ReactAnchorTest, ATrimMovesChildrenBeyondTheCutToTheNewPieceAndDropsThoseInTheGap)
 {
     append(new KoDbLine(KoGePoint3d(3, -1, 0), KoGePoint3d(3, 1, 0)));
