@@ -183,14 +183,7 @@ protected:
         return ucs;
     }
     // The module's numbered messages printed, in order.
-    std::vector<int> numbers() const
-    {
-        std::vector<int> out;
-        for (const auto& m : messages())
-            if (m.module == L"OxaCore70")
-                out.push_back(m.number);
-        return out;
-    }
+    std::vector<int> numbers() const { return numbersOf(L"OxaCore70"); }
     std::wstring pickAnswer(const KoDbObjectId& id) const { return L"#" + std::wstring(id.handle().ascii()); }
 
     KoDbObjectId parent;
