@@ -5,6 +5,7 @@
 #include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
 #include "KoString.h"
+#include "OxaAppXdata.h"
 #include "OxaBaseUtils.h"
 #include "OxaRegistryAccess.h"
 #include "OxaRegistryInfo.h"
@@ -46,7 +47,7 @@ OxaRmCString describe(const KoDbObject* obj)
 // objects the export removes.
 bool isAddOnEntityApp(const std::wstring& app)
 {
-    return app.rfind(L"OXA_", 0) == 0 || app == L"OXAGUIBASE";
+    return app.rfind(L"OXA_", 0) == 0 || app == kOxaGuiBaseXdataApp;
 }
 
 // Removes one application's data from the object, which must be open for write.

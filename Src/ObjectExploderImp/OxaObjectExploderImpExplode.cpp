@@ -161,7 +161,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getConfigOverrideFromBlockRefPath(const 
 {
     if (refPath.isEmpty() || !refPath[0].database())
         return static_cast<Kova::ErrorStatus>(2);
-    OxaAppXdata xdata(L"OXAGUIBASE", refPath[0].database(), false);
+    OxaAppXdata xdata(kOxaGuiBaseXdataApp, refPath[0].database(), false);
     Kova::ErrorStatus status = Kova::eOk;
     const bool mapped = mappings.isInitialized(false);
     for (int i = 0; i < refPath.length(); ++i) {
