@@ -4,7 +4,8 @@
 //               layers, a block holding add-on objects, the site as an external reference
 //               (path relative to the office), an equipment object of a class whose module
 //               morvik does not have (it reads back as a proxy), the add-on's extended data
-//               and dictionaries, and two paper layouts with floating viewports.
+//               and dictionaries, and two paper layouts with floating viewports, one naming its
+//               display configuration.
 // Exit status: 0 written, 1 a drawing could not be made or written, 2 bad arguments.
 #include "KoHost.h"
 #include "KoResbuf.h"
@@ -16,6 +17,7 @@
 #include "OxaDbMvBlock.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
+#include "OxaDispRepMgr.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -404,6 +406,9 @@ void makeOffice(const fs::path& file)
     viewport(d, sheet1, {10, 10}, {270, 287}, {6000, 4000}, 8800);
     const KoDbObjectId front = viewport(d, sheet1, {280, 10}, {410, 140}, {6000, 1400}, 4000, -KoGeVector3d::kYAxis);
     freezeIn(front, {text});
+    // The front view names its display configuration itself, as a user's choice in the viewport would.
+    OxaDispRepMgr display(db);
+    check(display.setViewConfigId(front, display.defaultViewConfigId()), "display configuration of a viewport");
     const KoDbObjectId left = viewport(d, sheet2, {10, 10}, {205, 287}, {3000, 4000}, 8400);
     viewport(d, sheet2, {215, 10}, {410, 287}, {9000, 4000}, 8400);
     freezeIn(left, {furniture});

@@ -1,5 +1,5 @@
 // The descriptive fields of a layer standard (named groups of component fields), the trees of
-// allowed values with their descriptions, and the description specification.
+// allowed values with their descriptions, and the list that describes layers by their values.
 #pragma once
 
 #include "App/OxaCoreExport.h"

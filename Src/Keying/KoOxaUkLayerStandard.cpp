@@ -315,7 +315,7 @@ void KoOxaUkLayerStandard::Serialize(CArchive& ar)
     }
 }
 
-// Name, specification (base step, then its entries), the descriptive fields and the component
+// Name, description list (base step, then its entries), the descriptive fields and the component
 // fields, each list with its count and each element with its schema.
 void KoOxaUkLayerStandard::serializeForm(CArchive& ar)
 {

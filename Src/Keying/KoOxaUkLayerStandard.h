@@ -1,5 +1,5 @@
 // A layer naming standard: the component fields a layer name is made of, the descriptive
-// fields that group them, and the specification of a layer's description.
+// fields that group them, and the rules that describe a layer (its description list).
 #pragma once
 
 #include "App/OxaCoreExport.h"

@@ -5,6 +5,7 @@
 #include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
 #include "KoString.h"
+#include "OxaAppXdata.h"
 #include "OxaBaseUtils.h"
 #include "OxaRegistryAccess.h"
 #include "OxaRegistryInfo.h"
@@ -39,6 +40,14 @@ OxaRmCString describe(const KoDbObject* obj)
     OxaRmCString s;
     s.Format(L"%s %s", obj->isA()->name(), obj->objectId().handle().ascii().c_str());
     return s;
+}
+
+// The add-on's own applications on entities: its "OXA_" data and the display configuration and
+// theme names the add-on keeps on viewports and block references, which would otherwise name
+// objects the export removes.
+bool isAddOnEntityApp(const std::wstring& app)
+{
+    return app.rfind(L"OXA_", 0) == 0 || app == kOxaGuiBaseXdataApp;
 }
 
 // Removes one application's data from the object, which must be open for write.
@@ -236,7 +245,7 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
                 continue;
             bool writable = false;
             for (const std::wstring& app : ent->xDataApplications()) {
-                if (app.rfind(L"OXA_", 0) != 0)
+                if (!isAddOnEntityApp(app))
                     continue;
                 if (!writable && ent->upgradeOpen() != Kova::eOk)
                     break;
@@ -257,7 +266,7 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
             continue;
         std::wstring name;
         app->getName(name);
-        if ((name == L"KoOxaLayerStandard" || name.rfind(L"OXA_", 0) == 0) && app->upgradeOpen() == Kova::eOk)
+        if ((name == L"KoOxaLayerStandard" || isAddOnEntityApp(name)) && app->upgradeOpen() == Kova::eOk)
             app->erase();
     }
     return Kova::eOk;

@@ -161,7 +161,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getConfigOverrideFromBlockRefPath(const 
 {
     if (refPath.isEmpty() || !refPath[0].database())
         return static_cast<Kova::ErrorStatus>(2);
-    OxaAppXdata xdata(L"OXAGUIBASE", refPath[0].database(), false);
+    OxaAppXdata xdata(kOxaGuiBaseXdataApp, refPath[0].database(), false);
     Kova::ErrorStatus status = Kova::eOk;
     const bool mapped = mappings.isInitialized(false);
     for (int i = 0; i < refPath.length(); ++i) {
@@ -266,8 +266,10 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                                                           bool standalone)
 {
     // Objects come from the source drawing only on the per-layout road; the standalone passes
-    // (object references, additional block graphics) hand over objects of the converted drawing.
-    const bool fromSource = !standalone && mappings.isInitialized(false) && sourceDatabase;
+    // (object references, additional block graphics) and blocks bound in the working copy hand
+    // over objects of the converted drawing.
+    const bool fromSource = !standalone && mappings.isInitialized(false) && sourceDatabase &&
+                            (entities.isEmpty() || entities[0].database() == sourceDatabase);
     KoDbDatabase* drawDb = fromSource ? sourceDatabase : db;
     OxaBaseServices* services = OxaBaseServices::service();
     OxaDispRepMgr* manager = services ? services->dispRepMgr(drawDb) : nullptr;
@@ -630,11 +632,15 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
     others.removeAll();
     KoDbObjectId source = block;
     if (mappings.isInitialized(false) && !mappings.findSrcId(block, source))
-        return Kova::eOk;
+        source = block;
     {
         KoDbObjectPointer<KoDbBlockTableRecord> a(block, KoDb::kForRead), b(source, KoDb::kForRead);
         if (a.openStatus() != Kova::eOk || b.openStatus() != Kova::eOk)
             return Kova::eOutOfMemory;
+        // A reference bound in the working copy has its objects only there: the user's block of it
+        // is the empty reference block, and a block bound from inside the reference has none at all.
+        if (source != block && b->isFromExternalReference())
+            source = block;
     }
     for (KoDbObjectId id : OxaExportWalks::entities(source))
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))

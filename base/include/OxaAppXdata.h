@@ -13,6 +13,10 @@
 class KoDbDatabase;
 class KoDbObject;
 
+// The application under which the product keeps display settings on block references and
+// viewports (display configuration and theme names).
+inline constexpr const wchar_t* kOxaGuiBaseXdataApp = L"OXAGUIBASE";
+
 class OXABASE_EXPORT OxaAppXdata {
 public:
     // With registerApp the application is registered in the drawing when it is written.

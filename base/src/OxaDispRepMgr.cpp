@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const wchar_t* kXdataApp = L"OXAGUIBASE";
+constexpr const wchar_t* kXdataApp = kOxaGuiBaseXdataApp;
 // The key of a configuration name in the product's extended data.
 constexpr int kConfigNameKey = 100;
 

@@ -16,7 +16,7 @@ KORX_DEFINE_CREATABLE(OxaDbDisplayTheme, OxaDbDictRecord, L"OXA_DISPLAY_THEME", 
 namespace {
 
 constexpr std::int16_t kThemeVersion = 1;
-constexpr const wchar_t* kXdataApp = L"OXAGUIBASE";
+constexpr const wchar_t* kXdataApp = kOxaGuiBaseXdataApp;
 // The key of a theme name in the product's extended data.
 constexpr int kThemeNameKey = 101;
 

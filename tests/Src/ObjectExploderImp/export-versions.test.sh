@@ -44,6 +44,7 @@ names=$(names_in office.dwg)
 grep -q '^OXA_PROJECT' <<<"$names" || fail "the sample has no dictionary of the add-on"
 grep -q '^site.dwg$' <<<"$names" || fail "the sample refers to the site by another path"
 grep -q '^OxaRoomEvaluator$' <<<"$names" || fail "the sample has no field of the add-on"
+grep -q '^OXAGUIBASE$' <<<"$names" || fail "no viewport of the sample names its display configuration"
 
 # The add-on names its field evaluators under the module's machine key.
 /usr/bin/python3 "$OXA_SOURCE_DIR/samples/field_evaluators.py" "$MORVIK_HOME/registry.json" OxaRoomEvaluator ||
@@ -90,6 +91,10 @@ if any(b.block.dxf.flags & 12 for b in doc.blocks):
 site = [b for b in doc.blocks if b.name.upper().startswith("SITE")]
 if not site or not any(e.dxf.layer.upper() == "SITE$0$SITE-TREES" for b in site for e in b):
     fail("the site's trees are not in a bound block")
+# The site's own columns, bound with it, come out as their plain geometry in the site's blocks.
+site_columns = "SITE$0$A-COLS"
+if not any(e.dxf.layer.upper() == site_columns for b in site for e in b):
+    fail("the site's columns are in no bound block")
 # Each object of the unknown class became a reference, on its layer, to a block of its graphics.
 sensors = [e for e in doc.modelspace() if e.dxf.layer == "A-EQPM"]
 if len(sensors) != 2 or any(e.dxftype() != "INSERT" for e in sensors):
@@ -135,6 +140,9 @@ if long_names:
     front = [views[own] for own in floating if "TEXT" in floating[own][1]]
     if any(p != plans[0] for p in plans) or front[0] == plans[0]:
         fail("the plans should show alike and the front view otherwise: %s" % views)
+    for own, seen in views.items():
+        if not any(layer.upper() == site_columns for (_, layer) in seen):
+            fail("the site's columns are missing from %s" % own)
     # The desks' multi-view blocks show the plan block (with its chair) from the top only.
     if plans[0][("CIRCLE", "0")] != 3 or front[0][("CIRCLE", "0")] != 0:
         fail("desks' chairs: plan %d, front %d" % (plans[0][("CIRCLE", "0")], front[0][("CIRCLE", "0")]))

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -303,3 +304,56 @@ TEST_F(ExportEndToEndTest, TheEntryForOtherModulesAsksInTheDialogFilediaChoosesA
 }
 
 } // namespace
+
+// The add-on's objects inside a reference the export binds exist only in the bound copy, never in
+// the user's reference block: they still come out as their plain graphics, on the reference's layers.
+TEST_F(ExportEndToEndTest, AddOnObjectsOfABoundReferenceBecomeItsPlainGraphics)
+{
+    {
+        KoDbDatabase site(true, true);
+        KoDbObjectId columns;
+        auto* layer = new KoDbLayerTableRecord;
+        layer->setName(L"Columns");
+        KoDbObjectPointer<KoDbLayerTable> layers(site.layerTableId(), KoDb::kForWrite);
+        ASSERT_EQ(layers->add(columns, layer), Kova::eOk);
+        layer->close();
+        layers.close();
+        auto* wall = new OxaDbWall(KoGePoint3d(0, 50, 0), KoGePoint3d(10, 50, 0), 0.4, 3);
+        wall->setDatabaseDefaults(&site);
+        wall->setLayer(columns);
+        KoDbObjectPointer<KoDbBlockTableRecord> space(site.modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(space->appendKoDbEntity(wall), Kova::eOk);
+        wall->close();
+        space.close();
+        ASSERT_EQ(site.saveAs((plans / "site.dwg").wstring().c_str()), Kova::eOk);
+    }
+    ASSERT_EQ(koedXrefAttach(L"site.dwg", L"SITE", nullptr), Kova::eOk);
+    own = saveDrawingAs(plans / "house.dwg");
+
+    const fs::path out = tempDir("bound") / "plain.dwg";
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(out.wstring().c_str()), Kova::eOk);
+    EXPECT_EQ(addOnObjects(back), 0);
+
+    // What model space shows, through every block it inserts, per layer.
+    std::map<std::wstring, int> shown;
+    std::function<void(KoDbObjectId, int)> walk = [&](KoDbObjectId blockId, int depth) {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+        ASSERT_EQ(block.openStatus(), Kova::eOk);
+        ASSERT_LT(depth, 16);
+        for (KoDbObjectId e : block->entityIds()) {
+            KoDbObjectPointer<KoDbEntity> ent(e, KoDb::kForRead);
+            if (auto* ref = KoDbBlockReference::cast(ent.object())) {
+                walk(ref->blockTableRecord(), depth + 1);
+                continue;
+            }
+            KoDbObjectPointer<KoDbLayerTableRecord> layer(ent->layerId(), KoDb::kForRead);
+            ++shown[layer->name()];
+        }
+    };
+    walk(back.modelSpaceId(), 0);
+    EXPECT_GT(shown[L"SITE$0$Columns"], 0) << "the bound site's wall shows in model space";
+    EXPECT_GT(shown[L"Walls"], 0) << "and the drawing's own walls still do";
+}

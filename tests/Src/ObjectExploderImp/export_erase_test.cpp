@@ -77,6 +77,8 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     const KoDbObjectId ent = line();
     putXdata(ent, L"OXA_DATA");
     putXdata(ent, L"KEEPME");
+    // The display configuration and theme names the add-on keeps on viewports and references.
+    putXdata(ent, L"OXAGUIBASE");
     const KoDbObjectId layer = db()->layerZero();
     putXdata(layer, L"KoOxaLayerStandard");
     putXdata(layer, L"KEEPME");
@@ -89,6 +91,7 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     EXPECT_EQ(apps(layer), std::vector<std::wstring>{L"KEEPME"});
     EXPECT_FALSE(regAppExists(L"OXA_DATA"));
     EXPECT_FALSE(regAppExists(L"KoOxaLayerStandard"));
+    EXPECT_FALSE(regAppExists(L"OXAGUIBASE"));
     EXPECT_TRUE(regAppExists(L"OXA_USED")) << "still referenced";
     EXPECT_TRUE(regAppExists(L"KEEPME"));
 }
