@@ -336,6 +336,10 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
     KoDbDatabaseState& st = m_db->kohostState();
     if (kohost::KoDbStub* s = st.stubs.find(handle))
         return KoDbObjectId(s);
+    if (m_findOnly) {
+        m_missed = true;
+        return KoDbObjectId();
+    }
     return KoDbObjectId(&st.stubFor(handle));
 }
 

@@ -1,6 +1,7 @@
 // Reading the host's drawing file format (host/db/README.md). Everything is read into a new
 // database; the caller's database gets its contents only when the whole file was read.
 #include "KoDwgFormat.h"
+#include "KoDwgPipeline.h"
 #include "../KoDbInternal.h"
 
 #include "db/KoDbBlockTable.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -33,7 +35,55 @@ namespace {
 struct ClassPlan {
     KoDbFiledClass filed;
     const KoRxClass* cls = nullptr; // null: its objects become proxies
+    KoDwgFilingPlace place = KoDwgFilingPlace::kAlone;
 };
+
+// Where reading a record failed, to find the failure the record order puts first.
+struct RecordFailure {
+    enum Stage { kBeforeFields, kFields, kAfterFields };
+    std::uint64_t index = ~std::uint64_t{0};
+    Stage stage = kBeforeFields;
+    Kova::ErrorStatus es = Kova::eOk;
+
+    bool failed() const { return es != Kova::eOk; }
+    void note(std::uint64_t i, Stage st, Kova::ErrorStatus e)
+    {
+        if (!failed() || i < index || (i == index && st < stage))
+            *this = {i, st, e};
+    }
+    void note(const RecordFailure& o)
+    {
+        if (o.failed())
+            note(o.index, o.stage, o.es);
+    }
+};
+
+// A run of whole records the first pass found and checked, for a worker to read again and parse.
+struct Segment {
+    std::uint64_t at = 0, end = 0;       // file offsets
+    std::uint64_t first = 0, last = 0;   // record indexes, last excluded
+    std::uint32_t sumAt = 0, sumEnd = 0; // the file's running checksum at both ends
+    bool checked = false;                // false for the one cut at a failure of the first pass
+    bool noGraphicsAtEnd = false;        // the last record is read up to its fields only
+};
+
+// What a worker makes of a segment.
+struct ReadBatch {
+    Segment seg;
+    RecordFailure failure;
+    // Records that named a handle without a stub, with their bytes: read again at the end.
+    std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
+};
+
+// Reads an object's fields from bytes that stay in place; the status a failure gives.
+Kova::ErrorStatus readFields(KoDbObject* obj, KoDbMemoryFiler& f, const std::uint8_t* data, std::size_t size)
+{
+    f.setView(data, size);
+    Kova::ErrorStatus es = obj->dwgIn(&f);
+    const bool exact = f.remaining() == 0;
+    f.clearBuffer();
+    return es == Kova::eOk && exact ? Kova::eOk : Kova::eDwgObjectImproperlyRead;
+}
 
 class KoDwgReader {
 public:
@@ -51,7 +101,11 @@ public:
             return es;
         if (Kova::ErrorStatus es = readClasses())
             return es;
-        if (Kova::ErrorStatus es = readObjects())
+        const unsigned threads = parallelThreads();
+        dwgNoteThreads(false, threads);
+        if (threads > 1)
+            return readOnThreads(threads);
+        if (Kova::ErrorStatus es = readObjects(false))
             return es;
         if (Kova::ErrorStatus es = readTrailer())
             return es;
@@ -142,6 +196,7 @@ private:
             if (cls && cls->isDerivedFrom(KoDbObject::desc()) && cls->constructor() &&
                 cls->isDerivedFrom(KoDbEntity::desc()) == plan.filed.entity)
                 plan.cls = cls;
+            plan.place = dwgFilingPlace(plan.cls);
             m_classes.push_back(std::move(plan));
         }
         if (f.filerStatus() != Kova::eOk || f.remaining() != 0)
@@ -180,82 +235,293 @@ private:
         return p;
     }
 
-    Kova::ErrorStatus readObjects()
+    // With `deferToWorkers`, the records of classes filed on workers get their object but are not
+    // read: readOnThreads reads them in a second pass, once every object has its stub.
+    Kova::ErrorStatus readObjects(bool deferToWorkers)
     {
         char tag[4];
         std::uint64_t count = 0;
         if (!m_in.read(tag, 4) || !dwgformat::sameTag(tag, dwgformat::kObjectsTag) || !m_in.readValue(count) ||
             count > m_in.remaining() / (dwgformat::kRecordHeadSize + 4))
             return Kova::eDwgNotRecoverable;
+        m_count = count;
+        m_objectsAt = m_in.position();
         m_db.kohostForEachObject([this](KoDbObject* o) {
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
         });
         std::vector<std::uint8_t> big, graphics;
         std::uint64_t lastHandle = 0;
+        Segment seg;
+        bool segOpen = false;
+        const auto openSegment = [&](std::uint64_t i) {
+            seg = {};
+            seg.at = seg.end = m_in.position();
+            seg.first = seg.last = i;
+            seg.sumAt = m_in.checksum();
+            segOpen = true;
+        };
+        const auto closeSegment = [&](std::uint64_t end, std::uint64_t last, bool checked, bool noGraphicsAtEnd) {
+            if (!segOpen)
+                return;
+            segOpen = false;
+            seg.end = end;
+            seg.last = last;
+            seg.checked = checked;
+            seg.sumEnd = checked ? m_in.checksum() : 0;
+            seg.noGraphicsAtEnd = noGraphicsAtEnd;
+            if (seg.last > seg.first)
+                m_segments.push_back(seg);
+        };
+        if (deferToWorkers)
+            openSegment(0);
         for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint64_t recordAt = m_in.position();
+            std::uint64_t fieldsEnd = 0;
+            const auto fail = [&](RecordFailure::Stage stage, Kova::ErrorStatus es) {
+                m_failure.note(i, stage, es);
+                // The workers read up to this record, and its fields when they came first.
+                const bool withFields = stage == RecordFailure::kAfterFields;
+                closeSegment(withFields ? fieldsEnd : recordAt, withFields ? i + 1 : i, false, withFields);
+                return es;
+            };
+            if (segOpen && recordAt - seg.at >= kSegmentBytes) {
+                closeSegment(recordAt, i, true, false);
+                openSegment(i);
+            }
             unsigned char bytes[dwgformat::kRecordHeadSize];
             dwgformat::RecordHead head;
             std::uint32_t graphicsSize = 0;
             if (!m_in.read(bytes, sizeof bytes))
-                return Kova::eDwgNotRecoverable;
+                return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
             head.load(bytes);
             const std::uint64_t handle = head.handle;
             const std::uint32_t cls = head.cls, dataSize = head.dataSize, fieldsSize = head.fieldsSize;
             if (handle <= lastHandle || cls >= m_classes.size() || fieldsSize > dataSize || dataSize > m_in.remaining())
-                return Kova::eDwgNotRecoverable;
+                return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
             lastHandle = handle;
+            const ClassPlan& plan = m_classes[cls];
+            const bool deferred = deferToWorkers && plan.place == KoDwgFilingPlace::kWorkers;
+            // A large record read here is left out of the segments: no worker need hold its bytes.
+            const bool apart = deferToWorkers && !deferred && dataSize >= kSegmentBytes;
+            // Its head is in the segment's checked bytes, which are those read so far.
+            if (apart)
+                closeSegment(m_in.position(), i, true, false);
             // The object reads its data where it lies in the file's buffer; only a record larger
             // than the buffer is copied out first.
-            if (m_in.fitsBuffer(dataSize)) {
+            if (deferred) {
+                if (!m_in.skip(dataSize))
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
+            } else if (m_in.fitsBuffer(dataSize)) {
                 const unsigned char* data = m_in.view(dataSize);
                 if (!data)
-                    return Kova::eDwgNotRecoverable;
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
                 m_filer.setView(data, dataSize);
             } else {
                 big.resize(dataSize);
                 if (!m_in.read(big.data(), dataSize))
-                    return Kova::eDwgNotRecoverable;
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
                 m_filer.setBuffer(std::move(big));
             }
 
-            const ClassPlan& plan = m_classes[cls];
             KoDbProxyData* proxy = nullptr;
             bool made = false;
             KoDbObject* obj = objectFor(handle, plan, proxy, made);
             if (!obj)
-                return Kova::eDwgObjectImproperlyRead;
+                return fail(RecordFailure::kBeforeFields, Kova::eDwgObjectImproperlyRead);
             if (made) {
                 std::unique_ptr<KoDbObject> owned(obj);
                 if (m_db.kohostAddObjectAt(obj, KoDbHandle(handle)) != Kova::eOk)
-                    return Kova::eDwgNotRecoverable;
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
                 owned.release(); // the database owns it now
             }
             if (proxy) {
                 proxy->cls = plan.filed;
                 proxy->fileFieldsEnd = fieldsSize;
             }
-            const Kova::ErrorStatus es = obj->dwgIn(&m_filer);
-            const bool exact = m_filer.remaining() == 0;
-            // The viewed bytes are gone with the next read: the filer lets go of them first.
-            m_filer.clearBuffer();
-            m_filer.releaseRoom(kKeptRoom);
-            if (es != Kova::eOk || !exact)
-                return Kova::eDwgObjectImproperlyRead;
+            if (!deferred) {
+                const Kova::ErrorStatus es = obj->dwgIn(&m_filer);
+                const bool exact = m_filer.remaining() == 0;
+                // The viewed bytes are gone with the next read: the filer lets go of them first.
+                m_filer.clearBuffer();
+                m_filer.releaseRoom(kKeptRoom);
+                if (es != Kova::eOk || !exact)
+                    return fail(RecordFailure::kFields, Kova::eDwgObjectImproperlyRead);
+            }
 
+            fieldsEnd = m_in.position();
             if (!m_in.readValue(graphicsSize) || graphicsSize > m_in.remaining())
-                return Kova::eDwgNotRecoverable;
+                return fail(RecordFailure::kAfterFields, Kova::eDwgNotRecoverable);
+            if (!proxy) {
+                if (!m_in.skip(graphicsSize))
+                    return fail(RecordFailure::kAfterFields, Kova::eDwgNotRecoverable);
+                if (apart)
+                    openSegment(i + 1);
+                continue;
+            }
             graphics.resize(graphicsSize);
             if (!m_in.read(graphics.data(), graphicsSize))
-                return Kova::eDwgNotRecoverable;
-            if (proxy)
-                proxy->graphics = graphics;
+                return fail(RecordFailure::kAfterFields, Kova::eDwgNotRecoverable);
+            proxy->graphics = graphics;
             // The room one large piece needed is not kept for the small ones after it.
             if (graphics.capacity() > kKeptRoom)
                 graphics = {};
         }
+        closeSegment(m_in.position(), count, true, false);
         return Kova::eOk;
     }
+
+    // Threads for this file: one for a small file, or when a class of it might not file safely
+    // beside others.
+    unsigned parallelThreads() const
+    {
+        constexpr std::uint64_t kSmallFile = 1 << 20;
+        if (m_in.size() < kSmallFile)
+            return 1;
+        for (const ClassPlan& plan : m_classes)
+            if (plan.place == KoDwgFilingPlace::kAlone)
+                return 1;
+        return dwgFileThreads();
+    }
+
+    // Two passes over the file. The first makes every object (in file order, on this thread, so
+    // that each gets the stub and memory it would get on one thread), reads the records of the
+    // caller's classes, checks the framing and the trailer, and cuts the records into segments.
+    // Workers then read the segments again, check them against the checksums the first pass saw,
+    // and parse their records with filers that only look stubs up; a record that names a handle
+    // without one (an object erased before saving) is read again here at the end, where the stub
+    // can be made. The first failure in record order is the one reported, as on one thread.
+    Kova::ErrorStatus readOnThreads(unsigned threads)
+    {
+        const Kova::ErrorStatus scanned = readObjects(true);
+        if (scanned != Kova::eOk && !m_failure.failed())
+            return scanned; // the section itself is broken: no record was read
+        const Kova::ErrorStatus trailer = scanned == Kova::eOk ? readTrailer() : Kova::eOk;
+
+        RecordFailure failure = m_failure;
+        std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
+        {
+            struct Worker {
+                std::unique_ptr<KoDbMemoryFiler> filer;
+                std::vector<std::uint8_t> bytes;
+            };
+            std::vector<Worker> workers(threads - 1);
+            for (Worker& w : workers) {
+                w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
+                w.filer->setFindOnly(true);
+            }
+            KoDwgPipeline<ReadBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &workers](ReadBatch& b, unsigned i) {
+                try {
+                    readSegment(b, *workers[i].filer, workers[i].bytes);
+                } catch (const std::bad_alloc&) {
+                    b.failure.note(b.seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
+                }
+            });
+            const auto takeBack = [&] {
+                ReadBatch& b = pipe.oldest();
+                failure.note(b.failure);
+                for (auto& a : b.again)
+                    if (std::get<0>(a) < failure.index)
+                        again.push_back(std::move(a));
+                pipe.recycle(b);
+            };
+            for (const Segment& seg : m_segments) {
+                if (seg.first >= failure.index)
+                    break;
+                if (pipe.full())
+                    takeBack();
+                ReadBatch& b = pipe.take();
+                b.seg = seg;
+                b.failure = {};
+                b.again.clear();
+                pipe.submit(b);
+            }
+            while (!pipe.empty())
+                takeBack();
+        }
+        // In record order; no later record matters once one failed.
+        for (const auto& [index, obj, bytes] : again) {
+            if (index >= failure.index)
+                break;
+            if (readFields(obj, m_filer, bytes.data(), bytes.size()) != Kova::eOk)
+                failure.note(index, RecordFailure::kFields, Kova::eDwgObjectImproperlyRead);
+        }
+        if (failure.failed())
+            return failure.es;
+        if (trailer != Kova::eOk)
+            return trailer;
+        return finish();
+    }
+
+    // On a worker: the segment's bytes from the file, checked, then its records of worker classes.
+    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes) const
+    {
+        const Segment& seg = b.seg;
+        const auto n = static_cast<std::size_t>(seg.end - seg.at);
+        // The file changed since the first pass (or cannot be read again).
+        const auto changed = [&] { b.failure.note(seg.first, RecordFailure::kBeforeFields, Kova::eDwgCRCDoesNotMatch); };
+        try {
+            if (bytes.size() < n)
+                bytes.resize(n);
+        } catch (const std::bad_alloc&) {
+            b.failure.note(seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
+            return;
+        }
+        if (!m_in.readAt(bytes.data(), n, seg.at))
+            return changed();
+        // The segment cut at a failure of the first pass is not checked: that failure is reported anyway.
+        if (seg.checked && dwgChecksum(bytes.data(), n, seg.sumAt) != seg.sumEnd)
+            return changed();
+        std::size_t pos = 0;
+        for (std::uint64_t i = seg.first; i < seg.last; ++i) {
+            dwgformat::RecordHead head;
+            unsigned char raw[dwgformat::kRecordHeadSize];
+            if (n - pos < sizeof raw)
+                return changed();
+            std::memcpy(raw, bytes.data() + pos, sizeof raw);
+            head.load(raw);
+            pos += sizeof raw;
+            if (head.cls >= m_classes.size() || head.dataSize > n - pos)
+                return changed();
+            const ClassPlan& plan = m_classes[head.cls];
+            if (plan.place == KoDwgFilingPlace::kWorkers) {
+                const KoDbStub* stub = m_db.kohostState().stubs.find(head.handle);
+                KoDbObject* obj = stub ? stub->object : nullptr;
+                if (!obj || obj->isA() != plan.cls)
+                    return changed();
+                const std::uint8_t* data = bytes.data() + pos;
+                Kova::ErrorStatus es;
+                f.clearMissed();
+                try {
+                    es = readFields(obj, f, data, head.dataSize);
+                } catch (const std::bad_alloc&) {
+                    es = Kova::eOutOfMemory;
+                } catch (const std::length_error&) {
+                    es = Kova::eDwgObjectImproperlyRead;
+                }
+                f.clearBuffer();
+                if (f.missed() && es != Kova::eOutOfMemory) {
+                    b.again.emplace_back(i, obj, std::vector<std::uint8_t>(data, data + head.dataSize));
+                } else if (es != Kova::eOk) {
+                    b.failure.note(i, RecordFailure::kFields, es);
+                    return;
+                }
+            }
+            pos += head.dataSize;
+            if (i + 1 == seg.last && seg.noGraphicsAtEnd)
+                break;
+            std::uint32_t graphicsSize = 0;
+            if (n - pos < 4)
+                return changed();
+            std::memcpy(&graphicsSize, bytes.data() + pos, 4);
+            pos += 4;
+            if (graphicsSize > n - pos)
+                return changed();
+            pos += graphicsSize;
+        }
+    }
+
+    static constexpr std::uint64_t kSegmentBytes = 256 << 10;
 
     static constexpr std::size_t kKeptRoom = 1 << 16;
 
@@ -310,6 +576,10 @@ private:
     std::uint64_t m_handseed = 0;
     KoDbObjectId m_roots[10];
     std::vector<ClassPlan> m_classes;
+    std::uint64_t m_count = 0;     // records in the file
+    std::uint64_t m_objectsAt = 0; // where the first one starts
+    RecordFailure m_failure;       // the record the first pass stopped at
+    std::vector<Segment> m_segments;
     std::unordered_set<std::uint64_t> m_prebuilt;
     std::uint64_t m_prebuiltMax = 0; // past it, a handle needs no look in m_prebuilt
 };

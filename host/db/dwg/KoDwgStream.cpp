@@ -11,6 +11,10 @@
 #include <unistd.h>
 
 #include "win/KoWinFile.h"
+#include "KoDwgPipeline.h"
+#include "KoHost.h"
+
+#include <cstdlib>
 
 static_assert(std::endian::native == std::endian::little, "drawing files are stored little-endian");
 
@@ -121,6 +125,33 @@ __attribute__((target("sse4.2"))) std::uint32_t crcHardware(const unsigned char*
 #endif
 
 } // namespace
+
+namespace {
+struct KoDwgThreadsArea : KoHostArea {
+    unsigned saved = 0, read = 0;
+};
+} // namespace
+
+void dwgNoteThreads(bool saving, unsigned threads)
+{
+    auto& a = KoHost::instance().area<KoDwgThreadsArea>();
+    (saving ? a.saved : a.read) = threads;
+}
+
+unsigned dwgLastSaveThreads() { return KoHost::instance().area<KoDwgThreadsArea>().saved; }
+unsigned dwgLastReadThreads() { return KoHost::instance().area<KoDwgThreadsArea>().read; }
+
+unsigned dwgFileThreads()
+{
+    if (const char* v = std::getenv("MORVIK_FILE_THREADS"); v && *v) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(v, &end, 10);
+        if (end && *end == 0 && n >= 1)
+            return static_cast<unsigned>(std::min<unsigned long>(n, 64));
+    }
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp(hw, 1u, 8u);
+}
 
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
 {
@@ -411,6 +442,40 @@ bool KoDwgInFile::readSlow(void* data, std::size_t n)
         left -= k;
     }
     m_pos += n;
+    return true;
+}
+
+bool KoDwgInFile::skip(std::uint64_t n)
+{
+    if (!m_fp || n > remaining())
+        return false;
+    while (n) {
+        if (m_begin == m_end && !fill())
+            return false;
+        const auto k = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_end - m_begin));
+        m_begin += k;
+        m_pos += k;
+        n -= k;
+    }
+    return true;
+}
+
+bool KoDwgInFile::readAt(void* data, std::size_t n, std::uint64_t offset) const
+{
+    if (!m_fp || offset > m_size || n > m_size - offset)
+        return false;
+    const int fd = ::fileno(m_fp);
+    auto* out = static_cast<unsigned char*>(data);
+    while (n) {
+        const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Saving a database in the host's drawing file format (host/db/README.md).
 #include "KoDwgFormat.h"
+#include "KoDwgPipeline.h"
 #include "../KoDbInternal.h"
 
 #include "db/KoDbBlockTable.h"
@@ -20,6 +21,8 @@
 #include "db/file/KoDxfOut.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -39,6 +42,29 @@ const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
     return nullptr;
 }
 
+// Objects a worker files, in handle order, and the records it made of them.
+struct SaveBatch {
+    std::vector<const KoDbStub*> stubs;
+    std::vector<std::uint8_t> bytes;
+    std::size_t used = 0;
+    Kova::ErrorStatus es = Kova::eOk;
+
+    void clear()
+    {
+        stubs.clear();
+        used = 0;
+        es = Kova::eOk;
+    }
+    void append(const void* p, std::size_t n)
+    {
+        if (bytes.size() - used < n)
+            bytes.resize(std::max(bytes.size() * 2, used + n));
+        if (n)
+            std::memcpy(bytes.data() + used, p, n);
+        used += n;
+    }
+};
+
 class KoDwgWriter {
 public:
     KoDwgWriter(KoDbDatabase* db, KoDb::KoDbDwgVersion version) : m_db(db), m_version(version), m_filer(db, KoDb::kFileFiler) {}
@@ -51,7 +77,9 @@ public:
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
         writeBlock(dwgformat::kClassesTag, classPayload());
-        if (Kova::ErrorStatus es = writeObjects())
+        const unsigned threads = parallelThreads();
+        dwgNoteThreads(true, threads);
+        if (Kova::ErrorStatus es = threads > 1 ? writeObjectsOnThreads(threads) : writeObjects())
             return es;
         m_out.write(dwgformat::kTrailerTag, 4);
         m_out.writeValue<std::uint64_t>(m_out.written() + 12);
@@ -127,6 +155,7 @@ private:
         m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
         forEachLive([this](const KoDbStub& s) {
             classOf(s);
+            m_unslotted = m_unslotted || s.classSlot == 0 || s.classSlot >= m_bySlot.size();
             ++m_count;
         });
         for (const KoDbFiledClass& c : m_classes)
@@ -204,26 +233,115 @@ private:
         return written == m_count ? Kova::eOk : Kova::eInvalidContext;
     }
 
+    // Threads for this save: one for a small drawing, or when one of its classes might not file
+    // safely beside others, or needs graphics (which open the entity).
+    unsigned parallelThreads()
+    {
+        const auto& stubs = m_db->kohostState().stubs;
+        m_placeBySlot.assign(m_bySlot.size(), KoDwgFilingPlace::kAlone);
+        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
+            m_placeBySlot[slot] = dwgFilingPlace(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+        constexpr std::uint64_t kSmallDrawing = 4096; // objects: about a megabyte of file
+        if (m_count < kSmallDrawing || m_unslotted)
+            return 1;
+        for (bool g : m_needsGraphics)
+            if (g)
+                return 1;
+        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
+            if (m_bySlot[slot] != kNoIndex && m_placeBySlot[slot] == KoDwgFilingPlace::kAlone)
+                return 1;
+        return dwgFileThreads();
+    }
+
+    // Runs of objects of worker classes are filed on workers into batches, which are written in
+    // order; any other object is filed here once everything before it is written, so that it is
+    // filed while nothing else is. The file is the one a single thread writes, byte for byte.
+    Kova::ErrorStatus writeObjectsOnThreads(unsigned threads)
+    {
+        constexpr std::size_t kBatchObjects = 512;
+        m_out.write(dwgformat::kObjectsTag, 4);
+        m_out.writeValue<std::uint64_t>(m_count);
+        std::vector<std::unique_ptr<KoDbMemoryFiler>> filers;
+        for (unsigned i = 0; i + 1 < threads; ++i)
+            filers.push_back(std::make_unique<KoDbMemoryFiler>(m_db, KoDb::kFileFiler));
+        KoDwgPipeline<SaveBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &filers](SaveBatch& b, unsigned w) {
+            try {
+                fileBatch(b, *filers[w]);
+            } catch (const std::bad_alloc&) {
+                b.es = Kova::eOutOfMemory;
+            }
+        });
+        Kova::ErrorStatus es = Kova::eOk;
+        const auto takeBack = [&] {
+            SaveBatch& b = pipe.oldest();
+            if (es == Kova::eOk)
+                es = b.es;
+            if (es == Kova::eOk)
+                m_out.write(b.bytes.data(), b.used);
+            pipe.recycle(b);
+        };
+        SaveBatch* batch = nullptr;
+        const auto send = [&] {
+            if (batch)
+                pipe.submit(*batch);
+            batch = nullptr;
+        };
+        std::uint64_t written = 0;
+        forEachLive([&](const KoDbStub& s) {
+            if (es != Kova::eOk || written >= m_count)
+                return;
+            ++written;
+            // parallelThreads made sure that every live object has a slot.
+            if (m_placeBySlot[s.classSlot] != KoDwgFilingPlace::kWorkers) {
+                send();
+                while (!pipe.empty())
+                    takeBack();
+                if (es == Kova::eOk)
+                    es = writeObject(s);
+                return;
+            }
+            if (!batch) {
+                if (pipe.full())
+                    takeBack();
+                batch = &pipe.take();
+                batch->clear();
+            }
+            batch->stubs.push_back(&s);
+            if (batch->stubs.size() >= kBatchObjects)
+                send();
+        });
+        send();
+        while (!pipe.empty())
+            takeBack();
+        if (es != Kova::eOk)
+            return es;
+        return written == m_count ? Kova::eOk : Kova::eInvalidContext;
+    }
+
+    // On a worker: each object's record as writeObject makes it, into the batch.
+    void fileBatch(SaveBatch& b, KoDbMemoryFiler& f) const
+    {
+        for (const KoDbStub* s : b.stubs) {
+            unsigned char head[dwgformat::kRecordHeadSize];
+            if ((b.es = fileData(s->object, m_bySlot[s->classSlot], f, head)) != Kova::eOk)
+                return;
+            b.append(head, sizeof head);
+            b.append(f.data(), f.size());
+            const std::uint32_t noGraphics = 0;
+            b.append(&noGraphics, sizeof noGraphics);
+            f.releaseRoom(kKeptRoom);
+        }
+    }
+
     Kova::ErrorStatus writeObject(const KoDbStub& s)
     {
         const KoDbObject* o = s.object;
         const std::uint32_t cls = classOf(s);
-        m_filer.clearBuffer();
-        if (Kova::ErrorStatus es = o->dwgOutFields(&m_filer))
-            return es;
-        const std::size_t fieldsSize = m_filer.size();
-        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
-        if (Kova::ErrorStatus es = fileOutChain(&m_filer, x ? x->xdata : nullptr))
-            return es;
-        const std::size_t dataSize = m_filer.size();
-        if (dataSize > 0xffffffffu)
-            return Kova::eOutOfRange;
         unsigned char head[dwgformat::kRecordHeadSize];
-        dwgformat::RecordHead{o->handle().value(), cls, static_cast<std::uint32_t>(dataSize),
-                              static_cast<std::uint32_t>(fieldsSize)}
-            .store(head);
+        if (Kova::ErrorStatus es = fileData(o, cls, m_filer, head))
+            return es;
         m_out.write(head, sizeof head);
-        m_out.write(m_filer.data(), dataSize);
+        m_out.write(m_filer.data(), m_filer.size());
         m_filer.releaseRoom(kKeptRoom);
         if (!m_needsGraphics[cls] && s.classSlot > 0) {
             m_out.writeValue<std::uint32_t>(0);
@@ -232,6 +350,26 @@ private:
         std::vector<std::uint8_t> g = graphicsOf(o, cls);
         m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
         m_out.write(g.data(), g.size());
+        return Kova::eOk;
+    }
+
+    // The object's data (its fields, then its extended data) into f, and the head of its record.
+    static Kova::ErrorStatus fileData(const KoDbObject* o, std::uint32_t cls, KoDbMemoryFiler& f,
+                                      unsigned char (&head)[dwgformat::kRecordHeadSize])
+    {
+        f.clearBuffer();
+        if (Kova::ErrorStatus es = o->dwgOutFields(&f))
+            return es;
+        const std::size_t fieldsSize = f.size();
+        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
+        if (Kova::ErrorStatus es = fileOutChain(&f, x ? x->xdata : nullptr))
+            return es;
+        const std::size_t dataSize = f.size();
+        if (dataSize > 0xffffffffu)
+            return Kova::eOutOfRange;
+        dwgformat::RecordHead{o->handle().value(), cls, static_cast<std::uint32_t>(dataSize),
+                              static_cast<std::uint32_t>(fieldsSize)}
+            .store(head);
         return Kova::eOk;
     }
 
@@ -246,6 +384,8 @@ private:
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
+    bool m_unslotted = false;            // some live object has no class slot (a proxy)
+    std::vector<KoDwgFilingPlace> m_placeBySlot;
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };
 

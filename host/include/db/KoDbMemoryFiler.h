@@ -74,6 +74,11 @@ public:
             m_buf.shrink_to_fit();
         }
     }
+    // Ids are only looked up, never made: the stub table may then be shared by several filers on
+    // several threads. A handle without a stub reads as null and is noted (missed()).
+    void setFindOnly(bool on) { m_findOnly = on; }
+    bool missed() const { return m_missed; }
+    void clearMissed() { m_missed = false; }
     std::size_t position() const { return m_pos; }
     void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
     std::size_t remaining() const { return m_end - m_pos; }
@@ -205,6 +210,8 @@ private:
     std::size_t m_end = 0;
     std::size_t m_pos = 0;
     bool m_idHooks = false;
+    bool m_findOnly = false;
+    bool m_missed = false;
 };
 
 } // namespace kohost

@@ -23,6 +23,10 @@ std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0
 // The same without the processor's CRC instruction (what dwgChecksum falls back on).
 std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc = 0);
 
+// How many threads the last drawing file saved or read in this host used (0 before the first).
+unsigned dwgLastSaveThreads();
+unsigned dwgLastReadThreads();
+
 class KoDwgOutFile {
 public:
     KoDwgOutFile() = default;
@@ -123,6 +127,12 @@ public:
     // (fitsBuffer() tells the last case, where the caller reads them into room of its own).
     const unsigned char* view(std::size_t n);
     bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
+    // Consumes n bytes unseen (they still count in the checksum); false as read() would be.
+    bool skip(std::uint64_t n);
+    // Bytes consumed so far.
+    std::uint64_t position() const { return m_pos; }
+    // n bytes at a file offset, past the buffer and without moving: safe on several threads at once.
+    bool readAt(void* data, std::size_t n, std::uint64_t offset) const;
     // Of everything read so far.
     std::uint32_t checksum() const;
 

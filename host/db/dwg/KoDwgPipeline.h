@@ -1,0 +1,144 @@
+// Worker threads for saving and reading large drawing files: the caller fills batches in file order,
+// workers file or parse them, and the caller takes them back in the same order, so that what ends up
+// in the file or the database (and the first error) does not depend on which worker was quicker.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+class KoRxClass;
+
+namespace kohost {
+
+// Where the objects of a class are filed when a large drawing is saved or read on several threads:
+// on workers (their filing touches the object alone), on the caller's thread (the host's own
+// structure, whose reading may look at an owner), or not beside others at all (the whole file is
+// then saved or read on one thread: a class of a module may do anything while filed).
+enum class KoDwgFilingPlace { kWorkers, kCaller, kAlone };
+KoDwgFilingPlace dwgFilingPlace(const KoRxClass* cls);
+
+// How many threads one save or read may use, the caller's among them: MORVIK_FILE_THREADS when set
+// (1 keeps everything on the caller's thread), else the processors there are, at most 8.
+unsigned dwgFileThreads();
+// Tells what dwgLastSaveThreads / dwgLastReadThreads answer.
+void dwgNoteThreads(bool saving, unsigned threads);
+
+template <class Batch>
+class KoDwgPipeline {
+public:
+    using Work = std::function<void(Batch&, unsigned worker)>;
+
+    // `workers` threads (none when none can be had: work then runs in submit), and at most `depth`
+    // batches out at a time, so that memory stays bounded however large the file.
+    KoDwgPipeline(unsigned workers, std::size_t depth, Work work) : m_depth(depth ? depth : 1), m_work(std::move(work))
+    {
+        for (unsigned i = 0; i < workers; ++i) {
+            try {
+                m_threads.emplace_back(&KoDwgPipeline::loop, this, i);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    KoDwgPipeline(const KoDwgPipeline&) = delete;
+    KoDwgPipeline& operator=(const KoDwgPipeline&) = delete;
+    ~KoDwgPipeline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_workWake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    bool full() const { return m_order.size() >= m_depth; }
+    bool empty() const { return m_order.empty(); }
+    // A batch to fill; the caller takes the oldest back first while full().
+    Batch& take()
+    {
+        if (m_spare.empty())
+            return *m_all.emplace_back(std::make_unique<Batch>());
+        Batch* b = m_spare.back();
+        m_spare.pop_back();
+        return *b;
+    }
+    void submit(Batch& b)
+    {
+        m_order.push_back(&b);
+        if (m_threads.empty()) {
+            m_work(b, 0);
+            m_done.push_back(&b);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(&b);
+        }
+        m_workWake.notify_one();
+    }
+    // The oldest batch out, once its work is done; hand it back with recycle().
+    Batch& oldest()
+    {
+        Batch* b = m_order.front();
+        m_order.pop_front();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_waiting = b;
+        m_doneWake.wait(lock, [&] { return isDone(b); });
+        m_waiting = nullptr;
+        std::erase(m_done, b);
+        return *b;
+    }
+    void recycle(Batch& b) { m_spare.push_back(&b); }
+
+private:
+    bool isDone(const Batch* b) const
+    {
+        for (const Batch* d : m_done)
+            if (d == b)
+                return true;
+        return false;
+    }
+    void loop(unsigned worker)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_workWake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Batch* b = m_queue.front();
+            m_queue.pop_front();
+            lock.unlock();
+            m_work(*b, worker);
+            lock.lock();
+            m_done.push_back(b);
+            // Only the batch the caller waits for wakes it.
+            if (b == m_waiting)
+                m_doneWake.notify_one();
+        }
+    }
+
+    const std::size_t m_depth;
+    const Work m_work;
+    std::vector<std::unique_ptr<Batch>> m_all;
+    std::vector<Batch*> m_spare;
+    std::deque<Batch*> m_order; // out, oldest first (the caller's thread only)
+    std::mutex m_mutex;
+    std::condition_variable m_workWake;    // workers wait here for batches
+    std::condition_variable m_doneWake; // the caller waits here for the oldest batch
+    const Batch* m_waiting = nullptr;
+    std::deque<Batch*> m_queue;  // waiting for a worker
+    std::vector<Batch*> m_done;  // worked, not taken back yet
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace kohost

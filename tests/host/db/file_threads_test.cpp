@@ -1,0 +1,253 @@
+// Large drawings are saved and read on several threads: what that gives must not differ from one
+// thread in any way a caller can see, for good files and damaged ones alike.
+#include "file_sample.h"
+
+#include "db/file/KoDwgStream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace filetest;
+
+// Sets the thread count of drawing files for one scope.
+class Threads {
+public:
+    explicit Threads(const char* n) { ::setenv("MORVIK_FILE_THREADS", n, 1); }
+    ~Threads() { ::unsetenv("MORVIK_FILE_THREADS"); }
+};
+
+// Where each object record of a drawing file starts, by handle.
+std::map<std::uint64_t, std::size_t> recordOffsets(const std::string& file)
+{
+    std::map<std::uint64_t, std::size_t> at;
+    std::size_t pos = 16;
+    for (int section = 0; section < 2; ++section) {
+        std::uint64_t size = 0;
+        std::memcpy(&size, file.data() + pos + 4, 8);
+        pos += 12 + size;
+    }
+    std::uint64_t count = 0;
+    std::memcpy(&count, file.data() + pos + 4, 8);
+    pos += 12;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t handle = 0;
+        std::uint32_t dataSize = 0, graphicsSize = 0;
+        std::memcpy(&handle, file.data() + pos, 8);
+        std::memcpy(&dataSize, file.data() + pos + 12, 4);
+        at[handle] = pos;
+        std::memcpy(&graphicsSize, file.data() + pos + 20 + dataSize, 4);
+        pos += 24 + dataSize + graphicsSize;
+    }
+    return at;
+}
+
+struct ReadResult {
+    Kova::ErrorStatus es = Kova::eOk;
+    std::map<std::uint64_t, std::pair<std::wstring, std::vector<std::uint8_t>>> contents;
+    std::uint64_t handseed = 0;
+    bool referenceErased = false; // the stub of a handle that only a reference names
+    unsigned threads = 0;
+};
+
+class FileThreads : public FileTest {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        s = buildSample(db);
+        // A reference to an object that is gone when the file is written: its reader cannot find
+        // a stub for it among the file's records.
+        auto* gone = new KoDbXrecord();
+        {
+            KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+            ASSERT_EQ(nod->setAt(L"GONE", gone, goneId), Kova::eOk);
+            gone->close();
+        }
+        KoDbObjectId ms = db->modelSpaceId();
+        for (int i = 0; i < 9000; ++i) {
+            const double x = i % 100, y = i / 100;
+            KoDbEntity* e;
+            switch (i % 3) {
+            case 0: e = new KoDbLine(KoGePoint3d(x, y, 0), KoGePoint3d(x + 1, y, 0)); break;
+            case 1: {
+                auto* pl = new KoDbPolyline();
+                pl->addVertexAt(0, KoGePoint2d(x, y));
+                pl->addVertexAt(1, KoGePoint2d(x + 1, y + 1), 0.3);
+                e = pl;
+                break;
+            }
+            default: e = new KoDbBlockReference(KoGePoint3d(x, y, 0), s.door); break;
+            }
+            const KoDbObjectId id = append(ms, e, db);
+            ids.push_back(id);
+            if (i % 3 == 2) {
+                KoDbObjectPointer<KoDbBlockReference> r(id, KoDb::kForWrite);
+                auto* a = new KoDbAttribute(KoGePoint3d(x, y, 0), std::to_wstring(i).c_str(), L"NUMBER", 0.25);
+                a->setDatabaseDefaults(db);
+                ASSERT_EQ(r->appendAttribute(a), Kova::eOk);
+                a->close();
+            }
+        }
+        {
+            KoDbObjectPointer<KoDbLine> l(ids[4500], KoDb::kForWrite);
+            l->addPersistentReactor(goneId);
+        }
+        {
+            KoDbObjectPointer<KoDbXrecord> g(goneId, KoDb::kForWrite);
+            ASSERT_EQ(g->erase(), Kova::eOk);
+        }
+        ASSERT_EQ(db->saveAs(path("big.dwg").c_str()), Kova::eOk);
+        good = slurp(dir / "big.dwg");
+        ASSERT_GT(good.size(), std::size_t{2} << 20) << "the drawing must be large enough for threads";
+        offsets = recordOffsets(good);
+    }
+
+    ReadResult readWith(const char* threads, const std::string& bytes)
+    {
+        put(dir / "in.dwg", bytes);
+        Threads t(threads);
+        KoDbDatabase back(false, true);
+        ReadResult r;
+        r.es = back.readDwgFile(path("in.dwg").c_str());
+        r.threads = kohost::dwgLastReadThreads();
+        if (r.es != Kova::eOk)
+            return r;
+        r.contents = filedContents(&back);
+        r.handseed = back.handseed().value();
+        KoDbObjectId ref;
+        r.referenceErased = back.getObjectId(ref, false, KoDbHandle(goneId.handle().value())) == Kova::eOk &&
+                            ref.isErased() && !ref.isValid();
+        return r;
+    }
+    // Reads the bytes on one thread and on several: both must agree in everything.
+    void expectSameRead(const std::string& bytes, const std::string& what)
+    {
+        const ReadResult one = readWith("1", bytes), many = readWith("6", bytes);
+        ASSERT_EQ(one.threads, 1u) << what;
+        ASSERT_EQ(many.threads, 6u) << what;
+        ASSERT_EQ(many.es, one.es) << what;
+        EXPECT_EQ(many.handseed, one.handseed) << what;
+        EXPECT_EQ(many.referenceErased, one.referenceErased) << what;
+        EXPECT_TRUE(many.contents == one.contents) << what;
+    }
+    std::size_t recordOf(KoDbObjectId id) const { return offsets.at(id.handle().value()); }
+    static void reseal(std::string& bytes)
+    {
+        const std::uint32_t crc = kohost::dwgChecksum(bytes.data(), bytes.size() - 4);
+        std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
+    }
+
+    Sample s;
+    KoDbObjectId goneId;
+    std::vector<KoDbObjectId> ids;
+    std::string good;
+    std::map<std::uint64_t, std::size_t> offsets;
+};
+
+TEST_F(FileThreads, ManyThreadsReadWhatOneReads)
+{
+    const ReadResult one = readWith("1", good), many = readWith("6", good);
+    EXPECT_EQ(many.threads, 6u);
+    ASSERT_EQ(one.es, Kova::eOk);
+    ASSERT_EQ(many.es, Kova::eOk);
+    EXPECT_EQ(many.handseed, one.handseed);
+    EXPECT_TRUE(one.referenceErased);
+    EXPECT_TRUE(many.referenceErased);
+    EXPECT_TRUE(many.contents == one.contents);
+    // And both are the drawing that was saved.
+    EXPECT_TRUE(one.contents == filedContents(db));
+}
+
+TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
+{
+    std::string many;
+    {
+        Threads t("5");
+        ASSERT_EQ(db->saveAs(path("many.dwg").c_str()), Kova::eOk);
+        EXPECT_EQ(kohost::dwgLastSaveThreads(), 5u);
+        many = slurp(dir / "many.dwg");
+    }
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("one.dwg").c_str()), Kova::eOk);
+        EXPECT_EQ(kohost::dwgLastSaveThreads(), 1u);
+    }
+    EXPECT_TRUE(many == slurp(dir / "one.dwg"));
+    EXPECT_TRUE(many == good);
+}
+
+TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
+{
+    // Entity records early, in the middle and late in the file.
+    const std::size_t early = recordOf(ids[300]), middle = recordOf(ids[4501]), late = recordOf(ids[8700]);
+    const auto setSize = [](std::string& b, std::size_t at, std::uint32_t dataSize) {
+        std::memcpy(b.data() + at + 12, &dataSize, 4);
+    };
+    // The object's count of persistent reactors, after its owner and extension dictionary.
+    const auto badCount = [](std::string& b, std::size_t at) { std::memset(b.data() + at + 20 + 16, 0xff, 4); };
+    // Every field: handles no record has, then counts that cannot be honest.
+    const auto badEverything = [](std::string& b, std::size_t at) {
+        std::uint32_t dataSize = 0;
+        std::memcpy(&dataSize, b.data() + at + 12, 4);
+        std::memset(b.data() + at + 20, 0xff, dataSize);
+    };
+    const auto damaged = [&](auto&&... steps) {
+        std::string b = good;
+        (steps(b), ...);
+        reseal(b);
+        return b;
+    };
+    std::string unsealed = good;
+    unsealed[middle + 30] = static_cast<char>(unsealed[middle + 30] ^ 0x5a);
+    const struct {
+        const char* what;
+        std::string bytes;
+        Kova::ErrorStatus es;
+    } cases[] = {
+        {"record longer than the file", damaged([&](std::string& b) { setSize(b, middle, 0x7fffffff); }),
+         Kova::eDwgNotRecoverable},
+        {"record shorter than its fields", damaged([&](std::string& b) { setSize(b, middle, 8); }),
+         Kova::eDwgNotRecoverable},
+        {"record too short for what it files", damaged([&](std::string& b) {
+             setSize(b, middle, 8);
+             std::memset(b.data() + middle + 16, 0, 4);
+         }),
+         Kova::eDwgObjectImproperlyRead},
+        {"a count that cannot be honest", damaged([&](std::string& b) { badCount(b, middle); }),
+         Kova::eDwgObjectImproperlyRead},
+        {"handles no record has", damaged([&](std::string& b) { badEverything(b, middle); }),
+         Kova::eDwgObjectImproperlyRead},
+        {"flipped byte, checksum not sealed", unsealed, Kova::eDwgCRCDoesNotMatch},
+        {"cut in the middle", good.substr(0, middle + 100), Kova::eDwgNotRecoverable},
+        // Of two damaged records, the earlier one's failure is reported.
+        {"broken framing before broken fields",
+         damaged([&](std::string& b) { setSize(b, early, 0x7fffffff); }, [&](std::string& b) { badCount(b, late); }),
+         Kova::eDwgNotRecoverable},
+        {"broken fields before broken framing",
+         damaged([&](std::string& b) { badCount(b, middle); }, [&](std::string& b) { setSize(b, late, 0x7fffffff); }),
+         Kova::eDwgObjectImproperlyRead},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readWith("1", c.bytes).es, c.es) << c.what;
+        expectSameRead(c.bytes, c.what);
+    }
+}
+
+TEST_F(FileThreads, RandomDamageBehindAGoodChecksumReadsAsOnOneThread)
+{
+    std::mt19937 rng(31);
+    for (int i = 0; i < 24; ++i) {
+        std::string bad = good;
+        for (int k = 0; k < 1 + i % 3; ++k) {
+            const std::size_t at = rng() % (bad.size() - 4);
+            bad[at] = static_cast<char>(rng());
+        }
+        reseal(bad);
+        expectSameRead(bad, "damage " + std::to_string(i));
+    }
+}
+
+} // namespace
