@@ -2,7 +2,9 @@
 // the limit badge.
 #include "GripSession.h"
 
+#include "Grips/OxaGripConstrainLinearCurvesToPlane.h"
 #include "Grips/OxaGripConstrainToCircleSegment.h"
+#include "Grips/OxaGripConstrainToKoDbCurveSegment.h"
 #include "Grips/OxaGripConstrainToLine.h"
 #include "Grips/OxaGripConstrainToLineRayByValues.h"
 #include "Grips/OxaGripConstrainToLineSegmentByValues.h"
@@ -245,6 +247,10 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainToLineSegmentByValues::desc(), L"OxaGripConstrainToLineSegment"},
         {OxaGripConstrainToCircle::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToCircleSegment::desc(), L"OxaGripConstrainToCircle"},
+        {OxaGripConstrainToPlane::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainLinearCurvesToPlane::desc(), L"OxaGripConstrainToPlane"},
+        {OxaGripConstrainToKoDbCurve::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);
