@@ -36,6 +36,9 @@ public:
     Kova::ErrorStatus setDefaultViewConfigId(KoDbObjectId configId);
     // The configuration of the viewport (its own or the default).
     KoDbObjectId viewConfigIdFor(KoDbObjectId viewport) const;
+    // The configuration of the viewport the user works in on this drawing (the layout's
+    // viewport, else the active viewport record).
+    KoDbObjectId viewConfigIdForCurrentVport() const;
 
     // Draws the stream's current entity in the pushed configuration (the default when none is
     // pushed) and view direction. Status 15 without an entity.

@@ -5,6 +5,7 @@
 #include "OxaStreamKova.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
+#include "ed/KoEdViewports.h"
 
 namespace {
 
@@ -116,6 +117,14 @@ KoDbObjectId OxaDispRepMgr::viewConfigIdFor(KoDbObjectId viewport) const
     if (getViewConfigId(viewport, id) == Kova::eOk)
         return id;
     return defaultViewConfigId();
+}
+
+KoDbObjectId OxaDispRepMgr::viewConfigIdForCurrentVport() const
+{
+    KoDbObjectId viewport = kodbGetCurUserViewportId(m_db);
+    if (viewport.isNull())
+        viewport = kodbGetCurVportTableRecordId(m_db);
+    return viewConfigIdFor(viewport);
 }
 
 OxaDispRepKind OxaDispRepMgr::representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir)
