@@ -8,6 +8,7 @@
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaDbDispProps.h"
+#include "OxaDispComp.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
@@ -64,10 +65,10 @@ void refreshAnnotativeHatching(OxaObjRelGraph* graph)
         if (p.openStatus() != Kova::eOk)
             continue;
         OxaRmCStringArray names;
-        std::vector<OxaDispComp*> comps;
+        KoArray<OxaDispComp*> comps;
         p->getApplicableDisplayComponents(names, comps);
         for (OxaDispComp* comp : comps)
-            if (auto* hatch = dynamic_cast<OxaDispCompHatch*>(comp))
+            if (OxaDispCompHatch* hatch = OxaDispCompHatch::cast(comp))
                 hatch->updateAnnotativeInfo();
     }
 }

@@ -40,6 +40,8 @@ class OXACORE_EXPORT OxaDatabaseDataOxaCore : public OxaDatabaseData {
     // The work after opening the drawing and after a DXF import has been done.
     bool m_openHandled = false;
     bool m_dxfInHandled = false;
+    // The layer key style was compared with the layer file's once.
+    bool layerKeyStyleChecked = false;
 
 private:
     OxaAnchorReactor* m_anchorReactor = nullptr;

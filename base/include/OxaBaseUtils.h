@@ -25,6 +25,8 @@ OXABASE_EXPORT void koutPrintf(const wchar_t* module, unsigned int number, ...);
 OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 // Prints the status's text and number on the command line.
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
+// After copying objects in from another drawing: a failed copy is told on the command line.
+OXABASE_EXPORT void warnOfEMRFailure(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.
 OXABASE_EXPORT void alertBox(const wchar_t* text);
 // The status's text in an alert box.

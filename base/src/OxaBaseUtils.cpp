@@ -35,6 +35,7 @@ constexpr unsigned int kMsgOnLockedLayer = 120;
 constexpr unsigned int kMsgYes = 121;
 constexpr unsigned int kMsgNo = 122;
 constexpr unsigned int kMsgFutureVersion = 130;
+constexpr unsigned int kMsgCopyInFailed = 131;
 
 // One printf conversion of a format, with what it printed.
 struct Piece {
@@ -211,6 +212,14 @@ void rxErrorMsg(Kova::ErrorStatus es)
 {
     OxaRmCString text = rxErrorStr(es);
     printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
+}
+
+void warnOfEMRFailure(Kova::ErrorStatus es)
+{
+    if (es == Kova::eOk)
+        return;
+    OxaRmCString text = rxErrorStr(es);
+    printBase(kMsgCopyInFailed, text.GetString(), static_cast<int>(es));
 }
 
 void alertBox(const wchar_t* text)

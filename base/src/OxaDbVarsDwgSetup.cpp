@@ -155,7 +155,7 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
     m_scaleOnInsert = true;
     m_matchInsunits = true;
     m_layerFile = L"OxaLayerStandards.dwg";
-    m_layerStandard.clear();
+    m_layerStandard = L"Standard";
     m_alwaysUpdateLayerKeyStyle = false;
     m_lastLayerStyleUpdate = 0;
     m_xrefOverlaysUseOwnDisplayConfig = false;

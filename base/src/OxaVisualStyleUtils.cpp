@@ -9,10 +9,10 @@
 void OxaVisualStyleUtils::dumpVisualStyleInfo(const KoDbObjectId& styleId)
 {
     if (styleId.isNull()) {
-        Oxa::koutPrintf(L"OxaBase70", 132);
+        Oxa::koutPrintf(L"OxaBase70", 134);
         return;
     }
     const std::wstring handle = styleId.handle().ascii();
     const KoRxClass* cls = styleId.objectClass();
-    Oxa::koutPrintf(L"OxaBase70", 131, handle.c_str(), cls ? cls->name() : L"?");
+    Oxa::koutPrintf(L"OxaBase70", 133, handle.c_str(), cls ? cls->name() : L"?");
 }

@@ -3,6 +3,7 @@
 
 #include "App/OxaAnnoScaleReactor.h"
 #include "OxaDbDispProps.h"
+#include "OxaDispComp.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
@@ -41,10 +42,13 @@ protected:
         setup->setScaleConfig(L"1:20", L"Nowhere");
         setup->close();
         appendEntity(db()->modelSpaceId(), new OxaDbWall({0, 0, 0}, {5, 0, 0}, 0.3, 3));
-        hatch = new OxaDispCompHatch(L"BRICK", 2.0, true);
+        hatch = new OxaDispCompHatch();
+        hatch->setPatternScale(2.0);
+        hatch->setDisplayedScale(2.0);
+        hatch->setIsAnnotative(true);
         auto* props = new OxaDbDispProps();
-        ASSERT_EQ(props->addComponent(L"Hatch", hatch), Kova::eOk);
-        ASSERT_EQ(props->addComponent(L"Outline", new OxaDispComp()), Kova::eOk);
+        ASSERT_EQ(props->addDisplayComponent(L"Hatch", hatch), Kova::eOk);
+        ASSERT_EQ(props->addDisplayComponent(L"Outline", new OxaDispComp()), Kova::eOk);
         KoDbDictionary* nod = nullptr;
         ASSERT_EQ(db()->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
         ASSERT_EQ(nod->setAt(L"PROBE_PROPS", props, propsId), Kova::eOk);
