@@ -93,6 +93,12 @@ protected:
     // New dimension data that own the dimension and carry the application data, the flags and
     // the framework's value function; null for a null dimension.
     static KoDbDimData* createDimData(KoDbDimension* dimension, void* appData, std::uint32_t flags);
+    // Appends the dimension data on the call that builds them only (dimension builds them).
+    void appendOnBuild(KoArray<KoDbDimData*>& dims);
+    // The base flag, owner and application data given anew to a set-up.
+    void setOwner(void* appData, const KoDbObjectId& entId, bool flag);
+    // Turns the normal to face refDir; nothing else follows it.
+    void faceNormalTo(const KoGeVector3d& refDir);
 
     KoDbObjectId m_entId;
     void* m_appData;

@@ -34,6 +34,27 @@ KoGeVector3d OxaEditDimension::dimValueCallback(KoDbDimData* data, KoDbEntity*, 
     return result;
 }
 
+void OxaEditDimension::appendOnBuild(KoArray<KoDbDimData*>& dims)
+{
+    if (m_dimData)
+        return;
+    if (KoDbDimData* data = dimension())
+        dims.append(data);
+}
+
+void OxaEditDimension::setOwner(void* appData, const KoDbObjectId& entId, bool flag)
+{
+    m_flag = flag;
+    m_entId = entId;
+    m_appData = appData;
+}
+
+void OxaEditDimension::faceNormalTo(const KoGeVector3d& refDir)
+{
+    if (m_normal.dotProduct(refDir) < 0.0)
+        m_normal = -m_normal;
+}
+
 bool OxaEditDimension::checkRangeValidity(double value) const
 {
     if (m_lower && value < *m_lower)
