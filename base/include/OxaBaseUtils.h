@@ -10,6 +10,7 @@
 #include "ge/KoGeArrays.h"
 
 class KoDbBlockTableRecord;
+class KoGeCircArc3d;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -90,6 +91,9 @@ OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, co
 // when the drawing has no such object. With mustExist, an erased object counts as none.
 OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id,
                                                   bool mustExist);
+
+// The point halfway along the arc.
+OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);
 
 } // namespace Oxa
 

@@ -12,6 +12,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbCurve.h"
+#include "ge/KoGeCircArc3d.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -467,6 +468,11 @@ Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle
         return Kova::eUnknownHandle;
     id = found;
     return Kova::eOk;
+}
+
+KoGePoint3d midpoint(const KoGeCircArc3d& arc)
+{
+    return arc.evalPoint((arc.startAng() + arc.endAng()) / 2);
 }
 
 } // namespace Oxa

@@ -1,11 +1,14 @@
 #include "OxaDispRepMgr.h"
 
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEdViewports.h"
+
 #include "OxaAppXdata.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
-#include "ed/KoEdViewports.h"
 
 namespace {
 
@@ -121,10 +124,10 @@ KoDbObjectId OxaDispRepMgr::viewConfigIdFor(KoDbObjectId viewport) const
 
 KoDbObjectId OxaDispRepMgr::viewConfigIdForCurrentVport() const
 {
-    KoDbObjectId viewport = kodbGetCurUserViewportId(m_db);
-    if (viewport.isNull())
-        viewport = kodbGetCurVportTableRecordId(m_db);
-    return viewConfigIdFor(viewport);
+    if (!m_db)
+        return KoDbObjectId();
+    const bool working = kodbHostApplicationServices()->workingDatabase() == m_db;
+    return viewConfigIdFor(working ? koedActiveViewportId() : m_db->activeViewportId());
 }
 
 OxaDispRepKind OxaDispRepMgr::representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir)

@@ -6,6 +6,7 @@
 #include "db/KoDbObjectId.h"
 #include "ed/select/KoEdInputContextReactor.h"
 #include "ge/KoArray.h"
+#include "gi/KoGiRecorder.h"
 #include "ge/KoGePoint3d.h"
 #include "rx/KoRxObject.h"
 
@@ -135,6 +136,9 @@ public:
     const std::vector<KoEdInputContextReactor*>& reactors() const { return m_reactors; }
     // The additional tooltip texts of the last cursor move.
     const std::vector<std::wstring>& lastTooltips() const { return m_tooltips; }
+    // What the monitors drew on the draw context of the last cursor move: the host shows it
+    // until the next move.
+    const kohost::KoGiRecording& lastMonitorGraphics() const { return m_graphics; }
 
 private:
     friend void koedCursorMovedImpl(KoEdInputPointManager&, const KoGePoint3d&);
@@ -142,6 +146,7 @@ private:
     std::vector<KoEdInputContextReactor*> m_reactors;
     std::vector<KoEdSubSelectFilter*> m_subSelect;
     std::vector<std::wstring> m_tooltips;
+    kohost::KoGiRecording m_graphics;
     int m_forcedPick = 0;
     int m_history = 0;
     KoGePoint3d m_last;
