@@ -36,13 +36,8 @@ public:
     Kova::ErrorStatus setDefaultViewConfigId(KoDbObjectId configId);
     // The configuration of the viewport (its own or the default).
     KoDbObjectId viewConfigIdFor(KoDbObjectId viewport) const;
-<<<<<<< HEAD
-    // The configuration of the viewport the user works in on this drawing (the layout's
-    // viewport, else the active viewport record).
-=======
     // The configuration of the view the user works in (the drawing's active view when it is
     // not the working drawing).
->>>>>>> main
     KoDbObjectId viewConfigIdForCurrentVport() const;
 
     // Draws the stream's current entity in the pushed configuration (the default when none is
