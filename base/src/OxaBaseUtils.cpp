@@ -460,6 +460,16 @@ Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle
     return Kova::eOk;
 }
 
+bool isZEB()
+{
+    return OxaBaseServices::service() != nullptr;
+}
+
+bool isQRM()
+{
+    return false;
+}
+
 } // namespace Oxa
 
 namespace OxaGe {

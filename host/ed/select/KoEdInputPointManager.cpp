@@ -8,10 +8,13 @@
 #include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdPick.h"
+#include "gi/KoGiRecorder.h"
 
 #include <algorithm>
 
 KORX_DEFINE(KoEdInputPointMonitor, KoRxObject)
+
+const KoDbSubentId kNullSubentId;
 
 Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*,
                                                            bool, int, const KoGePoint3d&, const KoGePoint3d&,
@@ -228,6 +231,10 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
         ip.m_markers.append(h.marker);
     }
     m.m_last = wcs;
+    // The monitors draw over the current view; what they drew stays until the next move.
+    m.m_graphics = std::make_shared<kohost::KoGiRecorder>();
+    m.m_graphics->setGsView(kohost::currentGsView());
+    ip.m_draw = m.m_graphics->viewportDraw();
     for (KoEdInputPointMonitor* mon : std::vector<KoEdInputPointMonitor*>(m.m_monitors)) {
         KoEdInputPointMonitorResult res;
         mon->monitorInputPoint(ip, res);
@@ -360,6 +367,13 @@ void cursorMoved(const KoGePoint3d& wcs)
 {
     if (KoEdInputPointManager* m = inputPointManager())
         koedCursorMovedImpl(*m, wcs);
+}
+
+void cursorMovedAgain()
+{
+    KoEdInputPointManager* m = inputPointManager();
+    if (m && m->cursorHasMoved())
+        koedCursorMovedImpl(*m, m->lastCursorPoint());
 }
 
 } // namespace kohost

@@ -10,8 +10,13 @@
 #include "rx/KoRxObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kohost {
+class KoGiRecorder;
+}
 
 class KoApDocument;
 class KoGiViewportDraw;
@@ -135,6 +140,12 @@ public:
     const std::vector<KoEdInputContextReactor*>& reactors() const { return m_reactors; }
     // The additional tooltip texts of the last cursor move.
     const std::vector<std::wstring>& lastTooltips() const { return m_tooltips; }
+    // What the monitors drew at the last cursor move (shown over the view until the next one);
+    // null before the first move.
+    const kohost::KoGiRecorder* lastMonitorGraphics() const { return m_graphics.get(); }
+    // Whether the cursor moved yet, and where it last was (world).
+    bool cursorHasMoved() const { return m_history > 0; }
+    const KoGePoint3d& lastCursorPoint() const { return m_last; }
 
 private:
     friend void koedCursorMovedImpl(KoEdInputPointManager&, const KoGePoint3d&);
@@ -144,6 +155,7 @@ private:
     std::vector<std::wstring> m_tooltips;
     int m_forcedPick = 0;
     int m_history = 0;
+    std::shared_ptr<kohost::KoGiRecorder> m_graphics;
     KoGePoint3d m_last;
 };
 
@@ -172,6 +184,8 @@ bool allowDuplicateSelection(KoApDocument* doc);
 std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc = nullptr);
 // The cursor moved to a world point: the monitors of the current document hear it.
 void cursorMoved(const KoGePoint3d& wcs);
+// The monitors hear the last cursor move again (nothing before the first move).
+void cursorMovedAgain();
 
 // Calls f on every input-context reactor of the current document, filters included.
 template <class F> void forEachInputContextReactor(F f)
