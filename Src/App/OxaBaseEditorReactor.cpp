@@ -729,6 +729,9 @@ void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase* db)
 {
     if (db)
         OxaAppNol::drawingPromoterAndIniter(db, false);
+    // The drawing is read: the editor services stop reporting it as being read in.
+    if (OxaDatabaseDataOxaBase* bd = baseData(db))
+        bd->m_drawingOpened = false;
     m_pendingRefDbs.removeAll();
     m_pendingRefNames.RemoveAll();
     m_dwgInActive = false;

@@ -218,10 +218,15 @@ Kova::ErrorStatus KoEdInputPointManager::turnOffForcedPick()
 void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
 {
     m.m_tooltips.clear();
+    m.m_graphics.clear();
     if (m.m_monitors.empty() && m.m_forcedPick == 0)
         return;
     KoEdInputPoint ip;
     ip.m_document = current();
+    // The monitors draw into the current view, for the time until the next move.
+    kohost::KoGiRecorder draw(kKoGiStandardDisplay, ip.m_document ? ip.m_document->database() : nullptr);
+    draw.setView(kohost::currentView(), static_cast<std::uint16_t>(kohost::currentViewportNumber()));
+    ip.m_draw = draw.viewportDraw();
     ip.m_history = ++m.m_history;
     ip.m_last = m.m_last;
     ip.m_raw = wcs;
@@ -231,16 +236,13 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
         ip.m_markers.append(h.marker);
     }
     m.m_last = wcs;
-    // The monitors draw over the current view; what they drew stays until the next move.
-    m.m_graphics = std::make_shared<kohost::KoGiRecorder>();
-    m.m_graphics->setGsView(kohost::currentGsView());
-    ip.m_draw = m.m_graphics->viewportDraw();
     for (KoEdInputPointMonitor* mon : std::vector<KoEdInputPointMonitor*>(m.m_monitors)) {
         KoEdInputPointMonitorResult res;
         mon->monitorInputPoint(ip, res);
         if (*res.additionalTooltipString())
             m.m_tooltips.push_back(res.additionalTooltipString());
     }
+    m.m_graphics = draw.takeRecording();
 }
 
 KoEdInputPointManager* KoApDocument::inputPointManager()

@@ -2,9 +2,12 @@
 // the limit badge.
 #include "GripSession.h"
 
+#include "Grips/OxaGripConstrainLinearCurvesToPlane.h"
+#include "Grips/OxaGripConstrainToCircleSegment.h"
+#include "Grips/OxaGripConstrainToKoDbCurveSegment.h"
 #include "Grips/OxaGripConstrainToLine.h"
-#include "Grips/OxaGripConstrainToLineRay.h"
-#include "Grips/OxaGripConstrainToLineSegment.h"
+#include "Grips/OxaGripConstrainToLineRayByValues.h"
+#include "Grips/OxaGripConstrainToLineSegmentByValues.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
 
@@ -240,6 +243,14 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainToLine::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToLineRay::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToLineSegment::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToLineRayByValues::desc(), L"OxaGripConstrainToLineRay"},
+        {OxaGripConstrainToLineSegmentByValues::desc(), L"OxaGripConstrainToLineSegment"},
+        {OxaGripConstrainToCircle::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToCircleSegment::desc(), L"OxaGripConstrainToCircle"},
+        {OxaGripConstrainToPlane::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainLinearCurvesToPlane::desc(), L"OxaGripConstrainToPlane"},
+        {OxaGripConstrainToKoDbCurve::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);

@@ -44,11 +44,14 @@ TEST(GripFramework, EditDimensionFlagsBoundsAndUnits)
     dim.setEditable(true);
     EXPECT_EQ(dim.flags(), OxaEditDimension::kEditable | OxaEditDimension::kFocal) << "editable clears 8";
 
-    EXPECT_TRUE(dim.checkRangeValidity(-1e9)) << "no bounds, no limit";
+    EXPECT_EQ(dim.checkRangeValidity(-1e9), OxaEditDimension::kNoBounds) << "no bounds, no limit";
     dim.setLowerBound(0.0);
     dim.setUpperBound(10.0);
-    for (auto [value, valid] : {std::pair{-0.1, false}, {0.0, true}, {10.0, true}, {10.5, false}})
-        EXPECT_EQ(dim.checkRangeValidity(value), valid) << value;
+    for (auto [value, check] : {std::pair{-0.1, OxaEditDimension::kBelowLower},
+                                {0.0, OxaEditDimension::kInRange},
+                                {10.0, OxaEditDimension::kInRange},
+                                {10.5, OxaEditDimension::kAboveUpper}})
+        EXPECT_EQ(dim.checkRangeValidity(value), check) << value;
 
     dim.setAlternateDimFactor(25.4);
     EXPECT_DOUBLE_EQ(dim.processedValue(50.8), 2.0);

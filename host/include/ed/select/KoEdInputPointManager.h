@@ -6,17 +6,13 @@
 #include "db/KoDbObjectId.h"
 #include "ed/select/KoEdInputContextReactor.h"
 #include "ge/KoArray.h"
+#include "gi/KoGiRecorder.h"
 #include "ge/KoGePoint3d.h"
 #include "rx/KoRxObject.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-namespace kohost {
-class KoGiRecorder;
-}
 
 class KoApDocument;
 class KoGiViewportDraw;
@@ -140,9 +136,9 @@ public:
     const std::vector<KoEdInputContextReactor*>& reactors() const { return m_reactors; }
     // The additional tooltip texts of the last cursor move.
     const std::vector<std::wstring>& lastTooltips() const { return m_tooltips; }
-    // What the monitors drew at the last cursor move (shown over the view until the next one);
-    // null before the first move.
-    const kohost::KoGiRecorder* lastMonitorGraphics() const { return m_graphics.get(); }
+    // What the monitors drew on the draw context of the last cursor move: the host shows it
+    // until the next move.
+    const kohost::KoGiRecording& lastMonitorGraphics() const { return m_graphics; }
     // Whether the cursor moved yet, and where it last was (world).
     bool cursorHasMoved() const { return m_history > 0; }
     const KoGePoint3d& lastCursorPoint() const { return m_last; }
@@ -153,9 +149,9 @@ private:
     std::vector<KoEdInputContextReactor*> m_reactors;
     std::vector<KoEdSubSelectFilter*> m_subSelect;
     std::vector<std::wstring> m_tooltips;
+    kohost::KoGiRecording m_graphics;
     int m_forcedPick = 0;
     int m_history = 0;
-    std::shared_ptr<kohost::KoGiRecorder> m_graphics;
     KoGePoint3d m_last;
 };
 
