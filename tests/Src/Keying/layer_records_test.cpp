@@ -362,8 +362,9 @@ TEST_F(ShadowTableTest, InALayoutTheLayersFrozenInTheCurrentViewportAreMarked)
             ASSERT_EQ(paper->appendKoDbEntity(id, vp), Kova::eOk);
             KoDbObjectIdArray frozen;
             frozen.append(wall);
-            if (i == 1)
+            if (i == 1) {
                 ASSERT_EQ(vp->freezeLayersInViewport(frozen), Kova::eOk);
+            }
             vp->close();
         }
     }
