@@ -2,10 +2,15 @@
 // one value after another, through the dimensions that take them.
 #include "GripSession.h"
 
+#include "EditDimensions/OxaEditDimensionAngle.h"
 #include "EditDimensions/OxaEditDimensionLength.h"
+#include "Grips/OxaGripConstrainToPlaneLineCircle.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
 #include "OxaEditDimension.h"
+#include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeLinearEnt3d.h"
+
+#include <numbers>
 
 namespace {
 
@@ -125,6 +130,93 @@ TEST_F(InnerLocks, TwoLinesGuides)
     EXPECT_TRUE(stream.hasLine(KoGePoint3d(3, 4, 0), KoGePoint3d(3, 0, 0))) << "down to the x axis";
     EXPECT_TRUE(stream.hasLine(KoGePoint3d(3, 0, 0), KoGePoint3d(0, 0, 0))) << "along it to the base point";
     EXPECT_EQ(stream.lines.size(), 4u);
+}
+
+TEST_F(InnerLocks, CircleAndLineLockDistanceAndDirection)
+{
+    grip.setBasePoint(KoGePoint3d(10, 0, 0));
+    OxaGripConstrainToPlaneLineCircle c(&grip, KoGePoint3d(0, 0, 0), kZ, false);
+    KoGePoint3d result;
+    ASSERT_EQ(drag(c, KoGePoint3d(3, 4, 5), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(3, 4, 0)) << "in the plane while nothing is locked";
+
+    ASSERT_EQ(c.switchConstraint(0, KoGeVector3d(-5, 0, 0)), Kova::eOk);
+    ASSERT_NE(c.circle(), nullptr);
+    EXPECT_NEAR(c.circle()->radius(), 5.0, 1e-12);
+    ASSERT_EQ(drag(c, KoGePoint3d(0, 8, 0), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(0, 5, 0));
+
+    // The direction north: the distance typed before stays.
+    ASSERT_EQ(c.switchConstraint(1, KoGeVector3d(-10, 10, 0)), Kova::eOk);
+    EXPECT_EQ(c.lineDirection(), KoGeVector3d(0, 1, 0));
+    EXPECT_TRUE(c.allInnerConstraintsInitialized());
+    for (const KoGePoint3d& cursor : {KoGePoint3d(0, 8, 0), KoGePoint3d(0, -8, 0), KoGePoint3d(7, 1, 3)}) {
+        ASSERT_EQ(drag(c, cursor, result), Kova::eOk);
+        EXPECT_EQ(result, KoGePoint3d(0, 5, 0)) << "the crossing on the ray, not its opposite";
+    }
+
+    EXPECT_EQ(c.switchConstraint(0, KoGeVector3d(-10, 0, 0)), Kova::eInvalidInput) << "a circle of no radius";
+    EXPECT_EQ(c.lockBits(), OxaGripConstrainToPlaneLineCircle::kLine);
+    EXPECT_EQ(c.switchConstraint(5, KoGeVector3d(1, 0, 0)), Kova::eInvalidInput);
+    ASSERT_EQ(drag(c, KoGePoint3d(3, 8, 0), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(0, 8, 0)) << "on the line alone";
+}
+
+TEST_F(InnerLocks, FreeUntilTheFirstLock)
+{
+    grip.setBasePoint(KoGePoint3d(10, 0, 0));
+    OxaGripConstrainToPlaneLineCircle c(&grip, KoGePoint3d(0, 0, 0), kZ, true);
+    KoGePoint3d result;
+    ASSERT_EQ(drag(c, KoGePoint3d(3, 4, 5), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(3, 4, 5));
+    ASSERT_EQ(c.switchConstraint(1, KoGeVector3d(0, 0, 0)), Kova::eOk);
+    ASSERT_EQ(drag(c, KoGePoint3d(3, 4, 5), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(3, 0, 0));
+
+    // On the line through the centre, standing on the centre is a limit.
+    ASSERT_EQ(drag(c, KoGePoint3d(0, 3, 0), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(0, 0, 0));
+    EXPECT_EQ(stream.lines.front().color, OxaGripConstraint::kLimitColor);
+    EXPECT_NE(badge(), nullptr);
+    drag(c, KoGePoint3d(4, 3, 0), result);
+    EXPECT_EQ(badge(), nullptr);
+}
+
+TEST_F(InnerLocks, TypedDistanceAndDirectionFollowTheGrip)
+{
+    grip.setBasePoint(KoGePoint3d(10, 0, 0));
+    OxaGripConstrainToPlaneLineCircle c(&grip, KoGePoint3d(0, 0, 0), kZ, false);
+    OxaGripDynamicConstraintSwitch sw(&c);
+    OxaGripDimSetValue distance(&grip, nullptr, &sw), direction(&grip, nullptr, &sw);
+    OxaEditDimensionLength radius(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0), false, kZ, 1.0, &distance,
+                                  KoDbObjectId(), true);
+    OxaEditDimensionAngle angle(KoGePoint3d(10, 0, 0), KoGePoint3d(7, 7, 0), KoGePoint3d(10, 0, 0),
+                                KoGePoint3d(0, 0, 0), OxaEditDimensionAngle::kOutside, kZ, 0.0, &direction,
+                                KoDbObjectId(), true);
+    distance.setHotDimension(&radius);
+    direction.setHotDimension(&angle);
+    sw.setDimensionOrder({&radius, &angle});
+
+    KoGeVector3d result;
+    // Before the grip moved, the dimensions' own displacements count.
+    ASSERT_TRUE(c.calculateOffsetVec(&distance, 6.0, KoGeVector3d(), result));
+    EXPECT_EQ(result, KoGeVector3d(-4, 0, 0));
+    ASSERT_TRUE(c.calculateOffsetVec(&direction, std::numbers::pi / 2, KoGeVector3d(), result));
+    EXPECT_EQ(result, KoGeVector3d(-10, 10, 0));
+    // The grip stands a quarter turn on, at radius 10: the distance goes that way.
+    ASSERT_TRUE(c.calculateOffsetVec(&distance, 6.0, KoGeVector3d(-10, 10, 0), result));
+    EXPECT_EQ(KoGePoint3d(10, 0, 0) + result, KoGePoint3d(0, 6, 0));
+    // The grip stands at radius 4 on the x axis: the direction north at that radius.
+    ASSERT_TRUE(c.calculateOffsetVec(&direction, std::numbers::pi / 2, KoGeVector3d(-6, 0, 0), result));
+    EXPECT_EQ(KoGePoint3d(10, 0, 0) + result, KoGePoint3d(0, 4, 0));
+
+    // The whole road: distance 6, then a quarter turn.
+    KoGeVector3d moved;
+    ASSERT_EQ(distance.setDimValue(6.0, KoGeVector3d(), moved), Kova::eOk);
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(6, 0, 0));
+    ASSERT_EQ(direction.setDimValue(std::numbers::pi / 2, grip.proposedPoint() - grip.basePoint(), moved),
+              Kova::eOk);
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(0, 6, 0));
 }
 
 } // namespace
