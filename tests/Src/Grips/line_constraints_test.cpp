@@ -10,6 +10,8 @@
 #include "Grips/OxaGripConstrainToLineSegmentByValues.h"
 #include "Grips/OxaGripConstrainToPlaneLineCircle.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
+#include "Grips/OxaGripConstrainToPolyline.h"
+#include "Grips/OxaGripConstrainToRadialRay.h"
 #include "Grips/OxaGripConstrainToSpacePlaneLineLine.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
@@ -257,6 +259,8 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainToPlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToPlaneLineCircle::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToSpacePlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPolyline::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToRadialRay::desc(), L"OxaGripConstraintCursorBased"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);
