@@ -4,6 +4,7 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCorePreferences.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaUiCmdObjRelGraph.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostDialogs.h"
 #include "App/OxaStyleRegister.h"
@@ -254,6 +255,7 @@ Kova::ErrorStatus OxaCoreApp::unRegisterServices()
 
 void OxaCoreApp::registerCommandObjects()
 {
+    addCommandClass(new OxaUiCmdObjRelGraph());
     addCommandClass(new OxaUiCmdExportToMorvik());
 }
 

@@ -28,7 +28,7 @@ class OXACORE_EXPORT OxaDatabaseDataOxaCore : public OxaDatabaseData {
     // False when the reactor exists already or the model is not this drawing's.
     bool initGeometryShareGsModelReactor(KoGsModel* model);
     // 3 for a null class, 374 before init, else the visual-style reactor's answer.
-    Kova::ErrorStatus addDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls, bool includeDerived);
+    Kova::ErrorStatus addDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls, bool exactClassOnly);
     Kova::ErrorStatus removeDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls);
 
     OxaAnchorReactor* anchorReactor() const { return m_anchorReactor; }
@@ -40,6 +40,8 @@ class OXACORE_EXPORT OxaDatabaseDataOxaCore : public OxaDatabaseData {
     // The work after opening the drawing and after a DXF import has been done.
     bool m_openHandled = false;
     bool m_dxfInHandled = false;
+    // The layer key style was compared with the layer file's once.
+    bool layerKeyStyleChecked = false;
 
 private:
     OxaAnchorReactor* m_anchorReactor = nullptr;

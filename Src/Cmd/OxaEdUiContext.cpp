@@ -4,6 +4,7 @@
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaUiCmd.h"
+#include "Cmd/OxaUiCmdMenuOps.h"
 #include "Cmd/OxaUiCmdMgr.h"
 #include "OxaBaseUtils.h"
 #include "db/KoDbEntity.h"
@@ -60,20 +61,22 @@ void OxaEdUiContext::appendMenu(CMenu* destination, CMenu* source, OxaUiCmd* cmd
 {
     if (!destination || !source)
         return;
-    const int count = source->GetMenuItemCount();
+    OxaUiCmdMenuOps& ops = OxaUiCmdMenuOps::current();
+    const int count = ops.itemCount(source);
     for (int pos = 0; pos < count; ++pos) {
-        const UINT state = source->GetMenuState(static_cast<UINT>(pos), MF_BYPOSITION);
+        const UINT item = static_cast<UINT>(pos);
+        const UINT state = ops.itemState(source, item, MF_BYPOSITION);
         if (state == static_cast<UINT>(-1))
             continue;
         wchar_t text[256] = {};
-        const int length = source->GetMenuString(static_cast<UINT>(pos), text, 255, MF_BYPOSITION);
-        const UINT sourceId = source->GetMenuItemID(pos);
+        const int length = ops.itemText(source, item, text, 256, MF_BYPOSITION);
+        const UINT sourceId = ops.itemId(source, pos);
         if (length > 0) {
             m_commandMap[m_nextId] = ItemRecord{sourceId, cmd};
-            destination->AppendMenu(state, m_nextId, text);
+            ops.append(destination, state, m_nextId, text);
             ++m_nextId;
         } else if (state & MF_SEPARATOR) {
-            destination->AppendMenu(state, sourceId, L"");
+            ops.append(destination, state, sourceId, L"");
         }
     }
 }
@@ -85,7 +88,7 @@ void OxaEdUiContext::buildPopUpMenu(const KoRxClass* cls, CMenu& menu, const KoD
     OxaUiCmd* cmd = m_cmds.front();
     if (CMenu* own = cmd->objectMenu(cls, ids)) {
         appendMenu(&menu, own, cmd);
-        delete own;
+        OxaUiCmdMenuOps::current().destroy(own);
     }
 }
 

@@ -1,42 +1,77 @@
 #include "Keying/OxaLayerKeyAPI.h"
 
 #include "App/OxaCoreServices.h"
-#include "App/OxaDocumentDataOxaCore.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
+#include "Keying/OxaLayerFields.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbLayerKeyStyle.h"
-#include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
-#include "OxaLayerKeyStyleImp.h"
 #include "OxaRmCString.h"
 #include "OxaRmCStringArray.h"
 #include "Utils/OxaDocLockWrite.h"
-#include "Utils/OxauDocuments.h"
+#include "Utils/OxauFiles.h"
+#include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
-#include "db/KoDbDictionary.h"
-#include "ed/KoEdFindFile.h"
-#include "KoResbuf.h"
 #include "db/KoDbObjectPointer.h"
+#include "ed/KoEdFindFile.h"
+#include "ed/KoEdMenuCmd.h"
+#include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePoint3d.h"
+#include "KoResbuf.h"
+#include "Utils/OxauDocuments.h"
+
+#include <memory>
+
+bool OxaLayerKeyAPI::m_bLookingAtExport = false;
 
 namespace {
 
-// Opens the named style of the drawing's layer key style dictionary.
+constexpr const wchar_t* kDefaultStyle = L"<Default>";
+constexpr const wchar_t* kMenuEnabled = L"ZURE.OXAID_OverridesOnOff=";
+constexpr const wchar_t* kMenuGreyed = L"ZURE.OXAID_OverridesOnOff=~";
+constexpr const wchar_t* kMenuChecked = L"ZURE.OXAID_OverridesOnOff=!.";
+constexpr size_t kFoundPathLength = 512;
+
+// Holds the refresh guard for a scope, so that an exception cannot leave keying switched off.
+class LookingAtExport {
+public:
+    LookingAtExport() { OxaLayerKeyAPI::m_bLookingAtExport = true; }
+    ~LookingAtExport() { OxaLayerKeyAPI::m_bLookingAtExport = false; }
+    LookingAtExport(const LookingAtExport&) = delete;
+    LookingAtExport& operator=(const LookingAtExport&) = delete;
+};
+
+bool isDefaultStyle(const OxaRmCString& name)
+{
+    return name.IsEmpty() || name.CompareNoCase(kDefaultStyle) == 0;
+}
+
+OxaDatabaseDataOxaCore* databaseData(KoDbDatabase* db)
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    return hub && db ? hub->getDatabaseData(db) : nullptr;
+}
+
+KoOxaUkLayerStandardsList* standardsOf(KoDbDatabase* db)
+{
+    OxaDatabaseDataOxaCore* data = databaseData(db);
+    return data ? data->getLayerStdList() : nullptr;
+}
+
+// The named style of the drawing's style dictionary, open in the mode asked.
 Kova::ErrorStatus openStyle(KoDbDatabase* db, const wchar_t* name, KoDb::OpenMode mode, OxaDbLayerKeyStyle*& style)
 {
     style = nullptr;
-    const KoDbObjectId dictId = Oxa::getRegularDictionaryId(db, OxaDbLayerKeyStyle::dictionaryKey());
-    KoDbObject* obj = nullptr;
-    if (dictId.isNull() || dictId.isErased() || kodbOpenObject(obj, dictId, KoDb::kForRead) != Kova::eOk)
+    OxaDictLayerKeyStyle dict(db);
+    if (!dict.isValid(false))
         return Kova::eInvalidInput;
-    KoDbDictionary* dict = KoDbDictionary::cast(obj);
-    if (!dict) {
-        obj->close();
-        return Kova::eInvalidInput;
-    }
     KoDbObjectId id;
-    const Kova::ErrorStatus found = dict->getAt(name ? name : L"", id);
-    dict->close();
-    if (found != Kova::eOk)
-        return found;
+    if (Kova::ErrorStatus es = dict.getAt(name, id))
+        return es;
+    KoDbObject* obj = nullptr;
     if (kodbOpenObject(obj, id, mode) != Kova::eOk)
         return Kova::eNullObjectId;
     style = OxaDbLayerKeyStyle::cast(obj);
@@ -47,138 +82,303 @@ Kova::ErrorStatus openStyle(KoDbDatabase* db, const wchar_t* name, KoDb::OpenMod
     return Kova::eOk;
 }
 
+struct SetupValues {
+    std::wstring layerFile;
+    std::wstring style;
+    bool alwaysUpdate = false;
+    std::int64_t lastUpdate = 0;
+};
+
+// The drawing's setup values; false when it has no readable setup object.
+bool readSetup(KoDbDatabase* db, SetupValues& values)
+{
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (OxaDbVarsDwgSetup::find(db, true).isNull() || OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, db) != Kova::eOk ||
+        !setup)
+        return false;
+    values.layerFile = setup->layerFile();
+    values.style = setup->layerStandard();
+    values.alwaysUpdate = setup->alwaysUpdateLayerKeyStyle();
+    values.lastUpdate = setup->lastLayerStyleUpdate();
+    setup->close();
+    return true;
+}
+
+template <class Change>
+Kova::ErrorStatus changeSetup(KoDbDatabase* db, Change change)
+{
+    OxaDbVarsDwgSetup* setup = nullptr;
+    if (Kova::ErrorStatus es = OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db))
+        return es;
+    change(*setup);
+    setup->close();
+    return Kova::eOk;
+}
+
+// The nested refresh of a source drawing, skipped while another refresh runs.
+void refreshSource(KoDbDatabase* source)
+{
+    OxaLayerKeyAPI temporary(source, false);
+    if (OxaLayerKeyAPI::m_bLookingAtExport)
+        return;
+    LookingAtExport guard;
+    temporary.importLayerKeyStyle(nullptr, nullptr, true);
+}
+
 } // namespace
 
 void OxaLayerKeyAPI::initApplyOverrides(bool remove)
 {
-    if (remove)
-        OxaLayerKeyStyleImp::setKeyingHooks(nullptr, nullptr);
-    else
-        OxaLayerKeyStyleImp::setKeyingHooks(&OxaLayerKeyAPI::initKeying,
-                                            &OxaLayerKeyAPI::applyModifiersWithOverrides);
+    OxaImpLayerKeyStyle::setInitKeyingFunction(remove ? nullptr : &OxaLayerKeyAPI::initKeying);
+    OxaImpLayerKeyStyle::setOverridesFunction(remove ? nullptr : &OxaLayerKeyAPI::applyModifiersWithOverrides);
 }
 
-Kova::ErrorStatus OxaLayerKeyAPI::initKeying(KoDbDatabase* db)
+void OxaLayerKeyAPI::initKeying(KoDbDatabase* db)
 {
-    return db ? Kova::eOk : Kova::eExplodeBeforeTransform;
-}
-
-Kova::ErrorStatus OxaLayerKeyAPI::applyModifiersWithOverrides(KoDbDatabase* db, const wchar_t* layerKey,
-                                                              OxaRmCString& layerName)
-{
-    if (!db)
-        return Kova::eExplodeBeforeTransform;
-    if (!layerKey)
-        return Kova::eNullObjectPointer;
-    layerName = layerKey;
-    return Kova::eOk;
+    if (m_bLookingAtExport || !db)
+        return;
+    LookingAtExport guard;
+    OxaLayerKeyAPI(db, false).importLayerKeyStyle(nullptr, nullptr, true);
 }
 
 OxaLayerKeyAPI::OxaLayerKeyAPI(KoDbDatabase* db, bool noImport) : m_db(db), m_noImport(noImport)
 {
-    // Importing reads the layer file, whose drawing gets a front object of its own.
-    static bool importing = false;
-    if (noImport || importing || !db)
-        return;
-    importing = true;
-    importLayerKeyStyle();
-    importing = false;
+    if (!noImport)
+        init();
 }
 
-Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle()
+void OxaLayerKeyAPI::init()
 {
-    OxaDbVarsDwgSetup* setup = nullptr;
-    if (OxaDbVarsDwgSetup::find(m_db, false).isNull() || OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, m_db) ||
-        !setup)
-        return Kova::eOutOfMemory;
-    const std::wstring file = setup->layerFile();
-    const std::wstring name = setup->layerStandard();
-    const bool refresh = setup->alwaysUpdateLayerKeyStyle();
-    setup->close();
-    if (name.empty() || name == L"<Default>")
+    if (!m_db || m_noImport || m_bLookingAtExport)
+        return;
+    LookingAtExport guard;
+    importLayerKeyStyle(nullptr, nullptr, true);
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle(const wchar_t* styleName, KoDbDatabase* source, bool timeTest)
+{
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    if (source == m_db)
         return Kova::eOk;
-    OxaDocLockWrite lock(m_db);
-    if (Kova::ErrorStatus es = lock.lock())
-        return es;
-    OxaDbLayerKeyStyle* mine = nullptr;
-    if (openStyle(m_db, name.c_str(), KoDb::kForWrite, mine) == Kova::eOk) {
-        if (!refresh) {
-            mine->close();
-            return Kova::eOk;
+    std::int64_t lastUpdate = 0;
+    bool mustImport = false;
+    if (timeTest) {
+        bool checkDictionary = true;
+        OxaDatabaseDataOxaCore* data = databaseData(m_db);
+        if (!m_noImport && !source && (!data || !data->layerKeyStyleChecked)) {
+            SetupValues setup;
+            const bool hasSetup = readSetup(m_db, setup);
+            if (data)
+                data->layerKeyStyleChecked = true;
+            if (hasSetup) {
+                lastUpdate = setup.lastUpdate;
+                if (setup.alwaysUpdate)
+                    checkDictionary = false;
+            }
         }
-    }
-    wchar_t found[1024] = {};
-    KoDbDatabase side(false, true);
-    OxaDbLayerKeyStyle* source = nullptr;
-    Kova::ErrorStatus es = Kova::eFileNotFound;
-    if (koedFindFile(file.c_str(), found, 1024) == KoRes::kNorm && (es = side.readDwgFile(found, 32)) == Kova::eOk)
-        es = openStyle(&side, name.c_str(), KoDb::kForRead, source);
-    if (es != Kova::eOk) {
-        if (mine)
-            mine->close();
-        return es;
-    }
-    if (!mine) {
-        KoDbObjectPointer<KoDbDictionary> dict(Oxa::namedDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey(), true),
-                                               KoDb::kForWrite);
-        es = dict.openStatus();
-        if (es == Kova::eOk) {
-            mine = new OxaDbLayerKeyStyle();
-            KoDbObjectId id;
-            es = dict->setAt(name.c_str(), mine, id);
-            if (es != Kova::eOk) {
-                delete mine;
-                mine = nullptr;
+        if (checkDictionary) {
+            mustImport = true;
+            OxaDictLayerKeyStyle dict(m_db);
+            KoDbObjectIdArray records;
+            if (!Oxa::getRegularDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey()).isNull() &&
+                dict.isValid(false) && (dict.getRecordList(records) != Kova::eOk || records.length() > 0)) {
+                OxaRmCString name(styleName ? styleName : L"");
+                if (name.IsEmpty()) {
+                    SetupValues setup;
+                    if (!readSetup(m_db, setup) || setup.style.empty())
+                        return Kova::eOk;
+                    name = setup.style;
+                }
+                if (name.CompareNoCase(kDefaultStyle) != 0)
+                    return Kova::eOk;
             }
         }
     }
-    if (mine) {
-        mine->setLayerStandard(source->layerStandard().c_str());
-        mine->setOverridesEnabled(source->overridesEnabled());
-        mine->close();
+
+    SetupValues setup;
+    if (!readSetup(m_db, setup))
+        return Kova::eOutOfMemory;
+    OxaRmCString layerFile(setup.layerFile);
+    OxaRmCString name(styleName && *styleName ? OxaRmCString(styleName) : OxaRmCString(setup.style));
+    if (isDefaultStyle(name)) {
+        OxaDbVarsDwgSetup standard;
+        standard.setToStandard(m_db);
+        layerFile = standard.layerFile();
+        name = standard.layerStandard();
     }
-    source->close();
+
+    std::unique_ptr<KoDbDatabase> side;
+    if (!source) {
+        if (layerFile.IsEmpty())
+            return Kova::eOk;
+        wchar_t found[kFoundPathLength] = {};
+        if (koedFindFile(layerFile, found, kFoundPathLength) != KoRes::kNorm)
+            return Kova::eFileNotFound;
+        layerFile = found;
+        const auto fileTime = static_cast<std::int64_t>(Oxau::getLastWriteTime(layerFile));
+        if (timeTest && lastUpdate >= fileTime && !mustImport)
+            return Kova::eOk;
+        if (!m_noImport && timeTest && lastUpdate < fileTime) {
+            OxaDocLockWrite lock(m_db);
+            lock.lock();
+            changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLastLayerKeyStyleUpdate(fileTime); });
+        }
+        side = std::make_unique<KoDbDatabase>(false, true);
+        if (Kova::ErrorStatus es = side->readDwgFile(layerFile, 32, false, nullptr))
+            return es;
+        source = side.get();
+    }
+
+    Kova::ErrorStatus es = importLayerKeyStyleImp(source, name, true);
+    if (es == Kova::eOk) {
+        refreshSource(source);
+        OxaRmCString standard;
+        if (OxaLayerKeyAPI(source, true).layerKeyStyleDefinition(name, standard) == Kova::eOk && !standard.IsEmpty())
+            es = importLayerStandard(source, standard, true);
+    }
     return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, const wchar_t* styleName,
+                                                         bool overwrite)
+{
+    if (!m_db || !source || source == m_db)
+        return Kova::eExplodeBeforeTransform;
+    OxaDocLockWrite lock(m_db);
+    lock.lock();
+    // The drawing brought up to date gets its dictionary when it has none yet: a new drawing
+    // could not receive its first style otherwise.
+    OxaDictLayerKeyStyle mine(m_db), theirs(source);
+    if (!mine.isValid(true) || !theirs.isValid(false))
+        return Kova::eInvalidInput;
+    KoDbObjectIdArray ids;
+    KoDbObjectId theirId, myId;
+    const bool held = mine.getAt(styleName, myId) == Kova::eOk;
+    if (theirs.getAt(styleName, theirId) == Kova::eOk && (overwrite || !held))
+        ids.append(theirId);
+    if (ids.isEmpty())
+        return Kova::eOk;
+    if (!OxaDictLayerKeyStyle(source).isValid(false))
+        return Kova::eOutOfMemory;
+
+    OxaBaseEventReactor* reactor = OxaBaseServices::service() ? OxaBaseServices::service()->eventReactor() : nullptr;
+    if (reactor) {
+        reactor->resetImportExportInfo();
+        reactor->addImportExportInfo(ids, OxaDictLayerKeyStyle::recordType(), 1, true);
+    }
+    // Merging keeps the names a drawing has: the style replaced goes first.
+    if (held) {
+        KoDbObject* old = nullptr;
+        if (kodbOpenObject(old, myId, KoDb::kForWrite) == Kova::eOk) {
+            old->erase();
+            old->close();
+        }
+    }
+    KoDbDatabase* temporary = nullptr;
+    Kova::ErrorStatus es = source->wblock(temporary, ids, KoGePoint3d::kOrigin);
+    if (es == Kova::eOk) {
+        const bool disabled = reactor && reactor->disableScaleOnInsert();
+        if (reactor)
+            reactor->setDisableScaleOnInsert(true);
+        es = m_db->insert(KoGeMatrix3d::kIdentity, temporary, false);
+        if (reactor)
+            reactor->setDisableScaleOnInsert(disabled);
+        Oxa::warnOfEMRFailure(es);
+    }
+    if (reactor)
+        reactor->resetImportExportInfo();
+    delete temporary;
+    if (es != Kova::eOk && held) {
+        // A failed copy gives the drawing its own style back.
+        KoDbObject* old = nullptr;
+        if (kodbOpenObject(old, myId, KoDb::kForWrite, true) == Kova::eOk) {
+            old->erase(false);
+            old->close();
+        }
+    }
+
+    // A failed copy leaves the current style alone: it would name a style the drawing lacks.
+    if (es == Kova::eOk && !OxaDbVarsDwgSetup::find(source, true).isNull()) {
+        refreshSource(source);
+        SetupValues setup;
+        readSetup(m_db, setup);
+        OxaDbLayerKeyStyle* theirStyle = nullptr;
+        OxaDbLayerKeyStyle* current = nullptr;
+        if (openStyle(source, styleName, KoDb::kForRead, theirStyle) == Kova::eOk &&
+            openStyle(m_db, setup.style.c_str(), KoDb::kForRead, current) == Kova::eOk) {
+            es = current->upgradeOpen();
+            if (es == Kova::eOk)
+                current->layerKeyStyleImp()->setStandardLegacy(theirStyle->layerKeyStyleImp()->standardLegacy());
+        }
+        if (theirStyle)
+            theirStyle->close();
+        if (current)
+            current->close();
+        const OxaRmCString imported(styleName ? styleName : L"");
+        changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(imported); });
+    }
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::importLayerStandard(KoDbDatabase* source, const wchar_t* standardName,
+                                                      bool overwrite)
+{
+    if (!source || source == m_db)
+        return Kova::eExplodeBeforeTransform;
+    KoOxaUkLayerStandardsList* theirs = standardsOf(source);
+    const KoOxaUkLayerStandard* standard = theirs ? theirs->layerStd(standardName) : nullptr;
+    KoOxaUkLayerStandardsList* mine = standardsOf(m_db);
+    if (!standard || !mine || (!overwrite && mine->layerStd(standardName)))
+        return Kova::eOk;
+    std::unique_ptr<KoOxaUkLayerStandard> copy(KoOxaUkLayerStandardsList::copyLayerStandard(standard));
+    mine->addLayerStd(*copy);
+    mine->saveInCurrentDwg();
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaLayerKeyAPI::currentLayerKeyStyle(OxaRmCString& name) const
 {
+    name.Empty();
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    name.Empty();
-    OxaDbVarsDwgSetup* setup = nullptr;
-    if (OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, m_db) != Kova::eOk || !setup)
+    SetupValues setup;
+    if (!readSetup(m_db, setup))
         return Kova::eOutOfMemory;
-    name = setup->layerStandard();
-    setup->close();
+    name = setup.style;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaLayerKeyAPI::testOverrides(int& state, bool toggle) const
+Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleDefinition(const wchar_t* styleName, OxaRmCString& standard,
+                                                          OxaDbLayerKeyStyle** style) const
 {
-    state = 0;
+    if (style)
+        *style = nullptr;
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    // Only read here; a drawing without a document (or a refused lock) is still looked into.
+    OxaDocLockWrite lock(m_db);
+    lock.lock();
+    OxaDbLayerKeyStyle* found = nullptr;
+    if (Kova::ErrorStatus es = openStyle(m_db, styleName, KoDb::kForRead, found))
+        return es;
+    standard = found->standard();
+    if (style)
+        *style = found;
+    else
+        found->close();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::currentLayerKeyStyleMap(OxaDbLayerKeyStyle** style) const
+{
+    if (style)
+        *style = nullptr;
     OxaRmCString name;
     if (Kova::ErrorStatus es = currentLayerKeyStyle(name))
         return es;
-    OxaDbLayerKeyStyle* style = nullptr;
-    Kova::ErrorStatus es = openStyle(m_db, name, KoDb::kForRead, style);
-    if (es != Kova::eOk)
-        return es;
-    if (toggle) {
-        es = style->upgradeOpen();
-        if (es == Kova::eOk) {
-            style->setOverridesEnabled(!style->overridesEnabled());
-            es = style->downgradeOpen();
-        }
-    }
-    state = style->overridesEnabled() ? 1 : 0;
-    style->close();
-    if (toggle) {
-        OxaCoreServices* hub = OxaCoreServices::service();
-        if (OxaDocumentDataOxaCore* data = hub ? hub->getDocumentData(Oxau::getDocument(m_db)) : nullptr)
-            data->initMnuLKeyOverride();
-    }
-    return es;
+    OxaRmCString standard;
+    return layerKeyStyleDefinition(name, standard, style);
 }
 
 Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleList(OxaRmCStringArray& names) const
@@ -186,42 +386,273 @@ Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleList(OxaRmCStringArray& names) co
     names.RemoveAll();
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    const KoDbObjectId dictId = Oxa::getRegularDictionaryId(m_db, OxaDbLayerKeyStyle::dictionaryKey());
-    if (dictId.isNull())
-        return Kova::eOk; // a drawing without styles
-    KoDbObject* obj = nullptr;
-    if (dictId.isErased() || kodbOpenObject(obj, dictId, KoDb::kForRead) != Kova::eOk)
+    OxaDictLayerKeyStyle dict(m_db);
+    if (!dict.isValid(false))
         return Kova::eInvalidInput;
-    KoDbDictionary* dict = KoDbDictionary::cast(obj);
-    if (!dict) {
-        obj->close();
-        return Kova::eInvalidInput;
+    return dict.getNamesInUse(names);
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::layerKeyList(const wchar_t* styleName, OxaRmCStringArray& keys) const
+{
+    keys.RemoveAll();
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    KoApDocManager* docs = kodocManager();
+    KoApDocument* previous = docs ? docs->curDocument() : nullptr;
+    KoApDocument* mine = Oxau::getDocument(m_db);
+    const bool switchDoc = docs && mine && mine != previous;
+    if (switchDoc)
+        docs->setCurDocument(mine);
+    OxaRmCString standard;
+    OxaDbLayerKeyStyle* style = nullptr;
+    const Kova::ErrorStatus es = layerKeyStyleDefinition(styleName, standard, &style);
+    if (es == Kova::eOk) {
+        for (int i = 0; i < style->numLayerKeyDefs(); ++i)
+            keys.Add(OxaRmCString(style->getLayerKeyDefAt(i)->keyName()));
+        style->close();
     }
-    KoDbDictionaryIterator* it = dict->newIterator();
-    for (; it && !it->done(); it->next())
-        names.Add(it->name());
-    delete it;
-    dict->close();
+    if (switchDoc && previous)
+        docs->setCurDocument(previous);
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::layerKeyOverrideList(const wchar_t* styleName, OxaRmCStringArray& fields) const
+{
+    fields.RemoveAll();
+    OxaRmCString standardName;
+    const Kova::ErrorStatus es = layerKeyStyleDefinition(styleName, standardName);
+    if (es != Kova::eOk || standardName.IsEmpty())
+        return es;
+    KoOxaUkLayerStandardsList* list = standardsOf(m_db);
+    if (const KoOxaUkLayerStandard* standard = list ? list->layerStd(standardName) : nullptr)
+        for (int d = 0; d < standard->numDescriptiveFields(); ++d)
+            fields.Add(standard->descriptiveField(d)->name());
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::layerKeyOverride(const wchar_t* styleName, const wchar_t* fieldName,
+                                                   OxaRmCString& value) const
+{
+    value.Empty();
+    OxaRmCString standard;
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (Kova::ErrorStatus es = layerKeyStyleDefinition(styleName, standard, &style))
+        return es;
+    value = style->getOverrideAt(fieldName);
+    style->close();
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaLayerKeyAPI::layerKeyStyleDefinition(const wchar_t* styleName, OxaRmCString& layerStandard,
-                                                          OxaDbLayerKeyStyle** style) const
+Kova::ErrorStatus OxaLayerKeyAPI::setLayerKeyOverride(const wchar_t* styleName, const wchar_t* fieldName,
+                                                      const wchar_t* value)
 {
-    if (style)
-        *style = nullptr;
+    OxaRmCString standardName;
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (Kova::ErrorStatus es = layerKeyStyleDefinition(styleName, standardName, &style))
+        return es;
+    if (Kova::ErrorStatus es = style->upgradeOpen()) {
+        style->close();
+        return es;
+    }
+    OxaRmCString name(fieldName ? fieldName : L"");
+    OxaRmCString text(value ? value : L"");
+    KoOxaUkLayerStandardsList* list = standardsOf(m_db);
+    if (const KoOxaUkLayerStandard* standard = list && !standardName.IsEmpty() ? list->layerStd(standardName) : nullptr) {
+        const int d = standard->find(name);
+        if (const KoOxaUkLayerDescriptiveField* field = d >= 0 ? standard->descriptiveField(d) : nullptr) {
+            name = field->name();
+            const KoOxaUkLayerComponentField* first =
+                field->numFields() > 0 ? standard->componentField(field->subField(0)) : nullptr;
+            if (first && !text.IsEmpty())
+                first->ensureDelimiter(text);
+        }
+    }
+    const Kova::ErrorStatus es = style->setOverrideAt(name, text);
+    style->close();
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::testOverrides(int& on, bool toggle)
+{
+    on = 0;
+    OxaDbLayerKeyStyle* style = nullptr;
+    Kova::ErrorStatus es = currentLayerKeyStyleMap(&style);
+    if (es != Kova::eOk)
+        return es;
+    if (toggle) {
+        es = style->upgradeOpen();
+        if (es == Kova::eOk)
+            style->toggleOverridesEnabled();
+    }
+    on = style->overridesEnabled() ? 1 : 0;
+    style->close();
+    if (toggle)
+        updateOverrideMenuStatus();
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::setCurrentLayerKeyStyle(const wchar_t* styleName)
+{
+    OxaRmCStringArray names;
+    if (Kova::ErrorStatus es = layerKeyStyleList(names))
+        return es;
+    int found = -1;
+    for (int i = 0; i < names.GetSize() && found < 0; ++i)
+        if (names[i].CompareNoCase(styleName ? styleName : L"") == 0)
+            found = i;
+    if (found < 0)
+        return Kova::eKeyNotFound;
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (openStyle(m_db, names[found], KoDb::kForRead, style) == Kova::eOk) {
+        style->layerKeyStyleImp();
+        style->close();
+    }
+    const OxaRmCString name(styleName);
+    changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(name); });
+    updateOverrideMenuStatus();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::keyToCurrentLayer()
+{
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    // The lookup only reads, so a refused lock (or a drawing without a document) does not stop it.
+    changeSetup(m_db, [](OxaDbVarsDwgSetup& s) { s.setLayerStandard(nullptr); });
+    updateOverrideMenuStatus();
+    return Kova::eOk;
+}
+
+int OxaLayerKeyAPI::updateOverrideMenuStatus() const
+{
+    int state = 0;
+    OxaRmCString name;
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (currentLayerKeyStyle(name) == Kova::eOk && !name.IsEmpty() &&
+        layerKeyStyleDefinition(name, name, &style) == Kova::eOk) {
+        const bool overridesOn = style->overridesEnabled();
+        style->close();
+        KoOxaUkLayerStandardsList* list = name.IsEmpty() ? nullptr : standardsOf(m_db);
+        const KoOxaUkLayerStandard* standard = list ? list->layerStd(name) : nullptr;
+        if (standard && standard->numDescriptiveFields() > 0)
+            state = overridesOn ? 1 : 2;
+    }
+    koedMenuCmd(kMenuEnabled);
+    if (state == 0)
+        koedMenuCmd(kMenuGreyed);
+    else if (state == 1)
+        koedMenuCmd(kMenuChecked);
+    return state;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::generateLayerName(const wchar_t* key, OxaRmCString& name) const
+{
+    name = key ? key : L"";
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    OxaRmCString current;
+    currentLayerKeyStyle(current);
     OxaDocLockWrite lock(m_db);
     lock.lock();
-    OxaDbLayerKeyStyle* found = nullptr;
-    if (Kova::ErrorStatus es = openStyle(m_db, styleName, KoDb::kForRead, found))
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (Kova::ErrorStatus es = openStyle(m_db, current, KoDb::kForRead, style))
         return es;
-    layerStandard = found->layerStandard().c_str();
-    if (style)
-        *style = found;
-    else
-        found->close();
+    OxaImpLayerKeyStyle* engine = style->layerKeyStyleImp();
+    Kova::ErrorStatus es = Kova::eNullObjectId;
+    if (engine)
+        es = engine->make(m_db, key, name, true, true);
+    style->close();
+    return es;
+}
+
+Kova::ErrorStatus OxaLayerKeyAPI::expandLayerName(const wchar_t* key, OxaRmCString& name) const
+{
+    name = key ? key : L"";
+    if (!m_db)
+        return Kova::eExplodeBeforeTransform;
+    OxaRmCString current;
+    currentLayerKeyStyle(current);
+    OxaDocLockWrite lock(m_db);
+    lock.lock();
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (Kova::ErrorStatus es = openStyle(m_db, current, KoDb::kForRead, style))
+        return es;
+    for (int i = 0; i < style->numLayerKeyDefs(); ++i) {
+        const OxaLayerKeyDefinition* def = style->getLayerKeyDefAt(i);
+        if (name.CompareNoCase(def->keyName().c_str()) == 0) {
+            name = def->layerName();
+            applyModifiersWithOverrides(m_db, style->layerKeyStyleImp(), def, name, nullptr);
+            break;
+        }
+    }
+    style->close();
     return Kova::eOk;
+}
+
+bool OxaLayerKeyAPI::applyModifiersWithOverrides(KoDbDatabase* db, OxaImpLayerKeyStyle* style,
+                                                 const OxaLayerKeyDefinition* keyDef, OxaRmCString& layerName,
+                                                 const OxaLayerKeyModifiers* modifiers)
+{
+    if (!style || !keyDef || !style->overridesEnabled())
+        return true;
+    const OxaRmCString standardName = style->standard();
+    if (standardName.IsEmpty())
+        return true;
+    KoOxaUkLayerStandardsList* list = standardsOf(db);
+    const KoOxaUkLayerStandard* standard = list ? list->layerStd(standardName) : nullptr;
+    if (!standard)
+        return false;
+    OxaLayerFields parsed(list, layerName, standard->name());
+    if (!parsed.isInFormat())
+        return false;
+
+    const int fields = standard->numDescriptiveFields();
+    std::vector<OxaRmCString> overrides(fields), values(fields);
+    OxaLayerKeyModifiers effective;
+    bool effectiveBuilt = false;
+    int next = 0;
+    int lastUsed = -1;
+    for (int d = 0; d < fields; ++d) {
+        const KoOxaUkLayerDescriptiveField* field = standard->descriptiveField(d);
+        if (keyDef->isValidOverride(field->name())) {
+            if (!effectiveBuilt) {
+                effectiveBuilt = true;
+                for (int i = 0; i < style->numOverrides(); ++i) {
+                    OxaRmCString name, value;
+                    if (style->getOverrideAt(i, name, value) && !value.IsEmpty())
+                        effective.emplace(name, value); // the first entry of a name wins
+                }
+                if (modifiers)
+                    for (const auto& [name, value] : *modifiers)
+                        if (!name.IsEmpty())
+                            effective.emplace(name, value);
+            }
+            const auto it = effective.find(field->name());
+            if (it != effective.end() &&
+                OxaLayerDescFields(list, it->second, standard->name(), d, false).isFormatValid())
+                overrides[d] = it->second;
+        }
+        for (int k = 0; k < field->numFields(); ++k)
+            values[d] += parsed.fieldValue(next++);
+        if (!overrides[d].IsEmpty() || !values[d].IsEmpty())
+            lastUsed = d;
+    }
+
+    OxaRmCString rebuilt;
+    for (int d = 0; d <= lastUsed; ++d) {
+        if (!overrides[d].IsEmpty()) {
+            rebuilt += overrides[d];
+        } else if (!values[d].IsEmpty()) {
+            rebuilt += values[d];
+        } else {
+            const KoOxaUkLayerDescriptiveField* field = standard->descriptiveField(d);
+            for (int k = 0; k < field->numFields(); ++k)
+                if (const KoOxaUkLayerComponentField* c = standard->componentField(field->subField(k));
+                    c && !c->optional())
+                    rebuilt += c->defaultValue();
+        }
+    }
+    if (!OxaLayerFields(list, rebuilt, standard->name()).isInFormat())
+        return false;
+    layerName = rebuilt;
+    return true;
 }

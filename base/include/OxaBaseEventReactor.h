@@ -41,6 +41,9 @@ public:
         m_importExport.push_back({ids, objectClass, mergeKind, importing});
     }
     const std::vector<OxaImportExportInfo>& importExportInfo() const { return m_importExport; }
+    // Set while objects are brought in that must keep their size whatever the drawings' units.
+    bool disableScaleOnInsert() const { return m_disableScaleOnInsert; }
+    void setDisableScaleOnInsert(bool on) { m_disableScaleOnInsert = on; }
 
     void beginDeepClone(KoDbDatabase* pTo, KoDbIdMapping& idMap) override;
     void abortDeepClone(KoDbIdMapping& idMap) override;
@@ -56,4 +59,5 @@ private:
     std::optional<OxaDeepCloneContext> m_context;
     bool m_wblockContextPushed = false;
     std::vector<OxaImportExportInfo> m_importExport;
+    bool m_disableScaleOnInsert = false;
 };

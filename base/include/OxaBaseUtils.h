@@ -10,6 +10,7 @@
 #include "ge/KoGeArrays.h"
 
 class KoDbBlockTableRecord;
+class KoGeCircArc3d;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -25,6 +26,8 @@ OXABASE_EXPORT void koutPrintf(const wchar_t* module, unsigned int number, ...);
 OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 // Prints the status's text and number on the command line.
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
+// After copying objects in from another drawing: a failed copy is told on the command line.
+OXABASE_EXPORT void warnOfEMRFailure(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.
 OXABASE_EXPORT void alertBox(const wchar_t* text);
 // The status's text in an alert box.
@@ -88,6 +91,14 @@ OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, co
 // when the drawing has no such object. With mustExist, an erased object counts as none.
 OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id,
                                                   bool mustExist);
+
+// Which edition of the product runs: this base library is the main edition's, so the main
+// edition runs while its services are up; the sibling edition is not built here.
+OXABASE_EXPORT bool isZEB();
+OXABASE_EXPORT bool isQRM();
+
+// The point halfway along the arc.
+OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);
 
 } // namespace Oxa
 

@@ -6,9 +6,28 @@
 #include "OxaBaseExport.h"
 #include "OxaDbObject.h"
 
+#include <string>
+
 class OXABASE_EXPORT OxaDbDictRecord : public OxaDbObject {
     KORX_DECLARE(OxaDbDictRecord);
 
     OxaDbDictRecord() = default;
     ~OxaDbDictRecord() override;
+
+    // A second name a style is also known by (the name another product or an older drawing
+    // gave it); empty for none.
+    const std::wstring& alternateName() const { return m_alternateName; }
+    Kova::ErrorStatus setAlternateName(const wchar_t* name);
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+
+private:
+    template <class Io>
+    void fileFields(Io& io)
+    {
+        io(m_alternateName);
+    }
+
+    std::wstring m_alternateName;
 };

@@ -36,6 +36,9 @@ public:
     Kova::ErrorStatus setDefaultViewConfigId(KoDbObjectId configId);
     // The configuration of the viewport (its own or the default).
     KoDbObjectId viewConfigIdFor(KoDbObjectId viewport) const;
+    // The configuration of the view the user works in (the drawing's active view when it is
+    // not the working drawing).
+    KoDbObjectId viewConfigIdForCurrentVport() const;
 
     // Draws the stream's current entity in the pushed configuration (the default when none is
     // pushed) and view direction. Status 15 without an entity.

@@ -84,12 +84,24 @@ public:
     void getReferencesToMe(const KoDbObjectId& id, KoDbObjectIdArray& ids, std::vector<int>& kinds,
                            bool activeOnly) const;
 
+    // Diagnostics on the command line. One object: the located objects anchored to it and the
+    // message objects watching it; its enhanced references: what it refers to, with the kind
+    // of each reference. The whole graph: every add-on object of the drawing in handle order.
+    void debugDump(const KoDbObject* obj) const;
+    void debugDumpEnhancedReference(const KoDbObject* obj) const;
+    void debugDump() const;
+    void debugDumpEnhancedReferences() const;
+    // Sends an update for every object of the list at once, past any suppression (a repair
+    // after the drawing changed behind the graph's back); the number sent.
+    int forceUpdate(const KoDbObjectIdArray& ids);
+
     // Two marks that live for one command.
     bool m_evaluating = false;
     bool m_relationsChanged = false;
     void clearCommandFlags() { m_evaluating = m_relationsChanged = false; }
 
 private:
+    void dumpAll(bool enhanced) const;
     void send(const KoDbObjectId& id);
     void relay(int code, const KoDbObjectId& id);
 
@@ -102,4 +114,26 @@ private:
     std::map<KoDbObjectId, std::vector<OxaMsgObject*>> m_msgObjects;
     MsgReactor* m_msgReactor = nullptr; // owned, made with the first message object
     OxaSpatialTreeTransSpatial* m_transientTree = nullptr; // owned
+};
+
+// Who else wants to hear of located objects brought up to date by a repair: other modules add
+// themselves while they run.
+class OXABASE_EXPORT OxaObjRelUpdateNotificationManager {
+public:
+    class OXABASE_EXPORT Receiver {
+    public:
+        virtual ~Receiver() = default;
+        virtual void entityUpdated(KoDbObject* obj) = 0;
+    };
+
+    static OxaObjRelUpdateNotificationManager* sObjRelUpdateNoficiationManager();
+
+    // Each receiver once; the caller keeps it alive while it is listed.
+    bool addEntry(Receiver* r);
+    bool removeEntry(Receiver* r);
+    const std::vector<Receiver*>& entries() const { return m_entries; }
+    void updateEntity(KoDbObject* obj);
+
+private:
+    std::vector<Receiver*> m_entries;
 };

@@ -21,6 +21,9 @@
 
 class KoDbDatabase;
 class KoDbEntity;
+class KoGeCompositeCurve3d;
+class OxaDispComp;
+class OxaDispCompHatch;
 class OxaDbDispRepConfig;
 class OxaDbEntity;
 
@@ -73,6 +76,7 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void pushEnt(OxaDbEntity* entity);
     void popEnt();
     OxaDbEntity* currentEnt() const;
+    OxaDbEntity* ent() const { return currentEnt(); }
     // The outermost entity being drawn (the one pushed first).
     OxaDbEntity* topEnt() const;
     // True while the entity of that id is being drawn (an entity that shows others uses it
@@ -82,7 +86,12 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     static OxaStreamProperties propertiesOf(const KoDbEntity* entity);
     void pushProperties(const KoDbEntity* entity);
     void pushProperties(const OxaStreamProperties& props);
-    void popProperties();
+    // What follows draws that display component, with the properties in force; popped by
+    // popProperties like the other pushes.
+    virtual void pushProperties(OxaDispComp* component);
+    virtual void popProperties();
+    // The number of properties pushed and not popped.
+    int propertiesDepth() const { return static_cast<int>(m_props.size()); }
     const OxaStreamProperties& properties() const;
     // A colour override for the primitives that follow (the properties' colour otherwise).
     void pushColor(std::int16_t colorIndex);
@@ -120,6 +129,13 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void circle(const KoGePoint3d& center, double radius, const KoGeVector3d& normal = KoGeVector3d::kZAxis);
     void text(const KoGePoint3d& position, const KoGeVector3d& direction, double height,
               const wchar_t* string);
+    // A filled area of a hatch component, bounded by the closed loop through the points
+    // (model coordinates, in the plane of the normal); bulges (one per edge, may be null) turn
+    // edges into arcs. Its boundary reaches the primitive operations.
+    virtual void streamHatch(const KoGeVector3d& normal, OxaDispCompHatch* hatch, int count,
+                             const KoGePoint3d* points, const double* bulges);
+    // A filled area bounded by a profile curve (model coordinates).
+    virtual void streamHatch(const KoGeCompositeCurve3d& profile, OxaDispCompHatch* hatch);
     // A reference to a block definition of the drawing, placed by xform.
     void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
 

@@ -12,6 +12,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbCurve.h"
+#include "ge/KoGeCircArc3d.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -35,6 +36,7 @@ constexpr unsigned int kMsgOnLockedLayer = 120;
 constexpr unsigned int kMsgYes = 121;
 constexpr unsigned int kMsgNo = 122;
 constexpr unsigned int kMsgFutureVersion = 130;
+constexpr unsigned int kMsgCopyInFailed = 131;
 
 // One printf conversion of a format, with what it printed.
 struct Piece {
@@ -211,6 +213,14 @@ void rxErrorMsg(Kova::ErrorStatus es)
 {
     OxaRmCString text = rxErrorStr(es);
     printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
+}
+
+void warnOfEMRFailure(Kova::ErrorStatus es)
+{
+    if (es == Kova::eOk)
+        return;
+    OxaRmCString text = rxErrorStr(es);
+    printBase(kMsgCopyInFailed, text.GetString(), static_cast<int>(es));
 }
 
 void alertBox(const wchar_t* text)
@@ -458,6 +468,21 @@ Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle
         return Kova::eUnknownHandle;
     id = found;
     return Kova::eOk;
+}
+
+bool isZEB()
+{
+    return OxaBaseServices::service() != nullptr;
+}
+
+bool isQRM()
+{
+    return false;
+}
+
+KoGePoint3d midpoint(const KoGeCircArc3d& arc)
+{
+    return arc.evalPoint((arc.startAng() + arc.endAng()) / 2);
 }
 
 } // namespace Oxa

@@ -9,6 +9,11 @@
 #include "db/KoDbObject.h"
 #include "db/KoDbObjectPointer.h"
 
+#include "OxaDbObject.h"
+#include "OxaDbUtils.h"
+#include "OxaMsgObject.h"
+#include "ed/KoutPrintf.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -128,4 +133,112 @@ int OxaObjRelGraph::regenAllOxaEntities(bool, bool)
     if (!ids.empty())
         kodbQueueForRegen(ids.asArrayPtr(), ids.length());
     return ids.length();
+}
+
+namespace {
+
+bool isAddOnObject(const KoDbObject* obj)
+{
+    return obj && (obj->isKindOf(OxaDbObject::desc()) || obj->isKindOf(OxaDbEntity::desc()));
+}
+
+} // namespace
+
+void OxaObjRelGraph::debugDump(const KoDbObject* obj) const
+{
+    if (!obj)
+        return;
+    const KoDbObjectId id = obj->objectId();
+    koutPrintf(L"\nRelations of %s:", Oxa::objToClassAndHandleStr(id).GetString());
+    KoDbObjectIdArray refs;
+    std::vector<int> kinds;
+    getReferencesToMe(id, refs, kinds, true);
+    if (refs.isEmpty())
+        koutPrintf(L"\n  no objects follow it");
+    for (int i = 0; i < refs.length(); ++i)
+        koutPrintf(L"\n  followed by %s (kind %d)", Oxa::objToClassAndHandleStr(refs[i]).GetString(),
+                   kinds[static_cast<size_t>(i)]);
+    auto it = m_msgObjects.find(id);
+    const size_t watchers = it == m_msgObjects.end() ? 0 : it->second.size();
+    if (watchers)
+        koutPrintf(L"\n  watched by %d message object(s)", static_cast<int>(watchers));
+}
+
+void OxaObjRelGraph::debugDumpEnhancedReference(const KoDbObject* obj) const
+{
+    if (!obj)
+        return;
+    koutPrintf(L"\nReferences of %s:", Oxa::objToClassAndHandleStr(obj->objectId()).GetString());
+    std::map<KoDbObjectId, int> refs;
+    if (const OxaDbGeo* geo = OxaDbGeo::cast(obj))
+        geo->getReferencedObjects(refs, 0);
+    if (refs.empty())
+        koutPrintf(L"\n  refers to nothing");
+    for (const auto& [to, kind] : refs)
+        koutPrintf(L"\n  refers to %s (kind %d)", Oxa::objToClassAndHandleStr(to).GetString(), kind);
+}
+
+void OxaObjRelGraph::dumpAll(bool enhanced) const
+{
+    KoDbObjectIdArray ids;
+    getObjectsOfType(KoDbObject::desc(), ids);
+    int dumped = 0;
+    koutPrintf(L"\nRelationship graph of %s", m_db ? m_db->filename().c_str() : L"");
+    for (const KoDbObjectId& id : ids) {
+        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+        if (obj.openStatus() != Kova::eOk || !isAddOnObject(obj.object()))
+            continue;
+        enhanced ? debugDumpEnhancedReference(obj.object()) : debugDump(obj.object());
+        ++dumped;
+    }
+    koutPrintf(L"\n%d add-on object(s)\n", dumped);
+}
+
+void OxaObjRelGraph::debugDump() const { dumpAll(false); }
+
+void OxaObjRelGraph::debugDumpEnhancedReferences() const { dumpAll(true); }
+
+int OxaObjRelGraph::forceUpdate(const KoDbObjectIdArray& ids)
+{
+    int sent = 0;
+    for (const KoDbObjectId& id : ids)
+        if (!id.isNull() && !id.isErased()) {
+            send(id);
+            ++sent;
+        }
+    return sent;
+}
+
+OxaObjRelUpdateNotificationManager* OxaObjRelUpdateNotificationManager::sObjRelUpdateNoficiationManager()
+{
+    static OxaObjRelUpdateNotificationManager manager;
+    return &manager;
+}
+
+bool OxaObjRelUpdateNotificationManager::addEntry(Receiver* r)
+{
+    if (!r || std::find(m_entries.begin(), m_entries.end(), r) != m_entries.end())
+        return false;
+    m_entries.push_back(r);
+    return true;
+}
+
+bool OxaObjRelUpdateNotificationManager::removeEntry(Receiver* r)
+{
+    auto it = std::find(m_entries.begin(), m_entries.end(), r);
+    if (it == m_entries.end())
+        return false;
+    m_entries.erase(it);
+    return true;
+}
+
+void OxaObjRelUpdateNotificationManager::updateEntity(KoDbObject* obj)
+{
+    if (!obj)
+        return;
+    // A receiver may take itself off the list while it hears.
+    const std::vector<Receiver*> receivers = m_entries;
+    for (Receiver* r : receivers)
+        if (std::find(m_entries.begin(), m_entries.end(), r) != m_entries.end())
+            r->entityUpdated(obj);
 }

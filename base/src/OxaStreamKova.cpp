@@ -3,6 +3,8 @@
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
 #include "db/KoDbEntity.h"
+#include "ge/KoGeCompositeCurve3d.h"
+#include "ge/KoGeLinearEnt3d.h"
 #include "gi/KoGiRecorder.h"
 
 #include <cstdlib>
@@ -120,6 +122,11 @@ OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
 void OxaStreamKova::pushProperties(const OxaStreamProperties& props)
 {
     m_props.push_back(props);
+}
+
+void OxaStreamKova::pushProperties(OxaDispComp*)
+{
+    pushProperties(properties());
 }
 
 void OxaStreamKova::popProperties()
@@ -262,6 +269,54 @@ void OxaStreamKova::text(const KoGePoint3d& position, const KoGeVector3d& direct
     const double scale = (x * KoGeVector3d::kYAxis).length();
     streamTextWcs(x * position, normal.isZeroLength() ? KoGeVector3d::kZAxis : normal.normal(),
                   dir.isZeroLength() ? KoGeVector3d::kXAxis : dir.normal(), height * scale, string);
+}
+
+void OxaStreamKova::streamHatch(const KoGeVector3d& normal, OxaDispCompHatch*, int count, const KoGePoint3d* points,
+                                const double* bulges)
+{
+    if (!points || count < 2)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const KoGePoint3d& a = points[i];
+        const KoGePoint3d& b = points[(i + 1) % count];
+        if (a.isEqualTo(b))
+            continue;
+        const double bulge = bulges ? bulges[i] : 0.0;
+        if (bulge == 0.0) {
+            line(a, b);
+            continue;
+        }
+        // The bulge is the tangent of a quarter of the included angle, positive counter-clockwise
+        // about the normal: the arc's middle lies off the chord's midpoint by half the chord times it.
+        const KoGeVector3d chord = b - a;
+        const KoGeVector3d side = chord.crossProduct(normal.isZeroLength() ? KoGeVector3d::kZAxis : normal);
+        if (side.isZeroLength()) {
+            line(a, b);
+            continue;
+        }
+        const KoGePoint3d mid = a + chord * 0.5 + side.normal() * (bulge * chord.length() * 0.5);
+        arc(KoGeCircArc3d(a, mid, b));
+    }
+}
+
+void OxaStreamKova::streamHatch(const KoGeCompositeCurve3d& profile, OxaDispCompHatch*)
+{
+    KoArray<KoGeCurve3d*> curves;
+    profile.getCurveList(curves);
+    for (const KoGeCurve3d* c : curves) {
+        if (!c)
+            continue;
+        if (c->type() == KoGe::kCircArc3d) {
+            arc(*static_cast<const KoGeCircArc3d*>(c));
+        } else if (c->type() == KoGe::kLineSeg3d) {
+            const auto* seg = static_cast<const KoGeLineSeg3d*>(c);
+            line(seg->startPoint(), seg->endPoint());
+        } else {
+            KoGePoint3dArray pts;
+            c->getSamplePoints(16, pts);
+            polyline(pts.asArrayPtr(), pts.length());
+        }
+    }
 }
 
 void OxaStreamKova::blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform)

@@ -124,8 +124,12 @@ public:
                     existing.setNull();
                 } else if (src->isKindOf(KoDbDictionary::desc()) &&
                            existing.objectClass()->isDerivedFrom(KoDbDictionary::desc())) {
-                    // Dictionaries merge: what is referred to in them comes along entry by entry.
+                    // Dictionaries merge entry by entry: entries of names the target lacks come
+                    // along, the others follow the duplicate-record rule.
                     m_map.assign(KoDbIdPair(srcId, existing, false, primary));
+                    for (const auto& [k, e] : static_cast<const KoDbDictionary*>(src)->entries())
+                        if (!e.id.isErased())
+                            clone(e.id, existing, false);
                     return existing;
                 }
             }
@@ -488,6 +492,39 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     return Kova::eOk;
 }
 
+namespace {
+
+// For an object of a dictionary of the named-object dictionary: that dictionary's counterpart in
+// out, made empty (of the same class) when out lacks it, so that only the objects asked for come.
+KoDbObjectId counterpartDictionary(KoDbDatabase* src, KoDbObjectId dictId, KoDbDatabase* out, KoDbIdMapping& map)
+{
+    const auto* dict = peek<KoDbDictionary>(dictId);
+    const auto* nod = peek<KoDbDictionary>(src->namedObjectsDictionaryId());
+    std::wstring key;
+    if (!dict || dict->ownerId() != src->namedObjectsDictionaryId() || !nod || nod->nameAt(dictId, key) != Kova::eOk)
+        return KoDbObjectId();
+    KoDbDictionary* outNod = nullptr;
+    if (kodbOpenObject(outNod, out->namedObjectsDictionaryId(), KoDb::kForWrite) != Kova::eOk)
+        return KoDbObjectId();
+    KoDbObjectId made;
+    if (outNod->getAt(key.c_str(), made) != Kova::eOk) {
+        auto* copy = KoDbDictionary::cast(dict->isA()->create());
+        if (copy) {
+            copy->setTreatElementsAsHard(dict->isTreatElementsAsHard());
+            if (outNod->setAt(key.c_str(), copy, made) == Kova::eOk)
+                copy->close();
+            else
+                delete copy;
+        }
+    }
+    outNod->close();
+    if (!made.isNull())
+        map.assign(KoDbIdPair(dictId, made, false));
+    return made;
+}
+
+} // namespace
+
 Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectIdArray& ids, const KoGePoint3d& base,
                                        KoDb::DuplicateRecordCloning drc)
 {
@@ -515,6 +552,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectId
             owner = out->symbolTableId(t->isA());
         else if (KoDbIdPair p(o->ownerId(), KoDbObjectId(), false); map.compute(p))
             owner = p.value();
+        else
+            owner = counterpartDictionary(this, o->ownerId(), out, map);
         if (!owner.isNull())
             c.clone(id, owner, true);
     }

@@ -9,7 +9,10 @@
 #include "entities/KoDbEntityFiling.h"
 #include "db/entities/KoDbText.h"
 
+#include "KoHost.h"
+
 #include <algorithm>
+#include <map>
 #include <vector>
 
 KORX_DEFINE_CREATABLE(KoDbField, KoDbObject, L"FIELD", nullptr)
@@ -146,6 +149,87 @@ Kova::ErrorStatus kodbConvertFieldsToText(KoDbDatabase* db, const KoArray<KoStri
             }
         }
         owner->close();
+    }
+    return first;
+}
+
+namespace {
+
+struct FieldEvaluatorArea : kohost::KoHostArea {
+    std::map<std::wstring, KoDbFieldEvaluateFn> evaluators; // by upper-cased name
+};
+
+FieldEvaluatorArea& evaluatorArea() { return kohost::KoHost::instance().area<FieldEvaluatorArea>(); }
+
+KoDbFieldEvaluateFn evaluatorOf(const std::wstring& id)
+{
+    auto& all = evaluatorArea().evaluators;
+    auto it = all.find(kohost::toUpper(id));
+    return it == all.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+void kodbRegisterFieldEvaluator(const wchar_t* evaluatorId, KoDbFieldEvaluateFn fn)
+{
+    if (!evaluatorId)
+        return;
+    auto& all = evaluatorArea().evaluators;
+    if (fn)
+        all[kohost::toUpper(evaluatorId)] = fn;
+    else
+        all.erase(kohost::toUpper(evaluatorId));
+}
+
+Kova::ErrorStatus kodbEvaluateFields(const KoDbObjectIdArray* ids, int context, const wchar_t* propName,
+                                     KoDbDatabase* db, int, int* evaluated)
+{
+    if (evaluated)
+        *evaluated = 0;
+    if (!db)
+        return Kova::eNoDatabase;
+    std::vector<KoDbObjectId> owners;
+    if (ids) {
+        for (int i = 0; i < ids->length(); ++i)
+            owners.push_back((*ids)[i]);
+    } else {
+        db->kohostForEachObject([&](KoDbObject* o) {
+            if (!o->extensionDictionary().isNull() && !fieldDictionary(o).isNull())
+                owners.push_back(o->objectId());
+        });
+    }
+    Kova::ErrorStatus first = Kova::eOk;
+    for (const KoDbObjectId& ownerId : owners) {
+        KoDbObjectPointer<KoDbObject> owner(ownerId, KoDb::kForRead);
+        if (owner.openStatus() != Kova::eOk) {
+            if (first == Kova::eOk)
+                first = owner.openStatus();
+            continue;
+        }
+        KoDbObjectPointer<KoDbDictionary> dict(fieldDictionary(owner.object()), KoDb::kForRead);
+        if (dict.openStatus() != Kova::eOk)
+            continue;
+        std::vector<std::pair<std::wstring, KoDbObjectId>> entries;
+        for (const auto& [key, e] : dict->entries())
+            if (!e.id.isErased() && (!propName || kohost::equalsNoCase(e.key, propName)))
+                entries.emplace_back(e.key, e.id);
+        dict.close();
+        for (const auto& [prop, fieldId] : entries) {
+            KoDbObjectPointer<KoDbField> field(fieldId, KoDb::kForRead);
+            if (field.openStatus() != Kova::eOk)
+                continue;
+            KoDbFieldEvaluateFn fn = evaluatorOf(field->evaluatorId());
+            std::wstring value;
+            if (!fn || !fn(field.object(), context, db, value))
+                continue;
+            auto writable = [](Kova::ErrorStatus es) { return es == Kova::eOk || es == Kova::eWasOpenForWrite; };
+            if (!writable(field->upgradeOpen()) || !writable(owner->upgradeOpen()))
+                continue;
+            field->setValue(value.c_str());
+            showValue(owner.object(), prop, value);
+            if (evaluated)
+                ++*evaluated;
+        }
     }
     return first;
 }

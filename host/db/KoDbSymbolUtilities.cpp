@@ -1,6 +1,7 @@
 #include "db/KoDbSymbolUtilities.h"
 
 #include "KoResbuf.h"
+#include "db/KoDbDatabase.h"
 
 #include <cwchar>
 
@@ -22,4 +23,9 @@ const wchar_t* kodbGetReservedString(int kind, bool)
     static const wchar_t* const names[] = {L"ByLayer", L"ByBlock", L"Normal", L"Standard",
                                            L"Continuous", L"Model", L"Layout", L"Default"};
     return kind >= 0 && kind < static_cast<int>(sizeof names / sizeof names[0]) ? names[kind] : nullptr;
+}
+
+bool kodbGetExtnames(const KoDbDatabase* db)
+{
+    return db ? db->extnames() : true;
 }

@@ -1,5 +1,5 @@
 // A module session for grip drags: a grip, a stream that records the guide lines with the
-// colour they were drawn in, and the host's cursor badge.
+// colour they were drawn in and the guide arcs, and the host's cursor badge.
 #pragma once
 
 #include "ModuleSession.h"
@@ -24,6 +24,7 @@ public:
         if (count == 2)
             lines.push_back({points[0], points[1], colorIndex()});
     }
+    void streamArcWcs(const KoGeCircArc3d& arc) override { arcs.push_back(arc); }
     bool hasLine(const KoGePoint3d& a, const KoGePoint3d& b) const
     {
         for (const auto& l : lines)
@@ -32,6 +33,7 @@ public:
         return false;
     }
     std::vector<GuideLine> lines;
+    std::vector<KoGeCircArc3d> arcs;
 };
 
 class GripSession : public ModuleSession {
@@ -59,6 +61,7 @@ protected:
         if (es == Kova::eOk)
             grip.setProposedPoint(result);
         stream.lines.clear();
+        stream.arcs.clear();
         c.draw(&stream);
         return es;
     }

@@ -46,3 +46,15 @@ KoDbObjectId kodbGetField(const KoDbObject* obj, const wchar_t* prop);
 // the field's value and loses the field (and its field dictionary when that empties). An empty
 // list converts nothing. Evaluator names compare ignoring case. `option` is reserved (0).
 Kova::ErrorStatus kodbConvertFieldsToText(KoDbDatabase* db, const KoArray<KoString>& evaluators, int option = 0);
+
+// An evaluator works out a field's value for the evaluation context; false leaves the field as
+// it is.
+using KoDbFieldEvaluateFn = bool (*)(const KoDbField* field, int context, KoDbDatabase* db, std::wstring& value);
+// Evaluators are known by their name (compared ignoring case); a null function removes one.
+void kodbRegisterFieldEvaluator(const wchar_t* evaluatorId, KoDbFieldEvaluateFn fn);
+// Works the fields of the objects out again through their registered evaluators (every object of
+// db when ids is null); a named property limits it to that property's field. The objects show
+// the new values. `option` is reserved. evaluated, when given, receives the number of fields
+// that took a value. eNoDatabase for a null db; otherwise the first failure to open an object.
+Kova::ErrorStatus kodbEvaluateFields(const KoDbObjectIdArray* ids, int context, const wchar_t* propName,
+                                     KoDbDatabase* db, int option = 0, int* evaluated = nullptr);

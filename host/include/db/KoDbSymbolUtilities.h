@@ -9,3 +9,8 @@ int kodbSNValid(const wchar_t* name, int pipeAllowed);
 // 6 Layout, 7 Default; null for another kind. The host speaks one language, so the localised form is
 // the global one.
 const wchar_t* kodbGetReservedString(int kind, bool localized = false);
+
+class KoDbDatabase;
+// The drawing's EXTNAMES setting: whether symbol names may be long and hold blanks. True for no
+// drawing, the setting of new drawings.
+bool kodbGetExtnames(const KoDbDatabase* db);

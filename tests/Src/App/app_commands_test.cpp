@@ -5,7 +5,9 @@
 #include "App/OxaCoreServices.h"
 #include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
+#include "App/OxaUiCmdObjRelGraph.h"
 #include "KoText.h"
+#include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ap/KoApHostDialog.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdUIContext.h"
@@ -60,9 +62,16 @@ TEST_F(AppCommandsTest, CommandsRegisterUnderTheApplicationsGroupUntilItEnds)
 {
     EXPECT_EQ(app()->registerCommands(), Kova::eInvalidInput) << "no hub yet";
     ASSERT_EQ(start(), KoRx::kRetOK);
-    ASSERT_EQ(app()->commandObjects().length(), 1);
-    EXPECT_EQ(app()->commandObjects()[0]->owner(), app());
-    EXPECT_NE(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    // The application's own command objects, in the order they are made.
+    const auto& cmds = app()->commandObjects();
+    ASSERT_EQ(cmds.length(), 2);
+    EXPECT_NE(dynamic_cast<OxaUiCmdObjRelGraph*>(cmds[0]), nullptr);
+    EXPECT_NE(dynamic_cast<OxaUiCmdExportToMorvik*>(cmds[1]), nullptr);
+    for (OxaUiCmd* cmd : cmds)
+        EXPECT_EQ(cmd->owner(), app());
+    for (const wchar_t* name : {L"OxaObjRelShow", L"OxaObjRelUpdate", L"OxaPostDxfinFix", L"-OxaExportToMorvik"})
+        EXPECT_NE(hostCommand(name), nullptr) << kohost::toUtf8(name);
+    EXPECT_EQ(hostCommand(L"OxaObjRelUpdate")->commandFlags() & Kova::kUsePickSet, Kova::kUsePickSet);
     end();
     EXPECT_EQ(hostCommand(L"-OxaExportToMorvik"), nullptr);
     const std::vector<std::wstring> groups = koedCommandStack()->groupNames();
@@ -94,12 +103,16 @@ TEST_F(AppCommandsTest, OnlyListedCommandsReachTheHost)
     ASSERT_EQ(start(), KoRx::kRetOK);
     EXPECT_EQ(hostCommand(L"-OxaExportToMorvik"), nullptr);
     // The command object is still the application's.
-    EXPECT_EQ(app()->commandObjects().length(), 1);
+    bool kept = false;
+    for (OxaUiCmd* cmd : app()->commandObjects())
+        kept = kept || dynamic_cast<OxaUiCmdExportToMorvik*>(cmd) != nullptr;
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(AppCommandsTest, SeparatelyKeptCommandsRegisterOnceOnRequest)
 {
     ASSERT_EQ(start(), KoRx::kRetOK);
+    const int before = app()->commandObjects().length() + app()->nonOECommandObjects().length();
     auto* iso = new ProbeCmd(L"OxaProbeIsolate", 0);
     app()->addNonOECommandClass(iso);
     EXPECT_EQ(iso->owner(), nullptr);
@@ -113,7 +126,7 @@ TEST_F(AppCommandsTest, SeparatelyKeptCommandsRegisterOnceOnRequest)
     EXPECT_EQ(app()->commandObjects().last(), iso);
 
     EXPECT_EQ(app()->registerNonOECommands(), Kova::eOk);
-    EXPECT_EQ(app()->commandObjects().length(), 2);
+    EXPECT_EQ(app()->commandObjects().length(), before + 1);
     for (const kohost::KoLoggedMessage& m : messages())
         EXPECT_NE(m.number, 11699u) << "a command was offered twice";
 }

@@ -14,7 +14,7 @@
 #include "OxaDbMvBlock.h"
 #include "OxaDbProfileDef.h"
 #include "OxaGripManager.h"
-#include "OxaLayerKeyStyleImp.h"
+#include "OxaImpLayerKeyStyle.h"
 #include "OxaObjCategoryRegister.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbEntity.h"
@@ -53,7 +53,7 @@ struct Footprint {
                          services->has(OxaAppEditorServices::serviceName()),
                          std::find(groups.begin(), groups.end(), L"OxaCore70") != groups.end(),
                          !kohost::objectContextMenusFor(KoDbEntity::desc()).empty(),
-                         OxaLayerKeyStyleImp::initKeyingHook() != nullptr,
+                         OxaImpLayerKeyStyle::initKeyingFunction() != nullptr,
                          OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()) != nullptr,
                          korxClassDictionary()->has(L"OxaUiDlgGenericDefIdParams"),
                          editorReactorCount(),

@@ -1,5 +1,6 @@
 // The module's object context menu.
 #include "AppSession.h"
+#include "../Cmd/model_menus.h"
 
 #include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
@@ -62,6 +63,35 @@ TEST_F(ContextMenuTest, NoNativeMenuReachesTheHostOnThisPlatform)
     EXPECT_TRUE(context->commandMap().empty());
     EXPECT_EQ(context->nextMenuId(), 12000);
     context->commandObjects().clear();
+}
+
+TEST_F(ContextMenuTest, TheOwnBuilderRenumbersTextedItemsAndKeepsSeparators)
+{
+    ASSERT_EQ(start(), KoRx::kRetOK);
+    ModelMenus menus;
+    OxaEdUiContext context;
+    MenuCmd cmd;
+    CMenu* source = menus.make({{41, L"Walls"}, {42, L""}, {43, L"", 0, MF_SEPARATOR}, {44, L"Doors"}});
+    CMenu* destination = menus.createPopup();
+    context.appendMenu(destination, source, &cmd);
+
+    const auto& items = menus.items(destination);
+    ASSERT_EQ(items.size(), 3u); // the untexted non-separator is dropped
+    EXPECT_EQ(items[0].id, 12000u);
+    EXPECT_EQ(items[0].text, L"Walls");
+    EXPECT_TRUE(items[1].flags & MF_SEPARATOR);
+    EXPECT_EQ(items[1].id, 43u); // a separator keeps its own identifier
+    EXPECT_EQ(items[2].id, 12001u);
+    ASSERT_EQ(context.commandMap().size(), 2u);
+    EXPECT_EQ(context.commandMap().at(12001).sourceId, 44u);
+    EXPECT_EQ(context.commandMap().at(12001).cmd, &cmd);
+    EXPECT_EQ(context.nextMenuId(), 12002);
+
+    context.resetCommandMapping();
+    EXPECT_TRUE(context.commandMap().empty());
+    CMenu* again = menus.createPopup();
+    context.appendMenu(again, source, &cmd);
+    EXPECT_EQ(menus.items(again)[0].id, 12000u);
 }
 
 } // namespace

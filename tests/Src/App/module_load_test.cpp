@@ -7,7 +7,7 @@
 #include "OxaBaseServices.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntity.h"
-#include "OxaLayerKeyStyleImp.h"
+#include "OxaImpLayerKeyStyle.h"
 #include "OxaRmStrings.h"
 #include "Utils/LispImp.h"
 #include "db/KoDbEntity.h"
@@ -168,11 +168,11 @@ TEST_F(ModuleLoadTest, LoadsAgainAfterAnUnloadAndLeavesNothingInstalled)
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->isStarted()) << "the services hub was made again";
         EXPECT_TRUE(korxServiceDictionary()->has(L"OxaCoreServices"));
-        EXPECT_NE(OxaLayerKeyStyleImp::initKeyingHook(), nullptr);
+        EXPECT_NE(OxaImpLayerKeyStyle::initKeyingFunction(), nullptr);
         EXPECT_NE(OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()), nullptr);
         ASSERT_TRUE(linker->unlockApplication(linker->appIdOf(L"OxaCore")));
         ASSERT_TRUE(linker->unloadModule(L"OxaCore"));
-        EXPECT_EQ(OxaLayerKeyStyleImp::initKeyingHook(), nullptr);
+        EXPECT_EQ(OxaImpLayerKeyStyle::initKeyingFunction(), nullptr);
         EXPECT_EQ(OxaDbEntity::desc()->getX(koedConstrBarVisibilityPE::desc()), nullptr);
         EXPECT_FALSE(korxServiceDictionary()->has(L"OxaCoreServices"));
     }

@@ -2,9 +2,17 @@
 // the limit badge.
 #include "GripSession.h"
 
+#include "Grips/OxaGripConstrainLinearCurvesToPlane.h"
+#include "Grips/OxaGripConstrainToCircleSegment.h"
+#include "Grips/OxaGripConstrainToKoDbCurveSegment.h"
 #include "Grips/OxaGripConstrainToLine.h"
-#include "Grips/OxaGripConstrainToLineRay.h"
-#include "Grips/OxaGripConstrainToLineSegment.h"
+#include "Grips/OxaGripConstrainToLineRayByValues.h"
+#include "Grips/OxaGripConstrainToLineSegmentByValues.h"
+#include "Grips/OxaGripConstrainToPlaneLineCircle.h"
+#include "Grips/OxaGripConstrainToPlaneLineLine.h"
+#include "Grips/OxaGripConstrainToPolyline.h"
+#include "Grips/OxaGripConstrainToRadialRay.h"
+#include "Grips/OxaGripConstrainToSpacePlaneLineLine.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
 
@@ -240,6 +248,19 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainToLine::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToLineRay::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToLineSegment::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToLineRayByValues::desc(), L"OxaGripConstrainToLineRay"},
+        {OxaGripConstrainToLineSegmentByValues::desc(), L"OxaGripConstrainToLineSegment"},
+        {OxaGripConstrainToCircle::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToCircleSegment::desc(), L"OxaGripConstrainToCircle"},
+        {OxaGripConstrainToPlane::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainLinearCurvesToPlane::desc(), L"OxaGripConstrainToPlane"},
+        {OxaGripConstrainToKoDbCurve::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
+        {OxaGripConstrainToPlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPlaneLineCircle::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToSpacePlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPolyline::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToRadialRay::desc(), L"OxaGripConstraintCursorBased"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);

@@ -2,7 +2,9 @@
 // the menu that follows the drawing's current style.
 #include "../App/AppSession.h"
 #include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "OxaDbLayerKeyStyle.h"
 #include "OxaDbUtils.h"
@@ -35,7 +37,7 @@ void addStyle(KoDbDatabase* db, const wchar_t* name, const wchar_t* standard, bo
 {
     KoDbDictionary* dict = styleDictionary(db);
     auto* style = new OxaDbLayerKeyStyle();
-    style->setLayerStandard(standard);
+    style->setStandard(standard);
     style->setOverridesEnabled(overrides);
     KoDbObjectId id;
     EXPECT_EQ(dict->setAt(name, style, id), Kova::eOk);
@@ -114,6 +116,7 @@ TEST_F(LayerKeyTest, OverridesOfTheCurrentStyleAndTheirToggle)
 
     setSetup(db(), L"none.dwg", L"Office");
     addStyle(db(), L"Office", L"Office", false);
+    ASSERT_NE(OxaCoreServices::service()->getDatabaseData(db())->getLayerStdList()->newLayerStd(L"Office"), nullptr);
     state = 7;
     ASSERT_EQ(api.testOverrides(state, false), Kova::eOk);
     EXPECT_EQ(state, 0);
@@ -173,7 +176,9 @@ TEST_F(LayerKeyTest, FrontObjectBringsTheStyleInFromTheLayerFile)
     OxaDbVarsDwgSetup* setup = nullptr;
     ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
     setup->setAlwaysUpdateLayerKeyStyle(true);
+    setup->setLastLayerKeyStyleUpdate(1); // older than the file
     setup->close();
+    OxaCoreServices::service()->getDatabaseData(db())->layerKeyStyleChecked = false;
     OxaLayerKeyAPI refreshed(db(), false);
     defined(overrides);
     EXPECT_TRUE(overrides);

@@ -206,7 +206,7 @@ TEST_F(LayerStandardFilesTest, ListFindsAddsAndRemovesByName)
             Oxa::namedDictionaryId(db(), OxaDbLayerKeyStyle::dictionaryKey(), true), KoDb::kForWrite);
         ASSERT_EQ(styles.openStatus(), Kova::eOk);
         auto* style = new OxaDbLayerKeyStyle();
-        style->setLayerStandard(L"OFFICE");
+        style->setStandard(L"OFFICE");
         KoDbObjectId id;
         ASSERT_EQ(styles->setAt(L"Plans", style, id), Kova::eOk);
         style->close();

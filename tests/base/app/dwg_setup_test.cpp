@@ -26,7 +26,7 @@ TEST_F(DwgSetupTest, MadeForWriteWithStandardValuesAndKeptInTheFile)
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->linearUnit(), 25) << "a metric drawing starts in millimetres";
     EXPECT_FALSE(setup->layerFile().empty());
-    EXPECT_TRUE(setup->layerStandard().empty());
+    EXPECT_EQ(setup->layerStandard(), L"Standard") << "the standard layer key style";
     setup->setLayerStandard(L"Office & <Plan>");
     setup->setDwgScale(50.0);
     setup->setLastLayerKeyStyleUpdate(1234567890123LL);

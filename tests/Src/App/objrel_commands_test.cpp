@@ -1,0 +1,233 @@
+// The relationship-graph commands: dumps, forced updates over the selection or the reference
+// tree, and the owner repair after a DXF import.
+#include "CmdSession.h"
+
+#include "App/OxaUiCmdObjRelGraph.h"
+#include "OxaBaseServices.h"
+#include "OxaDbColumn.h"
+#include "OxaDbGeo.h"
+#include "OxaObjRelGraph.h"
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbField.h"
+#include "db/KoDbXrefGraph.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbLine.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+class ObjRelCommandsTest : public CmdSession {
+protected:
+    // Every update the graph of db sends, in order.
+    std::vector<KoDbObjectId>& watchUpdates(KoDbDatabase* database)
+    {
+        auto& sent = m_updates[database];
+        OxaBaseServices::service()->objRelGraph(database)->setUpdateHandler(
+            [&sent](const KoDbObjectId& id) { sent.push_back(id); });
+        return sent;
+    }
+    static bool has(const std::vector<KoDbObjectId>& ids, KoDbObjectId id)
+    {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    // A field on the object whose evaluator answers with its field code.
+    static void addField(KoDbObjectId owner, const wchar_t* code)
+    {
+        kodbRegisterFieldEvaluator(L"Echo", [](const KoDbField* f, int context, KoDbDatabase*, std::wstring& v) {
+            v = f->fieldCode() + L"@" + std::to_wstring(context);
+            return true;
+        });
+        KoDbObjectPointer<KoDbObject> obj(owner, KoDb::kForWrite);
+        auto* field = new KoDbField(code);
+        field->setEvaluatorId(L"Echo");
+        KoDbObjectId fieldId;
+        ASSERT_EQ(kodbSetField(obj.object(), L"TEXT", field, fieldId), Kova::eOk);
+    }
+    static std::wstring fieldValue(KoDbObjectId owner)
+    {
+        KoDbObjectPointer<KoDbObject> obj(owner, KoDb::kForRead);
+        KoDbObjectPointer<KoDbField> field(kodbGetField(obj.object(), L"TEXT"), KoDb::kForRead);
+        return field.openStatus() == Kova::eOk ? field->value() : L"<none>";
+    }
+
+private:
+    std::map<KoDbDatabase*, std::vector<KoDbObjectId>> m_updates;
+};
+
+struct ModifiedIds : KoDbDatabaseReactor {
+    void objectModified(const KoDbDatabase*, const KoDbObject* obj) override { ids.push_back(obj->objectId()); }
+    std::vector<KoDbObjectId> ids;
+};
+
+struct Heard : OxaObjRelUpdateNotificationManager::Receiver {
+    void entityUpdated(KoDbObject* obj) override { ids.push_back(obj->objectId()); }
+    std::vector<KoDbObjectId> ids;
+};
+
+TEST_F(ObjRelCommandsTest, DumpsPauseBetweenGraphsOnly)
+{
+    struct Case {
+        int extraDrawings;
+        int pauses;
+    };
+    for (Case c : {Case{0, 0}, Case{2, 2}}) {
+        std::vector<std::unique_ptr<KoDbDatabase>> extra;
+        for (int i = 0; i < c.extraDrawings; ++i)
+            extra.push_back(std::make_unique<KoDbDatabase>());
+        for (const wchar_t* cmd : {L"OxaObjRelDump", L"OxaObjRelDumpEnhancedReferences"}) {
+            ASSERT_EQ(run(cmd, {L"", L"", L""}), Kova::eOk) << cmd;
+            EXPECT_EQ(count(L"Relationship graph of"), c.extraDrawings + 1) << cmd;
+            EXPECT_EQ(count(L"PAUSE: Press <Enter> to continue"), c.pauses) << cmd;
+        }
+    }
+}
+
+TEST_F(ObjRelCommandsTest, ShowAsksForObjectsUntilNoneIsGiven)
+{
+    const KoDbObjectId column = add(new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2));
+    const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(5, 0, 0), KoGePoint3d(6, 0, 0)));
+    ASSERT_EQ(run(L"OxaObjRelShow", {pick(column), pick(line), L"^C"}), Kova::eOk);
+    EXPECT_EQ(count(L"Relations of"), 2);
+    ASSERT_EQ(run(L"OxaObjRelShowEnhancedReferences", {pick(column), L"^C"}), Kova::eOk);
+    EXPECT_EQ(count(L"References of"), 1);
+    EXPECT_EQ(count(L"Relations of"), 0);
+}
+
+TEST_F(ObjRelCommandsTest, UpdateWithoutSelectionRefreshesTheWholeDrawing)
+{
+    const KoDbObjectId column = add(new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2));
+    const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(5, 0, 0), KoGePoint3d(6, 0, 0)));
+    addField(line, L"L1");
+    auto& sent = watchUpdates(db());
+
+    ASSERT_EQ(run(L"OxaObjRelUpdate", {L"^C"}), Kova::eOk);
+    EXPECT_EQ(numbers(), std::vector<int>{11873});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(fieldValue(line), L"");
+
+    ASSERT_EQ(run(L"OxaObjRelUpdate", {L""}), Kova::eOk);
+    EXPECT_TRUE(has(sent, column));
+    EXPECT_FALSE(has(sent, line));
+    EXPECT_EQ(fieldValue(line), L"L1@32");
+}
+
+TEST_F(ObjRelCommandsTest, UpdateOfASelectionRefreshesGeoObjectsAndTheReferencesAfterThem)
+{
+    const KoDbObjectId geo = add(new OxaDbGeoSymbol());
+    const KoDbObjectId inner = add(new OxaDbGeoSymbol(), addBlock(L"WITHGEO"));
+    const KoDbObjectId empty = addBlock(L"PLAIN");
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), empty);
+    const KoDbObjectId plainRef = add(new KoDbBlockReference(KoGePoint3d(9, 0, 0), empty));
+    addField(plainRef, L"R");
+    addField(geo, L"G");
+    auto& sent = watchUpdates(db());
+    Heard heard;
+    auto* notifications = OxaObjRelUpdateNotificationManager::sObjRelUpdateNoficiationManager();
+    notifications->addEntry(&heard);
+    ModifiedIds modified;
+    db()->addReactor(&modified);
+
+    ASSERT_EQ(run(L"OxaObjRelUpdate", {pick(geo), pick(plainRef), L""}), Kova::eOk);
+    db()->removeReactor(&modified);
+    notifications->removeEntry(&heard);
+
+    EXPECT_TRUE(has(sent, geo));
+    EXPECT_TRUE(has(sent, plainRef));
+    // The reference's block holds no geo object, but one was picked before it.
+    EXPECT_EQ(fieldValue(plainRef), L"R@32");
+    EXPECT_TRUE(has(modified.ids, plainRef));
+    EXPECT_EQ(fieldValue(geo), L"G@32");
+    EXPECT_EQ(heard.ids, std::vector<KoDbObjectId>{geo});
+    EXPECT_FALSE(has(heard.ids, inner));
+}
+
+TEST_F(ObjRelCommandsTest, NestedBlocksGiveTheirGeoObjectsOncePerReference)
+{
+    const KoDbObjectId nested = addBlock(L"NESTED");
+    const KoDbObjectId geo = add(new OxaDbGeoSymbol(), nested);
+    const KoDbObjectId outer = addBlock(L"OUTER");
+    add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), nested), outer);
+    add(new KoDbBlockReference(KoGePoint3d(1, 0, 0), nested), outer);
+    KoDbObjectIdArray found;
+    OxaUiCmdObjRelGraph::getGeoEntsFromBlock(outer, found);
+    EXPECT_EQ(found, (KoDbObjectIdArray{geo, geo}));
+}
+
+TEST_F(ObjRelCommandsTest, TheReferenceTreeIsWalkedOnceAndUnresolvedDrawingsAreSkipped)
+{
+    // host -> a, host -> b, a -> b (b twice); a unresolved, but b below it still counts.
+    KoDbDatabase a, b;
+    const KoDbObjectId inA = [&] {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(a.modelSpaceId(), KoDb::kForWrite);
+        auto* c = new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2);
+        KoDbObjectId id;
+        space->appendKoDbEntity(id, c);
+        c->close();
+        return id;
+    }();
+    const KoDbObjectId inB = [&] {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(b.modelSpaceId(), KoDb::kForWrite);
+        auto* c = new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2);
+        KoDbObjectId id;
+        space->appendKoDbEntity(id, c);
+        c->close();
+        return id;
+    }();
+    const KoDbObjectId blockA = addBlock(L"XA"), blockB = addBlock(L"XB");
+    KoDbXrefGraph graph;
+    auto* host = new KoDbXrefGraphNode(L"", KoDbObjectId(), db());
+    auto* nodeA = new KoDbXrefGraphNode(L"XA", blockA, &a, KoDb::kXrfUnresolved);
+    auto* nodeB = new KoDbXrefGraphNode(L"XB", blockB, &b);
+    for (auto* n : {host, nodeA, nodeB})
+        graph.addNode(n);
+    host->setEdgeTo(nodeA);
+    host->setEdgeTo(nodeB);
+    nodeA->setEdgeTo(nodeB);
+    auto& sentA = watchUpdates(&a);
+    auto& sentB = watchUpdates(&b);
+
+    KoDbObjectIdArray blocks;
+    OxaUiCmdObjRelGraph::traverseXrefTree(graph.hostDwg(), blocks);
+    EXPECT_EQ(blocks, KoDbObjectIdArray{blockB});
+    EXPECT_TRUE(sentA.empty());
+    EXPECT_EQ(sentB, std::vector<KoDbObjectId>{inB});
+    EXPECT_FALSE(has(sentA, inA));
+}
+
+TEST_F(ObjRelCommandsTest, OwnerlessDictionariesGetTheirOwnersBack)
+{
+    ASSERT_EQ(run(L"OxaPostDxfinFix"), Kova::eOk);
+    EXPECT_EQ(count(L"owner of dictionary"), 0);
+
+    const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    KoDbObjectId ext, named;
+    {
+        KoDbObjectPointer<KoDbObject> obj(line, KoDb::kForWrite);
+        ASSERT_EQ(obj->createExtensionDictionary(), Kova::eOk);
+        ext = obj->extensionDictionary();
+    }
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* d = new KoDbDictionary;
+        ASSERT_EQ(nod->setAt(L"LOST", d, named), Kova::eOk);
+        d->close();
+    }
+    for (KoDbObjectId id : {ext, named}) {
+        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
+        ASSERT_EQ(obj->setOwnerId(KoDbObjectId()), Kova::eOk);
+    }
+    ASSERT_EQ(run(L"OxaPostDxfinFix"), Kova::eOk);
+    EXPECT_EQ(count(L"Fixed owner of dictionary: Extension Dictionary"), 1);
+    EXPECT_EQ(count(L"Fixed owner of dictionary: LOST"), 1);
+    EXPECT_EQ(count(L"Owner is"), 2);
+    KoDbObjectPointer<KoDbObject> fixedExt(ext, KoDb::kForRead);
+    EXPECT_EQ(fixedExt->ownerId(), line);
+    KoDbObjectPointer<KoDbObject> fixedNamed(named, KoDb::kForRead);
+    EXPECT_EQ(fixedNamed->ownerId(), db()->namedObjectsDictionaryId());
+}
+
+} // namespace

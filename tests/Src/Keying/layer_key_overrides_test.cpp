@@ -1,0 +1,394 @@
+// Keyed layer names under a style's overrides, the override store of a style, switching the
+// current style, and refreshing a drawing's style and standard from its layer file.
+#include "LayerStandardSession.h"
+
+#include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "Keying/OxaLayerKeyAPI.h"
+#include "OxaDbLayerKeyStyle.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbUtils.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaRmCStringArray.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbObjectPointer.h"
+#include "ed/KoEdFindFile.h"
+#include "ed/KoEdMenuCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Overrides = std::vector<std::pair<std::wstring, std::wstring>>;
+
+void addStyle(KoDbDatabase* db, const wchar_t* name, const wchar_t* standard, bool overridesOn,
+              const Overrides& overrides = {}, const wchar_t* legacy = L"")
+{
+    KoDbDictionary* dict = nullptr;
+    ASSERT_EQ(kodbOpenObject(dict, Oxa::namedDictionaryId(db, OxaDbLayerKeyStyle::dictionaryKey(), true),
+                             KoDb::kForWrite),
+              Kova::eOk);
+    auto* style = new OxaDbLayerKeyStyle();
+    style->setStandard(standard);
+    style->setOverridesEnabled(overridesOn);
+    style->addLayerKeyDef(OxaLayerKeyDefinition(L"WALL", L"A-WALL", {L"Minor", L"Status"}));
+    style->addLayerKeyDef(OxaLayerKeyDefinition(L"DOOR", L"A-DOOR-FULL-E", {L"Status"}));
+    for (const auto& [field, value] : overrides)
+        style->setOverrideAt(field.c_str(), value.c_str());
+    style->setStandardLegacy(legacy);
+    KoDbObjectId id;
+    EXPECT_EQ(dict->setAt(name, style, id), Kova::eOk);
+    style->close();
+    dict->close();
+}
+
+void setSetup(KoDbDatabase* db, const std::wstring& layerFile, const wchar_t* style, bool always = false)
+{
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db), Kova::eOk);
+    setup->setLayerFile(layerFile.c_str());
+    setup->setLayerStandard(style);
+    setup->setAlwaysUpdateLayerKeyStyle(always);
+    setup->close();
+}
+
+std::wstring currentStyle(KoDbDatabase* db)
+{
+    OxaRmCString name;
+    EXPECT_EQ(OxaLayerKeyAPI(db, true).currentLayerKeyStyle(name), Kova::eOk);
+    return name.GetString();
+}
+
+// The style's standard, "-" when the drawing lacks the style.
+std::wstring styleStandard(KoDbDatabase* db, const wchar_t* style)
+{
+    OxaRmCString standard;
+    if (OxaLayerKeyAPI(db, true).layerKeyStyleDefinition(style, standard) != Kova::eOk)
+        return L"-";
+    return standard.GetString();
+}
+
+class LayerKeyOverridesTest : public LayerStandardSession {
+protected:
+    void SetUp() override
+    {
+        LayerStandardSession::SetUp();
+        office();
+        drawingList()->addLayerStd(*list().layerStd(L"Office"));
+    }
+    KoOxaUkLayerStandardsList* drawingList(KoDbDatabase* d = nullptr)
+    {
+        return OxaCoreServices::service()->getDatabaseData(d ? d : db())->getLayerStdList();
+    }
+    // The engine of the drawing's style, with the style open for read while it is used.
+    template <class Use>
+    void withEngine(const wchar_t* style, Use use)
+    {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* record = nullptr;
+        ASSERT_EQ(OxaLayerKeyAPI(db(), true).layerKeyStyleDefinition(style, standard, &record), Kova::eOk);
+        use(record->layerKeyStyleImp(), record->getLayerKeyDefAt(0));
+        record->close();
+    }
+    static kohost::KoMenuItemState overridesItem()
+    {
+        kohost::KoMenuItemState state;
+        EXPECT_TRUE(kohost::menuItemState(L"ZURE", L"OXAID_OverridesOnOff", state));
+        return state;
+    }
+};
+
+TEST_F(LayerKeyOverridesTest, NamesAreRebuiltFieldByFieldFromOverridesAndModifiers)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* name;
+        Overrides overrides;
+        OxaLayerKeyModifiers modifiers;
+        bool on;
+        bool result;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"overrides off", L"A-WALL", {{L"Minor", L"-FULL"}}, {}, false, true, L"A-WALL"},
+        {"nothing to apply", L"A-WALL-FULL", {}, {}, true, true, L"A-WALL-FULL"},
+        {"a field put in", L"A-WALL", {{L"Minor", L"-FULL"}}, {}, true, true, L"A-WALL-FULL"},
+        {"an empty optional field between", L"A-WALL", {{L"Status", L"-N"}}, {}, true, true, L"A-WALL-N"},
+        {"a parsed value replaced", L"A-WALL-FULL-N", {{L"Minor", L"-PART"}}, {}, true, true, L"A-WALL-PART-N"},
+        {"the style beats the modifier", L"A-WALL", {{L"Status", L"-E"}}, {{L"Status", L"-N"}}, true, true,
+         L"A-WALL-E"},
+        {"a modifier where the style has none", L"A-WALL", {{L"Status", L""}}, {{L"Status", L"-D"}}, true, true,
+         L"A-WALL-D"},
+        {"an override that does not fit is ignored", L"A-WALL-FULL-N", {{L"Status", L"-X"}}, {}, true, true,
+         L"A-WALL-FULL-N"},
+        {"a field the key keeps", L"A-WALL", {{L"Major", L"-DOOR"}}, {{L"Major", L"-DOOR"}}, true, true, L"A-WALL"},
+        {"a name that does not fit", L"WALL", {{L"Minor", L"-FULL"}}, {}, true, false, L"WALL"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring style = L"S" + std::to_wstring(n++);
+        addStyle(db(), style.c_str(), L"Office", c.on, c.overrides);
+        withEngine(style.c_str(), [&](OxaImpLayerKeyStyle* engine, const OxaLayerKeyDefinition* wall) {
+            OxaRmCString name(c.name);
+            EXPECT_EQ(OxaLayerKeyAPI::applyModifiersWithOverrides(db(), engine, wall, name, &c.modifiers), c.result);
+            EXPECT_EQ(std::wstring(name.GetString()), c.expected);
+        });
+    }
+
+    // A style without a standard has nothing to apply; one whose standard the drawing lacks fails.
+    addStyle(db(), L"NoStandard", L"", true, {{L"Minor", L"-FULL"}});
+    addStyle(db(), L"Missing", L"Elsewhere", true, {{L"Minor", L"-FULL"}});
+    for (auto [style, result] : {std::pair{L"NoStandard", true}, std::pair{L"Missing", false}})
+        withEngine(style, [&](OxaImpLayerKeyStyle* engine, const OxaLayerKeyDefinition* wall) {
+            OxaRmCString name(L"A-WALL");
+            EXPECT_EQ(OxaLayerKeyAPI::applyModifiersWithOverrides(db(), engine, wall, name, nullptr), result) << style;
+            EXPECT_STREQ(name, L"A-WALL");
+        });
+}
+
+TEST_F(LayerKeyOverridesTest, KeysMakeLayerNamesUnderTheCurrentStyle)
+{
+    OxaLayerKeyAPI api(db(), true);
+    OxaRmCString name;
+    EXPECT_EQ(api.generateLayerName(L"WALL", name), Kova::eInvalidInput) << "no style dictionary";
+    EXPECT_STREQ(name, L"WALL");
+
+    setSetup(db(), L"none.dwg", L"Office");
+    addStyle(db(), L"Office", L"Office", true, {{L"Status", L"-N"}});
+    ASSERT_EQ(api.generateLayerName(L"wall", name), Kova::eOk);
+    EXPECT_STREQ(name, L"A-WALL-N") << "the engine applies the style's overrides";
+    ASSERT_EQ(api.expandLayerName(L"door", name), Kova::eOk);
+    EXPECT_STREQ(name, L"A-DOOR-FULL-N");
+    ASSERT_EQ(api.expandLayerName(L"WINDOW", name), Kova::eOk);
+    EXPECT_STREQ(name, L"WINDOW") << "a key without a definition stays";
+
+    OxaRmCStringArray keys;
+    ASSERT_EQ(api.layerKeyList(L"OFFICE", keys), Kova::eOk);
+    ASSERT_EQ(keys.GetSize(), 2);
+    EXPECT_STREQ(keys[0], L"WALL");
+    EXPECT_STREQ(keys[1], L"DOOR");
+}
+
+TEST_F(LayerKeyOverridesTest, OverridesAreStoredUnderTheStandardsFieldNames)
+{
+    addStyle(db(), L"Office", L"Office", true);
+    OxaLayerKeyAPI api(db(), true);
+    OxaRmCStringArray fields;
+    ASSERT_EQ(api.layerKeyOverrideList(L"Office", fields), Kova::eOk);
+    ASSERT_EQ(fields.GetSize(), 4);
+    EXPECT_STREQ(fields[0], L"Discipline");
+    EXPECT_STREQ(fields[3], L"Status");
+
+    ASSERT_EQ(api.setLayerKeyOverride(L"office", L"STATUS", L"N"), Kova::eOk);
+    ASSERT_EQ(api.setLayerKeyOverride(L"Office", L"minor", L"-PART"), Kova::eOk);
+    ASSERT_EQ(api.setLayerKeyOverride(L"Office", L"Phase", L"2"), Kova::eOk);
+    OxaRmCString value;
+    struct Stored {
+        const wchar_t* field;
+        const wchar_t* value;
+    };
+    for (const Stored& s : {Stored{L"Status", L"-N"}, Stored{L"Minor", L"-PART"}, Stored{L"STATUS", L""},
+                            Stored{L"Phase", L"2"}}) {
+        ASSERT_EQ(api.layerKeyOverride(L"Office", s.field, value), Kova::eOk);
+        EXPECT_STREQ(value, s.value) << s.field;
+    }
+    ASSERT_EQ(api.setLayerKeyOverride(L"Office", L"Status", L""), Kova::eOk);
+    ASSERT_EQ(api.layerKeyOverride(L"Office", L"Status", value), Kova::eOk);
+    EXPECT_STREQ(value, L"") << "cleared";
+
+    EXPECT_EQ(api.setLayerKeyOverride(L"Other", L"Status", L"N"), Kova::eKeyNotFound);
+    EXPECT_EQ(api.layerKeyOverrideList(L"Other", fields), Kova::eKeyNotFound);
+    EXPECT_EQ(fields.GetSize(), 0);
+}
+
+TEST_F(LayerKeyOverridesTest, CurrentStyleAndTheOverrideMenuItem)
+{
+    OxaLayerKeyAPI api(db(), true);
+    EXPECT_EQ(api.updateOverrideMenuStatus(), 0) << "no setup object";
+    EXPECT_FALSE(overridesItem().enabled);
+
+    addStyle(db(), L"Office", L"Office", true);
+    addStyle(db(), L"Plain", L"Office", false);
+    addStyle(db(), L"Loose", L"Elsewhere", true);
+    setSetup(db(), L"none.dwg", L"Plain");
+    EXPECT_EQ(api.setCurrentLayerKeyStyle(L"Unknown"), Kova::eKeyNotFound);
+    EXPECT_EQ(currentStyle(db()), L"Plain");
+
+    struct Case {
+        const wchar_t* style;
+        int state;
+        bool enabled;
+        bool checked;
+    };
+    for (const Case& c : {Case{L"office", 1, true, true}, Case{L"Plain", 2, true, false},
+                          Case{L"Loose", 0, false, false}}) {
+        ASSERT_EQ(api.setCurrentLayerKeyStyle(c.style), Kova::eOk);
+        EXPECT_EQ(currentStyle(db()), c.style) << "kept in the letter case given";
+        EXPECT_EQ(overridesItem().enabled, c.enabled) << c.style;
+        EXPECT_EQ(overridesItem().checked, c.checked) << c.style;
+        EXPECT_EQ(api.updateOverrideMenuStatus(), c.state) << c.style;
+    }
+
+    ASSERT_EQ(api.setCurrentLayerKeyStyle(L"Office"), Kova::eOk);
+    int on = 0;
+    ASSERT_EQ(api.testOverrides(on, true), Kova::eOk);
+    EXPECT_EQ(on, 0);
+    EXPECT_FALSE(overridesItem().checked);
+    EXPECT_TRUE(overridesItem().enabled);
+
+    ASSERT_EQ(api.keyToCurrentLayer(), Kova::eOk);
+    EXPECT_EQ(currentStyle(db()), L"");
+    EXPECT_FALSE(overridesItem().enabled);
+}
+
+class LayerFileRefreshTest : public LayerKeyOverridesTest {
+protected:
+    // A layer file on the search path holding the style "Standard" (and "Office") of the
+    // standard "Office", its setup naming "Office" current.
+    std::wstring writeLayerFile(const std::string& folder, const wchar_t* fileName, bool overridesOn)
+    {
+        const std::filesystem::path dir = tempDir(folder);
+        kohost::addSupportFolder(dir.wstring());
+        KoDbDatabase layers(true, true);
+        addStyle(&layers, L"Standard", L"Office", overridesOn, {}, L"legacy form");
+        addStyle(&layers, L"Office", L"Office", overridesOn);
+        setSetup(&layers, L"", L"Office");
+        KoOxaUkLayerStandardsList standards(&layers);
+        standards.addLayerStd(*list().layerStd(L"Office"));
+        standards.layerStd(L"Office")->descriptiveField(0)->setName(L"Trade");
+        standards.saveToDwgFile(&layers);
+        const std::wstring path = (dir / fileName).wstring();
+        EXPECT_EQ(layers.saveAs(path.c_str()), Kova::eOk);
+        return path;
+    }
+    bool overridesOf(const wchar_t* style)
+    {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* record = nullptr;
+        if (OxaLayerKeyAPI(db(), true).layerKeyStyleDefinition(style, standard, &record) != Kova::eOk)
+            return false;
+        const bool on = record->overridesEnabled();
+        record->close();
+        return on;
+    }
+    std::wstring firstFieldOfOffice()
+    {
+        const KoOxaUkLayerStandard* s = drawingList()->layerStd(L"Office");
+        return s ? s->descriptiveField(0)->name().GetString() : L"-";
+    }
+};
+
+TEST_F(LayerFileRefreshTest, ADefaultStyleIsRefreshedFromTheStandardLayerFile)
+{
+    writeLayerFile("standard", L"OxaLayerStandards.dwg", true);
+    addStyle(db(), L"Mine", L"Office", false);
+    setSetup(db(), L"elsewhere.dwg", L"<Default>");
+
+    OxaLayerKeyAPI api(db(), false);
+    EXPECT_EQ(styleStandard(db(), L"Standard"), L"Office");
+    EXPECT_EQ(styleStandard(db(), L"Mine"), L"Office") << "the drawing's own styles stay";
+    EXPECT_EQ(currentStyle(db()), L"Standard") << "the style copied becomes current";
+    EXPECT_EQ(firstFieldOfOffice(), L"Trade") << "the style's standard comes along, replacing the drawing's";
+}
+
+TEST_F(LayerFileRefreshTest, ANamedStyleIsRefreshedOnlyWhenAskedAndTheFileIsNewer)
+{
+    const std::wstring file = writeLayerFile("named", L"layers.dwg", true);
+    setSetup(db(), file, L"Office", false);
+    OxaLayerKeyAPI(db(), false);
+    EXPECT_TRUE(overridesOf(L"Office")) << "a drawing without styles gets its style";
+    EXPECT_EQ(firstFieldOfOffice(), L"Trade");
+
+    // Changed in the drawing, then looked at again: kept, as the setup does not ask always.
+    auto switchOff = [this] {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* record = nullptr;
+        ASSERT_EQ(OxaLayerKeyAPI(db(), true).layerKeyStyleDefinition(L"Office", standard, &record), Kova::eOk);
+        ASSERT_EQ(record->upgradeOpen(), Kova::eOk);
+        record->setOverridesEnabled(false);
+        record->close();
+    };
+    switchOff();
+    OxaDatabaseDataOxaCore* data = OxaCoreServices::service()->getDatabaseData(db());
+    data->layerKeyStyleChecked = false;
+    OxaLayerKeyAPI(db(), false);
+    EXPECT_FALSE(overridesOf(L"Office"));
+
+    // Always asked, but the file is no newer than the copy recorded.
+    OxaDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setAlwaysUpdateLayerKeyStyle(true);
+    const std::int64_t recorded = setup->lastLayerStyleUpdate();
+    setup->close();
+    EXPECT_NE(recorded, 0) << "the file time of the copy is recorded";
+    data->layerKeyStyleChecked = false;
+    OxaLayerKeyAPI(db(), false);
+    EXPECT_FALSE(overridesOf(L"Office"));
+
+    // Older record: refreshed, once per drawing.
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setLastLayerKeyStyleUpdate(recorded - 1);
+    setup->close();
+    data->layerKeyStyleChecked = false;
+    OxaLayerKeyAPI(db(), false);
+    EXPECT_TRUE(overridesOf(L"Office"));
+    switchOff();
+    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+    setup->setLastLayerKeyStyleUpdate(recorded - 1);
+    setup->close();
+    OxaLayerKeyAPI(db(), false);
+    EXPECT_FALSE(overridesOf(L"Office")) << "looked at once per drawing";
+}
+
+TEST_F(LayerFileRefreshTest, AMissingLayerFileChangesNothing)
+{
+    setSetup(db(), L"nowhere/missing.dwg", L"Office");
+    OxaLayerKeyAPI api(db(), true);
+    EXPECT_EQ(api.importLayerKeyStyle(nullptr, nullptr, true), Kova::eFileNotFound);
+    EXPECT_TRUE(Oxa::getRegularDictionaryId(db(), OxaDbLayerKeyStyle::dictionaryKey()).isNull());
+    EXPECT_EQ(currentStyle(db()), L"Office");
+    EXPECT_FALSE(OxaLayerKeyAPI::m_bLookingAtExport);
+
+    // Without a setup object there is nothing to refresh by.
+    KoDbDatabase bare(true, true);
+    EXPECT_EQ(OxaLayerKeyAPI(&bare, true).importLayerKeyStyle(nullptr, nullptr, true), Kova::eOutOfMemory);
+}
+
+TEST_F(LayerFileRefreshTest, CopiesFromAnotherDrawing)
+{
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", true, {}, L"legacy form");
+    setSetup(&source, L"", L"Office");
+    addStyle(db(), L"Office", L"Office", false);
+    addStyle(db(), L"Mine", L"Office", false);
+    setSetup(db(), L"", L"Mine");
+
+    OxaLayerKeyAPI api(db(), true);
+    EXPECT_EQ(api.importLayerKeyStyleImp(&source, L"Office", false), Kova::eOk);
+    EXPECT_FALSE(overridesOf(L"Office")) << "kept without overwrite";
+    EXPECT_EQ(currentStyle(db()), L"Mine");
+
+    ASSERT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eOk);
+    EXPECT_TRUE(overridesOf(L"Office"));
+    EXPECT_EQ(currentStyle(db()), L"Office");
+    OxaRmCString standard;
+    OxaDbLayerKeyStyle* mine = nullptr;
+    ASSERT_EQ(api.layerKeyStyleDefinition(L"Mine", standard, &mine), Kova::eOk);
+    EXPECT_EQ(mine->standardLegacy(), L"legacy form") << "the style current before gets the legacy standard";
+    mine->close();
+
+    EXPECT_EQ(api.importLayerKeyStyleImp(&source, L"Absent", true), Kova::eOk);
+    EXPECT_EQ(currentStyle(db()), L"Office") << "nothing to copy leaves the current style";
+    EXPECT_EQ(api.importLayerKeyStyleImp(db(), L"Office", true), Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(api.importLayerStandard(db(), L"Office", true), Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(api.importLayerStandard(nullptr, L"Office", true), Kova::eExplodeBeforeTransform);
+}
+
+} // namespace
