@@ -85,8 +85,8 @@ private:
     OxaUiPromptPointDynamic m_cornerPrompt;
     KoGeMatrix3d m_ucsToWcs, m_wcsToUcs, m_dcsToWcs, m_wcsToDcs;
     KoDbPolyline* m_rubber = nullptr;
-    KoArray<KoGePoint2d> m_corners{0, 8};
-    KoArray<KoGePoint3d> m_worldCorners{0, 8};
+    KoArray<KoGePoint2d> m_corners = KoArray<KoGePoint2d>(0, 8);
+    KoArray<KoGePoint3d> m_worldCorners = KoArray<KoGePoint3d>(0, 8);
     OxaKeywordArray m_options;
     OxaRmCString m_firstMessage;
     OxaRmCString m_secondMessage;

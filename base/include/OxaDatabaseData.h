@@ -16,6 +16,7 @@
 class KoDbDatabase;
 class OxaCgGraphMgr;
 class OxaDispRepMgr;
+class OxaGiDrawableManager;
 class OxaObjRelGraph;
 
 class OXABASE_EXPORT OxaDatabaseData : public KoRxObject {
@@ -59,6 +60,7 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     OxaObjRelGraph* objRelGraph() const { return m_graph.get(); }
     OxaCgGraphMgr* regenMgr() const { return m_regen.get(); }
     OxaDispRepMgr* dispRepMgr() const { return m_dispRep.get(); }
+    OxaGiDrawableManager* drawableMgr() const { return m_drawables.get(); }
 
     // What a command collects: two lists emptied when a command starts, two when one ends,
     // and a mark cleared at both.
@@ -67,6 +69,12 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     KoDbObjectIdArray m_endIds;
     KoDbObjectIdArray m_endRefIds;
     bool m_commandMark = false;
+    // Set while base-library code rebuilds the drawing's objects in bulk (a reload of its
+    // display data, an in-place conversion): the editor side must not regenerate meanwhile.
+    bool m_bulkRebuild = false;
+    bool m_conversionActive = false;
+    // Any of the two above or the command mark.
+    bool regenGuarded() const { return m_bulkRebuild || m_conversionActive || m_commandMark; }
     void clearStartLists();
     void clearEndLists();
     // Geometry objects refreshed after an audit or a reference edit.
@@ -82,7 +90,10 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // the version stays as it is.
     void takeFileVersionFromStamp();
     bool m_openedPartially = false;
+    // Set from the moment the host reports the drawing's file read until the opening is over.
     bool m_drawingOpened = false;
+    // Set while the base library loads the drawing for its own use (not as a document).
+    bool m_loadingForUse = false;
     bool m_mixedVersions = false;
     bool recoverActive() const { return m_recoverActive; }
     void setRecoverActive(bool on) { m_recoverActive = on; }
@@ -119,6 +130,7 @@ private:
     std::unique_ptr<OxaObjRelGraph> m_graph;
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
+    std::unique_ptr<OxaGiDrawableManager> m_drawables;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;
     std::map<std::wstring, KoDbObjectId> m_blockNameToId;

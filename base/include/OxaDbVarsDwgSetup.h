@@ -8,6 +8,7 @@
 #include "db/KoDbObjectId.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class KoDbDatabase;
@@ -72,6 +73,10 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     static bool xrefOverlaysUseOwnDisplayConfig(KoDbDatabase* db);
     bool xrefOverlaysUseOwnDisplayConfig() const;
     Kova::ErrorStatus setXrefOverlaysUseOwnDisplayConfig(bool on);
+    // Which display configuration (by name) each annotation scale (by name) switches to.
+    const std::map<std::wstring, std::wstring>& scaleToConfigMapping() const;
+    // An empty configuration name removes the scale's entry.
+    Kova::ErrorStatus setScaleConfig(const wchar_t* scaleName, const wchar_t* configName);
     std::int64_t lastLayerStyleUpdate() const;
     Kova::ErrorStatus setLastLayerKeyStyleUpdate(std::int64_t fileTime);
 
@@ -92,4 +97,5 @@ private:
     bool m_alwaysUpdateLayerKeyStyle = false;
     std::int64_t m_lastLayerStyleUpdate = 0;
     bool m_xrefOverlaysUseOwnDisplayConfig = false;
+    std::map<std::wstring, std::wstring> m_scaleToConfig;
 };
