@@ -1,17 +1,17 @@
-// Conversions between the 2D and 3D forms of line segments and arcs, and their offsets.
+// The 2D form of 3D line segments and arcs, and their offsets.
 #pragma once
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaGeCompCurve2d.h"
 #include "ge/KoGeCurve2d.h"
 #include "ge/KoGeCurve3d.h"
 #include "ge/KoGeVector3d.h"
 
 namespace Oxa {
 
-// Line segments and arcs only; null for other curves. The caller owns the result. 3D curves
-// of a 2D curve lie in the XY plane.
-OXABASE_EXPORT KoGeCurve3d* get3dCurveFrom2d(const KoGeCurve2d* curve);
+// The 2D form (x and y) of a line segment or an arc; null for other curves. The caller owns
+// the result. get3dCurveFrom2d (OxaGeCompCurve2d.h) goes the other way.
 OXABASE_EXPORT KoGeCurve2d* get2dCurveFrom3d(const KoGeCurve3d* curve);
 // The curve moved sideways by distance, to its left seen along the normal for a positive
 // distance. Status 3 (out stays null) for a curve of another kind, a zero normal, or an arc

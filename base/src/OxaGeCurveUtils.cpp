@@ -3,34 +3,7 @@
 #include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeLinearEnt3d.h"
 
-namespace {
-
-KoGePoint3d to3d(const KoGePoint2d& p)
-{
-    return KoGePoint3d(p.x, p.y, 0);
-}
-
-} // namespace
-
 namespace Oxa {
-
-KoGeCurve3d* get3dCurveFrom2d(const KoGeCurve2d* curve)
-{
-    if (!curve)
-        return nullptr;
-    if (curve->type() == KoGe::kLineSeg2d) {
-        const auto* seg = static_cast<const KoGeLineSeg2d*>(curve);
-        return new KoGeLineSeg3d(to3d(seg->startPoint()), to3d(seg->endPoint()));
-    }
-    if (curve->type() == KoGe::kCircArc2d) {
-        const auto* arc = static_cast<const KoGeCircArc2d*>(curve);
-        const KoGeVector3d normal = arc->isClockWise() ? -KoGeVector3d::kZAxis : KoGeVector3d::kZAxis;
-        const KoGeVector3d ref(arc->refVec().x, arc->refVec().y, 0);
-        return new KoGeCircArc3d(to3d(arc->center()), normal, ref.normal(), arc->radius(), arc->startAng(),
-                                 arc->endAng());
-    }
-    return nullptr;
-}
 
 KoGeCurve2d* get2dCurveFrom3d(const KoGeCurve3d* curve)
 {
