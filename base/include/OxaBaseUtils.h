@@ -26,6 +26,8 @@ OXABASE_EXPORT void koutPrintf(const wchar_t* module, unsigned int number, ...);
 OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 // Prints the status's text and number on the command line.
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
+// The base library's notice that a feature is not available here, on the command line.
+OXABASE_EXPORT void stubMsg(const wchar_t* feature);
 // After copying objects in from another drawing: a failed copy is told on the command line.
 OXABASE_EXPORT void warnOfEMRFailure(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.
@@ -33,6 +35,11 @@ OXABASE_EXPORT void alertBox(const wchar_t* text);
 // The status's text in an alert box.
 OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
+OXABASE_EXPORT void infoAlertBox(const wchar_t* text);
+// The live entities of the block on the layer (appended to ids); with nested, also those of
+// the blocks its references insert, once per block. The open status of the block.
+OXABASE_EXPORT Kova::ErrorStatus collectBlkEntsOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId,
+                                                       KoDbObjectIdArray& ids, bool nested);
 
 // Entity names and object ids; eOk on success.
 OXABASE_EXPORT Kova::ErrorStatus enameToObjId(const kods_name ename, KoDbObjectId& id);

@@ -23,7 +23,9 @@ class KoDbDatabase;
 class KoDbEntity;
 class KoGeCompositeCurve3d;
 class OxaDispComp;
+class KoGeCurve2d;
 class OxaDispCompHatch;
+class OxaGeProfile;
 class OxaDbDispRepConfig;
 class OxaDbEntity;
 
@@ -93,6 +95,15 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // The number of properties pushed and not popped.
     int propertiesDepth() const { return static_cast<int>(m_props.size()); }
     const OxaStreamProperties& properties() const;
+    // The layer or the linetype of a table record for the primitives that follow (the
+    // properties stay as they are for an id that does not open); each push is undone by its pop.
+    void pushLayer(KoDbObjectId layerId);
+    void popLayer();
+    void pushLinetype(KoDbObjectId linetypeId);
+    void popLinetype();
+    // The records pushed last; null when none is pushed.
+    KoDbObjectId pushedLayer() const { return m_layers.empty() ? KoDbObjectId() : m_layers.back(); }
+    KoDbObjectId pushedLinetype() const { return m_linetypes.empty() ? KoDbObjectId() : m_linetypes.back(); }
     // A colour override for the primitives that follow (the properties' colour otherwise).
     void pushColor(std::int16_t colorIndex);
     void popColor();
@@ -136,8 +147,13 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
                              const KoGePoint3d* points, const double* bulges);
     // A filled area bounded by a profile curve (model coordinates).
     virtual void streamHatch(const KoGeCompositeCurve3d& profile, OxaDispCompHatch* hatch);
+    // The area of a profile's rings (in the XY plane of xform): a solid fill (hatch type 3) as
+    // filled polygons, another hatch as its boundary.
+    void streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform);
     // A reference to a block definition of the drawing, placed by xform.
     void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
+    // A line segment or an arc of the XY plane (other curves are left out).
+    void stream(const KoGeCurve2d* curve);
 
     // ---- primitive operations, in world coordinates (what subclasses override) ----
     virtual void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
@@ -169,4 +185,6 @@ private:
     std::vector<KoGeMatrix3d> m_xforms;
     std::vector<KoGeMatrix3d> m_insertXforms;
     std::vector<int> m_renderModes;
+    std::vector<KoDbObjectId> m_layers;
+    std::vector<KoDbObjectId> m_linetypes;
 };

@@ -2,12 +2,18 @@
 
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
+#include "OxaDispComp.h"
+#include "OxaGeCurveUtils.h"
+#include "OxaGeProfile.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbSymbolTable.h"
 #include "db/KoDbEntity.h"
 #include "ge/KoGeCompositeCurve3d.h"
 #include "ge/KoGeLinearEnt3d.h"
 #include "gi/KoGiRecorder.h"
 
 #include <cstdlib>
+#include <memory>
 
 KORX_DEFINE(OxaStreamKova, KoRxObject)
 
@@ -405,5 +411,86 @@ void OxaStreamKova::streamEntity(KoDbEntity* entity)
         case kohost::KoGiPrimitiveKind::Ray:
             break;
         }
+    }
+}
+
+namespace {
+
+bool recordName(KoDbObjectId id, std::wstring& name)
+{
+    KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead);
+    return rec.openStatus() == Kova::eOk && rec->getName(name) == Kova::eOk;
+}
+
+} // namespace
+
+void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+{
+    OxaStreamProperties p = properties();
+    recordName(layerId, p.layer);
+    pushProperties(p);
+    m_layers.push_back(layerId);
+}
+
+void OxaStreamKova::popLayer()
+{
+    if (m_layers.empty())
+        return;
+    m_layers.pop_back();
+    popProperties();
+}
+
+void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
+{
+    OxaStreamProperties p = properties();
+    recordName(linetypeId, p.linetype);
+    pushProperties(p);
+    m_linetypes.push_back(linetypeId);
+}
+
+void OxaStreamKova::popLinetype()
+{
+    if (m_linetypes.empty())
+        return;
+    m_linetypes.pop_back();
+    popProperties();
+}
+
+void OxaStreamKova::stream(const KoGeCurve2d* curve)
+{
+    std::unique_ptr<KoGeCurve3d> c(Oxa::get3dCurveFrom2d(curve));
+    if (!c)
+        return;
+    if (c->type() == KoGe::kCircArc3d) {
+        arc(*static_cast<const KoGeCircArc3d*>(c.get()));
+    } else {
+        const auto* seg = static_cast<const KoGeLineSeg3d*>(c.get());
+        line(seg->startPoint(), seg->endPoint());
+    }
+}
+
+void OxaStreamKova::streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform)
+{
+    for (int r = 0; r < profile.numRings(); ++r) {
+        const OxaGeRing& ring = *profile.ringAt(r);
+        if (ring.isVoid())
+            continue;
+        std::vector<KoGePoint3d> points;
+        for (int i = 0; i < ring.numCurves(); ++i) {
+            std::unique_ptr<KoGeCurve3d> c(Oxa::get3dCurveFrom2d(ring.curveAt(i)));
+            if (!c)
+                continue;
+            KoGePoint3dArray samples;
+            c->getSamplePoints(c->type() == KoGe::kCircArc3d ? 16 : 2, samples);
+            // Each segment's end is the next one's start.
+            for (int k = 0; k + 1 < samples.length(); ++k)
+                points.push_back(xform * samples[k]);
+        }
+        if (points.size() < 3)
+            continue;
+        if (hatch && hatch->hatchType() == 3)
+            polygon(points);
+        else
+            streamHatch(xform * KoGeVector3d::kZAxis, hatch, static_cast<int>(points.size()), points.data(), nullptr);
     }
 }
