@@ -10,7 +10,24 @@ KORX_DEFINE_CREATABLE(OxaDbBlockRefPath, OxaDbObject, L"OXA_BLOCK_REF_PATH", L"O
 KORX_DEFINE_CREATABLE(OxaDbBlockRefPathDictRec, OxaDbObject, L"OXA_BLOCK_REF_PATH_REC", L"OxaBase70")
 
 namespace {
+
 constexpr std::int16_t kPathVersion = 1;
+
+// Paths and records file their version and one id list.
+Kova::ErrorStatus writeIdList(KoDbDwgFiler* f, const KoDbObjectIdArray& ids)
+{
+    f->writeInt16(kPathVersion);
+    return oxadb::writeIds(f, ids);
+}
+
+Kova::ErrorStatus readIdList(KoDbDwgFiler* f, KoDbObjectIdArray& ids)
+{
+    std::int16_t version = 0;
+    if (Kova::ErrorStatus es = oxadb::readVersion(f, kPathVersion, version))
+        return es;
+    return oxadb::readIds(f, ids);
+}
+
 } // namespace
 
 OxaDictBlockRefPath::OxaDictBlockRefPath(KoDbDatabase* db) : m_db(db) {}
@@ -96,18 +113,14 @@ Kova::ErrorStatus OxaDbBlockRefPath::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = OxaDbObject::dwgOutFields(f))
         return es;
-    f->writeInt16(kPathVersion);
-    return oxadb::writeIds(f, m_chain);
+    return writeIdList(f, m_chain);
 }
 
 Kova::ErrorStatus OxaDbBlockRefPath::dwgInFields(KoDbDwgFiler* f)
 {
     if (Kova::ErrorStatus es = OxaDbObject::dwgInFields(f))
         return es;
-    std::int16_t version = 0;
-    if (Kova::ErrorStatus es = oxadb::readVersion(f, kPathVersion, version))
-        return es;
-    return oxadb::readIds(f, m_chain);
+    return readIdList(f, m_chain);
 }
 
 OxaDbBlockRefPathDictRec::~OxaDbBlockRefPathDictRec() = default;
@@ -143,18 +156,14 @@ Kova::ErrorStatus OxaDbBlockRefPathDictRec::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = OxaDbObject::dwgOutFields(f))
         return es;
-    f->writeInt16(kPathVersion);
-    return oxadb::writeIds(f, m_paths);
+    return writeIdList(f, m_paths);
 }
 
 Kova::ErrorStatus OxaDbBlockRefPathDictRec::dwgInFields(KoDbDwgFiler* f)
 {
     if (Kova::ErrorStatus es = OxaDbObject::dwgInFields(f))
         return es;
-    std::int16_t version = 0;
-    if (Kova::ErrorStatus es = oxadb::readVersion(f, kPathVersion, version))
-        return es;
-    return oxadb::readIds(f, m_paths);
+    return readIdList(f, m_paths);
 }
 
 KoDbObjectId OxaDbBlockRefPathAssistant::find(KoDbDatabase* db, const KoDbObjectIdArray& chain)
