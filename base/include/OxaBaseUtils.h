@@ -11,6 +11,7 @@
 
 class KoDbBlockTableRecord;
 class KoGeCircArc3d;
+class OxaDbEntity;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -36,6 +37,9 @@ OXABASE_EXPORT void alertBox(const wchar_t* text);
 OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
 OXABASE_EXPORT void infoAlertBox(const wchar_t* text);
+// The name of a plot style by its id (the key it has in its dictionary); for the null id the
+// drawings' default plot style. nameType is accepted for the callers' sake.
+OXABASE_EXPORT OxaRmCString plotStyleToStr(int nameType, const KoDbObjectId& id);
 // The live entities of the block on the layer (appended to ids); with nested, also those of
 // the blocks its references insert, once per block. The open status of the block.
 OXABASE_EXPORT Kova::ErrorStatus collectBlkEntsOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId,
@@ -103,6 +107,13 @@ OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const 
 // edition runs while its services are up; the sibling edition is not built here.
 OXABASE_EXPORT bool isZEB();
 OXABASE_EXPORT bool isQRM();
+
+// Puts the entity (open for write) on the layer that the key names under its drawing's current
+// layer key style, making the layer when the drawing lacks it. eKeyNotFound when the drawing has
+// no current style or the style does not define the key (the entity is left alone).
+OXABASE_EXPORT Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* layerKey);
+// An add-on entity on the layer of its own key.
+OXABASE_EXPORT Kova::ErrorStatus setLayer(OxaDbEntity* entity);
 
 // The point halfway along the arc.
 OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);

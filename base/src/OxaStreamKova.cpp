@@ -172,6 +172,38 @@ KoCmColor OxaStreamKova::color() const
     return c;
 }
 
+void OxaStreamKova::pushLineTypeScale(double scale)
+{
+    m_ltScales.push_back(scale);
+}
+
+void OxaStreamKova::popLineTypeScale()
+{
+    if (!m_ltScales.empty())
+        m_ltScales.pop_back();
+}
+
+double OxaStreamKova::lineTypeScale() const
+{
+    return m_ltScales.empty() ? properties().linetypeScale : m_ltScales.back();
+}
+
+void OxaStreamKova::pushLineWeight(int weight)
+{
+    m_lineWeights.push_back(static_cast<KoDb::LineWeight>(weight));
+}
+
+void OxaStreamKova::popLineWeight()
+{
+    if (!m_lineWeights.empty())
+        m_lineWeights.pop_back();
+}
+
+KoDb::LineWeight OxaStreamKova::lineWeight() const
+{
+    return m_lineWeights.empty() ? properties().lineWeight : m_lineWeights.back();
+}
+
 void OxaStreamKova::pushXform(const KoGeMatrix3d& xform)
 {
     m_xforms.push_back(m_xforms.empty() ? xform : m_xforms.back() * xform);
@@ -202,7 +234,7 @@ KoGeMatrix3d OxaStreamKova::currentXform() const
 bool OxaStreamKova::isBalanced() const
 {
     return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_props.empty() && m_colors.empty() &&
-           m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
+           m_ltScales.empty() && m_lineWeights.empty() && m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
 }
 
 void OxaStreamKova::pushRenderMode(int mode)
@@ -424,36 +456,41 @@ bool recordName(KoDbObjectId id, std::wstring& name)
 
 } // namespace
 
-void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+void OxaStreamKova::pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name,
+                               KoDbObjectId id)
 {
     OxaStreamProperties p = properties();
-    recordName(layerId, p.layer);
+    recordName(id, p.*name);
     pushProperties(p);
-    m_layers.push_back(layerId);
+    stack.push_back(id);
+}
+
+void OxaStreamKova::popRecord(std::vector<KoDbObjectId>& stack)
+{
+    if (stack.empty())
+        return;
+    stack.pop_back();
+    popProperties();
+}
+
+void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+{
+    pushRecord(m_layers, &OxaStreamProperties::layer, layerId);
 }
 
 void OxaStreamKova::popLayer()
 {
-    if (m_layers.empty())
-        return;
-    m_layers.pop_back();
-    popProperties();
+    popRecord(m_layers);
 }
 
 void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
 {
-    OxaStreamProperties p = properties();
-    recordName(linetypeId, p.linetype);
-    pushProperties(p);
-    m_linetypes.push_back(linetypeId);
+    pushRecord(m_linetypes, &OxaStreamProperties::linetype, linetypeId);
 }
 
 void OxaStreamKova::popLinetype()
 {
-    if (m_linetypes.empty())
-        return;
-    m_linetypes.pop_back();
-    popProperties();
+    popRecord(m_linetypes);
 }
 
 void OxaStreamKova::stream(const KoGeCurve2d* curve)

@@ -1,5 +1,5 @@
 // The editor services' units, messages, drawings and settings.
-#include "ReactSession.h"
+#include "ServicesSession.h"
 
 #include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaStyleRegister.h"
@@ -10,6 +10,8 @@
 #include "OxaDbProfileDef.h"
 #include "OxaRegistryInfo.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbIdMapping.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -26,37 +28,7 @@
 
 namespace {
 
-class EditorServicesDrawingsTest : public ReactSession {
-protected:
-    void SetUp() override
-    {
-        ReactSession::SetUp();
-        services = base->editorServices();
-        ASSERT_NE(services, nullptr);
-    }
-    static void setShort(const wchar_t* name, short value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kShort;
-        rb.resval.rint = value;
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    static void setText(const wchar_t* name, const wchar_t* value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kStr;
-        rb.resval.rstring = const_cast<wchar_t*>(value);
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    static void setReal(const wchar_t* name, double value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kReal;
-        rb.resval.rreal = value;
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    OxaAppEditorServices* services = nullptr;
-};
+class EditorServicesDrawingsTest : public ServicesSession {};
 
 TEST_F(EditorServicesDrawingsTest, FormattingUnderItsOwnDimzinLeavesTheDrawingAsItWas)
 {
@@ -126,8 +98,9 @@ TEST_F(EditorServicesDrawingsTest, TheNotAvailableNoticeFollowsTheBaseSetting)
     };
     for (const Case& c : {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, false}}) {
         SCOPED_TRACE(c.stubmsg);
-        if (c.stubmsg)
+        if (c.stubmsg) {
             ASSERT_TRUE(info->writeRegistryInt(L"Messages", L"stubmsg", c.stubmsg));
+        }
         clearLog();
         answer({L""});
         services->stubAlert(L"Probe feature");
@@ -276,6 +249,47 @@ TEST_F(EditorServicesDrawingsTest, AReferenceNameNeedsTheReferenceInTheGraph)
     OxaRmCString name(L"kept");
     EXPECT_EQ(services->getXrefName(db(), loose.get(), name), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(std::wstring(name.GetString()), L"kept");
+}
+
+TEST_F(EditorServicesDrawingsTest, TheWorkSetOfAReferenceEdit)
+{
+    const KoDbObjectId block = addBlock(L"PROBE_BLOCK");
+    const KoDbObjectId inBlock = appendEntity(block, new KoDbLine({0, 0, 0}, {1, 0, 0}));
+    const KoDbObjectId a = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 1, 0}, {1, 1, 0}));
+    const KoDbObjectId c = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 2, 0}, {1, 2, 0}));
+    KoDbObjectId lt, none;
+    KoDbDatabase* ltDb = db();
+    EXPECT_FALSE(services->isLongTransactionInProgress(none, ltDb));
+    EXPECT_EQ(ltDb, nullptr);
+
+    KoDbObjectIdArray out{inBlock};
+    KoDbIdMapping map;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, out, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbObjectId current;
+    ASSERT_TRUE(services->isLongTransactionInProgress(current, ltDb));
+    EXPECT_EQ(current, lt);
+    EXPECT_EQ(ltDb, db());
+    KoDbObjectIdArray members;
+    ASSERT_TRUE(services->getLTransactionWorkSet(lt, members));
+    ASSERT_EQ(members.length(), 1);
+    const KoDbObjectId b = members[0];
+
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, b, false), Kova::eOk);
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, a, false), Kova::eKeyNotFound);
+    EXPECT_EQ(services->areObjectsInLTransactionWorkSet(lt, KoDbObjectIdArray{}, false), Kova::eInvalidInput);
+    EXPECT_EQ(services->areObjectsInLTransactionWorkSet(lt, KoDbObjectIdArray{b, a}, false), Kova::eKeyNotFound);
+    KoDbObjectIdArray kept{a, b, c};
+    ASSERT_TRUE(services->removeObjsNotInLTransactionWorkSet(lt, kept));
+    EXPECT_EQ(kept, KoDbObjectIdArray{b});
+    KoDbObjectIdArray others{a, b, c};
+    ASSERT_TRUE(services->retainObjsNotInLTransactionWorkSet(lt, others));
+    EXPECT_EQ(others, (KoDbObjectIdArray{a, c}));
+    auto fallback = std::make_unique<KoDbDatabase>(true, true);
+    EXPECT_EQ(services->getLTransactionRefDb(lt, fallback.get()), fallback.get()) << "an edit within one drawing";
+
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+    EXPECT_FALSE(services->getLTransactionWorkSet(lt, members)) << "the transaction is gone";
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, b, true), Kova::eWasErased);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // command's start and end leave, TAB presses during a pick, the picks' callbacks, the
 // highlight of the part under the cursor and the temporary Fix constraint.
 #include "../App/ReactSession.h"
+#include "ProbeMonitor.h"
 
 #include "App/OxaCoreConstraintCommandStackReactor.h"
 #include "Constraint/OxaConstraintAddingContext.h"
@@ -26,19 +27,6 @@
 namespace {
 
 using Ctx = OxaConstraintAddingContext;
-
-// Runs a check at every cursor move the host reports.
-class ProbeMonitor : public KoEdInputPointMonitor {
-public:
-    using KoEdInputPointMonitor::monitorInputPoint;
-    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult&) override
-    {
-        if (onMove)
-            onMove(in);
-        return Kova::eOk;
-    }
-    std::function<void(const KoEdInputPoint&)> onMove;
-};
 
 class ConstraintCommandsTest : public ReactSession {
 protected:
@@ -115,6 +103,11 @@ TEST_F(ConstraintCommandsTest, EachReactorAttachesToItsOwnCommandOnly)
 
     OxaCoreConstraintCommandStackReactor::unRegisterOxaCoreCommandStackReactor();
     EXPECT_EQ(reactorClassOf(L"gcHorizontal"), L"");
+    int stillAttached = 0;
+    for (std::unique_ptr<KoEdCommandIterator> it(koedCommandStack()->iterator()); !it->done(); it->next())
+        for (KoEdCommandReactor* r : it->command()->reactors())
+            stillAttached += OxaCommandReactorConstraintBase::cast(r) != nullptr;
+    EXPECT_EQ(stillAttached, 0) << "both commands named dcAngular let go";
     defineCommand(L"gcFix");
     EXPECT_EQ(reactorClassOf(L"gcFix"), L"") << "the stack reactor is gone";
     OxaCoreConstraintCommandStackReactor::registerOxaCoreCommandStackReactor();
