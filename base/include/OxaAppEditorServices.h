@@ -36,6 +36,11 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     // Whether a reference edit (a long transaction) runs; then its id and drawing.
     virtual bool isLongTransactionInProgress(KoDbObjectId& /*transId*/, KoDbDatabase*& /*db*/) { return false; }
 
+    // The CMDACTIVE bits of the current document (0: no command runs).
+    virtual int commandActive();
+    // The number of the current viewport (CVPORT), 0 without a current document.
+    virtual int getCurrentVportNumber();
+
     // Set while a quick selection runs: scripted object access skips its per-object work.
     static void setActiveXOptimisation(bool on);
     static bool activeXOptimisation();

@@ -470,6 +470,16 @@ Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle
     return Kova::eOk;
 }
 
+bool isZEB()
+{
+    return OxaBaseServices::service() != nullptr;
+}
+
+bool isQRM()
+{
+    return false;
+}
+
 KoGePoint3d midpoint(const KoGeCircArc3d& arc)
 {
     return arc.evalPoint((arc.startAng() + arc.endAng()) / 2);

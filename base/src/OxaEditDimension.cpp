@@ -135,11 +135,16 @@ Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector
     int lock = m_switch ? m_switch->constraintIndexFor(dim) : -1;
     if (constraint && lock >= 0) {
         KoGeVector3d locked;
-        Kova::ErrorStatus es = constraint->calculateOffsetVec(this, v, offset, locked);
+        if (constraint->calculateOffsetVec(this, v, offset, locked))
+            displacement = locked;
+        Kova::ErrorStatus es = constraint->switchConstraint(lock, displacement);
         if (es != Kova::eOk)
             return es;
-        displacement = locked;
-        constraint->switchConstraint(lock, displacement);
+        // Every lock in place: the constraint decides where the grip is.
+        KoGePoint3d held;
+        if (m_grip && m_grip->isBasePointSet() && constraint->allInnerConstraintsInitialized() &&
+            constraint->process(held) == Kova::eOk)
+            displacement = held - m_grip->basePoint();
     }
     if (m_grip && m_grip->isBasePointSet())
         m_grip->setProposedPoint(m_grip->basePoint() + displacement);

@@ -8,10 +8,13 @@
 #include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdPick.h"
+#include "gi/KoGiRecorder.h"
 
 #include <algorithm>
 
 KORX_DEFINE(KoEdInputPointMonitor, KoRxObject)
+
+const KoDbSubentId kNullSubentId;
 
 Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*,
                                                            bool, int, const KoGePoint3d&, const KoGePoint3d&,
@@ -366,6 +369,13 @@ void cursorMoved(const KoGePoint3d& wcs)
 {
     if (KoEdInputPointManager* m = inputPointManager())
         koedCursorMovedImpl(*m, wcs);
+}
+
+void cursorMovedAgain()
+{
+    KoEdInputPointManager* m = inputPointManager();
+    if (m && m->cursorHasMoved())
+        koedCursorMovedImpl(*m, m->lastCursorPoint());
 }
 
 } // namespace kohost

@@ -8,6 +8,11 @@
 #include "Grips/OxaGripConstrainToLine.h"
 #include "Grips/OxaGripConstrainToLineRayByValues.h"
 #include "Grips/OxaGripConstrainToLineSegmentByValues.h"
+#include "Grips/OxaGripConstrainToPlaneLineCircle.h"
+#include "Grips/OxaGripConstrainToPlaneLineLine.h"
+#include "Grips/OxaGripConstrainToPolyline.h"
+#include "Grips/OxaGripConstrainToRadialRay.h"
+#include "Grips/OxaGripConstrainToSpacePlaneLineLine.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
 
@@ -251,6 +256,11 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainLinearCurvesToPlane::desc(), L"OxaGripConstrainToPlane"},
         {OxaGripConstrainToKoDbCurve::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
+        {OxaGripConstrainToPlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPlaneLineCircle::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToSpacePlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPolyline::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToRadialRay::desc(), L"OxaGripConstraintCursorBased"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);

@@ -31,8 +31,7 @@ TEST(GripFramework, AConstraintMapsTheRecordedCursorNotItsArgument)
     ASSERT_EQ(constraint.process(result), Kova::eOk);
     EXPECT_EQ(result, KoGePoint3d(5, 2, 0));
     KoGeVector3d offset(1, 1, 1);
-    EXPECT_EQ(constraint.calculateOffsetVec(nullptr, 3.0, KoGeVector3d(1, 0, 0), offset),
-              Kova::eNotApplicable);
+    EXPECT_FALSE(constraint.calculateOffsetVec(nullptr, 3.0, KoGeVector3d(1, 0, 0), offset));
     EXPECT_EQ(offset, KoGeVector3d(0, 0, 0));
 }
 

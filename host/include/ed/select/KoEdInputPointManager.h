@@ -139,6 +139,9 @@ public:
     // What the monitors drew on the draw context of the last cursor move: the host shows it
     // until the next move.
     const kohost::KoGiRecording& lastMonitorGraphics() const { return m_graphics; }
+    // Whether the cursor moved yet, and where it last was (world).
+    bool cursorHasMoved() const { return m_history > 0; }
+    const KoGePoint3d& lastCursorPoint() const { return m_last; }
 
 private:
     friend void koedCursorMovedImpl(KoEdInputPointManager&, const KoGePoint3d&);
@@ -177,6 +180,8 @@ bool allowDuplicateSelection(KoApDocument* doc);
 std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc = nullptr);
 // The cursor moved to a world point: the monitors of the current document hear it.
 void cursorMoved(const KoGePoint3d& wcs);
+// The monitors hear the last cursor move again (nothing before the first move).
+void cursorMovedAgain();
 
 // Calls f on every input-context reactor of the current document, filters included.
 template <class F> void forEachInputContextReactor(F f)
