@@ -67,6 +67,9 @@ void OxaLayerShadowLayerTable::clear()
     for (auto& [k, record] : m_layers)
         delete record;
     m_layers.clear();
+    for (CLayerInfo* record : m_retired)
+        delete record;
+    m_retired.clear();
 }
 
 void OxaLayerShadowLayerTable::reloadFromKova()
@@ -186,6 +189,15 @@ void OxaLayerShadowLayerTable::addLayerInfo(CLayerInfo* record)
 void OxaLayerShadowLayerTable::removeLayer(const wchar_t* name)
 {
     m_layers.erase(key(name));
+}
+
+void OxaLayerShadowLayerTable::retireLayer(const wchar_t* name)
+{
+    const auto it = m_layers.find(key(name));
+    if (it == m_layers.end())
+        return;
+    m_retired.push_back(it->second);
+    m_layers.erase(it);
 }
 
 void OxaLayerShadowLayerTable::XItr::restart()

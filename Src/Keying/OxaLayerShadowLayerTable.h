@@ -7,6 +7,7 @@
 #include "OxaRmCString.h"
 
 #include <map>
+#include <vector>
 
 class CLayerInfo;
 class KoDbDatabase;
@@ -38,6 +39,9 @@ public:
     void addLayerInfo(CLayerInfo* record);
     // The record is the caller's afterwards.
     void removeLayer(const wchar_t* name);
+    // Takes a record out of the mirror whose layer left the drawing; a caller may still hold
+    // it, so it lives on until the table is cleared.
+    void retireLayer(const wchar_t* name);
 
     // Records in ascending key order.
     class OXACORE_EXPORT XItr {
@@ -57,6 +61,7 @@ private:
     void markViewportFreezes();
 
     LayerMap m_layers;
+    std::vector<CLayerInfo*> m_retired;
     KoOxaUkLayerStandardsList* m_standards;
     KoDbDatabase* m_db;
     bool m_busy = false;
