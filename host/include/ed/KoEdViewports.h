@@ -3,6 +3,7 @@
 
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoArray.h"
 
 class KoDbDatabase;
 
@@ -18,3 +19,9 @@ KoDbObjectId kodbGetCurVportTableRecordId(KoDbDatabase* db);
 // database's active viewport table record, so that the record tells what the screen shows.
 // eNotApplicable outside tile mode, eNoDatabase without a working database.
 Kova::ErrorStatus koedVports2VportTableRecords();
+
+// Freezes (operation 0) or thaws (1) the layers in the viewport entity. 5100, or -5001 for no
+// viewport or another operation.
+int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation);
+// Brings what the working drawing shows up to date after its layers changed.
+void applyCurDwgLayerTableChanges();
