@@ -22,6 +22,8 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbLongTransaction.h"
+#include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrefGraph.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEdXref.h"
@@ -1197,4 +1199,94 @@ void OxaAppEditorServicesKova::colorIndexToRgb(int index, unsigned char& r, unsi
     r = static_cast<unsigned char>(rgb & 0xff);
     g = static_cast<unsigned char>((rgb >> 8) & 0xff);
     b = static_cast<unsigned char>((rgb >> 16) & 0xff);
+}
+
+// ---- work sets of long transactions ----
+
+namespace {
+
+// Opens the long transaction for read; its status when it does not open.
+Kova::ErrorStatus openTransaction(const KoDbObjectId& lt, KoDbObjectPointer<KoDbLongTransaction>& open)
+{
+    open.open(lt, KoDb::kForRead);
+    return open.openStatus();
+}
+
+// Removes from ids, walking from the end, the ids whose membership is `drop`.
+bool filterByWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids, bool dropMembers)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk)
+        return false;
+    for (int i = ids.length() - 1; i >= 0; --i)
+        if (open->workSetHas(ids[i], true) == dropMembers)
+            ids.removeAt(i);
+    return true;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaAppEditorServicesKova::isEntInLongTransactionWorkSet(const KoDbObjectId& lt,
+                                                                          const KoDbObjectId& id, bool includeErased)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (Kova::ErrorStatus es = openTransaction(lt, open))
+        return es;
+    return open->workSetHas(id, includeErased) ? Kova::eOk : Kova::eKeyNotFound;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::areObjectsInLTransactionWorkSet(const KoDbObjectId& lt,
+                                                                            const KoDbObjectIdArray& ids,
+                                                                            bool includeErased)
+{
+    if (ids.isEmpty())
+        return Kova::eInvalidInput;
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (Kova::ErrorStatus es = openTransaction(lt, open))
+        return es;
+    for (const KoDbObjectId& id : ids)
+        if (!open->workSetHas(id, includeErased))
+            return Kova::eKeyNotFound;
+    return Kova::eOk;
+}
+
+bool OxaAppEditorServicesKova::getLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk)
+        return false;
+    KoDbLongTransWorkSetIterator* raw = nullptr;
+    if (open->newWorkSetIterator(raw, true, true) != Kova::eOk || !raw)
+        return false;
+    std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+    for (; !it->done(); it->step())
+        ids.append(it->objectId());
+    return true;
+}
+
+bool OxaAppEditorServicesKova::removeObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    return filterByWorkSet(lt, ids, false);
+}
+
+bool OxaAppEditorServicesKova::retainObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    return filterByWorkSet(lt, ids, true);
+}
+
+KoDbDatabase* OxaAppEditorServicesKova::getLTransactionRefDb(const KoDbObjectId& lt, KoDbDatabase* fallback)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk || open->type() != KoDbLongTransaction::kXrefDb)
+        return fallback;
+    KoDbLongTransWorkSetIterator* raw = nullptr;
+    if (open->newWorkSetIterator(raw, false, false) != Kova::eOk || !raw)
+        return nullptr;
+    std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        const KoDbObjectId origin = open->originObject(it->objectId());
+        if (!it->objectId().isNull() && !origin.isNull())
+            return origin.database();
+    }
+    return fallback;
 }

@@ -188,6 +188,19 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     KoDbObjectId currentLongTransactionId() override;
     // The current document's long transaction, when one runs.
     bool isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db) override;
+    // The status of opening the transaction; else 22 for an object not in the work set.
+    Kova::ErrorStatus isEntInLongTransactionWorkSet(const KoDbObjectId& lt, const KoDbObjectId& id,
+                                                    bool includeErased) override;
+    // 3 for no ids; 22 at the first one not in the work set.
+    Kova::ErrorStatus areObjectsInLTransactionWorkSet(const KoDbObjectId& lt, const KoDbObjectIdArray& ids,
+                                                      bool includeErased) override;
+    // Appended in the work set's order.
+    bool getLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    // Keep the members (the non-members), in their order.
+    bool removeObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    bool retainObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    // The drawing the objects of an external-reference edit come from; fallback otherwise.
+    KoDbDatabase* getLTransactionRefDb(const KoDbObjectId& lt, KoDbDatabase* fallback) override;
 
 private:
     // A render (9) or a plot of a hidden-line or shaded draw (8, 9) decides the kind.

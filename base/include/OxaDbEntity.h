@@ -9,6 +9,7 @@
 #include "ge/KoGeMatrix3d.h"
 #include "gi/KoGi.h"
 
+#include <string>
 #include <vector>
 
 class OxaStreamKova;
@@ -21,6 +22,9 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
 
     OxaDbEntity() = default;
     ~OxaDbEntity() override;
+
+    // The text that describes the entity to the user; empty for a kind that has none.
+    virtual Kova::ErrorStatus getDescription(std::wstring& text) const;
 
     // The style record the entity follows; null for an entity without a style.
     virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
