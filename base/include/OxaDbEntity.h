@@ -28,6 +28,8 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
 
     // The style record the entity follows; null for an entity without a style.
     virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
+    // The layer key that chooses the entity's layer ("WALL" for a wall); empty for none.
+    virtual const wchar_t* layerKey() const { return L""; }
 
     // Whether the entity follows the host's curve commands (stretch, trim, extend, break) as a
     // curve that carries anchored objects.
