@@ -1,4 +1,5 @@
 #include "OxaUnit.h"
+#include "OxaUnitVar.h"
 
 namespace OxaUnit {
 
@@ -34,3 +35,12 @@ bool metersPerUnit(BuiltinUnits unit, double& meters)
 }
 
 } // namespace OxaUnit
+
+bool OxaUnitVar::ConvertTo(OxaUnit::BuiltinUnits unit, double& value) const
+{
+    double a = 0, b = 0;
+    if (!OxaUnit::metersPerUnit(m_type.unit(), a) || !OxaUnit::metersPerUnit(unit, b))
+        return false;
+    value = m_value * a / b;
+    return true;
+}

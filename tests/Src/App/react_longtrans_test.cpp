@@ -5,12 +5,15 @@
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
+#include "OxaMsgObject.h"
 #include "OxaNolServicesArch.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 
 #include <string>
@@ -179,6 +182,75 @@ TEST_F(ReactLongTransTest, RecordOperationsSayWhyNothingHappened)
     addRecord(kNormal, {});
     addRecord(kHidden, {});
     EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eDuplicateKey) << "the hidden name is taken";
+}
+
+// A symbol in the edited block anchored to the object.
+KoDbObjectId anchoredSymbol(const KoDbObjectId& block, const KoDbObjectId& target)
+{
+    auto* symbol = new OxaDbGeoSymbol();
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
+        EXPECT_EQ(owner->appendKoDbEntity(id, symbol), Kova::eOk);
+    }
+    EXPECT_EQ(symbol->setAnchor(new OxaDbAnchorEntToCurve(target, OxaAnchorToCurveX::kFromStart, 0)), Kova::eOk);
+    symbol->close();
+    return id;
+}
+
+TEST_F(ReactLongTransTest, CheckOutTakesWhatTheChosenObjectsHangOnWithinTheirBlock)
+{
+    const KoDbObjectId c = anchoredSymbol(block, inBlock);
+    const KoDbObjectId b = anchoredSymbol(block, c);
+    const KoDbObjectId a = anchoredSymbol(block, b);
+    const KoDbObjectId outside = anchoredSymbol(block, refA); // refA lies in model space
+
+    KoDbObjectIdArray ids{a, outside, c};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    EXPECT_EQ(base->getDatabaseData(db())->m_longTransactionIds, (KoDbObjectIdArray{a, outside, c, b, inBlock}))
+        << "the chain followed to its end, each once; nothing outside the block, no layer or linetype";
+
+    KoDbObjectIdArray plain{inBlock};
+    OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(inBlock, plain);
+    OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(KoDbObjectId(), plain);
+    EXPECT_EQ(plain, KoDbObjectIdArray{inBlock}) << "a line refers to no entity; a null id adds nothing";
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+}
+
+// What a block and its references hear.
+struct Heard : OxaMsgObject {
+    std::vector<int>* codes;
+    explicit Heard(std::vector<int>* codes) : codes(codes) {}
+    void message(int code, const KoDbObjectId&) override { codes->push_back(code); }
+};
+
+TEST_F(ReactLongTransTest, CheckInRepairsLocatedObjectsAndTellsWhoShowsTheBlock)
+{
+    const KoDbObjectId symbol = anchoredSymbol(block, inBlock);
+    const KoDbObjectId ref = appendEntity(db()->modelSpaceId(), new KoDbBlockReference({0, 0, 0}, block));
+    std::vector<int> onBlock, onRef;
+    ASSERT_EQ(graph()->registerMsgObject(block, new Heard(&onBlock)), Kova::eOk);
+    ASSERT_EQ(graph()->registerMsgObject(ref, new Heard(&onRef)), Kova::eOk);
+
+    KoDbObjectIdArray ids{symbol, inBlock};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbIdPair pair(inBlock, KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    {
+        KoDbObjectPointer<KoDbEntity> clone(pair.value(), KoDb::kForWrite);
+        ASSERT_EQ(clone->erase(), Kova::eOk); // the curve goes during the edit
+    }
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+
+    EXPECT_EQ(onBlock, std::vector<int>{OxaMsgObject::kBlockModified});
+    EXPECT_EQ(onRef, std::vector<int>{OxaMsgObject::kBlockModified});
+    KoDbObjectPointer<OxaDbGeo> geo(symbol, KoDb::kForRead);
+    ASSERT_EQ(geo.openStatus(), Kova::eOk);
+    EXPECT_TRUE(geo->anchorId().isNull()) << "an anchor whose curve is gone is let go";
 }
 
 } // namespace
