@@ -5,6 +5,7 @@
 #include "App/OxaCorePreferences.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaUiCmdObjRelGraph.h"
+#include "App/OxaUiCmdVersionInfo.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostDialogs.h"
 #include "App/OxaStyleRegister.h"
@@ -256,6 +257,7 @@ Kova::ErrorStatus OxaCoreApp::unRegisterServices()
 void OxaCoreApp::registerCommandObjects()
 {
     addCommandClass(new OxaUiCmdObjRelGraph());
+    addCommandClass(new OxaUiCmdVersionInfo());
     addCommandClass(new OxaUiCmdExportToMorvik());
 }
 

@@ -83,6 +83,10 @@ OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 OXABASE_EXPORT double safeGuardMinValue();
 OXABASE_EXPORT double safeGuardMaxValue();
 
+// Whether the drawing holds any of the product's drawn objects; its styles, configurations and
+// other records alone do not count. False for null.
+OXABASE_EXPORT bool dwgContainsOxaObjects(const KoDbDatabase* db);
+
 // The drawing's model space opened in the mode (the caller closes it); null when it does not open.
 OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);
 

@@ -81,6 +81,15 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The version of the drawing's stamp (OxaAppStamp) becomes the drawing's; without a stamp
     // the version stays as it is.
     void takeFileVersionFromStamp();
+    // The version stamp shown for the drawing: the release of the product (major, minor,
+    // update) and the product file version the drawing's objects come from, with a note.
+    // Taken from the drawing's stamp as it is read.
+    struct VersionStamp {
+        std::uint16_t numbers[4] = {};
+        std::wstring text;
+    };
+    static constexpr std::uint16_t productMajor = 7, productMinor = 0, productUpdate = 0;
+    VersionStamp m_versionStamp;
     bool m_openedPartially = false;
     bool m_drawingOpened = false;
     bool m_mixedVersions = false;

@@ -1,4 +1,5 @@
 #include "OxaBaseUtils.h"
+#include "OxaDbEntity.h"
 
 #include "OxaAppStamp.h"
 #include "OxaDatabaseData.h"
@@ -485,3 +486,18 @@ bool isCurveClosed(const KoDbCurve* curve)
 }
 
 } // namespace OxaGe
+
+namespace Oxa {
+
+bool dwgContainsOxaObjects(const KoDbDatabase* db)
+{
+    if (!db)
+        return false;
+    bool found = false;
+    db->kohostForEachObject([&found](KoDbObject* obj) {
+        found = found || (obj->isKindOf(OxaDbEntity::desc()) && !obj->isErased());
+    });
+    return found;
+}
+
+} // namespace Oxa

@@ -1,5 +1,7 @@
 #include "OxaDbVarsDwgSetup.h"
 
+#include "OxaUnit.h"
+
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -22,7 +24,7 @@ namespace {
 
 // Filed layout, version 1: the numbers, then the texts, then the layer key style state; version 2
 // adds the overlay switch at the end.
-constexpr std::int16_t kFilingVersion = 2;
+constexpr std::int16_t kFilingVersion = 3;
 
 // The standard units: inches for an imperial drawing, millimetres otherwise.
 constexpr int kImperialUnit = 31;
@@ -159,6 +161,13 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
     m_alwaysUpdateLayerKeyStyle = false;
     m_lastLayerStyleUpdate = 0;
     m_xrefOverlaysUseOwnDisplayConfig = false;
+    m_areaUnit = imperial ? OxaUnit::kSquareFeet : OxaUnit::kSquareMeters;
+    m_areaPrecision = 2;
+    m_areaSuffix = OxaUnit::localizedAbbreviation(static_cast<OxaUnit::BuiltinUnits>(m_areaUnit), 0, 1);
+    m_volumeUnit = imperial ? OxaUnit::kCubicFeet : OxaUnit::kCubicMeters;
+    m_volumePrecision = 2;
+    m_volumeSuffix = OxaUnit::localizedAbbreviation(static_cast<OxaUnit::BuiltinUnits>(m_volumeUnit), 0, 1);
+    m_forceKovaVarsInOE = false;
 }
 
 #define OXA_SETUP_FIELD(Type, Getter, Setter, Member)                                                        \
@@ -186,6 +195,37 @@ OXA_SETUP_FIELD(bool, alwaysUpdateLayerKeyStyle, setAlwaysUpdateLayerKeyStyle, m
 OXA_SETUP_FIELD(bool, xrefOverlaysUseOwnDisplayConfig, setXrefOverlaysUseOwnDisplayConfig,
                 m_xrefOverlaysUseOwnDisplayConfig)
 OXA_SETUP_FIELD(std::int64_t, lastLayerStyleUpdate, setLastLayerKeyStyleUpdate, m_lastLayerStyleUpdate)
+OXA_SETUP_FIELD(int, areaDisplayUnit, setAreaDisplayUnit, m_areaUnit)
+OXA_SETUP_FIELD(int, areaPrecision, setAreaPrecision, m_areaPrecision)
+OXA_SETUP_FIELD(int, volumeDisplayUnit, setVolumeDisplayUnit, m_volumeUnit)
+OXA_SETUP_FIELD(int, volumePrecision, setVolumePrecision, m_volumePrecision)
+OXA_SETUP_FIELD(bool, forceKovaVarsInOE, setForceKovaVarsInOE, m_forceKovaVarsInOE)
+
+std::wstring OxaDbVarsDwgSetup::areaSuffix() const
+{
+    assertReadEnabled();
+    return m_areaSuffix;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setAreaSuffix(const wchar_t* suffix)
+{
+    assertWriteEnabled();
+    m_areaSuffix = suffix ? suffix : L"";
+    return Kova::eOk;
+}
+
+std::wstring OxaDbVarsDwgSetup::volumeSuffix() const
+{
+    assertReadEnabled();
+    return m_volumeSuffix;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setVolumeSuffix(const wchar_t* suffix)
+{
+    assertWriteEnabled();
+    m_volumeSuffix = suffix ? suffix : L"";
+    return Kova::eOk;
+}
 
 #undef OXA_SETUP_FIELD
 
@@ -243,6 +283,13 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgOutFields(KoDbDwgFiler* f) const
     f->writeBool(m_alwaysUpdateLayerKeyStyle);
     f->writeInt64(m_lastLayerStyleUpdate);
     f->writeBool(m_xrefOverlaysUseOwnDisplayConfig);
+    f->writeInt32(m_areaUnit);
+    f->writeInt32(m_areaPrecision);
+    f->writeString(m_areaSuffix);
+    f->writeInt32(m_volumeUnit);
+    f->writeInt32(m_volumePrecision);
+    f->writeString(m_volumeSuffix);
+    f->writeBool(m_forceKovaVarsInOE);
     return f->filerStatus();
 }
 
@@ -270,6 +317,15 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
     m_xrefOverlaysUseOwnDisplayConfig = false;
     if (version >= 2)
         f->readBool(&m_xrefOverlaysUseOwnDisplayConfig);
+    if (version >= 3) {
+        f->readInt32(&m_areaUnit);
+        f->readInt32(&m_areaPrecision);
+        f->readString(m_areaSuffix);
+        f->readInt32(&m_volumeUnit);
+        f->readInt32(&m_volumePrecision);
+        f->readString(m_volumeSuffix);
+        f->readBool(&m_forceKovaVarsInOE);
+    }
     return f->filerStatus();
 }
 
