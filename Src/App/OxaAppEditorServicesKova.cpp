@@ -1,9 +1,12 @@
 #include "App/OxaAppEditorServicesKova.h"
 
+#include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
+#include "OxaDatabaseData.h"
 #include "OxaRxClassDecorator.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApLongTransactionManager.h"
@@ -101,6 +104,22 @@ bool OxaAppEditorServicesKova::editorIsUndoing(KoDbDatabase* db)
     KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
     OxaDocumentDataOxaCore* data = hub && doc ? hub->getDocumentData(doc) : nullptr;
     return data && data->undoCommandActive();
+}
+
+bool OxaAppEditorServicesKova::readingInDrawing(KoDbDatabase* db) const
+{
+    OxaCoreServices* hub = OxaCoreServices::service();
+    if (OxaBaseEditorReactor* reactor = hub ? hub->editorReactor() : nullptr) {
+        if (reactor->dwgInIsActive())
+            return true;
+        const KoArray<void*>& pending = reactor->pendingReferenceDatabases();
+        for (int i = 0; i < pending.length(); ++i)
+            if (pending[i] == db)
+                return true;
+    }
+    OxaBaseServices* base = OxaBaseServices::service();
+    const OxaDatabaseDataOxaBase* data = base && db ? base->getDatabaseData(db) : nullptr;
+    return data && (data->m_drawingOpened || data->m_loadingForUse);
 }
 
 bool OxaAppEditorServicesKova::isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db)

@@ -28,6 +28,9 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
                                                KoDbObjectIdArray& viewports, bool skipErased) override;
 
+    // Opening a document, attaching a reference, or loading by the base library.
+    bool readingInDrawing(KoDbDatabase* db) const override;
+
     // The drawing's document runs an undo or redo command, or a point prompt took its undo keyword.
     bool editorIsUndoing(KoDbDatabase* db) override;
     // The current document's long transaction, when one runs.

@@ -1,6 +1,7 @@
 #include "App/OxaBaseEditorReactor.h"
 
 #include "App/OxaAnchorReactor.h"
+#include "App/OxaCoreConstraintCommandStackReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
@@ -374,6 +375,7 @@ OxaBaseEditorReactor::OxaBaseEditorReactor() : m_recoverHook(std::make_unique<Ox
     koedEditor()->addReactor(this);
     m_recoverRegistration.registerCallBack(m_recoverHook.get());
     OxaCommandStackReactorProgressiveUpdate::registerReactor();
+    OxaCoreConstraintCommandStackReactor::registerOxaCoreCommandStackReactor();
 }
 
 OxaBaseEditorReactor::~OxaBaseEditorReactor()
@@ -383,6 +385,8 @@ OxaBaseEditorReactor::~OxaBaseEditorReactor()
     if (OxaCore::hostAlive())
         koedEditor()->removeReactor(this);
     OxaCommandStackReactorProgressiveUpdate::unRegisterReactor();
+    if (OxaCore::hostAlive())
+        OxaCoreConstraintCommandStackReactor::unRegisterOxaCoreCommandStackReactor();
 }
 
 // ---- commands ----
@@ -725,6 +729,9 @@ void OxaBaseEditorReactor::endDwgOpen(const wchar_t*, KoDbDatabase* db)
 {
     if (db)
         OxaAppNol::drawingPromoterAndIniter(db, false);
+    // The drawing is read: the editor services stop reporting it as being read in.
+    if (OxaDatabaseDataOxaBase* bd = baseData(db))
+        bd->m_drawingOpened = false;
     m_pendingRefDbs.removeAll();
     m_pendingRefNames.RemoveAll();
     m_dwgInActive = false;

@@ -76,13 +76,13 @@ bool OxaDatabaseDataOxaCore::initGeometryShareGsModelReactor(KoGsModel* model)
 }
 
 Kova::ErrorStatus OxaDatabaseDataOxaCore::addDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls,
-                                                                                       bool includeDerived)
+                                                                                       bool exactClassOnly)
 {
     if (!cls)
         return Kova::eInvalidInput;
     if (!m_visualStyleReactor)
         return Kova::eNoReactor;
-    return m_visualStyleReactor->addNotRegenEntityType(cls, includeDerived);
+    return m_visualStyleReactor->addNotRegenEntityType(cls, exactClassOnly);
 }
 
 Kova::ErrorStatus OxaDatabaseDataOxaCore::removeDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls)

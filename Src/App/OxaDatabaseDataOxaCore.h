@@ -28,7 +28,7 @@ class OXACORE_EXPORT OxaDatabaseDataOxaCore : public OxaDatabaseData {
     // False when the reactor exists already or the model is not this drawing's.
     bool initGeometryShareGsModelReactor(KoGsModel* model);
     // 3 for a null class, 374 before init, else the visual-style reactor's answer.
-    Kova::ErrorStatus addDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls, bool includeDerived);
+    Kova::ErrorStatus addDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls, bool exactClassOnly);
     Kova::ErrorStatus removeDisallowedEntityTypeForVisualStyleReactor(KoRxClass* cls);
 
     OxaAnchorReactor* anchorReactor() const { return m_anchorReactor; }

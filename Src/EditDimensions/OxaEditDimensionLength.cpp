@@ -64,9 +64,7 @@ void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& en
 void OxaEditDimensionLength::setCommon(const KoGeVector3d& normal, double offset, void* appData,
                                        const KoDbObjectId& entId, bool flag)
 {
-    m_flag = flag;
-    m_entId = entId;
-    m_appData = appData;
+    setOwner(appData, entId, flag);
     setNormal(normal);
     m_offset = offset;
 }
@@ -76,7 +74,8 @@ void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& en
                                  void* appData, const KoDbObjectId& entId, bool flag)
 {
     set(start, end, placeOnRightSide, normal, offset, appData, entId, flag);
-    faceReference(refDir);
+    // Only the facing changes: the offset and measured directions keep the side chosen.
+    faceNormalTo(refDir);
 }
 
 void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& end, const KoGeVector3d& offsetDir,
@@ -84,14 +83,8 @@ void OxaEditDimensionLength::set(const KoGePoint3d& start, const KoGePoint3d& en
                                  void* appData, const KoDbObjectId& entId, bool flag)
 {
     set(start, end, offsetDir, normal, offset, appData, entId, flag);
-    faceReference(refDir);
-}
-
-void OxaEditDimensionLength::faceReference(const KoGeVector3d& refDir)
-{
     // Only the facing changes: the offset and measured directions keep the side chosen.
-    if (m_normal.dotProduct(refDir) < 0.0)
-        m_normal = -m_normal;
+    faceNormalTo(refDir);
 }
 
 void OxaEditDimensionLength::setUpSide(const KoGePoint3d& start, const KoGePoint3d& end)
@@ -210,13 +203,7 @@ KoGeVector3d OxaEditDimensionLength::calculateOffsetVec(double value)
     return (m_initStart + m_measuredDir * value) - m_initEnd;
 }
 
-void OxaEditDimensionLength::getDimension(KoArray<KoDbDimData*>& dims)
-{
-    if (m_dimData)
-        return;
-    if (KoDbDimData* data = dimension())
-        dims.append(data);
-}
+void OxaEditDimensionLength::getDimension(KoArray<KoDbDimData*>& dims) { appendOnBuild(dims); }
 
 KoDbDimData* OxaEditDimensionLength::dimension()
 {

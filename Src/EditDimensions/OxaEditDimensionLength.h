@@ -74,7 +74,6 @@ private:
     void setCommon(const KoGeVector3d& normal, double offset, void* appData, const KoDbObjectId& entId, bool flag);
     void setUpSide(const KoGePoint3d& start, const KoGePoint3d& end);
     void setUpDirection(const KoGePoint3d& start, const KoGePoint3d& end, const KoGeVector3d& offsetDir);
-    void faceReference(const KoGeVector3d& refDir);
     // The definition points, normal and elevation of the current geometry.
     void place(KoDbAlignedDimension* dim) const;
     void readMeasurement();

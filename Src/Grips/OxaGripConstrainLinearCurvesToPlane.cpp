@@ -1,7 +1,6 @@
 #include "Grips/OxaGripConstrainLinearCurvesToPlane.h"
 
 #include "App/OxaCoreApp.h"
-#include "Grips/OxaGripLineGuides.h"
 #include "Grips/OxaGripTurn.h"
 #include "OxaRxClassDecorator.h"
 
@@ -46,29 +45,10 @@ Kova::ErrorStatus OxaGripConstrainLinearCurvesToPlane::draw(OxaStreamKova* strea
     OxaGrip* g = grip();
     if (!stream || !g || rawPoint() == g->basePoint())
         return Kova::eOk;
-    const KoGePoint3d& b = g->basePoint();
-    const KoGePoint3d& p = g->proposedPoint();
-    const KoGeVector3d vb = b - m_pivot, vp = p - m_pivot;
-    const bool apart = !vb.isZeroLength() && !vp.isZeroLength();
-    // The guides run at the larger of the two distances from the pivot.
-    const bool baseFarther = vb.length() > vp.length();
-    const KoGeVector3d vpOut = apart && baseFarther ? vp.normal() * vb.length() : vp;
-    const KoGeVector3d vbOut = apart && !baseFarther ? vb.normal() * vp.length() : vb;
-
     pushGraphics(stream, kGuide);
     drawProjection(stream);
-    if (m_drawSweepArc && apart) {
-        if (baseFarther)
-            OxaGripTurn::drawSweep(stream, m_pivot, m_normal, vb, vpOut, b, m_pivot + vpOut, true);
-        else
-            OxaGripTurn::drawSweep(stream, m_pivot, m_normal, vbOut, vp, p, m_pivot + vbOut, true);
-    }
-    if (m_drawRadialLine && apart && p != b) {
-        if (baseFarther)
-            OxaGripLine::streamLine(stream, p, m_pivot + vpOut);
-        else
-            OxaGripLine::streamLine(stream, b, m_pivot + vbOut);
-    }
+    OxaGripTurn::drawTurnGuides(stream, m_pivot, m_normal, g->basePoint(), g->proposedPoint(), m_drawSweepArc,
+                                m_drawRadialLine);
     popGraphics(stream);
     return Kova::eOk;
 }

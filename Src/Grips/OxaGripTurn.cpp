@@ -1,5 +1,6 @@
 #include "Grips/OxaGripTurn.h"
 
+#include "Grips/OxaGripLineGuides.h"
 #include "OxaGrip.h"
 #include "OxaStreamKova.h"
 #include "ge/KoGeCircArc3d.h"
@@ -57,6 +58,29 @@ void drawSweep(OxaStreamKova* stream, const KoGePoint3d& centre, const KoGeVecto
     arc.set(from, centre + m, to, error);
     if (error == KoGe::kOk)
         stream->streamArcWcs(arc);
+}
+
+void drawTurnGuides(OxaStreamKova* stream, const KoGePoint3d& centre, const KoGeVector3d& normal,
+                    const KoGePoint3d& base, const KoGePoint3d& proposed, bool sweepArc, bool radialLine)
+{
+    const KoGeVector3d vb = base - centre, vp = proposed - centre;
+    if (vb.isZeroLength() || vp.isZeroLength())
+        return;
+    const bool baseFarther = vb.length() > vp.length();
+    const KoGeVector3d vpOut = baseFarther ? vp.normal() * vb.length() : vp;
+    const KoGeVector3d vbOut = baseFarther ? vb : vb.normal() * vp.length();
+    if (sweepArc) {
+        if (baseFarther)
+            drawSweep(stream, centre, normal, vb, vpOut, base, centre + vpOut, true);
+        else
+            drawSweep(stream, centre, normal, vbOut, vp, proposed, centre + vbOut, true);
+    }
+    if (radialLine && proposed != base) {
+        if (baseFarther)
+            OxaGripLine::streamLine(stream, proposed, centre + vpOut);
+        else
+            OxaGripLine::streamLine(stream, base, centre + vbOut);
+    }
 }
 
 } // namespace OxaGripTurn

@@ -31,4 +31,10 @@ void drawSweep(OxaStreamKova* stream, const KoGePoint3d& centre, const KoGeVecto
                const KoGeVector3d& vb, const KoGeVector3d& vp, const KoGePoint3d& from, const KoGePoint3d& to,
                bool skipSmall);
 
+// The guides of a grip turning about a centre: the swept angle as an arc and the change of
+// distance from the centre as a radial line, both at the larger of the two distances; nothing
+// while either point lies on the centre.
+void drawTurnGuides(OxaStreamKova* stream, const KoGePoint3d& centre, const KoGeVector3d& normal,
+                    const KoGePoint3d& base, const KoGePoint3d& proposed, bool sweepArc, bool radialLine);
+
 } // namespace OxaGripTurn

@@ -1,5 +1,7 @@
 #include "Keying/KoOxaUkLayerStandard.h"
 
+#include "Keying/OxaLayerStandardAudit.h"
+
 #include "Utils/OxauDialogs.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "win/CException.h"
@@ -11,6 +13,9 @@ namespace {
 constexpr unsigned int kDefaultFieldNameString = 11715;
 constexpr unsigned int kLastDescriptiveFieldString = 11750;
 constexpr unsigned int kDamagedStandardString = 11743;
+constexpr unsigned int kAuditSummaryString = 11800;
+// Yes and No with the warning icon.
+constexpr unsigned int kAuditDialogFlags = 52;
 
 // A counted list of fields, each behind its schema; the list owns what it has read so far.
 template <class Field>
@@ -261,6 +266,18 @@ void KoOxaUkLayerStandard::postInputValidate()
                 root.setDescription(newKey, description);
         }
     }
+}
+
+void KoOxaUkLayerStandard::audit() const
+{
+    OxaLayerStandardAudit audit(this);
+    audit.audit();
+    if ((audit.defaultValueFaults() == 0 && audit.boundaryFaults() == 0) || audit.logPath().IsEmpty())
+        return;
+    OxaRmCString text;
+    text.Format(oxalayer::moduleString(kAuditSummaryString), audit.defaultValueFaults(), audit.boundaryFaults(),
+                audit.logPath().GetString());
+    Oxau::taskDialog(text, kAuditDialogFlags);
 }
 
 void KoOxaUkLayerStandard::update14to15()

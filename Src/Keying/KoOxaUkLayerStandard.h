@@ -62,6 +62,8 @@ public:
     void postInputValidate();
     // Moves each delimiter of the older form to the component after it.
     void update14to15();
+    // Audits the definition and shows the totals with the report's path when it has faults.
+    void audit() const;
 
     // Into a ".ldf" file; without a path, the name followed by ".ldf". Throws CFileException*
     // when the file cannot be created.

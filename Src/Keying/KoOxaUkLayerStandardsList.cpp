@@ -220,7 +220,7 @@ void KoOxaUkLayerStandardsList::loadFromDwg(KoDbDatabase* db)
     if (record->version() < 22)
         for (auto& s : m_standards)
             s->update14to15();
-    record->close();
+    OxaLayerDictionary::closeRecord(record);
 }
 
 void KoOxaUkLayerStandardsList::resetFromCurrentDwg()

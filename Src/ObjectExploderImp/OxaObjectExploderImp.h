@@ -26,6 +26,9 @@ class KoGeMatrix3d;
 class KoGeVector3d;
 class OxaDispRepMgr;
 class KoDbXrefGraphNode;
+class KoDbAnnotationScale;
+class OxaObjectExploderImpOld;
+template <class T> class OxaRefPtr;
 
 class OXACORE_EXPORT OxaObjectExploderData {
 public:
@@ -148,6 +151,10 @@ public:
     Kova::ErrorStatus createLayersForVportVisibility(bool isModelView, const KoDbObjectIdArray& views,
                                                      KoDbObjectIdArray& layers, KoDbObjectIdArray& blocks,
                                                      const OxaRmCString& format, KoDbDatabase* db);
+    // One view's layer (layer "0" when it cannot be made) and block (null when it cannot be made).
+    void createLayerForMspaceVisibility(bool isModelView, KoDbObjectId view, KoDbObjectId& layer, KoDbObjectId& block,
+                                        const OxaRmCString& format, const OxaRmCStringArray& layoutNames,
+                                        const KoDbObjectIdArray& layoutIds, KoDbDatabase* db);
     void getLayoutNamesAndIds(const KoDbObjectIdArray& views, OxaRmCStringArray& names,
                               KoDbObjectIdArray& layoutIds);
     static Kova::ErrorStatus layoutInfoFromBlockId(KoDbObjectId block, OxaRmCString& name, KoDbObjectId& layoutId);
@@ -188,6 +195,12 @@ public:
     Kova::ErrorStatus getVportParamsEx(OxaDispRepMgr* manager, KoDbObjectId viewport, const KoDbObjectIdArray& refPath,
                                        KoDbObjectId& configId, KoGeVector3d& viewDirection, KoDbDatabase* db);
     static KoGeVector3d getViewDirection(KoDbDatabase* db);
+    // Objects are drawn for the view's annotation scale: the viewport's own (in the drawing the
+    // objects come from), else the drawing's current scale.
+    static Kova::ErrorStatus lockScaleContext(KoDbDatabase* db, OxaExportToMorvikMappings* mapping,
+                                              KoDbObjectId viewport, OxaRefPtr<KoDbAnnotationScale>& scale,
+                                              KoDbObjectId& lockedViewport);
+    static Kova::ErrorStatus unlockScaleContext(KoDbDatabase* db);
     Kova::ErrorStatus getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath, KoDbObjectId& configId);
     static Kova::ErrorStatus addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
                                                   const KoGeMatrix3d& xform);
@@ -244,6 +257,16 @@ public:
     KoDbObjectIdArray createdReferences;
 
 private:
+    friend class OxaObjectExploderImpOld;
+    Kova::ErrorStatus bindListedXrefs(const OxaRmCStringArray& names, KoDbDatabase* db);
+    void printSettingsLine(int formatEntry);
+    KoGeVector3d currentViewDirection(KoDbDatabase* db);
+    bool isRemovableOxaDictionaryKey(const std::wstring& key) const;
+    // The reloaded copy of the drawing takes the drawing's folder as its own.
+    static void followDrawingFolder(KoDbDatabase* copy, const OxaRmCString& temp);
+
+    // Set while the older exporter runs its steps through this one.
+    OxaObjectExploderImpOld* m_old = nullptr;
     // Which of the two databases the exporter made and deletes.
     bool m_ownsTarget = true;
     bool m_ownsSource = false;

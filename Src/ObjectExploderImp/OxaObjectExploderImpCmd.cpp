@@ -91,7 +91,12 @@ void OxaObjectExploderImp::showCurrentSettings(KoDb::KoDbDwgVersion version)
 {
     int index = -1;
     exportFormatOption(index, version);
-    const OxaRmCString format = entryOf(11965, index);
+    printSettingsLine(index);
+}
+
+void OxaObjectExploderImp::printSettingsLine(int formatEntry)
+{
+    const OxaRmCString format = entryOf(11965, formatEntry);
     const OxaRmCString bind = moduleString(bindXrefs ? 12041 : 12040);
     const OxaRmCString type = entryOf(12042, bindType == 1 ? 1 : 0);
     Oxa::koutPrintf(GetOxaCoreAppName(), 12019, format.GetString(), bind.GetString(), type.GetString(),

@@ -299,6 +299,11 @@ Kova::ErrorStatus OxaObjectExploderImp::processXrefs(KoDbDatabase* db)
     OxaRmCStringArray names;
     if (Kova::ErrorStatus es = collectXrefs(db, names); es != Kova::eOk)
         return es;
+    return bindListedXrefs(names, db);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::bindListedXrefs(const OxaRmCStringArray& names, KoDbDatabase* db)
+{
     for (int i = 0; i < names.GetSize(); ++i) {
         if (!bindXrefs) {
             Oxa::koutPrintf(GetOxaCoreAppName(), 12015, names[i].GetString());

@@ -126,6 +126,12 @@ Kova::ErrorStatus OxaObjectExploderImp::convertOxaFieldsToText(KoDbDatabase* db)
     return kodbConvertFieldsToText(db, evaluators, 0);
 }
 
+// The older exporter knows only the first two prefixes.
+bool OxaObjectExploderImp::isRemovableOxaDictionaryKey(const std::wstring& key) const
+{
+    return m_old ? startsWithNoCase(key, L"OXA_") || startsWithNoCase(key, L"OXAS_") : isOxaDictionaryKey(key);
+}
+
 void OxaObjectExploderImp::eraseOxaDictionaries(KoDbDictionary* dict)
 {
     if (!dict)
@@ -140,7 +146,7 @@ void OxaObjectExploderImp::eraseOxaDictionaries(KoDbDictionary* dict)
         if (!sub)
             continue;
         eraseOxaDictionaries(sub);
-        if (isOxaDictionaryKey(it->name()) && sub->numEntries() == 0)
+        if (isRemovableOxaDictionaryKey(it->name()) && sub->numEntries() == 0)
             empty.emplace_back(it->objectId(), it->name());
     }
     it.reset();

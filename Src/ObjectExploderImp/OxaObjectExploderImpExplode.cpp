@@ -2,6 +2,7 @@
 // base library's explode stream, into the view's block (or where the object lies), through the
 // chains of block references that lead to it.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "ObjectExploderImp/OxaObjectExploderImpOld.h"
 
 #include "App/OxaCoreApp.h"
 #include "ObjectExploderImp/OxaExportWalks.h"
@@ -74,11 +75,12 @@ KoDbObjectContextCollection* annotationScales(KoDbDatabase* db)
     return manager ? manager->contextCollection(kodbAnnotationScaleCollectionName()) : nullptr;
 }
 
-// Objects are drawn for the view's annotation scale, not whatever the drawing's current one is
-// while the export runs: the viewport's own (in the drawing the objects come from), else the
-// drawing's current scale.
-Kova::ErrorStatus lockScaleContext(KoDbDatabase* db, OxaExportToMorvikMappings* mapping, KoDbObjectId viewport,
-                                   OxaRefPtr<KoDbAnnotationScale>& scale, KoDbObjectId& lockedViewport)
+} // namespace
+
+// Not whatever the drawing's current scale is while the export runs.
+Kova::ErrorStatus OxaObjectExploderImp::lockScaleContext(KoDbDatabase* db, OxaExportToMorvikMappings* mapping,
+                                                        KoDbObjectId viewport, OxaRefPtr<KoDbAnnotationScale>& scale,
+                                                        KoDbObjectId& lockedViewport)
 {
     KoDbObjectContextCollection* scales = annotationScales(db);
     if (!scales)
@@ -104,11 +106,13 @@ Kova::ErrorStatus lockScaleContext(KoDbDatabase* db, OxaExportToMorvikMappings* 
     return es;
 }
 
-Kova::ErrorStatus unlockScaleContext(KoDbDatabase* db)
+Kova::ErrorStatus OxaObjectExploderImp::unlockScaleContext(KoDbDatabase* db)
 {
     KoDbObjectContextCollection* scales = annotationScales(db);
     return scales ? scales->unlockContext() : Kova::eInvalidInput;
 }
+
+namespace {
 
 // A reference at the origin to the view's block, on the view's layer, appended to the block.
 Kova::ErrorStatus addViewReference(KoDbObjectId owner, KoDbObjectId viewBlock, KoDbObjectId layer, KoDbDatabase* db,
@@ -154,6 +158,11 @@ KoGeVector3d OxaObjectExploderImp::getViewDirection(KoDbDatabase* db)
     if (vport.openStatus() == Kova::eOk && !vport->viewDirection().isZeroLength())
         dir = vport->viewDirection().normal();
     return dir;
+}
+
+KoGeVector3d OxaObjectExploderImp::currentViewDirection(KoDbDatabase* db)
+{
+    return m_old ? m_old->getViewDirection(db) : getViewDirection(db);
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath,
@@ -216,7 +225,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getVportParamsEx(OxaDispRepMgr* manager,
     configId = KoDbObjectId();
     getConfigOverrideFromBlockRefPath(refPath, configId);
     if (viewport.isNull()) {
-        viewDirection = getViewDirection(db);
+        viewDirection = currentViewDirection(db);
     } else {
         KoDbObjectPointer<KoDbViewport> vport(viewport, KoDb::kForRead);
         if (vport.openStatus() != Kova::eOk) {
@@ -268,8 +277,10 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     // Objects come from the source drawing only on the per-layout road; the standalone passes
     // (object references, additional block graphics) and blocks bound in the working copy hand
     // over objects of the converted drawing.
-    const bool fromSource = !standalone && mappings.isInitialized(false) && sourceDatabase &&
-                            (entities.isEmpty() || entities[0].database() == sourceDatabase);
+    // The older exporter draws its standalone passes from the source too, on the transmittal road.
+    const bool fromSource = standalone ? m_old && m_old->transmittal && mappings.isInitialized(false) && sourceDatabase
+                                       : mappings.isInitialized(false) && sourceDatabase &&
+                                             (entities.isEmpty() || entities[0].database() == sourceDatabase);
     KoDbDatabase* drawDb = fromSource ? sourceDatabase : db;
     OxaBaseServices* services = OxaBaseServices::service();
     OxaDispRepMgr* manager = services ? services->dispRepMgr(drawDb) : nullptr;
@@ -298,7 +309,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             Oxa::koutPrintf(GetOxaCoreAppName(), 11978, Oxa::rxErrorStr(es).GetString());
             manager->popInitialization();
         }
-        return static_cast<Kova::ErrorStatus>(2);
+        return standalone && m_old ? es : static_cast<Kova::ErrorStatus>(2);
     }
 
     KoArray<KoDbEntity*> recorded(0, 8);
@@ -409,6 +420,19 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeGraphicsForViewport(KoDbObjectId 
                                                                   const KoDbObjectIdArray& entities, KoDbDatabase* db)
 {
     KoDbObjectId firstOwner;
+    if (m_old) {
+        // The older exporter forgets what these passes make: only its layout walk's view
+        // references are kept from splitting.
+        KoDbObjectIdArray forgotten;
+        if (Kova::ErrorStatus es = explodeOxaEntities(entities, viewBlock, viewport, KoDbObjectIdArray(),
+                                                      KoDbObjectIdArray(), firstOwner, forgotten, db, true);
+            es != Kova::eOk)
+            return es;
+        KoDbObjectId made;
+        if (!viewBlock.isNull() && !firstOwner.isNull())
+            addViewReference(firstOwner, viewBlock, layer, db, made);
+        return Kova::eOk;
+    }
     explodeOxaEntities(entities, viewBlock, viewport, KoDbObjectIdArray(), KoDbObjectIdArray(), firstOwner,
                        createdReferences, db, true);
     if (!viewBlock.isNull() && !firstOwner.isNull()) {
@@ -431,7 +455,21 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeIntoBlock(KoDbObjectId block, KoD
     if (block.isNull() || targetBlock.isNull() || !db)
         return Kova::eInvalidInput;
     KoDbObjectId discarded;
-    explodeOxaEntities(oxaEntities, targetBlock, viewport, sourceRefPath, refPath, discarded, collectedRefs, db, false);
+    if (!m_old) {
+        explodeOxaEntities(oxaEntities, targetBlock, viewport, sourceRefPath, refPath, discarded, collectedRefs, db,
+                           false);
+    } else if (!oxaEntities.isEmpty()) {
+        // The older exporter gives up the block when its objects cannot be drawn for the view,
+        // without a message of its own and without copying the rest.
+        const bool fromSource = mappings.isInitialized(false) && sourceDatabase &&
+                                oxaEntities[0].database() == sourceDatabase;
+        OxaBaseServices* services = OxaBaseServices::service();
+        if (!services || !services->dispRepMgr(fromSource ? sourceDatabase : db))
+            return Kova::eInvalidInput;
+        if (explodeOxaEntities(oxaEntities, targetBlock, viewport, sourceRefPath, refPath, discarded, collectedRefs,
+                               db, false) != Kova::eOk)
+            return static_cast<Kova::ErrorStatus>(2);
+    }
     clonedReferences.removeAll();
     KoDbObjectIdArray copies = otherEntities;
     for (int i = 0; i < references.length(); ++i)
@@ -541,6 +579,9 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabas
         return Kova::eInvalidInput;
     }
     manager->pushInitialization(false);
+    // The older exporter keeps a list of its own per walk: the view references it places.
+    if (m_old)
+        createdReferences.removeAll();
     NewReferences newReferences;
     explodeLayouts(layouts, newReferences, db);
     createNewBlockRefs(newReferences);
@@ -631,8 +672,11 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
     oxaEntities.removeAll();
     others.removeAll();
     KoDbObjectId source = block;
-    if (mappings.isInitialized(false) && !mappings.findSrcId(block, source))
+    if (mappings.isInitialized(false) && !mappings.findSrcId(block, source)) {
+        if (m_old)
+            return Kova::eOk;
         source = block;
+    }
     {
         KoDbObjectPointer<KoDbBlockTableRecord> a(block, KoDb::kForRead), b(source, KoDb::kForRead);
         if (a.openStatus() != Kova::eOk || b.openStatus() != Kova::eOk)
@@ -645,7 +689,8 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
     for (KoDbObjectId id : OxaExportWalks::entities(source))
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
             oxaEntities.append(id);
-    for (KoDbObjectId id : drawOrder(block))
+    // The older exporter splits a block in its own order.
+    for (KoDbObjectId id : m_old ? OxaExportWalks::entities(block) : drawOrder(block))
         routeNonOxaEntIntoBucket(id, references, others);
     return Kova::eOk;
 }
@@ -858,7 +903,9 @@ Kova::ErrorStatus OxaObjectExploderImp::eraseOldBlockRefs(const NewReferences& n
         obj->erase();
         obj->close();
     }
-    if (!blocks.isEmpty())
+    if (m_old)
+        m_old->purgeSplitBlockRecords(blocks);
+    else if (!blocks.isEmpty())
         purgeObjects(blocks[0].database(), blocks);
     return Kova::eOk;
 }

@@ -1,6 +1,7 @@
 // The path of the exported drawing: proposed from the drawing's own name, confirmed or changed by
 // the user, and accepted only in a writable folder and when an existing file may be replaced.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "ObjectExploderImp/OxaObjectExploderImpOld.h"
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
@@ -84,6 +85,12 @@ bool folderIsWritable(const std::wstring& folder)
         CloseHandle(h);
     DeleteFileW(probe);
     return ok;
+}
+
+bool folderExists(const std::wstring& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The folder as the message shows it: backslashes and no final one.
@@ -171,7 +178,9 @@ Kova::ErrorStatus OxaObjectExploderImp::getFilenameFromUser(OxaRmCString& path, 
 
         SplitPath parts(path.GetString());
         const std::wstring folder = std::wstring(parts.drive) + parts.dir;
-        if (!folderIsWritable(folder.empty() ? std::wstring(L".") : folder)) {
+        // The older exporter only asks that the folder be there.
+        const std::wstring probed = folder.empty() ? std::wstring(L".") : folder;
+        if (m_old ? !folderExists(probed) : !folderIsWritable(probed)) {
             Oxa::koutPrintf(GetOxaCoreAppName(), 12010, shownFolder(folder).GetString());
             continue;
         }
@@ -191,7 +200,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getFilenameFromUser(OxaRmCString& path, 
                         continue;
                 }
             } else {
-                if (fromCommandLine) {
+                if (fromCommandLine || m_old) {
                     Oxa::koutPrintf(GetOxaCoreAppName(), 12011, path.GetString());
                 } else {
                     OxaRmCString format, text;

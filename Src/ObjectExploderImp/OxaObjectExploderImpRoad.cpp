@@ -108,6 +108,18 @@ void OxaObjectExploderImp::removeTempFiles(const OxaRmCString& name)
     _wremove(name.GetString());
 }
 
+void OxaObjectExploderImp::followDrawingFolder(KoDbDatabase* copy, const OxaRmCString& temp)
+{
+    // References given relative to the user's drawing are found from its folder, also when the
+    // copy had to be kept in the system's temporary folder.
+    if (const std::wstring home = drawingFolder(); !home.empty()) {
+        wchar_t base[_MAX_FNAME], ext[_MAX_EXT];
+        _wsplitpath(temp.GetString(), nullptr, nullptr, base, ext);
+        const bool separated = home.back() == L'/' || home.back() == L'\\';
+        copy->setFilename(home + (separated ? L"" : L"/") + base + ext);
+    }
+}
+
 Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dwg)
 {
     OxaRmCString temp;
@@ -129,14 +141,7 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
         Oxa::rxErrorMsg(es);
         return es;
     }
-    // References given relative to the user's drawing are found from its folder, also when the
-    // copy had to be kept in the system's temporary folder.
-    if (const std::wstring home = drawingFolder(); !home.empty()) {
-        wchar_t base[_MAX_FNAME], ext[_MAX_EXT];
-        _wsplitpath(temp.GetString(), nullptr, nullptr, base, ext);
-        const bool separated = home.back() == L'/' || home.back() == L'\\';
-        db->setFilename(home + (separated ? L"" : L"/") + base + ext);
-    }
+    followDrawingFolder(db, temp);
     if (es = koedXrefResolve(db, true); es != Kova::eOk) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 12012);
         return es;

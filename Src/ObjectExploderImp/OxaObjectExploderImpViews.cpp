@@ -1,6 +1,7 @@
 // The views an export explodes for, with a layer and a block of their own per view, named after
 // the view, and the layers of the other model views frozen in each model view.
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "ObjectExploderImp/OxaObjectExploderImpOld.h"
 
 #include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
@@ -132,6 +133,30 @@ void OxaObjectExploderImp::generateUniqueVportName(bool isModelView, KoDbObjectI
         name.FormatMessageText(format.GetString(), layoutName.GetString(), handle.GetString());
     else
         name.FormatMessageText(format.GetString(), layoutName.GetString());
+    // The older exporter can be told not to take over a layer or block of the view's name: the
+    // name then carries a counter, through the second format of its kind.
+    KoDbDatabase* db = view.database();
+    const auto taken = [db](const OxaRmCString& n) {
+        return Oxa::symbolExists(KoDbLayerTableRecord::desc(), n.GetString(), db) ||
+               Oxa::symbolExists(KoDbBlockTableRecord::desc(), n.GetString(), db);
+    };
+    if (!m_old || m_old->reuseViewNames || !db || !taken(name))
+        return;
+    const OxaRmCString counted = isModelView ? (shortNames ? readFormat(L"Mview Short Format 2", L"X_%1!s!_V_%2!s!_%3!s!", 3)
+                                                           : readFormat(L"Mview Format 2",
+                                                                        L"OxaObjExplode_%1!s!_Vport_%2!s!_%3!s!", 3))
+                                             : (shortNames ? readFormat(L"Pspace Short Format 2", L"X_%1!s!_P_%2!s!", 2)
+                                                           : readFormat(L"Pspace Format 2",
+                                                                        L"OxaObjExplode_%1!s!_Pspace_%2!s!", 2));
+    for (int k = 1; k < 100000; ++k) {
+        const OxaRmCString number = Oxa::intToStr(k);
+        if (isModelView)
+            name.FormatMessageText(counted.GetString(), layoutName.GetString(), handle.GetString(), number.GetString());
+        else
+            name.FormatMessageText(counted.GetString(), layoutName.GetString(), number.GetString());
+        if (!taken(name))
+            return;
+    }
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::defineNewBlock(const OxaRmCString& name, KoDbObjectId& blockId,
@@ -172,14 +197,25 @@ Kova::ErrorStatus OxaObjectExploderImp::createLayersForVportVisibility(bool isMo
     if (shortNames)
         shortenLayoutNames(layoutNames);
     for (int i = 0; i < views.length(); ++i) {
-        OxaRmCString name;
-        generateUniqueVportName(isModelView, views[i], name, format, layoutNames, layoutIds);
-        KoDbObjectId layer;
-        layers.append(Oxa::addNewLayer(name.GetString(), db, layer) == Kova::eOk ? layer : db->layerZero());
-        KoDbObjectId block;
-        blocks.append(defineNewBlock(name, block, db) == Kova::eOk ? block : KoDbObjectId());
+        KoDbObjectId layer, block;
+        createLayerForMspaceVisibility(isModelView, views[i], layer, block, format, layoutNames, layoutIds, db);
+        layers.append(layer);
+        blocks.append(block);
     }
     return Kova::eOk;
+}
+
+void OxaObjectExploderImp::createLayerForMspaceVisibility(bool isModelView, KoDbObjectId view, KoDbObjectId& layer,
+                                                          KoDbObjectId& block, const OxaRmCString& format,
+                                                          const OxaRmCStringArray& layoutNames,
+                                                          const KoDbObjectIdArray& layoutIds, KoDbDatabase* db)
+{
+    OxaRmCString name;
+    generateUniqueVportName(isModelView, view, name, format, layoutNames, layoutIds);
+    if (Oxa::addNewLayer(name.GetString(), db, layer) != Kova::eOk)
+        layer = db->layerZero();
+    if (defineNewBlock(name, block, db) != Kova::eOk)
+        block = KoDbObjectId();
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::freezeVportLayers(const KoDbObjectIdArray& views,
@@ -223,6 +259,9 @@ Kova::ErrorStatus OxaObjectExploderImp::getViewsToExplode(KoDbDatabase* db)
     bool perView = false;
     if (exportLayouts == 1) {
         allLayouts = perView = true;
+        // The older exporter's layout walk can take model space in with the layouts.
+        if (m_old && m_old->includeModelSpace)
+            tilemodeView = true;
         if (Kova::ErrorStatus es = findAllViewportsFromAllLayouts(paperViews, modelViews, db); es != Kova::eOk)
             return es;
     } else if (viewState == 1) {

@@ -38,13 +38,16 @@ constexpr unsigned int kMsgOutsideWorkSetCount = 11917;
 constexpr unsigned int kMsgClassificationOne = 11918;
 constexpr unsigned int kMsgClassificationCount = 11919;
 
-void print(unsigned int number)
+} // namespace
+
+OxaUiPrEntitySet* OxaUiPrEntitySet::m_currentPromptObj = nullptr;
+
+void OxaUiPrEntitySet::print(unsigned int number)
 {
     Oxa::koutPrintf(GetOxaCoreAppName(), number);
 }
 
-// One message for a single object, another with the count for several, none for none.
-void printCount(int count, unsigned int one, unsigned int several)
+void OxaUiPrEntitySet::printCount(int count, unsigned int one, unsigned int several)
 {
     if (count == 1)
         print(one);
@@ -52,22 +55,58 @@ void printCount(int count, unsigned int one, unsigned int several)
         Oxa::koutPrintf(GetOxaCoreAppName(), several, count);
 }
 
-// The pick-first set as the editor reactor last recorded it in the document's data; false
-// when the document has no data.
-bool recordedPickfirst(KoApDocument* doc, KoDbObjectIdArray& ids)
+bool OxaUiPrEntitySet::recordedPickfirst(KoDbObjectIdArray& ids)
 {
     ids.removeAll();
     OxaCoreServices* services = OxaCoreServices::service();
-    const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(doc) : nullptr;
+    const OxaDocumentDataOxaCore* data = services ? services->getDocumentData(curDoc()) : nullptr;
     if (!data)
         return false;
     ids = data->m_pickFirstIds;
     return true;
 }
 
-} // namespace
-
-OxaUiPrEntitySet* OxaUiPrEntitySet::m_currentPromptObj = nullptr;
+int OxaUiPrEntitySet::takePickfirst(const KoDbObjectIdArray& ids, bool workSet,
+                                    const std::function<bool(KoRxClass*)>& classAllowed,
+                                    const std::function<bool(const KoDbEntity*)>& locked,
+                                    const std::function<void(const KoDbObjectId&)>& take)
+{
+    // The long transaction of the document, when the work set counts and one runs.
+    KoDbObjectPointer<KoDbLongTransaction> transaction;
+    if (workSet && koapLongTransactionManagerPtr()) {
+        const KoDbObjectId transId = koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc());
+        if (!transId.isNull())
+            transaction.open(transId, KoDb::kForRead);
+    }
+    const bool workSetCounts = transaction.openStatus() == Kova::eOk;
+    int wrongClass = 0, lockedCount = 0, outsideWorkSet = 0, taken = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        KoDbEntity* entity = nullptr;
+        const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, ids[i], KoDb::kForRead);
+        if (es != Kova::eOk) {
+            Oxa::koutPrintf(GetOxaCoreAppName(), kMsgPickfirstOpenFailed, Oxa::rxErrorStr(es).GetString());
+            continue;
+        }
+        if (!classAllowed(entity->isA())) {
+            ++wrongClass;
+        } else if (locked(entity)) {
+            ++lockedCount;
+        } else if (workSetCounts && !transaction->workSetHas(ids[i], false)) {
+            ++outsideWorkSet;
+        } else {
+            take(ids[i]);
+            ++taken;
+        }
+        entity->close();
+    }
+    koutPrintf(L"\n");
+    printCount(wrongClass, kMsgWrongClassOne, kMsgWrongClassCount);
+    printCount(lockedCount, kMsgLockedOne, kMsgLockedCount);
+    printCount(outsideWorkSet, kMsgOutsideWorkSetOne, kMsgOutsideWorkSetCount);
+    if (ids.length() >= 1 && taken == 0)
+        print(kMsgPickfirstEmpty);
+    return taken;
+}
 
 OxaUiPrEntitySet::OxaUiPrEntitySet() : OxaUiPrBase(L"", nullptr) {}
 
@@ -235,7 +274,7 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
         return false;
     }
     KoDbObjectIdArray pickfirst;
-    if (!recordedPickfirst(curDoc(), pickfirst)) {
+    if (!recordedPickfirst(pickfirst)) {
         cleanPickfirstSet();
         return false;
     }
@@ -247,38 +286,10 @@ bool OxaUiPrEntitySet::verifyPickfirstSet(bool singleOnly)
         cleanPickfirstSet();
         return false;
     }
-    // The long transaction of the document, when the work set counts and one runs.
-    KoDbObjectPointer<KoDbLongTransaction> transaction;
-    if (m_filterEntitiesNotInWorkSet && koapLongTransactionManagerPtr()) {
-        const KoDbObjectId transId = koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc());
-        if (!transId.isNull())
-            transaction.open(transId, KoDb::kForRead);
-    }
-    const bool workSetCounts = transaction.openStatus() == Kova::eOk;
-    int wrongClass = 0, locked = 0, outsideWorkSet = 0;
-    for (int i = 0; i < n; ++i) {
-        KoDbEntity* entity = nullptr;
-        const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, pickfirst[i], KoDb::kForRead);
-        if (es != Kova::eOk) {
-            Oxa::koutPrintf(GetOxaCoreAppName(), kMsgPickfirstOpenFailed, Oxa::rxErrorStr(es).GetString());
-            continue;
-        }
-        if (!m_allowableClasses.isEmpty() && !m_allowableClasses.contains(entity->isA()))
-            ++wrongClass;
-        else if (m_filterLockedLayers && m_lockedLayerIds.contains(entity->layerId()))
-            ++locked;
-        else if (workSetCounts && !transaction->workSetHas(pickfirst[i], false))
-            ++outsideWorkSet;
-        else
-            m_set.append(pickfirst[i]);
-        entity->close();
-    }
-    koutPrintf(L"\n");
-    printCount(wrongClass, kMsgWrongClassOne, kMsgWrongClassCount);
-    printCount(locked, kMsgLockedOne, kMsgLockedCount);
-    printCount(outsideWorkSet, kMsgOutsideWorkSetOne, kMsgOutsideWorkSetCount);
-    if (n >= 1 && m_set.isEmpty())
-        print(kMsgPickfirstEmpty);
+    takePickfirst(
+        pickfirst, m_filterEntitiesNotInWorkSet, [this](KoRxClass* cls) { return isCorrectClassType(cls); },
+        [this](const KoDbEntity* e) { return m_filterLockedLayers && m_lockedLayerIds.contains(e->layerId()); },
+        [this](const KoDbObjectId& id) { m_set.append(id); });
     cleanPickfirstSet();
     return !m_set.isEmpty();
 }

@@ -15,8 +15,10 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoArray.h"
 
+#include <functional>
 #include <memory>
 
+class KoDbEntity;
 class KoRxClass;
 
 class OXACORE_EXPORT OxaUiPrEntitySet : public OxaUiPrBase {
@@ -64,6 +66,21 @@ public:
     // the selection.
     static resbuf* keywordCallback(const wchar_t* keyword);
     static OxaUiPrEntitySet* currentPromptObj() { return m_currentPromptObj; }
+
+    // Shared by the selection prompts.
+    // The pick-first set as the current document's data recorded it; false without data.
+    static bool recordedPickfirst(KoDbObjectIdArray& ids);
+    // Goes through pick-first objects in order: those that open and are neither of a class
+    // not allowed (the class test), nor locked (the test given), nor outside the long transaction's work set
+    // (with workSet) go to take. Then the refused ones are counted on the command line, and
+    // message 11884 follows when none was taken. Returns how many were taken.
+    static int takePickfirst(const KoDbObjectIdArray& ids, bool workSet,
+                             const std::function<bool(KoRxClass*)>& classAllowed,
+                             const std::function<bool(const KoDbEntity*)>& locked,
+                             const std::function<void(const KoDbObjectId&)>& take);
+    // A message for a single object, another with the count for several, none for none.
+    static void printCount(int count, unsigned int one, unsigned int several);
+    static void print(unsigned int number);
     static void setCurrentPromptObj(OxaUiPrEntitySet* prompt) { m_currentPromptObj = prompt; }
 
 protected:
@@ -104,9 +121,8 @@ protected:
     // One host selection as the running prompt, asked with "\n<message>: " (the selection
     // set's own prompt for an empty message).
     int promptedSelect(const resbuf* filter);
-
-private:
     // A filter list cannot name classes without a DXF name: the selected objects of other
     // classes are taken out afterwards.
     void removeDisallowedClasses();
+
 };

@@ -31,8 +31,15 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     virtual void commandEndCallback() {}
     // Whether the editor undoes (or redoes) in the drawing now; no editor, no undoing.
     virtual bool editorIsUndoing(KoDbDatabase* /*db*/) { return false; }
+    // Whether the drawing is being read in (opened, or loaded as a reference); no editor, no.
+    virtual bool readingInDrawing(KoDbDatabase* /*db*/) const { return false; }
     // Whether a reference edit (a long transaction) runs; then its id and drawing.
     virtual bool isLongTransactionInProgress(KoDbObjectId& /*transId*/, KoDbDatabase*& /*db*/) { return false; }
+
+    // The CMDACTIVE bits of the current document (0: no command runs).
+    virtual int commandActive();
+    // The number of the current viewport (CVPORT), 0 without a current document.
+    virtual int getCurrentVportNumber();
 
     // Set while a quick selection runs: scripted object access skips its per-object work.
     static void setActiveXOptimisation(bool on);

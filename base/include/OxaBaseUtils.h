@@ -10,6 +10,7 @@
 #include "ge/KoGeArrays.h"
 
 class KoDbBlockTableRecord;
+class KoGeCircArc3d;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -94,6 +95,14 @@ OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, co
 // when the drawing has no such object. With mustExist, an erased object counts as none.
 OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle, KoDbObjectId& id,
                                                   bool mustExist);
+
+// Which edition of the product runs: this base library is the main edition's, so the main
+// edition runs while its services are up; the sibling edition is not built here.
+OXABASE_EXPORT bool isZEB();
+OXABASE_EXPORT bool isQRM();
+
+// The point halfway along the arc.
+OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);
 
 } // namespace Oxa
 

@@ -67,6 +67,12 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     KoDbObjectIdArray m_endIds;
     KoDbObjectIdArray m_endRefIds;
     bool m_commandMark = false;
+    // Set while base-library code rebuilds the drawing's objects in bulk (a reload of its
+    // display data, an in-place conversion): the editor side must not regenerate meanwhile.
+    bool m_bulkRebuild = false;
+    bool m_conversionActive = false;
+    // Any of the two above or the command mark.
+    bool regenGuarded() const { return m_bulkRebuild || m_conversionActive || m_commandMark; }
     void clearStartLists();
     void clearEndLists();
     // Geometry objects refreshed after an audit or a reference edit.
@@ -91,7 +97,10 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     static constexpr std::uint16_t productMajor = 7, productMinor = 0, productUpdate = 0;
     VersionStamp m_versionStamp;
     bool m_openedPartially = false;
+    // Set from the moment the host reports the drawing's file read until the opening is over.
     bool m_drawingOpened = false;
+    // Set while the base library loads the drawing for its own use (not as a document).
+    bool m_loadingForUse = false;
     bool m_mixedVersions = false;
     bool recoverActive() const { return m_recoverActive; }
     void setRecoverActive(bool on) { m_recoverActive = on; }

@@ -8,6 +8,7 @@
 #include "db/KoDbObjectId.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class KoDbDatabase;
@@ -72,6 +73,10 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     static bool xrefOverlaysUseOwnDisplayConfig(KoDbDatabase* db);
     bool xrefOverlaysUseOwnDisplayConfig() const;
     Kova::ErrorStatus setXrefOverlaysUseOwnDisplayConfig(bool on);
+    // Which display configuration (by name) each annotation scale (by name) switches to.
+    const std::map<std::wstring, std::wstring>& scaleToConfigMapping() const;
+    // An empty configuration name removes the scale's entry.
+    Kova::ErrorStatus setScaleConfig(const wchar_t* scaleName, const wchar_t* configName);
     std::int64_t lastLayerStyleUpdate() const;
     Kova::ErrorStatus setLastLayerKeyStyleUpdate(std::int64_t fileTime);
     // How areas and volumes are shown: a built-in unit (OxaUnit), decimals and the suffix.
@@ -109,6 +114,7 @@ private:
     bool m_alwaysUpdateLayerKeyStyle = false;
     std::int64_t m_lastLayerStyleUpdate = 0;
     bool m_xrefOverlaysUseOwnDisplayConfig = false;
+    std::map<std::wstring, std::wstring> m_scaleToConfig;
     std::int32_t m_areaUnit = 0;
     std::int32_t m_areaPrecision = 2;
     std::wstring m_areaSuffix;

@@ -43,4 +43,22 @@ class OXABASE_EXPORT OxaDispCompHatch : public OxaDispComp {
 
     OxaDispCompHatch() = default;
     ~OxaDispCompHatch() override;
+
+    // The pattern's own scale; an annotative pattern is drawn at that scale on paper.
+    double patternScale() const { return m_scale; }
+    void setPatternScale(double scale) { m_scale = scale; }
+    bool isAnnotative() const { return m_annotative; }
+    void setIsAnnotative(bool on) { m_annotative = on; }
+    // The scale the pattern is drawn with: the pattern scale, for an annotative pattern times the
+    // drawing units per paper unit of the annotation scale last taken over.
+    double displayedScale() const { return m_displayed; }
+    void setDisplayedScale(double scale) { m_displayed = scale; }
+    // Takes over the current annotation scale of the parent's drawing. Status 3 without a parent
+    // open for write.
+    Kova::ErrorStatus updateAnnotativeInfo();
+
+private:
+    double m_scale = 1.0;
+    bool m_annotative = false;
+    double m_displayed = 1.0;
 };

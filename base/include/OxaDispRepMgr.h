@@ -38,6 +38,9 @@ public:
     Kova::ErrorStatus setDefaultViewConfigId(KoDbObjectId configId);
     // The configuration of the viewport (its own or the default).
     KoDbObjectId viewConfigIdFor(KoDbObjectId viewport) const;
+    // The configuration of the view the user works in (the drawing's active view when it is
+    // not the working drawing).
+    KoDbObjectId viewConfigIdForCurrentVport() const;
 
     // The configuration a reference shows its drawing in, kept by name on the reference (open
     // for write); the configuration is a record of the referenced drawing. eNullObjectPointer

@@ -5,6 +5,8 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaRefPtr.h"
+#include "OxaUnitVar.h"
 #include "db/KoDbObjectId.h"
 #include "ge/KoArray.h"
 #include "ge/KoGePoint3d.h"
@@ -12,7 +14,6 @@
 #include "rx/KoRxClass.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class KoDbDimData;
@@ -31,6 +32,9 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
 
     // The dimension-data flag word (the host's dimension-data flags).
     enum Flags : std::uint32_t { kEditable = 1, kInvisible = 2, kFocal = 4, kEditCleared = 8 };
+    // Answers of checkRangeValidity; a value is refused only below or above a bound.
+    enum RangeCheck : int { kInRange = 0, kBelowLower = 2, kAboveUpper = 3, kNoBounds = 4 };
+    static bool isAccepted(int rangeCheck) { return rangeCheck == kInRange || rangeCheck == kNoBounds; }
 
     OxaEditDimension(const KoDbObjectId& entId, void* appData, bool flag)
         : m_entId(entId), m_appData(appData), m_flag(flag)
@@ -50,12 +54,17 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
     virtual void getDimension(KoArray<KoDbDimData*>& /*dims*/) {}
     // The host dimension data; null until a dimension kind builds it.
     virtual KoDbDimData* dimension() { return m_dimData; }
-    // Typed values are in units of the factor (drawing units times the factor).
-    virtual void setAlternateDimFactor(double factor) { m_altFactor = factor; }
-    virtual void setLowerBound(double bound) { m_lower = bound; }
-    virtual void setUpperBound(double bound) { m_upper = bound; }
-    // Whether a typed value lies within the bounds that are set (both ends included).
-    virtual bool checkRangeValidity(double value) const;
+    // Typed values are in units of the factor (drawing units times the factor); answers 0.
+    virtual int setAlternateDimFactor(double factor, OxaUnit::BuiltinUnits unit = OxaUnit::kUnitNone);
+    // Bounds of typed values, counted in the unit given.
+    virtual void setLowerBound(double bound, OxaUnit::BuiltinUnits unit = OxaUnit::kUnitNone);
+    virtual void setUpperBound(double bound, OxaUnit::BuiltinUnits unit = OxaUnit::kUnitNone);
+    // Where a typed value lies against the bounds that are set (both ends included): a
+    // RangeCheck.
+    virtual int checkRangeValidity(double value) const;
+    // Null while not set.
+    const OxaUnitVar* lowerBound() const { return m_lower.get(); }
+    const OxaUnitVar* upperBound() const { return m_upper.get(); }
     // A typed value in drawing units; the value itself for a factor of zero.
     virtual double processedValue(double value) const;
     virtual void updateDimension() {}
@@ -93,13 +102,19 @@ protected:
     // New dimension data that own the dimension and carry the application data, the flags and
     // the framework's value function; null for a null dimension.
     static KoDbDimData* createDimData(KoDbDimension* dimension, void* appData, std::uint32_t flags);
+    // Appends the dimension data on the call that builds them only (dimension builds them).
+    void appendOnBuild(KoArray<KoDbDimData*>& dims);
+    // The base flag, owner and application data given anew to a set-up.
+    void setOwner(void* appData, const KoDbObjectId& entId, bool flag);
+    // Turns the normal to face refDir; nothing else follows it.
+    void faceNormalTo(const KoGeVector3d& refDir);
 
     KoDbObjectId m_entId;
     void* m_appData;
     bool m_flag;
     KoDbDimData* m_dimData = nullptr;
-    std::optional<double> m_lower;
-    std::optional<double> m_upper;
+    OxaRefPtr<OxaUnitVar> m_lower;
+    OxaRefPtr<OxaUnitVar> m_upper;
     double m_altFactor = 1.0;
     KoGeVector3d m_normal{0, 0, 1};
     KoGeVector3d m_refNormal{0, 0, 1};
@@ -152,7 +167,8 @@ public:
     // preprocess it, and the displacement it gives (through the constraint's inner lock when
     // the switch knows the dimension, else the dimension's own) becomes the grip's proposed
     // point off its base point. offset is the drag's displacement now. eInvalidInput without a
-    // hot dimension, eOutOfRange when the dimension refuses the value; the grip stays then.
+    // hot dimension or for a value that is no number, eOutOfRange when the dimension refuses
+    // the value; the grip stays then.
     virtual Kova::ErrorStatus setDimValue(double value, const KoGeVector3d& offset, KoGeVector3d& result);
 
 private:

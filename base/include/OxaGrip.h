@@ -92,12 +92,14 @@ class OXABASE_EXPORT OxaGripConstraint : public KoRxObject {
     {
         return Kova::eOk;
     }
-    // The grip's displacement for a value typed into a dimension; none by default.
-    virtual Kova::ErrorStatus calculateOffsetVec(OxaGripDimSetValue* /*setValue*/, double /*value*/,
-                                                 const KoGeVector3d& /*dir*/, KoGeVector3d& offset)
+    // The grip's displacement from its base point for a value typed into the set value's hot
+    // dimension, as this constraint's inner lock sees it; false (result zero) when it computes
+    // none, and the dimension's own displacement counts.
+    virtual bool calculateOffsetVec(OxaGripDimSetValue* /*setValue*/, double /*value*/,
+                                    const KoGeVector3d& /*offset*/, KoGeVector3d& result)
     {
-        offset = KoGeVector3d(0, 0, 0);
-        return Kova::eNotApplicable;
+        result = KoGeVector3d(0, 0, 0);
+        return false;
     }
     virtual void reset() {}
     // Records the unconstrained cursor point of the drag (world coordinates).

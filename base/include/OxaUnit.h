@@ -7,6 +7,8 @@ namespace OxaUnit {
 
 enum BuiltinUnits : int {
     kUnitNone = 0,
+    // Angles are held in radians.
+    kRadians = 8,
     kMeters = 2,
     kDecimeters = 23,
     kCentimeters = 24,

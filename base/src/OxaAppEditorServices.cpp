@@ -1,5 +1,7 @@
 #include "OxaAppEditorServices.h"
 
+#include "ed/KoEdSysVars.h"
+
 KORX_DEFINE(OxaAppEditorServices, KoRxService)
 
 OxaAppEditorServices::~OxaAppEditorServices() = default;
@@ -17,4 +19,26 @@ void OxaAppEditorServices::setActiveXOptimisation(bool on)
 bool OxaAppEditorServices::activeXOptimisation()
 {
     return gActiveXOptimisation;
+}
+
+namespace {
+
+int shortVar(const wchar_t* name)
+{
+    resbuf value;
+    if (koedGetVar(name, &value) == KoRes::kNorm && value.restype == KoRt::kShort)
+        return value.resval.rint;
+    return 0;
+}
+
+} // namespace
+
+int OxaAppEditorServices::commandActive()
+{
+    return shortVar(L"CMDACTIVE");
+}
+
+int OxaAppEditorServices::getCurrentVportNumber()
+{
+    return shortVar(L"CVPORT");
 }

@@ -9,6 +9,7 @@
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaDbAssocEntityPersSubentIdPE.h"
 #include "OxaCgGraphMgr.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDispRepMgr.h"
@@ -77,6 +78,7 @@ OxaBaseServices::OxaBaseServices()
     koedEditor()->addReactor(m_reactor.get());
     koedEditor()->addReactor(m_eventReactor.get());
     OxaBaseCommands::registerCommands();
+    OxaDbAssocEntityPersSubentIdPE::attach();
 }
 
 OxaBaseServices::~OxaBaseServices()
@@ -85,6 +87,7 @@ OxaBaseServices::~OxaBaseServices()
         koedEditor()->removeReactor(m_reactor.get());
         koedEditor()->removeReactor(m_eventReactor.get());
         OxaBaseCommands::unRegisterCommands();
+        OxaDbAssocEntityPersSubentIdPE::detach();
     }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }

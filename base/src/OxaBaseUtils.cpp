@@ -13,6 +13,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbCurve.h"
+#include "ge/KoGeCircArc3d.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
@@ -468,6 +469,21 @@ Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const wchar_t* handle
         return Kova::eUnknownHandle;
     id = found;
     return Kova::eOk;
+}
+
+bool isZEB()
+{
+    return OxaBaseServices::service() != nullptr;
+}
+
+bool isQRM()
+{
+    return false;
+}
+
+KoGePoint3d midpoint(const KoGeCircArc3d& arc)
+{
+    return arc.evalPoint((arc.startAng() + arc.endAng()) / 2);
 }
 
 } // namespace Oxa

@@ -23,8 +23,9 @@ KORX_DEFINE_CREATABLE(OxaDbVarsDwgSetup, KoDbObject, L"OXA_VARS_DWGSETUP", L"Oxa
 namespace {
 
 // Filed layout, version 1: the numbers, then the texts, then the layer key style state; version 2
-// adds the overlay switch at the end.
-constexpr std::int16_t kFilingVersion = 3;
+// adds the overlay switch at the end, version 3 the scale-to-configuration pairs after it,
+// version 4 the area and volume display settings and the forced host variables.
+constexpr std::int16_t kFilingVersion = 4;
 
 // The standard units: inches for an imperial drawing, millimetres otherwise.
 constexpr int kImperialUnit = 31;
@@ -161,6 +162,7 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
     m_alwaysUpdateLayerKeyStyle = false;
     m_lastLayerStyleUpdate = 0;
     m_xrefOverlaysUseOwnDisplayConfig = false;
+    m_scaleToConfig.clear();
     m_areaUnit = imperial ? OxaUnit::kSquareFeet : OxaUnit::kSquareMeters;
     m_areaPrecision = 2;
     m_areaSuffix = OxaUnit::localizedAbbreviation(static_cast<OxaUnit::BuiltinUnits>(m_areaUnit), 0, 1);
@@ -229,6 +231,24 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::setVolumeSuffix(const wchar_t* suffix)
 
 #undef OXA_SETUP_FIELD
 
+const std::map<std::wstring, std::wstring>& OxaDbVarsDwgSetup::scaleToConfigMapping() const
+{
+    assertReadEnabled();
+    return m_scaleToConfig;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setScaleConfig(const wchar_t* scaleName, const wchar_t* configName)
+{
+    if (!scaleName || !*scaleName)
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    if (!configName || !*configName)
+        m_scaleToConfig.erase(scaleName);
+    else
+        m_scaleToConfig[scaleName] = configName;
+    return Kova::eOk;
+}
+
 bool OxaDbVarsDwgSetup::xrefOverlaysUseOwnDisplayConfig(KoDbDatabase* db)
 {
     OxaDbVarsDwgSetup* setup = nullptr;
@@ -283,6 +303,11 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgOutFields(KoDbDwgFiler* f) const
     f->writeBool(m_alwaysUpdateLayerKeyStyle);
     f->writeInt64(m_lastLayerStyleUpdate);
     f->writeBool(m_xrefOverlaysUseOwnDisplayConfig);
+    f->writeInt32(static_cast<std::int32_t>(m_scaleToConfig.size()));
+    for (const auto& [scale, config] : m_scaleToConfig) {
+        f->writeString(scale);
+        f->writeString(config);
+    }
     f->writeInt32(m_areaUnit);
     f->writeInt32(m_areaPrecision);
     f->writeString(m_areaSuffix);
@@ -317,7 +342,19 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
     m_xrefOverlaysUseOwnDisplayConfig = false;
     if (version >= 2)
         f->readBool(&m_xrefOverlaysUseOwnDisplayConfig);
+    m_scaleToConfig.clear();
     if (version >= 3) {
+        std::int32_t count = 0;
+        if (f->readInt32(&count) != Kova::eOk || count < 0)
+            return Kova::eDwgObjectImproperlyRead;
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::wstring scale, config;
+            if (f->readString(scale) != Kova::eOk || f->readString(config) != Kova::eOk)
+                return Kova::eDwgObjectImproperlyRead;
+            m_scaleToConfig[scale] = config;
+        }
+    }
+    if (version >= 4) {
         f->readInt32(&m_areaUnit);
         f->readInt32(&m_areaPrecision);
         f->readString(m_areaSuffix);

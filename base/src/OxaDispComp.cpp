@@ -2,6 +2,10 @@
 
 #include "OxaDbDispProps.h"
 #include "OxaDbFiling.h"
+#include "db/KoDbAnnotationScale.h"
+#include "db/KoDbDatabase.h"
+
+#include <memory>
 
 KORX_DEFINE(OxaImpObj, KoRxObject)
 KORX_DEFINE(OxaDispComp, OxaImpObj)
@@ -14,12 +18,31 @@ OxaDispCompHatch::~OxaDispCompHatch() = default;
 
 namespace {
 
-constexpr std::int16_t kPropsVersion = 1;
+// Version 2 adds the scales and the annotative switch of hatch components.
+constexpr std::int16_t kPropsVersion = 2;
 
 // How a component files its kind: the classes the base library can make again on reading.
 enum CompKind : std::int32_t { kPlain = 0, kHatch = 1 };
 
 } // namespace
+
+Kova::ErrorStatus OxaDispCompHatch::updateAnnotativeInfo()
+{
+    KoDbObject* parent = dbParent();
+    if (!parent || !parent->isWriteEnabled())
+        return Kova::eInvalidInput;
+    parent->assertWriteEnabled();
+    double factor = 1.0;
+    if (m_annotative && parent->database()) {
+        std::unique_ptr<KoDbAnnotationScale> current(parent->database()->cannoscale());
+        double paper = 0.0, drawing = 0.0;
+        if (current && current->getPaperUnits(paper) == Kova::eOk && current->getDrawingUnits(drawing) == Kova::eOk &&
+            paper > 0.0 && drawing > 0.0)
+            factor = drawing / paper;
+    }
+    m_displayed = m_scale * factor;
+    return Kova::eOk;
+}
 
 OxaDbDispProps::~OxaDbDispProps() { clear(); }
 
@@ -70,6 +93,11 @@ Kova::ErrorStatus OxaDbDispProps::dwgOutFields(KoDbDwgFiler* filer) const
         filer->writeString(m_names[i]);
         filer->writeInt32(OxaDispCompHatch::cast(m_comps[i]) ? kHatch : kPlain);
         filer->writeBool(m_comps[i]->isVisible());
+        if (const OxaDispCompHatch* h = OxaDispCompHatch::cast(m_comps[i])) {
+            filer->writeDouble(h->patternScale());
+            filer->writeBool(h->isAnnotative());
+            filer->writeDouble(h->displayedScale());
+        }
     }
     return filer->filerStatus();
 }
@@ -94,6 +122,16 @@ Kova::ErrorStatus OxaDbDispProps::dwgInFields(KoDbDwgFiler* filer)
         filer->readInt32(&kind);
         filer->readBool(&visible);
         OxaDispComp* c = kind == kHatch ? new OxaDispCompHatch : new OxaDispComp;
+        if (auto* h = OxaDispCompHatch::cast(c); h && version >= 2) {
+            double scale = 1.0, displayed = 1.0;
+            bool annotative = false;
+            filer->readDouble(&scale);
+            filer->readBool(&annotative);
+            filer->readDouble(&displayed);
+            h->setPatternScale(scale);
+            h->setIsAnnotative(annotative);
+            h->setDisplayedScale(displayed);
+        }
         c->setIsVisible(visible);
         c->setDbParent(this);
         names.push_back(name);

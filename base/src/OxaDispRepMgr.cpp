@@ -1,5 +1,9 @@
 #include "OxaDispRepMgr.h"
 
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEdViewports.h"
+
 #include "OxaAppXdata.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaStreamKova.h"
@@ -118,6 +122,14 @@ KoDbObjectId OxaDispRepMgr::viewConfigIdFor(KoDbObjectId viewport) const
     if (getViewConfigId(viewport, id) == Kova::eOk)
         return id;
     return defaultViewConfigId();
+}
+
+KoDbObjectId OxaDispRepMgr::viewConfigIdForCurrentVport() const
+{
+    if (!m_db)
+        return KoDbObjectId();
+    const bool working = kodbHostApplicationServices()->workingDatabase() == m_db;
+    return viewConfigIdFor(working ? koedActiveViewportId() : m_db->activeViewportId());
 }
 
 OxaDispRepKind OxaDispRepMgr::representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir)

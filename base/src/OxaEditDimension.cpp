@@ -5,11 +5,15 @@
 #include "db/entities/KoDbDimension.h"
 
 #include <algorithm>
+#include <cmath>
 
 KORX_DEFINE(OxaEditDimension, KoRxObject)
 KORX_DEFINE(OxaGripDimensions, KoRxObject)
 
-OxaEditDimension::~OxaEditDimension() { delete m_dimData; }
+OxaEditDimension::~OxaEditDimension()
+{
+    delete m_dimData;
+}
 
 void OxaEditDimension::cleanUp()
 {
@@ -34,13 +38,50 @@ KoGeVector3d OxaEditDimension::dimValueCallback(KoDbDimData* data, KoDbEntity*, 
     return result;
 }
 
-bool OxaEditDimension::checkRangeValidity(double value) const
+void OxaEditDimension::appendOnBuild(KoArray<KoDbDimData*>& dims)
 {
-    if (m_lower && value < *m_lower)
-        return false;
-    if (m_upper && value > *m_upper)
-        return false;
-    return true;
+    if (m_dimData)
+        return;
+    if (KoDbDimData* data = dimension())
+        dims.append(data);
+}
+
+void OxaEditDimension::setOwner(void* appData, const KoDbObjectId& entId, bool flag)
+{
+    m_flag = flag;
+    m_entId = entId;
+    m_appData = appData;
+}
+
+void OxaEditDimension::faceNormalTo(const KoGeVector3d& refDir)
+{
+    if (m_normal.dotProduct(refDir) < 0.0)
+        m_normal = -m_normal;
+}
+
+int OxaEditDimension::checkRangeValidity(double value) const
+{
+    if (m_lower && m_lower->GetValue() > value)
+        return kBelowLower;
+    if (m_upper && m_upper->GetValue() < value)
+        return kAboveUpper;
+    return m_lower || m_upper ? kInRange : kNoBounds;
+}
+
+int OxaEditDimension::setAlternateDimFactor(double factor, OxaUnit::BuiltinUnits)
+{
+    m_altFactor = factor;
+    return 0;
+}
+
+void OxaEditDimension::setLowerBound(double bound, OxaUnit::BuiltinUnits unit)
+{
+    m_lower.reset(new OxaUnitVar(bound, OxaUnitType(unit, 1), 1));
+}
+
+void OxaEditDimension::setUpperBound(double bound, OxaUnit::BuiltinUnits unit)
+{
+    m_upper.reset(new OxaUnitVar(bound, OxaUnitType(unit, 1), 1));
 }
 
 double OxaEditDimension::processedValue(double value) const
@@ -73,12 +114,13 @@ int OxaGripDynamicConstraintSwitch::constraintIndexFor(const OxaEditDimension* d
     return it == m_order.end() ? -1 : static_cast<int>(it - m_order.begin());
 }
 
-Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector3d& offset, KoGeVector3d& result)
+Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector3d& offset,
+                                                  KoGeVector3d& result)
 {
     OxaEditDimension* dim = m_dim;
-    if (!dim)
+    if (!dim || !std::isfinite(value))
         return Kova::eInvalidInput;
-    if (!dim->checkRangeValidity(value))
+    if (!OxaEditDimension::isAccepted(dim->checkRangeValidity(value)))
         return Kova::eOutOfRange;
     double v = dim->processedValue(value);
     v = dim->preprocessedInput(offset, v);
@@ -93,11 +135,16 @@ Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector
     int lock = m_switch ? m_switch->constraintIndexFor(dim) : -1;
     if (constraint && lock >= 0) {
         KoGeVector3d locked;
-        Kova::ErrorStatus es = constraint->calculateOffsetVec(this, v, offset, locked);
+        if (constraint->calculateOffsetVec(this, v, offset, locked))
+            displacement = locked;
+        Kova::ErrorStatus es = constraint->switchConstraint(lock, displacement);
         if (es != Kova::eOk)
             return es;
-        displacement = locked;
-        constraint->switchConstraint(lock, displacement);
+        // Every lock in place: the constraint decides where the grip is.
+        KoGePoint3d held;
+        if (m_grip && m_grip->isBasePointSet() && constraint->allInnerConstraintsInitialized() &&
+            constraint->process(held) == Kova::eOk)
+            displacement = held - m_grip->basePoint();
     }
     if (m_grip && m_grip->isBasePointSet())
         m_grip->setProposedPoint(m_grip->basePoint() + displacement);

@@ -1,5 +1,6 @@
 #include "commands/KoHostCommands.h"
 
+#include "KoCmdConstraint.h"
 #include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
 #include "KoCmdGroups.h"
@@ -70,6 +71,7 @@ void registerHostCommands()
     KoEdCommandStack* stack = koedCommandStack();
     for (const KoHostCommand& c : kCommands)
         stack->addCommand(kHostCommandGroup, c.name, c.name, c.flags, c.fn);
+    registerConstraintCommands();
     registerSelectionService();
 }
 

@@ -5,8 +5,11 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrecord.h"
+#include "db/entities/KoDbViewport.h"
 
 #include <algorithm>
+
+KORX_DEFINE(KoDbAnnotationScaleReactor, KoRxObject)
 
 KoDbAnnotationScale::KoDbAnnotationScale(const wchar_t* name, double paperUnits, double drawingUnits)
     : m_name(name ? name : L""), m_paper(paperUnits), m_drawing(drawingUnits)
@@ -223,6 +226,28 @@ void annotationScaleChanged(const KoDbDatabase* db)
     std::vector<KoDbAnnotationScaleReactor*> rs = area->scaleReactors;
     for (KoDbAnnotationScaleReactor* r : rs)
         r->annotationScaleChanged(db, nullptr, s.get(), false);
+}
+
+void viewportModified(KoDbObject* obj)
+{
+    auto* vp = KoDbViewport::cast(obj);
+    if (!vp || !vp->takeAnnotationScaleChange())
+        return;
+    KoDbArea* area = findDbArea();
+    KoDbDatabase* db = vp->database();
+    if (!area || area->scaleReactors.empty() || !db)
+        return;
+    // The viewport is closed here: its scale is read through a fresh open.
+    std::unique_ptr<KoDbAnnotationScale> s;
+    if (KoDbViewport* open = nullptr; kodbOpenObject(open, vp->objectId(), KoDb::kForRead) == Kova::eOk) {
+        s.reset(open->annotationScale());
+        open->close();
+    }
+    if (!s)
+        return;
+    std::vector<KoDbAnnotationScaleReactor*> rs = area->scaleReactors;
+    for (KoDbAnnotationScaleReactor* r : rs)
+        r->annotationScaleChanged(db, vp, s.get(), false);
 }
 
 void buildDefaultScales(KoDbDatabase* db)

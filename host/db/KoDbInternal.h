@@ -416,6 +416,8 @@ Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDb
 namespace kohost {
 // Tells the annotation-scale reactors that the drawing's current scale changed.
 void annotationScaleChanged(const KoDbDatabase* db);
+// A closed viewport whose annotation scale changed tells the scale reactors.
+void viewportModified(KoDbObject* obj);
 // The standard scales of a new drawing.
 void buildDefaultScales(KoDbDatabase* db);
 } // namespace kohost

@@ -105,6 +105,7 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectModified(obj->database(), obj);
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
+    viewportModified(obj);
 }
 
 void notifyObjectClosed(KoDbObject* obj)

@@ -52,6 +52,19 @@ Kova::ErrorStatus KoDbAbstractViewTableRecord::setLensLength(double l)
     return Kova::eOk;
 }
 
+KoDbObjectId KoDbAbstractViewTableRecord::visualStyle() const
+{
+    assertReadEnabled();
+    return m_visualStyle;
+}
+
+Kova::ErrorStatus KoDbAbstractViewTableRecord::setVisualStyle(const KoDbObjectId& id)
+{
+    assertWriteEnabled();
+    m_visualStyle = id;
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus KoDbAbstractViewTableRecord::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbSymbolTableRecord::dwgOutFields(f))
@@ -63,7 +76,8 @@ Kova::ErrorStatus KoDbAbstractViewTableRecord::dwgOutFields(KoDbDwgFiler* f) con
     f->writeDouble(m_lens);
     f->writePoint3d(m_target);
     f->writeVector3d(m_direction);
-    return f->writeBool(m_perspective);
+    f->writeBool(m_perspective);
+    return f->writeSoftPointerId(m_visualStyle);
 }
 
 Kova::ErrorStatus KoDbAbstractViewTableRecord::dwgInFields(KoDbDwgFiler* f)
@@ -83,10 +97,13 @@ Kova::ErrorStatus KoDbAbstractViewTableRecord::dwgInFields(KoDbDwgFiler* f)
     f->readPoint3d(&t);
     f->readVector3d(&d);
     f->readBool(&p);
+    KoDbObjectId style;
+    f->readSoftPointerId(&style);
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();
     m_center = c, m_height = h, m_width = w, m_twist = tw, m_lens = lens, m_target = t, m_direction = d;
     m_perspective = p;
+    m_visualStyle = style;
     return Kova::eOk;
 }
 

@@ -8,6 +8,7 @@
 
 KORX_DEFINE(KoEdCommand, KoRxObject)
 KORX_DEFINE(KoEdCommandStackReactor, KoRxObject)
+KORX_DEFINE(KoEdCommandReactor, KoRxObject)
 KORX_DEFINE(KoEdCommandStack, KoRxObject)
 
 namespace {

@@ -1,5 +1,10 @@
 #include "db/entities/KoDbDimension.h"
 
+#include "ge/KoGeTol.h"
+
+#include <cmath>
+#include <numbers>
+
 KORX_DEFINE(KoDbDimension, KoDbEntity)
 KORX_DEFINE(KoDbAlignedDimension, KoDbDimension)
 KORX_DEFINE(KoDbRotatedDimension, KoDbDimension)
@@ -72,44 +77,30 @@ KODB_DIM_OVERRIDE(int, dimtmove, Dimtmove, m_dimtmove)
 KODB_DIM_OVERRIDE(double, dimlfac, Dimlfac, m_dimlfac)
 #undef KODB_DIM_OVERRIDE
 
-KoGePoint3d KoDbAlignedDimension::xLine1Point() const
-{
-    assertReadEnabled();
-    return m_xLine1;
-}
-
-Kova::ErrorStatus KoDbAlignedDimension::setXLine1Point(const KoGePoint3d& point)
-{
-    assertWriteEnabled();
-    m_xLine1 = point;
-    return Kova::eOk;
-}
-
-KoGePoint3d KoDbAlignedDimension::xLine2Point() const
-{
-    assertReadEnabled();
-    return m_xLine2;
-}
-
-Kova::ErrorStatus KoDbAlignedDimension::setXLine2Point(const KoGePoint3d& point)
-{
-    assertWriteEnabled();
-    m_xLine2 = point;
-    return Kova::eOk;
-}
-
-KoGePoint3d KoDbAlignedDimension::dimLinePoint() const
-{
-    assertReadEnabled();
-    return m_dimLine;
-}
-
-Kova::ErrorStatus KoDbAlignedDimension::setDimLinePoint(const KoGePoint3d& point)
-{
-    assertWriteEnabled();
-    m_dimLine = point;
-    return Kova::eOk;
-}
+// Accessors of a definition point of a dimension kind.
+#define KODB_DIM_POINT(Class, name, Name, member)                                                        \
+    KoGePoint3d Class::name() const                                                                      \
+    {                                                                                                    \
+        assertReadEnabled();                                                                             \
+        return member;                                                                                   \
+    }                                                                                                    \
+    Kova::ErrorStatus Class::set##Name(const KoGePoint3d& point)                                         \
+    {                                                                                                    \
+        assertWriteEnabled();                                                                            \
+        member = point;                                                                                  \
+        return Kova::eOk;                                                                                \
+    }
+KODB_DIM_POINT(KoDbAlignedDimension, xLine1Point, XLine1Point, m_xLine1)
+KODB_DIM_POINT(KoDbAlignedDimension, xLine2Point, XLine2Point, m_xLine2)
+KODB_DIM_POINT(KoDbAlignedDimension, dimLinePoint, DimLinePoint, m_dimLine)
+KODB_DIM_POINT(KoDbRotatedDimension, xLine1Point, XLine1Point, m_xLine1)
+KODB_DIM_POINT(KoDbRotatedDimension, xLine2Point, XLine2Point, m_xLine2)
+KODB_DIM_POINT(KoDbRotatedDimension, dimLinePoint, DimLinePoint, m_dimLine)
+KODB_DIM_POINT(KoDb3PointAngularDimension, centerPoint, CenterPoint, m_center)
+KODB_DIM_POINT(KoDb3PointAngularDimension, xLine1Point, XLine1Point, m_xLine1)
+KODB_DIM_POINT(KoDb3PointAngularDimension, xLine2Point, XLine2Point, m_xLine2)
+KODB_DIM_POINT(KoDb3PointAngularDimension, arcPoint, ArcPoint, m_arc)
+#undef KODB_DIM_POINT
 
 Kova::ErrorStatus KoDbAlignedDimension::measurement(double& value)
 {
@@ -119,5 +110,52 @@ Kova::ErrorStatus KoDbAlignedDimension::measurement(double& value)
     KoGeVector3d n = normal();
     d -= n * d.dotProduct(n);
     value = d.length();
+    return Kova::eOk;
+}
+
+double KoDbRotatedDimension::rotation() const
+{
+    assertReadEnabled();
+    return m_rotation;
+}
+
+Kova::ErrorStatus KoDbRotatedDimension::setRotation(double rotation)
+{
+    if (!std::isfinite(rotation))
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_rotation = rotation;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbRotatedDimension::measurement(double& value)
+{
+    assertReadEnabled();
+    const KoGeVector3d n = normal();
+    KoGeVector3d along;
+    KoGeContext::gOrthoVector(n, along);
+    along = along.normal().rotateBy(m_rotation, n);
+    value = std::fabs((m_xLine2 - m_xLine1).dotProduct(along));
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDb3PointAngularDimension::measurement(double& value)
+{
+    assertReadEnabled();
+    const KoGeVector3d n = normal();
+    const KoGeVector3d v1 = (m_xLine1 - m_center).orthoProject(n);
+    const KoGeVector3d v2 = (m_xLine2 - m_center).orthoProject(n);
+    value = 0.0;
+    if (v1.isZeroLength() || v2.isZeroLength())
+        return Kova::eOk;
+    // Angles counter-clockwise about the normal from the first arm.
+    const auto turn = [&](const KoGeVector3d& v) {
+        const double a = std::atan2(n.dotProduct(v1.crossProduct(v)), v1.dotProduct(v));
+        return a < 0.0 ? a + 2 * std::numbers::pi : a;
+    };
+    const double sweep = turn(v2);
+    const KoGeVector3d va = (m_arc - m_center).orthoProject(n);
+    // The arc point on the other side: the angle is the rest of the turn.
+    value = !va.isZeroLength() && turn(va) > sweep ? 2 * std::numbers::pi - sweep : sweep;
     return Kova::eOk;
 }

@@ -375,8 +375,17 @@ Kova::ErrorStatus KoDbViewport::setAnnotationScale(const KoDbAnnotationScale* sc
             return Kova::eInvalidInput;
     }
     assertWriteEnabled();
+    if (m_annotationScale != name)
+        m_annotationScaleChanged = true;
     m_annotationScale = name;
     return Kova::eOk;
+}
+
+bool KoDbViewport::takeAnnotationScaleChange()
+{
+    const bool changed = m_annotationScaleChanged;
+    m_annotationScaleChanged = false;
+    return changed;
 }
 
 template <class Io> void KoDbViewport::fileFields(Io& io)

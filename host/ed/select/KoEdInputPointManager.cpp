@@ -8,10 +8,13 @@
 #include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdPick.h"
+#include "gi/KoGiRecorder.h"
 
 #include <algorithm>
 
 KORX_DEFINE(KoEdInputPointMonitor, KoRxObject)
+
+const KoDbSubentId kNullSubentId;
 
 Kova::ErrorStatus KoEdInputPointMonitor::monitorInputPoint(bool&, wchar_t*&, KoGiViewportDraw*, KoApDocument*,
                                                            bool, int, const KoGePoint3d&, const KoGePoint3d&,
@@ -215,10 +218,15 @@ Kova::ErrorStatus KoEdInputPointManager::turnOffForcedPick()
 void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
 {
     m.m_tooltips.clear();
+    m.m_graphics.clear();
     if (m.m_monitors.empty() && m.m_forcedPick == 0)
         return;
     KoEdInputPoint ip;
     ip.m_document = current();
+    // The monitors draw into the current view, for the time until the next move.
+    kohost::KoGiRecorder draw(kKoGiStandardDisplay, ip.m_document ? ip.m_document->database() : nullptr);
+    draw.setView(kohost::currentView(), static_cast<std::uint16_t>(kohost::currentViewportNumber()));
+    ip.m_draw = draw.viewportDraw();
     ip.m_history = ++m.m_history;
     ip.m_last = m.m_last;
     ip.m_raw = wcs;
@@ -234,6 +242,7 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
         if (*res.additionalTooltipString())
             m.m_tooltips.push_back(res.additionalTooltipString());
     }
+    m.m_graphics = draw.takeRecording();
 }
 
 KoEdInputPointManager* KoApDocument::inputPointManager()
@@ -360,6 +369,13 @@ void cursorMoved(const KoGePoint3d& wcs)
 {
     if (KoEdInputPointManager* m = inputPointManager())
         koedCursorMovedImpl(*m, wcs);
+}
+
+void cursorMovedAgain()
+{
+    KoEdInputPointManager* m = inputPointManager();
+    if (m && m->cursorHasMoved())
+        koedCursorMovedImpl(*m, m->lastCursorPoint());
 }
 
 } // namespace kohost

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KoStatus.h"
+#include "rx/KoRxObject.h"
 
 #include <cstdint>
 #include <string>
@@ -35,9 +36,10 @@ private:
     std::int64_t m_id = 0;
 };
 
-class KoDbAnnotationScaleReactor {
+class KoDbAnnotationScaleReactor : public KoRxObject {
 public:
-    virtual ~KoDbAnnotationScaleReactor() = default;
+    KORX_DECLARE(KoDbAnnotationScaleReactor);
+    ~KoDbAnnotationScaleReactor() override = default;
     // The current scale of the drawing (or of a viewport, when one is given) changed.
     virtual void annotationScaleChanged(const KoDbDatabase* db, const KoDbViewport* viewport,
                                         const KoDbAnnotationScale* scale, bool toBeDestroyed) = 0;

@@ -27,6 +27,9 @@ public:
     Kova::ErrorStatus setLensLength(double l);
     bool perspectiveEnabled() const { return m_perspective; }
     Kova::ErrorStatus setPerspectiveEnabled(bool on);
+    // The visual style the view is shown in; null for the host's default.
+    KoDbObjectId visualStyle() const;
+    Kova::ErrorStatus setVisualStyle(const KoDbObjectId& id);
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
@@ -38,6 +41,7 @@ private:
     KoGePoint3d m_target;
     KoGeVector3d m_direction{0, 0, 1};
     bool m_perspective = false;
+    KoDbObjectId m_visualStyle;
 };
 
 KODB_SYMBOL_TABLE_TYPES(KoDbViewTable, KoDbViewTableRecord, KoDbViewTableIterator);

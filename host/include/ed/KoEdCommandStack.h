@@ -56,7 +56,8 @@ private:
 
 // Watches one command.
 class KoEdCommandReactor : public KoRxObject {
-public:
+    KORX_DECLARE(KoEdCommandReactor);
+
     virtual void commandWillStart(KoEdCommand*, KoEdCommandEventArgs*) {}
     virtual void commandEnded(KoEdCommand*, KoEdCommandEventArgs*) {}
     virtual void commandCancelled(KoEdCommand*, KoEdCommandEventArgs*) {}

@@ -2,7 +2,10 @@
 // class, and that class sits under the host's reactor interface it implements.
 #include "ReactSession.h"
 
+#include "App/OxaAnnoScaleReactor.h"
 #include "App/OxaBaseDocumentReactor.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "App/OxaVisualStyleReactor.h"
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaBaseLongTransactionReactor.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
@@ -45,6 +48,10 @@ TEST_F(ReactClassesTest, EveryReactorAnswersItsOwnClassUnderTheHostInterface)
         {hub->documentReactor(), KoApDocManagerReactor::desc(), L"OxaBaseDocumentReactor<KoApDocManagerReactor<KoRxObject"},
         {hub->longTransactionReactor(), KoApLongTransactionReactor::desc(),
          L"OxaBaseLongTransactionReactor<KoApLongTransactionReactor<KoRxObject"},
+        {hub->annoScaleReactor(), KoDbAnnotationScaleReactor::desc(),
+         L"OxaAnnoScaleReactor<KoDbAnnotationScaleReactor<KoRxObject"},
+        {hub->getDatabaseData(db())->visualStyleReactor(), KoDbDatabaseReactor::desc(),
+         L"OxaVisualStyleReactor<KoDbDatabaseReactor<KoRxObject"},
         {stackReactor, KoEdCommandStackReactor::desc(),
          L"OxaCommandStackReactorProgressiveUpdate<KoEdCommandStackReactor<KoRxObject"},
     };
@@ -64,7 +71,8 @@ TEST_F(ReactClassesTest, TheClassesLeaveWithTheModule)
     ASSERT_NE(korxClassDictionary()->at(L"OxaBaseEditorReactor"), nullptr);
     end();
     for (const wchar_t* name : {L"OxaBaseEditorReactor", L"OxaBaseDocumentReactor", L"OxaBaseLongTransactionReactor",
-                                L"OxaCommandStackReactorProgressiveUpdate"}) {
+                                L"OxaCommandStackReactorProgressiveUpdate", L"OxaAnnoScaleReactor",
+                                L"OxaVisualStyleReactor"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(korxClassDictionary()->at(name), nullptr);
     }

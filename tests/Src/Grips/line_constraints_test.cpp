@@ -8,6 +8,8 @@
 #include "Grips/OxaGripConstrainToLine.h"
 #include "Grips/OxaGripConstrainToLineRayByValues.h"
 #include "Grips/OxaGripConstrainToLineSegmentByValues.h"
+#include "Grips/OxaGripConstrainToPlaneLineCircle.h"
+#include "Grips/OxaGripConstrainToPlaneLineLine.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
 
@@ -251,6 +253,8 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainLinearCurvesToPlane::desc(), L"OxaGripConstrainToPlane"},
         {OxaGripConstrainToKoDbCurve::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
+        {OxaGripConstrainToPlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPlaneLineCircle::desc(), L"OxaGripConstraintCursorBased"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);

@@ -31,8 +31,7 @@ TEST(GripFramework, AConstraintMapsTheRecordedCursorNotItsArgument)
     ASSERT_EQ(constraint.process(result), Kova::eOk);
     EXPECT_EQ(result, KoGePoint3d(5, 2, 0));
     KoGeVector3d offset(1, 1, 1);
-    EXPECT_EQ(constraint.calculateOffsetVec(nullptr, 3.0, KoGeVector3d(1, 0, 0), offset),
-              Kova::eNotApplicable);
+    EXPECT_FALSE(constraint.calculateOffsetVec(nullptr, 3.0, KoGeVector3d(1, 0, 0), offset));
     EXPECT_EQ(offset, KoGeVector3d(0, 0, 0));
 }
 
@@ -44,11 +43,14 @@ TEST(GripFramework, EditDimensionFlagsBoundsAndUnits)
     dim.setEditable(true);
     EXPECT_EQ(dim.flags(), OxaEditDimension::kEditable | OxaEditDimension::kFocal) << "editable clears 8";
 
-    EXPECT_TRUE(dim.checkRangeValidity(-1e9)) << "no bounds, no limit";
+    EXPECT_EQ(dim.checkRangeValidity(-1e9), OxaEditDimension::kNoBounds) << "no bounds, no limit";
     dim.setLowerBound(0.0);
     dim.setUpperBound(10.0);
-    for (auto [value, valid] : {std::pair{-0.1, false}, {0.0, true}, {10.0, true}, {10.5, false}})
-        EXPECT_EQ(dim.checkRangeValidity(value), valid) << value;
+    for (auto [value, check] : {std::pair{-0.1, OxaEditDimension::kBelowLower},
+                                {0.0, OxaEditDimension::kInRange},
+                                {10.0, OxaEditDimension::kInRange},
+                                {10.5, OxaEditDimension::kAboveUpper}})
+        EXPECT_EQ(dim.checkRangeValidity(value), check) << value;
 
     dim.setAlternateDimFactor(25.4);
     EXPECT_DOUBLE_EQ(dim.processedValue(50.8), 2.0);

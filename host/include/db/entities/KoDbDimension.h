@@ -75,12 +75,30 @@ private:
     KoGePoint3d m_dimLine;
 };
 
+// Measures the distance between its two extension-line points along its dimension line, whose
+// direction is the rotation (radians) counter-clockwise about the normal from the x axis of the
+// normal's entity coordinate system.
 class KoDbRotatedDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDbRotatedDimension);
 
-protected:
     KoDbRotatedDimension() = default;
+
+    KoGePoint3d xLine1Point() const;
+    Kova::ErrorStatus setXLine1Point(const KoGePoint3d& point);
+    KoGePoint3d xLine2Point() const;
+    Kova::ErrorStatus setXLine2Point(const KoGePoint3d& point);
+    KoGePoint3d dimLinePoint() const;
+    Kova::ErrorStatus setDimLinePoint(const KoGePoint3d& point);
+    double rotation() const;
+    Kova::ErrorStatus setRotation(double rotation);
+    Kova::ErrorStatus measurement(double& value) override;
+
+private:
+    KoGePoint3d m_xLine1;
+    KoGePoint3d m_xLine2;
+    KoGePoint3d m_dimLine;
+    double m_rotation = 0.0;
 };
 
 class KoDb2LineAngularDimension : public KoDbDimension {
@@ -91,12 +109,30 @@ protected:
     KoDb2LineAngularDimension() = default;
 };
 
+// Measures the angle at its centre from the first to the second extension-line point, on the
+// side where its arc point lies (so it may exceed half a turn), seen along its normal.
 class KoDb3PointAngularDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDb3PointAngularDimension);
 
-protected:
     KoDb3PointAngularDimension() = default;
+
+    KoGePoint3d centerPoint() const;
+    Kova::ErrorStatus setCenterPoint(const KoGePoint3d& point);
+    KoGePoint3d xLine1Point() const;
+    Kova::ErrorStatus setXLine1Point(const KoGePoint3d& point);
+    KoGePoint3d xLine2Point() const;
+    Kova::ErrorStatus setXLine2Point(const KoGePoint3d& point);
+    KoGePoint3d arcPoint() const;
+    Kova::ErrorStatus setArcPoint(const KoGePoint3d& point);
+    // 0 when an extension-line point lies on the centre.
+    Kova::ErrorStatus measurement(double& value) override;
+
+private:
+    KoGePoint3d m_center;
+    KoGePoint3d m_xLine1;
+    KoGePoint3d m_xLine2;
+    KoGePoint3d m_arc;
 };
 
 class KoDbArcDimension : public KoDbDimension {

@@ -69,6 +69,9 @@ public:
     KoDbAnnotationScale* annotationScale() const;
     // eInvalidInput for a scale the drawing does not list; null clears it.
     Kova::ErrorStatus setAnnotationScale(const KoDbAnnotationScale* scale);
+    // Host side: whether the scale changed since the last call (the viewport's annotation-scale
+    // event is sent once the changed viewport is closed).
+    bool takeAnnotationScaleChange();
 
     KoDbObjectId visualStyle() const;
     Kova::ErrorStatus setVisualStyle(const KoDbObjectId& id);
@@ -115,4 +118,5 @@ private:
     KoDbObjectId m_visualStyle;
     std::vector<KoDbObjectId> m_frozen;
     std::wstring m_annotationScale;
+    bool m_annotationScaleChanged = false;
 };

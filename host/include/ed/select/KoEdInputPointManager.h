@@ -6,6 +6,7 @@
 #include "db/KoDbObjectId.h"
 #include "ed/select/KoEdInputContextReactor.h"
 #include "ge/KoArray.h"
+#include "gi/KoGiRecorder.h"
 #include "ge/KoGePoint3d.h"
 #include "rx/KoRxObject.h"
 
@@ -135,6 +136,12 @@ public:
     const std::vector<KoEdInputContextReactor*>& reactors() const { return m_reactors; }
     // The additional tooltip texts of the last cursor move.
     const std::vector<std::wstring>& lastTooltips() const { return m_tooltips; }
+    // What the monitors drew on the draw context of the last cursor move: the host shows it
+    // until the next move.
+    const kohost::KoGiRecording& lastMonitorGraphics() const { return m_graphics; }
+    // Whether the cursor moved yet, and where it last was (world).
+    bool cursorHasMoved() const { return m_history > 0; }
+    const KoGePoint3d& lastCursorPoint() const { return m_last; }
 
 private:
     friend void koedCursorMovedImpl(KoEdInputPointManager&, const KoGePoint3d&);
@@ -142,6 +149,7 @@ private:
     std::vector<KoEdInputContextReactor*> m_reactors;
     std::vector<KoEdSubSelectFilter*> m_subSelect;
     std::vector<std::wstring> m_tooltips;
+    kohost::KoGiRecording m_graphics;
     int m_forcedPick = 0;
     int m_history = 0;
     KoGePoint3d m_last;
@@ -172,6 +180,8 @@ bool allowDuplicateSelection(KoApDocument* doc);
 std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc = nullptr);
 // The cursor moved to a world point: the monitors of the current document hear it.
 void cursorMoved(const KoGePoint3d& wcs);
+// The monitors hear the last cursor move again (nothing before the first move).
+void cursorMovedAgain();
 
 // Calls f on every input-context reactor of the current document, filters included.
 template <class F> void forEachInputContextReactor(F f)

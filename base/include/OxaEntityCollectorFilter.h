@@ -1,0 +1,33 @@
+// Which add-on entities a collection takes: entities of an allowed class and not of a
+// disallowed one. A class comes with a flag: true matches that exact class only, false the
+// class and every class derived from it. With no allowed class, every entity is allowed.
+#pragma once
+
+#include "OxaBaseExport.h"
+
+#include <utility>
+#include <vector>
+
+class KoRxClass;
+
+class OXABASE_EXPORT OxaEntityCollectorFilterType {
+public:
+    void allow(const KoRxClass* cls, bool exactClassOnly);
+    void disallow(const KoRxClass* cls, bool exactClassOnly);
+    bool accepts(const KoRxClass* cls) const;
+
+private:
+    static bool matches(const std::vector<std::pair<const KoRxClass*, bool>>& list, const KoRxClass* cls);
+    std::vector<std::pair<const KoRxClass*, bool>> m_allowed;
+    std::vector<std::pair<const KoRxClass*, bool>> m_disallowed;
+};
+
+class KoDbDatabase;
+
+namespace Oxa {
+// Regenerates the drawing's add-on entities that the filter accepts: those of model space,
+// with includeLayouts those of every layout too, with includeBlocks those inside block
+// definitions as well. The number regenerated.
+OXABASE_EXPORT int regenNecessaryOxaEntities(KoDbDatabase* db, const OxaEntityCollectorFilterType& filter,
+                                             bool includeLayouts, bool includeBlocks);
+} // namespace Oxa
