@@ -106,8 +106,9 @@ TEST_F(VersionCommandsTest, AChangeOfUnitGroupSetsAreaAndVolumeUnits)
         EXPECT_EQ(s.areaUnit, c.areaUnit) << c.from;
         EXPECT_EQ(s.volumeUnit, c.volumeUnit) << c.from;
         EXPECT_EQ(s.areaSuffix, c.areaSuffix) << c.from;
-        if (c.areaUnit != 7)
+        if (c.areaUnit != 7) {
             EXPECT_EQ(s.areaPrecision, 2);
+        }
         EXPECT_FALSE(s.scaleOnInsert);
         EXPECT_TRUE(asked(11576)) << c.from;
     }
@@ -197,8 +198,9 @@ protected:
                 EXPECT_EQ(ms->appendKoDbEntity(column), Kova::eOk);
                 column->close();
             }
-            if (withConfigs)
+            if (withConfigs) {
                 EXPECT_EQ(OxaDictDispRepConfig::createStandardConfigs(&site), Kova::eOk);
+            }
             EXPECT_EQ(site.saveAs(path.c_str()), Kova::eOk);
         }
         KoDbObjectId block;
