@@ -57,6 +57,7 @@ class OXACORE_EXPORT OxaAnchorReactor : public OxaDrawingReactor {
     KoDbObjectIdArray& transformedAnchorSet() { return m_transformedAnchors; }
     KoDbObjectIdArray& detachedAnchorSet() { return m_detachedAnchors; }
     const KoDbObjectIdArray& processedCurves() const { return m_processedCurves; }
+    KoDbObjectIdArray& processedCurveSet() { return m_processedCurves; }
     const std::map<KoDbObjectId, TriExtData>& curveRecords() const { return m_records; }
     KoDbObjectId appendedCurve() const { return m_appendedCurve; }
     KoDbObjectId pendingCurve() const { return m_pendingCurve; }

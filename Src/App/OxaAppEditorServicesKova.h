@@ -1,5 +1,6 @@
 // The module's side of the base library's editor services: the one instance is made by the
-// services hub and published under OxaAppEditorServices::serviceName().
+// services hub and published under OxaAppEditorServices::serviceName(). Every answer is read
+// from the host, the document data or the hub at the time of the call.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -7,20 +8,74 @@
 #include "OxaAppEditorServices.h"
 
 class KoDbDatabase;
+class OxaDocumentDataOxaCore;
 
 class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     OXACORE_RX_DECLARE(OxaAppEditorServicesKova);
 
     OxaAppEditorServicesKova();
+    // Hands the base library the view last shown.
     ~OxaAppEditorServicesKova() override;
     OxaAppEditorServicesKova(const OxaAppEditorServicesKova&) = delete;
     OxaAppEditorServicesKova& operator=(const OxaAppEditorServicesKova&) = delete;
 
-    // The entity joins the exploded entities of its drawing's document.
-    void addExplodedEntity(const KoDbObjectId& id);
-    // The pick-first set of the drawing's document is emptied when its command ends.
-    void recordClearSelectionSetOnCommandEnd(KoDbDatabase* db);
+    // ---- commands ----
+    Kova::ErrorStatus getCurrentSelectionSet(KoDbObjectIdArray& ids, KoDbDatabase* db) const override;
+    Kova::ErrorStatus getCommandNames(OxaRmCString& names) const override;
+    // 3 when no command runs (name unchanged).
+    Kova::ErrorStatus activeCommandName(OxaRmCString& name) const override;
+    int commandLevel() const override;
 
+    // ---- the command state of the drawing's document (false without document or data) ----
+    bool plotCommandActive(KoGeVector3d& dir, KoDbDatabase* db) const override;
+    bool gripCommandActive(KoDbDatabase* db) const override;
+    bool baseCurveCommandActive(KoDbDatabase* db) const override;
+    bool refEditCommandActive(KoDbDatabase* db) const override;
+    bool renderCommandActive(KoGeVector3d& dir, KoDbDatabase* db) const override;
+    // An undo or redo command runs, or a point prompt took its undo keyword.
+    bool editorIsUndoing(KoDbDatabase* db) const override;
+    bool editorIsRedoing(KoDbDatabase* db) const override;
+    bool auditCommandActive(KoDbDatabase* db) const override;
+    bool dimLinearCommandActive(KoDbDatabase* db) const override;
+    bool ucsObjectCommandActive(KoDbDatabase* db) const override;
+    bool breakCommandActive(KoDbDatabase* db) const override;
+    bool setBreakCommandActive(KoDbDatabase* db, bool on) override;
+    bool trimExtendCommandActive(KoDbDatabase* db) const override;
+    bool setTrimExtendCommandActive(KoDbDatabase* db, bool on) override;
+    bool gripStretchCommandActive(KoDbDatabase* db) const override;
+    bool setGripStretchCommandActive(KoDbDatabase* db, bool on) override;
+    bool stretchCommandActive(KoDbDatabase* db) const override;
+    bool setStretchCommandActive(KoDbDatabase* db, bool on) override;
+    // The pick-first set of the drawing's document is emptied when its command ends.
+    void recordClearSelectionSetOnCommandEnd(KoDbDatabase* db) override;
+    bool disableEraseForExplode(KoDbDatabase* db) const override;
+    // The entity joins the exploded entities of its drawing's document.
+    void addExplodedEntity(const KoDbObjectId& id) override;
+
+    // ---- the anchor reactor of the drawing (null without the drawing's data) ----
+    KoDbObjectIdArray* transformedAnchorSet(KoDbDatabase* db) const override;
+    KoDbObjectIdArray* processedCurveSet(KoDbDatabase* db) const override;
+    KoDbObjectIdArray* detachedAnchorSet(KoDbDatabase* db) const override;
+    void setLastStretchedObject(const KoDbObjectId& id) override;
+
+    // ---- the current document ----
+    bool isObjectSelectedByDim() override;
+    bool isDimensioningConceptualCurves() override;
+    bool isDimAddCommandActive() override;
+    bool transparentPartialOpenInProgress() override;
+    bool hasValidDocumentForDatabase(const KoDbDatabase* db) override;
+
+    // ---- progressive update: always on, silent, buffered ----
+    bool isProgressiveUpdateFunctionEnabled() const override { return true; }
+    bool showProgressiveUpdateStartEndMessage() const override { return false; }
+    bool useProgressiveUpdateStreamBuffer() const override { return true; }
+    // 3 when the engine could not start.
+    Kova::ErrorStatus startProgressiveUpdateCalculation(const KoDbDatabase* db) const override;
+    void updateEntityInFlit(const KoDbFullSubentPath& path) const override;
+
+    // ---- drawings and blocks ----
+    // Opening a document, attaching a reference, or loading by the base library.
+    bool readingInDrawing(KoDbDatabase* db) const override;
     // Ids that cannot be read are reported and skipped.
     Kova::ErrorStatus collectBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ids,
                                      bool skipErased) override;
@@ -28,11 +83,14 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
                                                KoDbObjectIdArray& viewports, bool skipErased) override;
 
-    // Opening a document, attaching a reference, or loading by the base library.
-    bool readingInDrawing(KoDbDatabase* db) const override;
-
-    // The drawing's document runs an undo or redo command, or a point prompt took its undo keyword.
-    bool editorIsUndoing(KoDbDatabase* db) override;
+    // ---- reference editing ----
+    bool isLongTransactionCloningActive() const override;
+    KoDbObjectId currentLongTransactionId() override;
     // The current document's long transaction, when one runs.
     bool isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db) override;
+
+private:
+    // The data of the drawing's document; null without either.
+    static OxaDocumentDataOxaCore* dataOf(const KoDbDatabase* db);
+    static OxaDocumentDataOxaCore* currentData();
 };

@@ -3,47 +3,60 @@
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostAlive.h"
+#include "OxaBaseServices.h"
+#include "OxaGiDrawableManager.h"
+#include "db/KoDbDatabase.h"
 #include "gs/KoGsManager.h"
 
-OxaGiGeomShareGlobalKoGsModelReactor::OxaGiGeomShareGlobalKoGsModelReactor()
-{
-    kogsGetGsManager()->addModelReactor(this);
-}
+#include <vector>
 
-OxaGiGeomShareGlobalKoGsModelReactor::~OxaGiGeomShareGlobalKoGsModelReactor()
-{
-    if (OxaCore::hostAlive())
-        kogsGetGsManager()->removeModelReactor(this);
-}
+namespace {
 
-void OxaGiGeomShareGlobalKoGsModelReactor::modelSeen(KoGsModel* model)
+// The module's data of every drawing whose graphics model is the given one.
+std::vector<OxaDatabaseDataOxaCore*> drawingsOf(const KoGsModel* model)
 {
+    std::vector<OxaDatabaseDataOxaCore*> found;
     OxaCoreServices* hub = OxaCoreServices::service();
     if (!hub || !model)
-        return;
-    // Only the drawing whose model it is takes it; a drawing that has its reactor keeps it.
+        return found;
     std::vector<OxaDatabaseData*> packets;
     hub->getAllDatabaseData(packets);
     for (OxaDatabaseData* p : packets)
         if (OxaDatabaseDataOxaCore* data = OxaDatabaseDataOxaCore::cast(p))
-            if (data->initGeometryShareGsModelReactor(model))
-                return;
+            if (data->database() && data->database()->gsModel() == model)
+                found.push_back(data);
+    return found;
+}
+
+} // namespace
+
+OxaGiGeomShareGlobalKoGsModelReactor::OxaGiGeomShareGlobalKoGsModelReactor()
+{
+    if (KoGsManager* mgr = kogsGetGsManager()) {
+        mgr->addModelReactor(this);
+        m_registered = true;
+    }
+}
+
+OxaGiGeomShareGlobalKoGsModelReactor::~OxaGiGeomShareGlobalKoGsModelReactor()
+{
+    if (m_registered && OxaCore::hostAlive())
+        if (KoGsManager* mgr = kogsGetGsManager())
+            mgr->removeModelReactor(this);
 }
 
 bool OxaGiGeomShareGlobalKoGsModelReactor::onSceneGraphRootAdded(KoGsModel* model, KoGiDrawable*)
 {
-    modelSeen(model);
+    for (OxaDatabaseDataOxaCore* data : drawingsOf(model))
+        data->initGeometryShareGsModelReactor(model);
     return true;
 }
 
-bool OxaGiGeomShareGlobalKoGsModelReactor::onAdded(KoGsModel* model, KoGiDrawable*, KoGiDrawable*)
+bool OxaGiGeomShareGlobalKoGsModelReactor::onSceneGraphRootErased(KoGsModel* model, KoGiDrawable*)
 {
-    modelSeen(model);
-    return true;
-}
-
-bool OxaGiGeomShareGlobalKoGsModelReactor::onAdded(KoGsModel* model, KoGiDrawable*, std::intptr_t)
-{
-    modelSeen(model);
+    OxaBaseServices* base = OxaBaseServices::service();
+    for (OxaDatabaseDataOxaCore* data : drawingsOf(model))
+        if (OxaGiDrawableManager* mgr = base ? base->drawableMgr(data->database()) : nullptr)
+            mgr->OnGsViewUpdated();
     return true;
 }

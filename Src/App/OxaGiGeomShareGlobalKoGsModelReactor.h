@@ -1,5 +1,6 @@
-// Watches every graphics model of the host, so that each drawing's model gets the
-// drawing's geometry-share reactor. Attaches itself to the host's graphics system.
+// Watches every graphics model of the host: a drawing gets its own geometry-share reactor when
+// its model receives its first scene-graph root, and the drawing's shared geometry hears when
+// a root goes. Attaches itself to the host's graphics system while it lives.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -12,12 +13,11 @@ public:
     OxaGiGeomShareGlobalKoGsModelReactor(const OxaGiGeomShareGlobalKoGsModelReactor&) = delete;
     OxaGiGeomShareGlobalKoGsModelReactor& operator=(const OxaGiGeomShareGlobalKoGsModelReactor&) = delete;
 
-    // A model is first heard of when something is added to it: that is when the drawing's
-    // data gets its reactor for it.
     bool onSceneGraphRootAdded(KoGsModel* model, KoGiDrawable* sceneRoot) override;
-    bool onAdded(KoGsModel* model, KoGiDrawable* added, KoGiDrawable* parent) override;
-    bool onAdded(KoGsModel* model, KoGiDrawable* added, std::intptr_t parentID) override;
+    bool onSceneGraphRootErased(KoGsModel* model, KoGiDrawable* sceneRoot) override;
+
+    bool isRegistered() const { return m_registered; }
 
 private:
-    static void modelSeen(KoGsModel* model);
+    bool m_registered = false;
 };

@@ -1,5 +1,6 @@
-// Follows the graphics system's views for the geometry share. Attaches itself to the
-// host's graphics kernel while it lives.
+// Follows the graphics system's views for the geometry share: a closing view's viewport and
+// every view update are reported to the drawable managers of the drawings the view shows.
+// Attaches itself to the host's graphics system while it lives.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -11,4 +12,7 @@ public:
     ~OxaUiGeomShareKoGsReactor() override;
     OxaUiGeomShareKoGsReactor(const OxaUiGeomShareKoGsReactor&) = delete;
     OxaUiGeomShareKoGsReactor& operator=(const OxaUiGeomShareKoGsReactor&) = delete;
+
+    void viewToBeDestroyed(KoGsView* view) override;
+    void viewWasUpdated(KoGsView* view, int count) override;
 };

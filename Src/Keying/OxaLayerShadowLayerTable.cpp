@@ -1,30 +1,214 @@
 #include "Keying/OxaLayerShadowLayerTable.h"
 
+#include "Keying/CLayerInfo.h"
+#include "Keying/KoOxaUkLayerComponentField.h"
+#include "KoResbuf.h"
+#include "Utils/OxauDialogs.h"
+#include "Utils/OxauDocuments.h"
+#include "Utils/OxauVariables.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbViewport.h"
 
 #include <memory>
 
-Kova::ErrorStatus OxaLayerShadowLayerTable::loadFromKova()
-{
-    m_layers.RemoveAll();
-    if (!m_db)
-        return Kova::eExplodeBeforeTransform;
-    KoDbLayerTable* table = nullptr;
-    if (Kova::ErrorStatus es = m_db->getLayerTable(table, KoDb::kForRead))
-        return es;
-    KoDbSymbolTableIterator* raw = nullptr;
-    Kova::ErrorStatus es = table->newIterator(raw);
-    std::unique_ptr<KoDbSymbolTableIterator> it(raw);
-    for (; es == Kova::eOk && !it->done(); it->step()) {
-        KoDbSymbolTableRecord* rec = nullptr;
-        if (it->getRecord(rec, KoDb::kForRead) != Kova::eOk)
-            continue;
-        std::wstring name;
-        if (rec->getName(name) == Kova::eOk)
-            m_layers.Add(OxaRmCString(name));
-        rec->close();
+namespace {
+
+constexpr unsigned int kNameTakenString = 11742;
+
+// Makes a drawing's document current for a scope, without activating it.
+class CurrentDocument {
+public:
+    explicit CurrentDocument(KoDbDatabase* db)
+    {
+        KoApDocManager* docs = kodocManager();
+        KoApDocument* doc = Oxau::getDocument(db);
+        m_previous = docs ? docs->curDocument() : nullptr;
+        if (docs && doc && doc != m_previous && docs->setCurDocument(doc) == Kova::eOk)
+            m_switched = true;
     }
-    table->close();
-    return es;
+    ~CurrentDocument()
+    {
+        if (m_switched && m_previous)
+            kodocManager()->setCurDocument(m_previous);
+    }
+    CurrentDocument(const CurrentDocument&) = delete;
+    CurrentDocument& operator=(const CurrentDocument&) = delete;
+
+private:
+    KoApDocument* m_previous = nullptr;
+    bool m_switched = false;
+};
+
+} // namespace
+
+OxaLayerShadowLayerTable::OxaLayerShadowLayerTable(KoDbDatabase* db, KoOxaUkLayerStandardsList* standards)
+    : m_standards(standards), m_db(db)
+{
+}
+
+OxaLayerShadowLayerTable::~OxaLayerShadowLayerTable()
+{
+    clear();
+}
+
+OxaRmCString OxaLayerShadowLayerTable::key(const wchar_t* name)
+{
+    OxaRmCString k(name ? name : L"");
+    k.MakeUpper();
+    return k;
+}
+
+void OxaLayerShadowLayerTable::clear()
+{
+    for (auto& [k, record] : m_layers)
+        delete record;
+    m_layers.clear();
+    for (CLayerInfo* record : m_retired)
+        delete record;
+    m_retired.clear();
+}
+
+void OxaLayerShadowLayerTable::reloadFromKova()
+{
+    clear();
+    loadFromKova();
+}
+
+void OxaLayerShadowLayerTable::loadFromKova()
+{
+    if (m_busy)
+        return;
+    LayerMap side;
+    side.swap(m_layers);
+    KoDbLayerTable* table = nullptr;
+    if (m_db && m_db->getLayerTable(table, KoDb::kForRead) == Kova::eOk) {
+        KoDbSymbolTableIterator* raw = nullptr;
+        const Kova::ErrorStatus es = table->newIterator(raw);
+        std::unique_ptr<KoDbSymbolTableIterator> it(raw);
+        for (; es == Kova::eOk && it && !it->done(); it->step()) {
+            KoDbSymbolTableRecord* rec = nullptr;
+            if (it->getRecord(rec, KoDb::kForRead) != Kova::eOk)
+                continue;
+            auto* layer = KoDbLayerTableRecord::cast(rec);
+            if (!layer) {
+                rec->close();
+                continue;
+            }
+            std::wstring name;
+            layer->getName(name);
+            const OxaRmCString k = key(name.c_str());
+            CLayerInfo* record = nullptr;
+            if (auto kept = side.find(k); kept != side.end()) {
+                record = kept->second;
+                side.erase(kept);
+                record->setTable(this);
+                record->setFrom(layer);
+            } else {
+                record = new CLayerInfo(m_db, layer, this);
+            }
+            if (auto old = m_layers.find(k); old != m_layers.end()) {
+                delete old->second;
+                old->second = record;
+            } else {
+                m_layers.emplace(k, record);
+            }
+            layer->close();
+        }
+        table->close();
+    }
+    for (auto& [k, record] : side)
+        delete record;
+    if (m_db && !m_db->tilemode())
+        markViewportFreezes();
+}
+
+void OxaLayerShadowLayerTable::markViewportFreezes()
+{
+    int current = 0;
+    Oxau::getSysVar(L"CVPORT", current);
+    KoDbBlockTableRecord* paper = nullptr;
+    if (kodbOpenObject(paper, m_db->paperSpaceId(), KoDb::kForRead) != Kova::eOk)
+        return;
+    CurrentDocument switched(m_db);
+    for (const KoDbObjectId& id : paper->entityIds()) {
+        KoDbViewport* viewport = nullptr;
+        if (id.isErased() || kodbOpenObject(viewport, id, KoDb::kForRead) != Kova::eOk)
+            continue;
+        if (viewport->number() == current) {
+            resbuf* data = viewport->xData(KoDbViewport::kViewDataApp);
+            int opened = 0;
+            for (const resbuf* rb = data; rb; rb = rb->rbnext) {
+                if (rb->restype == 1002 && rb->resval.rstring && std::wstring(rb->resval.rstring) == L"{") {
+                    ++opened;
+                    continue;
+                }
+                if (opened == 2 && rb->restype == 1003) {
+                    if (CLayerInfo* record = Find(rb->resval.rstring))
+                        record->setThisVP(LAYERSTATE_TRUE);
+                    continue;
+                }
+                if (opened == 2)
+                    break;
+            }
+            koutRelRb(data);
+        }
+        viewport->close();
+    }
+    paper->close();
+}
+
+CLayerInfo* OxaLayerShadowLayerTable::Find(const wchar_t* name) const
+{
+    const auto it = m_layers.find(key(name));
+    return it == m_layers.end() ? nullptr : it->second;
+}
+
+CLayerInfo* OxaLayerShadowLayerTable::addLayer(const wchar_t* name)
+{
+    const OxaRmCString k = key(name);
+    if (m_layers.count(k)) {
+        Oxau::taskDialog(oxalayer::moduleString(kNameTakenString), 0);
+        return nullptr;
+    }
+    auto* record = new CLayerInfo(m_db, name, this);
+    m_layers.emplace(k, record);
+    return record;
+}
+
+void OxaLayerShadowLayerTable::addLayerInfo(CLayerInfo* record)
+{
+    if (!record)
+        return;
+    m_layers[key(record->modName())] = record;
+}
+
+void OxaLayerShadowLayerTable::removeLayer(const wchar_t* name)
+{
+    m_layers.erase(key(name));
+}
+
+void OxaLayerShadowLayerTable::retireLayer(const wchar_t* name)
+{
+    const auto it = m_layers.find(key(name));
+    if (it == m_layers.end())
+        return;
+    m_retired.push_back(it->second);
+    m_layers.erase(it);
+}
+
+void OxaLayerShadowLayerTable::XItr::restart()
+{
+    if (m_table)
+        m_at = m_table->m_layers.begin();
+}
+
+CLayerInfo* OxaLayerShadowLayerTable::XItr::next()
+{
+    if (!m_table || m_at == m_table->m_layers.end())
+        return nullptr;
+    return (m_at++)->second;
 }

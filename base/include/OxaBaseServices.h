@@ -23,6 +23,7 @@ class OxaDatabaseDataOxaBase;
 class OxaCgGraphMgr;
 class OxaDbRefRestoreMgr;
 class OxaDispRepMgr;
+class OxaGiDrawableManager;
 class OxaGripManager;
 class OxaNolServicesArch;
 class OxaNotificationMgr;
@@ -59,6 +60,7 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     OxaObjRelGraph* objRelGraph(const KoDbDatabase* db) const;
     OxaCgGraphMgr* regenMgr(const KoDbDatabase* db) const;
     OxaDispRepMgr* dispRepMgr(const KoDbDatabase* db) const;
+    OxaGiDrawableManager* drawableMgr(const KoDbDatabase* db) const;
     OxaNotificationMgr* notificationMgr() const { return m_notifications.get(); }
     OxaDbRefRestoreMgr* restoreMgr() const { return m_restore.get(); }
     // Follows the host's clones for the base library.

@@ -16,6 +16,7 @@
 class KoDbDatabase;
 class OxaCgGraphMgr;
 class OxaDispRepMgr;
+class OxaGiDrawableManager;
 class OxaObjRelGraph;
 
 class OXABASE_EXPORT OxaDatabaseData : public KoRxObject {
@@ -59,6 +60,7 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     OxaObjRelGraph* objRelGraph() const { return m_graph.get(); }
     OxaCgGraphMgr* regenMgr() const { return m_regen.get(); }
     OxaDispRepMgr* dispRepMgr() const { return m_dispRep.get(); }
+    OxaGiDrawableManager* drawableMgr() const { return m_drawables.get(); }
 
     // What a command collects: two lists emptied when a command starts, two when one ends,
     // and a mark cleared at both.
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<OxaObjRelGraph> m_graph;
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
+    std::unique_ptr<OxaGiDrawableManager> m_drawables;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;
     std::map<std::wstring, KoDbObjectId> m_blockNameToId;

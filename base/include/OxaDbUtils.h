@@ -48,6 +48,10 @@ OXABASE_EXPORT Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, 
 // The record of that name in the table of the record class; null when absent.
 OXABASE_EXPORT KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const wchar_t* name,
                                            const KoDbDatabase* db);
+// The name of a symbol table record; the open status.
+OXABASE_EXPORT Kova::ErrorStatus symbolIdToName(const KoDbObjectId& id, OxaRmCString& name);
+// Makes the layer the drawing's current one (CLAYER).
+OXABASE_EXPORT Kova::ErrorStatus setCurrentLayer(const KoDbObjectId& layerId, KoDbDatabase* db);
 OXABASE_EXPORT bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db);
 
 // The dictionary of that name in the drawing's named-object dictionary (an erased one counts

@@ -11,7 +11,8 @@ public:
     using ChangeCallback = void (*)(const wchar_t* name, bool on);
 
     // A second factory of the same name keeps the first registration's description and value.
-    OxaQAFlagsFactory(const wchar_t* name, const wchar_t* description, ChangeCallback onChange, bool visible);
+    OxaQAFlagsFactory(const wchar_t* name, const wchar_t* description, ChangeCallback onChange, bool visible,
+                      bool initiallyOn = false);
 
     // False for a flag nobody registered.
     static bool isRegistered(const wchar_t* name);

@@ -1,15 +1,37 @@
 #include "OxaAppEditorServices.h"
 
-#include "ed/KoEdSysVars.h"
+#include "KoText.h"
+
+#include <algorithm>
+#include <string>
 
 KORX_DEFINE(OxaAppEditorServices, KoRxService)
 
 OxaAppEditorServices::~OxaAppEditorServices() = default;
 
 namespace {
-// Process-wide like the quick selection it marks; it runs on the host's main thread only.
+// Process-wide like the quick selection and the editor they describe; main thread only.
 bool gActiveXOptimisation = false;
+KoGeVector3d gLastViewDir = KoGeVector3d::kZAxis;
+double gLastViewSize = 100.0;
 } // namespace
+
+bool OxaAppEditorServices::isActiveCommand(const wchar_t* name) const
+{
+    OxaRmCString names;
+    if (!name || !*name || getCommandNames(names) != Kova::eOk)
+        return false;
+    // CMDNAMES joins nested commands with apostrophes.
+    const std::wstring all(names.GetString());
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find(L'\'', start), all.size());
+        if (kohost::equalsNoCase(all.substr(start, end - start).c_str(), name))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 void OxaAppEditorServices::setActiveXOptimisation(bool on)
 {
@@ -21,24 +43,22 @@ bool OxaAppEditorServices::activeXOptimisation()
     return gActiveXOptimisation;
 }
 
-namespace {
-
-int shortVar(const wchar_t* name)
+void OxaAppEditorServices::setLastViewDir(const KoGeVector3d& dir)
 {
-    resbuf value;
-    if (koedGetVar(name, &value) == KoRes::kNorm && value.restype == KoRt::kShort)
-        return value.resval.rint;
-    return 0;
+    gLastViewDir = dir;
 }
 
-} // namespace
-
-int OxaAppEditorServices::commandActive()
+KoGeVector3d OxaAppEditorServices::lastViewDir()
 {
-    return shortVar(L"CMDACTIVE");
+    return gLastViewDir;
 }
 
-int OxaAppEditorServices::getCurrentVportNumber()
+void OxaAppEditorServices::setLastViewSize(double size)
 {
-    return shortVar(L"CVPORT");
+    gLastViewSize = size;
+}
+
+double OxaAppEditorServices::lastViewSize()
+{
+    return gLastViewSize;
 }

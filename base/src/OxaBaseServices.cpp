@@ -165,6 +165,12 @@ OxaCgGraphMgr* OxaBaseServices::regenMgr(const KoDbDatabase* db) const
     return p ? p->regenMgr() : nullptr;
 }
 
+OxaGiDrawableManager* OxaBaseServices::drawableMgr(const KoDbDatabase* db) const
+{
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    return p ? p->drawableMgr() : nullptr;
+}
+
 OxaDispRepMgr* OxaBaseServices::dispRepMgr(const KoDbDatabase* db) const
 {
     OxaDatabaseDataOxaBase* p = basePacket(db);

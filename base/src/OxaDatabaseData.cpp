@@ -1,5 +1,7 @@
 #include "OxaDatabaseData.h"
 
+#include "OxaGiDrawableManager.h"
+
 #include "OxaAppStamp.h"
 #include "OxaGsMarkerInfoMap.h"
 
@@ -33,6 +35,7 @@ Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
     m_graph = std::make_unique<OxaObjRelGraph>(database());
     m_regen = std::make_unique<OxaCgGraphMgr>();
     m_dispRep = std::make_unique<OxaDispRepMgr>(database());
+    m_drawables = std::make_unique<OxaGiDrawableManager>(database());
     // A drawing that was open before the packet type came is read already.
     takeFileVersionFromStamp();
     return Kova::eOk;

@@ -191,6 +191,22 @@ Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, OxaStrObjIdList
     return Kova::eOk;
 }
 
+Kova::ErrorStatus symbolIdToName(const KoDbObjectId& id, OxaRmCString& name)
+{
+    KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead);
+    if (Kova::ErrorStatus es = rec.openStatus())
+        return es;
+    name = rec->name();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus setCurrentLayer(const KoDbObjectId& layerId, KoDbDatabase* db)
+{
+    if (!db || layerId.isNull())
+        return Kova::eNullObjectId;
+    return db->setClayer(layerId);
+}
+
 KoDbObjectId nameToSymbolId(const KoRxClass* recordClass, const wchar_t* name, const KoDbDatabase* db)
 {
     if (!name || !*name)

@@ -21,11 +21,11 @@ std::map<std::wstring, Flag>& flags()
 } // namespace
 
 OxaQAFlagsFactory::OxaQAFlagsFactory(const wchar_t* name, const wchar_t* description, ChangeCallback onChange,
-                                     bool visible)
+                                     bool visible, bool initiallyOn)
 {
     if (!name || !*name)
         return;
-    flags().try_emplace(name, Flag{description ? description : L"", onChange, visible, false});
+    flags().try_emplace(name, Flag{description ? description : L"", onChange, visible, initiallyOn});
 }
 
 bool OxaQAFlagsFactory::isRegistered(const wchar_t* name)

@@ -119,8 +119,8 @@ TEST_F(AppDrawingTest, LayerDataIsMadeForTheDrawingAndCleared)
     EXPECT_EQ(dictionary->flags(), 1);
     EXPECT_EQ(shadow->standards(), standards);
     // The shadow table holds the drawing's layers.
-    ASSERT_GE(shadow->layerNames().GetSize(), 1);
-    EXPECT_STREQ(shadow->layerNames()[0], L"0");
+    ASSERT_GE(shadow->size(), 1);
+    EXPECT_NE(shadow->Find(L"0"), nullptr);
 
     EXPECT_TRUE(OxaCoreApp::layerDataClear(dictionary, standards, shadow));
     EXPECT_EQ(dictionary, nullptr);

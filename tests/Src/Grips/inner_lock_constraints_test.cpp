@@ -6,6 +6,7 @@
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "Grips/OxaGripConstrainToPlaneLineCircle.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
+#include "Grips/OxaGripConstrainToSpacePlaneLineLine.h"
 #include "OxaEditDimension.h"
 #include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeLinearEnt3d.h"
@@ -217,6 +218,101 @@ TEST_F(InnerLocks, TypedDistanceAndDirectionFollowTheGrip)
     ASSERT_EQ(direction.setDimValue(std::numbers::pi / 2, grip.proposedPoint() - grip.basePoint(), moved),
               Kova::eOk);
     EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(0, 6, 0));
+}
+
+TEST_F(InnerLocks, SpaceLocksPlaneThenLines)
+{
+    grip.setBasePoint(KoGePoint3d(0, 0, 0));
+    OxaGripConstrainToSpacePlaneLineLine c(&grip, kX, kY, kZ);
+    const KoGePoint3d cursor(1, 2, 9);
+    KoGePoint3d result;
+    ASSERT_EQ(drag(c, cursor, result), Kova::eOk);
+    EXPECT_EQ(result, cursor) << "free in space";
+
+    struct Step {
+        int index;
+        KoGeVector3d offset;
+        KoGePoint3d result;
+        std::uint8_t bits;
+    };
+    using S = OxaGripConstrainToSpacePlaneLineLine;
+    const Step steps[] = {
+        {2, {0, 0, 4}, {1, 2, 4}, S::kPlane},
+        {0, {3, 0, 0}, {3, 2, 4}, S::kPlane | S::kLineY},
+        // The y value adds line X; the x value typed before still holds.
+        {1, {0, 5, 0}, {3, 5, 4}, S::kPlane | S::kLineX | S::kLineY},
+        // The plane's own axis again: the plane moves, the lines go with it.
+        {2, {0, 0, 6}, {3, 5, 6}, S::kPlane | S::kLineX | S::kLineY},
+        {0, {-1, 0, 0}, {-1, 5, 6}, S::kPlane | S::kLineX | S::kLineY},
+    };
+    for (const Step& s : steps) {
+        ASSERT_EQ(c.switchConstraint(s.index, s.offset), Kova::eOk) << s.index;
+        EXPECT_EQ(c.lockBits(), s.bits) << s.index;
+        ASSERT_EQ(drag(c, cursor, result), Kova::eOk);
+        EXPECT_EQ(result, s.result) << s.index << " " << s.offset.x << s.offset.y << s.offset.z;
+    }
+    EXPECT_EQ(c.planeAxis(), 3);
+    EXPECT_EQ(c.lineXAxis(), 1);
+    EXPECT_EQ(c.lineYAxis(), 2);
+    EXPECT_EQ(c.switchConstraint(3, KoGeVector3d(1, 1, 1)), Kova::eInvalidInput);
+
+    KoGeVector3d untouched(4, 4, 4);
+    EXPECT_FALSE(c.calculateOffsetVec(nullptr, 1.0, KoGeVector3d(), untouched));
+    EXPECT_EQ(untouched, KoGeVector3d(4, 4, 4));
+
+    c.releaseInnerConstraints();
+    EXPECT_EQ(c.lockBits(), 0);
+    EXPECT_EQ(c.planeAxis(), 3) << "the axis is remembered";
+    drag(c, cursor, result);
+    EXPECT_EQ(result, cursor);
+}
+
+TEST_F(InnerLocks, SpaceLocksOnAnXPlane)
+{
+    grip.setBasePoint(KoGePoint3d(1, 1, 1));
+    OxaGripConstrainToSpacePlaneLineLine c(&grip, kX, kY, kZ);
+    ASSERT_EQ(c.switchConstraint(0, KoGeVector3d(2, 0, 0)), Kova::eOk);
+    // On the plane x = 3 a typed z fixes z with line X (along y), a typed y with line Y (along z).
+    ASSERT_EQ(c.switchConstraint(2, KoGeVector3d(0, 0, 4)), Kova::eOk);
+    EXPECT_EQ(c.lockBits(),
+              OxaGripConstrainToSpacePlaneLineLine::kPlane | OxaGripConstrainToSpacePlaneLineLine::kLineX);
+    EXPECT_EQ(c.lineXAxis(), 2);
+    KoGePoint3d result;
+    ASSERT_EQ(drag(c, KoGePoint3d(0, 7, 0), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(3, 7, 5));
+    ASSERT_EQ(c.switchConstraint(1, KoGeVector3d(0, -3, 0)), Kova::eOk);
+    ASSERT_EQ(drag(c, KoGePoint3d(0, 7, 0), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(3, -2, 5));
+
+    // The grip's axes are the constraint's.
+    KoGeVector3d x, y;
+    OxaGripConstrainToSpacePlaneLineLine slanted(&grip, KoGeVector3d(2, 0, 0), KoGeVector3d(0, 3, 0), kZ);
+    ASSERT_EQ(slanted.processGripXYAxes(x, y), Kova::eOk);
+    EXPECT_EQ(x, kX);
+    EXPECT_EQ(y, kY);
+}
+
+TEST_F(InnerLocks, SpaceLockGuidesAndAxisLines)
+{
+    grip.setBasePoint(KoGePoint3d(0, 0, 0));
+    OxaGripConstrainToSpacePlaneLineLine c(&grip, kX, kY, kZ);
+    c.setDrawAxisLines(true);
+    KoGePoint3d result;
+    ASSERT_EQ(drag(c, KoGePoint3d(1, 2, 3), result), Kova::eOk);
+    // Free: the way back from the grip over its three axis planes.
+    EXPECT_TRUE(stream.hasLine(KoGePoint3d(1, 2, 3), KoGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(stream.hasLine(KoGePoint3d(1, 2, 0), KoGePoint3d(1, 0, 0)));
+    EXPECT_TRUE(stream.hasLine(KoGePoint3d(1, 0, 0), KoGePoint3d(0, 0, 0)));
+    EXPECT_EQ(stream.lines.size(), 3u);
+
+    c.setDrawAxisLines(false);
+    c.switchConstraint(2, KoGeVector3d(0, 0, 1));
+    c.switchConstraint(0, KoGeVector3d(2, 0, 0));
+    ASSERT_EQ(drag(c, KoGePoint3d(1, 2, 3), result), Kova::eOk);
+    EXPECT_EQ(result, KoGePoint3d(2, 2, 1));
+    EXPECT_TRUE(stream.hasLine(KoGePoint3d(1, 2, 3), KoGePoint3d(1, 2, 1))) << "projection";
+    EXPECT_TRUE(stream.hasLine(KoGePoint3d(1, 2, 1), KoGePoint3d(2, 2, 1))) << "onto the line";
+    EXPECT_EQ(stream.lines.size(), 2u);
 }
 
 } // namespace

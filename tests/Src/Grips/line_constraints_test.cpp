@@ -10,6 +10,9 @@
 #include "Grips/OxaGripConstrainToLineSegmentByValues.h"
 #include "Grips/OxaGripConstrainToPlaneLineCircle.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
+#include "Grips/OxaGripConstrainToPolyline.h"
+#include "Grips/OxaGripConstrainToRadialRay.h"
+#include "Grips/OxaGripConstrainToSpacePlaneLineLine.h"
 #include "ge/KoGePlane.h"
 #include "win/CBitmap.h"
 
@@ -255,6 +258,9 @@ TEST_F(LineConstraints, RuntimeClasses)
         {OxaGripConstrainToKoDbCurveSegment::desc(), L"OxaGripConstrainToKoDbCurve"},
         {OxaGripConstrainToPlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
         {OxaGripConstrainToPlaneLineCircle::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToSpacePlaneLineLine::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToPolyline::desc(), L"OxaGripConstraintCursorBased"},
+        {OxaGripConstrainToRadialRay::desc(), L"OxaGripConstraintCursorBased"},
     };
     for (const auto& [cls, parent] : classes) {
         ASSERT_NE(cls, nullptr);
