@@ -8,9 +8,12 @@ public:
     OxaAssocDimAddingContext() = default;
     virtual ~OxaAssocDimAddingContext() = default;
 
-    // A dimension command picked an object with its nested-entity pick.
+    // The context of the current document; null without a document, services or data.
+    static OxaAssocDimAddingContext* currentAssocDimAddingContext();
+
+    // A nested pick of a dimension command took an object.
     bool objectSelectedByDim = false;
-    // TAB is held during a dimension-adding command: conceptual curves are dimensioned.
+    // TAB is held during a dimension command: the objects' conceptual curves are offered.
     bool dimensioningConceptualCurves = false;
     // A dimension-adding command runs.
     bool dimAddCommandActive = false;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "OxaBaseExport.h"
+#include "db/KoCmColor.h"
 #include "rx/KoRxObject.h"
 
+class KoDbDatabase;
 class KoDbObject;
 
 // An implementation object of the base library: a part of a database object that is not a
@@ -19,6 +21,8 @@ class OXABASE_EXPORT OxaImpObj : public KoRxObject {
     // The database object it belongs to; null while it belongs to none.
     KoDbObject* dbParent() const { return m_dbParent; }
     void setDbParent(KoDbObject* parent) { m_dbParent = parent; }
+    // Takes the settings a new part of the drawing starts with.
+    virtual void initializeStandardsAndDefaults(KoDbDatabase* /*db*/) {}
 
 private:
     KoDbObject* m_dbParent = nullptr;
@@ -56,8 +60,19 @@ class OXABASE_EXPORT OxaDispCompHatch : public OxaDispComp {
     // Takes over the current annotation scale of the parent's drawing. Status 3 without a parent
     // open for write.
     Kova::ErrorStatus updateAnnotativeInfo();
+    // 1 a predefined pattern, 2 a user-defined one, 3 a solid fill.
+    int hatchType() const { return m_type; }
+    void setHatchType(int type) { m_type = type; }
+    // The fill's own colour (by layer unless set).
+    const KoCmColor& color() const { return m_color; }
+    void setColor(const KoCmColor& color) { m_color = color; }
+    // A new hatch of the drawing: a predefined pattern at scale 1 in the layer's colour, not
+    // annotative.
+    void initializeStandardsAndDefaults(KoDbDatabase* db) override;
 
 private:
+    int m_type = 1;
+    KoCmColor m_color;
     double m_scale = 1.0;
     bool m_annotative = false;
     double m_displayed = 1.0;

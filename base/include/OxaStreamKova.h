@@ -24,6 +24,7 @@ class KoDbEntity;
 class KoGeCompositeCurve3d;
 class OxaDispComp;
 class OxaDispCompHatch;
+class OxaGeProfile;
 class OxaDbDispRepConfig;
 class OxaDbEntity;
 
@@ -93,6 +94,12 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // The number of properties pushed and not popped.
     int propertiesDepth() const { return static_cast<int>(m_props.size()); }
     const OxaStreamProperties& properties() const;
+    // The layer or the linetype of a table record for the primitives that follow (the
+    // properties stay as they are for an id that does not open); each push is undone by its pop.
+    void pushLayer(KoDbObjectId layerId);
+    void popLayer() { popProperties(); }
+    void pushLinetype(KoDbObjectId linetypeId);
+    void popLinetype() { popProperties(); }
     // A colour override for the primitives that follow (the properties' colour otherwise).
     void pushColor(std::int16_t colorIndex);
     void popColor();
@@ -136,6 +143,9 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
                              const KoGePoint3d* points, const double* bulges);
     // A filled area bounded by a profile curve (model coordinates).
     virtual void streamHatch(const KoGeCompositeCurve3d& profile, OxaDispCompHatch* hatch);
+    // The area of a profile's rings (in the XY plane of xform): a solid fill (hatch type 3) as
+    // filled polygons, another hatch as its boundary.
+    void streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform);
     // A reference to a block definition of the drawing, placed by xform.
     void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
 

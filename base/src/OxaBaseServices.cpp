@@ -9,6 +9,7 @@
 #include "OxaAppNol.h"
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
+#include "OxaDbAssocDimPE.h"
 #include "OxaDbAssocEntityPersSubentIdPE.h"
 #include "OxaCgGraphMgr.h"
 #include "OxaDbRefRestoreMgr.h"
@@ -79,6 +80,7 @@ OxaBaseServices::OxaBaseServices()
     koedEditor()->addReactor(m_eventReactor.get());
     OxaBaseCommands::registerCommands();
     OxaDbAssocEntityPersSubentIdPE::attach();
+    OxaDbAssocDimPE::attach();
 }
 
 OxaBaseServices::~OxaBaseServices()
@@ -88,6 +90,7 @@ OxaBaseServices::~OxaBaseServices()
         koedEditor()->removeReactor(m_eventReactor.get());
         OxaBaseCommands::unRegisterCommands();
         OxaDbAssocEntityPersSubentIdPE::detach();
+        OxaDbAssocDimPE::detach();
     }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }

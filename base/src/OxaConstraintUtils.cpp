@@ -4,7 +4,7 @@
 #include "OxaDbAssocEntityPersSubentIdPE.h"
 #include "OxaDbEntity.h"
 #include "assoc/KoDbAssocPersSubentIdPE.h"
-#include "db/entities/KoDbBlockReference.h"
+#include "assoc/KoDbPointRef.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 
@@ -151,14 +151,7 @@ bool OxaConstraintUtils::isOxaDbEntityConstrBarVisible(const KoGeomConstraint* c
 
 Kova::ErrorStatus OxaConstraintUtils::getSubentGeometryXform(const KoDbObjectIdArray& ids, KoGeMatrix3d& xform)
 {
-    xform = KoGeMatrix3d::kIdentity;
-    for (int i = 0; i + 1 < ids.length(); ++i) {
-        KoDbObjectPointer<KoDbBlockReference> ref(ids[i], KoDb::kForRead);
-        if (Kova::ErrorStatus es = ref.openStatus())
-            return es;
-        xform = xform * ref->blockTransform();
-    }
-    return Kova::eOk;
+    return KoDbPointRef::calcTransform(ids, xform);
 }
 
 KoDbAssocPersSubentIdPE* OxaConstraintUtils::getAssocPersSubentIdPE(const KoDbEntity* entity)

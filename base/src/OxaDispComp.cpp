@@ -16,6 +16,15 @@ OxaImpObj::~OxaImpObj() = default;
 OxaDispComp::~OxaDispComp() = default;
 OxaDispCompHatch::~OxaDispCompHatch() = default;
 
+void OxaDispCompHatch::initializeStandardsAndDefaults(KoDbDatabase*)
+{
+    m_type = 1;
+    m_color = KoCmColor();
+    m_scale = 1.0;
+    m_annotative = false;
+    m_displayed = 1.0;
+}
+
 namespace {
 
 // Version 2 adds the scales and the annotative switch of hatch components.

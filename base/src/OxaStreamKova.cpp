@@ -2,6 +2,11 @@
 
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
+#include "OxaDispComp.h"
+#include "OxaGeCurveUtils.h"
+#include "OxaGeProfile.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbSymbolTable.h"
 #include "db/KoDbEntity.h"
 #include "ge/KoGeCompositeCurve3d.h"
 #include "ge/KoGeLinearEnt3d.h"
@@ -405,5 +410,55 @@ void OxaStreamKova::streamEntity(KoDbEntity* entity)
         case kohost::KoGiPrimitiveKind::Ray:
             break;
         }
+    }
+}
+
+namespace {
+
+bool recordName(KoDbObjectId id, std::wstring& name)
+{
+    KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead);
+    return rec.openStatus() == Kova::eOk && rec->getName(name) == Kova::eOk;
+}
+
+} // namespace
+
+void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+{
+    OxaStreamProperties p = properties();
+    recordName(layerId, p.layer);
+    pushProperties(p);
+}
+
+void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
+{
+    OxaStreamProperties p = properties();
+    recordName(linetypeId, p.linetype);
+    pushProperties(p);
+}
+
+void OxaStreamKova::streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform)
+{
+    for (int r = 0; r < profile.numRings(); ++r) {
+        const OxaGeRing& ring = *profile.ringAt(r);
+        if (ring.isVoid())
+            continue;
+        std::vector<KoGePoint3d> points;
+        for (int i = 0; i < ring.numCurves(); ++i) {
+            std::unique_ptr<KoGeCurve3d> c(Oxa::get3dCurveFrom2d(ring.curveAt(i)));
+            if (!c)
+                continue;
+            KoGePoint3dArray samples;
+            c->getSamplePoints(c->type() == KoGe::kCircArc3d ? 16 : 2, samples);
+            // Each segment's end is the next one's start.
+            for (int k = 0; k + 1 < samples.length(); ++k)
+                points.push_back(xform * samples[k]);
+        }
+        if (points.size() < 3)
+            continue;
+        if (hatch && hatch->hatchType() == 3)
+            polygon(points);
+        else
+            streamHatch(xform * KoGeVector3d::kZAxis, hatch, static_cast<int>(points.size()), points.data(), nullptr);
     }
 }

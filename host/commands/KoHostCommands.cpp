@@ -1,6 +1,7 @@
 #include "commands/KoHostCommands.h"
 
 #include "KoCmdConstraint.h"
+#include "KoCmdDimension.h"
 #include "KoCmdDraw.h"
 #include "KoCmdFiles.h"
 #include "KoCmdGroups.h"
@@ -37,6 +38,8 @@ const KoHostCommand kCommands[] = {
     {L"ARC", Kova::kModal, cmdArc},
     {L"PLINE", Kova::kModal, cmdPline},
     {L"TEXT", Kova::kModal, cmdText},
+    {L"DIMLINEAR", Kova::kModal, cmdDimLinear},
+    {L"DIMALIGNED", Kova::kModal, cmdDimAligned},
     {L"INSERT", Kova::kModal, cmdInsert},
     {L"XREF", Kova::kModal, cmdXref},
     {L"STRETCH", Kova::kModal, cmdStretch},
