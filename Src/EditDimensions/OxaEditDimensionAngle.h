@@ -71,6 +71,9 @@ class OXACORE_EXPORT OxaEditDimensionAngle : public OxaEditDimension {
     const KoGePoint3d& arcPoint() const { return m_arc; }
     const KoGePoint3d& secondArmPoint() const { return m_second; }
     DimPlacement placement() const { return m_placement; }
+    void setPlacement(DimPlacement placement) { m_placement = placement; }
+    double offset() const { return m_offset; }
+    void setOffset(double offset) { m_offset = offset; }
 
 private:
     struct DefPoints {

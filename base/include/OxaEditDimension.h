@@ -79,6 +79,11 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
 
     // A zero normal gives the world z axis (the reference normal stays then).
     void setNormal(const KoGeVector3d& normal);
+    // The reference normal alone (unit; a zero vector gives the z axis).
+    void setNormalUnmodified(const KoGeVector3d& normal)
+    {
+        m_refNormal = normal.isZeroLength() ? KoGeVector3d(0, 0, 1) : normal.normal();
+    }
     const KoGeVector3d& normal() const { return m_normal; }
     const KoGeVector3d& referenceNormal() const { return m_refNormal; }
     const KoDbObjectId& entId() const { return m_entId; }
@@ -182,6 +187,10 @@ private:
 class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
     KORX_DECLARE(OxaGripDimensions);
 
+    // The kinds of angle a rotating grip's set labels: its arc point, the whole angle, the
+    // change of angle.
+    enum dimType : int { kArcPoint = 0, kWholeAngle = 1, kDeltaAngle = 2 };
+
     OxaGripDimensions(OxaGrip* grip, short kind) : m_grip(grip), m_kind(kind) {}
     ~OxaGripDimensions() override = default;
     OxaGripDimensions(const OxaGripDimensions&) = delete;
@@ -234,7 +243,11 @@ class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
     double spacingDistance() const { return m_spacingDistance; }
     void setViewDir(const KoGeVector3d& dir) { m_viewDir = dir; }
     const KoGeVector3d& viewDir() const { return m_viewDir; }
-    void setNormalUnmodified(const KoGeVector3d& normal) { m_refNormal = normal; }
+    // The normal as the owner gave it (unit; a zero vector gives the z axis).
+    void setNormalUnmodified(const KoGeVector3d& normal)
+    {
+        m_refNormal = normal.isZeroLength() ? KoGeVector3d(0, 0, 1) : normal.normal();
+    }
     const KoGeVector3d& referenceNormal() const { return m_refNormal; }
     // Whether the set draws guide graphics of its own.
     void setupGraphics(bool on) { m_graphics = on; }
