@@ -8,6 +8,7 @@
 #include "db/KoDbObjectId.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 class KoRxClass;
@@ -41,6 +42,9 @@ public:
         m_importExport.push_back({ids, objectClass, mergeKind, importing});
     }
     const std::vector<OxaImportExportInfo>& importExportInfo() const { return m_importExport; }
+    // Whether a copy between drawings brings the drawing's default display configuration along.
+    bool defaultDisplayCloning() const { return m_defaultDisplayCloning; }
+    void setDefaultDisplayCloning(bool on) { m_defaultDisplayCloning = on; }
     // Set while objects are brought in that must keep their size whatever the drawings' units.
     bool disableScaleOnInsert() const { return m_disableScaleOnInsert; }
     void setDisableScaleOnInsert(bool on) { m_disableScaleOnInsert = on; }
@@ -55,9 +59,16 @@ public:
 
 private:
     void popWblockContext(bool restore);
+    // The objects of the import/export information that belong to the drawing written from,
+    // cloned into the counterparts of their dictionaries in the drawing written.
+    void carryImportExportObjects(KoDbDatabase* from, KoDbDatabase* to);
 
     std::optional<OxaDeepCloneContext> m_context;
     bool m_wblockContextPushed = false;
     std::vector<OxaImportExportInfo> m_importExport;
     bool m_disableScaleOnInsert = false;
+    bool m_defaultDisplayCloning = true;
+    KoDbDatabase* m_wblockSource = nullptr;
+    std::set<KoDbObjectId> m_wblockCloned;
+    bool m_carrying = false;
 };

@@ -106,6 +106,10 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     bool m_mixedVersions = false;
     bool recoverActive() const { return m_recoverActive; }
     void setRecoverActive(bool on) { m_recoverActive = on; }
+    // Set while styles are brought in from another drawing as a whole, so that the style
+    // managers do not treat them as styles the user made here.
+    bool styleManagerCloningActive() const { return m_styleManagerCloning; }
+    void setStyleManagerCloningActive(bool on) { m_styleManagerCloning = on; }
     // An audit starts afresh: nothing found or fixed yet.
     void resetAuditFlags() { m_auditErrors = m_auditFixed = 0; }
     int m_auditErrors = 0;
@@ -131,6 +135,7 @@ private:
     bool m_dwgIn = false;
     bool m_dxfIn = false;
     bool m_recoverActive = false;
+    bool m_styleManagerCloning = false;
     std::unique_ptr<OxaObjRelGraph> m_graph;
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;

@@ -3,7 +3,15 @@
 #include "OxaAppStamp.h"
 #include "OxaBaseServices.h"
 #include "OxaDbRefRestoreMgr.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbUtils.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbEntity.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <algorithm>
 
 void OxaBaseEventReactor::beginDeepClone(KoDbDatabase*, KoDbIdMapping& idMap)
 {
@@ -15,11 +23,20 @@ void OxaBaseEventReactor::abortDeepClone(KoDbIdMapping&) { m_context.reset(); }
 void OxaBaseEventReactor::endDeepClone(KoDbIdMapping& idMap)
 {
     m_context.reset();
+    // What a WBLOCK cloned itself need not be carried along again.
+    if (m_wblockSource && !m_carrying)
+        for (const auto& [key, pair] : idMap.pairs())
+            if (pair.isCloned())
+                m_wblockCloned.insert(key);
     OxaAppStamp::noteClonedVersions(idMap);
 }
 
-void OxaBaseEventReactor::beginWblock(KoDbDatabase*, KoDbDatabase*)
+void OxaBaseEventReactor::beginWblock(KoDbDatabase*, KoDbDatabase* pFrom)
 {
+    if (!m_carrying) {
+        m_wblockSource = pFrom;
+        m_wblockCloned.clear();
+    }
     OxaBaseServices* base = OxaBaseServices::service();
     if (OxaDbRefRestoreMgr* restore = base ? base->restoreMgr() : nullptr) {
         restore->pushRestoreContext(kWblockRestoreContext);
@@ -27,9 +44,67 @@ void OxaBaseEventReactor::beginWblock(KoDbDatabase*, KoDbDatabase*)
     }
 }
 
-void OxaBaseEventReactor::abortWblock(KoDbDatabase*) { popWblockContext(false); }
+void OxaBaseEventReactor::abortWblock(KoDbDatabase*)
+{
+    popWblockContext(false);
+    if (!m_carrying) {
+        m_wblockSource = nullptr;
+        m_wblockCloned.clear();
+    }
+}
 
-void OxaBaseEventReactor::endWblock(KoDbDatabase*) { popWblockContext(true); }
+void OxaBaseEventReactor::endWblock(KoDbDatabase* pTo)
+{
+    popWblockContext(true);
+    if (m_carrying)
+        return;
+    KoDbDatabase* from = m_wblockSource;
+    m_wblockSource = nullptr;
+    if (from && pTo && !m_importExport.empty())
+        carryImportExportObjects(from, pTo);
+}
+
+void OxaBaseEventReactor::carryImportExportObjects(KoDbDatabase* from, KoDbDatabase* to)
+{
+    m_carrying = true;
+    // Grouped by the dictionary that holds them, in the order they were given.
+    std::vector<std::pair<KoDbObjectId, KoDbObjectIdArray>> groups;
+    for (const OxaImportExportInfo& info : m_importExport)
+        for (const KoDbObjectId& id : info.ids) {
+            if (id.isNull() || id.isErased() || id.database() != from || m_wblockCloned.count(id))
+                continue;
+            KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+            if (obj.openStatus() != Kova::eOk || KoDbEntity::cast(obj.object()))
+                continue;
+            const KoDbObjectId owner = obj->ownerId();
+            auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == owner; });
+            if (it != groups.end())
+                it->second.append(id);
+            else
+                groups.push_back({owner, KoDbObjectIdArray{id}});
+        }
+    for (auto& [owner, ids] : groups) {
+        // Only dictionaries kept in the named-object dictionary have a counterpart by name.
+        std::wstring key;
+        KoDbObjectPointer<KoDbDictionary> nod(from->namedObjectsDictionaryId(), KoDb::kForRead);
+        if (nod.openStatus() != Kova::eOk || nod->nameAt(owner, key) != Kova::eOk)
+            continue;
+        nod.close();
+        KoDbObjectId target = Oxa::getRegularDictionaryId(to, key.c_str());
+        if (target.isNull()) {
+            KoDbObjectPointer<KoDbDictionary> source(owner, KoDb::kForRead);
+            if (source.openStatus() != Kova::eOk)
+                continue;
+            target = Oxa::namedDictionaryId(to, key.c_str(), true, source->isA());
+        }
+        if (target.isNull())
+            continue;
+        KoDbIdMapping map;
+        from->wblockCloneObjects(ids, target, map, KoDb::kDrcIgnore);
+    }
+    m_carrying = false;
+    m_wblockCloned.clear();
+}
 
 void OxaBaseEventReactor::popWblockContext(bool restore)
 {

@@ -80,6 +80,13 @@ public:
     KoDbObjectId namedObjectsDictionaryId() const;
     // The "KOVA_LAYOUT" dictionary in the named-object dictionary.
     KoDbObjectId layoutDictionaryId() const;
+    // The "KOVA_MATERIAL" dictionary of the drawing's materials; null while it has none.
+    KoDbObjectId materialDictionaryId() const;
+    // A reference's drawing keeps its records under their own names (the referencing drawing
+    // shows them as "reference|name" without renaming them here), so there is nothing to
+    // restore for a clone out of it or to forward again afterwards: both succeed as they are.
+    Kova::ErrorStatus restoreOriginalXrefSymbols();
+    Kova::ErrorStatus restoreForwardingXrefSymbols();
 
     Kova::ErrorStatus getBlockTable(KoDbBlockTable*& t, KoDb::OpenMode mode) const;
     Kova::ErrorStatus getLayerTable(KoDbLayerTable*& t, KoDb::OpenMode mode) const;

@@ -1,0 +1,14 @@
+#include "Utils/OxaReferenceFiler.h"
+
+namespace {
+// The lists grow by small steps: an object points to few others.
+constexpr int kGrowth = 8;
+} // namespace
+
+OxaReferenceFiler::OxaReferenceFiler()
+{
+    for (KoDbObjectIdArray* ids : {&m_hardPointerIds, &m_softPointerIds, &m_hardOwnershipIds, &m_softOwnershipIds})
+        ids->setGrowLength(kGrowth);
+}
+
+OxaReferenceFiler::~OxaReferenceFiler() = default;

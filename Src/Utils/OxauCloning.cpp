@@ -1,0 +1,233 @@
+#include "Utils/OxauCloning.h"
+
+#include "App/OxaCoreApp.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaDatabaseData.h"
+#include "OxaDbObject.h"
+#include "OxaRegistryInfo.h"
+#include "Utils/OxaDocLockWrite.h"
+#include "Utils/OxaReferenceFiler.h"
+#include "Utils/OxauCommon.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbMaterial.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbXref.h"
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned int kMsgInsertFailed = 11719;
+constexpr unsigned int kMsgTemporaryDrawingFailed = 11720;
+// The base library's status of an insert refused by the style managers.
+constexpr Kova::ErrorStatus kStyleInsertFailed = Kova::eInsertFailed;
+constexpr Kova::ErrorStatus kLockRefused = Kova::eLockViolation;
+
+void stopAlert(unsigned int number, Kova::ErrorStatus es)
+{
+    Oxa::stopAlertBox(OxaRmCString(Oxau::resModule(), number).GetString());
+    Oxa::rxErrorAlert(es);
+}
+
+bool overwritingAllowedByUser()
+{
+    OxaCoreApp* app = OxaCoreApp::getApp();
+    OxaRegistryInfo* user = app ? app->userRegistryInfo() : nullptr;
+    return !user || user->getRegistryBool(L"Preferences", L"AllowKoDbObjectOverwriting", true);
+}
+
+// Sets the reactor's default display cloning for a scope.
+class DisplayCloningScope {
+public:
+    DisplayCloningScope(OxaBaseEventReactor* reactor, bool on) : m_reactor(reactor)
+    {
+        if (m_reactor) {
+            m_previous = m_reactor->defaultDisplayCloning();
+            m_reactor->setDefaultDisplayCloning(on);
+        }
+    }
+    ~DisplayCloningScope()
+    {
+        if (m_reactor)
+            m_reactor->setDefaultDisplayCloning(m_previous);
+    }
+    DisplayCloningScope(const DisplayCloningScope&) = delete;
+    DisplayCloningScope& operator=(const DisplayCloningScope&) = delete;
+
+private:
+    OxaBaseEventReactor* m_reactor;
+    bool m_previous = true;
+};
+
+} // namespace
+
+namespace Oxau {
+
+Kova::ErrorStatus collectHardPointers(const KoDbObjectId& id, KoDbObjectIdArray& ids)
+{
+    KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+    if (obj.openStatus() != Kova::eOk)
+        return obj.openStatus();
+    OxaReferenceFiler filer;
+    const Kova::ErrorStatus es = obj->dwgOut(&filer);
+    if (es == Kova::eOk)
+        ids = filer.hardPointerIds();
+    return es;
+}
+
+Kova::ErrorStatus collectHardPointersRecursive(const KoDbObjectId& id, KoDbIdMapping& seen)
+{
+    if (id.isNull() || id.isErased())
+        return Kova::eInvalidInput;
+    KoDbIdPair pair(id, KoDbObjectId(), false);
+    if (seen.compute(pair))
+        return Kova::eOk;
+    seen.assign(KoDbIdPair(id, KoDbObjectId(), false, false, true));
+    KoDbObjectIdArray direct;
+    collectHardPointers(id, direct);
+    for (const KoDbObjectId& next : direct)
+        collectHardPointersRecursive(next, seen);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus collectOxaDbObjectHardPointersRecursive(const KoDbObjectId& id, KoDbObjectIdArray& ids)
+{
+    {
+        KoDbObjectPointer<OxaDbObject> obj(id, KoDb::kForRead);
+        if (obj.openStatus() != Kova::eOk)
+            return obj.openStatus();
+    }
+    KoDbObjectIdArray direct;
+    collectHardPointers(id, direct);
+    KoDbIdMapping seen;
+    for (const KoDbObjectId& next : direct)
+        collectHardPointersRecursive(next, seen);
+    for (const auto& [key, pair] : seen.pairs())
+        if (!key.isNull() && !key.isErased())
+            ids.append(key);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus collectDependentKoDbObjects(KoDbDatabase* destination, const KoDbObjectIdArray& objects,
+                                              OxaDependentsByOwner& dependents)
+{
+    if (!destination)
+        return Kova::eInvalidInput;
+    const KoDbObjectId blockTable = destination->blockTableId();
+    const KoDbObjectId materials = destination->materialDictionaryId();
+    KoDbObjectIdArray seen;
+    for (const KoDbObjectId& object : objects) {
+        KoDbObjectIdArray reached;
+        collectOxaDbObjectHardPointersRecursive(object, reached);
+        for (const KoDbObjectId& dep : reached) {
+            if (seen.contains(dep))
+                continue;
+            seen.append(dep);
+            KoDbObjectPointer<KoDbObject> obj(dep, KoDb::kForRead);
+            if (obj.openStatus() != Kova::eOk)
+                continue;
+            KoDbObjectId key;
+            if (KoDbBlockTableRecord::cast(obj.object()))
+                key = blockTable;
+            else if (KoDbMaterial::cast(obj.object()))
+                key = materials;
+            if (key.isNull())
+                continue;
+            OxaRefPtr<KoDbObjectIdArray>& list = dependents[key];
+            if (list.isNull())
+                list.reset(new KoDbObjectIdArray);
+            if (!list->contains(dep))
+                list->append(dep);
+        }
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus divideCloneSet(const KoDbObjectIdArray& ids, KoDbObjectIdArray& nonEntities,
+                                 KoDbObjectIdArray& entities)
+{
+    Kova::ErrorStatus es = Kova::eOk;
+    for (const KoDbObjectId& id : ids) {
+        KoDbObject* obj = nullptr;
+        es = kodbOpenObject(obj, id, KoDb::kForRead);
+        if (es != Kova::eOk)
+            continue;
+        (KoDbEntity::cast(obj) ? entities : nonEntities).append(id);
+        es = obj->close();
+    }
+    return es;
+}
+
+Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray& objects, KoRxClass* objectClass,
+                                  int kind, KoDbDatabase* destination, bool allowOverwriting, bool displayCloning,
+                                  bool importing)
+{
+    if (!source || !destination)
+        return Kova::eNoDatabase;
+    OxaDocLockWrite sourceLock(source);
+    if (sourceLock.lock(true) != Kova::eOk)
+        return kLockRefused;
+
+    KoDbObjectIdArray nonEntities, entities;
+    divideCloneSet(objects, nonEntities, entities);
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaBaseEventReactor* reactor = base ? base->eventReactor() : nullptr;
+    if (reactor) {
+        reactor->resetImportExportInfo();
+        reactor->addImportExportInfo(nonEntities, objectClass, kind, importing);
+    }
+
+    Kova::ErrorStatus es = Kova::eOk;
+    std::unique_ptr<KoDbDatabase> temporary;
+    std::unique_ptr<OxaDocLockWrite> destinationLock;
+    {
+        const bool fromReference = !kodbOriginalXrefFullPathFor(source).empty();
+        if (fromReference)
+            source->restoreOriginalXrefSymbols();
+        DisplayCloningScope cloning(reactor, displayCloning);
+        KoDbDatabase* written = nullptr;
+        es = source->wblock(written, entities, KoGePoint3d::kOrigin);
+        temporary.reset(written);
+        if (fromReference)
+            source->restoreForwardingXrefSymbols();
+        if (es != Kova::eOk)
+            stopAlert(kMsgTemporaryDrawingFailed, es);
+    }
+    if (es == Kova::eOk) {
+        destinationLock = std::make_unique<OxaDocLockWrite>(destination);
+        if (destinationLock->lock(true) != Kova::eOk)
+            es = kLockRefused;
+    }
+    if (es == Kova::eOk) {
+        OxaDatabaseDataOxaBase* data = base ? base->getDatabaseData(destination) : nullptr;
+        if (data)
+            data->setStyleManagerCloningActive(true);
+        es = destination->insert(KoGeMatrix3d(), temporary.get(), false);
+        if (data)
+            data->setStyleManagerCloningActive(false);
+        if (es == kStyleInsertFailed)
+            Oxa::warnOfEMRFailure(es);
+        else if (es != Kova::eOk)
+            stopAlert(kMsgInsertFailed, es);
+    }
+    if (es == Kova::eOk && kind == 1 && allowOverwriting && overwritingAllowedByUser()) {
+        OxaDependentsByOwner dependents;
+        collectDependentKoDbObjects(destination, nonEntities, dependents);
+        for (const auto& [owner, ids] : dependents) {
+            if (ids.isNull() || ids->isEmpty())
+                continue;
+            KoDbIdMapping map;
+            es = source->wblockCloneObjects(*ids, owner, map, KoDb::kDrcReplace, false);
+        }
+    }
+    if (reactor)
+        reactor->resetImportExportInfo();
+    return es;
+}
+
+} // namespace Oxau

@@ -1,0 +1,48 @@
+// Copying objects between drawings with what they depend on: the objects that add-on objects
+// point to by hard pointers, and the block definitions and materials among them, which may
+// replace the destination's own.
+#pragma once
+
+#include "App/OxaCoreExport.h"
+#include "KoStatus.h"
+#include "OxaRefPtr.h"
+#include "db/KoDbObjectId.h"
+
+#include <map>
+
+class KoDbDatabase;
+class KoDbIdMapping;
+class KoRxClass;
+
+// The dependents of objects grouped by their owner in the destination (its block table or its
+// material dictionary).
+using OxaDependentsByOwner = std::map<KoDbObjectId, OxaRefPtr<KoDbObjectIdArray>>;
+
+namespace Oxau {
+
+// The ids the object files out as hard pointers; the open or filing status.
+OXACORE_EXPORT Kova::ErrorStatus collectHardPointers(const KoDbObjectId& id, KoDbObjectIdArray& ids);
+// Adds the object and, once each, everything it reaches by hard pointers to the map. 3 for a
+// null or erased object.
+OXACORE_EXPORT Kova::ErrorStatus collectHardPointersRecursive(const KoDbObjectId& id, KoDbIdMapping& seen);
+// Everything an add-on object reaches by hard pointers, appended in the order found. The open
+// status when the object is not an add-on object.
+OXACORE_EXPORT Kova::ErrorStatus collectOxaDbObjectHardPointersRecursive(const KoDbObjectId& id,
+                                                                         KoDbObjectIdArray& ids);
+// The block definitions and materials the add-on objects depend on, by owner in the destination,
+// each listed once. 3 without a destination.
+OXACORE_EXPORT Kova::ErrorStatus collectDependentKoDbObjects(KoDbDatabase* destination,
+                                                             const KoDbObjectIdArray& objects,
+                                                             OxaDependentsByOwner& dependents);
+// Splits ids into entities and other objects; ids that do not open are left out.
+OXACORE_EXPORT Kova::ErrorStatus divideCloneSet(const KoDbObjectIdArray& ids, KoDbObjectIdArray& nonEntities,
+                                                KoDbObjectIdArray& entities);
+// Copies the objects of the source into the destination through a temporary drawing. With kind
+// 1 and overwriting allowed (here and in the user's preferences) the block definitions and
+// materials the copied add-on objects depend on replace the destination's. 320 when a drawing
+// cannot be locked.
+OXACORE_EXPORT Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray& objects,
+                                                 KoRxClass* objectClass, int kind, KoDbDatabase* destination,
+                                                 bool allowOverwriting, bool displayCloning, bool importing);
+
+} // namespace Oxau

@@ -1,0 +1,28 @@
+// A material: a named record of the drawing's material dictionary that entities may use.
+#pragma once
+
+#include "db/KoDbObject.h"
+
+#include <string>
+
+class KoDbMaterial : public KoDbObject {
+public:
+    KORX_DECLARE(KoDbMaterial);
+    KoDbMaterial();
+    ~KoDbMaterial() override;
+
+    static const wchar_t* dictionaryKey() { return L"KOVA_MATERIAL"; }
+
+    const std::wstring& name() const { return m_name; }
+    Kova::ErrorStatus setName(const wchar_t* name);
+    const std::wstring& description() const { return m_description; }
+    Kova::ErrorStatus setDescription(const wchar_t* text);
+
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+
+private:
+    std::wstring m_name;
+    std::wstring m_description;
+};
