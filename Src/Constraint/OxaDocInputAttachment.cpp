@@ -32,14 +32,19 @@ template <class T> bool attachTo(KoApDocument*& doc, T* what)
 
 } // namespace
 
-KoEdInputPointManager* OxaDocInputAttachment::attachedManager()
+KoEdInputPointManager* OxaDocInputAttachment::manager() const
 {
-    KoApDocument* doc = m_doc;
-    m_doc = nullptr;
-    if (!doc || !kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
+    if (!m_doc || !kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
         return nullptr;
     KoApDocManager* dm = kodocManager();
-    return dm && dm->isOpen(doc) ? doc->inputPointManager() : nullptr;
+    return dm && dm->isOpen(m_doc) ? m_doc->inputPointManager() : nullptr;
+}
+
+KoEdInputPointManager* OxaDocInputAttachment::attachedManager()
+{
+    KoEdInputPointManager* m = manager();
+    m_doc = nullptr;
+    return m;
 }
 
 bool OxaDocInputAttachment::attach(KoEdInputPointMonitor* monitor)

@@ -17,8 +17,11 @@ public:
     bool detach(KoEdInputPointMonitor* monitor);
     bool detach(KoEdInputContextReactor* reactor);
     bool isAttached() const { return m_doc != nullptr; }
+    // The input-point manager of the document attached to, while that document is open.
+    KoEdInputPointManager* manager() const;
 
 private:
+    // The manager to detach from; the attachment is forgotten.
     KoEdInputPointManager* attachedManager();
     KoApDocument* m_doc = nullptr;
 };

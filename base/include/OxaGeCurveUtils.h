@@ -19,4 +19,8 @@ OXABASE_EXPORT KoGeCurve2d* get2dCurveFrom3d(const KoGeCurve3d* curve);
 OXABASE_EXPORT Kova::ErrorStatus getOffsetCurve(const KoGeCurve3d* curve, KoGeCurve3d*& out, double distance,
                                                 const KoGeVector3d& normal);
 
+// The point lies strictly to the left of the line from first through second (seen along the
+// line); false on the line, and for a line whose points coincide.
+OXABASE_EXPORT bool pointLeftOfLine(const KoGePoint2d& point, const KoGePoint2d& first, const KoGePoint2d& second);
+
 } // namespace Oxa

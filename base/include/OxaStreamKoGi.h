@@ -23,8 +23,17 @@ public:
     void streamEntity(KoDbEntity* entity) override;
     bool forScreen() const override;
 
+    // The infinite construction line through two world points; pushed transforms do not move it.
+    void streamXlineWcs(const KoGePoint3d& first, const KoGePoint3d& second);
+    // With it set, "by layer" colour is drawn as the colour of the layer in force (the pushed
+    // layer, else the properties' layer).
+    void setResolveByLayerTraits(bool on) { m_resolveByLayer = on; }
+    bool resolveByLayerTraits() const { return m_resolveByLayer; }
+
 private:
+    // The colour, and a pushed layer and linetype, as the traits of the next primitive.
     void applyColor();
+    bool m_resolveByLayer = false;
 
     KoGiCommonDraw* m_draw;
     KoGiGeometry* m_geometry;

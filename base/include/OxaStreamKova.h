@@ -23,6 +23,7 @@ class KoDbDatabase;
 class KoDbEntity;
 class KoGeCompositeCurve3d;
 class OxaDispComp;
+class KoGeCurve2d;
 class OxaDispCompHatch;
 class OxaGeProfile;
 class OxaDbDispRepConfig;
@@ -97,9 +98,12 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // The layer or the linetype of a table record for the primitives that follow (the
     // properties stay as they are for an id that does not open); each push is undone by its pop.
     void pushLayer(KoDbObjectId layerId);
-    void popLayer() { popProperties(); }
+    void popLayer();
     void pushLinetype(KoDbObjectId linetypeId);
-    void popLinetype() { popProperties(); }
+    void popLinetype();
+    // The records pushed last; null when none is pushed.
+    KoDbObjectId pushedLayer() const { return m_layers.empty() ? KoDbObjectId() : m_layers.back(); }
+    KoDbObjectId pushedLinetype() const { return m_linetypes.empty() ? KoDbObjectId() : m_linetypes.back(); }
     // A colour override for the primitives that follow (the properties' colour otherwise).
     void pushColor(std::int16_t colorIndex);
     void popColor();
@@ -148,6 +152,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform);
     // A reference to a block definition of the drawing, placed by xform.
     void blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform);
+    // A line segment or an arc of the XY plane (other curves are left out).
+    void stream(const KoGeCurve2d* curve);
 
     // ---- primitive operations, in world coordinates (what subclasses override) ----
     virtual void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
@@ -179,4 +185,6 @@ private:
     std::vector<KoGeMatrix3d> m_xforms;
     std::vector<KoGeMatrix3d> m_insertXforms;
     std::vector<int> m_renderModes;
+    std::vector<KoDbObjectId> m_layers;
+    std::vector<KoDbObjectId> m_linetypes;
 };

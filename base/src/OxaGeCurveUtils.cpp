@@ -54,4 +54,11 @@ Kova::ErrorStatus getOffsetCurve(const KoGeCurve3d* curve, KoGeCurve3d*& out, do
     return Kova::eInvalidInput;
 }
 
+bool pointLeftOfLine(const KoGePoint2d& point, const KoGePoint2d& first, const KoGePoint2d& second)
+{
+    const KoGeVector2d along = second - first, to = point - first;
+    const double cross = along.x * to.y - along.y * to.x;
+    return cross > 1e-12 * along.length() * (to.length() + 1.0);
+}
+
 } // namespace Oxa

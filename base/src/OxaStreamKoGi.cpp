@@ -1,7 +1,9 @@
 #include "OxaStreamKoGi.h"
 
+#include "OxaDbUtils.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
@@ -28,7 +30,28 @@ bool OxaStreamKoGi::forScreen() const
 
 void OxaStreamKoGi::applyColor()
 {
-    m_draw->subEntityTraits().setColor(static_cast<std::uint16_t>(colorIndex()));
+    KoGiSubEntityTraits& traits = m_draw->subEntityTraits();
+    std::int16_t color = colorIndex();
+    const KoDbObjectId layer = pushedLayer();
+    if (m_resolveByLayer && color == 256) {
+        KoDbObjectId layerId = layer.isNull() ? Oxa::getLayerId(properties().layer.c_str(), database()) : layer;
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(layerId, KoDb::kForRead);
+        if (rec.openStatus() == Kova::eOk)
+            color = rec->color().colorIndex();
+    }
+    traits.setColor(static_cast<std::uint16_t>(color));
+    if (!layer.isNull())
+        traits.setLayer(layer);
+    if (!pushedLinetype().isNull())
+        traits.setLineType(pushedLinetype());
+}
+
+void OxaStreamKoGi::streamXlineWcs(const KoGePoint3d& first, const KoGePoint3d& second)
+{
+    if (!m_draw || first.isEqualTo(second))
+        return;
+    applyColor();
+    m_geometry->xline(first, second);
 }
 
 void OxaStreamKoGi::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType, const KoGeVector3d*)

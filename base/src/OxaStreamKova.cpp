@@ -13,6 +13,7 @@
 #include "gi/KoGiRecorder.h"
 
 #include <cstdlib>
+#include <memory>
 
 KORX_DEFINE(OxaStreamKova, KoRxObject)
 
@@ -428,6 +429,15 @@ void OxaStreamKova::pushLayer(KoDbObjectId layerId)
     OxaStreamProperties p = properties();
     recordName(layerId, p.layer);
     pushProperties(p);
+    m_layers.push_back(layerId);
+}
+
+void OxaStreamKova::popLayer()
+{
+    if (m_layers.empty())
+        return;
+    m_layers.pop_back();
+    popProperties();
 }
 
 void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
@@ -435,6 +445,28 @@ void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
     OxaStreamProperties p = properties();
     recordName(linetypeId, p.linetype);
     pushProperties(p);
+    m_linetypes.push_back(linetypeId);
+}
+
+void OxaStreamKova::popLinetype()
+{
+    if (m_linetypes.empty())
+        return;
+    m_linetypes.pop_back();
+    popProperties();
+}
+
+void OxaStreamKova::stream(const KoGeCurve2d* curve)
+{
+    std::unique_ptr<KoGeCurve3d> c(Oxa::get3dCurveFrom2d(curve));
+    if (!c)
+        return;
+    if (c->type() == KoGe::kCircArc3d) {
+        arc(*static_cast<const KoGeCircArc3d*>(c.get()));
+    } else {
+        const auto* seg = static_cast<const KoGeLineSeg3d*>(c.get());
+        line(seg->startPoint(), seg->endPoint());
+    }
 }
 
 void OxaStreamKova::streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform)
