@@ -243,12 +243,8 @@ KoDbDimData* OxaEditDimensionAngle::dimension()
     place(dim, defPoints(), m_first.asVector().dotProduct(m_normal));
     dim->setDimse1(m_suppressExtLine1);
     dim->setDimse2(m_suppressExtLine2);
-    m_dimData = createDimData(dim, m_appData, m_flags);
-    if (!m_dimData) {
-        delete dim;
+    if (!adoptDimension(dim))
         return nullptr;
-    }
-    m_dimData->setOwnerId(m_entId);
     readMeasurement(m_first, m_arc, m_second);
     return m_dimData;
 }

@@ -213,12 +213,8 @@ KoDbDimData* OxaEditDimensionLength::dimension()
     place(dim);
     dim->setDimse1(m_suppressExtLine1);
     dim->setDimse2(m_suppressExtLine2);
-    m_dimData = createDimData(dim, m_appData, m_flags);
-    if (!m_dimData) {
-        delete dim;
+    if (!adoptDimension(dim))
         return nullptr;
-    }
-    m_dimData->setOwnerId(m_entId);
     readMeasurement();
     return m_dimData;
 }

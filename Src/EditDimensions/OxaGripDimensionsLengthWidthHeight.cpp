@@ -42,6 +42,13 @@ void OxaGripDimensionsLengthWidthHeight::cleanUp()
     m_plane.set(levelOf(basePointOf(grip())), m_normal);
 }
 
+KoGePoint3d OxaGripDimensionsLengthWidthHeight::footOf(const Edge& edge) const
+{
+    // Down from the grip's level to the origin's, in hover as in the drag: the plane's signed
+    // distance would put it above the box when the box is seen from below.
+    return edge.corner - m_heightDir * (basePointOf(grip()) - m_origin).dotProduct(m_heightDir);
+}
+
 OxaGripDimensionsLengthWidthHeight::Edge
 OxaGripDimensionsLengthWidthHeight::chooseEdge(const BoxPoint& b) const
 {
@@ -73,10 +80,7 @@ Kova::ErrorStatus OxaGripDimensionsLengthWidthHeight::getHoverDimensions(const K
     OxaGripDimensionsLengthWidth::getHoverDimensions(entId, scale, dims);
     const BoxPoint b = boxPoint(basePointOf(grip()));
     const Edge e = chooseEdge(b);
-    // The foot of the edge at the origin's level, as the hot dimension has it: the plane's
-    // signed distance would put it above the box when the box is seen from below.
-    const KoGePoint3d bottom =
-        e.corner - m_heightDir * (basePointOf(grip()) - m_origin).dotProduct(m_heightDir);
+    const KoGePoint3d bottom = footOf(e);
     OxaEditDimensionLengthRotated* height = makeDimension(bottom, e.corner, e.offsetDir, e.side, nullptr);
     height->setPositiveMeasurementDir(m_heightDir);
     height->setEditDimSuppressExtLines(false, true);
@@ -92,8 +96,7 @@ Kova::ErrorStatus OxaGripDimensionsLengthWidthHeight::getHotDimensions(const KoD
     const BoxPoint b = boxPoint(basePointOf(grip()));
     const Edge e = chooseEdge(b);
     m_heightEdge = e.index;
-    const KoGePoint3d bottom =
-        e.corner - m_heightDir * (basePointOf(grip()) - m_origin).dotProduct(m_heightDir);
+    const KoGePoint3d bottom = footOf(e);
     if (!m_heightDim)
         m_heightDim = makeDimension(bottom, e.corner, e.offsetDir, e.side, m_heightValue.get());
     m_heightDim->setPositiveMeasurementDir(m_heightDir);

@@ -39,6 +39,8 @@ private:
     };
     // The edge of the four that faces the viewer most; the first of equals wins.
     Edge chooseEdge(const BoxPoint& box) const;
+    // Where the height dimension of an edge starts.
+    KoGePoint3d footOf(const Edge& edge) const;
     // The plane through the origin raised to a point's height.
     KoGePoint3d levelOf(const KoGePoint3d& point) const;
 

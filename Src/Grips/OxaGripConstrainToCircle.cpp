@@ -5,7 +5,6 @@
 #include "Grips/OxaGripTurn.h"
 #include "OxaRxClassDecorator.h"
 #include "ge/KoGeCircArc3d.h"
-#include "ge/KoGeInterval.h"
 
 OXACORE_RX_DEFINE(OxaGripConstrainToCircle, OxaGripConstraintCursorBased, nullptr)
 
@@ -84,19 +83,7 @@ Kova::ErrorStatus OxaGripConstrainToCircle::draw(OxaStreamKova* stream)
     const KoGePoint3d& base = g->basePoint();
     const KoGePoint3d& proposed = g->proposedPoint();
 
-    KoGeInterval range(1e-12);
-    if (m_circle)
-        m_circle->getInterval(range);
-    if (m_circle && range.isBounded()) {
-        const bool atEnd = proposed == m_circle->startPoint() || proposed == m_circle->endPoint();
-        pushGraphics(stream, atEnd ? kAtLimit : kGuide);
-        if (atEnd)
-            enableCursor();
-        else
-            disableCursor();
-    } else {
-        pushGraphics(stream, kGuide);
-    }
+    pushCircleGraphics(stream, m_circle, proposed);
 
     if (m_drawSweepArc && proposed != base)
         OxaGripTurn::drawSweep(stream, m_centre, m_normal, base - m_centre, proposed - m_centre, proposed,

@@ -80,11 +80,7 @@ Kova::ErrorStatus OxaGripConstrainToKoDbCurve::draw(OxaStreamKova* stream)
         return Kova::eOk;
     const KoGePoint3d& proposed = g->proposedPoint();
     const bool atEnd = OxaGripLine::isAt(proposed, m_start) || OxaGripLine::isAt(proposed, m_end);
-    pushGraphics(stream, atEnd ? kAtLimit : kGuide);
-    if (atEnd)
-        enableCursor();
-    else
-        disableCursor();
+    pushLimitGraphics(stream, atEnd);
     const KoGePoint3d q = cursorOnPlane();
     if (m_drawProjectionLine && q != rawPoint())
         OxaGripLine::streamLine(stream, q, rawPoint());

@@ -66,11 +66,7 @@ Kova::ErrorStatus OxaGripConstrainToLinearEnt::draw(OxaStreamKova* stream)
     if (!stream || !g || rawPoint() == g->basePoint())
         return Kova::eOk;
     const bool atLimit = isAtLimit(m_lastPoint);
-    pushGraphics(stream, atLimit ? kAtLimit : kGuide);
-    if (atLimit)
-        enableCursor();
-    else
-        disableCursor();
+    pushLimitGraphics(stream, atLimit);
     OxaGripLine::drawBoundedGuides(stream, {m_drawProjectionLine, m_drawPath, m_drawBaseLine},
                                    drawsCoincidentProjection(), rawPoint(), m_inPlane, m_foot, m_lastPoint,
                                    g->basePoint());

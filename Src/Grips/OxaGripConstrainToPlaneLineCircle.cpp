@@ -6,7 +6,6 @@
 #include "OxaEditDimension.h"
 #include "OxaRxClassDecorator.h"
 #include "ge/KoGeCircArc3d.h"
-#include "ge/KoGeInterval.h"
 #include "ge/KoGeLinearEnt3d.h"
 #include "ge/KoGePlane.h"
 
@@ -21,8 +20,8 @@ OxaRxClassDecorator gOxaDecoratorOxaGripConstrainToPlaneLineCircle(L"OxaGripCons
 OxaGripConstrainToPlaneLineCircle::OxaGripConstrainToPlaneLineCircle(OxaGrip* grip, const KoGePoint3d& centre,
                                                                      const KoGeVector3d& normal,
                                                                      bool freeWhenUnlocked)
-    : OxaGripConstraintCursorBased(grip), m_normal(normal), m_centre(centre),
-      m_freeWhenUnlocked(freeWhenUnlocked)
+    : OxaGripConstraintCursorBased(grip), OxaGripTwoLocks(kLine, kCircle, kCircle), m_normal(normal),
+      m_centre(centre), m_freeWhenUnlocked(freeWhenUnlocked)
 {
     init();
 }
@@ -166,47 +165,27 @@ void OxaGripConstrainToPlaneLineCircle::releaseInnerConstraints()
 
 bool OxaGripConstrainToPlaneLineCircle::allInnerConstraintsInitialized() const
 {
-    return (m_lockBits & (kLine | kCircle)) == (kLine | kCircle);
+    return bothLocked();
 }
 
-Kova::ErrorStatus OxaGripConstrainToPlaneLineCircle::lock(std::uint8_t bit, const KoGeVector3d& offset)
+Kova::ErrorStatus OxaGripConstrainToPlaneLineCircle::buildLock(std::uint8_t bit, const KoGeVector3d& offset)
 {
-    KoGeVector3d& kept = bit == kLine ? m_lineOffset : m_circleOffset;
-    const Kova::ErrorStatus es = bit == kLine ? initLinearConstraint(offset) : initCircularConstraint(offset);
-    if (es == Kova::eOk) {
-        m_lockBits |= bit;
-        kept = offset;
-    }
-    return es;
+    return bit == kLine ? initLinearConstraint(offset) : initCircularConstraint(offset);
 }
 
 Kova::ErrorStatus OxaGripConstrainToPlaneLineCircle::switchConstraint(int index, const KoGeVector3d& offset)
 {
-    if (index != 0 && index != 1)
-        return Kova::eInvalidInput;
-    const std::uint8_t typed = index == 0 ? kCircle : kLine;
-    const std::uint8_t partner = index == 0 ? kLine : kCircle;
-    if (!(m_lockBits & partner))
-        return lock(typed, offset);
-    // The partner keeps the value typed for it: a direction typed after a distance keeps the
-    // distance, and the other way round.
-    const KoGeVector3d lineOffset = typed == kLine ? offset : m_lineOffset;
-    const KoGeVector3d circleOffset = typed == kCircle ? offset : m_circleOffset;
-    lock(kLine, lineOffset);
-    return lock(kCircle, circleOffset);
+    return switchLocks(index, offset);
 }
 
 bool OxaGripConstrainToPlaneLineCircle::calculateOffsetVec(OxaGripDimSetValue* setValue, double value,
                                                            const KoGeVector3d& offset, KoGeVector3d& result)
 {
     result = KoGeVector3d(0, 0, 0);
-    OxaGripDynamicConstraintSwitch* sw = setValue ? setValue->dynamicConstraintSwitch() : nullptr;
-    if (!sw || sw->constraint() != this || !grip())
+    OxaEditDimension* hot = lockedHotDimension(this, setValue);
+    if (!hot || !grip())
         return false;
-    OxaEditDimension* hot = setValue->hotDimension();
-    const int index = sw->constraintIndexFor(hot);
-    if ((index != 0 && index != 1) || !hot)
-        return false;
+    const int index = setValue->dynamicConstraintSwitch()->constraintIndexFor(hot);
     result = hot->calculateOffsetVec(value);
     const KoGePoint3d& base = grip()->basePoint();
     const KoGeVector3d now = base + offset - m_centre;
@@ -226,11 +205,7 @@ bool OxaGripConstrainToPlaneLineCircle::calculateOffsetVec(OxaGripDimSetValue* s
 void OxaGripConstrainToPlaneLineCircle::pushAtCentre(OxaStreamKova* stream)
 {
     const bool atCentre = grip()->proposedPoint() == m_centre;
-    pushGraphics(stream, atCentre ? kAtLimit : kGuide);
-    if (atCentre)
-        enableCursor();
-    else
-        disableCursor();
+    pushLimitGraphics(stream, atCentre);
 }
 
 Kova::ErrorStatus OxaGripConstrainToPlaneLineCircle::draw(OxaStreamKova* stream)
@@ -273,20 +248,7 @@ OxaGripConstrainToPlaneLineCircle::drawLineAndCircleConstraintGraphics(OxaStream
 
 Kova::ErrorStatus OxaGripConstrainToPlaneLineCircle::drawCircleConstraintGraphics(OxaStreamKova* stream)
 {
-    KoGeInterval range(1e-12);
-    if (m_circle)
-        m_circle->getInterval(range);
-    if (m_circle && range.isBounded()) {
-        const KoGePoint3d& p = grip()->proposedPoint();
-        const bool atEnd = p == m_circle->startPoint() || p == m_circle->endPoint();
-        pushGraphics(stream, atEnd ? kAtLimit : kGuide);
-        if (atEnd)
-            enableCursor();
-        else
-            disableCursor();
-    } else {
-        pushGraphics(stream, kGuide);
-    }
+    pushCircleGraphics(stream, m_circle, grip()->proposedPoint());
     drawCommonGraphics(stream);
     popGraphics(stream);
     return Kova::eOk;

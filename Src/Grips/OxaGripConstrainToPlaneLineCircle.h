@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Grips/OxaGripConstraintCursorBased.h"
+#include "Grips/OxaGripTwoLocks.h"
 
 #include <cstdint>
 
@@ -12,7 +13,8 @@ class KoGeCircArc3d;
 class KoGeLine3d;
 class KoGePlane;
 
-class OXACORE_EXPORT OxaGripConstrainToPlaneLineCircle : public OxaGripConstraintCursorBased {
+class OXACORE_EXPORT OxaGripConstrainToPlaneLineCircle : public OxaGripConstraintCursorBased,
+                                                         public OxaGripTwoLocks {
     OXACORE_RX_DECLARE(OxaGripConstrainToPlaneLineCircle);
 
     enum LockBits : std::uint8_t { kLine = 1, kCircle = 2 };
@@ -53,7 +55,6 @@ class OXACORE_EXPORT OxaGripConstrainToPlaneLineCircle : public OxaGripConstrain
     // The projection, the cursor line, the swept angle and the change of radius.
     void drawCommonGraphics(OxaStreamKova* stream);
 
-    std::uint8_t lockBits() const { return m_lockBits; }
     const KoGePoint3d& centre() const { return m_centre; }
     const KoGeVector3d& lineDirection() const { return m_lineDir; }
     const KoGeCircArc3d* circle() const { return m_circle; }
@@ -69,7 +70,7 @@ class OXACORE_EXPORT OxaGripConstrainToPlaneLineCircle : public OxaGripConstrain
     void setDrawRadialLine(bool on) { m_drawRadial = on; }
 
 private:
-    Kova::ErrorStatus lock(std::uint8_t bit, const KoGeVector3d& offset);
+    Kova::ErrorStatus buildLock(std::uint8_t bit, const KoGeVector3d& offset) override;
     KoGePoint3d onPlane() const;
     // Type 1 with the badge while the grip stands on the centre.
     void pushAtCentre(OxaStreamKova* stream);
@@ -84,9 +85,5 @@ private:
     bool m_drawCursor = true;
     bool m_drawArc = true;
     bool m_drawRadial = true;
-    std::uint8_t m_lockBits = 0;
     bool m_freeWhenUnlocked;
-    // The offsets the two locks were typed with.
-    KoGeVector3d m_lineOffset{0, 0, 0};
-    KoGeVector3d m_circleOffset{0, 0, 0};
 };

@@ -18,7 +18,8 @@ OxaRxClassDecorator gOxaDecoratorOxaGripConstrainToPlaneLineLine(L"OxaGripConstr
 OxaGripConstrainToPlaneLineLine::OxaGripConstrainToPlaneLineLine(OxaGrip* grip, const KoGeVector3d& xDir,
                                                                  const KoGeVector3d& yDir,
                                                                  const KoGeVector3d& normal)
-    : OxaGripConstraintCursorBased(grip), m_normal(normal), m_xDir(xDir), m_yDir(yDir)
+    : OxaGripConstraintCursorBased(grip), OxaGripTwoLocks(kLineX, kLineY, kLineY), m_normal(normal),
+      m_xDir(xDir), m_yDir(yDir)
 {
     init();
 }
@@ -146,49 +147,25 @@ void OxaGripConstrainToPlaneLineLine::releaseInnerConstraints()
 
 bool OxaGripConstrainToPlaneLineLine::allInnerConstraintsInitialized() const
 {
-    return (m_lockBits & (kLineX | kLineY)) == (kLineX | kLineY);
+    return bothLocked();
 }
 
-Kova::ErrorStatus OxaGripConstrainToPlaneLineLine::lock(std::uint8_t bit, const KoGeVector3d& offset)
+Kova::ErrorStatus OxaGripConstrainToPlaneLineLine::buildLock(std::uint8_t bit, const KoGeVector3d& offset)
 {
-    KoGeVector3d& kept = bit == kLineX ? m_offsetX : m_offsetY;
-    const Kova::ErrorStatus es = bit == kLineX ? initConstraintLineX(offset) : initConstraintLineY(offset);
-    if (es == Kova::eOk) {
-        m_lockBits |= bit;
-        kept = offset;
-    }
-    return es;
+    return bit == kLineX ? initConstraintLineX(offset) : initConstraintLineY(offset);
 }
 
 Kova::ErrorStatus OxaGripConstrainToPlaneLineLine::switchConstraint(int index, const KoGeVector3d& offset)
 {
-    if (index != 0 && index != 1)
-        return Kova::eInvalidInput;
-    const std::uint8_t typed = index == 0 ? kLineY : kLineX;
-    const std::uint8_t partner = index == 0 ? kLineX : kLineY;
-    if (!(m_lockBits & partner))
-        return lock(typed, offset);
-    // The partner is rebuilt through the coordinate typed for it: a later value never undoes an
-    // earlier one, so the grip ends where both say.
-    const KoGeVector3d partnerOffset = partner == kLineX ? m_offsetX : m_offsetY;
-    if (typed == kLineX) {
-        lock(kLineX, offset);
-        return lock(kLineY, partnerOffset);
-    }
-    lock(kLineX, partnerOffset);
-    return lock(kLineY, offset);
+    return switchLocks(index, offset);
 }
 
 bool OxaGripConstrainToPlaneLineLine::calculateOffsetVec(OxaGripDimSetValue* setValue, double value,
                                                          const KoGeVector3d&, KoGeVector3d& result)
 {
     result = KoGeVector3d(0, 0, 0);
-    OxaGripDynamicConstraintSwitch* sw = setValue ? setValue->dynamicConstraintSwitch() : nullptr;
-    if (!sw || sw->constraint() != this)
-        return false;
-    OxaEditDimension* hot = setValue->hotDimension();
-    const int index = sw->constraintIndexFor(hot);
-    if ((index != 0 && index != 1) || !hot)
+    OxaEditDimension* hot = lockedHotDimension(this, setValue);
+    if (!hot)
         return false;
     result = hot->calculateOffsetVec(value);
     return true;

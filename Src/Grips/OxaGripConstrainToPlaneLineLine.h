@@ -4,13 +4,15 @@
 #pragma once
 
 #include "Grips/OxaGripConstraintCursorBased.h"
+#include "Grips/OxaGripTwoLocks.h"
 
 #include <cstdint>
 
 class KoGeLine3d;
 class KoGePlane;
 
-class OXACORE_EXPORT OxaGripConstrainToPlaneLineLine : public OxaGripConstraintCursorBased {
+class OXACORE_EXPORT OxaGripConstrainToPlaneLineLine : public OxaGripConstraintCursorBased,
+                                                       public OxaGripTwoLocks {
     OXACORE_RX_DECLARE(OxaGripConstrainToPlaneLineLine);
 
     // Lock bits: the X line runs along the x direction and fixes the y coordinate.
@@ -43,7 +45,6 @@ class OXACORE_EXPORT OxaGripConstrainToPlaneLineLine : public OxaGripConstraintC
     virtual Kova::ErrorStatus processLineY(KoGePoint3d& result);
     virtual Kova::ErrorStatus processLineXLineY(KoGePoint3d& result);
 
-    std::uint8_t lockBits() const { return m_lockBits; }
     const KoGePlane* plane() const { return m_plane; }
     const KoGeLine3d* lineX() const { return m_lineX; }
     const KoGeLine3d* lineY() const { return m_lineY; }
@@ -60,8 +61,7 @@ private:
     // working plane cannot hold.
     Kova::ErrorStatus initLine(KoGeLine3d*& line, KoGeVector3d& dir, std::uint8_t bit,
                                const KoGeVector3d& offset);
-    // Builds one lock and records it on success.
-    Kova::ErrorStatus lock(std::uint8_t bit, const KoGeVector3d& offset);
+    Kova::ErrorStatus buildLock(std::uint8_t bit, const KoGeVector3d& offset) override;
     // The raw cursor point brought into the working plane.
     KoGePoint3d onPlane() const;
 
@@ -74,8 +74,4 @@ private:
     bool m_drawProjection = true;
     bool m_drawCursor = true;
     bool m_drawAxis = false;
-    std::uint8_t m_lockBits = 0;
-    // The offsets the two locks were typed with.
-    KoGeVector3d m_offsetX{0, 0, 0};
-    KoGeVector3d m_offsetY{0, 0, 0};
 };

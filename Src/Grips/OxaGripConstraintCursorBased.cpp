@@ -5,6 +5,8 @@
 #include "OxaBaseServices.h"
 #include "OxaGripManager.h"
 #include "OxaRxClassDecorator.h"
+#include "ge/KoGeCircArc3d.h"
+#include "ge/KoGeInterval.h"
 #include "osx/OxaRmResource.h"
 
 #include <array>
@@ -84,4 +86,25 @@ void OxaGripConstraintCursorBased::disableCursor()
         m_installer = nullptr;
     }
     m_badgeShown = false;
+}
+
+void OxaGripConstraintCursorBased::pushLimitGraphics(OxaStreamKova* stream, bool atLimit)
+{
+    pushGraphics(stream, atLimit ? kAtLimit : kGuide);
+    if (atLimit)
+        enableCursor();
+    else
+        disableCursor();
+}
+
+void OxaGripConstraintCursorBased::pushCircleGraphics(OxaStreamKova* stream, const KoGeCircArc3d* circle,
+                                                      const KoGePoint3d& point)
+{
+    KoGeInterval range(1e-12);
+    if (circle)
+        circle->getInterval(range);
+    if (circle && range.isBounded())
+        pushLimitGraphics(stream, point == circle->startPoint() || point == circle->endPoint());
+    else
+        pushGraphics(stream, kGuide);
 }

@@ -12,6 +12,7 @@
 #include "OxaGrip.h"
 #include "win/CBitmap.h"
 
+class KoGeCircArc3d;
 class OxaSupplementCursorBitmap;
 
 class OXACORE_EXPORT OxaGripConstraintCursorBased : public OxaGripConstraint {
@@ -28,6 +29,14 @@ class OXACORE_EXPORT OxaGripConstraintCursorBased : public OxaGripConstraint {
     void disableCursor();
 
     bool isCursorBadgeShown() const { return m_badgeShown; }
+
+protected:
+    // Opens the guides of a locus with limits: type 1 with the badge while the point found
+    // lies at a limit, type 0 without it otherwise.
+    void pushLimitGraphics(OxaStreamKova* stream, bool atLimit);
+    // The same for a circle or arc: its ends are limits while its parameter interval is
+    // bounded; without one (or without a circle) type 0 and the badge untouched.
+    void pushCircleGraphics(OxaStreamKova* stream, const KoGeCircArc3d* circle, const KoGePoint3d& point);
 
 private:
     CBitmap m_badge;

@@ -14,7 +14,12 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
 #include "db/KoDbSymbolUtilities.h"
+#include "ed/KovaFile.h"
 #include "ed/KovaString.h"
+#include "App/OxaCoreApp.h"
+#include "Utils/OxauDialogs.h"
+#include "Utils/OxauVariables.h"
+#include "db/KoDbEntityChain.h"
 #include "win/CException.h"
 
 #include <memory>
@@ -546,4 +551,242 @@ void CLayerStateInfo::Serialize(CArchive& ar)
         m_lineWeight = -3;
     }
     localizeLinetype();
+}
+
+// ---- writing records into the drawing ----
+
+namespace {
+
+constexpr unsigned int kBadNameString = 11740;
+constexpr unsigned int kLayerZeroString = 11746;
+constexpr unsigned int kLinetypeMissingString = 11744;
+constexpr unsigned int kCurrentOffString = 11794;
+constexpr unsigned int kCurrentFrozenString = 11737;
+constexpr unsigned int kWarningFlags = 0x30;
+constexpr unsigned int kOkCancelFlags = 0x31;
+constexpr unsigned int kLinetypeFlags = 0x40;
+constexpr int kDuplicateName = 95;
+
+bool isSet(LAYERSTATE s)
+{
+    return s != LAYERSTATE_FALSE;
+}
+
+KoDbObjectId linetypeOf(KoDbDatabase* db, const wchar_t* name)
+{
+    return Oxa::nameToSymbolId(KoDbLinetypeTableRecord::desc(), name, db);
+}
+
+} // namespace
+
+bool CLayerStateInfo::applyToKovaTable(KoDbLayerTableRecord* layer)
+{
+    if (!layer)
+        return false;
+    const bool upgraded = !layer->isWriteEnabled();
+    if (upgraded && layer->upgradeOpen() != Kova::eOk)
+        return false;
+    KoDbDatabase* db = layer->database() ? layer->database() : m_db;
+    bool changed = false;
+    bool thawed = false;
+    if (isSet(m_state.frozen()) != layer->isFrozen()) {
+        changed = true;
+        thawed = !isSet(m_state.frozen());
+    } else if (isSet(m_state.vpdflt()) != layer->VPDFLT()) {
+        changed = true;
+    }
+    layer->setIsOff(!isSet(m_state.on()));
+    layer->setVPDFLT(isSet(m_state.vpdflt()));
+    layer->setIsLocked(isSet(m_state.locked()));
+    layer->setIsFrozen(isSet(m_state.frozen()));
+    layer->setIsPlottable(isSet(m_state.plot()));
+    layer->setLineWeight(static_cast<KoDb::LineWeight>(m_lineWeight));
+    if (db && !db->plotStyleMode())
+        layer->setPlotStyleName(m_plotStyle);
+    if (!(layer->color() == m_color)) {
+        layer->setColor(m_color);
+        changed = true;
+    }
+    OxaRmCString current;
+    const KoDbObjectId currentId = layer->linetypeObjectId();
+    if (Oxa::symbolIdToName(currentId, current) == Kova::eOk && current.CompareNoCase(m_linetype) != 0) {
+        KoDbObjectId id = linetypeOf(db, m_linetype);
+        if (id.isNull()) {
+            int measurement = 0;
+            Oxau::getSysVar(L"MEASUREMENT", measurement);
+            const wchar_t* file = !m_linetypeFile.IsEmpty() ? m_linetypeFile.GetString()
+                                  : measurement == 0        ? KovaFile::ltypesStandard
+                                                            : KovaFile::ltypesIso;
+            kodbLoadLineTypeFile(db, m_linetype, file);
+            id = linetypeOf(db, m_linetype);
+        }
+        if (id.isNull()) {
+            std::wstring layerName;
+            layer->getName(layerName);
+            OxaRmCString text;
+            text.FormatMessage(GetOxaCoreAppName(), kLinetypeMissingString, m_linetype.GetString(), layerName.c_str());
+            Oxau::taskDialog(text, kLinetypeFlags);
+            id = db ? db->continuousLinetype() : KoDbObjectId();
+        }
+        if (!id.isNull()) {
+            layer->setLinetypeObjectId(id);
+            changed = true;
+        }
+    }
+    if (upgraded)
+        layer->downgradeOpen();
+    if (thawed && db) {
+        KoDbObjectIdArray ids;
+        Oxa::collectBlkEntsOnLayer(db->currentSpaceId(), layer->objectId(), ids, true);
+        if (!ids.isEmpty())
+            kodbQueueForRegen(&ids[0], ids.length());
+    }
+    return changed;
+}
+
+bool CLayerStateInfo::applyToKovaTable(KoDbLayerTable* table)
+{
+    KoDbObjectId id;
+    if (!table || table->getAt(m_name, id) != Kova::eOk)
+        return false;
+    KoDbLayerTableRecord* layer = nullptr;
+    if (kodbOpenObject(layer, id, KoDb::kForRead) != Kova::eOk)
+        return false;
+    const bool changed = applyToKovaTable(layer);
+    layer->close();
+    return changed;
+}
+
+bool CLayerInfo::isOKtoChange(LAYERCOLINDEX column, LAYERSTATE state, bool silent)
+{
+    if (!isCurrent())
+        return true;
+    if (column == LAYERCOL_ON) {
+        const bool turningOff = state == LAYERSTATE_FALSE || (state == LAYERSTATE_MIXED && isSet(m_state.on()));
+        if (!turningOff || silent)
+            return true;
+        return Oxau::taskDialog(oxalayer::moduleString(kCurrentOffString), kOkCancelFlags) == IDOK;
+    }
+    if (column == LAYERCOL_FROZEN && isSet(state)) {
+        if (!silent)
+            Oxau::taskDialog(oxalayer::moduleString(kCurrentFrozenString), kWarningFlags);
+        return false;
+    }
+    return true;
+}
+
+bool CLayerInfo::isOKtoChange(LAYERCOLINDEX column, bool on)
+{
+    return isOKtoChange(column, on ? LAYERSTATE_TRUE : LAYERSTATE_FALSE, false);
+}
+
+void CLayerInfo::setProperty(LAYERCOLINDEX column, LAYERSTATE state)
+{
+    if (isOKtoChange(column, state, true))
+        m_state.setStateForColumn(column, state);
+}
+
+void CLayerInfo::setPropertyBool(LAYERCOLINDEX column, bool on)
+{
+    setProperty(column, on ? LAYERSTATE_TRUE : LAYERSTATE_FALSE);
+}
+
+void CLayerInfo::setProperties(const CLayerStateInfo* source)
+{
+    if (!source)
+        return;
+    const NodeState& s = source->state();
+    setProperty(LAYERCOL_ON, s.on());
+    setProperty(LAYERCOL_FROZEN, s.frozen());
+    setProperty(LAYERCOL_VPDFLT, s.vpdflt());
+    setProperty(LAYERCOL_LOCKED, s.locked());
+    setProperty(LAYERCOL_THISVP, s.thisVP());
+    setProperty(LAYERCOL_PLOT, s.plot());
+    setColor(source->color());
+    OxaRmCString linetype;
+    source->lineTypeName(linetype);
+    setLineTypeName(linetype);
+    setLineTypeFile(source->lineTypeFile());
+}
+
+bool CLayerInfo::setName(const wchar_t* name)
+{
+    if (kodbSNValid(name, 0) != KoRes::kNorm) {
+        Oxa::infoAlertBox(oxalayer::moduleString(kBadNameString));
+        return false;
+    }
+    if (m_name == L"0") {
+        Oxa::infoAlertBox(oxalayer::moduleString(kLayerZeroString));
+        return false;
+    }
+    CLayerStateInfo::setName(name);
+    ListOrTemporary list(m_db, standards());
+    OxaLayerFields parsed(list.get(), m_name, m_standard);
+    if (!parsed.isInFormat()) {
+        OxaRmCString guessed;
+        guessLayerSystem(m_db, m_name, guessed, list.get());
+        setLayerSystem(guessed);
+    } else if (parsed.hasSurplusDelimiter() && m_name.GetLength() > 0) {
+        // The drawing name follows, so apply makes a layer of the shortened name.
+        m_name = m_name.Left(m_name.GetLength() - 1);
+        m_drawingName = m_name;
+    }
+    return true;
+}
+
+int CLayerInfo::apply(KoDbLayerTable* table, KoOxaUkLayerStandardsList* list)
+{
+    if (!table)
+        return -1;
+    const OxaRmCString& hostName = isRenamed() ? m_drawingName : m_name;
+    KoDbObjectId id;
+    if (!m_create && table->getAt(hostName, id) == Kova::eOk) {
+        KoDbLayerTableRecord* layer = nullptr;
+        if (kodbOpenObject(layer, id, KoDb::kForRead) != Kova::eOk)
+            return 0;
+        const bool changed = applyToKovaTable(layer);
+        CLayerStateInfo::setLayerSystem(layer, m_standard, m_userDescription ? m_description.GetString() : nullptr,
+                                        list);
+        int result = changed ? 1 : 0;
+        if (isRenamed() && layer->upgradeOpen() == Kova::eOk) {
+            const Kova::ErrorStatus es = layer->setName(m_name);
+            if (static_cast<int>(es) == kDuplicateName)
+                result = -1;
+            else if (es == Kova::eOk)
+                m_drawingName = m_name;
+            layer->downgradeOpen();
+        }
+        layer->close();
+        return result;
+    }
+    return generateLayer(table);
+}
+
+int CLayerInfo::generateLayer(KoDbLayerTable* table)
+{
+    if (!table || table->has(m_name))
+        return -1;
+    const bool upgraded = !table->isWriteEnabled();
+    if (upgraded && table->upgradeOpen() != Kova::eOk)
+        return -1;
+    auto* layer = new KoDbLayerTableRecord();
+    KoDbObjectId id;
+    if (layer->setName(m_name) != Kova::eOk || table->add(id, layer) != Kova::eOk) {
+        delete layer;
+        if (upgraded)
+            table->downgradeOpen();
+        return -1;
+    }
+    KoDbDatabase* db = table->database();
+    if (db)
+        layer->setLinetypeObjectId(db->continuousLinetype());
+    if (m_userDescription)
+        CLayerStateInfo::setLayerSystem(layer, m_standard, m_description, nullptr);
+    layer->close();
+    if (upgraded)
+        table->downgradeOpen();
+    m_create = false;
+    m_drawingName = m_name;
+    applyToKovaTable(table);
+    return 1;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class KoDbDatabase;
+class KoDbLayerTable;
 class KoDbLayerTableRecord;
 class KoOxaUkLayerStandardsList;
 class OxaLayerShadowLayerTable;
@@ -73,6 +74,12 @@ public:
     void currentLayer(OxaRmCString& name) const;
     void init(KoDbLayerTableRecord* layer);
     void setFrom(KoDbLayerTableRecord* layer) { CLayerStateInfo::init(layer); }
+
+    // Writes states, colour, linetype, lineweight and plot style into the host layer; true
+    // when a freeze, colour or linetype changed.
+    bool applyToKovaTable(KoDbLayerTableRecord* layer);
+    // The layer of the record's name; false when the drawing lacks it.
+    bool applyToKovaTable(KoDbLayerTable* table);
 
     void Serialize(CArchive& ar) override;
 
@@ -132,6 +139,20 @@ public:
     void setLayerSystem(const wchar_t* standard);
     bool isCurrent() const;
     void init(KoDbLayerTableRecord* layer);
+
+    // Whether the change keeps the current layer on and thawed (asking or telling unless silent).
+    bool isOKtoChange(LAYERCOLINDEX column, LAYERSTATE state, bool silent);
+    bool isOKtoChange(LAYERCOLINDEX column, bool on);
+    void setProperty(LAYERCOLINDEX column, LAYERSTATE state);
+    void setPropertyBool(LAYERCOLINDEX column, bool on);
+    // States, colour and linetype of a snapshot record.
+    void setProperties(const CLayerStateInfo* source);
+    // A rename in the mirror, by the host's name rules; false (with a message) when refused.
+    bool setName(const wchar_t* name);
+    // 1 changed, 0 nothing to report, -1 blocked by a layer that still holds the name.
+    int apply(KoDbLayerTable* table, KoOxaUkLayerStandardsList* list);
+    // 1 created, -1 not possible.
+    int generateLayer(KoDbLayerTable* table);
 
 private:
     OxaRmCString m_drawingName;

@@ -12,12 +12,19 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbViewport.h"
+#include "Keying/KoOxaUkLayerStandardsList.h"
+#include "ap/KoApDocument.h"
+#include "ed/KoEdViewports.h"
+#include "ed/jig/KoEdView.h"
 
 #include <memory>
 
 namespace {
 
 constexpr unsigned int kNameTakenString = 11742;
+constexpr unsigned int kBlockedString = 11735;
+constexpr unsigned int kWarningFlags = 0x30;
+constexpr int kFirstPending = 0x7FFFFFFE;
 
 // Makes a drawing's document current for a scope, without activating it.
 class CurrentDocument {
@@ -189,6 +196,95 @@ void OxaLayerShadowLayerTable::addLayerInfo(CLayerInfo* record)
 void OxaLayerShadowLayerTable::removeLayer(const wchar_t* name)
 {
     m_layers.erase(key(name));
+}
+
+bool OxaLayerShadowLayerTable::renameLayer(const wchar_t* oldName, const wchar_t* newName)
+{
+    const OxaRmCString oldKey = key(oldName);
+    OxaRmCString newKey = key(newName);
+    if (m_layers.count(newKey) && newKey != oldKey) {
+        Oxau::taskDialog(oxalayer::moduleString(kNameTakenString), 0);
+        return false;
+    }
+    const auto it = m_layers.find(oldKey);
+    if (it == m_layers.end())
+        return false;
+    CLayerInfo* record = it->second;
+    if (!record->setName(newName))
+        return false;
+    if (record->modName().CompareNoCase(newName ? newName : L"") != 0)
+        newKey = key(record->modName());
+    // A shortened name that another record holds would lose that record from the mirror.
+    if (newKey != oldKey && m_layers.count(newKey)) {
+        record->CLayerStateInfo::setName(oldName);
+        Oxau::taskDialog(oxalayer::moduleString(kNameTakenString), 0);
+        return false;
+    }
+    m_layers.erase(oldKey);
+    m_layers[newKey] = record;
+    return true;
+}
+
+bool OxaLayerShadowLayerTable::apply()
+{
+    m_busy = true;
+    CurrentDocument switched(m_db);
+    KoDbLayerTable* table = nullptr;
+    if (!m_db || m_db->getLayerTable(table, KoDb::kForRead) != Kova::eOk) {
+        m_busy = false;
+        return false;
+    }
+    KoApDocManager* docs = kodocManager();
+    KoApDocument* doc = Oxau::getDocument(m_db);
+    bool locked = false;
+    if (docs && doc && doc->myLockMode() != KoAp::kWrite)
+        locked = docs->lockDocument(doc, KoAp::kWrite, nullptr, nullptr, true) == Kova::eOk;
+    KoOxaUkLayerStandardsList list(m_db);
+
+    bool result = false;
+    int previous = kFirstPending;
+    for (;;) {
+        int pending = 0;
+        for (auto& [k, record] : m_layers) {
+            const int r = record->apply(table, &list);
+            if (r == 1)
+                result = true;
+            else if (r == -1)
+                ++pending;
+        }
+        if (pending == 0)
+            break;
+        if (pending >= previous) {
+            Oxau::taskDialog(oxalayer::moduleString(kBlockedString), kWarningFlags);
+            break;
+        }
+        previous = pending;
+    }
+    table->close();
+    applyCurDwgLayerTableChanges();
+
+    if (!m_db->tilemode()) {
+        KoDbObjectIdArray freeze, thaw;
+        KoDbLayerTable* again = nullptr;
+        if (m_db->getLayerTable(again, KoDb::kForRead) == Kova::eOk) {
+            for (auto& [k, record] : m_layers) {
+                KoDbObjectId id;
+                if (again->getAt(record->modName(), id) != Kova::eOk)
+                    continue;
+                (record->state().thisVP() == LAYERSTATE_TRUE ? freeze : thaw).append(id);
+            }
+            again->close();
+            const KoDbObjectId viewport = koedGetCurViewportObjectId();
+            if (koedVPLayer(viewport, freeze, 0) != KoRes::kNorm || koedVPLayer(viewport, thaw, 1) != KoRes::kNorm)
+                result = false;
+        } else {
+            result = false;
+        }
+    }
+    if (locked)
+        docs->unlockDocument(doc);
+    m_busy = false;
+    return result;
 }
 
 void OxaLayerShadowLayerTable::retireLayer(const wchar_t* name)

@@ -39,6 +39,10 @@ public:
     void addLayerInfo(CLayerInfo* record);
     // The record is the caller's afterwards.
     void removeLayer(const wchar_t* name);
+    // A name change in the mirror only; false (with a message when the name is taken) when refused.
+    bool renameLayer(const wchar_t* oldName, const wchar_t* newName);
+    // Writes the mirror back to the drawing; true when a layer reported a change.
+    bool apply();
     // Takes a record out of the mirror whose layer left the drawing; a caller may still hold
     // it, so it lives on until the table is cleared.
     void retireLayer(const wchar_t* name);

@@ -33,6 +33,11 @@ OXABASE_EXPORT void alertBox(const wchar_t* text);
 // The status's text in an alert box.
 OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
+OXABASE_EXPORT void infoAlertBox(const wchar_t* text);
+// The live entities of the block on the layer (appended to ids); with nested, also those of
+// the blocks its references insert, once per block. The open status of the block.
+OXABASE_EXPORT Kova::ErrorStatus collectBlkEntsOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId,
+                                                       KoDbObjectIdArray& ids, bool nested);
 
 // Entity names and object ids; eOk on success.
 OXABASE_EXPORT Kova::ErrorStatus enameToObjId(const kods_name ename, KoDbObjectId& id);

@@ -107,6 +107,9 @@ protected:
     // New dimension data that own the dimension and carry the application data, the flags and
     // the framework's value function; null for a null dimension.
     static KoDbDimData* createDimData(KoDbDimension* dimension, void* appData, std::uint32_t flags);
+    // Takes a new host dimension into new dimension data owned here, owner and flags set; false
+    // (the dimension deleted) when no data could be made.
+    bool adoptDimension(KoDbDimension* dimension);
     // Appends the dimension data on the call that builds them only (dimension builds them).
     void appendOnBuild(KoArray<KoDbDimData*>& dims);
     // The base flag, owner and application data given anew to a set-up.

@@ -12,6 +12,7 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCurve.h"
 #include "ge/KoGeCircArc3d.h"
 #include "db/KoDbLayerTable.h"
@@ -20,6 +21,7 @@
 #include "ed/KoutPrintf.h"
 #include "vu/VuHostTaskDialog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -232,6 +234,48 @@ void alertBox(const wchar_t* text)
 void stopAlertBox(const wchar_t* text)
 {
     showAlert(text, kMsgStopTitle, L"Error");
+}
+
+void infoAlertBox(const wchar_t* text)
+{
+    showAlert(text, kMsgAlertTitle, L"Information");
+}
+
+namespace {
+
+void collectOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId, KoDbObjectIdArray& ids, bool nested,
+                    std::vector<KoDbObjectId>& seen, Kova::ErrorStatus& status)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (Kova::ErrorStatus es = block.openStatus()) {
+        if (seen.empty())
+            status = es;
+        return;
+    }
+    seen.push_back(blockId);
+    for (const KoDbObjectId& id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk)
+            continue;
+        if (ent->layerId() == layerId)
+            ids.append(id);
+        const auto* ref = nested ? KoDbBlockReference::cast(ent.object()) : nullptr;
+        if (ref && std::find(seen.begin(), seen.end(), ref->blockTableRecord()) == seen.end())
+            collectOnLayer(ref->blockTableRecord(), layerId, ids, nested, seen, status);
+    }
+}
+
+} // namespace
+
+Kova::ErrorStatus collectBlkEntsOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId,
+                                        KoDbObjectIdArray& ids, bool nested)
+{
+    std::vector<KoDbObjectId> seen;
+    Kova::ErrorStatus status = Kova::eOk;
+    collectOnLayer(blockId, layerId, ids, nested, seen, status);
+    return status;
 }
 
 Kova::ErrorStatus enameToObjId(const kods_name ename, KoDbObjectId& id)

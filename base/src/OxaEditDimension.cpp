@@ -38,6 +38,17 @@ KoGeVector3d OxaEditDimension::dimValueCallback(KoDbDimData* data, KoDbEntity*, 
     return result;
 }
 
+bool OxaEditDimension::adoptDimension(KoDbDimension* dimension)
+{
+    m_dimData = createDimData(dimension, m_appData, m_flags);
+    if (!m_dimData) {
+        delete dimension;
+        return false;
+    }
+    m_dimData->setOwnerId(m_entId);
+    return true;
+}
+
 void OxaEditDimension::appendOnBuild(KoArray<KoDbDimData*>& dims)
 {
     if (m_dimData)

@@ -3,8 +3,15 @@
 #include "KoDbInternal.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
+#include "KoText.h"
+#include "db/KoDbDatabase.h"
+#include "ed/KoEdFindFile.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 KODB_SYMBOL_TABLE_DEFINE(KoDbLinetypeTable, KoDbLinetypeTableRecord, KoDbLinetypeTableIterator)
 KORX_DEFINE_CREATABLE(KoDbLinetypeTableRecord, KoDbSymbolTableRecord, L"LTYPE", nullptr)
@@ -75,4 +82,68 @@ Kova::ErrorStatus KoDbLinetypeTableRecord::dxfOutFields(KoDbDxfFiler* f) const
     for (double d : m_dashes)
         f->writeDouble(49, d);
     return f->filerStatus();
+}
+
+Kova::ErrorStatus kodbLoadLineTypeFile(KoDbDatabase* db, const wchar_t* ltypeName, const wchar_t* fileName)
+{
+    if (!db || !ltypeName || !*ltypeName || !fileName)
+        return Kova::eInvalidInput;
+    KoDbObjectPointer<KoDbLinetypeTable> table(db->linetypeTableId(), KoDb::kForRead);
+    if (Kova::ErrorStatus es = table.openStatus())
+        return es;
+    if (table->has(ltypeName))
+        return Kova::eOk;
+    const std::wstring path = kohost::findFile(fileName);
+    if (path.empty())
+        return Kova::eFileNotFound;
+    std::ifstream in(kohost::toUtf8(path), std::ios::binary);
+    std::string line;
+    const std::string wanted = kohost::toUtf8(kohost::toUpper(ltypeName));
+    std::string comments;
+    bool found = false;
+    std::vector<double> dashes;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (found) {
+            if (line.rfind("A,", 0) != 0 && line.rfind("a,", 0) != 0)
+                return Kova::eUndefinedLineType;
+            std::istringstream values(line.substr(2));
+            std::string v;
+            while (std::getline(values, v, ',')) {
+                char* end = nullptr;
+                const double d = std::strtod(v.c_str(), &end);
+                if (end == v.c_str() || !std::isfinite(d))
+                    return Kova::eUndefinedLineType;
+                dashes.push_back(d);
+            }
+            break;
+        }
+        if (line.empty() || line[0] != '*')
+            continue;
+        const auto comma = line.find(',');
+        std::string name = line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == wanted) {
+            found = true;
+            comments = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+        }
+    }
+    if (!found || dashes.empty())
+        return Kova::eUndefinedLineType;
+    if (Kova::ErrorStatus es = table->upgradeOpen())
+        return es;
+    auto* rec = new KoDbLinetypeTableRecord();
+    rec->setName(ltypeName);
+    rec->setComments(kohost::fromUtf8(comments).c_str());
+    rec->setDashes(dashes);
+    KoDbObjectId id;
+    const Kova::ErrorStatus es = table->add(id, rec);
+    if (es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
+    rec->close();
+    return Kova::eOk;
 }

@@ -1,6 +1,10 @@
 #include "ed/KoEdViewports.h"
 
+#include "KoResbuf.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbEntityChain.h"
+#include "db/entities/KoDbViewport.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbViewportTable.h"
@@ -62,4 +66,28 @@ Kova::ErrorStatus koedVports2VportTableRecords()
     rec->setLensLength(view.lensLength());
     rec->setPerspectiveEnabled(view.isPerspective());
     return Kova::eOk;
+}
+
+int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation)
+{
+    if (operation != 0 && operation != 1)
+        return KoRes::kError;
+    KoDbObjectPointer<KoDbViewport> vp(viewportId, KoDb::kForWrite);
+    if (vp.openStatus() != Kova::eOk)
+        return KoRes::kError;
+    const Kova::ErrorStatus es =
+        operation == 0 ? vp->freezeLayersInViewport(layerIds) : vp->thawLayersInViewport(layerIds);
+    return es == Kova::eOk ? KoRes::kNorm : KoRes::kError;
+}
+
+void applyCurDwgLayerTableChanges()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForRead);
+    if (space.openStatus() != Kova::eOk)
+        return;
+    const KoDbObjectIdArray& ids = space->entityIds();
+    kodbQueueForRegen(ids.isEmpty() ? nullptr : &ids[0], ids.length());
 }

@@ -3,6 +3,7 @@
 
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoArray.h"
 
 class KoDbDatabase;
 class KoDbViewport;
@@ -33,3 +34,8 @@ Kova::ErrorStatus koedSetCurrentVPort(const KoDbViewport* vp);
 KoDbObjectId koedViewportIdFromNumber(int number);
 // Regenerates the current drawing, as REGEN does. 5100, or -5001 without a drawing.
 int pql_regen();
+// Freezes (operation 0) or thaws (1) the layers in the viewport entity. 5100, or -5001 for no
+// viewport or another operation.
+int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation);
+// Brings what the working drawing shows up to date after its layers changed.
+void applyCurDwgLayerTableChanges();

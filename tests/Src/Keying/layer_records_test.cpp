@@ -4,6 +4,7 @@
 #include "LayerStandardSession.h"
 
 #include "App/OxaCoreServices.h"
+#include "App/OxaCoreApp.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "Keying/CLayerInfo.h"
 #include "Keying/NodeState.h"
@@ -21,6 +22,9 @@
 #include "win/CFile.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -109,6 +113,8 @@ protected:
     {
         KoDbObjectId id;
         EXPECT_EQ(Oxa::addNewLayer(name, db(), id), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(id, KoDb::kForWrite);
+        rec->setLinetypeObjectId(db()->continuousLinetype());
         return id;
     }
     void setData(KoDbObjectId id, std::initializer_list<const wchar_t*> texts)
@@ -378,6 +384,163 @@ TEST_F(ShadowTableTest, InALayoutTheLayersFrozenInTheCurrentViewportAreMarked)
     kohost::setSysvarInt(L"CVPORT", 1);
     table.loadFromKova();
     EXPECT_EQ(table.Find(L"Wall")->state().thisVP(), F) << "another viewport";
+}
+
+} // namespace
+
+namespace {
+
+class LayerWriteBackTest : public LayerRecordsTest {
+protected:
+    KoDbObjectPointer<KoDbLayerTableRecord> open(const wchar_t* name, KoDb::OpenMode mode = KoDb::kForRead)
+    {
+        return KoDbObjectPointer<KoDbLayerTableRecord>(Oxa::getLayerId(name, db()), mode);
+    }
+    std::wstring linetypeOf(const wchar_t* name)
+    {
+        OxaRmCString lt;
+        Oxa::symbolIdToName(open(name)->linetypeObjectId(), lt);
+        return lt.GetString();
+    }
+};
+
+TEST_F(LayerWriteBackTest, RecordsAreWrittenIntoHostLayers)
+{
+    layer(L"Wall");
+    CLayerStateInfo unset(db(), L"Wall", nullptr);
+    for (LAYERCOLINDEX c : {LAYERCOL_ON, LAYERCOL_FROZEN, LAYERCOL_LOCKED, LAYERCOL_PLOT, LAYERCOL_VPDFLT})
+        unset.setColumnState(c, U);
+    KoDbLayerTable* table = nullptr;
+    ASSERT_EQ(db()->getLayerTable(table, KoDb::kForRead), Kova::eOk);
+    EXPECT_TRUE(unset.applyToKovaTable(table)) << "a freeze is a change";
+    {
+        auto rec = open(L"Wall");
+        EXPECT_FALSE(rec->isOff());
+        EXPECT_TRUE(rec->isFrozen());
+        EXPECT_TRUE(rec->isLocked());
+        EXPECT_TRUE(rec->VPDFLT());
+        EXPECT_TRUE(rec->isPlottable());
+    }
+    EXPECT_FALSE(unset.applyToKovaTable(table)) << "nothing new";
+
+    CLayerStateInfo dashed(db(), L"Wall", nullptr);
+    KoCmColor red;
+    red.setColorIndex(1);
+    dashed.setColor(red);
+    dashed.setLineTypeName(L"DASHED");
+    const std::filesystem::path lin = tempDir("lin") / "mine.lin";
+    {
+        std::ofstream(lin) << "*DASHED,Dashed __ __ __\nA,.5,-.25\n";
+    }
+    dashed.setLineTypeFile(lin.wstring().c_str());
+    EXPECT_TRUE(dashed.applyToKovaTable(table));
+    EXPECT_EQ(linetypeOf(L"Wall"), L"DASHED") << "loaded from the record's file";
+    EXPECT_EQ(open(L"Wall")->color().colorIndex(), 1);
+    EXPECT_FALSE(open(L"Wall")->isFrozen());
+
+    CLayerStateInfo missing(db(), L"Wall", nullptr);
+    missing.setLineTypeName(L"NOWHERE");
+    EXPECT_TRUE(missing.applyToKovaTable(table));
+    EXPECT_EQ(linetypeOf(L"Wall"), L"Continuous");
+    OxaRmCString shown;
+    shown.FormatMessage(GetOxaCoreAppName(), 11744, L"NOWHERE", L"Wall");
+    EXPECT_NE(log().find(shown.GetString()), std::wstring::npos);
+
+    CLayerStateInfo absent(db(), L"Absent", nullptr);
+    EXPECT_FALSE(absent.applyToKovaTable(table));
+    table->close();
+}
+
+TEST_F(LayerWriteBackTest, TheCurrentLayerStaysOnAndThawed)
+{
+    OxaLayerShadowLayerTable table(db(), &list());
+    table.loadFromKova();
+    CLayerInfo* zero = table.Find(L"0");
+    ASSERT_NE(zero, nullptr);
+    ASSERT_TRUE(zero->isCurrent());
+    zero->setProperty(LAYERCOL_FROZEN, T);
+    EXPECT_EQ(zero->state().frozen(), F) << "refused silently";
+    EXPECT_FALSE(zero->isOKtoChange(LAYERCOL_FROZEN, true));
+    EXPECT_NE(log().find(oxalayer::moduleString(11737).GetString()), std::wstring::npos);
+    zero->setProperty(LAYERCOL_ON, F);
+    EXPECT_EQ(zero->state().on(), F) << "turning it off is allowed silently";
+    answer({L"~dialog 2"});
+    EXPECT_FALSE(zero->isOKtoChange(LAYERCOL_ON, false)) << "cancelled";
+    answer({L"~dialog 1"});
+    EXPECT_TRUE(zero->isOKtoChange(LAYERCOL_ON, false));
+    layer(L"Other");
+    table.loadFromKova();
+    table.Find(L"Other")->setProperty(LAYERCOL_FROZEN, T);
+    EXPECT_EQ(table.Find(L"Other")->state().frozen(), T);
+
+    EXPECT_FALSE(zero->setName(L"Zero"));
+    EXPECT_FALSE(table.Find(L"Other")->setName(L"Bad<Name"));
+}
+
+TEST_F(LayerWriteBackTest, TheMirrorIsAppliedInPasses)
+{
+    layer(L"Wall");
+    layer(L"Door");
+    OxaLayerShadowLayerTable table(db(), &list());
+    table.loadFromKova();
+
+    EXPECT_TRUE(table.renameLayer(L"Wall", L"WALL")) << "letter case only";
+    EXPECT_NE(table.Find(L"wall"), nullptr);
+    EXPECT_FALSE(table.renameLayer(L"WALL", L"door"));
+    EXPECT_NE(log().find(oxalayer::moduleString(11742).GetString()), std::wstring::npos);
+    EXPECT_FALSE(table.renameLayer(L"Nothing", L"Else"));
+
+    // Door gives its name up to Wall in the same apply: a second pass finishes it.
+    ASSERT_TRUE(table.renameLayer(L"Door", L"Gate"));
+    ASSERT_TRUE(table.renameLayer(L"WALL", L"Door"));
+    CLayerInfo* made = table.addLayer(L"A-WALL-FULL-N");
+    ASSERT_NE(made, nullptr);
+    made->setPropertyBool(LAYERCOL_LOCKED, true);
+    EXPECT_TRUE(table.apply());
+    EXPECT_FALSE(Oxa::getLayerId(L"Gate", db()).isNull());
+    EXPECT_FALSE(Oxa::getLayerId(L"Door", db()).isNull());
+    EXPECT_TRUE(Oxa::getLayerId(L"Wall", db()).isNull());
+    ASSERT_FALSE(Oxa::getLayerId(L"A-WALL-FULL-N", db()).isNull());
+    EXPECT_TRUE(open(L"A-WALL-FULL-N")->isLocked());
+    EXPECT_FALSE(table.Find(L"Door")->isRenamed());
+
+    // Two names swapped through a third are a cycle: both stay pending.
+    ASSERT_TRUE(table.renameLayer(L"Gate", L"Tmp"));
+    ASSERT_TRUE(table.renameLayer(L"Door", L"Gate"));
+    ASSERT_TRUE(table.renameLayer(L"Tmp", L"Door"));
+    clearLog();
+    table.apply();
+    EXPECT_NE(log().find(oxalayer::moduleString(11735).GetString()), std::wstring::npos);
+    EXPECT_TRUE(table.Find(L"Gate")->isRenamed());
+    EXPECT_TRUE(table.Find(L"Door")->isRenamed());
+}
+
+TEST_F(LayerWriteBackTest, InALayoutTheCurrentViewportFreezesFollowTheRecords)
+{
+    const KoDbObjectId wall = layer(L"Wall");
+    layer(L"Door");
+    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
+    KoDbObjectId second;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
+        for (int i = 0; i < 2; ++i) {
+            auto* vp = new KoDbViewport();
+            vp->setCenterPoint(KoGePoint3d(100, 100, 0));
+            vp->setWidth(100);
+            vp->setHeight(80);
+            ASSERT_EQ(paper->appendKoDbEntity(second, vp), Kova::eOk);
+            vp->close();
+        }
+    }
+    kohost::setSysvarInt(L"CVPORT", 2);
+    OxaLayerShadowLayerTable table(db(), &list());
+    table.loadFromKova();
+    table.Find(L"Wall")->setThisVP(T);
+    table.Find(L"Door")->setThisVP(M);
+    table.apply();
+    KoDbObjectPointer<KoDbViewport> vp(second, KoDb::kForRead);
+    EXPECT_TRUE(vp->isLayerFrozenInViewport(wall));
+    EXPECT_FALSE(vp->isLayerFrozenInViewport(Oxa::getLayerId(L"Door", db()))) << "mixed thaws";
 }
 
 } // namespace
