@@ -68,6 +68,8 @@ public:
     void applyChanges();
     void revertChanges();
 
+    // Whether an entry of the key is pending, whatever its state.
+    bool isPending(const wchar_t* section, const wchar_t* key) const { return m_pending.count(textKey(section, key)) != 0; }
     // The keys of the pending entries of a section that are not removed, in key order.
     std::vector<std::wstring> pendingKeys(const wchar_t* section) const;
 

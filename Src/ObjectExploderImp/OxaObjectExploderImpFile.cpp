@@ -186,7 +186,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getFilenameFromUser(OxaRmCString& path, 
         }
         // Replacing the drawing being exported would lose the user's drawing to its plain copy.
         if (isTheDrawingBeingExported(path)) {
-            Oxa::koutPrintf(GetOxaCoreAppName(), 12029, path.GetString());
+            Oxa::koutPrintf(GetOxaCoreAppName(), 12097, path.GetString());
             continue;
         }
         if (_waccess(path.GetString(), 0) == 0) {

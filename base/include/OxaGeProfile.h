@@ -5,6 +5,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "db/KoDbObjectId.h"
 #include "ge/KoGeArrays.h"
 #include "ge/KoGeCurve2d.h"
 #include "ge/KoGeMatrix3d.h"
@@ -36,6 +37,17 @@ public:
     // How often the ring winds around the point (0 outside, +1 or -1 inside).
     int windingNumber(const KoGePoint2d& point) const;
 
+    // The ring of a closed curve of the drawing (a closed polyline or a circle) in a plane's
+    // coordinates: with fillMatrix the curve's own plane, worldToPlane then receiving the
+    // transform from the drawing to it; otherwise the plane of worldToPlane, which the curve
+    // must lie in. Null (the caller owns the ring otherwise) for any other curve.
+    static OxaGeRing* curveToRing(const KoDbObjectId& curveId, bool fillMatrix, KoGeMatrix3d& worldToPlane);
+    // At least two segments, not just two straight ones, each starting where the one before
+    // ends, closed, and not crossing itself.
+    bool isValidRing() const;
+    // The rings touch or cross; the points found are appended.
+    bool intersectWith(const OxaGeRing& other, KoGePoint2dArray& points) const;
+
 private:
     void clear();
 
@@ -62,6 +74,18 @@ public:
     void consistentlyOrientRings();
     // The size of the area: outer rings less voids.
     double area() const;
+
+    void removeAllRings() { clear(); }
+    // Takes every ring of the other profile, which is left empty.
+    void transferRingsFrom(OxaGeProfile& other);
+    // One outer ring first, every ring valid, no two rings touching, every void inside the
+    // outer ring; with allowSeveralOuters further non-void rings may follow.
+    bool isValidProfile(bool allowSeveralOuters) const;
+    // Prepares the rings for an extrusion along the axis (0 x, 1 y, 2 z): outer rings turn
+    // counter-clockwise seen against the axis, voids clockwise; reverse turns them the other way.
+    void calculateSegmentPositions(int extrusionAxis, bool reverse);
+    // The centre of the area (outer rings less voids); the origin for an empty area.
+    KoGePoint2d centroid() const;
 
     // 0 inside the area, 1 outside.
     int pointInProfile(const KoGePoint2d& point) const;

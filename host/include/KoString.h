@@ -1,4 +1,4 @@
-// The host's string type of its list arguments: wide text.
+// The host's string type of its programming interface.
 #pragma once
 
 #include <string>

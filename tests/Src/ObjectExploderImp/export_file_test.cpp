@@ -141,7 +141,7 @@ TEST_F(ExportFileTest, TheDrawingBeingExportedIsNeverTheOutput)
     replies({L"", L"^C"});
     OxaRmCString path;
     EXPECT_EQ(exporter.getFilenameFromUser(path, true, true), Kova::eInvalidInput);
-    EXPECT_EQ(argsOf(12029), std::vector<std::wstring>{own});
+    EXPECT_EQ(argsOf(12097), std::vector<std::wstring>{own});
 }
 
 } // namespace
