@@ -7,7 +7,26 @@
 #include "App/OxaHostAlive.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
+#include "App/OxaDatabaseUndoRecordingController.h"
 #include "App/OxaDocumentDataOxaCore.h"
+#include "App/OxaStyleRegister.h"
+#include "OxaAppDictionary.h"
+#include "OxaAppEditorServicesGui.h"
+#include "OxaAppNol.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbDispRepSet.h"
+#include "OxaRegistryInfo.h"
+#include "Utils/OxaDocLockWrite.h"
+#include "Utils/OxauDialogs.h"
+#include "Utils/OxauFiles.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbXrefGraph.h"
+#include "ed/KoEdUnits.h"
+#include "ed/KoEdXref.h"
+#include "ed/KoutPrintf.h"
+#include "win/KoWinModule.h"
 #include "AssociativeDimension/OxaAssocDimAddingContext.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
@@ -409,4 +428,388 @@ bool OxaAppEditorServicesKova::isLongTransactionInProgress(KoDbObjectId& transId
     KoApDocument* doc = curDoc();
     db = doc ? doc->database() : nullptr;
     return true;
+}
+
+// ---- units ----
+
+namespace {
+
+// The host formats into a buffer of this size.
+constexpr std::size_t kTextBuffer = 100;
+
+using Formatter = int (*)(double, int, int, wchar_t*, std::size_t);
+void format(Formatter fn, double value, OxaRmCString& text, int units, int precision)
+{
+    wchar_t buf[kTextBuffer] = {};
+    fn(value, units, precision, buf, kTextBuffer);
+    text = buf;
+}
+
+using Parser = int (*)(const wchar_t*, int, double*);
+bool parse(Parser fn, const OxaRmCString& text, double& value, int units)
+{
+    value = 0;
+    return fn(text.GetString(), units, &value) == KoRes::kNorm;
+}
+
+} // namespace
+
+void OxaAppEditorServicesKova::doubleToStr(double value, OxaRmCString& text, int units, int precision) const
+{
+    format(&kodbRToS, value, text, units, precision);
+}
+
+void OxaAppEditorServicesKova::angleToStr(double value, OxaRmCString& text, int units, int precision) const
+{
+    format(&kodbAngToS, value, text, units, precision);
+}
+
+void OxaAppEditorServicesKova::rawAngleToStr(double value, OxaRmCString& text, int units, int precision) const
+{
+    format(&kodbRawAngToS, value, text, units, precision);
+}
+
+void OxaAppEditorServicesKova::doubleToStrDimzin(double value, OxaRmCString& text, int units, int precision,
+                                                 int dimzin) const
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return doubleToStr(value, text, units, precision);
+    OxaDatabaseUndoRecordingController undo(db);
+    OxaDocLockWrite lock(db);
+    if (lock.lock(true) != Kova::eOk)
+        return doubleToStr(value, text, units, precision);
+    const std::int16_t saved = db->dimzin();
+    const bool wasSuppressed = kodbIsDbNotificationSuppressed(db);
+    kodbSetDbNotificationSuppression(db, true);
+    db->setDimzin(static_cast<std::int16_t>(dimzin));
+    doubleToStr(value, text, units, precision);
+    db->setDimzin(saved);
+    if (!wasSuppressed)
+        kodbSetDbNotificationSuppression(db, false);
+}
+
+bool OxaAppEditorServicesKova::strToDouble(const OxaRmCString& text, double& value, int units) const
+{
+    value = 0;
+    if (units <= 0 && !kodbHostApplicationServices()->workingDatabase())
+        return false;
+    // The host's code 3 is what the callers' 2 means.
+    const int hostUnits = units <= 0 ? -1 : units == 2 ? 3 : units;
+    return parse(&kodbDisToF, text, value, hostUnits);
+}
+
+bool OxaAppEditorServicesKova::strToAngle(const OxaRmCString& text, double& value, int units) const
+{
+    value = 0;
+    if (units < 0 && !kodbHostApplicationServices()->workingDatabase())
+        return true;
+    return parse(&kodbAngToF, text, value, units < 0 ? -1 : units);
+}
+
+bool OxaAppEditorServicesKova::strToRawAngle(const OxaRmCString& text, double& value, int units) const
+{
+    value = 0;
+    if (units < 0 && !kodbHostApplicationServices()->workingDatabase())
+        return true;
+    return parse(&kodbRawAngToF, text, value, units < 0 ? -1 : units);
+}
+
+// ---- script variables and settings ----
+
+Kova::ErrorStatus OxaAppEditorServicesKova::setLispVar(const wchar_t* name, int value, KoDbDatabase* db) const
+{
+    // Nothing to set without a document is no failure for integers.
+    if (!db || !kodocManager()->document(db))
+        return Kova::eOk;
+    return Oxau::setLispVar(name, value, db);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::setLispVar(const wchar_t* name, double value, KoDbDatabase* db) const
+{
+    return Oxau::setLispVar(name, value, db);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::setLispVar(const wchar_t* name, const wchar_t* value,
+                                                       KoDbDatabase* db) const
+{
+    return Oxau::setLispVar(name, value, db);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getHPGapTolerance(double& tol)
+{
+    tol = 0;
+    if (Kova::ErrorStatus es = Oxau::getSysVar(L"HPGAPTOL", tol)) {
+        tol = 0;
+        return es;
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getMeasureinit(KoDb::MeasurementValue& m)
+{
+    m = KoDb::kEnglish;
+    int value = 0;
+    if (Kova::ErrorStatus es = Oxau::getSysVar(L"MEASUREINIT", value))
+        return es;
+    m = static_cast<KoDb::MeasurementValue>(value);
+    return Kova::eOk;
+}
+
+// ---- messages ----
+
+int OxaAppEditorServicesKova::alertBox(const wchar_t* text)
+{
+    return Oxau::taskDialog(text, 48);
+}
+
+int OxaAppEditorServicesKova::stopAlertBox(const wchar_t* text)
+{
+    return Oxau::taskDialog(text, 16);
+}
+
+int OxaAppEditorServicesKova::infoAlertBox(const wchar_t* text)
+{
+    return Oxau::taskDialog(text, 64);
+}
+
+void OxaAppEditorServicesKova::stubAlert(const wchar_t* feature)
+{
+    int mode = 1;
+    if (OxaAppNol* baseApp = OxaAppDictionary::getApp(L"OxaBase70"))
+        if (OxaRegistryInfo* info = baseApp->appRegistryInfo())
+            mode = info->getRegistryInt(L"Messages", L"stubmsg", 1, false);
+    if (mode == 1) {
+        OxaRmCString text;
+        text.FormatMessage(L"OxaCore70", 11853, feature ? feature : L"");
+        Oxau::taskDialog(text.GetString(), 64);
+    } else if (mode == 2) {
+        Oxa::stubMsg(feature);
+    }
+}
+
+void OxaAppEditorServicesKova::printMessageToCmdLine(const OxaRmCString& text)
+{
+    koutPrintf(L"%ls", text.GetString());
+}
+
+// ---- drawings ----
+
+bool OxaAppEditorServicesKova::getDb(const OxaRmCString& path, KoDbDatabase*& db, bool& flag, int shareMode)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (OxaAppEditorServicesGui* gui = base ? base->editorServicesGui() : nullptr)
+        flag = gui->openedDrawing(path.GetString(), db);
+    if (db)
+        return true;
+    auto read = std::make_unique<KoDbDatabase>(false, true);
+    if (read->readDwgFile(path.GetString(), shareMode, false, nullptr) != Kova::eOk) {
+        db = nullptr;
+        return false;
+    }
+    db = read.release();
+    return true;
+}
+
+bool OxaAppEditorServicesKova::saveDwg(KoDbDatabase* db, const wchar_t* name)
+{
+    if (!db)
+        return false;
+    OxaRmCString fileName;
+    if (!name) {
+        // A drawing that knows no file of its own is not saved under an empty name.
+        if (Oxau::getDwgFileName(db, fileName) != Kova::eOk || fileName.IsEmpty())
+            return false;
+        name = fileName.GetString();
+    }
+    return db->saveAs(name, true, KoDb::kDwgVersion31, nullptr) == Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getDwgFileName(const KoDbDatabase* db, OxaRmCString& name) const
+{
+    return Oxau::getDwgFileName(db, name);
+}
+
+OxaDocLockWrite* OxaAppEditorServicesKova::getLock(KoDbDatabase* db) const
+{
+    if (KoApDocument* doc = db ? kodocManager()->document(db) : nullptr)
+        return new OxaDocLockWrite(doc);
+    return new OxaDocLockWrite(db);
+}
+
+bool OxaAppEditorServicesKova::pushDbMod(KoDbDatabase* db)
+{
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    if (!doc || doc->database() != db)
+        return false;
+    doc->pushDbmod();
+    return true;
+}
+
+bool OxaAppEditorServicesKova::popDbMod(KoDbDatabase* db)
+{
+    KoApDocument* doc = db ? kodocManager()->document(db) : nullptr;
+    if (!doc || doc->database() != db)
+        return false;
+    doc->popDbmod();
+    return true;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::scanEntities(KoDbDatabase* db, KoDbObjectIdArray& ids)
+{
+    if (!db)
+        return Kova::eInvalidInput;
+    KoDbBlockTableRecord* model = Oxa::openModelSpaceBlock(KoDb::kForRead, db);
+    if (!model)
+        return Kova::eInvalidInput;
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    Kova::ErrorStatus es = model->newIterator(raw, true, true);
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    if (es == Kova::eOk) {
+        for (; !it->done(); it->step(true, true)) {
+            KoDbObjectId id;
+            if ((es = it->getEntityId(id)) != Kova::eOk)
+                break;
+            ids.append(id);
+        }
+    }
+    model->close();
+    return es;
+}
+
+// ---- references and blocks ----
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getXrefName(KoDbDatabase* host, KoDbDatabase* xref,
+                                                        OxaRmCString& name) const
+{
+    KoDbXrefGraph graph;
+    if (Kova::ErrorStatus es = kodbGetHostDwgXrefGraph(host, graph, false))
+        return es;
+    const KoDbXrefGraphNode* node = graph.xrefNode(xref);
+    if (!node)
+        return Kova::eExplodeBeforeTransform;
+    name = node->name();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph, bool flag)
+{
+    return kodbGetHostDwgXrefGraph(db, graph, flag);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::resolveXrefs(KoDbDatabase* db) const
+{
+    return koedXrefResolve(db, true);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getNewBlockRecordIterator(KoDbBlockTableRecord* block,
+                                                                      KoDbBlockTableRecordIterator*& iterator,
+                                                                      bool atBeginning, bool skipDeleted) const
+{
+    iterator = nullptr;
+    return block ? block->newIterator(iterator, atBeginning, skipDeleted) : Kova::eNullObjectPointer;
+}
+
+// ---- settings ----
+
+void OxaAppEditorServicesKova::getHatchDefaults(KoDbDatabase* db, OxaRmCString& pattern, double& angle,
+                                                double& scale, double& spacing, bool& doubled) const
+{
+    Oxau::getSysVar(L"HPNAME", pattern, db);
+    Oxau::getSysVar(L"HPANG", angle, db);
+    Oxau::getSysVar(L"HPSCALE", scale, db);
+    Oxau::getSysVar(L"HPSPACE", spacing, db);
+    int twice = 0;
+    doubled = Oxau::getSysVar(L"HPDOUBLE", twice, db) == Kova::eOk && twice != 0;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getSpatialIndexCtl(int& value, KoDbDatabase* db) const
+{
+    return Oxau::getSysVar(L"INDEXCTL", value, db);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::setSpatialIndexCtl(int value, KoDbDatabase* db) const
+{
+    return Oxau::setSysVar(L"INDEXCTL", value, db);
+}
+
+// ---- styles ----
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getDictInfo(KoRxClass* styleClass, OxaRmCString& dictName,
+                                                        KoRxClass*& objectClass, KoRxClass*& dictClass,
+                                                        bool& hasStandard)
+{
+    const OxaStyleRegister* reg = OxaStyleRegister::instance();
+    if (!styleClass || !reg)
+        return Kova::eInvalidInput;
+    for (int i = 0; i < reg->count(); ++i) {
+        OxaRmCString name;
+        KoRxClass *objCls = nullptr, *stCls = nullptr, *dictCls = nullptr;
+        bool standard = false;
+        if (reg->getItem(i, name, objCls, stCls, dictCls, standard) && stCls == styleClass) {
+            dictName = name;
+            objectClass = objCls;
+            dictClass = dictCls;
+            hasStandard = standard;
+            return Kova::eOk;
+        }
+    }
+    // The display-representation kinds, known without the register; the configurations'
+    // dictionary has no runtime class of its own.
+    struct DisplayKind {
+        KoRxClass* style;
+        const wchar_t* dict;
+        KoRxClass* dictClass;
+        bool standard;
+    };
+    const DisplayKind kinds[] = {
+        {OxaDbDispRepConfig::desc(), OxaDictDispRepConfig::dictionaryName(), nullptr, true},
+        {OxaDbDispRepSet::desc(), L"OXA_DISP_REP_SETS", OxaDbDispRepSet::desc(), true},
+        {OxaDbDispRep::desc(), L"OXA_DISP_REPS", OxaDbDispRep::desc(), false},
+    };
+    for (const DisplayKind& k : kinds)
+        if (k.style == styleClass) {
+            dictName = k.dict;
+            objectClass = nullptr;
+            dictClass = k.dictClass;
+            hasStandard = k.standard;
+            return Kova::eOk;
+        }
+    return Kova::eKeyNotFound;
+}
+
+// ---- associative dimensions through the host's dimension library ----
+
+namespace {
+
+using DimAssocFn = void (*)(KoRxClass*);
+
+void callDimLibrary(const char* function, KoRxClass* cls)
+{
+    try {
+        // Loaded from the host's own folder only: a library of that name elsewhere on the
+        // search path is never taken.
+        const std::wstring path = std::wstring(Mac_GetModuleFolder()) + L"/libKoDimX19.so";
+        HMODULE lib = LoadLibraryW(path.c_str());
+        if (!lib)
+            return;
+        // A symbol's address is taken as the function it names (FARPROC carries no signature).
+        if (auto fn = reinterpret_cast<DimAssocFn>(reinterpret_cast<void*>(GetProcAddress(lib, function))))
+            fn(cls);
+        FreeLibrary(lib);
+    } catch (...) {
+        // The dimension library's failures stay there.
+    }
+}
+
+} // namespace
+
+void OxaAppEditorServicesKova::enableMorvikAssocDimForEntity(KoRxClass* cls)
+{
+    callDimLibrary("kodbEnableDimAssocForEntity", cls);
+}
+
+void OxaAppEditorServicesKova::disableMorvikAssocDimForEntity(KoRxClass* cls)
+{
+    callDimLibrary("kodbDisableDimAssocForEntity", cls);
 }

@@ -83,6 +83,55 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     Kova::ErrorStatus collectPaperSpaceBlkEnts(const KoDbBlockTableRecord* btr, KoDbObjectIdArray& ents,
                                                KoDbObjectIdArray& viewports, bool skipErased) override;
 
+    // ---- units, script variables, settings and messages ----
+    // The host's conversions in the given units and precision.
+    void doubleToStr(double value, OxaRmCString& text, int units, int precision) const override;
+    // The same under a DIMZIN of its own; the working drawing's settings are left as they were.
+    void doubleToStrDimzin(double value, OxaRmCString& text, int units, int precision, int dimzin) const override;
+    void angleToStr(double value, OxaRmCString& text, int units, int precision) const override;
+    void rawAngleToStr(double value, OxaRmCString& text, int units, int precision) const override;
+    // A distance unit of 0 or below (an angle unit below 0) parses in the drawing's own units.
+    bool strToDouble(const OxaRmCString& text, double& value, int units) const override;
+    bool strToAngle(const OxaRmCString& text, double& value, int units) const override;
+    bool strToRawAngle(const OxaRmCString& text, double& value, int units) const override;
+    // 3 when the drawing has no document.
+    Kova::ErrorStatus setLispVar(const wchar_t* name, int value, KoDbDatabase* db) const override;
+    Kova::ErrorStatus setLispVar(const wchar_t* name, double value, KoDbDatabase* db) const override;
+    Kova::ErrorStatus setLispVar(const wchar_t* name, const wchar_t* value, KoDbDatabase* db) const override;
+    Kova::ErrorStatus getHPGapTolerance(double& tol) override;
+    Kova::ErrorStatus getMeasureinit(KoDb::MeasurementValue& m) override;
+    int alertBox(const wchar_t* text) override;
+    int stopAlertBox(const wchar_t* text) override;
+    int infoAlertBox(const wchar_t* text) override;
+    // As the base library's "stubmsg" setting says: a task dialog, its own notice, or nothing.
+    void stubAlert(const wchar_t* feature) override;
+    // Verbatim: a per-cent sign in the text is printed.
+    void printMessageToCmdLine(const OxaRmCString& text) override;
+
+    // ---- more drawings, references and settings ----
+    bool getDb(const OxaRmCString& path, KoDbDatabase*& db, bool& flag, int shareMode) override;
+    bool saveDwg(KoDbDatabase* db, const wchar_t* name) override;
+    Kova::ErrorStatus getDwgFileName(const KoDbDatabase* db, OxaRmCString& name) const override;
+    OxaDocLockWrite* getLock(KoDbDatabase* db) const override;
+    bool pushDbMod(KoDbDatabase* db) override;
+    bool popDbMod(KoDbDatabase* db) override;
+    Kova::ErrorStatus scanEntities(KoDbDatabase* db, KoDbObjectIdArray& ids) override;
+    Kova::ErrorStatus getXrefName(KoDbDatabase* host, KoDbDatabase* xref, OxaRmCString& name) const override;
+    Kova::ErrorStatus getXrefGraph(KoDbDatabase* db, KoDbXrefGraph& graph, bool flag) override;
+    Kova::ErrorStatus resolveXrefs(KoDbDatabase* db) const override;
+    Kova::ErrorStatus getNewBlockRecordIterator(KoDbBlockTableRecord* block, KoDbBlockTableRecordIterator*& iterator,
+                                                bool atBeginning, bool skipDeleted) const override;
+    void getHatchDefaults(KoDbDatabase* db, OxaRmCString& pattern, double& angle, double& scale, double& spacing,
+                          bool& doubled) const override;
+    Kova::ErrorStatus getSpatialIndexCtl(int& value, KoDbDatabase* db) const override;
+    Kova::ErrorStatus setSpatialIndexCtl(int value, KoDbDatabase* db) const override;
+    // The style register's kinds first, then the display-representation kinds; 22 otherwise.
+    Kova::ErrorStatus getDictInfo(KoRxClass* styleClass, OxaRmCString& dictName, KoRxClass*& objectClass,
+                                  KoRxClass*& dictClass, bool& hasStandard) override;
+    // Through the host's dimension library, loaded for the call; nothing when it is missing.
+    void enableMorvikAssocDimForEntity(KoRxClass* cls) override;
+    void disableMorvikAssocDimForEntity(KoRxClass* cls) override;
+
     // ---- reference editing ----
     bool isLongTransactionCloningActive() const override;
     KoDbObjectId currentLongTransactionId() override;

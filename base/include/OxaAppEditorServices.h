@@ -192,7 +192,7 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     virtual double pointMarkerSize(OxaStreamKova* /*stream*/, double size) const { return size; }
     virtual Kova::ErrorStatus getXrefName(KoDbDatabase* /*host*/, KoDbDatabase* /*xref*/, OxaRmCString& /*name*/) const
     {
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform;
     }
     // Whether the drawing is being read in (opened, or loaded as a reference); no editor, no.
     virtual bool readingInDrawing(KoDbDatabase* /*db*/) const { return false; }
@@ -258,7 +258,7 @@ class OXABASE_EXPORT OxaAppEditorServices : public KoRxService {
     }
     virtual Kova::ErrorStatus getDwgFileName(const KoDbDatabase* /*db*/, OxaRmCString& /*name*/) const
     {
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform;
     }
     virtual Kova::ErrorStatus resolveXrefs(KoDbDatabase* /*db*/) const { return Kova::eNotApplicable; }
     // A new write lock object (not locked yet) for the drawing's document; the caller owns it.

@@ -5,6 +5,8 @@
 
 #include "OxaBaseExport.h"
 
+class KoDbDatabase;
+
 class OXABASE_EXPORT OxaAppEditorServicesGui {
 public:
     // Reads DYNMODE as it is now.
@@ -12,6 +14,9 @@ public:
 
     // DYNMODE changed: the mode is read again (kept as it was when it cannot be read).
     void dynamicInputModeChanged();
+    // The drawing of a document that has the file open: true and db set to it; false (db left
+    // as it is) when no document has it.
+    bool openedDrawing(const wchar_t* path, KoDbDatabase*& db) const;
     // DYNMODE as last read: 0 off, 1 pointer input, 2 dimensional input, 3 both; negative
     // while the user switched it off for a moment.
     int dynamicInputMode() const { return m_mode; }

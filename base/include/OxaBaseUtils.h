@@ -26,6 +26,8 @@ OXABASE_EXPORT void koutPrintf(const wchar_t* module, unsigned int number, ...);
 OXABASE_EXPORT OxaRmCString rxErrorStr(Kova::ErrorStatus es);
 // Prints the status's text and number on the command line.
 OXABASE_EXPORT void rxErrorMsg(Kova::ErrorStatus es);
+// The base library's notice that a feature is not available here, on the command line.
+OXABASE_EXPORT void stubMsg(const wchar_t* feature);
 // After copying objects in from another drawing: a failed copy is told on the command line.
 OXABASE_EXPORT void warnOfEMRFailure(Kova::ErrorStatus es);
 // Modal alerts, answered like every host dialog from the command line.

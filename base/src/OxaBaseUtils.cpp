@@ -218,6 +218,11 @@ void rxErrorMsg(Kova::ErrorStatus es)
     printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
 }
 
+void stubMsg(const wchar_t* feature)
+{
+    koutPrintf(L"OxaBase70", 135, feature ? feature : L"");
+}
+
 void warnOfEMRFailure(Kova::ErrorStatus es)
 {
     if (es == Kova::eOk)

@@ -91,6 +91,12 @@ std::vector<std::string> candidates(const std::wstring& given)
 
 HMODULE Mac_GetCurrentModule(const void* address) { return baseOf(address); }
 
+LPCWSTR Mac_GetModuleFolder()
+{
+    static const std::wstring folder = kohost::fromUtf8(MORVIK_MODULE_DIR);
+    return folder.c_str();
+}
+
 HMODULE LoadLibraryW(LPCWSTR fileName)
 {
     if (!fileName || !*fileName) {

@@ -33,6 +33,8 @@ BOOL FreeLibrary(HMODULE module);
 // An exported symbol of the module (of the program for null); null when missing
 // (GetLastError: ERROR_PROC_NOT_FOUND).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+// The folder the host loads its own modules and libraries from (a full path).
+LPCWSTR Mac_GetModuleFolder();
 // The program for null, else an already loaded module by path or file name; null when not loaded.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 // The module's file path (the program's for null). Returns the length; when the buffer is too
