@@ -22,6 +22,8 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbLongTransaction.h"
+#include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrefGraph.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEdXref.h"
@@ -42,7 +44,14 @@
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbViewport.h"
+#include "OxaBaseUcs.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEdFileDialog.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEdViewports.h"
+#include "gi/KoGiRecorder.h"
+#include "gs/KoGsManager.h"
 
 #include <functional>
 #include <memory>
@@ -812,4 +821,472 @@ void OxaAppEditorServicesKova::enableMorvikAssocDimForEntity(KoRxClass* cls)
 void OxaAppEditorServicesKova::disableMorvikAssocDimForEntity(KoRxClass* cls)
 {
     callDimLibrary("kodbDisableDimAssocForEntity", cls);
+}
+
+// ---- views and viewports ----
+
+namespace {
+
+int intVar(const wchar_t* name, int fallback)
+{
+    int value = 0;
+    return Oxau::getSysVar(name, value) == Kova::eOk ? value : fallback;
+}
+
+double realVar(const wchar_t* name, double fallback)
+{
+    double value = 0;
+    return Oxau::getSysVar(name, value) == Kova::eOk ? value : fallback;
+}
+
+// A short variable read straight from the host; whether the read succeeded, and its value.
+bool shortVar(const wchar_t* name, int& value)
+{
+    resbuf rb{};
+    if (koedGetVar(name, &rb) != KoRes::kNorm || rb.restype != KoRt::kShort)
+        return false;
+    value = rb.resval.rint;
+    return true;
+}
+
+} // namespace
+
+KoDbObjectId OxaAppEditorServicesKova::getCurrentVportId() const
+{
+    return koedActiveViewportId();
+}
+
+int OxaAppEditorServicesKova::getCurrentVportNumber() const
+{
+    return intVar(L"CVPORT", -1);
+}
+
+int OxaAppEditorServicesKova::currentCVPort() const
+{
+    return intVar(L"CVPORT", 0);
+}
+
+int OxaAppEditorServicesKova::getKovaGripSize()
+{
+    return intVar(L"GRIPSIZE", 3);
+}
+
+double OxaAppEditorServicesKova::getCurrentViewSize()
+{
+    return realVar(L"VIEWSIZE", 100.0);
+}
+
+double OxaAppEditorServicesKova::viewTwist() const
+{
+    return realVar(L"VIEWTWIST", 0.0);
+}
+
+bool OxaAppEditorServicesKova::isWorldUCS() const
+{
+    return intVar(L"WORLDUCS", 0) != 0;
+}
+
+KoGePoint3d OxaAppEditorServicesKova::viewCenterWcs() const
+{
+    KoGePoint3d centre;
+    if (Oxau::getSysVar(L"VIEWCTR", centre) != Kova::eOk)
+        return KoGePoint3d::kOrigin;
+    return Oxa::ucsToWcs(centre);
+}
+
+KoGeVector3d OxaAppEditorServicesKova::viewDirWcs() const
+{
+    return Oxau::viewDirWcs();
+}
+
+KoGeVector3d OxaAppEditorServicesKova::viewDirForCurrentViewport() const
+{
+    return Oxau::viewDirForCurrentViewport();
+}
+
+KoGePoint3d OxaAppEditorServicesKova::wcsToDcs(const KoGePoint3d& p) const
+{
+    const KoGePoint2d d = Oxau::wcsToDcs(p);
+    return KoGePoint3d(d.x, d.y, 0.0);
+}
+
+bool OxaAppEditorServicesKova::isPaperSpace(KoDbDatabase* db) const
+{
+    return Oxau::isPaperSpace(db, false);
+}
+
+double OxaAppEditorServicesKova::getDwgUnitsPerPixel()
+{
+    return Oxau::pixelSize();
+}
+
+double OxaAppEditorServicesKova::pointMarkerSize(OxaStreamKova* stream, double size) const
+{
+    return Oxau::pointMarkerSize(stream, size);
+}
+
+bool OxaAppEditorServicesKova::isLayerViewportOverrideModeOn() const
+{
+    int mode = 0;
+    return Oxau::getSysVar(L"VPLAYEROVERRIDESMODE", mode) == Kova::eOk && mode != 0;
+}
+
+bool OxaAppEditorServicesKova::selectAnnoDisplay()
+{
+    int value = 0;
+    return shortVar(L"SELECTIONANNODISPLAY", value) && value != 0;
+}
+
+int OxaAppEditorServicesKova::getPreviewEffect()
+{
+    int value = 0;
+    shortVar(L"PREVIEWEFFECT", value);
+    return value;
+}
+
+int OxaAppEditorServicesKova::getPreviewFaceEffect()
+{
+    int value = 0;
+    shortVar(L"PREVIEWFACEEFFECT", value);
+    return value;
+}
+
+// ---- graphics views ----
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getCurrentModelSpaceVportInfo(bool& flag1, KoGePoint3d& position,
+                                                                          KoGePoint3d& target, KoGeVector3d& upVector,
+                                                                          double& width, double& height, bool& flag2,
+                                                                          KoGeMatrix3d& m1, KoGeMatrix3d& m2,
+                                                                          KoGeMatrix3d& m3, KoGeMatrix3d& m4,
+                                                                          KoGeMatrix3d& m5) const
+{
+    return getCurrentModelSpaceVportInfo(intVar(L"CVPORT", -1), flag1, position, target, upVector, width, height,
+                                         flag2, m1, m2, m3, m4, m5);
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getCurrentModelSpaceVportInfo(int vport, bool& flag1,
+                                                                          KoGePoint3d& position, KoGePoint3d& target,
+                                                                          KoGeVector3d& upVector, double&, double&,
+                                                                          bool& flag2, KoGeMatrix3d& m1,
+                                                                          KoGeMatrix3d& m2, KoGeMatrix3d& m3,
+                                                                          KoGeMatrix3d& m4, KoGeMatrix3d& m5) const
+{
+    flag2 = false;
+    const KoGsView* view = kogsGetGsView(vport, false);
+    if (!view)
+        return Kova::eNotApplicable;
+    // The perspective switch, the camera, whether the view is up to date, then the viewing,
+    // projection, screen, world-to-device and object-to-device transforms.
+    flag1 = view->isPerspective();
+    position = view->position();
+    target = view->target();
+    upVector = view->upVector();
+    flag2 = view->isValid();
+    m1 = view->viewingMatrix();
+    m2 = view->projectionMatrix();
+    m3 = view->screenMatrix();
+    m4 = view->worldToDeviceMatrix();
+    m5 = view->objectToDeviceMatrix();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getCurrentModelSpaceVportInfo(int vport, bool& flag1, bool& flag2,
+                                                                          KoGeMatrix3d& matrix) const
+{
+    flag2 = false;
+    const KoGsView* view = kogsGetGsView(vport, false);
+    if (!view)
+        return Kova::eNotApplicable;
+    flag1 = view->isPerspective();
+    flag2 = view->isValid();
+    matrix = view->worldToDeviceMatrix();
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getNumPixelsInUnitSquareFromGsView(int vport, const KoGePoint3d& point,
+                                                                               KoGePoint2d& pixels, bool perspective)
+{
+    const KoGsView* view = kogsGetGsView(vport, false);
+    if (!view)
+        return Kova::eNotApplicable;
+    view->getNumPixelsInUnitSquare(point, pixels, perspective);
+    return Kova::eOk;
+}
+
+KoGePoint3d OxaAppEditorServicesKova::viewCameraPosition() const
+{
+    const int vport = intVar(L"CVPORT", -1);
+    if (const KoGsView* view = kogsGetGsView(vport, false))
+        return view->position();
+    // A view of its own, for the time of the question.
+    KoGsClientViewInfo info;
+    info.viewportId = vport;
+    info.viewportObjectId = koedActiveViewportId();
+    KoGsKernel* kernel = kogsGetGsManager()->gsKernel();
+    KoGsView* view = kernel->createView(&info);
+    kogsGetViewParameters(vport, view);
+    const KoGePoint3d position = view->position();
+    kernel->deleteView(view);
+    return position;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::getCurrentViewTransformationAndExtentsInWCS(
+    KoGePoint3d& centre, KoGeVector3d& x, KoGeVector3d& y, KoGeVector3d& z, KoGePoint3d& corner1,
+    KoGePoint3d& corner2)
+{
+    KoGePoint3d ctr;
+    Oxau::getSysVar(L"VIEWCTR", ctr);
+    centre = Oxa::ucsToWcs(ctr);
+    KoGePoint2d screen(0, 0);
+    Oxau::getSysVar(L"SCREENSIZE", screen);
+    const double height = realVar(L"VIEWSIZE", 0.0);
+    const double twist = realVar(L"VIEWTWIST", 0.0);
+    // Without a screen height the width has no meaning: a degenerate view.
+    if (screen.y <= 0.0)
+        return Kova::eInvalidInput;
+    const double width = screen.x * height / screen.y;
+    KoGePoint3d dirPoint;
+    Oxau::getSysVar(L"VIEWDIR", dirPoint);
+    KoGeVector3d d = Oxa::ucsToWcs(dirPoint.asVector());
+    if (d.isZeroLength())
+        return Kova::eInvalidInput;
+    d.normalize();
+    KoGeVector3d o;
+    KoGeContext::gOrthoVector(d, o);
+    o.normalize();
+    KoGeVector3d u = d.crossProduct(o).normalize();
+    u.rotateBy(-twist, d);
+    const KoGeVector3d v = d.crossProduct(u);
+    const KoGeVector3d s = 0.5 * width * v + 0.5 * height * u;
+    corner1 = centre + s;
+    corner2 = centre - s;
+    const double tol = KoGeContext::gTol.equalPoint();
+    if (corner1.distanceTo(corner2) * corner1.distanceTo(corner2) < tol * tol)
+        return Kova::eInvalidInput;
+    x = -v;
+    y = u;
+    z = d;
+    return Kova::eOk;
+}
+
+// ---- regeneration kinds ----
+
+namespace {
+
+int kindOfRenderMode(int mode, int regenType)
+{
+    switch (mode) {
+    case 0:
+        return regenType == 4 ? 2 : 1;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return mode;
+    default:
+        return 1;
+    }
+}
+
+bool shadedMode(const KoGsView* view)
+{
+    return view && view->mode() >= KoGsView::kGouraudShaded && view->mode() <= KoGsView::kRealistic;
+}
+
+} // namespace
+
+bool OxaAppEditorServicesKova::renderOrPlot(int regenType, int& kind) const
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    KoGeVector3d dir;
+    if (renderCommandActive(dir, db)) {
+        kind = 9;
+        return true;
+    }
+    if (plotCommandActive(dir, db) && (regenType == 3 || regenType == 4)) {
+        kind = regenType == 4 ? 9 : 8;
+        return true;
+    }
+    return false;
+}
+
+int OxaAppEditorServicesKova::currentViewportRegenType(unsigned int vport, KoGiRegenType regenType) const
+{
+    int kind = 1;
+    if (renderOrPlot(regenType, kind))
+        return kind;
+    const KoGsView* view = vport == 0 ? nullptr : kogsGetGsView(static_cast<int>(vport), false);
+    return view ? kindOfRenderMode(view->mode(), regenType) : 1;
+}
+
+bool OxaAppEditorServicesKova::isGsShadedViewport(unsigned int vport) const
+{
+    if (shadedMode(kogsGetGsView(static_cast<int>(vport), false)))
+        return true;
+    KoGeVector3d dir;
+    return renderCommandActive(dir, kodbHostApplicationServices()->workingDatabase());
+}
+
+bool OxaAppEditorServicesKova::isGsShadedViewport(KoGiViewportDraw* vd) const
+{
+    if (!vd)
+        return false;
+    if (shadedMode(kogsViewViewport(vd)))
+        return true;
+    KoGeVector3d dir;
+    return renderCommandActive(dir, kodbHostApplicationServices()->workingDatabase());
+}
+
+bool OxaAppEditorServicesKova::isGSViewportDraw(const KoGiViewportDraw* vd)
+{
+    return vd && kogsViewViewport(vd) != nullptr;
+}
+
+bool OxaAppEditorServicesKova::isGSWorldDraw(const KoGiWorldDraw* wd)
+{
+    return wd && kogsViewWorld(wd) != nullptr;
+}
+
+// ---- drawing ----
+
+namespace {
+
+// Block references of the path give their ids; a plain database object its own; another drawable
+// ends the walk, after the id appended last once more (what the drawing code expects as the leaf).
+void appendDrawablePath(const KoArray<kohost::KoGsDrawableLink>& links, KoDbObjectIdArray& ids)
+{
+    for (int i = 0; i < links.length(); ++i) {
+        const kohost::KoGsDrawableLink& link = links[i];
+        KoDbObjectId id = link.id;
+        if (link.drawable) {
+            if (!KoDbBlockReference::cast(link.drawable)) {
+                if (!ids.isEmpty() && i > 0)
+                    ids.append(ids.last());
+                return;
+            }
+            id = link.drawable->id();
+        }
+        if (id.isNull())
+            return;
+        ids.append(id);
+    }
+}
+
+} // namespace
+
+void OxaAppEditorServicesKova::getDrawablePath(KoGiViewportDraw* vd, KoDbObjectIdArray& ids)
+{
+    KoArray<kohost::KoGsDrawableLink> links;
+    if (vd && kogsGetDrawablePath(vd, links))
+        appendDrawablePath(links, ids);
+}
+
+void OxaAppEditorServicesKova::getDrawablePath(KoGiWorldDraw* wd, KoDbObjectIdArray& ids)
+{
+    KoArray<kohost::KoGsDrawableLink> links;
+    if (wd && kogsGetDrawablePath(wd, links))
+        appendDrawablePath(links, ids);
+}
+
+void OxaAppEditorServicesKova::colorIndexToRgb(int index, unsigned char& r, unsigned char& g, unsigned char& b)
+{
+    const unsigned long rgb = koedGetRGB(index);
+    r = static_cast<unsigned char>(rgb & 0xff);
+    g = static_cast<unsigned char>((rgb >> 8) & 0xff);
+    b = static_cast<unsigned char>((rgb >> 16) & 0xff);
+}
+
+// ---- work sets of long transactions ----
+
+namespace {
+
+// Opens the long transaction for read; its status when it does not open.
+Kova::ErrorStatus openTransaction(const KoDbObjectId& lt, KoDbObjectPointer<KoDbLongTransaction>& open)
+{
+    open.open(lt, KoDb::kForRead);
+    return open.openStatus();
+}
+
+// Removes from ids, walking from the end, the ids whose membership is `drop`.
+bool filterByWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids, bool dropMembers)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk)
+        return false;
+    for (int i = ids.length() - 1; i >= 0; --i)
+        if (open->workSetHas(ids[i], true) == dropMembers)
+            ids.removeAt(i);
+    return true;
+}
+
+} // namespace
+
+Kova::ErrorStatus OxaAppEditorServicesKova::isEntInLongTransactionWorkSet(const KoDbObjectId& lt,
+                                                                          const KoDbObjectId& id, bool includeErased)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (Kova::ErrorStatus es = openTransaction(lt, open))
+        return es;
+    return open->workSetHas(id, includeErased) ? Kova::eOk : Kova::eKeyNotFound;
+}
+
+Kova::ErrorStatus OxaAppEditorServicesKova::areObjectsInLTransactionWorkSet(const KoDbObjectId& lt,
+                                                                            const KoDbObjectIdArray& ids,
+                                                                            bool includeErased)
+{
+    if (ids.isEmpty())
+        return Kova::eInvalidInput;
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (Kova::ErrorStatus es = openTransaction(lt, open))
+        return es;
+    for (const KoDbObjectId& id : ids)
+        if (!open->workSetHas(id, includeErased))
+            return Kova::eKeyNotFound;
+    return Kova::eOk;
+}
+
+bool OxaAppEditorServicesKova::getLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk)
+        return false;
+    KoDbLongTransWorkSetIterator* raw = nullptr;
+    if (open->newWorkSetIterator(raw, true, true) != Kova::eOk || !raw)
+        return false;
+    std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+    for (; !it->done(); it->step())
+        ids.append(it->objectId());
+    return true;
+}
+
+bool OxaAppEditorServicesKova::removeObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    return filterByWorkSet(lt, ids, false);
+}
+
+bool OxaAppEditorServicesKova::retainObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids)
+{
+    return filterByWorkSet(lt, ids, true);
+}
+
+KoDbDatabase* OxaAppEditorServicesKova::getLTransactionRefDb(const KoDbObjectId& lt, KoDbDatabase* fallback)
+{
+    KoDbObjectPointer<KoDbLongTransaction> open;
+    if (openTransaction(lt, open) != Kova::eOk || open->type() != KoDbLongTransaction::kXrefDb)
+        return fallback;
+    KoDbLongTransWorkSetIterator* raw = nullptr;
+    if (open->newWorkSetIterator(raw, false, false) != Kova::eOk || !raw)
+        return nullptr;
+    std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        const KoDbObjectId origin = open->originObject(it->objectId());
+        if (!it->objectId().isNull() && !origin.isNull())
+            return origin.database();
+    }
+    return fallback;
 }

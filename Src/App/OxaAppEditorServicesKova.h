@@ -132,13 +132,79 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void enableMorvikAssocDimForEntity(KoRxClass* cls) override;
     void disableMorvikAssocDimForEntity(KoRxClass* cls) override;
 
+    // ---- views, viewports and graphics ----
+    KoDbObjectId getCurrentVportId() const override;
+    int getCurrentVportNumber() const override;
+    int currentCVPort() const override;
+    int getKovaGripSize() override;
+    double getCurrentViewSize() override;
+    double viewTwist() const override;
+    bool isWorldUCS() const override;
+    KoGePoint3d viewCenterWcs() const override;
+    KoGeVector3d viewDirWcs() const override;
+    KoGeVector3d viewDirForCurrentViewport() const override;
+    KoGePoint3d wcsToDcs(const KoGePoint3d& p) const override;
+    bool isPaperSpace(KoDbDatabase* db) const override;
+    double getDwgUnitsPerPixel() override;
+    double pointMarkerSize(OxaStreamKova* stream, double size) const override;
+    bool isLayerViewportOverrideModeOn() const override;
+    bool selectAnnoDisplay() override;
+    int getPreviewEffect() override;
+    int getPreviewFaceEffect() override;
+    // flag1 tells a perspective view, flag2 a view that is up to date; the matrices are the
+    // viewing, projection, screen, world-to-device and object-to-device transforms.
+    Kova::ErrorStatus getCurrentModelSpaceVportInfo(bool& flag1, KoGePoint3d& position, KoGePoint3d& target,
+                                                    KoGeVector3d& upVector, double& width, double& height,
+                                                    bool& flag2, KoGeMatrix3d& m1, KoGeMatrix3d& m2, KoGeMatrix3d& m3,
+                                                    KoGeMatrix3d& m4, KoGeMatrix3d& m5) const override;
+    Kova::ErrorStatus getCurrentModelSpaceVportInfo(int vport, bool& flag1, KoGePoint3d& position,
+                                                    KoGePoint3d& target, KoGeVector3d& upVector, double& width,
+                                                    double& height, bool& flag2, KoGeMatrix3d& m1, KoGeMatrix3d& m2,
+                                                    KoGeMatrix3d& m3, KoGeMatrix3d& m4,
+                                                    KoGeMatrix3d& m5) const override;
+    Kova::ErrorStatus getCurrentModelSpaceVportInfo(int vport, bool& flag1, bool& flag2,
+                                                    KoGeMatrix3d& matrix) const override;
+    Kova::ErrorStatus getNumPixelsInUnitSquareFromGsView(int vport, const KoGePoint3d& point, KoGePoint2d& pixels,
+                                                         bool perspective) override;
+    KoGePoint3d viewCameraPosition() const override;
+    // A right-handed frame (x, y, z = the view direction) and the corners of the view; 3 for a
+    // view without extent.
+    Kova::ErrorStatus getCurrentViewTransformationAndExtentsInWCS(KoGePoint3d& centre, KoGeVector3d& x,
+                                                                  KoGeVector3d& y, KoGeVector3d& z,
+                                                                  KoGePoint3d& corner1,
+                                                                  KoGePoint3d& corner2) override;
+    int currentViewportRegenType(unsigned int vport, KoGiRegenType regenType) const override;
+    bool isGsShadedViewport(unsigned int vport) const override;
+    bool isGsShadedViewport(KoGiViewportDraw* vd) const override;
+    bool isGSViewportDraw(const KoGiViewportDraw* vd) override;
+    bool isGSWorldDraw(const KoGiWorldDraw* wd) override;
+    // Appended: the block references the draw goes through.
+    void getDrawablePath(KoGiViewportDraw* vd, KoDbObjectIdArray& ids) override;
+    void getDrawablePath(KoGiWorldDraw* wd, KoDbObjectIdArray& ids) override;
+    void colorIndexToRgb(int index, unsigned char& r, unsigned char& g, unsigned char& b) override;
+
     // ---- reference editing ----
     bool isLongTransactionCloningActive() const override;
     KoDbObjectId currentLongTransactionId() override;
     // The current document's long transaction, when one runs.
     bool isLongTransactionInProgress(KoDbObjectId& transId, KoDbDatabase*& db) override;
+    // The status of opening the transaction; else 22 for an object not in the work set.
+    Kova::ErrorStatus isEntInLongTransactionWorkSet(const KoDbObjectId& lt, const KoDbObjectId& id,
+                                                    bool includeErased) override;
+    // 3 for no ids; 22 at the first one not in the work set.
+    Kova::ErrorStatus areObjectsInLTransactionWorkSet(const KoDbObjectId& lt, const KoDbObjectIdArray& ids,
+                                                      bool includeErased) override;
+    // Appended in the work set's order.
+    bool getLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    // Keep the members (the non-members), in their order.
+    bool removeObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    bool retainObjsNotInLTransactionWorkSet(const KoDbObjectId& lt, KoDbObjectIdArray& ids) override;
+    // The drawing the objects of an external-reference edit come from; fallback otherwise.
+    KoDbDatabase* getLTransactionRefDb(const KoDbObjectId& lt, KoDbDatabase* fallback) override;
 
 private:
+    // A render (9) or a plot of a hidden-line or shaded draw (8, 9) decides the kind.
+    bool renderOrPlot(int regenType, int& kind) const;
     // The data of the drawing's document; null without either.
     static OxaDocumentDataOxaCore* dataOf(const KoDbDatabase* db);
     static OxaDocumentDataOxaCore* currentData();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CLayerStateInfo;
+class CWnd;
 class KoDbDatabase;
 class KoDbDictionary;
 class KoDbDictionaryIterator;
@@ -61,6 +62,18 @@ public:
     void saveInDwg(bool ask);
     bool loadFromDwgByInternalName(const wchar_t* internalName, OxaLayerDictionary* dictionary);
     bool loadFromDwgBySheetName(const wchar_t* sheetName, OxaLayerDictionary* dictionary);
+
+    // Files: the filter text picks the form (layer-state text, comma-delimited text, archive;
+    // an import of any other filter reads a drawing). false for a null text or a failure.
+    bool exportData(const wchar_t* text, const wchar_t* path, const wchar_t* filter, CWnd* parent);
+    bool importData(const wchar_t* text, const wchar_t* path, const wchar_t* filter, CWnd* parent);
+    bool saveAsBonus(const wchar_t* path);
+    bool saveAsCDF(const wchar_t* path);
+    bool saveAsDefault(const wchar_t* path);
+    bool loadFromKovaBonusFile(const wchar_t* path);
+    bool loadFromCDFFile(const wchar_t* path);
+    bool loadFromFile(const wchar_t* path);
+    bool loadFromPossibleDwg(const wchar_t* path);
 
     class OXACORE_EXPORT XItr {
     public:

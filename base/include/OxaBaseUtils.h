@@ -36,6 +36,9 @@ OXABASE_EXPORT void alertBox(const wchar_t* text);
 OXABASE_EXPORT void rxErrorAlert(Kova::ErrorStatus es);
 OXABASE_EXPORT void stopAlertBox(const wchar_t* text);
 OXABASE_EXPORT void infoAlertBox(const wchar_t* text);
+// The name of a plot style by its id (the key it has in its dictionary); for the null id the
+// drawings' default plot style. nameType is accepted for the callers' sake.
+OXABASE_EXPORT OxaRmCString plotStyleToStr(int nameType, const KoDbObjectId& id);
 // The live entities of the block on the layer (appended to ids); with nested, also those of
 // the blocks its references insert, once per block. The open status of the block.
 OXABASE_EXPORT Kova::ErrorStatus collectBlkEntsOnLayer(const KoDbObjectId& blockId, const KoDbObjectId& layerId,

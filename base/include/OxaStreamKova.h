@@ -109,6 +109,14 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void popColor();
     std::int16_t colorIndex() const;
     KoCmColor color() const;
+    // A linetype scale and a line weight for the primitives that follow (the properties' own
+    // otherwise); each push is undone by its pop.
+    void pushLineTypeScale(double scale);
+    void popLineTypeScale();
+    double lineTypeScale() const;
+    void pushLineWeight(int weight);
+    void popLineWeight();
+    KoDb::LineWeight lineWeight() const;
 
     // The render mode the primitives are meant for (0 wireframe, 1 shaded): hide and shade
     // regenerations push 1.
@@ -182,6 +190,8 @@ private:
     std::vector<OxaDbEntity*> m_ents;
     std::vector<OxaStreamProperties> m_props;
     std::vector<std::int16_t> m_colors;
+    std::vector<double> m_ltScales;
+    std::vector<KoDb::LineWeight> m_lineWeights;
     std::vector<KoGeMatrix3d> m_xforms;
     std::vector<KoGeMatrix3d> m_insertXforms;
     std::vector<int> m_renderModes;

@@ -19,6 +19,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoutPrintf.h"
+#include "ed/KovaString.h"
 #include "vu/VuHostTaskDialog.h"
 
 #include <algorithm>
@@ -244,6 +245,20 @@ void stopAlertBox(const wchar_t* text)
 void infoAlertBox(const wchar_t* text)
 {
     showAlert(text, kMsgAlertTitle, L"Information");
+}
+
+OxaRmCString plotStyleToStr(int /*nameType*/, const KoDbObjectId& id)
+{
+    if (id.isNull())
+        return OxaRmCString(KovaString::normal);
+    KoDbObjectPointer<KoDbObject> style(id, KoDb::kForRead);
+    if (style.openStatus() != Kova::eOk)
+        return OxaRmCString();
+    KoDbObjectPointer<KoDbDictionary> owner(style->ownerId(), KoDb::kForRead);
+    std::wstring key;
+    if (owner.openStatus() != Kova::eOk || owner->nameAt(id, key) != Kova::eOk)
+        return OxaRmCString();
+    return OxaRmCString(key);
 }
 
 namespace {

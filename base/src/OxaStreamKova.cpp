@@ -172,6 +172,38 @@ KoCmColor OxaStreamKova::color() const
     return c;
 }
 
+void OxaStreamKova::pushLineTypeScale(double scale)
+{
+    m_ltScales.push_back(scale);
+}
+
+void OxaStreamKova::popLineTypeScale()
+{
+    if (!m_ltScales.empty())
+        m_ltScales.pop_back();
+}
+
+double OxaStreamKova::lineTypeScale() const
+{
+    return m_ltScales.empty() ? properties().linetypeScale : m_ltScales.back();
+}
+
+void OxaStreamKova::pushLineWeight(int weight)
+{
+    m_lineWeights.push_back(static_cast<KoDb::LineWeight>(weight));
+}
+
+void OxaStreamKova::popLineWeight()
+{
+    if (!m_lineWeights.empty())
+        m_lineWeights.pop_back();
+}
+
+KoDb::LineWeight OxaStreamKova::lineWeight() const
+{
+    return m_lineWeights.empty() ? properties().lineWeight : m_lineWeights.back();
+}
+
 void OxaStreamKova::pushXform(const KoGeMatrix3d& xform)
 {
     m_xforms.push_back(m_xforms.empty() ? xform : m_xforms.back() * xform);
@@ -202,7 +234,7 @@ KoGeMatrix3d OxaStreamKova::currentXform() const
 bool OxaStreamKova::isBalanced() const
 {
     return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_props.empty() && m_colors.empty() &&
-           m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
+           m_ltScales.empty() && m_lineWeights.empty() && m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
 }
 
 void OxaStreamKova::pushRenderMode(int mode)

@@ -53,6 +53,8 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
         return es;
     }
     lt->setBlocks(origin, toBlock);
+    // What the caller asked for is primary; the reactors append what it depends on.
+    const int asked = objList.length();
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->beginCheckOut(*lt, objList);
     Kova::ErrorStatus es = objList.empty() ? Kova::eInvalidInput : db->deepCloneObjects(objList, toBlock, errorMap);
@@ -61,7 +63,7 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
         lt->close();
         return es;
     }
-    lt->setCheckedOut(objList, errorMap);
+    lt->setCheckedOut(objList, errorMap, asked);
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->endCheckOut(*lt);
     lt->close();

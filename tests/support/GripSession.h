@@ -1,5 +1,5 @@
 // A module session for grip drags: a grip, a stream that records the guide lines with the
-// colour they were drawn in and the guide arcs, and the host's cursor badge.
+// colour and traits they were drawn in and the guide arcs, and the host's cursor badge.
 #pragma once
 
 #include "ModuleSession.h"
@@ -15,6 +15,10 @@ struct GuideLine {
     KoGePoint3d from;
     KoGePoint3d to;
     std::int16_t color;
+    // The other drawing traits in force.
+    KoDbObjectId linetype;
+    double linetypeScale;
+    int lineWeight;
 };
 
 class RecordingStream : public OxaStreamKova {
@@ -22,7 +26,7 @@ public:
     void streamWcs(const KoGePoint3d* points, int count, bool, EntType, const KoGeVector3d*) override
     {
         if (count == 2)
-            lines.push_back({points[0], points[1], colorIndex()});
+            lines.push_back({points[0], points[1], colorIndex(), pushedLinetype(), lineTypeScale(), lineWeight()});
     }
     void streamArcWcs(const KoGeCircArc3d& arc) override { arcs.push_back(arc); }
     bool hasLine(const KoGePoint3d& a, const KoGePoint3d& b) const

@@ -5,11 +5,32 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbObject.h"
 
+#include <utility>
+#include <vector>
+
+class KoDbLongTransWorkSetIterator;
+
 class KoDbLongTransaction : public KoDbObject {
 public:
     KORX_DECLARE(KoDbLongTransaction);
     KoDbLongTransaction() = default;
     ~KoDbLongTransaction() override;
+
+    // Within one drawing, or the objects come from a referenced drawing.
+    enum Type { kSameDb = 0, kXrefDb = 1 };
+    Type type() const;
+    // For an external-reference edit, the reference's block in the drawing edited.
+    KoDbObjectId xrefBlockId() const { return m_xrefBlock; }
+    void setXrefBlockId(const KoDbObjectId& id) { m_xrefBlock = id; }
+    // The original of a checked-out clone; null for a member added after check-out.
+    KoDbObjectId originObject(const KoDbObjectId& member) const;
+    // Makes an object of the destination block a member (not primary, no original).
+    Kova::ErrorStatus addToWorkSet(const KoDbObjectId& id);
+    // Walks the work set: primary members (the objects asked for) and the others (added on the
+    // way, by the reactors or after check-out); erased members are left out unless
+    // includeRemoved, the others unless includeSecondary. The caller deletes it.
+    Kova::ErrorStatus newWorkSetIterator(KoDbLongTransWorkSetIterator*& it, bool includeRemoved = false,
+                                         bool includeSecondary = false) const;
 
     KoDbObjectId originBlock() const { return m_origin; }
     KoDbObjectId destinationBlock() const { return m_destination; }
@@ -23,13 +44,31 @@ public:
 
     // Used by the long-transaction manager.
     void setBlocks(KoDbObjectId origin, KoDbObjectId destination);
-    void setCheckedOut(const KoDbObjectIdArray& originals, const KoDbIdMapping& map);
+    // The originals asked for come first in the list: the first primaryCount are primary.
+    void setCheckedOut(const KoDbObjectIdArray& originals, const KoDbIdMapping& map, int primaryCount = -1);
 
 private:
     KoDbObjectId m_origin;
     KoDbObjectId m_destination;
     KoDbObjectIdArray m_originObjects;
     KoDbObjectIdArray m_clones; // one per original, same order
+    KoDbObjectIdArray m_primary; // the clones of the originals asked for
+    KoDbObjectIdArray m_added;   // members without an original
+    KoDbObjectId m_xrefBlock;
+};
+
+class KoDbLongTransWorkSetIterator {
+public:
+    bool done() const { return m_pos >= m_members.size(); }
+    void step() { ++m_pos; }
+    KoDbObjectId objectId() const { return done() ? KoDbObjectId() : m_members[m_pos].first; }
+    bool isPrimary() const { return !done() && m_members[m_pos].second; }
+    bool isRemoved() const { return !done() && objectId().isErased(); }
+
+private:
+    friend class KoDbLongTransaction;
+    std::vector<std::pair<KoDbObjectId, bool>> m_members;
+    std::size_t m_pos = 0;
 };
 
 namespace kohost {

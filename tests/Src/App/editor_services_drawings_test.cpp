@@ -10,6 +10,8 @@
 #include "OxaDbProfileDef.h"
 #include "OxaRegistryInfo.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbIdMapping.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -126,8 +128,9 @@ TEST_F(EditorServicesDrawingsTest, TheNotAvailableNoticeFollowsTheBaseSetting)
     };
     for (const Case& c : {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, false}}) {
         SCOPED_TRACE(c.stubmsg);
-        if (c.stubmsg)
+        if (c.stubmsg) {
             ASSERT_TRUE(info->writeRegistryInt(L"Messages", L"stubmsg", c.stubmsg));
+        }
         clearLog();
         answer({L""});
         services->stubAlert(L"Probe feature");
@@ -276,6 +279,47 @@ TEST_F(EditorServicesDrawingsTest, AReferenceNameNeedsTheReferenceInTheGraph)
     OxaRmCString name(L"kept");
     EXPECT_EQ(services->getXrefName(db(), loose.get(), name), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(std::wstring(name.GetString()), L"kept");
+}
+
+TEST_F(EditorServicesDrawingsTest, TheWorkSetOfAReferenceEdit)
+{
+    const KoDbObjectId block = addBlock(L"PROBE_BLOCK");
+    const KoDbObjectId inBlock = appendEntity(block, new KoDbLine({0, 0, 0}, {1, 0, 0}));
+    const KoDbObjectId a = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 1, 0}, {1, 1, 0}));
+    const KoDbObjectId c = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 2, 0}, {1, 2, 0}));
+    KoDbObjectId lt, none;
+    KoDbDatabase* ltDb = db();
+    EXPECT_FALSE(services->isLongTransactionInProgress(none, ltDb));
+    EXPECT_EQ(ltDb, nullptr);
+
+    KoDbObjectIdArray out{inBlock};
+    KoDbIdMapping map;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, out, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbObjectId current;
+    ASSERT_TRUE(services->isLongTransactionInProgress(current, ltDb));
+    EXPECT_EQ(current, lt);
+    EXPECT_EQ(ltDb, db());
+    KoDbObjectIdArray members;
+    ASSERT_TRUE(services->getLTransactionWorkSet(lt, members));
+    ASSERT_EQ(members.length(), 1);
+    const KoDbObjectId b = members[0];
+
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, b, false), Kova::eOk);
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, a, false), Kova::eKeyNotFound);
+    EXPECT_EQ(services->areObjectsInLTransactionWorkSet(lt, KoDbObjectIdArray{}, false), Kova::eInvalidInput);
+    EXPECT_EQ(services->areObjectsInLTransactionWorkSet(lt, KoDbObjectIdArray{b, a}, false), Kova::eKeyNotFound);
+    KoDbObjectIdArray kept{a, b, c};
+    ASSERT_TRUE(services->removeObjsNotInLTransactionWorkSet(lt, kept));
+    EXPECT_EQ(kept, KoDbObjectIdArray{b});
+    KoDbObjectIdArray others{a, b, c};
+    ASSERT_TRUE(services->retainObjsNotInLTransactionWorkSet(lt, others));
+    EXPECT_EQ(others, (KoDbObjectIdArray{a, c}));
+    auto fallback = std::make_unique<KoDbDatabase>(true, true);
+    EXPECT_EQ(services->getLTransactionRefDb(lt, fallback.get()), fallback.get()) << "an edit within one drawing";
+
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+    EXPECT_FALSE(services->getLTransactionWorkSet(lt, members)) << "the transaction is gone";
+    EXPECT_EQ(services->isEntInLongTransactionWorkSet(lt, b, true), Kova::eWasErased);
 }
 
 } // namespace

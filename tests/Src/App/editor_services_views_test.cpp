@@ -1,0 +1,139 @@
+// The editor services' view variables, graphics views and regeneration kinds.
+#include "ReactSession.h"
+
+#include "OxaAppEditorServices.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/jig/KoEdView.h"
+#include "gs/KoGsManager.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class EditorServicesViewsTest : public ReactSession {
+protected:
+    void SetUp() override
+    {
+        ReactSession::SetUp();
+        services = base->editorServices();
+        ASSERT_NE(services, nullptr);
+    }
+    static void setShort(const wchar_t* name, short value)
+    {
+        resbuf rb{};
+        rb.restype = KoRt::kShort;
+        rb.resval.rint = value;
+        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
+    }
+    OxaAppEditorServices* services = nullptr;
+};
+
+TEST_F(EditorServicesViewsTest, ViewVariablesAreReadAtTheCall)
+{
+    setShort(L"GRIPSIZE", 7);
+    setShort(L"SELECTIONANNODISPLAY", 0);
+    setShort(L"PREVIEWEFFECT", 1);
+    setShort(L"VPLAYEROVERRIDESMODE", 0);
+    EXPECT_EQ(services->getKovaGripSize(), 7);
+    EXPECT_FALSE(services->selectAnnoDisplay());
+    EXPECT_EQ(services->getPreviewEffect(), 1);
+    EXPECT_FALSE(services->isLayerViewportOverrideModeOn());
+    setShort(L"SELECTIONANNODISPLAY", 1);
+    EXPECT_TRUE(services->selectAnnoDisplay());
+    EXPECT_DOUBLE_EQ(services->getCurrentViewSize(), kohost::currentView().fieldHeight());
+    EXPECT_EQ(services->getCurrentVportNumber(), kohost::currentViewportNumber());
+}
+
+TEST_F(EditorServicesViewsTest, TheViewFrameIsRightHandedAndTwistedAboutTheViewDirection)
+{
+    for (double twist : {0.0, std::numbers::pi / 6}) {
+        SCOPED_TRACE(twist);
+        kohost::KoGiViewFrame view = kohost::currentView();
+        const KoGeVector3d dir = KoGeVector3d(1, -2, 3).normal();
+        view.setFromDirection(KoGePoint3d(4, 5, 6), dir, twist, view.fieldWidth(), view.fieldHeight());
+        kohost::setCurrentView(view);
+        KoGePoint3d centre, c1, c2;
+        KoGeVector3d x, y, z;
+        ASSERT_EQ(services->getCurrentViewTransformationAndExtentsInWCS(centre, x, y, z, c1, c2), Kova::eOk);
+        EXPECT_NEAR(services->viewTwist(), twist, 1e-9);
+        EXPECT_TRUE(z.isEqualTo(dir));
+        EXPECT_TRUE(x.crossProduct(y).isEqualTo(z)) << "right-handed";
+        const double h = services->getCurrentViewSize();
+        const KoGeVector3d half = c1 - centre;
+        EXPECT_NEAR(half.dotProduct(y), 0.5 * h, 1e-9);
+        EXPECT_LT(half.dotProduct(x), 0.0);
+        EXPECT_TRUE((c2 - centre).isEqualTo(-half));
+        // Untwisted, y is the direction's own up; a twist turns it by minus the twist about z (so
+        // the way back from y to that up is the twist).
+        KoGeVector3d up = dir.crossProduct(dir.perpVector().normal()).normal();
+        EXPECT_NEAR(y.angleTo(up, z), twist, 1e-9);
+    }
+}
+
+TEST_F(EditorServicesViewsTest, RegenerationKindsFollowTheRenderModeUnlessAPlotOrRenderRuns)
+{
+    const int vport = 5;
+    KoGsView* view = kogsGetGsView(vport, true);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        KoGsView::RenderMode mode;
+        int regenType;
+        int kind;
+    };
+    const Case cases[] = {
+        {KoGsView::k2DOptimized, 4, 2}, {KoGsView::k2DOptimized, 2, 1}, {KoGsView::kWireframe, 4, 1},
+        {KoGsView::kHiddenLine, 2, 2},  {KoGsView::kGouraudShaded, 2, 4}, {KoGsView::kRealistic, 3, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mode << "/" << c.regenType);
+        view->setMode(c.mode);
+        EXPECT_EQ(services->currentViewportRegenType(vport, static_cast<KoGiRegenType>(c.regenType)), c.kind);
+    }
+    EXPECT_EQ(services->currentViewportRegenType(0, kKoGiShadedDisplay), 1) << "no viewport";
+    EXPECT_TRUE(services->isGsShadedViewport(vport));
+    view->setMode(KoGsView::kFlatShaded);
+    EXPECT_FALSE(services->isGsShadedViewport(vport));
+
+    data()->m_plotActive = true;
+    EXPECT_EQ(services->currentViewportRegenType(vport, kKoGiHideOrShadeCommand), 8);
+    EXPECT_EQ(services->currentViewportRegenType(vport, kKoGiShadedDisplay), 9);
+    EXPECT_EQ(services->currentViewportRegenType(vport, kKoGiStandardDisplay), 3) << "by the view's mode";
+    data()->m_plotActive = false;
+    data()->m_renderActive = true;
+    EXPECT_EQ(services->currentViewportRegenType(0, kKoGiStandardDisplay), 9);
+    EXPECT_TRUE(services->isGsShadedViewport(vport));
+    data()->m_renderActive = false;
+}
+
+TEST_F(EditorServicesViewsTest, TheGraphicsViewOfAViewportNumber)
+{
+    bool perspective = true, current = true;
+    KoGePoint3d position, target;
+    KoGeVector3d up;
+    double width = -1, height = -1;
+    KoGeMatrix3d m[5];
+    EXPECT_EQ(services->getCurrentModelSpaceVportInfo(9, perspective, position, target, up, width, height, current,
+                                                       m[0], m[1], m[2], m[3], m[4]),
+              Kova::eNotApplicable);
+    EXPECT_FALSE(current);
+    KoGePoint2d pixels;
+    EXPECT_EQ(services->getNumPixelsInUnitSquareFromGsView(9, KoGePoint3d::kOrigin, pixels, true), Kova::eNotApplicable);
+
+    KoGsView* view = kogsGetGsView(9, true);
+    ASSERT_EQ(services->getCurrentModelSpaceVportInfo(9, perspective, position, target, up, width, height, current,
+                                                       m[0], m[1], m[2], m[3], m[4]),
+              Kova::eOk);
+    EXPECT_EQ(position, view->position());
+    EXPECT_EQ(target, view->target());
+    EXPECT_EQ(m[3], view->worldToDeviceMatrix());
+    EXPECT_DOUBLE_EQ(width, -1) << "the sizes are not the view's to give";
+    KoGeMatrix3d one;
+    bool p2 = true, c2 = true;
+    ASSERT_EQ(services->getCurrentModelSpaceVportInfo(9, p2, c2, one), Kova::eOk);
+    EXPECT_EQ(one, m[3]);
+    EXPECT_EQ(services->getNumPixelsInUnitSquareFromGsView(9, KoGePoint3d::kOrigin, pixels, true), Kova::eOk);
+    EXPECT_GT(pixels.x, 0.0);
+}
+
+} // namespace
