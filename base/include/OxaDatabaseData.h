@@ -127,6 +127,10 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The drawing's blocks by name as they were when it was attached as a reference.
     std::map<std::wstring, KoDbObjectId>& blockNameToIdMap() { return m_blockNameToId; }
 
+    // Set while objects of the drawing are hidden or shown again by an isolation.
+    bool m_hidingObjects = false;
+    bool m_showingObjects = false;
+
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;
     int m_puDrawSteps = 0;
