@@ -20,7 +20,6 @@
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdCommandStack.h"
 #include "ge/KoGeCurve2d.h"
-#include "ge/KoGeInterval.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <memory>
@@ -36,20 +35,6 @@ KoDbDatabase* workingDatabase()
 {
     KoDbHostApplicationServices* services = kodbHostApplicationServices();
     return services ? services->workingDatabase() : nullptr;
-}
-
-KoGePoint2d startOf(const KoGeCurve2d& c)
-{
-    KoGeInterval i;
-    c.getInterval(i);
-    return c.evalPoint(i.lowerBound());
-}
-
-KoGePoint2d endOf(const KoGeCurve2d& c)
-{
-    KoGeInterval i;
-    c.getInterval(i);
-    return c.evalPoint(i.upperBound());
 }
 
 bool isPickingDimensionCommand(KoEdCommand* cmd)
@@ -109,13 +94,16 @@ void OxaDimAddingPointMonitor::drawThickCurve(OxaStreamKoGi& stream, const KoGeC
     std::unique_ptr<KoGeCurve2d> outer(getOffsetCurve(curve, 0.5 * width));
     if (!inner || !outer)
         return;
-    const KoGePoint2d outerStart = startOf(*outer), outerEnd = endOf(*outer);
+    KoGePoint2d innerStart, innerEnd, outerStart, outerEnd;
+    if (!inner->hasStartPoint(innerStart) || !inner->hasEndPoint(innerEnd) || !outer->hasStartPoint(outerStart) ||
+        !outer->hasEndPoint(outerEnd))
+        return;
     auto* ring = new OxaGeRing();
     ring->appendCurve(inner->copy());
-    ring->appendCurve(new KoGeLineSeg2d(endOf(*inner), outerEnd));
+    ring->appendCurve(new KoGeLineSeg2d(innerEnd, outerEnd));
     outer->reverseParam();
     ring->appendCurve(outer->copy());
-    ring->appendCurve(new KoGeLineSeg2d(outerStart, startOf(*inner)));
+    ring->appendCurve(new KoGeLineSeg2d(outerStart, innerStart));
     ring->setVoid(false);
     OxaGeProfile profile;
     profile.addRing(ring);

@@ -544,48 +544,52 @@ int OxaLayerKeyAPI::updateOverrideMenuStatus() const
     return state;
 }
 
+namespace {
+
+// Runs use on the current style, open for read under the drawing's document lock.
+template <class Use>
+Kova::ErrorStatus withCurrentStyle(const OxaLayerKeyAPI& api, Use use)
+{
+    KoDbDatabase* db = api.database();
+    if (!db)
+        return Kova::eExplodeBeforeTransform;
+    OxaRmCString current;
+    api.currentLayerKeyStyle(current);
+    OxaDocLockWrite lock(db);
+    lock.lock();
+    OxaDbLayerKeyStyle* style = nullptr;
+    if (Kova::ErrorStatus es = openStyle(db, current, KoDb::kForRead, style))
+        return es;
+    const Kova::ErrorStatus es = use(*style);
+    style->close();
+    return es;
+}
+
+} // namespace
+
 Kova::ErrorStatus OxaLayerKeyAPI::generateLayerName(const wchar_t* key, OxaRmCString& name) const
 {
     name = key ? key : L"";
-    if (!m_db)
-        return Kova::eExplodeBeforeTransform;
-    OxaRmCString current;
-    currentLayerKeyStyle(current);
-    OxaDocLockWrite lock(m_db);
-    lock.lock();
-    OxaDbLayerKeyStyle* style = nullptr;
-    if (Kova::ErrorStatus es = openStyle(m_db, current, KoDb::kForRead, style))
-        return es;
-    OxaImpLayerKeyStyle* engine = style->layerKeyStyleImp();
-    Kova::ErrorStatus es = Kova::eNullObjectId;
-    if (engine)
-        es = engine->make(m_db, key, name, true, true);
-    style->close();
-    return es;
+    return withCurrentStyle(*this, [&](OxaDbLayerKeyStyle& style) {
+        OxaImpLayerKeyStyle* engine = style.layerKeyStyleImp();
+        return engine ? engine->make(m_db, key, name, true, true) : Kova::eNullObjectId;
+    });
 }
 
 Kova::ErrorStatus OxaLayerKeyAPI::expandLayerName(const wchar_t* key, OxaRmCString& name) const
 {
     name = key ? key : L"";
-    if (!m_db)
-        return Kova::eExplodeBeforeTransform;
-    OxaRmCString current;
-    currentLayerKeyStyle(current);
-    OxaDocLockWrite lock(m_db);
-    lock.lock();
-    OxaDbLayerKeyStyle* style = nullptr;
-    if (Kova::ErrorStatus es = openStyle(m_db, current, KoDb::kForRead, style))
-        return es;
-    for (int i = 0; i < style->numLayerKeyDefs(); ++i) {
-        const OxaLayerKeyDefinition* def = style->getLayerKeyDefAt(i);
-        if (name.CompareNoCase(def->keyName().c_str()) == 0) {
-            name = def->layerName();
-            applyModifiersWithOverrides(m_db, style->layerKeyStyleImp(), def, name, nullptr);
-            break;
+    return withCurrentStyle(*this, [&](OxaDbLayerKeyStyle& style) {
+        for (int i = 0; i < style.numLayerKeyDefs(); ++i) {
+            const OxaLayerKeyDefinition* def = style.getLayerKeyDefAt(i);
+            if (name.CompareNoCase(def->keyName().c_str()) == 0) {
+                name = def->layerName();
+                applyModifiersWithOverrides(m_db, style.layerKeyStyleImp(), def, name, nullptr);
+                break;
+            }
         }
-    }
-    style->close();
-    return Kova::eOk;
+        return Kova::eOk;
+    });
 }
 
 bool OxaLayerKeyAPI::applyModifiersWithOverrides(KoDbDatabase* db, OxaImpLayerKeyStyle* style,

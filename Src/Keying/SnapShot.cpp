@@ -558,48 +558,12 @@ Kova::ErrorStatus getLayerSnapshotNames(KoArray<KoString>& names)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus restoreLayerSnapshot(const wchar_t* sheetName)
-{
-    if (!sheetName || !*sheetName)
-        return Kova::eInvalidKey;
-    KoDbDatabase* db = workingDrawing();
-    OxaLayerDictionary dictionary(db, 0);
-    if (!exactlyStored(db, dictionary, sheetName, nullptr))
-        return Kova::eInvalidKey;
-    SnapShot snapshot(db);
-    if (!snapshot.loadFromDwgBySheetName(sheetName, &dictionary))
-        return Kova::eInvalidKey;
-    snapshot.restoreState();
-    return Kova::eOk;
-}
+namespace {
 
-Kova::ErrorStatus saveLayerSnapshot(const wchar_t* sheetName)
-{
-    if (!sheetName || !*sheetName)
-        return Kova::eInvalidKey;
-    KoDbDatabase* db = workingDrawing();
-    OxaLayerDictionary dictionary(db, 0);
-    if (!exactlyStored(db, dictionary, sheetName, nullptr))
-        return Kova::eInvalidKey;
-    // The snapshot takes the drawing's layers as they are now.
-    SnapShot snapshot(db);
-    snapshot.setName(sheetName);
-    KoDbLayerTable* table = nullptr;
-    if (db && db->getLayerTable(table, KoDb::kForRead) == Kova::eOk) {
-        for (KoDbObjectId id : table->recordIds()) {
-            KoDbLayerTableRecord* layer = nullptr;
-            if (id.isErased() || kodbOpenObject(layer, id, KoDb::kForRead) != Kova::eOk)
-                continue;
-            snapshot.addLayer(CLayerStateInfo(db, layer, nullptr));
-            layer->close();
-        }
-        table->close();
-    }
-    snapshot.saveInDwg(false);
-    return Kova::eOk;
-}
-
-Kova::ErrorStatus deleteLayerSnapshot(const wchar_t* sheetName)
+// Runs act on the working drawing's stored snapshot whose sheet name is exactly the one
+// given (with its internal name); 33 for an empty name or none stored under it.
+template <class Act>
+Kova::ErrorStatus withStoredSnapshot(const wchar_t* sheetName, Act act)
 {
     if (!sheetName || !*sheetName)
         return Kova::eInvalidKey;
@@ -608,6 +572,49 @@ Kova::ErrorStatus deleteLayerSnapshot(const wchar_t* sheetName)
     OxaRmCString internal;
     if (!exactlyStored(db, dictionary, sheetName, &internal))
         return Kova::eInvalidKey;
-    dictionary.remove(kSection, internal);
-    return Kova::eOk;
+    return act(db, dictionary, internal);
+}
+
+} // namespace
+
+Kova::ErrorStatus restoreLayerSnapshot(const wchar_t* sheetName)
+{
+    return withStoredSnapshot(sheetName, [&](KoDbDatabase* db, OxaLayerDictionary& dictionary, const OxaRmCString&) {
+        SnapShot snapshot(db);
+        if (!snapshot.loadFromDwgBySheetName(sheetName, &dictionary))
+            return Kova::eInvalidKey;
+        snapshot.restoreState();
+        return Kova::eOk;
+    });
+}
+
+Kova::ErrorStatus saveLayerSnapshot(const wchar_t* sheetName)
+{
+    return withStoredSnapshot(sheetName, [&](KoDbDatabase* db, OxaLayerDictionary&, const OxaRmCString&) {
+        // The snapshot takes the drawing's layers as they are now.
+        SnapShot snapshot(db);
+        snapshot.setName(sheetName);
+        KoDbLayerTable* table = nullptr;
+        if (db && db->getLayerTable(table, KoDb::kForRead) == Kova::eOk) {
+            for (KoDbObjectId id : table->recordIds()) {
+                KoDbLayerTableRecord* layer = nullptr;
+                if (id.isErased() || kodbOpenObject(layer, id, KoDb::kForRead) != Kova::eOk)
+                    continue;
+                snapshot.addLayer(CLayerStateInfo(db, layer, nullptr));
+                layer->close();
+            }
+            table->close();
+        }
+        snapshot.saveInDwg(false);
+        return Kova::eOk;
+    });
+}
+
+Kova::ErrorStatus deleteLayerSnapshot(const wchar_t* sheetName)
+{
+    return withStoredSnapshot(sheetName,
+                              [](KoDbDatabase*, OxaLayerDictionary& dictionary, const OxaRmCString& internal) {
+                                  dictionary.remove(kSection, internal);
+                                  return Kova::eOk;
+                              });
 }

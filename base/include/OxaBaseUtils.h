@@ -13,6 +13,7 @@
 
 class KoDbBlockTableRecord;
 class KoGeCircArc3d;
+class OxaDbEntity;
 class KoDbCurve;
 class KoDbDatabase;
 class KoDbEntity;
@@ -124,6 +125,13 @@ OXABASE_EXPORT Kova::ErrorStatus handleStrToObjId(const KoDbDatabase* db, const 
 // edition runs while its services are up; the sibling edition is not built here.
 OXABASE_EXPORT bool isZEB();
 OXABASE_EXPORT bool isQRM();
+
+// Puts the entity (open for write) on the layer that the key names under its drawing's current
+// layer key style, making the layer when the drawing lacks it. eKeyNotFound when the drawing has
+// no current style or the style does not define the key (the entity is left alone).
+OXABASE_EXPORT Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* layerKey);
+// An add-on entity on the layer of its own key.
+OXABASE_EXPORT Kova::ErrorStatus setLayer(OxaDbEntity* entity);
 
 // The point halfway along the arc.
 OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);

@@ -30,6 +30,8 @@ class OXABASE_EXPORT OxaDbColumn : public OxaDbEntity {
     Kova::ErrorStatus set(const KoGePoint3d& base, double width, double depth, double height,
                           double rotation);
     Kova::ErrorStatus setTag(const wchar_t* tag);
+    // A column is described by its tag.
+    Kova::ErrorStatus getDescription(std::wstring& text) const override;
 
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;

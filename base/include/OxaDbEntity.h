@@ -9,6 +9,7 @@
 #include "ge/KoGeMatrix3d.h"
 #include "gi/KoGi.h"
 
+#include <string>
 #include <vector>
 
 class OxaStreamKova;
@@ -22,8 +23,13 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     OxaDbEntity() = default;
     ~OxaDbEntity() override;
 
+    // The text that describes the entity to the user; empty for a kind that has none.
+    virtual Kova::ErrorStatus getDescription(std::wstring& text) const;
+
     // The style record the entity follows; null for an entity without a style.
     virtual KoDbObjectId styleId() const { return KoDbObjectId(); }
+    // The layer key that chooses the entity's layer ("WALL" for a wall); empty for none.
+    virtual const wchar_t* layerKey() const { return L""; }
 
     // Whether the entity follows the host's curve commands (stretch, trim, extend, break) as a
     // curve that carries anchored objects.

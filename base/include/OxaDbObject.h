@@ -5,6 +5,8 @@
 #include "OxaBaseExport.h"
 #include "db/KoDbObject.h"
 
+#include <string>
+
 class OxaScaleInfo;
 
 class OXABASE_EXPORT OxaDbObject : public KoDbObject {
@@ -16,6 +18,8 @@ class OXABASE_EXPORT OxaDbObject : public KoDbObject {
     // Re-expresses the lengths the object keeps when its drawing changes units (the object is
     // open for write). An object without lengths has nothing to do.
     virtual Kova::ErrorStatus unitScale(const OxaScaleInfo& info);
+    // The text that describes the object to the user; empty for a kind that has none.
+    virtual Kova::ErrorStatus getDescription(std::wstring& text) const;
 
     // Every product object files the version of its own layout first, so a later layout can
     // still read an earlier one; a newer version than the class knows is refused (status 3).

@@ -182,6 +182,9 @@ protected:
     void setLocalXform(const KoGeMatrix3d& xform) { m_local = xform; }
 
 private:
+    void pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name, KoDbObjectId id);
+    void popRecord(std::vector<KoDbObjectId>& stack);
+
     KoGeMatrix3d m_local;
     KoDbDatabase* m_db = nullptr;
     int m_explodeType = 0;

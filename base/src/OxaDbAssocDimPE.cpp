@@ -1,21 +1,13 @@
 #include "OxaDbAssocDimPE.h"
 
-#include "KoHost.h"
 #include "OxaDbGeo.h"
+#include "OxaPEAttachment.h"
 #include "db/entities/KoDbCurve.h"
 #include "ge/KoGeCurve2d.h"
 
 #include <memory>
 
 KORX_DEFINE(OxaDbAssocDimPE, KoDbDimAssocPE)
-
-namespace {
-
-struct DimPEArea : kohost::KoHostArea {
-    std::unique_ptr<OxaDbAssocDimPE> pe;
-};
-
-} // namespace
 
 Kova::ErrorStatus OxaDbAssocDimPE::getConceptualCurves(const OxaDbGeo* geo, KoArray<KoGeCurve2d*>& curves) const
 {
@@ -36,21 +28,10 @@ Kova::ErrorStatus OxaDbAssocDimPE::getConceptualCurves(const OxaDbGeo* geo, KoAr
 
 void OxaDbAssocDimPE::attach()
 {
-    DimPEArea& a = kohost::KoHost::instance().area<DimPEArea>();
-    if (a.pe)
-        return;
-    a.pe = std::make_unique<OxaDbAssocDimPE>();
-    OxaDbGeo::desc()->addX(KoDbDimAssocPE::desc(), a.pe.get());
+    OxaPEAttachment::attach<OxaDbAssocDimPE>(OxaDbGeo::desc(), KoDbDimAssocPE::desc());
 }
 
 void OxaDbAssocDimPE::detach()
 {
-    if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
-        return;
-    DimPEArea& a = kohost::KoHost::instance().area<DimPEArea>();
-    if (!a.pe)
-        return;
-    if (OxaDbGeo::desc()->getX(KoDbDimAssocPE::desc()) == a.pe.get())
-        OxaDbGeo::desc()->delX(KoDbDimAssocPE::desc());
-    a.pe.reset();
+    OxaPEAttachment::detach<OxaDbAssocDimPE>(OxaDbGeo::desc(), KoDbDimAssocPE::desc());
 }

@@ -1,8 +1,8 @@
 #include "OxaDbAssocEntityPersSubentIdPE.h"
 
-#include "KoHost.h"
 #include "OxaConstraintUtils.h"
 #include "OxaDbEntity.h"
+#include "OxaPEAttachment.h"
 #include "OxaStreamKova.h"
 #include "ge/KoGeLinearEnt3d.h"
 
@@ -61,10 +61,6 @@ double distanceToEdge(const OxaDbAssocEntityPersSubentIdPE::Edge& e, const KoGeP
         return p.distanceTo(e.arc.closestPointTo(p));
     return p.distanceTo(KoGeLineSeg3d(e.start, e.end).closestPointTo(p));
 }
-
-struct PEArea : kohost::KoHostArea {
-    std::unique_ptr<OxaDbAssocEntityPersSubentIdPE> pe;
-};
 
 } // namespace
 
@@ -163,21 +159,10 @@ void OxaDbAssocEntityPersSubentIdPE::drawHelperGraphicsForSubent(const KoDbEntit
 
 void OxaDbAssocEntityPersSubentIdPE::attach()
 {
-    PEArea& a = kohost::KoHost::instance().area<PEArea>();
-    if (a.pe)
-        return;
-    a.pe = std::make_unique<OxaDbAssocEntityPersSubentIdPE>();
-    OxaDbEntity::desc()->addX(KoDbAssocPersSubentIdPE::desc(), a.pe.get());
+    OxaPEAttachment::attach<OxaDbAssocEntityPersSubentIdPE>(OxaDbEntity::desc(), KoDbAssocPersSubentIdPE::desc());
 }
 
 void OxaDbAssocEntityPersSubentIdPE::detach()
 {
-    if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
-        return;
-    PEArea& a = kohost::KoHost::instance().area<PEArea>();
-    if (!a.pe)
-        return;
-    if (OxaDbEntity::desc()->getX(KoDbAssocPersSubentIdPE::desc()) == a.pe.get())
-        OxaDbEntity::desc()->delX(KoDbAssocPersSubentIdPE::desc());
-    a.pe.reset();
+    OxaPEAttachment::detach<OxaDbAssocEntityPersSubentIdPE>(OxaDbEntity::desc(), KoDbAssocPersSubentIdPE::desc());
 }

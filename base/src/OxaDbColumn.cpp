@@ -76,6 +76,12 @@ std::wstring OxaDbColumn::tag() const
     return m_tag;
 }
 
+Kova::ErrorStatus OxaDbColumn::getDescription(std::wstring& text) const
+{
+    text = tag();
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus OxaDbColumn::set(const KoGePoint3d& base, double width, double depth, double height,
                                    double rotation)
 {

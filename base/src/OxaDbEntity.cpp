@@ -131,3 +131,10 @@ void OxaDbEntity::highlightGsMarkers(const std::vector<KoGsMarker>& markers) con
     for (KoGsMarker marker : markers)
         highlight(KoDbFullSubentPath(objectId(), KoDb::kClassSubentType, marker));
 }
+
+Kova::ErrorStatus OxaDbEntity::getDescription(std::wstring& text) const
+{
+    assertReadEnabled();
+    text.clear();
+    return Kova::eOk;
+}

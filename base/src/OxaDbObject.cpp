@@ -99,3 +99,10 @@ Kova::ErrorStatus OxaDbNotificationTracker::dwgOutFields(KoDbDwgFiler* filer) co
     filer->writeInt16(kTrackerVersion);
     return oxadb::writeIds(filer, m_tracked);
 }
+
+Kova::ErrorStatus OxaDbObject::getDescription(std::wstring& text) const
+{
+    assertReadEnabled();
+    text.clear();
+    return Kova::eOk;
+}

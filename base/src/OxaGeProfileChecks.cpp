@@ -15,18 +15,19 @@ namespace {
 constexpr double kTol = 1e-9;
 constexpr int kArcPieces = 16;
 
+// Ring curves are bounded: they have both ends.
 KoGePoint2d startOf(const KoGeCurve2d& c)
 {
-    KoGeInterval i;
-    c.getInterval(i);
-    return c.evalPoint(i.lowerBound());
+    KoGePoint2d p;
+    c.hasStartPoint(p);
+    return p;
 }
 
 KoGePoint2d endOf(const KoGeCurve2d& c)
 {
-    KoGeInterval i;
-    c.getInterval(i);
-    return c.evalPoint(i.upperBound());
+    KoGePoint2d p;
+    c.hasEndPoint(p);
+    return p;
 }
 
 // The ring as a closed polygon: arcs in pieces; the first point is not repeated at the end.

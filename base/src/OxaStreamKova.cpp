@@ -456,36 +456,41 @@ bool recordName(KoDbObjectId id, std::wstring& name)
 
 } // namespace
 
-void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+void OxaStreamKova::pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name,
+                               KoDbObjectId id)
 {
     OxaStreamProperties p = properties();
-    recordName(layerId, p.layer);
+    recordName(id, p.*name);
     pushProperties(p);
-    m_layers.push_back(layerId);
+    stack.push_back(id);
+}
+
+void OxaStreamKova::popRecord(std::vector<KoDbObjectId>& stack)
+{
+    if (stack.empty())
+        return;
+    stack.pop_back();
+    popProperties();
+}
+
+void OxaStreamKova::pushLayer(KoDbObjectId layerId)
+{
+    pushRecord(m_layers, &OxaStreamProperties::layer, layerId);
 }
 
 void OxaStreamKova::popLayer()
 {
-    if (m_layers.empty())
-        return;
-    m_layers.pop_back();
-    popProperties();
+    popRecord(m_layers);
 }
 
 void OxaStreamKova::pushLinetype(KoDbObjectId linetypeId)
 {
-    OxaStreamProperties p = properties();
-    recordName(linetypeId, p.linetype);
-    pushProperties(p);
-    m_linetypes.push_back(linetypeId);
+    pushRecord(m_linetypes, &OxaStreamProperties::linetype, linetypeId);
 }
 
 void OxaStreamKova::popLinetype()
 {
-    if (m_linetypes.empty())
-        return;
-    m_linetypes.pop_back();
-    popProperties();
+    popRecord(m_linetypes);
 }
 
 void OxaStreamKova::stream(const KoGeCurve2d* curve)

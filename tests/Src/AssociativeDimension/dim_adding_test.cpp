@@ -1,6 +1,7 @@
 // Adding host dimensions to the product's objects: the document's flags, the dimension command
 // reactor with TAB held, the conceptual curves drawn under the cursor and the nested picks.
 #include "../App/ReactSession.h"
+#include "ProbeMonitor.h"
 
 #include "AssociativeDimension/OxaAssocDimAddingContext.h"
 #include "AssociativeDimension/OxaCommandReactorDim.h"
@@ -23,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-class ProbeMonitor : public KoEdInputPointMonitor {
-public:
-    using KoEdInputPointMonitor::monitorInputPoint;
-    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult&) override
-    {
-        if (onMove)
-            onMove(in);
-        return Kova::eOk;
-    }
-    std::function<void(const KoEdInputPoint&)> onMove;
-};
 
 // The window with the focus: where key messages end up after the watch functions.
 class KeyWindow : public CWnd {

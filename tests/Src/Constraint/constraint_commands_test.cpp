@@ -2,6 +2,7 @@
 // command's start and end leave, TAB presses during a pick, the picks' callbacks, the
 // highlight of the part under the cursor and the temporary Fix constraint.
 #include "../App/ReactSession.h"
+#include "ProbeMonitor.h"
 
 #include "App/OxaCoreConstraintCommandStackReactor.h"
 #include "Constraint/OxaConstraintAddingContext.h"
@@ -26,19 +27,6 @@
 namespace {
 
 using Ctx = OxaConstraintAddingContext;
-
-// Runs a check at every cursor move the host reports.
-class ProbeMonitor : public KoEdInputPointMonitor {
-public:
-    using KoEdInputPointMonitor::monitorInputPoint;
-    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint& in, KoEdInputPointMonitorResult&) override
-    {
-        if (onMove)
-            onMove(in);
-        return Kova::eOk;
-    }
-    std::function<void(const KoEdInputPoint&)> onMove;
-};
 
 class ConstraintCommandsTest : public ReactSession {
 protected:

@@ -6,6 +6,7 @@
 #include "Keying/OxaLMgrServices.h"
 #include "Keying/OxaLayerDictionary.h"
 #include "Keying/OxaLayerShadowLayerTable.h"
+#include "KoOxaBinRecord.h"
 #include "OxaDbUtils.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
@@ -116,19 +117,23 @@ TEST_F(LayerManagerServicesTest, LayerCommandsMarkTheTableOrRestartTheData)
 {
     OxaLMgrDatabaseData* d = data();
     OxaLayerShadowLayerTable* table = d->layerTable();
-    answer({L"?", L""});
+    // Pending data of the buffered dictionary tells whether the data was started afresh.
+    const char pending[] = "pending";
+    d->dictionary()->set(OxaLayerDictKey::LAYER_SHEET, L"S", pending, sizeof pending);
+    answer({L"?", L"", L""});
     koedCommand(KoRt::kStr, L"LAYER", 0);
     EXPECT_TRUE(d->hasLayerChanged()) << "until the table is used";
     EXPECT_EQ(d->layerTable(), table);
     EXPECT_FALSE(d->hasLayerChanged());
+    KoOxaBinRecord* kept = d->dictionary()->getBinary(OxaLayerDictKey::LAYER_SHEET, L"S");
+    EXPECT_NE(kept, nullptr) << "a layer command that ends keeps the data";
+    OxaLayerDictionary::closeRecord(kept);
 
     // A layer made by the command reloads the table at once.
     answer({L"New", L"Door", L""});
     koedCommand(KoRt::kStr, L"LAYER", 0);
     EXPECT_NE(table->Find(L"DOOR"), nullptr);
 
-    const char pending[] = "pending";
-    d->dictionary()->set(OxaLayerDictKey::LAYER_SHEET, L"S", pending, sizeof pending);
     answer({L"^C"});
     koedCommand(KoRt::kStr, L"LAYER", 0);
     EXPECT_TRUE(d->isStarted());

@@ -127,6 +127,29 @@ protected:
         ASSERT_EQ(rec->setXData(head), Kova::eOk);
         koutRelRb(head);
     }
+    // A layout with its own viewport (number 1) and a second one, the layers given frozen in
+    // the second; the second's id.
+    KoDbObjectId twoViewports(std::initializer_list<KoDbObjectId> frozenInSecond)
+    {
+        EXPECT_EQ(db()->setTilemode(false), Kova::eOk);
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        for (int i = 0; i < 2; ++i) {
+            auto* vp = new KoDbViewport();
+            vp->setCenterPoint(KoGePoint3d(100, 100, 0));
+            vp->setWidth(100);
+            vp->setHeight(80);
+            EXPECT_EQ(paper->appendKoDbEntity(id, vp), Kova::eOk);
+            KoDbObjectIdArray frozen;
+            for (const KoDbObjectId& layerId : frozenInSecond)
+                frozen.append(layerId);
+            if (i == 1 && !frozen.isEmpty()) {
+                EXPECT_EQ(vp->freezeLayersInViewport(frozen), Kova::eOk);
+            }
+            vp->close();
+        }
+        return id;
+    }
     std::vector<std::wstring> data(KoDbObjectId id)
     {
         KoDbObjectPointer<KoDbLayerTableRecord> rec(id, KoDb::kForRead);
@@ -355,25 +378,7 @@ TEST_F(ShadowTableTest, InALayoutTheLayersFrozenInTheCurrentViewportAreMarked)
 {
     const KoDbObjectId wall = layer(L"Wall");
     layer(L"Door");
-    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
-    {
-        // The layout's own viewport first (number 1), then the one the layer is frozen in.
-        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
-        for (int i = 0; i < 2; ++i) {
-            auto* vp = new KoDbViewport();
-            vp->setCenterPoint(KoGePoint3d(100, 100, 0));
-            vp->setWidth(100);
-            vp->setHeight(80);
-            KoDbObjectId id;
-            ASSERT_EQ(paper->appendKoDbEntity(id, vp), Kova::eOk);
-            KoDbObjectIdArray frozen;
-            frozen.append(wall);
-            if (i == 1) {
-                ASSERT_EQ(vp->freezeLayersInViewport(frozen), Kova::eOk);
-            }
-            vp->close();
-        }
-    }
+    twoViewports({wall});
     kohost::setSysvarInt(L"CVPORT", 2);
     OxaLayerShadowLayerTable table(db(), &list());
     table.loadFromKova();
@@ -519,19 +524,7 @@ TEST_F(LayerWriteBackTest, InALayoutTheCurrentViewportFreezesFollowTheRecords)
 {
     const KoDbObjectId wall = layer(L"Wall");
     layer(L"Door");
-    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
-    KoDbObjectId second;
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
-        for (int i = 0; i < 2; ++i) {
-            auto* vp = new KoDbViewport();
-            vp->setCenterPoint(KoGePoint3d(100, 100, 0));
-            vp->setWidth(100);
-            vp->setHeight(80);
-            ASSERT_EQ(paper->appendKoDbEntity(second, vp), Kova::eOk);
-            vp->close();
-        }
-    }
+    const KoDbObjectId second = twoViewports({});
     kohost::setSysvarInt(L"CVPORT", 2);
     OxaLayerShadowLayerTable table(db(), &list());
     table.loadFromKova();

@@ -1,0 +1,84 @@
+// Putting entities on keyed layers.
+#include "OxaBaseUtils.h"
+
+#include "OxaDbEntity.h"
+#include "OxaDbLayerKeyStyle.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaImpLayerKeyStyle.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbObjectPointer.h"
+
+namespace {
+
+// The layer name of the key under the drawing's current style.
+Kova::ErrorStatus keyedLayerName(KoDbDatabase* db, const wchar_t* key, OxaRmCString& name)
+{
+    std::wstring styleName;
+    {
+        OxaDbVarsDwgSetup* setup = nullptr;
+        if (OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, db) != Kova::eOk)
+            return Kova::eKeyNotFound;
+        styleName = setup->layerStandard();
+        setup->close();
+    }
+    KoDbObjectId styleId;
+    if (styleName.empty() || OxaDictLayerKeyStyle(db).getAt(styleName.c_str(), styleId) != Kova::eOk)
+        return Kova::eKeyNotFound;
+    KoDbObjectPointer<OxaDbLayerKeyStyle> style(styleId, KoDb::kForRead);
+    if (style.openStatus() != Kova::eOk)
+        return style.openStatus();
+    OxaImpLayerKeyStyle* engine = style->layerKeyStyleImp();
+    return engine ? engine->make(db, key, name, true, true) : Kova::eKeyNotFound;
+}
+
+Kova::ErrorStatus makeLayer(KoDbDatabase* db, const wchar_t* name)
+{
+    KoDbObjectPointer<KoDbLayerTable> layers(db->layerTableId(), KoDb::kForRead);
+    if (layers.openStatus() != Kova::eOk)
+        return layers.openStatus();
+    if (layers->has(name))
+        return Kova::eOk;
+    if (Kova::ErrorStatus es = layers->upgradeOpen())
+        return es;
+    auto* rec = new KoDbLayerTableRecord;
+    if (Kova::ErrorStatus es = rec->setName(name)) {
+        delete rec;
+        return es;
+    }
+    if (Kova::ErrorStatus es = layers->add(rec)) {
+        delete rec;
+        return es;
+    }
+    return rec->close();
+}
+
+} // namespace
+
+namespace Oxa {
+
+Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* layerKey)
+{
+    if (!entity || !layerKey || !*layerKey)
+        return Kova::eNullObjectPointer;
+    KoDbDatabase* db = entity->database() ? entity->database() : kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return Kova::eNoDatabase;
+    OxaRmCString name;
+    if (Kova::ErrorStatus es = keyedLayerName(db, layerKey, name))
+        return es;
+    if (Kova::ErrorStatus es = makeLayer(db, name.GetString()))
+        return es;
+    return entity->setLayer(name.GetString());
+}
+
+Kova::ErrorStatus setLayer(OxaDbEntity* entity)
+{
+    if (!entity)
+        return Kova::eNullObjectPointer;
+    return setLayer(entity, entity->layerKey());
+}
+
+} // namespace Oxa
