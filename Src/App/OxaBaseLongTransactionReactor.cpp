@@ -1,12 +1,91 @@
 #include "App/OxaBaseLongTransactionReactor.h"
 
-#include "App/OxaHostAlive.h"
 #include "App/OxaCoreApp.h"
+#include "App/OxaHostAlive.h"
+#include "OxaAppDictionary.h"
+#include "OxaAppEditorServices.h"
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
+#include "OxaDatabaseData.h"
+#include "OxaDictBlockRefPath.h"
+#include "OxaDispRepMgr.h"
+#include "OxaNolServicesArch.h"
+#include "OxaObjRelGraph.h"
 #include "OxaRxClassDecorator.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbLongTransaction.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <functional>
+#include <vector>
 
 OXACORE_RX_DEFINE(OxaBaseLongTransactionReactor, KoApLongTransactionReactor, nullptr)
-OxaRxClassDecorator gOxaDecoratorOxaBaseLongTransactionReactor(L"OxaBaseLongTransactionReactor", L"KoApLongTransactionReactor", &OxaBaseLongTransactionReactor::rxInit, &OxaBaseLongTransactionReactor::desc,
-                                       &_hdllInstance, -1, -1);
+OxaRxClassDecorator gOxaDecoratorOxaBaseLongTransactionReactor(L"OxaBaseLongTransactionReactor",
+                                                               L"KoApLongTransactionReactor",
+                                                               &OxaBaseLongTransactionReactor::rxInit,
+                                                               &OxaBaseLongTransactionReactor::desc, &_hdllInstance,
+                                                               -1, -1);
+
+namespace {
+
+KoDbDatabase* originDb(const KoDbLongTransaction& lt)
+{
+    return lt.originBlock().database();
+}
+
+KoDbDatabase* destinationDb(const KoDbLongTransaction& lt)
+{
+    return lt.destinationBlock().database();
+}
+
+// Every loaded product application, the list taken once.
+void forEveryApp(const std::function<void(OxaAppNol*)>& tell)
+{
+    const std::vector<OxaAppNol*> apps = OxaAppDictionary::getApps();
+    for (OxaAppNol* app : apps)
+        if (app)
+            tell(app);
+}
+
+OxaNolServicesArch* archServices()
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    return base ? base->nolServicesArch() : nullptr;
+}
+
+OxaDatabaseDataOxaBase* baseData(const KoDbDatabase* db)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    return base && db ? base->getDatabaseData(db) : nullptr;
+}
+
+OxaObjRelGraph* graphOf(const KoDbDatabase* db)
+{
+    OxaDatabaseDataOxaBase* data = baseData(db);
+    return data ? data->objRelGraph() : nullptr;
+}
+
+void cleanDisplayCaches(const KoDbDatabase* db)
+{
+    OxaDatabaseDataOxaBase* data = baseData(db);
+    if (OxaDispRepMgr* mgr = data ? data->dispRepMgr() : nullptr)
+        mgr->cleanCaches(true);
+}
+
+// A rename of the path record between its two names, with the record operations' statuses.
+Kova::ErrorStatus renamePathRecord(KoDbDatabase* db, const wchar_t* from, const wchar_t* to)
+{
+    if (!db)
+        return Kova::eInvalidInput;
+    OxaDictBlockRefPath dict(db);
+    if (!dict.kodbDictionaryExists() || !dict.isValid())
+        return Kova::eKeyNotFound;
+    if (!dict.hasRecord(from))
+        return Kova::eNotApplicable;
+    return dict.renameRecord(from, to) == Kova::eOk ? Kova::eOk : Kova::eDuplicateKey;
+}
+
+} // namespace
 
 OxaBaseLongTransactionReactor::OxaBaseLongTransactionReactor()
 {
@@ -17,4 +96,207 @@ OxaBaseLongTransactionReactor::~OxaBaseLongTransactionReactor()
 {
     if (OxaCore::hostAlive())
         koapLongTransactionManagerPtr()->removeReactor(this);
+}
+
+// ---- check-out ----
+
+void OxaBaseLongTransactionReactor::beginCheckOut(KoDbLongTransaction& lt, KoDbObjectIdArray& ids)
+{
+    m_cloningActive = true;
+    m_destRecordHidden = false;
+    KoDbDatabase* dest = destinationDb(lt);
+    if (blockRefPathDictRecExists(dest, OxaDictBlockRefPath::containerName()) &&
+        hideBlockRefPathDictRec(dest) == Kova::eOk)
+        m_destRecordHidden = true;
+    KoDbDatabase* origin = originDb(lt);
+    if (OxaDatabaseDataOxaBase* data = baseData(origin))
+        data->m_longTransactionIds = ids;
+    forEveryApp([&](OxaAppNol* app) { app->beginCheckOutNotify(origin, dest, ids); });
+    if (OxaNolServicesArch* arch = archServices())
+        arch->longTransactionCheckOut(lt.originBlock(), origin, dest, ids);
+}
+
+void OxaBaseLongTransactionReactor::endCheckOut(KoDbLongTransaction& lt)
+{
+    KoDbDatabase* origin = originDb(lt);
+    KoDbDatabase* dest = destinationDb(lt);
+    forEveryApp([&](OxaAppNol* app) { app->endCheckOutNotify(origin, dest); });
+    if (OxaNolServicesArch* arch = archServices())
+        arch->longTransactionEndCheckOut(lt.originBlock(), origin, dest);
+    m_cloningActive = false;
+}
+
+// ---- check-in and abort ----
+
+void OxaBaseLongTransactionReactor::beginCheckIn(KoDbLongTransaction& lt)
+{
+    m_cloningActive = true;
+    m_originRecordHidden = false;
+    KoDbDatabase* origin = originDb(lt);
+    KoDbDatabase* dest = destinationDb(lt);
+    if (blockRefPathDictRecExists(origin, OxaDictBlockRefPath::containerName()) &&
+        hideBlockRefPathDictRec(origin) == Kova::eOk)
+        m_originRecordHidden = true;
+    if (OxaDatabaseDataOxaBase* data = baseData(origin)) {
+        KoDbLongTransWorkSetIterator* raw = nullptr;
+        if (lt.newWorkSetIterator(raw, false, false) == Kova::eOk && raw) {
+            std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+            for (; !it->done(); it->step())
+                if (!it->isPrimary())
+                    data->m_longTransactionIds.append(it->objectId());
+        }
+    }
+    // Held: it outlives the commands that end inside the check-in.
+    if (OxaObjRelGraph* graph = graphOf(dest))
+        graph->pushSuppressNotification(true);
+    forEveryApp([&](OxaAppNol* app) { app->beginCheckInNotify(origin, dest); });
+    if (OxaNolServicesArch* arch = archServices())
+        arch->longTransactionBeginCheckIn(lt.originBlock(), origin, dest);
+}
+
+void OxaBaseLongTransactionReactor::endCheckIn(KoDbLongTransaction& lt)
+{
+    KoDbDatabase* origin = originDb(lt);
+    KoDbDatabase* dest = destinationDb(lt);
+    if (m_originRecordHidden) {
+        mergeBlockRefPathDictRecs(origin);
+        m_originRecordHidden = false;
+    }
+    if (m_destRecordHidden) {
+        mergeBlockRefPathDictRecs(dest);
+        m_destRecordHidden = false;
+    }
+    cleanDisplayCaches(dest);
+    KoDbObjectIdArray ids;
+    getObjectIdsFromLongTransaction(&lt, ids);
+    forEveryApp([&](OxaAppNol* app) { app->endCheckInNotify(origin, dest, ids); });
+    OxaNolServicesArch* arch = archServices();
+    if (arch)
+        arch->longTransactionEndCheckIn(lt.originBlock(), origin, dest, ids);
+    if (OxaObjRelGraph* graph = graphOf(dest))
+        graph->popSuppressNotification(true);
+    m_cloningActive = false;
+    // The origin block's add-on objects hear that their block changed.
+    if (OxaObjRelGraph* graph = graphOf(origin))
+        graph->forceUpdate(ids);
+    if (arch)
+        arch->longTransactionFinalCheckIn(lt.originBlock(), origin, dest, ids);
+}
+
+void OxaBaseLongTransactionReactor::abortLongTransaction(KoDbLongTransaction& lt)
+{
+    KoDbDatabase* origin = originDb(lt);
+    KoDbDatabase* dest = destinationDb(lt);
+    cleanDisplayCaches(dest);
+    forEveryApp([&](OxaAppNol* app) { app->abortLongTransactionNotify(origin, dest); });
+    if (OxaNolServicesArch* arch = archServices())
+        arch->longTransactionAbort(lt.originBlock(), origin, dest);
+    if (m_destRecordHidden) {
+        restoreBlockRefPathDictRec(dest, &lt);
+        m_destRecordHidden = false;
+    }
+    if (m_originRecordHidden) {
+        restoreBlockRefPathDictRec(origin, &lt);
+        m_originRecordHidden = false;
+    }
+    m_cloningActive = false;
+}
+
+// ---- path records ----
+
+bool OxaBaseLongTransactionReactor::blockRefPathDictRecExists(KoDbDatabase* db, const wchar_t* name)
+{
+    if (!db)
+        return false;
+    OxaDictBlockRefPath dict(db);
+    return dict.kodbDictionaryExists() && dict.isValid() && dict.hasRecord(name);
+}
+
+Kova::ErrorStatus OxaBaseLongTransactionReactor::hideBlockRefPathDictRec(KoDbDatabase* db)
+{
+    return renamePathRecord(db, OxaDictBlockRefPath::containerName(), OxaDictBlockRefPath::refEditContainerName());
+}
+
+Kova::ErrorStatus OxaBaseLongTransactionReactor::restoreBlockRefPathDictRec(KoDbDatabase* db, KoDbLongTransaction*)
+{
+    return renamePathRecord(db, OxaDictBlockRefPath::refEditContainerName(), OxaDictBlockRefPath::containerName());
+}
+
+Kova::ErrorStatus OxaBaseLongTransactionReactor::mergeBlockRefPathDictRecs(KoDbDatabase* db)
+{
+    if (!db)
+        return Kova::eInvalidInput;
+    OxaDictBlockRefPath dict(db);
+    if (!dict.kodbDictionaryExists() || !dict.isValid())
+        return Kova::eKeyNotFound;
+    const KoDbObjectId hiddenId = dict.recordId(OxaDictBlockRefPath::refEditContainerName());
+    if (hiddenId.isNull())
+        return Kova::eNotApplicable;
+    const KoDbObjectId normalId = dict.recordId(OxaDictBlockRefPath::containerName());
+    if (normalId.isNull())
+        return dict.renameRecord(OxaDictBlockRefPath::refEditContainerName(), OxaDictBlockRefPath::containerName()) ==
+                       Kova::eOk
+                   ? Kova::eOk
+                   : Kova::eInvalidInput;
+
+    KoDbObjectIdArray paths;
+    {
+        KoDbObjectPointer<OxaDbBlockRefPathDictRec> hidden(hiddenId, KoDb::kForRead);
+        if (Kova::ErrorStatus es = hidden.openStatus())
+            return es;
+        hidden->getPathIds(paths);
+    }
+    KoDbObjectIdArray moved, duplicates;
+    for (const KoDbObjectId& id : paths) {
+        KoDbObjectPointer<OxaDbBlockRefPath> path(id, KoDb::kForRead);
+        if (path.openStatus() != Kova::eOk)
+            continue;
+        (OxaDbBlockRefPathAssistant::find(db, path->blockRefChain()).isNull() ? moved : duplicates).append(id);
+    }
+    KoDbObjectPointer<OxaDbBlockRefPathDictRec> hidden(hiddenId, KoDb::kForWrite);
+    if (Kova::ErrorStatus es = hidden.openStatus())
+        return es;
+    KoDbObjectPointer<OxaDbBlockRefPathDictRec> normal(normalId, KoDb::kForWrite);
+    // The hidden record goes only once its paths are somewhere else: a normal record that
+    // does not open keeps them where they are.
+    if (Kova::ErrorStatus es = normal.openStatus())
+        return es;
+    for (const KoDbObjectId& id : moved) {
+        KoDbObjectPointer<OxaDbBlockRefPath> path(id, KoDb::kForWrite);
+        if (path.openStatus() != Kova::eOk)
+            continue;
+        normal->addPathId(id);
+        hidden->removePathId(id);
+        path->setOwnerId(normalId);
+    }
+    for (const KoDbObjectId& id : duplicates) {
+        KoDbObjectPointer<OxaDbBlockRefPath> path(id, KoDb::kForWrite);
+        if (path.openStatus() != Kova::eOk)
+            continue;
+        hidden->removePathId(id);
+        path->erase();
+    }
+    normal.close();
+    KoDbObjectIdArray left;
+    hidden->getPathIds(left);
+    // Paths that could not be opened stay in the hidden record, which then stays too: only an
+    // emptied record is removed.
+    if (!left.isEmpty())
+        return Kova::eOk;
+    return hidden->erase();
+}
+
+void getObjectIdsFromLongTransaction(KoDbLongTransaction* lt, KoDbObjectIdArray& ids)
+{
+    if (!lt || lt->type() != KoDbLongTransaction::kSameDb)
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(lt->originBlock(), KoDb::kForRead);
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaAppEditorServices* services = base ? base->editorServices() : nullptr;
+    if (block.openStatus() != Kova::eOk || !services)
+        return;
+    KoDbObjectIdArray ents;
+    if (services->collectBlkEnts(block.object(), ents, true) == Kova::eOk)
+        for (const KoDbObjectId& id : ents)
+            ids.append(id);
 }

@@ -177,9 +177,15 @@ void OxaCommandReactorConstraintBase::registerCommandReactor(KoEdCommand* cmd)
 
 void OxaCommandReactorConstraintBase::unRegisterCommandReactor()
 {
+    // Every command of the name, in every group: attaching compared names ignoring case, so
+    // more than one may hold this reactor, and none may keep it after the module goes.
     KoEdCommandStack* stack = commandStack();
-    if (KoEdCommand* cmd = stack ? stack->lookupGlobalCmd(commandGlobalName()) : nullptr)
-        cmd->removeReactor(this);
+    if (!stack)
+        return;
+    std::unique_ptr<KoEdCommandIterator> it(stack->iterator());
+    for (; it && !it->done(); it->next())
+        if (commandGlobalName().CompareNoCase(it->command()->globalName()) == 0)
+            const_cast<KoEdCommand*>(it->command())->removeReactor(this);
 }
 
 void OxaCommandReactorGeomConstraint::commandWillStart(KoEdCommand* cmd, KoEdCommandEventArgs* args)

@@ -20,7 +20,7 @@ class OXACORE_EXPORT OxaCommandReactorConstraintBase : public KoEdCommandReactor
     virtual const OxaRmCString& commandGlobalName() const = 0;
     // Attaches to the command when it is this reactor's own (names compared ignoring case).
     virtual void registerCommandReactor(KoEdCommand* cmd);
-    // Detaches from this reactor's command on the host's command stack, when it is there.
+    // Detaches from the commands of this reactor's name on the host's command stack.
     virtual void unRegisterCommandReactor();
 };
 

@@ -15,6 +15,7 @@
 #include "gi/KoGiWorldDraw.h"
 
 #include "App/OxaCoreApp.h"
+#include "KoHost.h"
 
 OXACORE_RX_DEFINE(OxaConstraintAddingPointMonitor, KoEdInputPointMonitor, nullptr)
 OxaRxClassDecorator gOxaDecoratorOxaConstraintAddingPointMonitor(L"OxaConstraintAddingPointMonitor",
@@ -65,9 +66,12 @@ OxaConstraintAddingPointMonitor::OxaConstraintAddingPointMonitor() = default;
 
 OxaConstraintAddingPointMonitor::~OxaConstraintAddingPointMonitor()
 {
-    // A monitor still attached goes off its document with it.
+    // A monitor still attached goes off its document with it; after its host it only frees
+    // what it showed.
     m_attached.detach(this);
-    eraseTransient();
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+        eraseTransient();
+    delete m_drawable;
 }
 
 void OxaConstraintAddingPointMonitor::registerPointMonitor()

@@ -137,6 +137,11 @@ void KoOxaUkLayerStandardsList::removeStd(int i, bool force)
                 return;
             }
         }
+        // The front object may have refreshed this very list from the layer file meanwhile.
+        i = find(name);
+        standard = layerStd(i);
+        if (!standard)
+            return;
     }
     if (m_selectedStandard.CompareNoCase(name) == 0)
         m_selectedStandard.Empty();

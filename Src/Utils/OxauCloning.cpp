@@ -34,39 +34,63 @@ void stopAlert(unsigned int number, Kova::ErrorStatus es)
     Oxa::rxErrorAlert(es);
 }
 
-bool overwritingAllowedByUser()
+} // namespace
+
+OxaDefaultDisplayCloningScope::OxaDefaultDisplayCloningScope(OxaBaseEventReactor* reactor, bool on)
+    : m_reactor(reactor)
+{
+    if (m_reactor) {
+        m_previous = m_reactor->defaultDisplayCloning();
+        m_reactor->setDefaultDisplayCloning(on);
+    }
+}
+
+OxaDefaultDisplayCloningScope::~OxaDefaultDisplayCloningScope()
+{
+    if (m_reactor)
+        m_reactor->setDefaultDisplayCloning(m_previous);
+}
+
+namespace Oxau {
+
+Kova::ErrorStatus writeTemporaryCopy(KoDbDatabase* source, const KoDbObjectIdArray& entities,
+                                     OxaBaseEventReactor* reactor, bool displayCloning,
+                                     std::unique_ptr<KoDbDatabase>& temporary)
+{
+    // A reference's drawing is written under its records' own names.
+    const bool fromReference = !kodbOriginalXrefFullPathFor(source).empty();
+    if (fromReference)
+        source->restoreOriginalXrefSymbols();
+    OxaDefaultDisplayCloningScope cloning(reactor, displayCloning);
+    KoDbDatabase* written = nullptr;
+    const Kova::ErrorStatus es = source->wblock(written, entities, KoGePoint3d::kOrigin);
+    temporary.reset(written);
+    if (fromReference)
+        source->restoreForwardingXrefSymbols();
+    return es;
+}
+
+bool userAllowsObjectOverwriting()
 {
     OxaCoreApp* app = OxaCoreApp::getApp();
     OxaRegistryInfo* user = app ? app->userRegistryInfo() : nullptr;
     return !user || user->getRegistryBool(L"Preferences", L"AllowKoDbObjectOverwriting", true);
 }
 
-// Sets the reactor's default display cloning for a scope.
-class DisplayCloningScope {
-public:
-    DisplayCloningScope(OxaBaseEventReactor* reactor, bool on) : m_reactor(reactor)
-    {
-        if (m_reactor) {
-            m_previous = m_reactor->defaultDisplayCloning();
-            m_reactor->setDefaultDisplayCloning(on);
-        }
+Kova::ErrorStatus cloneDependents(KoDbDatabase* source, KoDbDatabase* destination, const KoDbObjectIdArray& objects)
+{
+    OxaDependentsByOwner dependents;
+    if (Kova::ErrorStatus es = collectDependentKoDbObjects(destination, objects, dependents))
+        return es;
+    Kova::ErrorStatus es = Kova::eOk;
+    for (const auto& [owner, ids] : dependents) {
+        if (ids.isNull() || ids->isEmpty())
+            continue;
+        KoDbIdMapping map;
+        es = source->wblockCloneObjects(*ids, owner, map, KoDb::kDrcReplace, false);
     }
-    ~DisplayCloningScope()
-    {
-        if (m_reactor)
-            m_reactor->setDefaultDisplayCloning(m_previous);
-    }
-    DisplayCloningScope(const DisplayCloningScope&) = delete;
-    DisplayCloningScope& operator=(const DisplayCloningScope&) = delete;
-
-private:
-    OxaBaseEventReactor* m_reactor;
-    bool m_previous = true;
-};
-
-} // namespace
-
-namespace Oxau {
+    return es;
+}
 
 Kova::ErrorStatus collectHardPointers(const KoDbObjectId& id, KoDbObjectIdArray& ids)
 {
@@ -182,22 +206,11 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
         reactor->addImportExportInfo(nonEntities, objectClass, kind, importing);
     }
 
-    Kova::ErrorStatus es = Kova::eOk;
     std::unique_ptr<KoDbDatabase> temporary;
     std::unique_ptr<OxaDocLockWrite> destinationLock;
-    {
-        const bool fromReference = !kodbOriginalXrefFullPathFor(source).empty();
-        if (fromReference)
-            source->restoreOriginalXrefSymbols();
-        DisplayCloningScope cloning(reactor, displayCloning);
-        KoDbDatabase* written = nullptr;
-        es = source->wblock(written, entities, KoGePoint3d::kOrigin);
-        temporary.reset(written);
-        if (fromReference)
-            source->restoreForwardingXrefSymbols();
-        if (es != Kova::eOk)
-            stopAlert(kMsgTemporaryDrawingFailed, es);
-    }
+    Kova::ErrorStatus es = writeTemporaryCopy(source, entities, reactor, displayCloning, temporary);
+    if (es != Kova::eOk)
+        stopAlert(kMsgTemporaryDrawingFailed, es);
     if (es == Kova::eOk) {
         destinationLock = std::make_unique<OxaDocLockWrite>(destination);
         if (destinationLock->lock(true) != Kova::eOk)
@@ -215,16 +228,8 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
         else if (es != Kova::eOk)
             stopAlert(kMsgInsertFailed, es);
     }
-    if (es == Kova::eOk && kind == 1 && allowOverwriting && overwritingAllowedByUser()) {
-        OxaDependentsByOwner dependents;
-        collectDependentKoDbObjects(destination, nonEntities, dependents);
-        for (const auto& [owner, ids] : dependents) {
-            if (ids.isNull() || ids->isEmpty())
-                continue;
-            KoDbIdMapping map;
-            es = source->wblockCloneObjects(*ids, owner, map, KoDb::kDrcReplace, false);
-        }
-    }
+    if (es == Kova::eOk && kind == 1 && allowOverwriting && userAllowsObjectOverwriting())
+        es = cloneDependents(source, destination, nonEntities);
     if (reactor)
         reactor->resetImportExportInfo();
     return es;

@@ -9,10 +9,12 @@
 #include "db/KoDbObjectId.h"
 
 #include <map>
+#include <memory>
 
 class KoDbDatabase;
 class KoDbIdMapping;
 class KoRxClass;
+class OxaBaseEventReactor;
 
 // The dependents of objects grouped by their owner in the destination (its block table or its
 // material dictionary).
@@ -45,4 +47,30 @@ OXACORE_EXPORT Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoD
                                                  KoRxClass* objectClass, int kind, KoDbDatabase* destination,
                                                  bool allowOverwriting, bool displayCloning, bool importing);
 
+// The source's entities written into a new temporary drawing at the origin, the objects
+// registered with the reactor travelling along, with the reactor's default display cloning set
+// for the time.
+Kova::ErrorStatus writeTemporaryCopy(KoDbDatabase* source, const KoDbObjectIdArray& entities,
+                                     OxaBaseEventReactor* reactor, bool displayCloning,
+                                     std::unique_ptr<KoDbDatabase>& temporary);
+// The user's preference "AllowKoDbObjectOverwriting" (true when it is not set).
+bool userAllowsObjectOverwriting();
+// Replaces the block definitions and materials of the destination that the add-on objects of
+// the source depend on by the source's, owner by owner; the status of the last clone.
+Kova::ErrorStatus cloneDependents(KoDbDatabase* source, KoDbDatabase* destination,
+                                  const KoDbObjectIdArray& objects);
+
 } // namespace Oxau
+
+// Sets the base event reactor's default display cloning for a scope (nothing without a reactor).
+class OxaDefaultDisplayCloningScope {
+public:
+    OxaDefaultDisplayCloningScope(OxaBaseEventReactor* reactor, bool on);
+    ~OxaDefaultDisplayCloningScope();
+    OxaDefaultDisplayCloningScope(const OxaDefaultDisplayCloningScope&) = delete;
+    OxaDefaultDisplayCloningScope& operator=(const OxaDefaultDisplayCloningScope&) = delete;
+
+private:
+    OxaBaseEventReactor* m_reactor;
+    bool m_previous = true;
+};

@@ -72,6 +72,13 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     // A reference event reached the drawing (1 undo of reference work, 2 a reference edit
     // closed without a long transaction); applications that keep reference state update it.
     virtual void updateOnXrefEvents(KoDbDatabase* /*db*/, int /*event*/) {}
+    // A reference edit: objects checked out of the origin drawing into the destination drawing,
+    // and checked back in, or abandoned.
+    virtual void beginCheckOutNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/, KoDbObjectIdArray& /*ids*/) {}
+    virtual void endCheckOutNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/) {}
+    virtual void beginCheckInNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/) {}
+    virtual void endCheckInNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/, const KoDbObjectIdArray& /*ids*/) {}
+    virtual void abortLongTransactionNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/) {}
     // Reference subcommands as the host reports them (activities 0 start, 2 item, 3 item done,
     // 4 end, 6 abort); attach, overlay, reload and re-path also get the reference drawings
     // gathered so far.

@@ -79,6 +79,8 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     void clearEndLists();
     // Geometry objects refreshed after an audit or a reference edit.
     KoDbObjectIdArray m_geoRefreshIds;
+    // The objects of the reference edit under way on the drawing (as origin).
+    KoDbObjectIdArray m_longTransactionIds;
     // A block inserted from another drawing takes the drawing's insertion units at INSERT's end.
     bool m_pendingInsUnits = false;
     std::wstring m_pendingInsBlockName;

@@ -29,4 +29,13 @@ public:
     virtual void xrefSubcommandBindItem(KoDbDatabase*, int, const KoDbObjectId&) {}
     virtual void xrefSubcommandDetachItem(KoDbDatabase*, int, const KoDbObjectId&) {}
     virtual void xrefReloadEnd(KoDbDatabase*, const KoDbObjectIdArray&) {}
+
+    // A reference edit of the origin block, after the product applications were told.
+    virtual void longTransactionCheckOut(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*, KoDbObjectIdArray&) {}
+    virtual void longTransactionEndCheckOut(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) {}
+    virtual void longTransactionBeginCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) {}
+    virtual void longTransactionEndCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*, const KoDbObjectIdArray&) {}
+    // Once per check-in, after the origin block's objects were refreshed.
+    virtual void longTransactionFinalCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*, const KoDbObjectIdArray&) {}
+    virtual void longTransactionAbort(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) {}
 };

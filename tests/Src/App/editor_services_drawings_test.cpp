@@ -1,5 +1,5 @@
 // The editor services' units, messages, drawings and settings.
-#include "ReactSession.h"
+#include "ServicesSession.h"
 
 #include "App/OxaAppEditorServicesKova.h"
 #include "App/OxaStyleRegister.h"
@@ -28,37 +28,7 @@
 
 namespace {
 
-class EditorServicesDrawingsTest : public ReactSession {
-protected:
-    void SetUp() override
-    {
-        ReactSession::SetUp();
-        services = base->editorServices();
-        ASSERT_NE(services, nullptr);
-    }
-    static void setShort(const wchar_t* name, short value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kShort;
-        rb.resval.rint = value;
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    static void setText(const wchar_t* name, const wchar_t* value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kStr;
-        rb.resval.rstring = const_cast<wchar_t*>(value);
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    static void setReal(const wchar_t* name, double value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kReal;
-        rb.resval.rreal = value;
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    OxaAppEditorServices* services = nullptr;
-};
+class EditorServicesDrawingsTest : public ServicesSession {};
 
 TEST_F(EditorServicesDrawingsTest, FormattingUnderItsOwnDimzinLeavesTheDrawingAsItWas)
 {

@@ -1,5 +1,5 @@
 // The editor services' view variables, graphics views and regeneration kinds.
-#include "ReactSession.h"
+#include "ServicesSession.h"
 
 #include "OxaAppEditorServices.h"
 #include "ed/KoEdSysVars.h"
@@ -11,23 +11,7 @@
 
 namespace {
 
-class EditorServicesViewsTest : public ReactSession {
-protected:
-    void SetUp() override
-    {
-        ReactSession::SetUp();
-        services = base->editorServices();
-        ASSERT_NE(services, nullptr);
-    }
-    static void setShort(const wchar_t* name, short value)
-    {
-        resbuf rb{};
-        rb.restype = KoRt::kShort;
-        rb.resval.rint = value;
-        ASSERT_EQ(koedSetVar(name, &rb), KoRes::kNorm);
-    }
-    OxaAppEditorServices* services = nullptr;
-};
+class EditorServicesViewsTest : public ServicesSession {};
 
 TEST_F(EditorServicesViewsTest, ViewVariablesAreReadAtTheCall)
 {

@@ -103,6 +103,11 @@ TEST_F(ConstraintCommandsTest, EachReactorAttachesToItsOwnCommandOnly)
 
     OxaCoreConstraintCommandStackReactor::unRegisterOxaCoreCommandStackReactor();
     EXPECT_EQ(reactorClassOf(L"gcHorizontal"), L"");
+    int stillAttached = 0;
+    for (std::unique_ptr<KoEdCommandIterator> it(koedCommandStack()->iterator()); !it->done(); it->next())
+        for (KoEdCommandReactor* r : it->command()->reactors())
+            stillAttached += OxaCommandReactorConstraintBase::cast(r) != nullptr;
+    EXPECT_EQ(stillAttached, 0) << "both commands named dcAngular let go";
     defineCommand(L"gcFix");
     EXPECT_EQ(reactorClassOf(L"gcFix"), L"") << "the stack reactor is gone";
     OxaCoreConstraintCommandStackReactor::registerOxaCoreCommandStackReactor();

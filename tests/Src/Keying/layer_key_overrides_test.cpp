@@ -298,6 +298,17 @@ TEST_F(LayerFileRefreshTest, ADefaultStyleIsRefreshedFromTheStandardLayerFile)
     EXPECT_EQ(firstFieldOfOffice(), L"Trade") << "the style's standard comes along, replacing the drawing's";
 }
 
+TEST_F(LayerFileRefreshTest, RemovingAStandardWhileTheListIsRefreshedRemovesThatStandard)
+{
+    writeLayerFile("remove", L"OxaLayerStandards.dwg", true);
+    ASSERT_NE(drawingList()->newLayerStd(L"Other"), nullptr);
+    setSetup(db(), L"elsewhere.dwg", L"<Default>");
+    KoOxaUkLayerStandardsList* standards = drawingList();
+    standards->removeStd(standards->find(L"Other"), false);
+    EXPECT_LT(drawingList()->find(L"Other"), 0);
+    EXPECT_EQ(firstFieldOfOffice(), L"Trade") << "the refreshed standard stays";
+}
+
 TEST_F(LayerFileRefreshTest, ANamedStyleIsRefreshedOnlyWhenAskedAndTheFileIsNewer)
 {
     const std::wstring file = writeLayerFile("named", L"layers.dwg", true);

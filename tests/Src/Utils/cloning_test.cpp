@@ -6,6 +6,7 @@
 #include "OxaDbUtils.h"
 #include "OxaDict.h"
 #include "OxaRegistryInfo.h"
+#include "Utils/OxaCloningHelper.h"
 #include "Utils/OxauCloning.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbBlockTable.h"
@@ -13,6 +14,7 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbMaterial.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/entities/KoDbCircle.h"
 #include "kodb.h"
 
@@ -283,6 +285,74 @@ TEST_F(CloningTest, RefusedSourceLockChangesNothing)
     EXPECT_EQ(es, Kova::eLockViolation);
     EXPECT_DOUBLE_EQ(doorRadius(dest), 9);
     EXPECT_TRUE(Oxa::getRegularDictionaryId(dest, L"TEST_STYLES").isNull());
+}
+
+TEST_F(CloningTest, HelperRefusesMissingArgumentsAndEmptyLists)
+{
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    OxaCloningHelper helper;
+    EXPECT_EQ(helper.clone(db(), dest, KoDbObjectIdArray(), LinkedStyle::desc(), true), Kova::eNotApplicable);
+    EXPECT_EQ(helper.clone(db(), dest, cloneSet(), nullptr, true), Kova::eInvalidInput);
+    EXPECT_EQ(helper.clone(nullptr, dest, cloneSet(), LinkedStyle::desc(), true), Kova::eInvalidInput);
+    EXPECT_TRUE(Oxa::getRegularDictionaryId(dest, L"TEST_STYLES").isNull());
+}
+
+TEST_F(CloningTest, HelperCopiesStylesAndReplacesWhatTheyUse)
+{
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    OxaCloningHelper helper;
+    helper.setUseTransactions(true);
+    KoDbObjectIdArray stylesOnly;
+    stylesOnly.append(m_style);
+    ASSERT_EQ(helper.clone(db(), dest, stylesOnly, LinkedStyle::desc(), true), Kova::eOk);
+    EXPECT_TRUE(Oxa::getRegularDictionaryId(dest, L"TEST_STYLES").isValid()) << "styles alone travel too";
+    EXPECT_DOUBLE_EQ(doorRadius(dest), 2);
+    EXPECT_EQ(materialDescription(dest, L"Oak"), L"ours");
+    EXPECT_EQ(dest->transactionManager()->numActiveTransactions(), 0);
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+}
+
+TEST_F(CloningTest, HelperKeepsTheTargetsDefinitionsUnlessAllowed)
+{
+    const struct {
+        const char* what;
+        bool overwrite;
+        int mergeType;
+        bool preference;
+    } cases[] = {
+        {"the setting is off", false, 1, true},
+        {"another merge type", true, 2, true},
+        {"the user's preference forbids it", true, 1, false},
+    };
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    OxaRegistryInfo* user = OxaCoreApp::getApp()->userRegistryInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        user->writeRegistryBool(L"Preferences", L"AllowKoDbObjectOverwriting", c.preference);
+        OxaCloningHelper helper;
+        helper.setOverwriteDependentKoDbObjects(c.overwrite);
+        helper.setMergeType(c.mergeType);
+        EXPECT_EQ(helper.clone(db(), dest, cloneSet(), LinkedStyle::desc(), true), Kova::eOk);
+        EXPECT_DOUBLE_EQ(doorRadius(dest), 9);
+    }
+}
+
+TEST_F(CloningTest, HelperWithRefusedSourceLock)
+{
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    Veto veto;
+    kodocManager()->addReactor(&veto);
+    OxaCloningHelper helper;
+    helper.setUseTransactions(true);
+    const Kova::ErrorStatus es = helper.clone(db(), dest, cloneSet(), LinkedStyle::desc(), true);
+    kodocManager()->removeReactor(&veto);
+    EXPECT_EQ(es, Kova::eLockViolation);
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0) << "the source transaction is aborted";
+    EXPECT_DOUBLE_EQ(doorRadius(dest), 9);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "Utils/OxaCloningHelper.h"
+
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
+#include "OxaDatabaseData.h"
+#include "OxaDispRepMgr.h"
+#include "OxaRefPtr.h"
+#include "OxaSpaceAutoUpdateDisabler.h"
+#include "Utils/OxaDocLockWrite.h"
+#include "Utils/OxauCloning.h"
+#include "Utils/OxauVariables.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbTransactionManager.h"
+
+#include <memory>
+
+Kova::ErrorStatus OxaCloningHelper::startTransaction(KoDbDatabase* db, KoDbTransactionManager*& manager)
+{
+    manager = db ? db->transactionManager() : nullptr;
+    if (!manager || !manager->startTransaction())
+        return Kova::eInvalidInput;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* target, const KoDbObjectIdArray& ids,
+                                          KoRxClass* objectClass, bool flag)
+{
+    if (!source || !target || !objectClass)
+        return Kova::eInvalidInput;
+    if (ids.isEmpty())
+        return Kova::eNotApplicable;
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaBaseEventReactor* reactor = base ? base->eventReactor() : nullptr;
+    if (!reactor)
+        return Kova::eInvalidInput;
+
+    KoDbTransactionManager* sourceTm = nullptr;
+    if (m_useTransactions)
+        if (Kova::ErrorStatus es = startTransaction(source, sourceTm))
+            return es;
+    auto abortSource = [&] {
+        if (sourceTm)
+            sourceTm->abortTransaction();
+        sourceTm = nullptr;
+    };
+    OxaRefPtr<OxaDocLockWrite> sourceLock(new (std::nothrow) OxaDocLockWrite(source));
+    Kova::ErrorStatus es = sourceLock.isNull() ? Kova::eOutOfMemory : Kova::eOk;
+    if (es == Kova::eOk && sourceLock->lock(true) != Kova::eOk)
+        es = Kova::eLockViolation;
+    if (es != Kova::eOk) {
+        abortSource();
+        return es;
+    }
+
+    KoDbObjectIdArray nonEntities, entities;
+    Oxau::divideCloneSet(ids, nonEntities, entities);
+    reactor->resetImportExportInfo();
+    reactor->addImportExportInfo(nonEntities, objectClass, m_mergeType, flag);
+
+    std::unique_ptr<KoDbDatabase> temporary;
+    es = Oxau::writeTemporaryCopy(source, entities, reactor, m_includeDefaultDisplaySystem, temporary);
+    // The two drawings are never locked at once.
+    abortSource();
+    sourceLock.reset();
+
+    OxaDocLockWrite* targetLock = nullptr;
+    if (es == Kova::eOk)
+        es = Oxau::lockDatabaseForWrite(target, targetLock, true, false);
+    std::unique_ptr<OxaDocLockWrite> ownedTargetLock(targetLock);
+    KoDbTransactionManager* targetTm = nullptr;
+    if (es == Kova::eOk && m_useTransactions) {
+        es = startTransaction(target, targetTm);
+        if (es != Kova::eOk)
+            targetTm = nullptr;
+    }
+    if (es == Kova::eOk) {
+        OxaDatabaseDataOxaBase* data = base->getDatabaseData(target);
+        OxaDispRepMgr* dispRep = m_includeDefaultDisplaySystem ? nullptr : base->dispRepMgr(target);
+        if (data)
+            data->setStyleManagerCloningActive(true);
+        if (dispRep)
+            dispRep->pushInitialization(false);
+        es = target->insert(KoGeMatrix3d(), temporary.get(), false);
+        if (dispRep)
+            dispRep->popInitialization();
+        if (data)
+            data->setStyleManagerCloningActive(false);
+        if (es != Kova::eOk) {
+            if (targetTm)
+                targetTm->abortTransaction();
+            targetTm = nullptr;
+            if (es == Kova::eInsertFailed)
+                Oxa::warnOfEMRFailure(es);
+        }
+    }
+    if (es == Kova::eOk && m_overwriteDependents && m_mergeType == 1 && Oxau::userAllowsObjectOverwriting()) {
+        OxaSpaceAutoUpdateDisabler noSpaceUpdates(target);
+        es = Oxau::cloneDependents(source, target, nonEntities);
+    }
+    if (targetTm)
+        targetTm->endTransaction();
+    ownedTargetLock.reset();
+    reactor->resetImportExportInfo();
+    return es;
+}

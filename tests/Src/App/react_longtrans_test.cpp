@@ -1,0 +1,182 @@
+// Reference edits keep the drawing's block-reference path record apart and merge it back.
+#include "ReactSession.h"
+
+#include "App/OxaBaseLongTransactionReactor.h"
+#include "OxaDictBlockRefPath.h"
+#include "OxaNolServicesArch.h"
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbLongTransaction.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the steps the architectural services hear of.
+struct StepLog : OxaNolServicesArch {
+    std::vector<std::string> steps;
+    void longTransactionCheckOut(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*, KoDbObjectIdArray&) override
+    {
+        steps.push_back("check-out");
+    }
+    void longTransactionEndCheckOut(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) override
+    {
+        steps.push_back("end check-out");
+    }
+    void longTransactionBeginCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) override
+    {
+        steps.push_back("check-in");
+    }
+    void longTransactionEndCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*, const KoDbObjectIdArray&) override
+    {
+        steps.push_back("end check-in");
+    }
+    void longTransactionFinalCheckIn(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*,
+                                     const KoDbObjectIdArray& ids) override
+    {
+        steps.push_back("final check-in");
+        lastIds = ids;
+    }
+    void longTransactionAbort(const KoDbObjectId&, KoDbDatabase*, KoDbDatabase*) override { steps.push_back("abort"); }
+    KoDbObjectIdArray lastIds;
+};
+
+class ReactLongTransTest : public ReactSession {
+protected:
+    void SetUp() override
+    {
+        ReactSession::SetUp();
+        block = addBlock(L"PROBE_EDIT");
+        inBlock = appendEntity(block, new KoDbLine({0, 0, 0}, {1, 0, 0}));
+        refA = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 1, 0}, {1, 1, 0}));
+        refB = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 2, 0}, {1, 2, 0}));
+        base->setNolServicesArch(&log);
+        reactor = hub->longTransactionReactor();
+    }
+    void TearDown() override
+    {
+        if (base)
+            base->setNolServicesArch(nullptr);
+        ReactSession::TearDown();
+    }
+    // A record of the name with one path per chain.
+    KoDbObjectId addRecord(const wchar_t* name, const std::vector<KoDbObjectIdArray>& chains)
+    {
+        KoDbObjectId recId;
+        EXPECT_EQ(OxaDictBlockRefPath(db()).addRecord(name, recId), Kova::eOk);
+        KoDbObjectPointer<OxaDbBlockRefPathDictRec> rec(recId, KoDb::kForWrite);
+        for (const KoDbObjectIdArray& chain : chains) {
+            auto* path = new OxaDbBlockRefPath();
+            path->setBlockRefChain(chain);
+            KoDbObjectId pathId;
+            EXPECT_EQ(db()->addKoDbObject(pathId, path), Kova::eOk);
+            path->setOwnerId(recId);
+            path->close();
+            rec->addPathId(pathId);
+        }
+        return recId;
+    }
+    std::vector<KoDbObjectIdArray> chainsOf(const wchar_t* name)
+    {
+        std::vector<KoDbObjectIdArray> chains;
+        KoDbObjectPointer<OxaDbBlockRefPathDictRec> rec(OxaDictBlockRefPath(db()).recordId(name), KoDb::kForRead);
+        if (rec.openStatus() != Kova::eOk)
+            return chains;
+        KoDbObjectIdArray paths;
+        rec->getPathIds(paths);
+        for (const KoDbObjectId& id : paths) {
+            KoDbObjectPointer<OxaDbBlockRefPath> path(id, KoDb::kForRead);
+            if (path.openStatus() == Kova::eOk)
+                chains.push_back(path->blockRefChain());
+        }
+        return chains;
+    }
+    KoDbObjectId checkOut()
+    {
+        KoDbObjectIdArray ids{inBlock};
+        KoDbIdMapping map;
+        KoDbObjectId lt;
+        EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+        return lt;
+    }
+    bool has(const wchar_t* name) { return OxaDictBlockRefPath(db()).hasRecord(name); }
+
+    KoDbObjectId block, inBlock, refA, refB;
+    StepLog log;
+    OxaBaseLongTransactionReactor* reactor = nullptr;
+};
+
+const wchar_t* const kNormal = L"OxaDbBlockRefPathContainer";
+const wchar_t* const kHidden = L"OxaDbBlockRefPathContainer_REFEDIT";
+
+TEST_F(ReactLongTransTest, CheckOutHidesThePathRecordAndAbortBringsItBack)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refA}});
+    const KoDbObjectId lt = checkOut();
+    EXPECT_TRUE(reactor->destinationRecordHidden());
+    EXPECT_TRUE(has(kHidden));
+    EXPECT_FALSE(has(kNormal));
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+    EXPECT_TRUE(has(kNormal));
+    EXPECT_FALSE(has(kHidden));
+    EXPECT_FALSE(reactor->destinationRecordHidden());
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "end check-out", "abort"}));
+}
+
+TEST_F(ReactLongTransTest, CheckInMovesNewChainsAndDropsTheOnesThereAlready)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refA}, KoDbObjectIdArray{refB}});
+    const KoDbObjectId lt = checkOut();
+    addRecord(kNormal, {KoDbObjectIdArray{refA}}); // made during the edit
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+
+    EXPECT_FALSE(has(kHidden));
+    EXPECT_EQ(chainsOf(kNormal), (std::vector<KoDbObjectIdArray>{KoDbObjectIdArray{refA}, KoDbObjectIdArray{refB}}));
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "end check-out", "check-in", "end check-in",
+                                                   "final check-in"}));
+    EXPECT_EQ(log.lastIds, KoDbObjectIdArray{inBlock}) << "the origin block's entities";
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+    EXPECT_FALSE(graph()->isNotificationSuppressed()) << "the check-in's suppression is undone";
+}
+
+TEST_F(ReactLongTransTest, AHiddenRecordWithoutANewOneGetsItsNameBack)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refB}});
+    const KoDbObjectId lt = checkOut();
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+    EXPECT_EQ(chainsOf(kNormal), (std::vector<KoDbObjectIdArray>{KoDbObjectIdArray{refB}}));
+    EXPECT_FALSE(has(kHidden));
+}
+
+TEST_F(ReactLongTransTest, WithoutAPathRecordNothingIsHidden)
+{
+    const KoDbObjectId lt = checkOut();
+    EXPECT_FALSE(reactor->destinationRecordHidden());
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+    EXPECT_FALSE(has(kNormal));
+    EXPECT_FALSE(has(kHidden));
+}
+
+TEST_F(ReactLongTransTest, RecordOperationsSayWhyNothingHappened)
+{
+    using R = OxaBaseLongTransactionReactor;
+    EXPECT_EQ(R::hideBlockRefPathDictRec(nullptr), Kova::eInvalidInput);
+    EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eKeyNotFound) << "no dictionary";
+    EXPECT_FALSE(R::blockRefPathDictRecExists(db(), kNormal));
+    addRecord(L"Other", {});
+    EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eNotApplicable) << "no record";
+    EXPECT_EQ(R::restoreBlockRefPathDictRec(db(), nullptr), Kova::eNotApplicable);
+    EXPECT_EQ(R::mergeBlockRefPathDictRecs(db()), Kova::eNotApplicable);
+    addRecord(kNormal, {});
+    addRecord(kHidden, {});
+    EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eDuplicateKey) << "the hidden name is taken";
+}
+
+} // namespace
