@@ -35,6 +35,7 @@
 #include "OxaDatabaseData.h"
 #include "OxaQAFlags.h"
 #include "OxaRxClassDecorator.h"
+#include "OxaVisualStyleUtils.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxauDocuments.h"
 #include "Utils/OxauSelection.h"
@@ -1289,4 +1290,47 @@ KoDbDatabase* OxaAppEditorServicesKova::getLTransactionRefDb(const KoDbObjectId&
             return origin.database();
     }
     return fallback;
+}
+
+namespace {
+
+// What a draw's own regeneration type, a running render or plot and its view decide; 0 when
+// the visual style is to decide.
+int kindBeforeStyle(const OxaAppEditorServicesKova* services, int regenType, const KoGsView* view)
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    KoGeVector3d dir;
+    if (services->renderCommandActive(dir, db))
+        return 9;
+    if (services->plotCommandActive(dir, db) && (regenType == 3 || regenType == 4))
+        return regenType == 4 ? 9 : 8;
+    if (!view)
+        return 1;
+    return view->getDevice()->rendererType() == KoGsDevice::kFullRender ? 9 : 0;
+}
+
+int kindOfStyle(const KoDbObjectId& style)
+{
+    return style.isNull() ? 2 : OxaVisualStyleUtils::viewportRegenType(style);
+}
+
+} // namespace
+
+int OxaAppEditorServicesKova::viewportRegenType(KoGiViewportDraw* vd) const
+{
+    if (!vd)
+        return 1;
+    if (int kind = kindBeforeStyle(this, vd->regenType(), kogsViewViewport(vd)))
+        return kind;
+    return kindOfStyle(OxaVisualStyleUtils::visualStyleId(vd));
+}
+
+int OxaAppEditorServicesKova::worldRegenType(KoGiWorldDraw* wd) const
+{
+    if (!wd)
+        return 1;
+    const KoGsView* view = kogsViewWorld(wd);
+    if (int kind = kindBeforeStyle(this, wd->regenType(), view))
+        return kind;
+    return kindOfStyle(OxaVisualStyleUtils::visualStyleOf(view->getClientViewInfo().viewportObjectId));
 }

@@ -176,6 +176,9 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     int currentViewportRegenType(unsigned int vport, KoGiRegenType regenType) const override;
     bool isGsShadedViewport(unsigned int vport) const override;
     bool isGsShadedViewport(KoGiViewportDraw* vd) const override;
+    // A render, a plot, a full-render device or the viewport's visual style decides (no style: 2).
+    int viewportRegenType(KoGiViewportDraw* vd) const override;
+    int worldRegenType(KoGiWorldDraw* wd) const override;
     bool isGSViewportDraw(const KoGiViewportDraw* vd) override;
     bool isGSWorldDraw(const KoGiWorldDraw* wd) override;
     // Appended: the block references the draw goes through.

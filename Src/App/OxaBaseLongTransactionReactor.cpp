@@ -6,6 +6,7 @@
 #include "OxaAppEditorServices.h"
 #include "OxaAppNol.h"
 #include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
 #include "OxaDatabaseData.h"
 #include "OxaDictBlockRefPath.h"
 #include "OxaDispRepMgr.h"
@@ -299,4 +300,46 @@ void getObjectIdsFromLongTransaction(KoDbLongTransaction* lt, KoDbObjectIdArray&
     if (services->collectBlkEnts(block.object(), ents, true) == Kova::eOk)
         for (const KoDbObjectId& id : ents)
             ids.append(id);
+}
+
+// ---- who refers to an object ----
+
+void OxaBaseLongTransactionReactor::addReferencesToMe(OxaObjRelGraph* graph, const KoDbObjectId& id,
+                                                      KoDbObjectIdArray& ids)
+{
+    if (!graph)
+        return;
+    // Depth first, as a recursion would go, but on a stack of its own: a long chain of
+    // referrers must not exhaust the call stack.
+    struct Level {
+        KoDbObjectIdArray refs;
+        int next = 0;
+    };
+    auto referrersOf = [graph](const KoDbObjectId& of, KoDbObjectIdArray& refs) {
+        KoDbObjectPointer<KoDbObject> obj(of, KoDb::kForRead);
+        if (Kova::ErrorStatus es = obj.openStatus()) {
+            Oxa::koutPrintf(L"OxaCore70", 11701, Oxa::rxErrorStr(es).GetString());
+            return false;
+        }
+        std::vector<int> kinds;
+        graph->getReferencesToMe(of, refs, kinds, true);
+        return true;
+    };
+    std::vector<Level> stack(1);
+    if (!referrersOf(id, stack.back().refs))
+        return;
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next >= level.refs.length()) {
+            stack.pop_back();
+            continue;
+        }
+        const KoDbObjectId ref = level.refs[level.next++];
+        if (ref.isNull() || ref.isErased() || ids.contains(ref))
+            continue;
+        ids.append(ref);
+        Level deeper;
+        if (referrersOf(ref, deeper.refs))
+            stack.push_back(std::move(deeper));
+    }
 }

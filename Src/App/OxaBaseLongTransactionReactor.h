@@ -9,6 +9,7 @@
 #include "ap/KoApLongTransactionManager.h"
 
 class KoDbDatabase;
+class OxaObjRelGraph;
 
 class OXACORE_EXPORT OxaBaseLongTransactionReactor : public KoApLongTransactionReactor {
     OXACORE_RX_DECLARE(OxaBaseLongTransactionReactor);
@@ -42,6 +43,10 @@ class OXACORE_EXPORT OxaBaseLongTransactionReactor : public KoApLongTransactionR
     // is there already goes) and removes the hidden record; without a new record the hidden one
     // gets its name back. 3 no drawing, 2 nothing hidden, 22 no valid dictionary.
     static Kova::ErrorStatus mergeBlockRefPathDictRecs(KoDbDatabase* db);
+
+    // Appends the objects that refer to id (whose anchors follow it), and theirs in turn, each
+    // once; an object that does not open is reported and its branch ends.
+    static void addReferencesToMe(OxaObjRelGraph* graph, const KoDbObjectId& id, KoDbObjectIdArray& ids);
 
 private:
     bool m_cloningActive = false;

@@ -1,11 +1,7 @@
 #include "Grips/OxaGripAdditionalGraphicsLocationStandardMarker.h"
 
 #include "OxaGrip.h"
-#include "OxaGripUtils.h"
 #include "OxaStreamKova.h"
-#include "Utils/OxauVariables.h"
-#include "db/KoDbDatabase.h"
-#include "db/KoDbHostApplicationServices.h"
 
 OxaGripAdditionalGraphicsLocationStandardMarker::OxaGripAdditionalGraphicsLocationStandardMarker(
     OxaGrip* grip, const OxaDbEntity* entity)
@@ -16,45 +12,22 @@ OxaGripAdditionalGraphicsLocationStandardMarker::OxaGripAdditionalGraphicsLocati
 
 void OxaGripAdditionalGraphicsLocationStandardMarker::init(const OxaDbEntity* /*entity*/)
 {
-    const KoDbDatabase* db = m_grip ? m_grip->entId().database() : nullptr;
-    if (!db)
-        db = kodbHostApplicationServices()->workingDatabase();
-    initGraphics(db);
-}
-
-double OxaGripAdditionalGraphicsLocationStandardMarker::graphicsLinetypeScale(const KoDbDatabase* db)
-{
-    double viewSize = 100.0;
-    double read = 0.0;
-    if (Oxau::getSysVar(L"VIEWSIZE", read) == Kova::eOk)
-        viewSize = read;
-    double scale = viewSize * 0.05;
-    if (db && db->ltscale() > 0.0)
-        scale /= db->ltscale();
-    return scale;
+    initGraphics(OxaGripGraphicsTraits::drawingOf(m_grip ? m_grip->entId() : KoDbObjectId()));
 }
 
 void OxaGripAdditionalGraphicsLocationStandardMarker::initGraphics(const KoDbDatabase* db)
 {
-    m_linetype = Oxa::getGripGraphicsLTypeID(OxaGripUtils::AddnGraphics);
-    m_linetypeScale = graphicsLinetypeScale(db);
-    m_lineWeight = 5;
+    m_traits.setup(db);
 }
 
 void OxaGripAdditionalGraphicsLocationStandardMarker::pushGraphics(OxaStreamKova* stream)
 {
-    stream->pushColor(254);
-    stream->pushLinetype(m_linetype);
-    stream->pushLineTypeScale(m_linetypeScale);
-    stream->pushLineWeight(m_lineWeight);
+    m_traits.push(stream);
 }
 
 void OxaGripAdditionalGraphicsLocationStandardMarker::popGraphics(OxaStreamKova* stream)
 {
-    stream->popLineWeight();
-    stream->popLineTypeScale();
-    stream->popLinetype();
-    stream->popColor();
+    m_traits.pop(stream);
 }
 
 void OxaGripAdditionalGraphicsLocationStandardMarker::update(const KoGePoint3d& location, const KoGeVector3d& xDir,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "App/OxaCoreExport.h"
+#include "Grips/OxaGripGraphicsTraits.h"
 #include "db/KoDbGripOperations.h"
 #include "db/KoDbObjectId.h"
 #include "ge/KoGePoint3d.h"
@@ -27,15 +28,12 @@ public:
     virtual void init(const OxaDbEntity* entity);
 
     void initGraphics(const KoDbDatabase* db);
-    // The linetype scale of grip graphics: a twentieth of the view size (100 when it cannot be
-    // read), over the drawing's own linetype scale when that is above 0.
-    static double graphicsLinetypeScale(const KoDbDatabase* db);
     void pushGraphics(OxaStreamKova* stream);
     void popGraphics(OxaStreamKova* stream);
 
-    KoDbObjectId linetype() const { return m_linetype; }
-    double linetypeScale() const { return m_linetypeScale; }
-    int lineWeight() const { return m_lineWeight; }
+    KoDbObjectId linetype() const { return m_traits.linetype; }
+    double linetypeScale() const { return m_traits.linetypeScale; }
+    int lineWeight() const { return m_traits.lineWeight; }
     const KoGePoint3d& location() const { return m_location; }
     const KoGeVector3d& xDirection() const { return m_xDir; }
     const KoGeVector3d& yDirection() const { return m_yDir; }
@@ -43,9 +41,7 @@ public:
 
 private:
     OxaGrip* m_grip;
-    KoDbObjectId m_linetype;
-    double m_linetypeScale = 1.0;
-    int m_lineWeight = 5;
+    OxaGripGraphicsTraits m_traits;
     KoGePoint3d m_location{0, 0, 0};
     KoGeVector3d m_xDir{1, 0, 0};
     KoGeVector3d m_yDir{0, 1, 0};

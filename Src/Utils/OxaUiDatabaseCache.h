@@ -7,6 +7,8 @@
 
 #include <map>
 
+class OxaGsMarkerInfoMap;
+
 class OXACORE_EXPORT OxaUiDatabaseCache {
 public:
     OxaUiDatabaseCache() = default;
@@ -19,6 +21,15 @@ public:
     // Records the file of a layout (the file it had before is deleted).
     void setCacheFile(const wchar_t* layoutName, const wchar_t* path);
     int fileCount() const { return static_cast<int>(m_files.size()); }
+
+    // Appends the host's temporary folder and a new GUID in braces (no extension) to the path;
+    // false when either cannot be had.
+    static bool createCacheName(OxaRmCString& path);
+    // Gives the layout its file (the same one on every call) and opens it for storing. The
+    // marker map itself is kept in memory on this platform: the file stays empty.
+    void cacheGsMarkerMapOfLayout(const OxaRmCString& layoutName, const OxaGsMarkerInfoMap* markers);
+    // Opens the layout's file for loading, when it has one; the map is left as it is.
+    void restoreGsMarkerMapOfLayout(const OxaRmCString& layoutName, OxaGsMarkerInfoMap* markers);
 
 private:
     std::map<OxaRmCString, OxaRmCString> m_files;

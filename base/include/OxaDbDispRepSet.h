@@ -19,6 +19,14 @@ class OXABASE_EXPORT OxaDbDispRepEditInPlaceProfile : public OxaDbDispRep {
     ~OxaDbDispRepEditInPlaceProfile() override;
 };
 
+// The representation multi-view block references draw with; grips name it as the one they
+// belong to.
+class OXABASE_EXPORT OxaDbDispRepMvBlockRef : public OxaDbDispRep {
+    KORX_DECLARE(OxaDbDispRepMvBlockRef);
+    OxaDbDispRepMvBlockRef() = default;
+    ~OxaDbDispRepMvBlockRef() override;
+};
+
 class OXABASE_EXPORT OxaDbDispRepSet : public OxaDbObject {
     KORX_DECLARE(OxaDbDispRepSet);
     OxaDbDispRepSet() = default;

@@ -10,7 +10,70 @@
 #include "OxaDbEntity.h"
 #include "OxaDict.h"
 #include "db/entities/KoDbEntityFilingDecl.h"
+#include "ge/KoArray.h"
 #include "ge/KoGePoint3d.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class KoDbAttribute;
+class KoDbMText;
+class OxaDbMvBlockRef;
+
+// One attribute of a view block instance: a single-line text in the block's own coordinates,
+// with the name shown to the user and the width its multi-line form wraps at.
+class OXABASE_EXPORT OxaMvBlockAttribute {
+public:
+    // Takes the text over (null makes an empty one).
+    OxaMvBlockAttribute(const wchar_t* name, KoDbAttribute* text, double mlattWidth = 0);
+    ~OxaMvBlockAttribute();
+    OxaMvBlockAttribute(const OxaMvBlockAttribute&) = delete;
+    OxaMvBlockAttribute& operator=(const OxaMvBlockAttribute&) = delete;
+
+    const std::wstring& name() const { return m_name; }
+    const KoDbAttribute* attributeForRead() const { return m_text.get(); }
+    // Null unless the reference that holds the attribute is open for write.
+    KoDbAttribute* attributeForWrite();
+    double mlattWidth() const { return m_mlattWidth; }
+    // The corners of the text's box, block coordinates, in the order top left, top right,
+    // bottom left, bottom right; 3 for an empty text.
+    Kova::ErrorStatus getMlattAttributeBoundingPoints(KoArray<KoGePoint3d>& corners) const;
+    // The multi-line form of a text, wrapped at the width, which the caller deletes; null for
+    // none or an empty text.
+    static KoDbMText* createMtextAttribute(const KoDbAttribute* text, double width);
+
+private:
+    friend class OxaMvBlockViewInstance;
+    friend class OxaDbMvBlockRef;
+    OxaDbMvBlockRef* m_owner = nullptr;
+    std::wstring m_name;
+    std::unique_ptr<KoDbAttribute> m_text;
+    double m_mlattWidth;
+};
+
+// What a reference shows of one of its view blocks: an offset (world) and the attributes.
+class OXABASE_EXPORT OxaMvBlockViewInstance {
+public:
+    explicit OxaMvBlockViewInstance(KoDbObjectId viewBlock) : m_viewBlock(viewBlock) {}
+
+    KoDbObjectId viewBlockId() const { return m_viewBlock; }
+    KoGeVector3d offset() const { return m_offset; }
+    // The reference must be open for write.
+    void setOffset(const KoGeVector3d& offset);
+    int numAttributes() const { return static_cast<int>(m_attributes.size()); }
+    // Null out of range.
+    OxaMvBlockAttribute* attributeAt(int index) const;
+    // Takes the attribute over; its index.
+    int appendAttribute(OxaMvBlockAttribute* attribute);
+
+private:
+    friend class OxaDbMvBlockRef;
+    OxaDbMvBlockRef* m_owner = nullptr;
+    KoDbObjectId m_viewBlock;
+    KoGeVector3d m_offset{0, 0, 0};
+    std::vector<std::unique_ptr<OxaMvBlockAttribute>> m_attributes;
+};
 
 class OXABASE_EXPORT OxaDbMvBlockRef : public OxaDbEntity {
     KORX_DECLARE(OxaDbMvBlockRef);
@@ -32,6 +95,25 @@ class OXABASE_EXPORT OxaDbMvBlockRef : public OxaDbEntity {
     // The block shown for a representation seen from a direction; null when none.
     KoDbObjectId viewBlockFor(OxaDispRepKind rep, const KoGeVector3d& viewDir) const;
 
+    // The instance of a view block; null when the reference has none for it.
+    OxaMvBlockViewInstance* getViewBlock(KoDbObjectId viewBlock) const;
+    // The instance of a view block, added when missing (open for write).
+    OxaMvBlockViewInstance* addViewBlock(KoDbObjectId viewBlock);
+    // Whether the reference is sized by the drawing's annotation scale; the flag asks whether
+    // only a set scale counts.
+    virtual bool isAnnotative(bool requireScale) const;
+    // The annotation scale (its unique identifier) the reference is annotated at; 0 for none.
+    std::int64_t annoScaleId() const;
+    // On with a scale identifier, off with 0; status 3 for a negative one.
+    Kova::ErrorStatus setAnnoScaleId(std::int64_t scaleId);
+    // The placement without the scale: position and rotation.
+    void getEcs(KoGeMatrix3d& ecs) const override;
+    // The placement at the current annotation scale (the same placement: the reference keeps
+    // one for every scale).
+    Kova::ErrorStatus getScaleDependentEcs(KoGeMatrix3d& ecs) const;
+    // The scaling part of the placement.
+    KoGeMatrix3d scaleFactorsMatrix() const;
+
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
@@ -40,10 +122,14 @@ class OXABASE_EXPORT OxaDbMvBlockRef : public OxaDbEntity {
     KODB_DECLARE_FILING()
 
 private:
+    template <class Io> void fileInstances(Io& io);
+
     KoDbObjectId m_def;
     KoGePoint3d m_position{0, 0, 0};
     double m_rotation = 0;
     double m_scale = 1;
+    std::int64_t m_annoScale = 0;
+    std::vector<std::unique_ptr<OxaMvBlockViewInstance>> m_instances;
 };
 
 class OXABASE_EXPORT OxaDbMvBlockDef : public OxaDbDictRecord {

@@ -19,6 +19,7 @@
 class KoDbDimData;
 class KoDbDimension;
 class KoDbEntity;
+class OxaDbEntity;
 class OxaGrip;
 class OxaGripConstraint;
 class OxaGripDimensions;
@@ -178,6 +179,13 @@ public:
     // hot dimension or for a value that is no number, eOutOfRange when the dimension refuses
     // the value; the grip stays then.
     virtual Kova::ErrorStatus setDimValue(double value, const KoGeVector3d& offset, KoGeVector3d& result);
+    // A typed value that changes the entity (open for write) itself rather than moving the grip:
+    // the offset form reports the displacement it applied. Not applicable by default.
+    virtual Kova::ErrorStatus setDimValue2(OxaDbEntity* /*entity*/, double /*value*/, KoGeVector3d& /*appliedOffset*/)
+    {
+        return Kova::eNotApplicable;
+    }
+    virtual Kova::ErrorStatus setDimValue2(OxaDbEntity* /*entity*/, double /*value*/) { return Kova::eNotApplicable; }
 
 private:
     OxaGrip* m_grip;

@@ -28,6 +28,14 @@ private:
     KoDbObjectId m_id;
 };
 
+// The edit state of an entity's grips: which grips its module offers while the state holds.
+class OXABASE_EXPORT OxaEditStateGrip : public OxaEditState {
+    KORX_DECLARE(OxaEditStateGrip);
+
+    OxaEditStateGrip() = default;
+    ~OxaEditStateGrip() override;
+};
+
 class OXABASE_EXPORT OxaEditStateManager {
 public:
     // The host's manager (one per host).

@@ -4,22 +4,113 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaRefPtr.h"
+#include "db/KoDbGripOperations.h"
 #include "db/KoDbObjectId.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 #include "rx/KoRxClass.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class KoGiViewportDraw;
+class OxaDbEntity;
+class OxaEditStateGrip;
+class OxaGrip;
+class OxaGripDimensions;
 class OxaGripDimSetValue;
+class OxaGripFactory;
 class OxaStreamKova;
 
-// One grip of an object: where the drag began, where it puts the grip now, and the grip's axes.
-class OXABASE_EXPORT OxaGrip {
+// What the framework needs to know of a grip class: how the grip turns with its object, from
+// which view directions it shows, its number among the object's grips, its flag word and the
+// display representations whose objects offer it.
+class OXABASE_EXPORT OxaGripData {
 public:
+    OxaGripData(int reorientationType, int viewDirVisibilityType, int gripNumber, std::uint32_t flags)
+        : m_reorient(reorientationType), m_visibility(viewDirVisibilityType), m_number(gripNumber), m_flags(flags)
+    {
+    }
+    int reorientationType() const { return m_reorient; }
+    int viewDirVisibilityType() const { return m_visibility; }
+    int gripNumber() const { return m_number; }
+    std::uint32_t flags() const { return m_flags; }
+    // Whether the grip is shown per viewport (annotative objects differ between viewports).
+    bool isPerViewport() const { return m_perViewport; }
+    void setIsPerViewport(bool on) { m_perViewport = on; }
+    std::vector<KoRxClass*>& dispRepClasses() { return m_dispReps; }
+    const std::vector<KoRxClass*>& dispRepClasses() const { return m_dispReps; }
+
+private:
+    int m_reorient;
+    int m_visibility;
+    int m_number;
+    std::uint32_t m_flags;
+    bool m_perViewport = false;
+    std::vector<KoRxClass*> m_dispReps;
+};
+
+// The drawn shape of a grip.
+class OXABASE_EXPORT OxaGripGlyph {
+public:
+    OxaGripGlyph(OxaGrip* grip, int glyphType, int color, int brightness)
+        : m_grip(grip), m_type(glyphType), m_color(color), m_brightness(brightness)
+    {
+    }
+    OxaGrip* grip() const { return m_grip; }
+    int glyphType() const { return m_type; }
+    int color() const { return m_color; }
+    int brightness() const { return m_brightness; }
+
+private:
+    OxaGrip* m_grip;
+    int m_type;
+    int m_color;
+    int m_brightness;
+};
+
+// One grip of an object: where the drag began, where it puts the grip now, and the grip's axes.
+// The framework calls the virtual operations as the host hovers, clicks, drags and draws the
+// grip; each default does nothing and reports success.
+class OXABASE_EXPORT OxaGrip : public KoRxObject {
+    KORX_DECLARE(OxaGrip);
+
     OxaGrip() = default;
     explicit OxaGrip(const KoDbObjectId& entId) : m_entId(entId) {}
-    virtual ~OxaGrip() = default;
+    // A grip the factory made for the entity (either may be null).
+    OxaGrip(OxaGripFactory* factory, const OxaDbEntity* entity);
+    ~OxaGrip() override;
+    OxaGrip(const OxaGrip&) = delete;
+    OxaGrip& operator=(const OxaGrip&) = delete;
+
+    // One step of a drag: the entity (open for write) follows the grip by delta.
+    virtual Kova::ErrorStatus move(OxaDbEntity* entity, const KoGeVector3d& delta);
+    // The grip was clicked: a KoDbGripOperations::ReturnValue.
+    virtual int hotGrip(OxaDbEntity* entity);
+    // Draws the grip's glyph at its base point in one viewport.
+    virtual void viewportDraw(KoGiViewportDraw* vd, const KoDbObjectId& entId);
+    virtual const wchar_t* toolTip();
+    virtual void dragStatus(OxaDbEntity* entity, KoDbGripOperations::GripStatus status);
+    virtual OxaGripData* gripData();
+    // What the grip draws besides itself while hovered or dragged; size is the glyph size.
+    virtual void drawAdditionalGraphics(OxaStreamKova* stream, KoDbGripOperations::DrawType type, double size);
+    // The grip's own data, made at the first call with neutral values and kept with the grip.
+    virtual OxaGripData* getGripDataToChange();
+
+    OxaGripFactory* factory() const { return m_factory; }
+    const OxaRefPtr<OxaGripGlyph>& glyph() const { return m_glyph; }
+    void setGlyph(const OxaRefPtr<OxaGripGlyph>& glyph) { m_glyph = glyph; }
+    // The edit state of the grip's entity: setCurrentEditState takes the state over (and
+    // deletes it when it cannot be registered); both answer the edit-state manager's status.
+    Kova::ErrorStatus setCurrentEditState(OxaEditStateGrip* state);
+    Kova::ErrorStatus removeEditState();
+    // The grip's dimension sets, owned by the grip.
+    void appendDimensions(OxaGripDimensions* dims);
+    int numDimensions() const { return static_cast<int>(m_dims.size()); }
+    // Null for an index out of range.
+    OxaGripDimensions* dimension(int index) const;
 
     const KoGePoint3d& basePoint() const { return m_basePoint; }
     bool isBasePointSet() const { return m_basePointSet; }
@@ -39,8 +130,17 @@ public:
     }
     const KoDbObjectId& entId() const { return m_entId; }
 
+protected:
+    // The data getGripDataToChange made (null before).
+    std::unique_ptr<OxaGripData>& ownGripData() { return m_gripData; }
+
 private:
     KoDbObjectId m_entId;
+    OxaGripFactory* m_factory = nullptr;
+    OxaRefPtr<OxaGripGlyph> m_glyph;
+    std::unique_ptr<OxaGripData> m_gripData;
+    std::vector<OxaGripDimensions*> m_dims;
+
     KoGePoint3d m_basePoint;
     bool m_basePointSet = false;
     KoGePoint3d m_proposed;

@@ -2,6 +2,9 @@
 
 #include "KoText.h"
 #include "db/KoDbAnnotationScale.h"
+#include "db/KoDbDatabase.h"
+
+#include <memory>
 
 KoDbAnnotationScale* OxaAnnoScaleUtil::findScale(const KoDbDatabase* db, const wchar_t* name)
 {
@@ -13,4 +16,12 @@ KoDbAnnotationScale* OxaAnnoScaleUtil::findScale(const KoDbDatabase* db, const w
             return new KoDbAnnotationScale(scale);
     }
     return nullptr;
+}
+
+std::int64_t OxaAnnoScaleUtil::getDbScaleId(const KoDbDatabase* db)
+{
+    if (!db)
+        return 0;
+    std::unique_ptr<KoDbAnnotationScale> scale(db->cannoscale());
+    return scale ? scale->uniqueIdentifier() : 0;
 }

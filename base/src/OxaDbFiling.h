@@ -16,6 +16,7 @@ struct FieldIn {
     void operator()(double& v) { f->readDouble(&v); }
     void operator()(bool& v) { f->readBool(&v); }
     void operator()(std::int32_t& v) { f->readInt32(&v); }
+    void operator()(std::int64_t& v) { f->readInt64(&v); }
     void operator()(std::wstring& v) { f->readString(v); }
     void operator()(KoGePoint3d& v) { f->readPoint3d(&v); }
     void operator()(KoGeVector3d& v) { f->readVector3d(&v); }
@@ -34,6 +35,7 @@ struct FieldOut {
     void operator()(const double& v) { f->writeDouble(v); }
     void operator()(const bool& v) { f->writeBool(v); }
     void operator()(const std::int32_t& v) { f->writeInt32(v); }
+    void operator()(const std::int64_t& v) { f->writeInt64(v); }
     void operator()(const std::wstring& v) { f->writeString(v); }
     void operator()(const KoGePoint3d& v) { f->writePoint3d(v); }
     void operator()(const KoGeVector3d& v) { f->writeVector3d(v); }

@@ -8,8 +8,11 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttribute.h"
+#include "db/entities/KoDbMText.h"
 #include "ed/KoutPrintf.h"
 
+#include <algorithm>
 #include <cmath>
 
 KORX_DEFINE_CREATABLE(OxaDbMvBlockRef, OxaDbEntity, L"OXA_DB_MV_BLOCK_REF", L"OxaBase70")
@@ -17,9 +20,90 @@ KORX_DEFINE_CREATABLE(OxaDbMvBlockDef, OxaDbDictRecord, L"OXA_DB_MV_BLOCK_DEF", 
 KORX_DEFINE_CREATABLE(OxaDictMvBlockDef, OxaDict, L"OXA_DICT_MV_BLOCK_DEF", L"OxaBase70")
 
 namespace {
-constexpr std::int16_t kRefVersion = 1;
+// 2: the view block instances and the annotation scale follow the placement.
+constexpr std::int16_t kRefVersion = 2;
 constexpr std::int16_t kDefVersion = 1;
 } // namespace
+
+// ---- view block instances and their attributes ----
+
+OxaMvBlockAttribute::OxaMvBlockAttribute(const wchar_t* name, KoDbAttribute* text, double mlattWidth)
+    : m_name(name ? name : L""), m_text(text ? text : new KoDbAttribute()),
+      m_mlattWidth(std::isfinite(mlattWidth) && mlattWidth > 0 ? mlattWidth : 0)
+{
+}
+
+OxaMvBlockAttribute::~OxaMvBlockAttribute() = default;
+
+KoDbAttribute* OxaMvBlockAttribute::attributeForWrite()
+{
+    if (!m_owner || !m_owner->isWriteEnabled())
+        return nullptr;
+    m_owner->assertWriteEnabled();
+    return m_text.get();
+}
+
+Kova::ErrorStatus OxaMvBlockAttribute::getMlattAttributeBoundingPoints(KoArray<KoGePoint3d>& corners) const
+{
+    const std::wstring text = m_text->textString();
+    if (text.empty())
+        return Kova::eInvalidInput;
+    const double h = m_text->height();
+    const double length = 0.6 * h * m_text->widthFactor() * static_cast<double>(text.size());
+    const KoGeMatrix3d turn = KoGeMatrix3d::rotation(m_text->rotation(), m_text->normal());
+    const KoGeVector3d along = turn * KoGeVector3d::kXAxis * length;
+    const KoGeVector3d up = turn * KoGeVector3d::kYAxis * h;
+    const KoGePoint3d base = m_text->position();
+    corners.setLogicalLength(0);
+    corners.append(base + up);
+    corners.append(base + up + along);
+    corners.append(base);
+    corners.append(base + along);
+    return Kova::eOk;
+}
+
+KoDbMText* OxaMvBlockAttribute::createMtextAttribute(const KoDbAttribute* text, double width)
+{
+    if (!text || text->textString().empty())
+        return nullptr;
+    auto* mtext = new KoDbMText();
+    // The single-line modes map onto the attachment grid: top 1-3, middle 4-6, bottom 7-9.
+    const int column = std::clamp(static_cast<int>(text->horizontalMode()), 0, 2);
+    const int row = text->verticalMode() == KoDb::kTextTop ? 0 : text->verticalMode() == KoDb::kTextVertMid ? 1 : 2;
+    mtext->setAttachment(static_cast<KoDbMText::AttachmentPoint>(row * 3 + column + 1));
+    mtext->setNormal(text->normal());
+    mtext->setLocation(text->horizontalMode() == KoDb::kTextLeft && text->verticalMode() == KoDb::kTextBase
+                           ? text->position()
+                           : text->alignmentPoint());
+    mtext->setRotation(text->rotation());
+    mtext->setTextHeight(text->height());
+    mtext->setWidth(std::isfinite(width) && width > 0 ? width : 0);
+    mtext->setContents(text->textString().c_str());
+    return mtext;
+}
+
+void OxaMvBlockViewInstance::setOffset(const KoGeVector3d& offset)
+{
+    if (m_owner)
+        m_owner->assertWriteEnabled();
+    m_offset = offset;
+}
+
+OxaMvBlockAttribute* OxaMvBlockViewInstance::attributeAt(int index) const
+{
+    return index >= 0 && index < numAttributes() ? m_attributes[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int OxaMvBlockViewInstance::appendAttribute(OxaMvBlockAttribute* attribute)
+{
+    if (!attribute)
+        return -1;
+    if (m_owner)
+        m_owner->assertWriteEnabled();
+    attribute->m_owner = m_owner;
+    m_attributes.emplace_back(attribute);
+    return numAttributes() - 1;
+}
 
 // ---- the reference ----
 
@@ -92,6 +176,65 @@ KoDbObjectId OxaDbMvBlockRef::viewBlockFor(OxaDispRepKind rep, const KoGeVector3
     return KoDbObjectId();
 }
 
+OxaMvBlockViewInstance* OxaDbMvBlockRef::getViewBlock(KoDbObjectId viewBlock) const
+{
+    assertReadEnabled();
+    for (const auto& inst : m_instances)
+        if (inst->m_viewBlock == viewBlock)
+            return inst.get();
+    return nullptr;
+}
+
+OxaMvBlockViewInstance* OxaDbMvBlockRef::addViewBlock(KoDbObjectId viewBlock)
+{
+    if (OxaMvBlockViewInstance* inst = getViewBlock(viewBlock))
+        return inst;
+    assertWriteEnabled();
+    m_instances.push_back(std::make_unique<OxaMvBlockViewInstance>(viewBlock));
+    m_instances.back()->m_owner = this;
+    return m_instances.back().get();
+}
+
+bool OxaDbMvBlockRef::isAnnotative(bool /*requireScale*/) const
+{
+    assertReadEnabled();
+    return m_annoScale != 0;
+}
+
+std::int64_t OxaDbMvBlockRef::annoScaleId() const
+{
+    assertReadEnabled();
+    return m_annoScale;
+}
+
+Kova::ErrorStatus OxaDbMvBlockRef::setAnnoScaleId(std::int64_t scaleId)
+{
+    if (scaleId < 0)
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_annoScale = scaleId;
+    return Kova::eOk;
+}
+
+void OxaDbMvBlockRef::getEcs(KoGeMatrix3d& ecs) const
+{
+    assertReadEnabled();
+    ecs = KoGeMatrix3d::translation(m_position - KoGePoint3d::kOrigin) *
+          KoGeMatrix3d::rotation(m_rotation, KoGeVector3d::kZAxis);
+}
+
+Kova::ErrorStatus OxaDbMvBlockRef::getScaleDependentEcs(KoGeMatrix3d& ecs) const
+{
+    getEcs(ecs);
+    return Kova::eOk;
+}
+
+KoGeMatrix3d OxaDbMvBlockRef::scaleFactorsMatrix() const
+{
+    assertReadEnabled();
+    return KoGeMatrix3d::scaling(m_scale);
+}
+
 Kova::ErrorStatus OxaDbMvBlockRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
 {
     assertReadEnabled();
@@ -107,7 +250,19 @@ void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind r
         return;
     KoGeMatrix3d ics;
     getInsertCoordSystem(ics);
+    const OxaMvBlockViewInstance* inst = getViewBlock(block);
+    if (inst)
+        ics = KoGeMatrix3d::translation(inst->offset()) * ics;
     stream->blockRef(block, ics);
+    if (!inst || inst->numAttributes() == 0)
+        return;
+    stream->pushXform(ics);
+    for (int i = 0; i < inst->numAttributes(); ++i) {
+        const KoDbAttribute* t = inst->attributeAt(i)->attributeForRead();
+        const KoGeVector3d dir = KoGeMatrix3d::rotation(t->rotation(), t->normal()) * KoGeVector3d::kXAxis;
+        stream->text(t->position(), dir, t->height(), t->textString().c_str());
+    }
+    stream->popXform();
 }
 
 Kova::ErrorStatus OxaDbMvBlockRef::transformBy(const KoGeMatrix3d& m)
@@ -120,6 +275,8 @@ Kova::ErrorStatus OxaDbMvBlockRef::transformBy(const KoGeMatrix3d& m)
     m_position = m * m_position;
     m_rotation = std::atan2(x.y, x.x);
     m_scale *= s;
+    for (auto& inst : m_instances)
+        inst->m_offset = m * inst->m_offset;
     return Kova::eOk;
 }
 
@@ -145,7 +302,85 @@ template <class Io> void OxaDbMvBlockRef::fileFields(Io& io)
     io(m_scale);
 }
 
-OXADB_FILING(OxaDbMvBlockRef, OxaDbEntity, kRefVersion)
+template <class Io> void OxaDbMvBlockRef::fileInstances(Io& io)
+{
+    io(m_annoScale);
+    auto count = static_cast<std::int32_t>(m_instances.size());
+    io(count);
+    if (count < 0 || count > 100000)
+        return;
+    m_instances.resize(static_cast<size_t>(count));
+    for (auto& inst : m_instances) {
+        if (!inst)
+            inst = std::make_unique<OxaMvBlockViewInstance>(KoDbObjectId());
+        inst->m_owner = this;
+        io.softPointer(inst->m_viewBlock);
+        io(inst->m_offset);
+        auto attrs = static_cast<std::int32_t>(inst->m_attributes.size());
+        io(attrs);
+        if (attrs < 0 || attrs > 100000)
+            return;
+        inst->m_attributes.resize(static_cast<size_t>(attrs));
+        for (auto& a : inst->m_attributes) {
+            if (!a)
+                a = std::make_unique<OxaMvBlockAttribute>(L"", nullptr);
+            a->m_owner = this;
+            KoDbAttribute& t = *a->m_text;
+            std::wstring text = t.textString();
+            KoGePoint3d position = t.position(), alignment = t.alignmentPoint();
+            KoGeVector3d normal = t.normal();
+            double height = t.height(), rotation = t.rotation();
+            auto hmode = static_cast<std::int32_t>(t.horizontalMode());
+            auto vmode = static_cast<std::int32_t>(t.verticalMode());
+            io(a->m_name);
+            io(a->m_mlattWidth);
+            io(text);
+            io(position);
+            io(alignment);
+            io(normal);
+            io(height);
+            io(rotation);
+            io(hmode);
+            io(vmode);
+            t.setTextString(text.c_str());
+            t.setHorizontalMode(static_cast<KoDb::TextHorzMode>(hmode));
+            t.setVerticalMode(static_cast<KoDb::TextVertMode>(vmode));
+            t.setNormal(normal);
+            t.setHeight(height);
+            t.setRotation(rotation);
+            t.setAlignmentPoint(alignment);
+            t.setPosition(position);
+        }
+    }
+}
+
+Kova::ErrorStatus OxaDbMvBlockRef::dwgInFields(KoDbDwgFiler* filer)
+{
+    if (Kova::ErrorStatus es = OxaDbEntity::dwgInFields(filer))
+        return es;
+    std::int16_t version = 0;
+    if (Kova::ErrorStatus es = oxadb::readVersion(filer, kRefVersion, version))
+        return es;
+    oxadb::FieldIn io{filer};
+    fileFields(io);
+    m_instances.clear();
+    m_annoScale = 0;
+    if (version >= 2)
+        fileInstances(io);
+    return io.status();
+}
+
+Kova::ErrorStatus OxaDbMvBlockRef::dwgOutFields(KoDbDwgFiler* filer) const
+{
+    if (Kova::ErrorStatus es = OxaDbEntity::dwgOutFields(filer))
+        return es;
+    filer->writeInt16(kRefVersion);
+    oxadb::FieldOut io{filer};
+    auto* self = const_cast<OxaDbMvBlockRef*>(this);
+    self->fileFields(io);
+    self->fileInstances(io);
+    return io.status();
+}
 
 Kova::ErrorStatus OxaDbMvBlockRef::dxfOutFields(KoDbDxfFiler* filer) const
 {

@@ -6,6 +6,10 @@ KORX_DEFINE(OxaEditState, KoRxObject)
 
 OxaEditState::~OxaEditState() = default;
 
+KORX_DEFINE_CREATABLE(OxaEditStateGrip, OxaEditState, nullptr, nullptr)
+
+OxaEditStateGrip::~OxaEditStateGrip() = default;
+
 Kova::ErrorStatus OxaEditState::registerState(const KoDbObjectId& id)
 {
     OxaEditStateManager* mgr = OxaEditStateManager::instance();

@@ -1,6 +1,86 @@
 #include "OxaGrip.h"
 
+#include "OxaDbEntity.h"
+#include "OxaEditDimension.h"
+#include "OxaEditState.h"
 #include "OxaStreamKova.h"
+#include "gi/KoGiWorldDraw.h"
+
+KORX_DEFINE(OxaGrip, KoRxObject)
+
+OxaGrip::OxaGrip(OxaGripFactory* factory, const OxaDbEntity* entity)
+    : m_entId(entity ? entity->objectId() : KoDbObjectId()), m_factory(factory)
+{
+}
+
+OxaGrip::~OxaGrip()
+{
+    for (OxaGripDimensions* dims : m_dims)
+        delete dims;
+}
+
+Kova::ErrorStatus OxaGrip::move(OxaDbEntity* /*entity*/, const KoGeVector3d& /*delta*/)
+{
+    return Kova::eOk;
+}
+
+int OxaGrip::hotGrip(OxaDbEntity* /*entity*/)
+{
+    return KoDbGripOperations::eOk;
+}
+
+void OxaGrip::viewportDraw(KoGiViewportDraw* vd, const KoDbObjectId& /*entId*/)
+{
+    if (vd)
+        vd->geometry().polyline(1, &m_basePoint);
+}
+
+const wchar_t* OxaGrip::toolTip()
+{
+    return L"";
+}
+
+void OxaGrip::dragStatus(OxaDbEntity* /*entity*/, KoDbGripOperations::GripStatus /*status*/) {}
+
+OxaGripData* OxaGrip::gripData()
+{
+    return nullptr;
+}
+
+void OxaGrip::drawAdditionalGraphics(OxaStreamKova* /*stream*/, KoDbGripOperations::DrawType /*type*/,
+                                     double /*size*/)
+{
+}
+
+OxaGripData* OxaGrip::getGripDataToChange()
+{
+    if (!m_gripData)
+        m_gripData = std::make_unique<OxaGripData>(0, 0, 0, 0u);
+    return m_gripData.get();
+}
+
+Kova::ErrorStatus OxaGrip::setCurrentEditState(OxaEditStateGrip* state)
+{
+    if (!state)
+        return Kova::eNullObjectPointer;
+    return state->registerState(m_entId);
+}
+
+Kova::ErrorStatus OxaGrip::removeEditState()
+{
+    return OxaEditStateManager::instance()->unregisterState(m_entId);
+}
+
+void OxaGrip::appendDimensions(OxaGripDimensions* dims)
+{
+    if (dims)
+        m_dims.push_back(dims);
+}
+
+OxaGripDimensions* OxaGrip::dimension(int index) const
+{
+    return index >= 0 && index < numDimensions() ? m_dims[static_cast<size_t>(index)] : nullptr;
+}
 
 KORX_DEFINE(OxaGripConstraint, KoRxObject)
 

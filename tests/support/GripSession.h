@@ -29,6 +29,11 @@ public:
             lines.push_back({points[0], points[1], colorIndex(), pushedLinetype(), lineTypeScale(), lineWeight()});
     }
     void streamArcWcs(const KoGeCircArc3d& arc) override { arcs.push_back(arc); }
+    void streamTextWcs(const KoGePoint3d&, const KoGeVector3d&, const KoGeVector3d&, double height,
+                       const std::wstring& string) override
+    {
+        texts.push_back({string, height, colorIndex()});
+    }
     bool hasLine(const KoGePoint3d& a, const KoGePoint3d& b) const
     {
         for (const auto& l : lines)
@@ -38,6 +43,12 @@ public:
     }
     std::vector<GuideLine> lines;
     std::vector<KoGeCircArc3d> arcs;
+    struct Text {
+        std::wstring string;
+        double height;
+        std::int16_t color;
+    };
+    std::vector<Text> texts;
 };
 
 class GripSession : public ModuleSession {
@@ -66,6 +77,7 @@ protected:
             grip.setProposedPoint(result);
         stream.lines.clear();
         stream.arcs.clear();
+        stream.texts.clear();
         c.draw(&stream);
         return es;
     }

@@ -4,6 +4,12 @@
 #include "OxaAppEditorServices.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbViewportTable.h"
+#include "db/KoDbVisualStyle.h"
+#include "ed/KoEdViewports.h"
+#include "gi/KoGiRecorder.h"
 #include "gs/KoGsManager.h"
 
 #include <cmath>
@@ -118,6 +124,51 @@ TEST_F(EditorServicesViewsTest, TheGraphicsViewOfAViewportNumber)
     EXPECT_EQ(one, m[3]);
     EXPECT_EQ(services->getNumPixelsInUnitSquareFromGsView(9, KoGePoint3d::kOrigin, pixels, true), Kova::eOk);
     EXPECT_GT(pixels.x, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+class EditorServicesStylesTest : public ServicesSession {};
+
+TEST_F(EditorServicesStylesTest, DrawsTakeTheirKindFromTheViewportsVisualStyle)
+{
+    const KoDbObjectId record = kodbGetCurVportTableRecordId(db());
+    KoGsClientViewInfo info;
+    info.viewportId = 6;
+    info.viewportObjectId = record;
+    KoGsView* view = kogsGetGsManager()->gsKernel()->createView(&info);
+    kohost::KoGiRecorder onView(kKoGiStandardDisplay, db());
+    onView.setGsView(view);
+    onView.setViewportObjectId(record);
+    kohost::KoGiRecorder offView(kKoGiStandardDisplay, db());
+
+    auto kinds = [&] {
+        return std::pair{services->viewportRegenType(onView.viewportDraw()), services->worldRegenType(onView.worldDraw())};
+    };
+    EXPECT_EQ(kinds(), std::pair(2, 2)) << "no visual style";
+    EXPECT_EQ(services->viewportRegenType(offView.viewportDraw()), 1) << "not drawn for a view";
+    EXPECT_EQ(services->worldRegenType(nullptr), 1);
+
+    auto* style = new KoDbVisualStyle();
+    ASSERT_EQ(style->setType(KoGsView::kGouraudShaded), Kova::eOk);
+    KoDbObjectId styleId;
+    ASSERT_EQ(db()->addKoDbObject(styleId, style), Kova::eOk);
+    style->close();
+    {
+        KoDbObjectPointer<KoDbViewportTableRecord> open(record, KoDb::kForWrite);
+        ASSERT_EQ(open->setVisualStyle(styleId), Kova::eOk);
+    }
+    EXPECT_EQ(kinds(), std::pair(4, 4));
+
+    onView.setRegenType(kKoGiHideOrShadeCommand);
+    data()->m_plotActive = true;
+    EXPECT_EQ(kinds(), std::pair(8, 8));
+    data()->m_plotActive = false;
+    view->getDevice()->setRendererType(KoGsDevice::kFullRender);
+    EXPECT_EQ(kinds(), std::pair(9, 9));
+    kogsGetGsManager()->gsKernel()->deleteView(view);
 }
 
 } // namespace

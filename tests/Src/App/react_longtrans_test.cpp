@@ -2,6 +2,8 @@
 #include "ReactSession.h"
 
 #include "App/OxaBaseLongTransactionReactor.h"
+#include "OxaDbAnchorEntToCurve.h"
+#include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
 #include "OxaNolServicesArch.h"
 #include "ap/KoApLongTransactionManager.h"
@@ -177,6 +179,39 @@ TEST_F(ReactLongTransTest, RecordOperationsSayWhyNothingHappened)
     addRecord(kNormal, {});
     addRecord(kHidden, {});
     EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eDuplicateKey) << "the hidden name is taken";
+}
+
+} // namespace
+
+namespace {
+
+class ReactReferrersTest : public ReactSession {
+protected:
+    // A symbol anchored to the object.
+    KoDbObjectId anchoredTo(const KoDbObjectId& target)
+    {
+        const KoDbObjectId id = appendEntity(db()->modelSpaceId(), new OxaDbGeoSymbol());
+        KoDbObjectPointer<OxaDbGeo> geo(id, KoDb::kForWrite);
+        EXPECT_EQ(geo->setAnchor(new OxaDbAnchorEntToCurve(target, OxaAnchorToCurveX::kFromStart, 0)), Kova::eOk);
+        return id;
+    }
+};
+
+TEST_F(ReactReferrersTest, ReferrersOfReferrersAreCollectedOnce)
+{
+    const KoDbObjectId a = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 0, 0}, {10, 0, 0}));
+    const KoDbObjectId b = anchoredTo(a);
+    const KoDbObjectId c = anchoredTo(b);
+    const KoDbObjectId d = anchoredTo(a);
+    KoDbObjectIdArray ids;
+    OxaBaseLongTransactionReactor::addReferencesToMe(graph(), a, ids);
+    EXPECT_EQ(ids, (KoDbObjectIdArray{b, c, d})) << "depth first, each once";
+
+    KoDbObjectIdArray none;
+    clearLog();
+    OxaBaseLongTransactionReactor::addReferencesToMe(graph(), KoDbObjectId(), none);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(numbersOf(L"OxaCore70"), std::vector<int>{11701});
 }
 
 } // namespace

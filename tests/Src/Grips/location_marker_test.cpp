@@ -39,7 +39,7 @@ TEST_F(LocationMarker, DashesFollowTheViewSizeAndTheGripsDrawing)
     EXPECT_DOUBLE_EQ(Marker(&loose, nullptr).linetypeScale(), 200 * 0.05 / 4);
     EXPECT_DOUBLE_EQ(Marker(nullptr, nullptr).linetypeScale(), 200 * 0.05 / 4);
     // No drawing at all leaves the view's share unchanged.
-    EXPECT_DOUBLE_EQ(Marker::graphicsLinetypeScale(nullptr), 10.0);
+    EXPECT_DOUBLE_EQ(OxaGripGraphicsTraits::linetypeScaleFor(nullptr), 10.0);
 }
 
 TEST_F(LocationMarker, DrawsTwoArmsWithTheGripGraphicsTraits)

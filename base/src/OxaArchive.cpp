@@ -1,0 +1,3 @@
+#include "OxaArchive.h"
+
+OxaArchive::~OxaArchive() = default;
