@@ -14,6 +14,7 @@
 #include "Prompt/OxaUiPrPoint.h"
 #include "Utils/OxauCommon.h"
 #include "Utils/OxauCoordinates.h"
+#include "Utils/OxauLinework.h"
 #include "Utils/OxauVariables.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -76,40 +77,8 @@ bool collectCurves(KoDbDatabase* db, const KoDbObjectIdArray& ids, KoGeVoidPoint
     stream.popViewParams();
     config->close();
 
-    const KoGeMatrix3d wcsToUcs = Oxa::getWcsToUcsMatrix(db);
-    for (const KoGeLineSeg3d& seg : stream.lineSegments()) {
-        const KoGePoint2d a = toUcs2d(wcsToUcs, seg.startPoint()), b = toUcs2d(wcsToUcs, seg.endPoint());
-        if (!a.isEqualTo(b))
-            curves.append(new KoGeLineSeg2d(a, b));
-    }
-    std::vector<KoGeCircArc3d> arcs = stream.arcs();
-    for (size_t i = 0; i < arcs.size(); ++i) {
-        KoGeCircArc3d arc = arcs[i];
-        if (arc.isClosed()) {
-            // A whole circle starts where it ends: its halves give the three points of arcs.
-            KoGeInterval range;
-            arc.getInterval(range);
-            const double mid = (range.lowerBound() + range.upperBound()) / 2;
-            KoGeCircArc3d second = arc;
-            second.setInterval(KoGeInterval(mid, range.upperBound()));
-            arc.setInterval(KoGeInterval(range.lowerBound(), mid));
-            arcs.push_back(second);
-        }
-        const KoGePoint2d s = toUcs2d(wcsToUcs, arc.startPoint());
-        const KoGePoint2d m = toUcs2d(wcsToUcs, Oxa::midpoint(arc));
-        const KoGePoint2d e = toUcs2d(wcsToUcs, arc.endPoint());
-        if (s.isEqualTo(m) || s.isEqualTo(e) || KoGeLine2d(s, e).isOn(m))
-            continue;
-        curves.append(new KoGeCircArc2d(s, m, e));
-    }
+    Oxau::appendPlaneCurves(stream, Oxa::getWcsToUcsMatrix(db), curves);
     return true;
-}
-
-void deleteCurves(KoGeVoidPointerArray& curves)
-{
-    for (void* c : curves)
-        delete static_cast<KoGeCurve2d*>(c);
-    curves.setLogicalLength(0);
 }
 
 } // namespace
@@ -213,7 +182,7 @@ int promptForClosedBoundary(OxaGeProfile*& area, const OxaRmCString& selectMessa
 
     KoGeVoidPointerArray curves;
     if (!collectCurves(db, ids, curves)) {
-        deleteCurves(curves);
+        Oxau::deleteCurves(curves);
         return 0;
     }
     OxaGeProfile* envelope = nullptr;
@@ -228,7 +197,7 @@ int promptForClosedBoundary(OxaGeProfile*& area, const OxaRmCString& selectMessa
         gapTolerance = 0.0;
     std::vector<OxaGeProfile*> areas;
     OxaGeProfile::findAllAreas(curves, 0.0, 0.0, gapTolerance, areas);
-    deleteCurves(curves);
+    Oxau::deleteCurves(curves);
     if (areas.empty())
         return 0;
 

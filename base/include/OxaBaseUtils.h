@@ -133,6 +133,10 @@ OXABASE_EXPORT Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* lay
 // An add-on entity on the layer of its own key.
 OXABASE_EXPORT Kova::ErrorStatus setLayer(OxaDbEntity* entity);
 
+// Appends the entity to the current space of the drawing (the working one for null); it stays
+// open for write for the caller, who closes it.
+OXABASE_EXPORT Kova::ErrorStatus addToCurrentSpace(KoDbEntity* entity, KoDbObjectId& id, KoDbDatabase* db = nullptr);
+
 // The point halfway along the arc.
 OXABASE_EXPORT KoGePoint3d midpoint(const KoGeCircArc3d& arc);
 

@@ -27,6 +27,8 @@ public:
     double GetValue() const { return m_value; }
     const OxaUnitType& unitType() const { return m_type; }
     int mode() const { return m_mode; }
+    // The value counted in the unit; false (value unchanged) when either unit is no unit of length.
+    bool ConvertTo(OxaUnit::BuiltinUnits unit, double& value) const;
 
 private:
     double m_value;

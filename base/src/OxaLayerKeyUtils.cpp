@@ -1,10 +1,11 @@
-// Putting entities on keyed layers.
+// Putting entities on keyed layers and into the current space.
 #include "OxaBaseUtils.h"
 
 #include "OxaDbEntity.h"
 #include "OxaDbLayerKeyStyle.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaImpLayerKeyStyle.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbHostApplicationServices.h"
@@ -72,6 +73,22 @@ Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* layerKey)
     if (Kova::ErrorStatus es = makeLayer(db, name.GetString()))
         return es;
     return entity->setLayer(name.GetString());
+}
+
+Kova::ErrorStatus addToCurrentSpace(KoDbEntity* entity, KoDbObjectId& id, KoDbDatabase* db)
+{
+    if (!entity)
+        return Kova::eNullObjectPointer;
+    if (!db)
+        db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return Kova::eNoDatabase;
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
+    if (space.openStatus() != Kova::eOk)
+        return space.openStatus();
+    if (entity->database() != db)
+        entity->setDatabaseDefaults(db);
+    return space->appendKoDbEntity(id, entity);
 }
 
 Kova::ErrorStatus setLayer(OxaDbEntity* entity)

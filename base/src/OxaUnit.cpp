@@ -1,4 +1,5 @@
 #include "OxaUnit.h"
+#include "OxaUnitVar.h"
 
 namespace OxaUnit {
 
@@ -78,3 +79,12 @@ const wchar_t* localizedAbbreviation(BuiltinUnits unit, int, int)
 }
 
 } // namespace OxaUnit
+
+bool OxaUnitVar::ConvertTo(OxaUnit::BuiltinUnits unit, double& value) const
+{
+    double a = 0, b = 0;
+    if (!OxaUnit::metersPerUnit(m_type.unit(), a) || !OxaUnit::metersPerUnit(unit, b))
+        return false;
+    value = m_value * a / b;
+    return true;
+}
