@@ -69,6 +69,31 @@ Kova::ErrorStatus OxaUiPrEntity::ssgetRolloverFilter(const KoDbFullSubentPath& /
     return Kova::eOk;
 }
 
+int OxaUiPrEntity::pickEntity(const wchar_t* prompt, kods_name ename, kods_point point)
+{
+    return koedEntSel(prompt, ename, point);
+}
+
+OxaUiPrEntity::PickVerdict OxaUiPrEntity::takePick(const kods_name ename, const kods_point point)
+{
+    KoDbObjectId id;
+    Oxa::enameToObjId(ename, id);
+    KoDbEntity* entity = nullptr;
+    const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, id, KoDb::kForRead);
+    if (es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
+        return kPickFailed;
+    }
+    const bool refused =
+        !correctClass(entity, true) || (m_filterLockedLayers && Oxa::isOnLockedLayer(entity, true));
+    entity->close();
+    if (refused)
+        return kPickAgain;
+    m_pickPoint.set(point[0], point[1], point[2]);
+    m_objectId = id;
+    return kPickTaken;
+}
+
 OxaUiPr::Status OxaUiPrEntity::go()
 {
     OxaEdRolloverReactor rollover(this, m_filterLockedLayers);
@@ -84,27 +109,19 @@ OxaUiPr::Status OxaUiPrEntity::go()
         koedInitGet(0, keywords.IsEmpty() ? nullptr : keywords.GetString());
         kods_name ename = {0, 0};
         kods_point point = {0, 0, 0};
-        const int rc = koedEntSel(again ? rePrompt.GetString() : firstPrompt.GetString(), ename, point);
+        const int rc = pickEntity(again ? rePrompt.GetString() : firstPrompt.GetString(), ename, point);
         again = false;
         switch (rc) {
-        case KoRes::kNorm: {
-            KoDbObjectId id;
-            Oxa::enameToObjId(ename, id);
-            KoDbEntity* entity = nullptr;
-            const Kova::ErrorStatus es = kodbOpenKoDbEntity(entity, id, KoDb::kForRead);
-            if (es != Kova::eOk) {
-                Oxa::rxErrorMsg(es);
+        case KoRes::kNorm:
+            switch (takePick(ename, point)) {
+            case kPickTaken:
+                return OxaUiPr::eOk;
+            case kPickAgain:
+                continue;
+            case kPickFailed:
                 return OxaUiPr::eCancel;
             }
-            const bool refused = !correctClass(entity, true) ||
-                                 (m_filterLockedLayers && Oxa::isOnLockedLayer(entity, true));
-            entity->close();
-            if (refused)
-                continue;
-            m_pickPoint.set(point[0], point[1], point[2]);
-            m_objectId = id;
-            return OxaUiPr::eOk;
-        }
+            continue;
         case KoRes::kError: {
             int errorNumber = 0;
             Oxau::getSysVar(KovaVar::adserr, errorNumber);

@@ -8,6 +8,7 @@
 #include "Prompt/OxaUiAllowedClasses.h"
 #include "Prompt/OxaUiPrBase.h"
 #include "db/KoDbObjectId.h"
+#include "KoResbuf.h"
 #include "ed/select/KoEdInputContextReactor.h"
 #include "ge/KoGePoint3d.h"
 
@@ -38,7 +39,13 @@ public:
     Kova::ErrorStatus ssgetRolloverFilter(const KoDbFullSubentPath& subEntityPath,
                                           KoDbFullSubentPath& highlightPath) override;
 
-private:
+protected:
+    // What a pick gives: taken (stored, status 3), ask again, or end with status 0.
+    enum PickVerdict { kPickTaken, kPickAgain, kPickFailed };
+    // One turn's host pick; the nested prompt picks into block references.
+    virtual int pickEntity(const wchar_t* prompt, kods_name ename, kods_point point);
+    virtual PickVerdict takePick(const kods_name ename, const kods_point point);
+
     bool m_filterLockedLayers = false;
     OxaUiAllowedClasses m_allowedClasses;
     KoDbObjectId m_objectId;

@@ -7,6 +7,7 @@
 #include "db/KoDbObjectId.h"
 #include "gi/KoGi.h"
 
+#include <map>
 #include <vector>
 
 class KoDbDatabase;
@@ -21,8 +22,14 @@ public:
     const std::vector<KoGsMarker>& selectedComponents() const { return m_selected; }
     void clearSelectedComponents() { m_selected.clear(); }
 
+    // An object may draw a component with a marker of its own choosing in place of the one the
+    // host numbered automatically; the tree keeps the pairs.
+    void setCustomGsMarker(KoGsMarker automatic, KoGsMarker custom) { m_custom[automatic] = custom; }
+    bool customGsMarker(KoGsMarker automatic, KoGsMarker& custom) const;
+
 private:
     std::vector<KoGsMarker> m_selected;
+    std::map<KoGsMarker, KoGsMarker> m_custom;
 };
 
 class OXABASE_EXPORT OxaGsMarkerInfoMap {
@@ -32,6 +39,10 @@ public:
     // A prompt for components runs: the selection of components is being made.
     static bool isComponentSelectionActive();
     static void setComponentSelectionActive(bool active);
+    // The custom marker the object of the drawing draws for an automatic one; false when it
+    // has none (the automatic marker then stands).
+    static bool customGsMarkerForAutomaticGsMarker(const KoDbDatabase* db, const KoDbObjectId& id,
+                                                   KoGsMarker automatic, KoGsMarker& custom);
     // Every object's selected components are forgotten.
     static void clearSelectedComponentsInfo();
     // The trees of the drawing's objects go with it.

@@ -51,6 +51,24 @@ OxaGsMarkerInfoTree* OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(const KoDbO
     return &made.tree;
 }
 
+bool OxaGsMarkerInfoTree::customGsMarker(KoGsMarker automatic, KoGsMarker& custom) const
+{
+    auto it = m_custom.find(automatic);
+    if (it == m_custom.end())
+        return false;
+    custom = it->second;
+    return true;
+}
+
+bool OxaGsMarkerInfoMap::customGsMarkerForAutomaticGsMarker(const KoDbDatabase* db, const KoDbObjectId& id,
+                                                            KoGsMarker automatic, KoGsMarker& custom)
+{
+    if (id.isNull() || (db && id.database() != db))
+        return false;
+    auto it = area().trees.find(id.asOldId());
+    return it != area().trees.end() && it->second.tree.customGsMarker(automatic, custom);
+}
+
 bool OxaGsMarkerInfoMap::isComponentSelectionActive()
 {
     return area().selecting;

@@ -171,6 +171,7 @@ const wchar_t* statusName(ErrorStatus es)
     case eProperClassSeparatorExpected: return L"eProperClassSeparatorExpected";
     case eBadLineWeightValue: return L"eBadLineWeightValue";
     case eBadColor: return L"eBadColor";
+    case eChoiceRefused: return L"eChoiceRefused";
     case eInvalidContext: return L"eInvalidContext";
     case eDuplicateClassEntry: return L"eDuplicateClassEntry";
     case eLockViolation: return L"eLockViolation";

@@ -171,6 +171,7 @@ enum ErrorStatus : int {
     eProperClassSeparatorExpected = 167,
     eBadLineWeightValue = 168,
     eBadColor = 169,
+    eChoiceRefused = 180,     // the user refused a choice offered
     eInvalidContext = 222,    // description data that belongs to no node
     eDuplicateClassEntry = 260, // a class already has an entry in a class map
     eLockViolation = 320,     // a document lock was refused
