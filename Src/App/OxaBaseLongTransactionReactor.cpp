@@ -12,6 +12,7 @@
 #include "OxaDispRepMgr.h"
 #include "OxaNolServicesArch.h"
 #include "OxaObjRelGraph.h"
+#include "OxaObjReferenceMap.h"
 #include "OxaRxClassDecorator.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbLongTransaction.h"
@@ -109,6 +110,9 @@ void OxaBaseLongTransactionReactor::beginCheckOut(KoDbLongTransaction& lt, KoDbO
     if (blockRefPathDictRecExists(dest, OxaDictBlockRefPath::containerName()) &&
         hideBlockRefPathDictRec(dest) == Kova::eOk)
         m_destRecordHidden = true;
+    // The count is read on every round: what is appended is looked at in turn.
+    for (int i = 0; i < ids.length(); ++i)
+        addReferencedObjectsToCheckOutSet(KoDbObjectId(ids[i]), ids);
     KoDbDatabase* origin = originDb(lt);
     if (OxaDatabaseDataOxaBase* data = baseData(origin))
         data->m_longTransactionIds = ids;
@@ -125,6 +129,16 @@ void OxaBaseLongTransactionReactor::endCheckOut(KoDbLongTransaction& lt)
     if (OxaNolServicesArch* arch = archServices())
         arch->longTransactionEndCheckOut(lt.originBlock(), origin, dest);
     m_cloningActive = false;
+}
+
+void OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(const KoDbObjectId& id, KoDbObjectIdArray& ids)
+{
+    std::vector<OxaObjReferenceMap::Reference> refs;
+    if (OxaObjReferenceMap(OxaObjReferenceMap::kCheckOut).getReferencesFor(id, refs) != Kova::eOk)
+        return;
+    for (const OxaObjReferenceMap::Reference& ref : refs)
+        if (ref.mode == OxaObjReferenceMap::kTravelsWith && !ids.contains(ref.id))
+            ids.append(ref.id);
 }
 
 // ---- check-in and abort ----

@@ -44,6 +44,9 @@ class OXACORE_EXPORT OxaBaseLongTransactionReactor : public KoApLongTransactionR
     // gets its name back. 3 no drawing, 2 nothing hidden, 22 no valid dictionary.
     static Kova::ErrorStatus mergeBlockRefPathDictRecs(KoDbDatabase* db);
 
+    // Appends to ids, each once, the entities of id's block that id refers to.
+    static void addReferencedObjectsToCheckOutSet(const KoDbObjectId& id, KoDbObjectIdArray& ids);
+
     // Appends the objects that refer to id (whose anchors follow it), and theirs in turn, each
     // once; an object that does not open is reported and its branch ends.
     static void addReferencesToMe(OxaObjRelGraph* graph, const KoDbObjectId& id, KoDbObjectIdArray& ids);

@@ -187,6 +187,35 @@ void OxaGripMvBlockRefBase::viewportDraw(KoGiViewportDraw* vd, const KoDbObjectI
         OxaGrip::viewportDraw(vd, entId);
 }
 
+Kova::ErrorStatus OxaGripMvBlockRefBase::dragTarget(OxaDbEntity* entity, const KoGeVector3d& delta,
+                                                   OxaDbMvBlockRef*& ref) const
+{
+    ref = nullptr;
+    if (delta.isZeroLength())
+        return Kova::eOk;
+    OxaDbMvBlockRef* target = OxaDbMvBlockRef::cast(entity);
+    if (!target)
+        return Kova::eWrongObjectType;
+    if (doAnnoScalesMatch(target))
+        ref = target;
+    return Kova::eOk;
+}
+
+OxaGripData* OxaGripMvBlockRefBase::referenceGripData(std::unique_ptr<OxaGripData>& data, int gripNumber,
+                                                      unsigned flags)
+{
+    if (!data)
+        data = std::make_unique<OxaGripData>(0, 2, gripNumber, flags);
+    return referenceGripData(*data);
+}
+
+OxaGripData* OxaGripMvBlockRefBase::referenceGripData(OxaGripData& data)
+{
+    if (data.dispRepClasses().empty())
+        data.dispRepClasses().push_back(OxaDbDispRepMvBlockRef::desc());
+    return &data;
+}
+
 bool OxaGripMvBlockRefBase::doAnnoScalesMatch(OxaDbMvBlockRef* ref) const
 {
     if (m_annotative)
@@ -213,12 +242,7 @@ OxaGripData* OxaGripMvBlockRefAttributeBase::gripData()
 
 OxaGripData* OxaGripMvBlockRefAttributeBase::getGripDataToChange()
 {
-    std::unique_ptr<OxaGripData>& data = ownGripData();
-    if (!data)
-        data = std::make_unique<OxaGripData>(0, 2, m_gripNumber, isAnnotative() ? 192u : 64u);
-    if (data->dispRepClasses().empty())
-        data->dispRepClasses().push_back(OxaDbDispRepMvBlockRef::desc());
-    return data.get();
+    return referenceGripData(ownGripData(), m_gripNumber, isAnnotative() ? 192u : 64u);
 }
 
 OxaMvBlockAttribute* OxaGripMvBlockRefAttributeBase::getMvBlockAttribute(OxaDbMvBlockRef* ref) const
@@ -250,13 +274,9 @@ OxaGripMvBlockRefAttributeLocation::~OxaGripMvBlockRefAttributeLocation() = defa
 
 Kova::ErrorStatus OxaGripMvBlockRefAttributeLocation::move(OxaDbEntity* entity, const KoGeVector3d& delta)
 {
-    if (delta.isZeroLength())
-        return Kova::eOk;
-    OxaDbMvBlockRef* ref = OxaDbMvBlockRef::cast(entity);
-    if (!ref)
-        return Kova::eWrongObjectType;
-    if (!doAnnoScalesMatch(ref))
-        return Kova::eOk;
+    OxaDbMvBlockRef* ref = nullptr;
+    if (Kova::ErrorStatus es = dragTarget(entity, delta, ref); es != Kova::eOk || !ref)
+        return es;
     const KoGeVector3d local = blockTransform(ref, false).inverse() * delta;
     OxaMvBlockViewInstance* inst = ref->getViewBlock(viewBlockId());
     if (!inst)
@@ -304,13 +324,9 @@ void OxaGripMvBlockRefAttributeRotation::setupGraphics()
 
 Kova::ErrorStatus OxaGripMvBlockRefAttributeRotation::move(OxaDbEntity* entity, const KoGeVector3d& delta)
 {
-    if (delta.isZeroLength())
-        return Kova::eOk;
-    OxaDbMvBlockRef* ref = OxaDbMvBlockRef::cast(entity);
-    if (!ref)
-        return Kova::eWrongObjectType;
-    if (!doAnnoScalesMatch(ref))
-        return Kova::eOk;
+    OxaDbMvBlockRef* ref = nullptr;
+    if (Kova::ErrorStatus es = dragTarget(entity, delta, ref); es != Kova::eOk || !ref)
+        return es;
 
     // With ortho on, the host measures the drag from the centre once the grip stands there.
     KoGeVector3d d = delta;

@@ -39,6 +39,14 @@ class OXACORE_EXPORT OxaGripMvBlockRefBase : public OxaGrip {
     // The reference's block transform: the coordinate system (the scale-dependent one when
     // asked) times its scale factors.
     static KoGeMatrix3d blockTransform(const OxaDbMvBlockRef* ref, bool scaleDependent);
+    // Grip data that name the representation of multi-view block references, made when null.
+    static OxaGripData* referenceGripData(std::unique_ptr<OxaGripData>& data, int gripNumber, unsigned flags);
+    static OxaGripData* referenceGripData(OxaGripData& data);
+
+protected:
+    // The reference a drag of delta changes: 34 for an entity that is none; null (status 0)
+    // when there is nothing to do (no delta, or scales that do not match).
+    Kova::ErrorStatus dragTarget(OxaDbEntity* entity, const KoGeVector3d& delta, OxaDbMvBlockRef*& ref) const;
 
 private:
     bool m_drawInViewports = true;

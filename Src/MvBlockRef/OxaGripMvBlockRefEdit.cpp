@@ -2,7 +2,6 @@
 
 #include "App/OxaCoreApp.h"
 #include "Grips/OxaGripAdditionalGraphicsLocationStandardMarker.h"
-#include "OxaDbDispRepSet.h"
 #include "OxaDbMvBlock.h"
 #include "OxaRxClassDecorator.h"
 
@@ -130,9 +129,7 @@ OxaGripData* OxaGripMvBlockRefEditAttributes::gripData()
 {
     static OxaGripData data(5, 0, 2, 106u);
     data.setIsPerViewport(isAnnotative());
-    if (data.dispRepClasses().empty())
-        data.dispRepClasses().push_back(OxaDbDispRepMvBlockRef::desc());
-    return &data;
+    return referenceGripData(data);
 }
 
 OxaGripMvBlockRefEditAttributeJustification::OxaGripMvBlockRefEditAttributeJustification(
@@ -208,12 +205,7 @@ OxaGripData* OxaGripMvBlockRefViewblockOffset::gripData()
 
 OxaGripData* OxaGripMvBlockRefViewblockOffset::getGripDataToChange()
 {
-    std::unique_ptr<OxaGripData>& data = ownGripData();
-    if (!data)
-        data = std::make_unique<OxaGripData>(0, 2, m_gripNumber, 64u);
-    if (data->dispRepClasses().empty())
-        data->dispRepClasses().push_back(OxaDbDispRepMvBlockRef::desc());
-    return data.get();
+    return OxaGripMvBlockRefBase::referenceGripData(ownGripData(), m_gripNumber, 64u);
 }
 
 void OxaGripMvBlockRefViewblockOffset::drawAdditionalGraphics(OxaStreamKova* stream,

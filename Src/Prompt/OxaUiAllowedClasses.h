@@ -22,6 +22,11 @@ public:
     KoRxClass* at(int i) const { return m_classes[i]; }
     bool exactOnly(int i) const { return m_exact[i] != 0; }
     const KoArray<KoRxClass*>& classes() const { return m_classes; }
+    // The classes listed and, for those not listed alone, every class of the host's class
+    // dictionary derived from them.
+    KoArray<KoRxClass*> expanded() const;
+    // True when the class is listed, or a class listed not alone derives from it.
+    bool allowsClassOf(const KoRxClass* cls) const;
     void clear()
     {
         m_classes.removeAll();

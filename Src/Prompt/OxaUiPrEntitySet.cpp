@@ -216,20 +216,7 @@ Kova::ErrorStatus OxaUiPrEntitySet::getLockedLayers()
 
 void OxaUiPrEntitySet::getAllowableClassTypes()
 {
-    m_allowableClasses = m_allowedClasses.classes();
-    KoRxDictionary* classes = KoRxDictionary::cast(korxSysRegistry()->at(L"ClassDictionary"));
-    if (!classes)
-        return;
-    for (int i = 0; i < m_allowedClasses.length(); ++i) {
-        if (m_allowedClasses.exactOnly(i))
-            continue;
-        std::unique_ptr<KoRxDictionaryIterator> it(classes->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KoRxClass* cls = KoRxClass::cast(it->object());
-            if (cls && cls->isDerivedFrom(m_allowedClasses.at(i)) && !m_allowableClasses.contains(cls))
-                m_allowableClasses.append(cls);
-        }
-    }
+    m_allowableClasses = m_allowedClasses.expanded();
 }
 
 resbuf* OxaUiPrEntitySet::buildSelSetFilter()

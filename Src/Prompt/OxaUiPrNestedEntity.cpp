@@ -119,13 +119,7 @@ int OxaUiPrNestedEntity::entityLocation() const
 
 bool OxaUiPrNestedEntity::blockReferencesAllowed() const
 {
-    KoRxClass* ref = KoDbBlockReference::desc();
-    for (int i = 0; i < m_allowedClasses.length(); ++i) {
-        KoRxClass* cls = m_allowedClasses.at(i);
-        if (cls == ref || (!m_allowedClasses.exactOnly(i) && cls && cls->isDerivedFrom(ref)))
-            return true;
-    }
-    return false;
+    return m_allowedClasses.allowsClassOf(KoDbBlockReference::desc());
 }
 
 void OxaUiPrNestedEntity::convertContainerStackToBlockRefPathArray(const resbuf* containers, KoDbObjectIdArray& path)

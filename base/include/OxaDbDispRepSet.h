@@ -27,6 +27,13 @@ class OXABASE_EXPORT OxaDbDispRepMvBlockRef : public OxaDbDispRep {
     ~OxaDbDispRepMvBlockRef() override;
 };
 
+// The representation layout curves draw with.
+class OXABASE_EXPORT OxaDbDispRepLayoutCurve : public OxaDbDispRep {
+    KORX_DECLARE(OxaDbDispRepLayoutCurve);
+    OxaDbDispRepLayoutCurve() = default;
+    ~OxaDbDispRepLayoutCurve() override;
+};
+
 class OXABASE_EXPORT OxaDbDispRepSet : public OxaDbObject {
     KORX_DECLARE(OxaDbDispRepSet);
     OxaDbDispRepSet() = default;

@@ -23,6 +23,21 @@ private:
 };
 
 class KoDbDatabase;
+class KoDbEntity;
+
+// What a collector filter attaches to an entity it keeps; whoever collects owns it.
+class OXABASE_EXPORT OxaEntityCollectorData {
+public:
+    virtual ~OxaEntityCollectorData() = default;
+};
+
+// A command's own test of the entities a collection (a selection, a walk) comes upon.
+class OXABASE_EXPORT OxaEntityCollectorFilter {
+public:
+    virtual ~OxaEntityCollectorFilter() = default;
+    // True keeps the entity, and may give it data; the collector is the object collecting.
+    virtual bool isKeeper(const KoDbEntity* entity, OxaEntityCollectorData*& data, const void* collector) = 0;
+};
 
 namespace Oxa {
 // Regenerates the drawing's add-on entities that the filter accepts: those of model space,

@@ -21,6 +21,11 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
     const Entry& at(int i) const { return m_entries.at(static_cast<size_t>(i)); }
     void clear() { m_entries.clear(); }
+    void removeAt(int i)
+    {
+        if (i >= 0 && i < length())
+            m_entries.erase(m_entries.begin() + i);
+    }
 
     std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }

@@ -5,6 +5,7 @@
 KORX_DEFINE_CREATABLE(OxaDbDispRep, OxaDbObject, L"OXA_DB_DISPREP", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbDispRepEditInPlaceProfile, OxaDbDispRep, L"OXA_DB_DISPREP_EIP_PROFILE", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbDispRepMvBlockRef, OxaDbDispRep, L"OXA_DB_DISPREP_MVBLOCKREF", L"OxaBase70")
+KORX_DEFINE_CREATABLE(OxaDbDispRepLayoutCurve, OxaDbDispRep, L"OXA_DB_DISPREP_LAYOUTCURVE", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbDispRepSet, OxaDbObject, L"OXA_DB_DISPREP_SET", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbEditInPlaceProfile, OxaDbEntity, L"OXA_DB_EIP_PROFILE", L"OxaBase70")
 
@@ -15,6 +16,7 @@ constexpr std::int16_t kSetVersion = 1;
 OxaDbDispRep::~OxaDbDispRep() = default;
 OxaDbDispRepEditInPlaceProfile::~OxaDbDispRepEditInPlaceProfile() = default;
 OxaDbDispRepMvBlockRef::~OxaDbDispRepMvBlockRef() = default;
+OxaDbDispRepLayoutCurve::~OxaDbDispRepLayoutCurve() = default;
 OxaDbDispRepSet::~OxaDbDispRepSet() = default;
 OxaDbEditInPlaceProfile::~OxaDbEditInPlaceProfile() = default;
 

@@ -7,6 +7,7 @@
 #include "OxaDictBlockRefPath.h"
 #include "OxaNolServicesArch.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbLongTransaction.h"
@@ -179,6 +180,41 @@ TEST_F(ReactLongTransTest, RecordOperationsSayWhyNothingHappened)
     addRecord(kNormal, {});
     addRecord(kHidden, {});
     EXPECT_EQ(R::hideBlockRefPathDictRec(db()), Kova::eDuplicateKey) << "the hidden name is taken";
+}
+
+// A symbol in the edited block anchored to the object.
+KoDbObjectId anchoredSymbol(const KoDbObjectId& block, const KoDbObjectId& target)
+{
+    auto* symbol = new OxaDbGeoSymbol();
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
+        EXPECT_EQ(owner->appendKoDbEntity(id, symbol), Kova::eOk);
+    }
+    EXPECT_EQ(symbol->setAnchor(new OxaDbAnchorEntToCurve(target, OxaAnchorToCurveX::kFromStart, 0)), Kova::eOk);
+    symbol->close();
+    return id;
+}
+
+TEST_F(ReactLongTransTest, CheckOutTakesWhatTheChosenObjectsHangOnWithinTheirBlock)
+{
+    const KoDbObjectId c = anchoredSymbol(block, inBlock);
+    const KoDbObjectId b = anchoredSymbol(block, c);
+    const KoDbObjectId a = anchoredSymbol(block, b);
+    const KoDbObjectId outside = anchoredSymbol(block, refA); // refA lies in model space
+
+    KoDbObjectIdArray ids{a, outside, c};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    EXPECT_EQ(base->getDatabaseData(db())->m_longTransactionIds, (KoDbObjectIdArray{a, outside, c, b, inBlock}))
+        << "the chain followed to its end, each once; nothing outside the block, no layer or linetype";
+
+    KoDbObjectIdArray plain{inBlock};
+    OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(inBlock, plain);
+    OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(KoDbObjectId(), plain);
+    EXPECT_EQ(plain, KoDbObjectIdArray{inBlock}) << "a line refers to no entity; a null id adds nothing";
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "db/entities/KoDbLine.h"
 
 #include <functional>
+#include <memory>
 
 class MvBlockGripSession : public GripSession {
 protected:
@@ -54,6 +55,14 @@ protected:
         KoDbObjectPointer<OxaDbMvBlockRef> r(ref, mode);
         ASSERT_EQ(r.openStatus(), Kova::eOk);
         f(r.object());
+    }
+    // A grip of the reference, made the way the reference's module makes it.
+    template <class G, class... A> std::unique_ptr<G> make(A&&... args)
+    {
+        std::unique_ptr<G> g;
+        withRef([&](OxaDbMvBlockRef* r) { g = std::make_unique<G>(nullptr, r, std::forward<A>(args)...); },
+                KoDb::kForRead);
+        return g;
     }
     struct TextState {
         KoGePoint3d position, alignment;

@@ -23,13 +23,6 @@ constexpr double kPi = std::numbers::pi;
 
 class AttributeGrips : public MvBlockGripSession {
 protected:
-    template <class G, class... A> std::unique_ptr<G> make(A&&... args)
-    {
-        std::unique_ptr<G> g;
-        withRef([&](OxaDbMvBlockRef* r) { g = std::make_unique<G>(nullptr, r, std::forward<A>(args)...); },
-                KoDb::kForRead);
-        return g;
-    }
     std::unique_ptr<OxaGripMvBlockRefAttributeLocation> location(int index = 0)
     {
         return make<OxaGripMvBlockRefAttributeLocation>(viewBlock, index, OxaRmCString(L"TAG"), 3,

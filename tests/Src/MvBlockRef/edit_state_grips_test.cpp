@@ -13,13 +13,6 @@ namespace {
 
 class EditStateGrips : public MvBlockGripSession {
 protected:
-    template <class G, class... A> std::unique_ptr<G> make(A&&... args)
-    {
-        std::unique_ptr<G> g;
-        withRef([&](OxaDbMvBlockRef* r) { g = std::make_unique<G>(nullptr, r, std::forward<A>(args)...); },
-                KoDb::kForRead);
-        return g;
-    }
     std::unique_ptr<OxaGripMvBlockRefEditAttributeJustification> justification(int index, bool enter)
     {
         return make<OxaGripMvBlockRefEditAttributeJustification>(viewBlock, index, OxaRmCString(L"TAG"), 2, enter);

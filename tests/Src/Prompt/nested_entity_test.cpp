@@ -14,27 +14,14 @@ namespace {
 
 using S = OxaUiPr::Status;
 
-// Model space holds a reference to block "Outer" at (100, 0); "Outer" holds a reference to
-// "Inner" at (0, 50); "Inner" holds a door from (0, 0) to (10, 0). The door is seen at
-// (100, 50)-(110, 50).
 class NestedEntityTest : public SelPromptSession {
 public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
         addSampleObjects();
-        inner = addBlock(L"Inner");
-        auto* d = new PrTestDoor;
-        d->from = {0, 0, 0};
-        d->to = {10, 0, 0};
-        d->setDatabaseDefaults(db());
-        nestedDoor = appendEntity(inner, d);
-        outer = addBlock(L"Outer");
-        innerRef = appendEntity(outer, new KoDbBlockReference({0, 50, 0}, inner));
-        outerRef = appendEntity(db()->currentSpaceId(), new KoDbBlockReference({100, 0, 0}, outer));
-        clearLog();
+        addNestedDoor();
     }
-    KoDbObjectId inner, outer, nestedDoor, innerRef, outerRef;
 };
 
 TEST_F(NestedEntityTest, TopLevelAndNestedObjects)

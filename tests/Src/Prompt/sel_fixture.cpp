@@ -4,6 +4,7 @@
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbLayerTable.h"
+#include "db/entities/KoDbBlockReference.h"
 
 KORX_DEFINE_CREATABLE(PrTestShape, KoDbEntity, L"PRTESTSHAPE", L"PromptTests")
 KORX_DEFINE_CREATABLE(PrTestWall, PrTestShape, L"PRTESTWALL", L"PromptTests")
@@ -48,6 +49,20 @@ KoDbObjectId SelPromptSession::append(PrTestShape* s, const wchar_t* layer)
     EXPECT_EQ(space->appendKoDbEntity(id, s), Kova::eOk);
     s->close();
     return id;
+}
+
+void SelPromptSession::addNestedDoor()
+{
+    innerBlock = addBlock(L"Inner");
+    auto* d = new PrTestDoor;
+    d->from = {0, 0, 0};
+    d->to = {10, 0, 0};
+    d->setDatabaseDefaults(db());
+    nestedDoor = appendEntity(innerBlock, d);
+    outerBlock = addBlock(L"Outer");
+    innerRef = appendEntity(outerBlock, new KoDbBlockReference({0, 50, 0}, innerBlock));
+    outerRef = appendEntity(db()->currentSpaceId(), new KoDbBlockReference({100, 0, 0}, outerBlock));
+    clearLog();
 }
 
 KoDbObjectId SelPromptSession::checkOutDoor()

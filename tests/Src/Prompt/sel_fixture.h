@@ -65,9 +65,13 @@ protected:
     // One object of each test class across the view, from y = 0 up in steps of 5; the last
     // wall on the locked layer "Fixed".
     void addSampleObjects();
+    // Model space holds a reference to block "Outer" at (100, 0); "Outer" a reference to
+    // "Inner" at (0, 50); "Inner" a door from (0, 0) to (10, 0), seen at (100, 50)-(110, 50).
+    void addNestedDoor();
 
 public:
     KoDbObjectId wall, curtain, door, shape, lockedWall;
+    KoDbObjectId innerBlock, outerBlock, nestedDoor, innerRef, outerRef;
 
 protected:
 
