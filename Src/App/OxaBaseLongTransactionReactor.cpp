@@ -9,6 +9,8 @@
 #include "OxaBaseUtils.h"
 #include "OxaDatabaseData.h"
 #include "OxaDictBlockRefPath.h"
+#include "OxaDbGeo.h"
+#include "OxaDbRefRestoreMgr.h"
 #include "OxaDispRepMgr.h"
 #include "OxaNolServicesArch.h"
 #include "OxaObjRelGraph.h"
@@ -72,6 +74,56 @@ void cleanDisplayCaches(const KoDbDatabase* db)
     OxaDatabaseDataOxaBase* data = baseData(db);
     if (OxaDispRepMgr* mgr = data ? data->dispRepMgr() : nullptr)
         mgr->cleanCaches(true);
+}
+
+// The located objects of the origin block check their references again (what they hang on
+// may have come back changed) and update; every drawing that shows the block hears of it.
+void refreshOriginBlock(const KoDbLongTransaction& lt)
+{
+    KoDbDatabase* origin = originDb(lt);
+    KoDbObjectIdArray geos;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(lt.originBlock(), KoDb::kForRead);
+        if (Kova::ErrorStatus es = block.openStatus()) {
+            Oxa::rxErrorMsg(es);
+            return;
+        }
+        KoDbBlockTableRecordIterator* raw = nullptr;
+        if (Kova::ErrorStatus es = block->newIterator(raw, true, true)) {
+            Oxa::rxErrorMsg(es);
+            return;
+        }
+        std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+        for (; !it->done(); it->step()) {
+            KoDbObjectId id;
+            if (Kova::ErrorStatus es = it->getEntityId(id)) {
+                Oxa::rxErrorMsg(es);
+                continue;
+            }
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            auto* geo = ent.openStatus() == Kova::eOk ? OxaDbGeo::cast(ent.object()) : nullptr;
+            if (!geo)
+                continue;
+            const Kova::ErrorStatus up = geo->upgradeOpen();
+            if (up == Kova::eOk || up == Kova::eWasOpenForWrite) {
+                int broken = 0;
+                geo->verifyReferences(broken, true);
+                geos.append(id);
+            } else if (up != Kova::eOnLockedLayer) {
+                Oxa::rxErrorMsg(up);
+            }
+        }
+    }
+    if (OxaObjRelGraph* graph = graphOf(origin))
+        graph->forceUpdate(geos);
+    KoDbObjectId notified = lt.originBlock();
+    if (lt.type() == KoDbLongTransaction::kXrefDb && origin)
+        notified = lt.xrefBlockId();
+    KoArray<KoDbDatabase*> affected;
+    OxaDbRefUtil::collectAffectedDatabases(KoDbObjectIdArray{notified}, affected);
+    for (int i = 0; i < affected.length(); ++i)
+        if (OxaObjRelGraph* graph = graphOf(affected[i]))
+            graph->relayNotificationForBlockModify(notified, true);
 }
 
 // A rename of the path record between its two names, with the record operations' statuses.
@@ -191,9 +243,7 @@ void OxaBaseLongTransactionReactor::endCheckIn(KoDbLongTransaction& lt)
     if (OxaObjRelGraph* graph = graphOf(dest))
         graph->popSuppressNotification(true);
     m_cloningActive = false;
-    // The origin block's add-on objects hear that their block changed.
-    if (OxaObjRelGraph* graph = graphOf(origin))
-        graph->forceUpdate(ids);
+    refreshOriginBlock(lt);
     if (arch)
         arch->longTransactionFinalCheckIn(lt.originBlock(), origin, dest, ids);
 }

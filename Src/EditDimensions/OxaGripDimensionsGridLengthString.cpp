@@ -60,10 +60,10 @@ OxaEditDimensionLength* OxaGripDimensionsGridLengthString::gapDimension(int i) c
 }
 
 OxaEditDimensionLength* OxaGripDimensionsGridLengthString::makeDimension(const KoGePoint3d& start,
-                                                                        const KoGePoint3d& end) const
+                                                                        const KoGePoint3d& end, void* appData) const
 {
     const KoDbObjectId entId = grip() ? grip()->entId() : KoDbObjectId();
-    return new OxaEditDimensionLength(start, end, getDirection(), getNormal(), m_offset, nullptr, entId, false);
+    return new OxaEditDimensionLength(start, end, getDirection(), getNormal(), m_offset, appData, entId, false);
 }
 
 void OxaGripDimensionsGridLengthString::applyInvisible(OxaEditDimension* dim) const

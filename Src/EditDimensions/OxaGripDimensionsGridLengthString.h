@@ -80,7 +80,8 @@ class OXACORE_EXPORT OxaGripDimensionsGridLengthString : public OxaGripDimension
 
 protected:
     // A dimension between two points in this set's orientation and offset, owned by the caller.
-    OxaEditDimensionLength* makeDimension(const KoGePoint3d& start, const KoGePoint3d& end) const;
+    OxaEditDimensionLength* makeDimension(const KoGePoint3d& start, const KoGePoint3d& end,
+                                          void* appData = nullptr) const;
     // Bit 2 of dim as the invisible flag says.
     void applyInvisible(OxaEditDimension* dim) const;
     double gapLength(int i) const;
@@ -99,10 +100,10 @@ protected:
     EditType m_editType;
     KoArray<OxaEditDimensionLength*> m_gapDims;
     bool m_editNodeValid = false;
+    // The host keeps only the data of the hover display; the dimensions behind it stay here
+    // until the next hover request or cleanUp.
+    std::vector<std::unique_ptr<OxaEditDimensionLength>> m_hover;
 
 private:
     void deleteGapDimensions();
-
-    // The host keeps only the data of the hover display; the dimensions behind it stay here.
-    std::vector<std::unique_ptr<OxaEditDimensionLength>> m_hover;
 };

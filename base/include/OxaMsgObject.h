@@ -13,8 +13,17 @@ class OXABASE_EXPORT OxaMsgObject : public KoRxObject {
     KORX_DECLARE(OxaMsgObject);
 
     // The reference codes are about a reference block record of the drawing (no object in hand):
-    // its drawing was reloaded, unloaded, or the reference detached.
-    enum Code { kModified = 1, kErased = 2, kUnErased = 3, kXrefReloaded = 4, kXrefUnloaded = 5, kXrefDetached = 6 };
+    // its drawing was reloaded, unloaded, or the reference detached; or about a block (or one of
+    // its references) whose contents a reference edit changed.
+    enum Code {
+        kModified = 1,
+        kErased = 2,
+        kUnErased = 3,
+        kXrefReloaded = 4,
+        kXrefUnloaded = 5,
+        kXrefDetached = 6,
+        kBlockModified = 7
+    };
 
     OxaMsgObject() = default;
     ~OxaMsgObject() override;

@@ -74,6 +74,9 @@ public:
     void relayNotificationForXrefReload(const KoDbObjectId& blockId);
     void relayNotificationForXrefUnload(const KoDbObjectId& blockId);
     void relayNotificationForXrefDetach(const KoDbObjectId& blockId);
+    // The block's contents changed (a reference edit was saved back): the message objects on
+    // the block hear it, and with withReferences those on each of its references too.
+    void relayNotificationForBlockModify(const KoDbObjectId& blockId, bool withReferences);
 
     // Where the drawing's add-on entities lie. The transient tree exists once built; null before.
     OxaSpatialTreeTransSpatial* spatialTree(bool transient) const;

@@ -4,6 +4,7 @@
 #include "OxaObjRelGraph.h"
 #include "OxaSpatialTreeTransSpatial.h"
 
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbObject.h"
@@ -124,6 +125,21 @@ void OxaObjRelGraph::relayNotificationForXrefUnload(const KoDbObjectId& blockId)
 void OxaObjRelGraph::relayNotificationForXrefDetach(const KoDbObjectId& blockId)
 {
     relay(OxaMsgObject::kXrefDetached, blockId);
+}
+
+void OxaObjRelGraph::relayNotificationForBlockModify(const KoDbObjectId& blockId, bool withReferences)
+{
+    relay(OxaMsgObject::kBlockModified, blockId);
+    if (!withReferences)
+        return;
+    KoDbObjectIdArray refs;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+        if (block.openStatus() != Kova::eOk || block->getBlockReferenceIds(refs) != Kova::eOk)
+            return;
+    }
+    for (const KoDbObjectId& ref : refs)
+        relay(OxaMsgObject::kBlockModified, ref);
 }
 
 OxaSpatialTreeTransSpatial* OxaObjRelGraph::spatialTree(bool transient) const

@@ -58,6 +58,19 @@ Kova::ErrorStatus KoDbDimension::setDimensionText(const wchar_t* text)
     return Kova::eOk;
 }
 
+KoGePoint3d KoDbDimension::textPosition() const
+{
+    assertReadEnabled();
+    return m_textPosition;
+}
+
+Kova::ErrorStatus KoDbDimension::setTextPosition(const KoGePoint3d& position)
+{
+    assertWriteEnabled();
+    m_textPosition = position;
+    return Kova::eOk;
+}
+
 #define KODB_DIM_OVERRIDE(Type, name, Name, member)                                                      \
     Type KoDbDimension::name() const                                                                     \
     {                                                                                                    \

@@ -5,6 +5,7 @@
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
+#include "OxaMsgObject.h"
 #include "OxaNolServicesArch.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
@@ -12,6 +13,7 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 
 #include <string>
@@ -215,6 +217,40 @@ TEST_F(ReactLongTransTest, CheckOutTakesWhatTheChosenObjectsHangOnWithinTheirBlo
     OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(KoDbObjectId(), plain);
     EXPECT_EQ(plain, KoDbObjectIdArray{inBlock}) << "a line refers to no entity; a null id adds nothing";
     ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+}
+
+// What a block and its references hear.
+struct Heard : OxaMsgObject {
+    std::vector<int>* codes;
+    explicit Heard(std::vector<int>* codes) : codes(codes) {}
+    void message(int code, const KoDbObjectId&) override { codes->push_back(code); }
+};
+
+TEST_F(ReactLongTransTest, CheckInRepairsLocatedObjectsAndTellsWhoShowsTheBlock)
+{
+    const KoDbObjectId symbol = anchoredSymbol(block, inBlock);
+    const KoDbObjectId ref = appendEntity(db()->modelSpaceId(), new KoDbBlockReference({0, 0, 0}, block));
+    std::vector<int> onBlock, onRef;
+    ASSERT_EQ(graph()->registerMsgObject(block, new Heard(&onBlock)), Kova::eOk);
+    ASSERT_EQ(graph()->registerMsgObject(ref, new Heard(&onRef)), Kova::eOk);
+
+    KoDbObjectIdArray ids{symbol, inBlock};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbIdPair pair(inBlock, KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    {
+        KoDbObjectPointer<KoDbEntity> clone(pair.value(), KoDb::kForWrite);
+        ASSERT_EQ(clone->erase(), Kova::eOk); // the curve goes during the edit
+    }
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+
+    EXPECT_EQ(onBlock, std::vector<int>{OxaMsgObject::kBlockModified});
+    EXPECT_EQ(onRef, std::vector<int>{OxaMsgObject::kBlockModified});
+    KoDbObjectPointer<OxaDbGeo> geo(symbol, KoDb::kForRead);
+    ASSERT_EQ(geo.openStatus(), Kova::eOk);
+    EXPECT_TRUE(geo->anchorId().isNull()) << "an anchor whose curve is gone is let go";
 }
 
 } // namespace

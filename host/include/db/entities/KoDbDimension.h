@@ -24,6 +24,9 @@ public:
     // The text override; "<>" stands for the measured value, "" shows the value alone.
     std::wstring dimensionText() const;
     Kova::ErrorStatus setDimensionText(const wchar_t* text);
+    // Where the text stands (world coordinates); the origin until set.
+    KoGePoint3d textPosition() const;
+    Kova::ErrorStatus setTextPosition(const KoGePoint3d& position);
 
     // Dimension-style overrides of this dimension (the style's value until set).
     bool dimse1() const;
@@ -47,6 +50,7 @@ private:
     KoGeVector3d m_normal{0, 0, 1};
     double m_elevation = 0.0;
     std::wstring m_text;
+    KoGePoint3d m_textPosition;
     bool m_dimse1 = false;
     bool m_dimse2 = false;
     int m_dimtad = 0;

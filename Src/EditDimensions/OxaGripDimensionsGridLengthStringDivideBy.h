@@ -1,0 +1,65 @@
+// The dimensions of a node string divided into equal bays by a count: the start offset, the span
+// with its number of bays and the end offset. One set serves each grip of the string: the count
+// grip (which proposes one bay fewer or more), the start-offset grip and the end-offset grip.
+// Dragging an offset grip shows the offset as an editable dimension and the span as what is left
+// for the bays.
+#pragma once
+
+#include "EditDimensions/OxaGripDimensionsGridLengthString.h"
+
+class OXACORE_EXPORT OxaGripDimensionsGridLengthStringDivideBy : public OxaGripDimensionsGridLengthString {
+    OXACORE_RX_DECLARE(OxaGripDimensionsGridLengthStringDivideBy);
+
+    // Edit types: kEditOther is the count grip.
+    OxaGripDimensionsGridLengthStringDivideBy(OxaGrip* grip, OxaRefPtr<OxaGripDimSetValue> setValue,
+                                              const KoArray<KoGePoint3d>& nodes, EditType editType,
+                                              const KoGeVector3d& direction, const KoGeVector3d& normal,
+                                              const KoGeVector3d& viewDir, double offset, bool decrease);
+    ~OxaGripDimensionsGridLengthStringDivideBy() override;
+
+    Kova::ErrorStatus draw(OxaStreamKova* stream) override;
+    void cleanUp() override;
+    Kova::ErrorStatus getHoverDimensions(const KoDbObjectId& entId, double scale,
+                                         KoArray<KoDbDimData*>& dims) override;
+    Kova::ErrorStatus getHotDimensions(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims) override;
+    void updateDimensions(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims) override;
+    void setDimensionInvisible(bool on) override;
+
+    void getHotDimensions2(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);
+    void getHoverDimensions2(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);
+    void updateDimensions2(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+    void updateDimensionsOffsetStart2(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+    void updateDimensionsOffsetEnd2(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+
+    bool isDecrease() const { return m_decrease; }
+    int count() const { return m_count; }
+    int startNodeIndex() const { return m_startNodeIndex; }
+    OxaEditDimensionLength* startDimension() const { return m_startDim; }
+    OxaEditDimensionLength* spanDimension() const { return m_spanDim; }
+    OxaEditDimensionLength* endDimension() const { return m_endDim; }
+
+private:
+    OxaEditDimensionLength* newDimension(const KoGePoint3d& a, const KoGePoint3d& b, void* appData = nullptr) const;
+    OxaEditDimensionLength* newHoverDimension(const KoGePoint3d& a, const KoGePoint3d& b);
+    void deleteOwnDimensions();
+    // The host dimension's text.
+    void setText(OxaEditDimensionLength* dim, const std::wstring& text) const;
+    // Moves dim's text to stand beside basePoint: shifted back by alongShift and by most of
+    // half its width across the view, then onto the plane through planePoint with planeNormal.
+    // atTextPosition measures the text where it stands now instead of at basePoint.
+    void placeText(OxaEditDimensionLength* dim, const KoGePoint3d& basePoint, const KoGeVector3d& alongShift,
+                   const KoGePoint3d& planePoint, const KoGeVector3d& planeNormal, bool atTextPosition) const;
+    KoGePoint3d spacedMid(const KoGePoint3d& a, const KoGePoint3d& b) const;
+    // The span's suppression once an offset moved.
+    static void suppressSpan(OxaEditDimensionLength* span, bool& startZero);
+
+    bool m_decrease;
+    int m_startNodeIndex = 1;
+    bool m_altBuilt = false;
+    double m_altLength1 = 0.0;
+    double m_altLength2 = 0.0;
+    int m_count = 0;
+    OxaEditDimensionLength* m_startDim = nullptr;
+    OxaEditDimensionLength* m_endDim = nullptr;
+    OxaEditDimensionLength* m_spanDim = nullptr;
+};
