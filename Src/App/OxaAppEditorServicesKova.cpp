@@ -39,6 +39,9 @@
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
 #include "Utils/OxauDocuments.h"
 #include "Utils/OxauSelection.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "ed/select/KoEdSelection.h"
+#include "gi/KoGiRecorder.h"
 #include "Utils/OxauVariables.h"
 #include "Utils/OxauCoordinates.h"
 #include "ap/KoApDocManager.h"
@@ -1200,6 +1203,50 @@ void OxaAppEditorServicesKova::colorIndexToRgb(int index, unsigned char& r, unsi
     r = static_cast<unsigned char>(rgb & 0xff);
     g = static_cast<unsigned char>((rgb >> 8) & 0xff);
     b = static_cast<unsigned char>((rgb >> 16) & 0xff);
+}
+
+namespace {
+
+// The view and first drawable a path highlight is for; false when either is missing.
+bool highlightTarget(int vport, void* path, KoGsView*& view, KoGiDrawable*& drawable)
+{
+    if (!view)
+        view = kogsGetGsView(vport, false);
+    const auto* links = static_cast<const KoArray<kohost::KoGsDrawableLink>*>(path);
+    drawable = links && !links->isEmpty() ? (*links)[0].drawable : nullptr;
+    return view && drawable;
+}
+
+} // namespace
+
+bool OxaAppEditorServicesKova::highlightPath(KoGsModel*, void* path, long long, int, KoGsView* view, bool, bool)
+{
+    const int vport = currentCVPort();
+    KoGiDrawable* drawable = nullptr;
+    if (!highlightTarget(vport, path, view, drawable))
+        return false;
+    if (KoGiTransientManager* transients = kogiGetTransientManager())
+        transients->addTransient(drawable, kKoGiDirectTopmost, 1, KoArray<int>{vport});
+    view->update();
+    return true;
+}
+
+bool OxaAppEditorServicesKova::unhighlightPath(KoGsModel*, void* path, long long, KoGsView* view)
+{
+    const int vport = currentCVPort();
+    KoGiDrawable* drawable = nullptr;
+    if (!highlightTarget(vport, path, view, drawable))
+        return false;
+    if (KoGiTransientManager* transients = kogiGetTransientManager())
+        transients->eraseTransient(drawable, KoArray<int>{vport});
+    view->update();
+    return true;
+}
+
+bool OxaAppEditorServicesKova::isHighlightedForRollover(const KoDbFullSubentPath& path)
+{
+    const KoDbFullSubentPath& shown = kohost::rolloverHighlight();
+    return !shown.objectIds().isEmpty() && shown == path;
 }
 
 // ---- work sets of long transactions ----

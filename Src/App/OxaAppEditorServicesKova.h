@@ -185,6 +185,12 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void getDrawablePath(KoGiViewportDraw* vd, KoDbObjectIdArray& ids) override;
     void getDrawablePath(KoGiWorldDraw* wd, KoDbObjectIdArray& ids) override;
     void colorIndexToRgb(int index, unsigned char& r, unsigned char& g, unsigned char& b) override;
+    // path is the host's drawable path (KoArray<kohost::KoGsDrawableLink>); its first drawable
+    // is shown topmost in the current viewport's view, or taken away again.
+    bool highlightPath(KoGsModel* model, void* path, long long marker, int style, KoGsView* view, bool b1,
+                       bool b2) override;
+    bool unhighlightPath(KoGsModel* model, void* path, long long marker, KoGsView* view) override;
+    bool isHighlightedForRollover(const KoDbFullSubentPath& path) override;
 
     // ---- reference editing ----
     bool isLongTransactionCloningActive() const override;

@@ -4,6 +4,8 @@
 #include "OxaAppEditorServices.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "db/entities/KoDbLine.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbViewportTable.h"
@@ -124,6 +126,36 @@ TEST_F(EditorServicesViewsTest, TheGraphicsViewOfAViewportNumber)
     EXPECT_EQ(one, m[3]);
     EXPECT_EQ(services->getNumPixelsInUnitSquareFromGsView(9, KoGePoint3d::kOrigin, pixels, true), Kova::eOk);
     EXPECT_GT(pixels.x, 0.0);
+}
+
+TEST_F(EditorServicesViewsTest, APathHighlightIsATopmostTransientOfTheCurrentViewport)
+{
+    const int vport = services->currentCVPort();
+    KoDbLine line({0, 0, 0}, {5, 0, 0});
+    KoArray<kohost::KoGsDrawableLink> path{{KoDbObjectId(), &line}};
+    KoArray<kohost::KoGsDrawableLink> noDrawable{{KoDbObjectId(), nullptr}};
+    KoGiTransientManager* transients = kogiGetTransientManager();
+    if (!kogsGetGsView(vport, false)) {
+        EXPECT_FALSE(services->highlightPath(nullptr, &path, 0, 0, nullptr, false, false)) << "no view";
+    }
+
+    KoGsView* view = kogsGetGsView(vport, true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(services->highlightPath(nullptr, nullptr, 0, 0, nullptr, false, false));
+    EXPECT_FALSE(services->highlightPath(nullptr, &noDrawable, 0, 0, nullptr, false, false));
+    EXPECT_EQ(transients->find(&line), nullptr);
+
+    const std::uint32_t updates = view->updateCount();
+    ASSERT_TRUE(services->highlightPath(nullptr, &path, 0, 0, nullptr, false, false));
+    const KoGiTransientManager::KoTransient* shown = transients->find(&line);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mode, kKoGiDirectTopmost);
+    EXPECT_EQ(shown->subDrawingMode, 1);
+    EXPECT_EQ(shown->viewports, std::vector<int>{vport});
+    EXPECT_GT(view->updateCount(), updates);
+
+    EXPECT_TRUE(services->unhighlightPath(nullptr, &path, 0, nullptr));
+    EXPECT_EQ(transients->find(&line), nullptr);
 }
 
 } // namespace
