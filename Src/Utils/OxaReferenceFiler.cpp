@@ -12,3 +12,13 @@ OxaReferenceFiler::OxaReferenceFiler()
 }
 
 OxaReferenceFiler::~OxaReferenceFiler() = default;
+
+void OxaReferenceFiler::idFiled(const KoDbObjectId& id, IdKind kind)
+{
+    KoDbObjectIdArray& ids = kind == kHardPointer    ? m_hardPointerIds
+                             : kind == kSoftPointer  ? m_softPointerIds
+                             : kind == kHardOwnership ? m_hardOwnershipIds
+                                                      : m_softOwnershipIds;
+    if (!ids.contains(id))
+        ids.append(id);
+}
