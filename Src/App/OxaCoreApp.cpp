@@ -5,6 +5,9 @@
 #include "App/OxaCorePreferences.h"
 #include "App/OxaCoreServices.h"
 #include "App/OxaUiCmdObjRelGraph.h"
+#include "App/OxaUiCmdCourtesyMessages.h"
+#include "App/OxaUiCmdVersionInfo.h"
+#include "Isolation/OxaUiCmdIsolateObjects.h"
 #include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostDialogs.h"
 #include "App/OxaStyleRegister.h"
@@ -256,7 +259,10 @@ Kova::ErrorStatus OxaCoreApp::unRegisterServices()
 void OxaCoreApp::registerCommandObjects()
 {
     addCommandClass(new OxaUiCmdObjRelGraph());
+    addCommandClass(new OxaUiCmdVersionInfo());
+    addCommandClass(new OxaUiCmdCourtesyMessages());
     addCommandClass(new OxaUiCmdExportToMorvik());
+    addNonOECommandClass(new OxaUiCmdIsolateObjects());
 }
 
 void OxaCoreApp::addNonOECommandClass(OxaUiCmd* cmd)

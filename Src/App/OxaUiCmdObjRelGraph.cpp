@@ -51,7 +51,19 @@ void addPair(KoDbObjectIdArray& objects, KoDbObjectIdArray& owners, KoDbObjectId
     owners.append(owner);
 }
 
-// Each entity of the block, open for read, while visit answers true.
+// Pairs the object's extension dictionary, if any, with the object, and the dictionaries below it.
+void addExtensionDictionary(const KoDbObject* obj, KoDbObjectIdArray& objects, KoDbObjectIdArray& owners)
+{
+    const KoDbObjectId extId = obj->extensionDictionary();
+    if (extId.isNull())
+        return;
+    addPair(objects, owners, extId, obj->objectId());
+    KoDbObjectPointer<KoDbDictionary> ext(extId, KoDb::kForRead);
+    if (ext.openStatus() == Kova::eOk)
+        OxaUiCmdObjRelGraph::searchOneDictionaryForDicts(ext.object(), objects, owners);
+}
+
+// Each entity of the block that opens for read.
 template <class Visit>
 Kova::ErrorStatus forEachEntity(const KoDbBlockTableRecord* block, Visit visit)
 {
@@ -359,13 +371,7 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForDicts(KoDbDictionary* dict, KoDb
         addPair(objects, owners, entry->objectId(), dict->objectId());
         if (auto* sub = KoDbDictionary::cast(entry.object()))
             searchOneDictionaryForDicts(sub, objects, owners);
-        const KoDbObjectId extId = entry->extensionDictionary();
-        if (!extId.isNull()) {
-            addPair(objects, owners, extId, entry->objectId());
-            KoDbObjectPointer<KoDbDictionary> ext(extId, KoDb::kForRead);
-            if (ext.openStatus() == Kova::eOk)
-                searchOneDictionaryForDicts(ext.object(), objects, owners);
-        }
+        addExtensionDictionary(entry.object(), objects, owners);
     }
 }
 
@@ -387,15 +393,7 @@ Kova::ErrorStatus OxaUiCmdObjRelGraph::collectAllExtDictsFromBlkEnts(KoDbBlockTa
 {
     if (!block)
         return Kova::eNullObjectPointer;
-    return forEachEntity(block, [&](KoDbEntity* ent) {
-        const KoDbObjectId extId = ent->extensionDictionary();
-        if (extId.isNull())
-            return;
-        addPair(objects, owners, extId, ent->objectId());
-        KoDbObjectPointer<KoDbDictionary> ext(extId, KoDb::kForRead);
-        if (ext.openStatus() == Kova::eOk)
-            searchOneDictionaryForDicts(ext.object(), objects, owners);
-    });
+    return forEachEntity(block, [&](KoDbEntity* ent) { addExtensionDictionary(ent, objects, owners); });
 }
 
 Kova::ErrorStatus OxaUiCmdObjRelGraph::collectAllExtDictsFromBlkTable(KoDbDatabase* db, KoDbObjectIdArray& objects,

@@ -94,6 +94,9 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     virtual void getRequiredNonOxaModules(OxaRmCStringArray& /*names*/) {}
     virtual void getRequiredNonOxaDelayLoadModules(OxaRmCStringArray& /*names*/) {}
     virtual OxaRmCString getComponentName() { return m_displayName; }
+    // Prints the application's name, its display name, the product release and file version
+    // and where its module was loaded from.
+    virtual void extendedVersionInfo();
     virtual Kova::ErrorStatus promoteDb(KoDbDatabase* /*db*/, int /*dwgType*/, KoDbObjectIdArray& /*ids*/)
     {
         return Kova::eOk;

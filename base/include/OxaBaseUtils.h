@@ -1,6 +1,8 @@
 // The base library's helpers for messages, alerts and entities.
 #pragma once
 
+#include <set>
+
 #include "KoResbuf.h"
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
@@ -94,6 +96,22 @@ OXABASE_EXPORT OxaRmCString booleanToStr(bool value);
 // The widest values a typed length or number may have to be taken as realistic.
 OXABASE_EXPORT double safeGuardMinValue();
 OXABASE_EXPORT double safeGuardMaxValue();
+
+// Whether the drawing holds any of the product's drawn objects; its styles, configurations and
+// other records alone do not count. False for null.
+OXABASE_EXPORT bool dwgContainsOxaObjects(const KoDbDatabase* db);
+
+// The entry of the drawing's named-object dictionary, made as an empty dictionary when it is
+// missing and create is set; the null id when there is none (or it cannot be made).
+OXABASE_EXPORT KoDbObjectId getRegularDictionaryId(const wchar_t* name, bool create, KoDbDatabase* db);
+// Shows or hides the entities (subentities too). Entities on locked layers change only when
+// skipLocked is false; with regen each changed entity is drawn again at once. Entities that
+// cannot be opened are left alone. The number changed.
+OXABASE_EXPORT int modifyEntitiesVisibility(const std::set<KoDbObjectId>& ids, bool visible, bool skipLocked,
+                                            bool regen);
+// The block of the drawing's current space (model space, or the current layout's paper space)
+// opened in the mode (the caller closes it); null when it does not open.
+OXABASE_EXPORT KoDbBlockTableRecord* openCurrentSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);
 
 // The drawing's model space opened in the mode (the caller closes it); null when it does not open.
 OXABASE_EXPORT KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db);

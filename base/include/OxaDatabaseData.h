@@ -91,6 +91,15 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     // The version of the drawing's stamp (OxaAppStamp) becomes the drawing's; without a stamp
     // the version stays as it is.
     void takeFileVersionFromStamp();
+    // The version stamp shown for the drawing: the release of the product (major, minor,
+    // update) and the product file version the drawing's objects come from, with a note.
+    // Taken from the drawing's stamp as it is read.
+    struct VersionStamp {
+        std::uint16_t numbers[4] = {};
+        std::wstring text;
+    };
+    static constexpr std::uint16_t productMajor = 7, productMinor = 0, productUpdate = 0;
+    VersionStamp m_versionStamp;
     bool m_openedPartially = false;
     // Set from the moment the host reports the drawing's file read until the opening is over.
     bool m_drawingOpened = false;
@@ -119,6 +128,10 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     KoDbObjectIdArray m_xrefBlockIds;
     // The drawing's blocks by name as they were when it was attached as a reference.
     std::map<std::wstring, KoDbObjectId>& blockNameToIdMap() { return m_blockNameToId; }
+
+    // Set while objects of the drawing are hidden or shown again by an isolation.
+    bool m_hidingObjects = false;
+    bool m_showingObjects = false;
 
     // The progressive update still to do: slices of calculation, then steps of the complete draw.
     int m_puSlices = 0;

@@ -79,6 +79,23 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     Kova::ErrorStatus setScaleConfig(const wchar_t* scaleName, const wchar_t* configName);
     std::int64_t lastLayerStyleUpdate() const;
     Kova::ErrorStatus setLastLayerKeyStyleUpdate(std::int64_t fileTime);
+    // How areas and volumes are shown: a built-in unit (OxaUnit), decimals and the suffix.
+    int areaDisplayUnit() const;
+    Kova::ErrorStatus setAreaDisplayUnit(int unit);
+    int areaPrecision() const;
+    Kova::ErrorStatus setAreaPrecision(int precision);
+    std::wstring areaSuffix() const;
+    Kova::ErrorStatus setAreaSuffix(const wchar_t* suffix);
+    int volumeDisplayUnit() const;
+    Kova::ErrorStatus setVolumeDisplayUnit(int unit);
+    int volumePrecision() const;
+    Kova::ErrorStatus setVolumePrecision(int precision);
+    std::wstring volumeSuffix() const;
+    Kova::ErrorStatus setVolumeSuffix(const wchar_t* suffix);
+    // The host's unit variables follow the setup even where the product's display settings
+    // application would otherwise keep them.
+    bool forceKovaVarsInOE() const;
+    Kova::ErrorStatus setForceKovaVarsInOE(bool on);
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
@@ -98,4 +115,11 @@ private:
     std::int64_t m_lastLayerStyleUpdate = 0;
     bool m_xrefOverlaysUseOwnDisplayConfig = false;
     std::map<std::wstring, std::wstring> m_scaleToConfig;
+    std::int32_t m_areaUnit = 0;
+    std::int32_t m_areaPrecision = 2;
+    std::wstring m_areaSuffix;
+    std::int32_t m_volumeUnit = 0;
+    std::int32_t m_volumePrecision = 2;
+    std::wstring m_volumeSuffix;
+    bool m_forceKovaVarsInOE = false;
 };

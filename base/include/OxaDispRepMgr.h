@@ -8,10 +8,12 @@
 #include "db/KoDbObjectId.h"
 
 #include <array>
+#include <string>
 #include <map>
 
 class KoDbDatabase;
 class OxaStreamKova;
+class KoDbBlockReference;
 
 class OXABASE_EXPORT OxaDispRepMgr {
 public:
@@ -39,6 +41,16 @@ public:
     // The configuration of the view the user works in (the drawing's active view when it is
     // not the working drawing).
     KoDbObjectId viewConfigIdForCurrentVport() const;
+
+    // The configuration a reference shows its drawing in, kept by name on the reference (open
+    // for write); the configuration is a record of the referenced drawing. eNullObjectPointer
+    // for a null reference, eInvalidInput for a configuration without a name. With regen the
+    // reference is drawn again.
+    static Kova::ErrorStatus setXrefInsertConfigOverride(KoDbBlockReference* ref, KoDbObjectId configId,
+                                                         bool regen);
+    static Kova::ErrorStatus removeXrefInsertConfigOverride(KoDbBlockReference* ref);
+    // The name of the reference's configuration; empty when it has none.
+    static std::wstring xrefInsertConfigOverride(const KoDbBlockReference* ref);
 
     // Draws the stream's current entity in the pushed configuration (the default when none is
     // pushed) and view direction. Status 15 without an entity.

@@ -1,4 +1,5 @@
 #include "OxaAppNol.h"
+#include "ed/KoutPrintf.h"
 
 #include "KoHost.h"
 #include "OxaAppDictionary.h"
@@ -53,6 +54,16 @@ OxaRmCString OxaAppNol::appPath() const
     std::wstring path(buf.data(), n < buf.size() ? n : 0);
     size_t slash = path.find_last_of(L"/\\");
     return OxaRmCString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
+}
+
+void OxaAppNol::extendedVersionInfo()
+{
+    koutPrintf(L"\n%s (%s) %d.%d.%d, file version %d", appName(), displayName(),
+               OxaDatabaseDataOxaBase::productMajor, OxaDatabaseDataOxaBase::productMinor,
+               OxaDatabaseDataOxaBase::productUpdate, OxaDatabaseDataOxaBase::currentFileVersion);
+    const OxaRmCString path = appPath();
+    if (!path.IsEmpty())
+        koutPrintf(L"\n  loaded from %s", path.GetString());
 }
 
 void OxaAppNol::getRegistryInfo(OxaRmCString& regName, int& loadReasons)

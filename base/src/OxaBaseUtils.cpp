@@ -1,4 +1,6 @@
 #include "OxaBaseUtils.h"
+#include "db/KoDbEntityChain.h"
+#include "OxaDbEntity.h"
 
 #include "OxaAppStamp.h"
 #include "OxaDatabaseData.h"
@@ -509,6 +511,54 @@ void rxErrorAlert(Kova::ErrorStatus es)
     alertBox(rxErrorStr(es).GetString());
 }
 
+KoDbObjectId getRegularDictionaryId(const wchar_t* name, bool create, KoDbDatabase* db)
+{
+    KoDbObjectId id = getRegularDictionaryId(db, name);
+    if (!id.isNull() || !create || !db || !name || !*name)
+        return id;
+    KoDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KoDb::kForWrite) != Kova::eOk)
+        return id;
+    auto* dict = new KoDbDictionary;
+    if (nod->setAt(name, dict, id) == Kova::eOk) {
+        dict->close();
+    } else {
+        delete dict;
+        id = KoDbObjectId();
+    }
+    nod->close();
+    return id;
+}
+
+int modifyEntitiesVisibility(const std::set<KoDbObjectId>& ids, bool visible, bool skipLocked, bool regen)
+{
+    const KoDb::Visibility want = visible ? KoDb::kVisible : KoDb::kInvisible;
+    int changed = 0;
+    for (const KoDbObjectId& id : ids) {
+        KoDbObject* obj = nullptr;
+        const Kova::ErrorStatus es =
+            skipLocked ? kodbOpenObject(obj, id, KoDb::kForWrite) : kodbOpenObjectOnLockedLayerForWrite(obj, id);
+        if (es != Kova::eOk)
+            continue;
+        if (auto* ent = KoDbEntity::cast(obj); ent && ent->visibility() != want &&
+                                                ent->setVisibility(want, true) == Kova::eOk) {
+            ++changed;
+            if (regen)
+                kodbQueueForRegen(&id, 1);
+        }
+        obj->close();
+    }
+    return changed;
+}
+
+KoDbBlockTableRecord* openCurrentSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db)
+{
+    KoDbBlockTableRecord* space = nullptr;
+    if (!db || kodbOpenObject(space, db->currentSpaceId(), mode) != Kova::eOk)
+        return nullptr;
+    return space;
+}
+
 KoDbBlockTableRecord* openModelSpaceBlock(KoDb::OpenMode mode, const KoDbDatabase* db)
 {
     KoDbBlockTableRecord* model = nullptr;
@@ -565,3 +615,18 @@ bool isCurveClosed(const KoDbCurve* curve)
 }
 
 } // namespace OxaGe
+
+namespace Oxa {
+
+bool dwgContainsOxaObjects(const KoDbDatabase* db)
+{
+    if (!db)
+        return false;
+    bool found = false;
+    db->kohostForEachObject([&found](KoDbObject* obj) {
+        found = found || (obj->isKindOf(OxaDbEntity::desc()) && !obj->isErased());
+    });
+    return found;
+}
+
+} // namespace Oxa

@@ -46,6 +46,10 @@ void OxaDatabaseDataOxaBase::takeFileVersionFromStamp()
     OxaAppStamp stamp;
     if (OxaAppStamp::read(database(), stamp))
         m_fileVersion = stamp.fileVersion;
+    m_versionStamp.numbers[0] = productMajor;
+    m_versionStamp.numbers[1] = productMinor;
+    m_versionStamp.numbers[2] = productUpdate;
+    m_versionStamp.numbers[3] = m_fileVersion;
 }
 
 void OxaDatabaseDataOxaBase::clearStartLists()

@@ -1,5 +1,7 @@
 #include "OxaDbVarsDwgSetup.h"
 
+#include "OxaUnit.h"
+
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -21,8 +23,9 @@ KORX_DEFINE_CREATABLE(OxaDbVarsDwgSetup, KoDbObject, L"OXA_VARS_DWGSETUP", L"Oxa
 namespace {
 
 // Filed layout, version 1: the numbers, then the texts, then the layer key style state; version 2
-// adds the overlay switch at the end, version 3 the scale-to-configuration pairs after it.
-constexpr std::int16_t kFilingVersion = 3;
+// adds the overlay switch at the end, version 3 the scale-to-configuration pairs after it,
+// version 4 the area and volume display settings and the forced host variables.
+constexpr std::int16_t kFilingVersion = 4;
 
 // The standard units: inches for an imperial drawing, millimetres otherwise.
 constexpr int kImperialUnit = 31;
@@ -160,6 +163,13 @@ void OxaDbVarsDwgSetup::setToStandard(const KoDbDatabase* db)
     m_lastLayerStyleUpdate = 0;
     m_xrefOverlaysUseOwnDisplayConfig = false;
     m_scaleToConfig.clear();
+    m_areaUnit = imperial ? OxaUnit::kSquareFeet : OxaUnit::kSquareMeters;
+    m_areaPrecision = 2;
+    m_areaSuffix = OxaUnit::localizedAbbreviation(static_cast<OxaUnit::BuiltinUnits>(m_areaUnit), 0, 1);
+    m_volumeUnit = imperial ? OxaUnit::kCubicFeet : OxaUnit::kCubicMeters;
+    m_volumePrecision = 2;
+    m_volumeSuffix = OxaUnit::localizedAbbreviation(static_cast<OxaUnit::BuiltinUnits>(m_volumeUnit), 0, 1);
+    m_forceKovaVarsInOE = false;
 }
 
 #define OXA_SETUP_FIELD(Type, Getter, Setter, Member)                                                        \
@@ -187,6 +197,37 @@ OXA_SETUP_FIELD(bool, alwaysUpdateLayerKeyStyle, setAlwaysUpdateLayerKeyStyle, m
 OXA_SETUP_FIELD(bool, xrefOverlaysUseOwnDisplayConfig, setXrefOverlaysUseOwnDisplayConfig,
                 m_xrefOverlaysUseOwnDisplayConfig)
 OXA_SETUP_FIELD(std::int64_t, lastLayerStyleUpdate, setLastLayerKeyStyleUpdate, m_lastLayerStyleUpdate)
+OXA_SETUP_FIELD(int, areaDisplayUnit, setAreaDisplayUnit, m_areaUnit)
+OXA_SETUP_FIELD(int, areaPrecision, setAreaPrecision, m_areaPrecision)
+OXA_SETUP_FIELD(int, volumeDisplayUnit, setVolumeDisplayUnit, m_volumeUnit)
+OXA_SETUP_FIELD(int, volumePrecision, setVolumePrecision, m_volumePrecision)
+OXA_SETUP_FIELD(bool, forceKovaVarsInOE, setForceKovaVarsInOE, m_forceKovaVarsInOE)
+
+std::wstring OxaDbVarsDwgSetup::areaSuffix() const
+{
+    assertReadEnabled();
+    return m_areaSuffix;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setAreaSuffix(const wchar_t* suffix)
+{
+    assertWriteEnabled();
+    m_areaSuffix = suffix ? suffix : L"";
+    return Kova::eOk;
+}
+
+std::wstring OxaDbVarsDwgSetup::volumeSuffix() const
+{
+    assertReadEnabled();
+    return m_volumeSuffix;
+}
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::setVolumeSuffix(const wchar_t* suffix)
+{
+    assertWriteEnabled();
+    m_volumeSuffix = suffix ? suffix : L"";
+    return Kova::eOk;
+}
 
 #undef OXA_SETUP_FIELD
 
@@ -267,6 +308,13 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgOutFields(KoDbDwgFiler* f) const
         f->writeString(scale);
         f->writeString(config);
     }
+    f->writeInt32(m_areaUnit);
+    f->writeInt32(m_areaPrecision);
+    f->writeString(m_areaSuffix);
+    f->writeInt32(m_volumeUnit);
+    f->writeInt32(m_volumePrecision);
+    f->writeString(m_volumeSuffix);
+    f->writeBool(m_forceKovaVarsInOE);
     return f->filerStatus();
 }
 
@@ -305,6 +353,15 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::dwgInFields(KoDbDwgFiler* f)
                 return Kova::eDwgObjectImproperlyRead;
             m_scaleToConfig[scale] = config;
         }
+    }
+    if (version >= 4) {
+        f->readInt32(&m_areaUnit);
+        f->readInt32(&m_areaPrecision);
+        f->readString(m_areaSuffix);
+        f->readInt32(&m_volumeUnit);
+        f->readInt32(&m_volumePrecision);
+        f->readString(m_volumeSuffix);
+        f->readBool(&m_forceKovaVarsInOE);
     }
     return f->filerStatus();
 }

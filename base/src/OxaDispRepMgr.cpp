@@ -8,7 +8,9 @@
 #include "OxaDbDispRepConfig.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbEntityChain.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
 
 namespace {
 
@@ -167,4 +169,44 @@ Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream)
 void OxaDispRepMgr::cleanCaches(bool)
 {
     m_cache.clear();
+}
+
+Kova::ErrorStatus OxaDispRepMgr::setXrefInsertConfigOverride(KoDbBlockReference* ref, KoDbObjectId configId,
+                                                             bool regen)
+{
+    if (!ref)
+        return Kova::eNullObjectPointer;
+    const std::wstring name = nameOf(configId);
+    if (name.empty())
+        return Kova::eInvalidInput;
+    OxaAppXdata xdata(kXdataApp, ref->database(), true);
+    xdata.getXdata(ref);
+    xdata.setString(kConfigNameKey, name.c_str());
+    Kova::ErrorStatus es = xdata.setXdata(ref);
+    if (es == Kova::eOk && regen) {
+        const KoDbObjectId id = ref->objectId();
+        kodbQueueForRegen(&id, 1);
+    }
+    return es;
+}
+
+Kova::ErrorStatus OxaDispRepMgr::removeXrefInsertConfigOverride(KoDbBlockReference* ref)
+{
+    if (!ref)
+        return Kova::eNullObjectPointer;
+    OxaAppXdata xdata(kXdataApp, ref->database(), false);
+    xdata.getXdata(ref);
+    xdata.remove(kConfigNameKey);
+    return xdata.setXdata(ref);
+}
+
+std::wstring OxaDispRepMgr::xrefInsertConfigOverride(const KoDbBlockReference* ref)
+{
+    std::wstring name;
+    if (!ref)
+        return name;
+    OxaAppXdata xdata(kXdataApp, ref->database(), false);
+    if (xdata.getXdata(ref) == Kova::eOk)
+        xdata.getString(kConfigNameKey, name);
+    return name;
 }

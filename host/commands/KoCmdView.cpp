@@ -12,11 +12,14 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdViewports.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/KoEdInput.h"
 #include "gi/KoGiRecorder.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace kohost {
@@ -37,6 +40,35 @@ KoDbDatabase* layoutDrawing()
 
 } // namespace
 
+namespace {
+
+// The viewports of the drawing's current layout, in drawing order, with their numbers.
+std::vector<std::pair<KoDbObjectId, int>> layoutViewports(KoDbDatabase* db)
+{
+    std::vector<std::pair<KoDbObjectId, int>> out;
+    KoDbObjectPointer<KoDbBlockTableRecord> layout(db->paperSpaceId(), KoDb::kForRead);
+    if (layout.openStatus() != Kova::eOk)
+        return out;
+    for (KoDbObjectId id : layout->entityIds()) {
+        if (id.isErased() || !id.objectClass() || !id.objectClass()->isDerivedFrom(KoDbViewport::desc()))
+            continue;
+        KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+        if (vp.openStatus() == Kova::eOk)
+            out.emplace_back(id, vp->number());
+    }
+    return out;
+}
+
+int firstFloatingViewport(KoDbDatabase* db)
+{
+    for (const auto& [id, number] : layoutViewports(db))
+        if (number > 1)
+            return number;
+    return -1;
+}
+
+} // namespace
+
 void cmdMspace()
 {
     KoDbDatabase* db = layoutDrawing();
@@ -46,20 +78,7 @@ void cmdMspace()
         hostWrite(L"\nAlready in model space.\n");
         return;
     }
-    int number = -1;
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> layout(db->paperSpaceId(), KoDb::kForRead);
-        if (layout.openStatus() == Kova::eOk)
-            for (KoDbObjectId id : layout->entityIds()) {
-                if (id.isErased() || !id.objectClass() || !id.objectClass()->isDerivedFrom(KoDbViewport::desc()))
-                    continue;
-                KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
-                if (vp.openStatus() == Kova::eOk && vp->number() > 1) {
-                    number = vp->number();
-                    break;
-                }
-            }
-    }
+    const int number = firstFloatingViewport(db);
     if (number < 0) {
         hostWrite(L"\nThere are no active model space viewports.\n");
         return;
@@ -145,3 +164,66 @@ void cmdZoom()
 }
 
 } // namespace kohost
+
+using namespace kohost;
+
+Kova::ErrorStatus koedMspace()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return Kova::eNoDatabase;
+    if (db->tilemode())
+        return Kova::eNotApplicable;
+    if (currentViewportNumber() > 1)
+        return Kova::eOk;
+    const int number = firstFloatingViewport(db);
+    if (number < 0)
+        return Kova::eNotApplicable;
+    setSysvarInt(L"CVPORT", number);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus koedPspace()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return Kova::eNoDatabase;
+    if (db->tilemode())
+        return Kova::eNotApplicable;
+    setSysvarInt(L"CVPORT", 1);
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus koedSetCurrentVPort(const KoDbViewport* vp)
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!vp || !db)
+        return Kova::eNullObjectPointer;
+    if (db->tilemode() || vp->database() != db)
+        return Kova::eNotApplicable;
+    for (const auto& [id, number] : layoutViewports(db))
+        if (id == vp->objectId() && number > 0) {
+            setSysvarInt(L"CVPORT", number);
+            return Kova::eOk;
+        }
+    return Kova::eNotApplicable;
+}
+
+KoDbObjectId koedViewportIdFromNumber(int number)
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db || db->tilemode())
+        return KoDbObjectId();
+    for (const auto& [id, n] : layoutViewports(db))
+        if (n == number)
+            return id;
+    return KoDbObjectId();
+}
+
+int pql_regen()
+{
+    if (!currentDrawing())
+        return KoRes::kError;
+    cmdRegen();
+    return KoRes::kNorm;
+}

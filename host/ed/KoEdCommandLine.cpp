@@ -507,6 +507,12 @@ int postCommandString(const wchar_t* text, int)
     return KoRes::kNorm;
 }
 
+int koedTextScr()
+{
+    // The command line is the only screen of this host: it is always the one in front.
+    return KoRes::kNorm;
+}
+
 int koedPostCommandPrompt()
 {
     if (!commandActive())

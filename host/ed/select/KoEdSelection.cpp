@@ -197,6 +197,23 @@ private:
     std::vector<Candidate>& m_c;
 };
 
+// A layout's own viewport: the first viewport of its block. Floating viewports stay selectable.
+bool isPaperSpaceViewport(const KoDbObjectId& id)
+{
+    if (!isKindOfNamed(id.objectClass(), L"KoDbViewport"))
+        return false;
+    KoDbObjectPointer<KoDbEntity> vp(id, KoDb::kForRead);
+    if (vp.openStatus() != Kova::eOk)
+        return false;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(vp->ownerId(), KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return false;
+    for (const KoDbObjectId& e : block->entityIds())
+        if (!e.isErased() && isKindOfNamed(e.objectClass(), L"KoDbViewport"))
+            return e == id;
+    return false;
+}
+
 class Selection {
 public:
     Selection(const KoEdSSMode& mode, const KoEdSelFilter& filter) : m_mode(mode), m_filter(filter) {}
@@ -307,10 +324,8 @@ private:
             return false;
         if (m_mode.rejectLocked && onLockedLayer(id))
             return false;
-        if (m_mode.rejectPaperViewport) {
-            if (isKindOfNamed(id.objectClass(), L"KoDbViewport"))
-                return false;
-        }
+        if (m_mode.rejectPaperViewport && isPaperSpaceViewport(id))
+            return false;
         if (m_mode.workSetOnly && !inWorkSet(id))
             return false;
         if (m_mode.currentSpaceOnly) {

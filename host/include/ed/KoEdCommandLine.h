@@ -31,6 +31,8 @@ int koedSendMenuStringToExecute(KoApDocument* pDoc, const wchar_t* pszMenu, bool
 // "CANCELCMD" cancels the running command; other texts are queued as command lines.
 int postCommandString(const wchar_t* text, int flags);
 
+// Brings the text screen (the command line's history) to the front. 5100.
+int koedTextScr();
 // Shows the command prompt again (after output printed while no command runs). 5100.
 int koedPostCommandPrompt();
 // Drawings are always read whole here: no partial open is ever in progress.

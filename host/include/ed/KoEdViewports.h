@@ -6,6 +6,7 @@
 #include "ge/KoArray.h"
 
 class KoDbDatabase;
+class KoDbViewport;
 
 // In tile mode the active viewport table record ("*Active") of the working database; in a layout
 // the viewport entity the editor works in (koedGetCurViewportObjectId, which is null in tile mode).
@@ -20,6 +21,19 @@ KoDbObjectId kodbGetCurVportTableRecordId(KoDbDatabase* db);
 // eNotApplicable outside tile mode, eNoDatabase without a working database.
 Kova::ErrorStatus koedVports2VportTableRecords();
 
+// Between a layout's paper and its floating viewports, as _MSPACE and _PSPACE do, without their
+// messages: eOk (also when already there), eNotApplicable on the model tab or without a floating
+// viewport, eNoDatabase without a current drawing.
+Kova::ErrorStatus koedMspace();
+Kova::ErrorStatus koedPspace();
+// Makes a viewport of the current layout the current one (CVPORT); eNotApplicable for a viewport
+// of another layout or drawing, or on the model tab.
+Kova::ErrorStatus koedSetCurrentVPort(const KoDbViewport* vp);
+// The viewport of the current layout with that number (1 is the layout's paper-space viewport);
+// null on the model tab or when there is none.
+KoDbObjectId koedViewportIdFromNumber(int number);
+// Regenerates the current drawing, as REGEN does. 5100, or -5001 without a drawing.
+int pql_regen();
 // Freezes (operation 0) or thaws (1) the layers in the viewport entity. 5100, or -5001 for no
 // viewport or another operation.
 int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation);

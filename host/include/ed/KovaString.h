@@ -10,4 +10,6 @@ inline constexpr const wchar_t* byblock = L"ByBlock";
 inline constexpr const wchar_t* bylayer = L"ByLayer";
 inline constexpr const wchar_t* continuous = L"Continuous";
 inline constexpr const wchar_t* normal = L"Normal";
+// What the host shows for a value that differs among the chosen objects.
+inline constexpr const wchar_t* varies1 = L"*VARIES*";
 } // namespace KovaString

@@ -6,6 +6,9 @@
 #include "Cmd/OxaEdUiContext.h"
 #include "Cmd/OxaUiCmd.h"
 #include "App/OxaUiCmdObjRelGraph.h"
+#include "App/OxaUiCmdCourtesyMessages.h"
+#include "App/OxaUiCmdVersionInfo.h"
+#include "Isolation/OxaUiCmdIsolateObjects.h"
 #include "KoText.h"
 #include "ObjectExploderImp/OxaUiCmdExportToMorvik.h"
 #include "ap/KoApHostDialog.h"
@@ -64,12 +67,20 @@ TEST_F(AppCommandsTest, CommandsRegisterUnderTheApplicationsGroupUntilItEnds)
     ASSERT_EQ(start(), KoRx::kRetOK);
     // The application's own command objects, in the order they are made.
     const auto& cmds = app()->commandObjects();
-    ASSERT_EQ(cmds.length(), 2);
+    ASSERT_EQ(cmds.length(), 4);
     EXPECT_NE(dynamic_cast<OxaUiCmdObjRelGraph*>(cmds[0]), nullptr);
-    EXPECT_NE(dynamic_cast<OxaUiCmdExportToMorvik*>(cmds[1]), nullptr);
+    EXPECT_NE(dynamic_cast<OxaUiCmdVersionInfo*>(cmds[1]), nullptr);
+    EXPECT_NE(dynamic_cast<OxaUiCmdCourtesyMessages*>(cmds[2]), nullptr);
+    EXPECT_NE(dynamic_cast<OxaUiCmdExportToMorvik*>(cmds[3]), nullptr);
+    // The isolation commands wait until another module asks for them.
+    ASSERT_EQ(app()->nonOECommandObjects().length(), 1);
+    EXPECT_NE(dynamic_cast<OxaUiCmdIsolateObjects*>(app()->nonOECommandObjects()[0]), nullptr);
+    EXPECT_EQ(app()->nonOECommandObjects()[0]->owner(), nullptr);
+    EXPECT_EQ(hostCommand(L"OxaHideObjects"), nullptr);
     for (OxaUiCmd* cmd : cmds)
         EXPECT_EQ(cmd->owner(), app());
-    for (const wchar_t* name : {L"OxaObjRelShow", L"OxaObjRelUpdate", L"OxaPostDxfinFix", L"-OxaExportToMorvik"})
+    for (const wchar_t* name : {L"OxaObjRelShow", L"OxaObjRelUpdate", L"OxaPostDxfinFix", L"OxaVersion",
+                                L"-OxaDwgUnits", L"OxaSetXrefConfig", L"OxaFileSaveMessage", L"-OxaExportToMorvik"})
         EXPECT_NE(hostCommand(name), nullptr) << kohost::toUtf8(name);
     EXPECT_EQ(hostCommand(L"OxaObjRelUpdate")->commandFlags() & Kova::kUsePickSet, Kova::kUsePickSet);
     end();
@@ -102,6 +113,8 @@ TEST_F(AppCommandsTest, OnlyListedCommandsReachTheHost)
     listCommand(L"-oxaexporttomorvik"); // differs in case only: does not select
     ASSERT_EQ(start(), KoRx::kRetOK);
     EXPECT_EQ(hostCommand(L"-OxaExportToMorvik"), nullptr);
+    EXPECT_NE(hostCommand(L"OxaVersion"), nullptr);
+    EXPECT_EQ(hostCommand(L"OxaDwgVersion"), nullptr);
     // The command object is still the application's.
     bool kept = false;
     for (OxaUiCmd* cmd : app()->commandObjects())

@@ -161,22 +161,15 @@ TEST_F(ObjRelCommandsTest, TheReferenceTreeIsWalkedOnceAndUnresolvedDrawingsAreS
 {
     // host -> a, host -> b, a -> b (b twice); a unresolved, but b below it still counts.
     KoDbDatabase a, b;
-    const KoDbObjectId inA = [&] {
-        KoDbObjectPointer<KoDbBlockTableRecord> space(a.modelSpaceId(), KoDb::kForWrite);
+    auto column = [](KoDbDatabase& in) {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(in.modelSpaceId(), KoDb::kForWrite);
         auto* c = new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2);
         KoDbObjectId id;
         space->appendKoDbEntity(id, c);
         c->close();
         return id;
-    }();
-    const KoDbObjectId inB = [&] {
-        KoDbObjectPointer<KoDbBlockTableRecord> space(b.modelSpaceId(), KoDb::kForWrite);
-        auto* c = new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2);
-        KoDbObjectId id;
-        space->appendKoDbEntity(id, c);
-        c->close();
-        return id;
-    }();
+    };
+    const KoDbObjectId inA = column(a), inB = column(b);
     const KoDbObjectId blockA = addBlock(L"XA"), blockB = addBlock(L"XB");
     KoDbXrefGraph graph;
     auto* host = new KoDbXrefGraphNode(L"", KoDbObjectId(), db());

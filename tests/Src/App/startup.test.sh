@@ -9,7 +9,7 @@ set +e
 rc=$?
 set -e
 [ "$rc" -eq 0 ] || fail "status $rc"
-expect_in out 'Command group "OxaCore70": 7 commands'
+expect_in out 'Command group "OxaCore70": 16 commands'
 expect_in out '  -OxaExportToMorvik'
 expect_in out 'No command group "NoSuchGroup".'
 expect_not_in out "Cannot load module"
