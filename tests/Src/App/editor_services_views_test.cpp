@@ -5,6 +5,8 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/jig/KoGiTransientManager.h"
+#include "ed/select/KoDbFullSubentPath.h"
+#include "ed/select/KoEdSelection.h"
 #include "db/entities/KoDbLine.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
@@ -156,6 +158,24 @@ TEST_F(EditorServicesViewsTest, APathHighlightIsATopmostTransientOfTheCurrentVie
 
     EXPECT_TRUE(services->unhighlightPath(nullptr, &path, 0, nullptr));
     EXPECT_EQ(transients->find(&line), nullptr);
+}
+
+TEST_F(EditorServicesViewsTest, OnlyWhatTheCursorRestsOnIsHighlightedForRollover)
+{
+    const KoDbObjectId line = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 0, 0}, {10, 0, 0}));
+    const KoDbObjectId other = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 50, 0}, {10, 50, 0}));
+    EXPECT_FALSE(services->isHighlightedForRollover(KoDbFullSubentPath())) << "nothing under the cursor yet";
+
+    answer({L"~move 5,0", L"^C"});
+    kods_name ename;
+    kods_point at;
+    koedEntSel(L"Pick", ename, at);
+    const KoDbFullSubentPath& shown = kohost::rolloverHighlight();
+    ASSERT_FALSE(shown.objectIds().isEmpty());
+    EXPECT_TRUE(services->isHighlightedForRollover(shown));
+    EXPECT_FALSE(services->isHighlightedForRollover(KoDbFullSubentPath(other, KoDb::kNullSubentType, 0)));
+    EXPECT_FALSE(services->isHighlightedForRollover(KoDbFullSubentPath()));
+    EXPECT_EQ(shown.objectIds(), KoDbObjectIdArray{line});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Divide-by node-string dimensions: the offsets and the divided span on hover and while an offset
 // grip is dragged, the count grip's proposal, and a typed offset that moves the grip.
-#include "GripSession.h"
+#include "NodeStringSession.h"
 
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "EditDimensions/OxaGripDimensionsGridLengthStringDivideBy.h"
@@ -18,26 +18,13 @@ namespace {
 using Set = OxaGripDimensionsGridLengthStringDivideBy;
 const KoGeVector3d kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
-KoArray<KoGePoint3d> along(std::vector<double> xs)
-{
-    KoArray<KoGePoint3d> nodes;
-    for (double x : xs)
-        nodes.append(KoGePoint3d(x, 0, 0));
-    return nodes;
-}
-
-class DivideByDimensions : public GripSession {
+class DivideByDimensions : public NodeStringSession {
 protected:
-    void SetUp() override
-    {
-        GripSession::SetUp();
-        setValue.reset(new OxaGripDimSetValue(&grip));
-    }
     Set* make(std::vector<double> xs, Set::EditType type, bool decrease = false)
     {
         grip.setBasePoint(KoGePoint3d(xs.size() > 1 ? xs[1] : 0, 0, 0));
         grip.setProposedPoint(grip.basePoint());
-        set.reset(new Set(&grip, setValue, along(std::move(xs)), type, kY, kZ, kZ, 1.0, decrease));
+        set.reset(new Set(&grip, setValue, nodesAlongX(xs), type, kY, kZ, kZ, 1.0, decrease));
         return set.get();
     }
     void drag(double x)
@@ -52,9 +39,7 @@ protected:
     }
     static bool hidden(OxaEditDimensionLength* d) { return d->flags() & OxaEditDimension::kInvisible; }
 
-    OxaRefPtr<OxaGripDimSetValue> setValue;
     std::unique_ptr<Set> set;
-    KoArray<KoDbDimData*> dims;
 };
 
 TEST_F(DivideByDimensions, ConstructionReadsTheGripAndTheCount)

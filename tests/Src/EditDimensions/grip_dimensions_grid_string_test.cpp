@@ -1,6 +1,6 @@
 // Node-string grip dimensions: one dimension per gap in the hot list, the hover display of gaps
 // and overall length, and the orientation and measurement direction they share.
-#include "GripSession.h"
+#include "NodeStringSession.h"
 
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "EditDimensions/OxaGripDimensionsGridLengthString.h"
@@ -14,29 +14,20 @@ namespace {
 
 const KoGeVector3d kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
-KoArray<KoGePoint3d> along(std::vector<double> xs)
-{
-    KoArray<KoGePoint3d> nodes;
-    for (double x : xs)
-        nodes.append(KoGePoint3d(x, 0, 0));
-    return nodes;
-}
-
 struct Suppress {
     bool first, second;
 };
 
-class GridStringDimensions : public GripSession {
+class GridStringDimensions : public NodeStringSession {
 protected:
     void SetUp() override
     {
-        GripSession::SetUp();
+        NodeStringSession::SetUp();
         grip.setBasePoint(KoGePoint3d(2, 0, 0));
-        setValue.reset(new OxaGripDimSetValue(&grip));
     }
     OxaGripDimensionsGridLengthString* make(std::vector<double> xs, const KoGeVector3d& view = kZ)
     {
-        set.reset(new OxaGripDimensionsGridLengthString(&grip, setValue, along(std::move(xs)),
+        set.reset(new OxaGripDimensionsGridLengthString(&grip, setValue, nodesAlongX(xs),
                                                         OxaGripDimensionsGridLengthString::kEditStartOffset, kY * 3,
                                                         kZ * 2, view, 1.0));
         return set.get();
@@ -47,9 +38,7 @@ protected:
     }
     static KoDbAlignedDimension* host(KoDbDimData* data) { return KoDbAlignedDimension::cast(data->dimension()); }
 
-    OxaRefPtr<OxaGripDimSetValue> setValue;
     std::unique_ptr<OxaGripDimensionsGridLengthString> set;
-    KoArray<KoDbDimData*> dims;
 };
 
 TEST_F(GridStringDimensions, HotListMeasuresEveryGapAndHandsNothingOver)
