@@ -26,7 +26,7 @@ OxaMemoryMappedArchive::OxaMemoryMappedArchive(const wchar_t* path, Status statu
     }
     m_fd = fd;
     m_capacity = isLoading() ? static_cast<std::uint32_t>(st.st_size) : kWindowSize;
-    m_windowSize = isLoading() ? std::min(kWindowSize, m_capacity) : kWindowSize;
+    m_windowSize = isLoading() ? std::min<std::uint32_t>(kWindowSize, m_capacity) : kWindowSize;
     if (isLoading())
         loadWindow();
     else

@@ -10,7 +10,9 @@
 
 class OXACORE_EXPORT OxaMemoryMappedArchive : public OxaArchive {
 public:
-    static constexpr std::uint32_t kWindowSize = 2u * 1024u * 1024u;
+    // An enumerator, not a static member: a member would be a unique symbol that keeps the
+    // module from ever being unloaded.
+    enum : std::uint32_t { kWindowSize = 2u * 1024u * 1024u };
     // Stored as the bytes F0 C0 00 00.
     static constexpr std::uint32_t kGuardTag = 0xC0F0;
 
