@@ -26,6 +26,7 @@ class KoGeMatrix3d;
 class KoGeVector3d;
 class OxaDispRepMgr;
 class KoDbXrefGraphNode;
+class OxaObjRelGraph;
 class KoDbAnnotationScale;
 class OxaObjectExploderImpOld;
 template <class T> class OxaRefPtr;
@@ -180,6 +181,15 @@ public:
     using CloneMap = std::map<KoDbObjectId, KoDbObjectId>;
 
     Kova::ErrorStatus explodeAllOxaObjects(KoDbDatabase* db);
+    // Tables that update themselves would follow every object the explosion adds and erases:
+    // their two switches are held off for the explosion and given back after.
+    struct HeldTable {
+        KoDbObjectId table;
+        bool automaticUpdate, addNewEntries;
+    };
+    using HeldTables = std::vector<HeldTable>;
+    static void holdScheduleTables(OxaObjRelGraph* graph, HeldTables& held);
+    static void releaseScheduleTables(const HeldTables& held);
     static void weedOutErasedAndProcessed(const KoDbObjectIdArray& list, const KoDbObjectIdArray& processed,
                                           KoDbObjectIdArray& out);
     Kova::ErrorStatus explodeObjectsExportToMorvik(KoDbDatabase* db);

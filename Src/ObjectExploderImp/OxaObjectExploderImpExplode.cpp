@@ -499,6 +499,33 @@ void OxaObjectExploderImp::weedOutErasedAndProcessed(const KoDbObjectIdArray& li
             out.append(list[i]);
 }
 
+void OxaObjectExploderImp::holdScheduleTables(OxaObjRelGraph* graph, HeldTables& held)
+{
+    if (!graph)
+        return;
+    KoDbObjectIdArray listed;
+    graph->getObjectsOfType(OxaDbScheduleTable::desc(), listed, false, true);
+    for (int i = 0; i < listed.length(); ++i) {
+        KoDbObjectPointer<OxaDbScheduleTable> table(listed[i], KoDb::kForWrite);
+        if (table.openStatus() != Kova::eOk)
+            continue;
+        held.push_back({listed[i], table->automaticUpdate(), table->addNewEntriesAutomatically()});
+        table->setAutomaticUpdate(false);
+        table->setAddNewEntriesAutomatically(false);
+    }
+}
+
+void OxaObjectExploderImp::releaseScheduleTables(const HeldTables& held)
+{
+    for (const HeldTable& h : held) {
+        KoDbObjectPointer<OxaDbScheduleTable> table(h.table, KoDb::kForWrite);
+        if (table.openStatus() != Kova::eOk)
+            continue;
+        table->setAutomaticUpdate(h.automaticUpdate);
+        table->setAddNewEntriesAutomatically(h.addNewEntries);
+    }
+}
+
 Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
 {
     getViewsToExplode(db);
@@ -512,21 +539,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
     // Tables that update themselves would follow every object the explosion adds and erases.
     const bool mapped = mappings.isInitialized(false);
     OxaObjRelGraph* tableGraph = mapped ? services->objRelGraph(sourceDatabase) : graph;
-    KoDbObjectIdArray tables;
-    std::vector<std::pair<bool, bool>> tableSwitches;
-    if (tableGraph) {
-        KoDbObjectIdArray listed;
-        tableGraph->getObjectsOfType(OxaDbScheduleTable::desc(), listed, false, true);
-        for (int i = 0; i < listed.length(); ++i) {
-            KoDbObjectPointer<OxaDbScheduleTable> table(listed[i], KoDb::kForWrite);
-            if (table.openStatus() != Kova::eOk)
-                continue;
-            tables.append(listed[i]);
-            tableSwitches.emplace_back(table->automaticUpdate(), table->addNewEntriesAutomatically());
-            table->setAutomaticUpdate(false);
-            table->setAddNewEntriesAutomatically(false);
-        }
-    }
+    HeldTables held;
+    holdScheduleTables(tableGraph, held);
 
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
     explodeEachObjectToOwnBlock = maintainProps = false;
@@ -556,13 +570,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
 
     // The source drawing's tables survive the export; the working copy's are erased with it.
     if (mapped)
-        for (int i = 0; i < tables.length(); ++i) {
-            KoDbObjectPointer<OxaDbScheduleTable> table(tables[i], KoDb::kForWrite);
-            if (table.openStatus() != Kova::eOk)
-                continue;
-            table->setAutomaticUpdate(tableSwitches[static_cast<size_t>(i)].first);
-            table->setAddNewEntriesAutomatically(tableSwitches[static_cast<size_t>(i)].second);
-        }
+        releaseScheduleTables(held);
     return Kova::eOk;
 }
 

@@ -293,21 +293,8 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
     // Tables that update themselves would follow every object the explosion adds and erases.
     const bool mapped = transmittal && mappings.isInitialized(false);
     OxaObjRelGraph* tableGraph = mapped ? (sourceDatabase ? services->objRelGraph(sourceDatabase) : nullptr) : graph;
-    KoDbObjectIdArray tables;
-    std::vector<std::pair<bool, bool>> switches;
-    if (tableGraph) {
-        KoDbObjectIdArray listed;
-        tableGraph->getObjectsOfType(OxaDbScheduleTable::desc(), listed, false, true);
-        for (int i = 0; i < listed.length(); ++i) {
-            KoDbObjectPointer<OxaDbScheduleTable> table(listed[i], KoDb::kForWrite);
-            if (table.openStatus() != Kova::eOk)
-                continue;
-            tables.append(listed[i]);
-            switches.emplace_back(table->automaticUpdate(), table->addNewEntriesAutomatically());
-            table->setAutomaticUpdate(false);
-            table->setAddNewEntriesAutomatically(false);
-        }
-    }
+    OxaObjectExploderImp::HeldTables held;
+    OxaObjectExploderImp::holdScheduleTables(tableGraph, held);
 
     KoDbObjectIdArray processed(1024, 8), work(1024, 8);
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
@@ -360,13 +347,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
 
     // Tables that survive the conversion get their switches back.
     if (mapped || !eraseEnabled)
-        for (int i = 0; i < tables.length(); ++i) {
-            KoDbObjectPointer<OxaDbScheduleTable> table(tables[i], KoDb::kForWrite);
-            if (table.openStatus() != Kova::eOk)
-                continue;
-            table->setAutomaticUpdate(switches[static_cast<size_t>(i)].first);
-            table->setAddNewEntriesAutomatically(switches[static_cast<size_t>(i)].second);
-        }
+        OxaObjectExploderImp::releaseScheduleTables(held);
     return Kova::eOk;
 }
 
