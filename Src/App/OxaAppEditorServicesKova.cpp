@@ -50,7 +50,10 @@
 #include "db/entities/KoDbViewport.h"
 #include "OxaBaseUcs.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "ed/KoEdColors.h"
 #include "ed/KoEdCommandLine.h"
+#include "db/entities/KoDbHatch.h"
+#include "db/KoCmColor.h"
 #include "ed/KoEdFileDialog.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdViewports.h"
@@ -736,6 +739,11 @@ void OxaAppEditorServicesKova::getHatchDefaults(KoDbDatabase* db, OxaRmCString& 
     doubled = Oxau::getSysVar(L"HPDOUBLE", twice, db) == Kova::eOk && twice != 0;
 }
 
+bool OxaAppEditorServicesKova::isInHatchContourCalculation(KoDbDatabase* db)
+{
+    return db && kodbIsInHatchContourCalculation(db);
+}
+
 Kova::ErrorStatus OxaAppEditorServicesKova::getSpatialIndexCtl(int& value, KoDbDatabase* db) const
 {
     return Oxau::getSysVar(L"INDEXCTL", value, db);
@@ -1203,6 +1211,18 @@ void OxaAppEditorServicesKova::colorIndexToRgb(int index, unsigned char& r, unsi
     r = static_cast<unsigned char>(rgb & 0xff);
     g = static_cast<unsigned char>((rgb >> 8) & 0xff);
     b = static_cast<unsigned char>((rgb >> 16) & 0xff);
+}
+
+bool OxaAppEditorServicesKova::getCurrentBackGroundColor(KoDbDatabase* db, KoCmColor& colour) const
+{
+    if (!db)
+        return false;
+    KoEdColorSettings colours;
+    koedGetCurrentColors(&colours);
+    const unsigned long rgb = db->tilemode() ? colours.modelBackground : colours.layoutBackground;
+    colour.setRGB(static_cast<std::uint8_t>(rgb & 0xff), static_cast<std::uint8_t>((rgb >> 8) & 0xff),
+                  static_cast<std::uint8_t>((rgb >> 16) & 0xff));
+    return true;
 }
 
 namespace {

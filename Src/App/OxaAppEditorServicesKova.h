@@ -125,6 +125,7 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
                           bool& doubled) const override;
     Kova::ErrorStatus getSpatialIndexCtl(int& value, KoDbDatabase* db) const override;
     Kova::ErrorStatus setSpatialIndexCtl(int value, KoDbDatabase* db) const override;
+    bool isInHatchContourCalculation(KoDbDatabase* db) override;
     // The style register's kinds first, then the display-representation kinds; 22 otherwise.
     Kova::ErrorStatus getDictInfo(KoRxClass* styleClass, OxaRmCString& dictName, KoRxClass*& objectClass,
                                   KoRxClass*& dictClass, bool& hasStandard) override;
@@ -185,6 +186,8 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void getDrawablePath(KoGiViewportDraw* vd, KoDbObjectIdArray& ids) override;
     void getDrawablePath(KoGiWorldDraw* wd, KoDbObjectIdArray& ids) override;
     void colorIndexToRgb(int index, unsigned char& r, unsigned char& g, unsigned char& b) override;
+    // The drawing window's background of model space (TILEMODE on) or of the layouts.
+    bool getCurrentBackGroundColor(KoDbDatabase* db, KoCmColor& colour) const override;
     // path is the host's drawable path (KoArray<kohost::KoGsDrawableLink>); its first drawable
     // is shown topmost in the current viewport's view, or taken away again.
     bool highlightPath(KoGsModel* model, void* path, long long marker, int style, KoGsView* view, bool b1,

@@ -17,6 +17,9 @@
 #include "db/KoDbHostApplicationServices.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdColors.h"
+#include "db/KoCmColor.h"
+#include "db/entities/KoDbHatch.h"
 #include "ed/KoEdCommandLine.h"
 #include "win/KoWinModule.h"
 
@@ -141,6 +144,45 @@ TEST_F(EditorServicesDrawingsTest, SettingsOfTheDrawing)
     EXPECT_EQ(services->getSpatialIndexCtl(ctl, db()), Kova::eOk);
     EXPECT_EQ(ctl, 2);
     EXPECT_NE(services->setSpatialIndexCtl(9, db()), Kova::eOk) << "outside what INDEXCTL takes";
+}
+
+TEST_F(EditorServicesDrawingsTest, TheBackgroundFollowsTheSpaceOfTheDrawing)
+{
+    KoEdColorSettings colours;
+    colours.modelBackground = 0x332211;  // red 0x11, green 0x22, blue 0x33
+    colours.layoutBackground = 0x0A0B0C;
+    ASSERT_TRUE(koedSetCurrentColors(&colours));
+    KoCmColor colour;
+    ASSERT_TRUE(db()->tilemode());
+    ASSERT_TRUE(services->getCurrentBackGroundColor(db(), colour));
+    EXPECT_EQ(colour.colorMethod(), KoCm::kByColor);
+    EXPECT_EQ(int(colour.red()), 0x11);
+    EXPECT_EQ(int(colour.green()), 0x22);
+    EXPECT_EQ(int(colour.blue()), 0x33);
+
+    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
+    ASSERT_TRUE(services->getCurrentBackGroundColor(db(), colour));
+    EXPECT_EQ(int(colour.red()), 0x0C) << "the layout background in paper space";
+    EXPECT_EQ(int(colour.blue()), 0x0A);
+
+    EXPECT_FALSE(services->getCurrentBackGroundColor(nullptr, colour));
+}
+
+TEST_F(EditorServicesDrawingsTest, AHatchContourIsCalculatedForOneDrawingAtATime)
+{
+    KoDbDatabase other(true, true);
+    EXPECT_FALSE(services->isInHatchContourCalculation(db()));
+    {
+        kohost::KoDbHatchContourScope outer(db());
+        {
+            kohost::KoDbHatchContourScope inner(db());
+            EXPECT_TRUE(services->isInHatchContourCalculation(db()));
+        }
+        EXPECT_TRUE(services->isInHatchContourCalculation(db())) << "the outer calculation still runs";
+        EXPECT_FALSE(services->isInHatchContourCalculation(&other));
+    }
+    EXPECT_FALSE(services->isInHatchContourCalculation(db()));
+    EXPECT_FALSE(services->isInHatchContourCalculation(nullptr));
 }
 
 TEST_F(EditorServicesDrawingsTest, DrawingsAreReadOnlyWhenNoDocumentHasThem)
