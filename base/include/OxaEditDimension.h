@@ -263,6 +263,10 @@ class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
     // Whether the set draws guide graphics of its own.
     void setupGraphics(bool on) { m_graphics = on; }
     bool hasGraphics() const { return m_graphics; }
+    // Bracket the set's own graphics: the guide colour is in force in between.
+    void pushGraphics(OxaStreamKova* stream);
+    void popGraphics(OxaStreamKova* stream);
+    enum : std::int16_t { kGraphicsColor = 8 };
 
 private:
     OxaGrip* m_grip;

@@ -1,6 +1,7 @@
 #include "OxaEditDimension.h"
 
 #include "OxaGrip.h"
+#include "OxaStreamKova.h"
 #include "db/KoDbDimData.h"
 #include "db/entities/KoDbDimension.h"
 
@@ -9,6 +10,18 @@
 
 KORX_DEFINE(OxaEditDimension, KoRxObject)
 KORX_DEFINE(OxaGripDimensions, KoRxObject)
+
+void OxaGripDimensions::pushGraphics(OxaStreamKova* stream)
+{
+    if (stream)
+        stream->pushColor(kGraphicsColor);
+}
+
+void OxaGripDimensions::popGraphics(OxaStreamKova* stream)
+{
+    if (stream)
+        stream->popColor();
+}
 
 OxaEditDimension::~OxaEditDimension()
 {
