@@ -18,6 +18,7 @@
 #include "OxaRegistryInfo.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxaUiDlgWarning.h"
 #include "Utils/OxauFiles.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -607,6 +608,34 @@ void OxaAppEditorServicesKova::stubAlert(const wchar_t* feature)
 void OxaAppEditorServicesKova::printMessageToCmdLine(const OxaRmCString& text)
 {
     koutPrintf(L"%ls", text.GetString());
+}
+
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, int buttons)
+{
+    OxaUiDlgWarning dialog(id, title, instruction, static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    return dialog.showWarning() ? 1 : 0;
+}
+
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, const OxaRmCString& content,
+                                                   int buttons)
+{
+    OxaUiDlgWarning dialog(id, title, instruction, content, static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    return dialog.showWarning() ? 1 : 0;
+}
+
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, const OxaRmCString& content,
+                                                   const OxaRmCString& footer,
+                                                   const std::map<unsigned int, OxaRmCString>& customButtons,
+                                                   int buttons)
+{
+    // The check box keeps the dialog's own text; the footer goes where footers go.
+    OxaUiDlgWarning dialog(id, title, instruction, content, OxaRmCString(), customButtons,
+                           static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    dialog.setFooterText(footer);
+    return dialog.showCommandWarning() ? 1 : 0;
 }
 
 // ---- drawings ----

@@ -107,6 +107,15 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void stubAlert(const wchar_t* feature) override;
     // Verbatim: a per-cent sign in the text is printed.
     void printMessageToCmdLine(const OxaRmCString& text) override;
+    // A warning task dialog; 1 when the user confirmed, else 0.
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             int buttons) override;
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             const OxaRmCString& content, int buttons) override;
+    // A command's warning with a footer and buttons of its own.
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             const OxaRmCString& content, const OxaRmCString& footer,
+                             const std::map<unsigned int, OxaRmCString>& customButtons, int buttons) override;
 
     // ---- more drawings, references and settings ----
     bool getDb(const OxaRmCString& path, KoDbDatabase*& db, bool& flag, int shareMode) override;

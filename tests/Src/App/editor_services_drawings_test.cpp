@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -117,6 +118,29 @@ TEST_F(EditorServicesDrawingsTest, CommandLineTextIsPrintedVerbatim)
     clearLog();
     services->printMessageToCmdLine(L"100%d done %s");
     EXPECT_NE(log().find(L"100%d done %s"), std::wstring::npos) << log();
+}
+
+TEST_F(EditorServicesDrawingsTest, WarningsTellWhetherTheUserConfirmed)
+{
+    answer({L"~dialog 6"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Walls overlap.", 1), 1);
+    clearLog();
+    answer({L"~dialog 7"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Walls overlap.", L"Two walls cross.", 1), 0);
+    EXPECT_NE(log().find(L"Walls overlap.\nTwo walls cross."), std::wstring::npos) << log();
+
+    clearLog();
+    const std::map<unsigned int, OxaRmCString> custom{{8, L"Keep"}};
+    answer({L""});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Replace the style?", L"It exists.",
+                                             L"See the guide.", custom, 2),
+              1)
+        << "close confirms a warning of the close type";
+    EXPECT_NE(log().find(L"Replace the style?\nIt exists.\nSee the guide."), std::wstring::npos) << log();
+    answer({L"^C"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Replace the style?", L"It exists.",
+                                             L"See the guide.", custom, 2),
+              0);
 }
 
 TEST_F(EditorServicesDrawingsTest, SettingsOfTheDrawing)
