@@ -89,6 +89,8 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
     const KoGeVector3d& referenceNormal() const { return m_refNormal; }
     const KoDbObjectId& entId() const { return m_entId; }
     void* appData() const { return m_appData; }
+    // The application data go to the dimension data too, when they exist.
+    void setAppData(void* appData);
     bool baseFlag() const { return m_flag; }
     double measurement() const { return m_measurement; }
     void setMeasurement(double value) { m_measurement = value; }

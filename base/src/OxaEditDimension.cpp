@@ -122,6 +122,13 @@ void OxaEditDimension::setFlags(std::uint32_t flags)
         m_dimData->setBitFlags(flags);
 }
 
+void OxaEditDimension::setAppData(void* appData)
+{
+    m_appData = appData;
+    if (m_dimData)
+        m_dimData->setAppData(appData);
+}
+
 void OxaEditDimension::setNormal(const KoGeVector3d& normal)
 {
     if (normal.length() == 0.0) {
