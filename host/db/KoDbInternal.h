@@ -271,6 +271,13 @@ public:
     // The object joins db under handle h (a new handle when null).
     static Kova::ErrorStatus attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id);
     static KoDbStub* stub(const KoDbObject* obj) { return obj->m_stub; }
+    // A new object takes the stub a file's reading made for its handle (which knows its class);
+    // on a reading worker, where nothing else may change the database.
+    static void joinStub(KoDbObject* obj, KoDbStub& s)
+    {
+        s.object = obj;
+        obj->m_stub = &s;
+    }
     static KoDbObjectExtras& extras(const KoDbObject* obj);
     static KoDbObjectExtras* findExtras(const KoDbObject* obj) { return obj->m_extras.get(); }
     static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner) { obj->m_ownerId = owner; }

@@ -200,8 +200,21 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         reseal(b);
         return b;
     };
-    std::string unsealed = good;
-    unsealed[middle + 30] = static_cast<char>(unsealed[middle + 30] ^ 0x5a);
+    // A low byte of the last coordinate a line files.
+    const auto lineEnd = [&](KoDbObjectId line) {
+        const std::size_t at = recordOf(line);
+        std::uint32_t fieldsSize = 0;
+        std::memcpy(&fieldsSize, good.data() + at + 16, 4);
+        return at + 20 + fieldsSize - 8;
+    };
+    // A flipped byte the records do not notice: the checksum must, wherever it lies (in a segment a
+    // worker sums, or between them, where the first pass does).
+    const auto flipped = [&](std::size_t at) {
+        std::string b = good;
+        b[at] = static_cast<char>(b[at] ^ 0x5a);
+        return b;
+    };
+    const std::string unsealed = flipped(middle + 30);
     const struct {
         const char* what;
         std::string bytes;
@@ -221,6 +234,10 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         {"handles no record has", damaged([&](std::string& b) { badEverything(b, middle); }),
          Kova::eDwgObjectImproperlyRead},
         {"flipped byte, checksum not sealed", unsealed, Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the header", flipped(60), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the first line", flipped(lineEnd(ids[0])), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the last line", flipped(lineEnd(ids[8997])), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the trailer's length", flipped(good.size() - 10), Kova::eDwgNotRecoverable},
         {"cut in the middle", good.substr(0, middle + 100), Kova::eDwgNotRecoverable},
         // Of two damaged records, the earlier one's failure is reported.
         {"broken framing before broken fields",
