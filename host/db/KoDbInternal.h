@@ -82,6 +82,15 @@ public:
         return s;
     }
     std::size_t size() const { return m_count; }
+    // Handles below this have their stubs in the dense directory.
+    static constexpr std::uint64_t kDenseHandles = kDenseChunks * kPerChunk;
+    // The dense directory at its full size, so that it never moves while other threads look stubs
+    // up in it (a large file being read).
+    void reserveDense()
+    {
+        if (m_dense.size() < kDenseChunks)
+            m_dense.resize(kDenseChunks);
+    }
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)
     {

@@ -73,6 +73,7 @@ struct Segment {
 // What a worker makes of a segment.
 struct ReadBatch {
     Segment seg;
+    std::size_t index = 0; // of the segment
     std::uint32_t sum = 0; // of the segment's bytes
     RecordFailure failure;
     // Records that named a handle without a stub, with their bytes: read again at the end.
@@ -282,8 +283,10 @@ private:
             seg.uptoHandle = uptoHandle;
             seg.checked = checked;
             seg.noGraphicsAtEnd = noGraphicsAtEnd;
-            if (seg.last > seg.first)
+            if (seg.last > seg.first) {
                 m_segments.push_back(seg);
+                submitSegment();
+            }
         };
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t recordAt = m_in.position();
@@ -316,8 +319,10 @@ private:
                 return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
             ClassPlan& plan = m_classes[cls];
             const bool workerClass = deferToWorkers && plan.place == KoDwgFilingPlace::kWorkers;
-            // A handle the new database has already made is read here, where its object is.
-            const bool deferred = workerClass && !(handle <= m_prebuiltMax && m_prebuilt.count(handle));
+            // A handle the new database has already made is read here, where its object is; so is
+            // one far out, whose stub no worker may look for.
+            const bool deferred = workerClass && handle < KoDbStubTable::kDenseHandles &&
+                                  !(handle <= m_prebuiltMax && m_prebuilt.count(handle));
             // A record read here that a worker would take for one of its own, or a large one (no
             // worker need hold its bytes), is left out of the segments.
             const bool apart = deferToWorkers && !deferred && (workerClass || dataSize >= kSegmentBytes);
@@ -428,34 +433,32 @@ private:
         return dwgFileThreads();
     }
 
-    // Two passes over the file. The first (on this thread) frames every record and gives each its
-    // stub in file order, reads the records of the caller's classes, checks the trailer's framing and
-    // cuts the records into segments. Workers then read the segments again, sum their bytes, and make
-    // and parse the objects of their records with filers that only look stubs up; a record that
-    // names a handle without one (an object erased before saving) is read again here at the end,
-    // where the stub can be made. The sums join into the file's checksum in file order. The first
-    // failure in record order is the one reported, as on one thread.
+    // Two passes over the file, side by side. The first (on this thread) frames every record, makes
+    // the objects of the workers' classes in file order with their stubs, reads the records of the
+    // caller's classes, checks the trailer's framing and cuts the records into segments, each handed
+    // to a worker once framed. Workers read a segment again, sum its bytes, and parse its records
+    // into their objects with filers that only look stubs up, and only those of handles up to the
+    // segment's end, which this thread made before handing it over; should this thread have to make
+    // a stub at or below a handle handed over, it first waits for the workers. A record that names a
+    // handle the worker cannot find (a later object, or one erased before saving) is read again here
+    // at the end, where every stub is made. The sums join into the file's checksum in file order.
+    // The first failure in record order is the one reported, as on one thread.
     Kova::ErrorStatus readOnThreads(unsigned threads)
     {
-        const Kova::ErrorStatus scanned = readObjects(true);
-        if (scanned != Kova::eOk && !m_failure.failed())
-            return scanned; // the section itself is broken: no record was read
+        KoDbStubTable& stubs = m_db.kohostState().stubs;
+        stubs.reserveDense();
+        struct Worker {
+            std::unique_ptr<KoDbMemoryFiler> filer;
+            std::vector<std::uint8_t> bytes;
+        };
+        std::vector<Worker> workers(threads - 1);
+        for (Worker& w : workers) {
+            w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
+            w.filer->setFindOnly(true);
+        }
         std::uint32_t stored = 0, lastGap = 0;
-        const Kova::ErrorStatus trailer = scanned == Kova::eOk ? readTrailerFraming(stored, lastGap) : Kova::eOk;
-
-        RecordFailure failure = m_failure;
-        std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
-        std::vector<std::uint32_t> sums(m_segments.size());
+        Kova::ErrorStatus scanned, trailer = Kova::eOk;
         {
-            struct Worker {
-                std::unique_ptr<KoDbMemoryFiler> filer;
-                std::vector<std::uint8_t> bytes;
-            };
-            std::vector<Worker> workers(threads - 1);
-            for (Worker& w : workers) {
-                w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
-                w.filer->setFindOnly(true);
-            }
             KoDwgPipeline<ReadBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &workers](ReadBatch& b, unsigned i) {
                 try {
                     readSegment(b, *workers[i].filer, workers[i].bytes);
@@ -463,33 +466,24 @@ private:
                     b.failure.note(b.seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
                 }
             });
-            std::size_t taken = 0;
-            const auto takeBack = [&] {
-                ReadBatch& b = pipe.oldest();
-                failure.note(b.failure);
-                sums[taken++] = b.sum;
-                for (auto& a : b.again)
-                    if (std::get<0>(a) < failure.index)
-                        again.push_back(std::move(a));
-                pipe.recycle(b);
-            };
-            for (const Segment& seg : m_segments) {
-                if (seg.first >= failure.index)
-                    break;
-                if (pipe.full())
-                    takeBack();
-                ReadBatch& b = pipe.take();
-                b.seg = seg;
-                b.sum = 0;
-                b.failure = {};
-                b.again.clear();
-                pipe.submit(b);
-            }
-            while (!pipe.empty())
-                takeBack();
+            m_pipe = &pipe;
+            m_filer.setBeforeMakingStub([this](std::uint64_t handle) {
+                if (handle <= m_handedOver)
+                    drainSegments();
+            });
+            scanned = readObjects(true);
+            if (scanned == Kova::eOk)
+                trailer = readTrailerFraming(stored, lastGap);
+            drainSegments();
+            m_filer.setBeforeMakingStub({});
+            m_pipe = nullptr;
         }
+        if (scanned != Kova::eOk && !m_failure.failed())
+            return scanned; // the section itself is broken: no record was read
+        RecordFailure failure = m_failure;
+        failure.note(m_workerFailure);
         // In record order; no later record matters once one failed.
-        for (const auto& [index, obj, bytes] : again) {
+        for (const auto& [index, obj, bytes] : m_again) {
             if (index >= failure.index)
                 break;
             if (readFields(obj, m_filer, bytes.data(), bytes.size()) != Kova::eOk)
@@ -505,13 +499,49 @@ private:
         for (std::size_t k = 0; k < m_segments.size(); ++k) {
             const Segment& seg = m_segments[k];
             crc = dwgChecksumJoin(crc, seg.sumBefore, seg.at - pos);
-            crc = dwgChecksumJoin(crc, sums[k], seg.end - seg.at);
+            crc = dwgChecksumJoin(crc, m_segmentSums[k], seg.end - seg.at);
             pos = seg.end;
         }
         crc = dwgChecksumJoin(crc, lastGap, m_trailerSumAt - pos);
         if (crc != stored)
             return Kova::eDwgCRCDoesNotMatch;
         return finish();
+    }
+
+    // The segment just framed, to a worker (when reading on threads).
+    void submitSegment()
+    {
+        if (!m_pipe)
+            return;
+        const Segment& seg = m_segments.back();
+        m_segmentSums.push_back(0);
+        // Past a failure a worker found, nothing is read.
+        if (seg.first >= m_workerFailure.index)
+            return;
+        if (m_pipe->full())
+            takeBackSegment();
+        ReadBatch& b = m_pipe->take();
+        b.seg = seg;
+        b.index = m_segments.size() - 1;
+        b.sum = 0;
+        b.failure = {};
+        b.again.clear();
+        m_pipe->submit(b);
+        m_handedOver = seg.uptoHandle;
+    }
+    void takeBackSegment()
+    {
+        ReadBatch& b = m_pipe->oldest();
+        m_workerFailure.note(b.failure);
+        m_segmentSums[b.index] = b.sum;
+        for (auto& a : b.again)
+            m_again.push_back(std::move(a));
+        m_pipe->recycle(b);
+    }
+    void drainSegments()
+    {
+        while (m_pipe && !m_pipe->empty())
+            takeBackSegment();
     }
 
     // On a worker: the segment's bytes from the file, summed, then its records of worker classes,
@@ -532,6 +562,7 @@ private:
         if (!m_in.readAt(bytes.data(), n, seg.at))
             return changed();
         b.sum = dwgChecksum(bytes.data(), n, 0);
+        f.setFindLimit(std::min(seg.uptoHandle, KoDbStubTable::kDenseHandles - 1));
         std::size_t pos = 0;
         std::uint64_t lastHandle = seg.afterHandle;
         const KoDbStubTable& stubs = m_db.kohostState().stubs;
@@ -551,7 +582,7 @@ private:
             lastHandle = head.handle;
             const ClassPlan& plan = m_classes[head.cls];
             if (plan.place == KoDwgFilingPlace::kWorkers) {
-                const KoDbStub* stub = stubs.find(head.handle);
+                const KoDbStub* stub = head.handle < KoDbStubTable::kDenseHandles ? stubs.find(head.handle) : nullptr;
                 KoDbObject* obj = stub ? stub->object : nullptr;
                 if (!obj || obj->isA() != plan.cls || stub->classSlot != plan.slot)
                     return changed();
@@ -655,6 +686,12 @@ private:
     std::uint64_t m_objectsAt = 0; // where the first one starts
     RecordFailure m_failure;       // the record the first pass stopped at
     std::vector<Segment> m_segments;
+    // While reading on threads:
+    KoDwgPipeline<ReadBatch>* m_pipe = nullptr;
+    std::uint64_t m_handedOver = 0;      // the last handle of the segments handed to workers
+    std::vector<std::uint32_t> m_segmentSums;
+    RecordFailure m_workerFailure;
+    std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> m_again;
     std::uint64_t m_trailerSumAt = 0; // where the sums end: the stored checksum
     std::unordered_set<std::uint64_t> m_prebuilt;
     std::uint64_t m_prebuiltMax = 0; // past it, a handle needs no look in m_prebuilt

@@ -66,6 +66,13 @@ protected:
             ASSERT_EQ(nod->setAt(L"GONE", gone, goneId), Kova::eOk);
             gone->close();
         }
+        // An object nothing names, below the entities, erased before saving.
+        {
+            auto* lonely = new KoDbXrecord();
+            ASSERT_EQ(db->addKoDbObject(lonelyId, lonely), Kova::eOk);
+            ASSERT_EQ(lonely->erase(), Kova::eOk);
+            lonely->close();
+        }
         KoDbObjectId ms = db->modelSpaceId();
         for (int i = 0; i < 9000; ++i) {
             const double x = i % 100, y = i / 100;
@@ -141,7 +148,7 @@ protected:
     }
 
     Sample s;
-    KoDbObjectId goneId;
+    KoDbObjectId goneId, lonelyId;
     std::vector<KoDbObjectId> ids;
     std::string good;
     std::map<std::uint64_t, std::size_t> offsets;
@@ -159,6 +166,35 @@ TEST_F(FileThreads, ManyThreadsReadWhatOneReads)
     EXPECT_TRUE(many.contents == one.contents);
     // And both are the drawing that was saved.
     EXPECT_TRUE(one.contents == filedContents(db));
+}
+
+TEST_F(FileThreads, ARecordOfTheStructureAfterTheEntitiesNamingAnErasedObjectReadsAsOnOneThread)
+{
+    // An xrecord made after every entity, so filed after them, names an erased object nothing
+    // else names, whose handle lies below the entities: its stub is made while their segments may
+    // be on workers.
+    KoDbObjectId late;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* x = new KoDbXrecord();
+        ASSERT_EQ(nod->setAt(L"LATE", x, late), Kova::eOk);
+        x->addPersistentReactor(lonelyId);
+        x->close();
+    }
+    ASSERT_LT(lonelyId.handle().value(), ids.front().handle().value());
+    ASSERT_GT(late.handle().value(), ids.back().handle().value());
+    ASSERT_EQ(db->saveAs(path("late.dwg").c_str()), Kova::eOk);
+    const std::string bytes = slurp(dir / "late.dwg");
+    expectSameRead(bytes, "late structure record");
+    put(dir / "in.dwg", bytes);
+    Threads t("6");
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("in.dwg").c_str()), Kova::eOk);
+    KoDbObjectId lonely;
+    ASSERT_EQ(back.getObjectId(lonely, false, KoDbHandle(lonelyId.handle().value())), Kova::eOk);
+    EXPECT_TRUE(lonely.isErased());
+    EXPECT_FALSE(lonely.isValid());
+    EXPECT_TRUE(filedContents(&back) == filedContents(db));
 }
 
 TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
