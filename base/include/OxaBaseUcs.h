@@ -21,5 +21,8 @@ OXABASE_EXPORT KoGeVector3d getUcsZAxis(const KoDbDatabase* db = nullptr);
 OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
 OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
 OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
+// The view direction of the current viewport in world coordinates, as the editor services
+// give it; the top view (+Z) when no module published them.
+OXABASE_EXPORT KoGeVector3d viewDirForCurrentViewport();
 
 } // namespace Oxa
