@@ -161,10 +161,7 @@ Kova::ErrorStatus OxaGripDimensionsGridLengthStringManual::getHotDimensions(cons
         return Kova::eOk;
     if (scale > 0.0)
         setSpacingScale(scale);
-    if (m_gapDims.length() == 0)
-        OxaGripDimensionsGridLengthString::getHotDimensions(entId, scale, dims);
-    else
-        m_nodeFlags.assign(static_cast<std::size_t>(m_nodes.length()), false);
+    buildGapDimensionsOnce(entId, scale, dims);
     if (!m_editNodeValid || m_gapDims.length() == 0)
         return Kova::eOk;
     if (m_editType == kEditStartOffset || m_editType == kEditEndOffset)
@@ -578,14 +575,9 @@ void OxaGripDimensionsGridLengthStringManual::updateDimensionsOffsetEnd(const Ko
 Kova::ErrorStatus OxaGripDimensionsGridLengthStringManual::getHoverDimensions(const KoDbObjectId&, double scale,
                                                                               KoArray<KoDbDimData*>& dims)
 {
-    if (!isHoverDimension())
+    if (!beginHover(scale))
         return Kova::eOk;
-    if (scale > 0.0)
-        setSpacingScale(scale);
-    m_hover.clear();
     const int n = m_nodes.length();
-    if (n < 2)
-        return Kova::eOk;
     const int L = m_lastGapIndex >= 0 && m_lastGapIndex < n ? m_lastGapIndex : n - 2;
     const bool s0 = startZero(), e0 = endZero();
 

@@ -4,8 +4,6 @@
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "OxaGrip.h"
 #include "OxaRxClassDecorator.h"
-#include "db/KoDbDimData.h"
-#include "db/entities/KoDbDimension.h"
 
 #include <cmath>
 
@@ -161,19 +159,6 @@ void OxaGripDimensionsGridLengthStringRepeat::showSlack()
         m_slackDims[at]->setInvisible(isDimensionInvisible() || !found(at));
 }
 
-void OxaGripDimensionsGridLengthStringRepeat::readAlternativeLengths(double factor)
-{
-    OxaEditDimensionLength* start = gapDimension(m_firstGapIndex);
-    KoDbDimData* data = start ? start->dimension() : nullptr;
-    KoDbDimension* host = data ? data->dimension() : nullptr;
-    if (!host)
-        return;
-    double measured = 0.0;
-    host->measurement(measured);
-    m_altLength1 = measured * factor;
-    m_altLength2 = host->elevation() * factor;
-}
-
 void OxaGripDimensionsGridLengthStringRepeat::suppressByLength(OxaEditDimensionLength* dim)
 {
     const bool zero = isZero(dim);
@@ -186,10 +171,7 @@ Kova::ErrorStatus OxaGripDimensionsGridLengthStringRepeat::getHotDimensions(cons
 {
     if (!isHotDimension())
         return Kova::eOk;
-    if (m_gapDims.length() == 0)
-        OxaGripDimensionsGridLengthString::getHotDimensions(entId, scale, dims);
-    else if (scale > 0.0)
-        setSpacingScale(scale);
+    buildGapDimensionsOnce(entId, scale, dims);
     OxaEditDimensionLength* start = gapDimension(m_firstGapIndex);
     OxaEditDimensionLength* end = gapDimension(m_lastGapIndex);
     if (!start || !end)
@@ -216,10 +198,8 @@ Kova::ErrorStatus OxaGripDimensionsGridLengthStringRepeat::getHotDimensions(cons
                                         m_slackDims[3]})
         dim->getDimension(dims);
 
-    readAlternativeLengths(scale * 0.5);
-    m_nodeFlags.clear();
-    for (int i = 0; i < n; ++i)
-        m_nodeFlags.push_back(i >= 3 && i <= n - 4);
+    readStartHostLengths(scale * 0.5, m_altLength1, m_altLength2);
+    flagInnerNodes(n);
     m_hotBuilt = true;
     return Kova::eOk;
 }
@@ -256,7 +236,7 @@ void OxaGripDimensionsGridLengthStringRepeat::updateDimensions(const KoDbEntity*
     else if (m_editType == kEditEndOffset)
         updateDimensionsOffsetEnd(entity, dims);
     placeCells();
-    readAlternativeLengths(spacingScale() * 0.5);
+    readStartHostLengths(spacingScale() * 0.5, m_altLength1, m_altLength2);
 }
 
 void OxaGripDimensionsGridLengthStringRepeat::updateDimensionsOffsetStart(const KoDbEntity*, KoArray<KoDbDimData*>*)

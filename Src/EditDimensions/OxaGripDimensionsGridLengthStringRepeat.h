@@ -69,7 +69,6 @@ private:
     // The cell, first-edge and slack dimensions at the calculator's cells, then the slack shown.
     void placeCells();
     void showSlack();
-    void readAlternativeLengths(double factor);
     void suppressByLength(OxaEditDimensionLength* dim);
     void deleteOwnDimensions();
 
