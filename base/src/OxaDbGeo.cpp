@@ -160,10 +160,8 @@ KoDbObjectId OxaDbGeo::anchorId() const
 Kova::ErrorStatus OxaDbGeo::openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::OpenMode mode) const
 {
     anchor = nullptr;
-    if (anchorId().isNull())
-        return Kova::eNullObjectId;
-    KoDbObject* obj = nullptr;
-    if (Kova::ErrorStatus es = kodbOpenObject(obj, m_anchor, mode))
+    OxaDbObject* obj = nullptr;
+    if (Kova::ErrorStatus es = openAnchorObject(obj, mode))
         return es;
     anchor = OxaDbAnchorEntToCurve::cast(obj);
     if (!anchor) {
