@@ -3,12 +3,14 @@
 // document has the world as its UCS.
 #pragma once
 
+#include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 
 class KoDbDatabase;
+class KoDbEntity;
 
 namespace Oxa {
 
@@ -21,5 +23,8 @@ OXABASE_EXPORT KoGeVector3d getUcsZAxis(const KoDbDatabase* db = nullptr);
 OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
 OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
 OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
+// An entity drawn in the current UCS of the working drawing, moved into world coordinates
+// (open for write, or not in a drawing yet).
+OXABASE_EXPORT Kova::ErrorStatus transformToWcs(KoDbEntity* entity);
 
 } // namespace Oxa

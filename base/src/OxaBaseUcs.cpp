@@ -2,6 +2,7 @@
 
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
+#include "db/KoDbEntity.h"
 #include "ed/jig/KoEdView.h"
 
 namespace Oxa {
@@ -45,6 +46,17 @@ KoGeVector3d ucsToWcs(const KoGeVector3d& vector)
 KoGePoint3d wcsToUcs(const KoGePoint3d& point)
 {
     return getWcsToUcsMatrix() * point;
+}
+
+} // namespace Oxa
+
+namespace Oxa {
+
+Kova::ErrorStatus transformToWcs(KoDbEntity* entity)
+{
+    if (!entity)
+        return Kova::eNullEntityPointer;
+    return entity->transformBy(getUcsToWcsMatrix());
 }
 
 } // namespace Oxa
