@@ -18,6 +18,7 @@
 #include "OxaRegistryInfo.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauDialogs.h"
+#include "Utils/OxaUiDlgWarning.h"
 #include "Utils/OxauFiles.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -50,7 +51,10 @@
 #include "db/entities/KoDbViewport.h"
 #include "OxaBaseUcs.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "ed/KoEdColors.h"
 #include "ed/KoEdCommandLine.h"
+#include "db/entities/KoDbHatch.h"
+#include "db/KoCmColor.h"
 #include "ed/KoEdFileDialog.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdViewports.h"
@@ -606,6 +610,34 @@ void OxaAppEditorServicesKova::printMessageToCmdLine(const OxaRmCString& text)
     koutPrintf(L"%ls", text.GetString());
 }
 
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, int buttons)
+{
+    OxaUiDlgWarning dialog(id, title, instruction, static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    return dialog.showWarning() ? 1 : 0;
+}
+
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, const OxaRmCString& content,
+                                                   int buttons)
+{
+    OxaUiDlgWarning dialog(id, title, instruction, content, static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    return dialog.showWarning() ? 1 : 0;
+}
+
+int OxaAppEditorServicesKova::showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title,
+                                                   const OxaRmCString& instruction, const OxaRmCString& content,
+                                                   const OxaRmCString& footer,
+                                                   const std::map<unsigned int, OxaRmCString>& customButtons,
+                                                   int buttons)
+{
+    // The check box keeps the dialog's own text; the footer goes where footers go.
+    OxaUiDlgWarning dialog(id, title, instruction, content, OxaRmCString(), customButtons,
+                           static_cast<OxaUiDlgWarning::Button_Type>(buttons));
+    dialog.setFooterText(footer);
+    return dialog.showCommandWarning() ? 1 : 0;
+}
+
 // ---- drawings ----
 
 bool OxaAppEditorServicesKova::getDb(const OxaRmCString& path, KoDbDatabase*& db, bool& flag, int shareMode)
@@ -734,6 +766,11 @@ void OxaAppEditorServicesKova::getHatchDefaults(KoDbDatabase* db, OxaRmCString& 
     Oxau::getSysVar(L"HPSPACE", spacing, db);
     int twice = 0;
     doubled = Oxau::getSysVar(L"HPDOUBLE", twice, db) == Kova::eOk && twice != 0;
+}
+
+bool OxaAppEditorServicesKova::isInHatchContourCalculation(KoDbDatabase* db)
+{
+    return db && kodbIsInHatchContourCalculation(db);
 }
 
 Kova::ErrorStatus OxaAppEditorServicesKova::getSpatialIndexCtl(int& value, KoDbDatabase* db) const
@@ -1203,6 +1240,18 @@ void OxaAppEditorServicesKova::colorIndexToRgb(int index, unsigned char& r, unsi
     r = static_cast<unsigned char>(rgb & 0xff);
     g = static_cast<unsigned char>((rgb >> 8) & 0xff);
     b = static_cast<unsigned char>((rgb >> 16) & 0xff);
+}
+
+bool OxaAppEditorServicesKova::getCurrentBackGroundColor(KoDbDatabase* db, KoCmColor& colour) const
+{
+    if (!db)
+        return false;
+    KoEdColorSettings colours;
+    koedGetCurrentColors(&colours);
+    const unsigned long rgb = db->tilemode() ? colours.modelBackground : colours.layoutBackground;
+    colour.setRGB(static_cast<std::uint8_t>(rgb & 0xff), static_cast<std::uint8_t>((rgb >> 8) & 0xff),
+                  static_cast<std::uint8_t>((rgb >> 16) & 0xff));
+    return true;
 }
 
 namespace {

@@ -107,6 +107,15 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void stubAlert(const wchar_t* feature) override;
     // Verbatim: a per-cent sign in the text is printed.
     void printMessageToCmdLine(const OxaRmCString& text) override;
+    // A warning task dialog; 1 when the user confirmed, else 0.
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             int buttons) override;
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             const OxaRmCString& content, int buttons) override;
+    // A command's warning with a footer and buttons of its own.
+    int showNolWarningDialog(const OxaRmCString& id, const OxaRmCString& title, const OxaRmCString& instruction,
+                             const OxaRmCString& content, const OxaRmCString& footer,
+                             const std::map<unsigned int, OxaRmCString>& customButtons, int buttons) override;
 
     // ---- more drawings, references and settings ----
     bool getDb(const OxaRmCString& path, KoDbDatabase*& db, bool& flag, int shareMode) override;
@@ -125,6 +134,7 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
                           bool& doubled) const override;
     Kova::ErrorStatus getSpatialIndexCtl(int& value, KoDbDatabase* db) const override;
     Kova::ErrorStatus setSpatialIndexCtl(int value, KoDbDatabase* db) const override;
+    bool isInHatchContourCalculation(KoDbDatabase* db) override;
     // The style register's kinds first, then the display-representation kinds; 22 otherwise.
     Kova::ErrorStatus getDictInfo(KoRxClass* styleClass, OxaRmCString& dictName, KoRxClass*& objectClass,
                                   KoRxClass*& dictClass, bool& hasStandard) override;
@@ -185,6 +195,8 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     void getDrawablePath(KoGiViewportDraw* vd, KoDbObjectIdArray& ids) override;
     void getDrawablePath(KoGiWorldDraw* wd, KoDbObjectIdArray& ids) override;
     void colorIndexToRgb(int index, unsigned char& r, unsigned char& g, unsigned char& b) override;
+    // The drawing window's background of model space (TILEMODE on) or of the layouts.
+    bool getCurrentBackGroundColor(KoDbDatabase* db, KoCmColor& colour) const override;
     // path is the host's drawable path (KoArray<kohost::KoGsDrawableLink>); its first drawable
     // is shown topmost in the current viewport's view, or taken away again.
     bool highlightPath(KoGsModel* model, void* path, long long marker, int style, KoGsView* view, bool b1,

@@ -1,5 +1,5 @@
-// Supplies the grips of schedule-data locations; owned by the base library's grip manager
-// once registered.
+// Supplies the grip at an entity's schedule-data location override; owned by the base
+// library's grip manager once registered.
 #pragma once
 
 #include "App/OxaCoreExport.h"
@@ -7,6 +7,11 @@
 
 class OXACORE_EXPORT OxaGripFactoryScheduleDataLocation : public OxaGripFactory {
 public:
-    OxaGripFactoryScheduleDataLocation() = default;
-    ~OxaGripFactoryScheduleDataLocation() override = default;
+    OxaGripFactoryScheduleDataLocation();
+    ~OxaGripFactoryScheduleDataLocation() override;
+
+    // No grip for an entity without override; a failing lookup's status is passed on.
+    Kova::ErrorStatus createGrips(const OxaDbEntity* entity, double gripSize, const KoGeVector3d& viewDir,
+                                  OxaGripPointArray2& grips) override;
+    void supportsGripTypes(KoArray<KoRxClass*>& gripTypes) const override;
 };

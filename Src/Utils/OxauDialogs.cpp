@@ -74,15 +74,6 @@ const wchar_t* styleIcon(unsigned int flags)
     }
 }
 
-// The platform's dialog drops every text it is given; the question is shown on the command
-// line so that nobody answers buttons without knowing what they answer.
-void showTexts(std::initializer_list<const wchar_t*> texts)
-{
-    for (const wchar_t* t : texts)
-        if (t && *t)
-            koutPrintf(L"\n%s", t);
-}
-
 int showStyled(CWnd* parent, const wchar_t* message, const wchar_t* title, unsigned int flags)
 {
     OxaUiTaskDialog dlg(title ? OxaRmCString(title) : OxaRmCString(GetOxaCoreAppName()), parent);
@@ -97,7 +88,7 @@ int showStyled(CWnd* parent, const wchar_t* message, const wchar_t* title, unsig
     dlg.setMainInstruction(message);
     if (title)
         dlg.setTitle(title);
-    showTexts({message});
+    showDialogTexts({message});
     return dlg.showDialog();
 }
 
@@ -114,7 +105,7 @@ int showBuilt(const OxaRmCString& title, const OxaRmCString& mainInstruction, co
         dlg.setDefaultButton(defaultButton);
     if (icon)
         dlg.setMainIcon(icon);
-    showTexts({mainInstruction.GetString(), content.GetString()});
+    showDialogTexts({mainInstruction.GetString(), content.GetString()});
     return dlg.showDialog();
 }
 
@@ -172,6 +163,15 @@ bool equalsNoCase(const std::wstring& a, const wchar_t* b)
 }
 
 } // namespace
+
+// The platform's dialog drops every text it is given; the question is shown on the command
+// line so that nobody answers buttons without knowing what they answer.
+void showDialogTexts(std::initializer_list<const wchar_t*> texts)
+{
+    for (const wchar_t* t : texts)
+        if (t && *t)
+            koutPrintf(L"\n%s", t);
+}
 
 int taskDialog(const wchar_t* message, unsigned int flags)
 {

@@ -6,6 +6,8 @@
 #include "App/OxaCoreExport.h"
 #include "OxaRmCString.h"
 
+#include <initializer_list>
+
 class CWnd;
 
 namespace Oxau {
@@ -27,6 +29,9 @@ OXACORE_EXPORT int yesNoAlertDlg(const OxaRmCString& title, const OxaRmCString& 
                                  const OxaRmCString& content, bool warning, int defaultButton);
 OXACORE_EXPORT int alertDlg(const OxaRmCString& title, const OxaRmCString& mainInstruction,
                             const OxaRmCString& content, bool warning);
+// Prints the non-empty texts of a dialog on the command line, one per line: this platform's
+// task dialogs show none of the texts they are given.
+OXACORE_EXPORT void showDialogTexts(std::initializer_list<const wchar_t*> texts);
 
 // ---- yes/no on the command line: 3 with the answer, 0 (answer unchanged) otherwise ----
 

@@ -26,5 +26,8 @@ OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
 // An entity drawn in the current UCS of the working drawing, moved into world coordinates
 // (open for write, or not in a drawing yet).
 OXABASE_EXPORT Kova::ErrorStatus transformToWcs(KoDbEntity* entity);
+// The view direction of the current viewport in world coordinates, as the editor services
+// give it; the top view (+Z) when no module published them.
+OXABASE_EXPORT KoGeVector3d viewDirForCurrentViewport();
 
 } // namespace Oxa

@@ -12,6 +12,7 @@
 
 class KoDbCurve;
 class OxaDbAnchorEntToCurve;
+class OxaDbObject;
 
 class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     KORX_DECLARE(OxaDbGeo);
@@ -29,6 +30,12 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     KoGeVector3d direction() const;
     // The object's own coordinate system: its location, its direction as X.
     void getEcs(KoGeMatrix3d& ecs) const override;
+    // The axes of the object's own coordinate system.
+    KoGeVector3d xDir() const;
+    KoGeVector3d yDir() const;
+    KoGeVector3d zDir() const;
+    // The transform from world coordinates into the object's own (the inverse of getEcs).
+    void getWorldToEcs(KoGeMatrix3d& worldToEcs) const;
     // Takes location and direction from the matrix (origin and X axis).
     Kova::ErrorStatus setPlacement(const KoGeMatrix3d& m);
     // The length the object takes along its curve.
@@ -41,9 +48,13 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     KoDbObjectId anchorId() const;
     // Opens the anchor; eNullObjectId when the object has none.
     Kova::ErrorStatus openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::OpenMode mode) const;
+    // Opens the anchor whatever its kind; eNullObjectId when the object has none.
+    Kova::ErrorStatus openAnchorObject(OxaDbObject*& anchor, KoDb::OpenMode mode) const;
     // Gives the object a new anchor, not yet in the drawing: it is added beside the object and
     // the old one is erased.
     Kova::ErrorStatus setAnchor(OxaDbAnchorEntToCurve* anchor);
+    // The same for an anchor of any kind (one that ties the object to another object).
+    Kova::ErrorStatus setAnchorObject(OxaDbObject* anchor);
     // The anchor changed: the object takes its place on the anchor's curve again - on the given
     // curve, when the caller has the anchor's curve in hand (open, or a copy of it).
     Kova::ErrorStatus anchorChanged(const KoDbCurve* curveInHand = nullptr);

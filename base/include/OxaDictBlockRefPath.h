@@ -6,6 +6,7 @@
 #include "OxaBaseExport.h"
 #include "OxaDbObject.h"
 #include "db/KoDbObjectId.h"
+#include "ge/KoGeMatrix3d.h"
 
 class KoDbDatabase;
 
@@ -48,6 +49,9 @@ class OXABASE_EXPORT OxaDbBlockRefPath : public OxaDbObject {
 
     const KoDbObjectIdArray& blockRefChain() const;
     Kova::ErrorStatus setBlockRefChain(const KoDbObjectIdArray& chain);
+    // From the innermost block's coordinates to the world: the block transforms of the chain,
+    // outermost first. A reference that does not open counts as identity.
+    KoGeMatrix3d modelToWorldTransform() const;
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;

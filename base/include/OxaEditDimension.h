@@ -89,6 +89,8 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
     const KoGeVector3d& referenceNormal() const { return m_refNormal; }
     const KoDbObjectId& entId() const { return m_entId; }
     void* appData() const { return m_appData; }
+    // The application data go to the dimension data too, when they exist.
+    void setAppData(void* appData);
     bool baseFlag() const { return m_flag; }
     double measurement() const { return m_measurement; }
     void setMeasurement(double value) { m_measurement = value; }
@@ -263,6 +265,10 @@ class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
     // Whether the set draws guide graphics of its own.
     void setupGraphics(bool on) { m_graphics = on; }
     bool hasGraphics() const { return m_graphics; }
+    // Bracket the set's own graphics: the guide colour is in force in between.
+    void pushGraphics(OxaStreamKova* stream);
+    void popGraphics(OxaStreamKova* stream);
+    enum : std::int16_t { kGraphicsColor = 8 };
 
 private:
     OxaGrip* m_grip;

@@ -4,6 +4,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaGripAdditionalGraphics.h"
 #include "OxaRefPtr.h"
 #include "db/KoDbGripOperations.h"
 #include "db/KoDbObjectId.h"
@@ -98,6 +99,23 @@ class OXABASE_EXPORT OxaGrip : public KoRxObject {
     virtual void drawAdditionalGraphics(OxaStreamKova* stream, KoDbGripOperations::DrawType type, double size);
     // The grip's own data, made at the first call with neutral values and kept with the grip.
     virtual OxaGripData* getGripDataToChange();
+    // The runtime class of the additional graphics the framework makes for the grip
+    // (an OxaGripAdditionalGraphics); null for none.
+    virtual KoRxClass* additionalGraphicsDrawObject();
+
+    // Whether the grip shows for a view from that direction, by its data's view-direction
+    // visibility type: 1 only when the view looks along the normal of the grip's axes, 2 not
+    // when the view looks edge-on at their plane, any other type (or no data) always. Axes
+    // without a normal show from everywhere.
+    bool isVisible(const KoGeVector3d& viewDir);
+
+    // The grip's additional graphics: made from additionalGraphicsDrawObject and initialised
+    // with the entity on first use; kept and deleted with the grip. Null when the grip names
+    // no class, the class makes no additional graphics or its init fails.
+    OxaGripAdditionalGraphics* additionalGraphics() const { return m_addnGraphics.get(); }
+    OxaGripAdditionalGraphics* makeAdditionalGraphics(const OxaDbEntity* entity);
+    // Draws the additional graphics when they work with that draw type; true when they drew.
+    bool drawAdditionalGraphicsObject(OxaStreamKova* stream, KoDbGripOperations::DrawType type);
 
     OxaGripFactory* factory() const { return m_factory; }
     const OxaRefPtr<OxaGripGlyph>& glyph() const { return m_glyph; }
@@ -128,6 +146,15 @@ class OXABASE_EXPORT OxaGrip : public KoRxObject {
         m_xDir = x;
         m_yDir = y;
     }
+    // The direction the framework offers for repositioning the grip, and whether the grip is
+    // held to it.
+    const KoGeVector3d& repositionDir() const { return m_repositionDir; }
+    bool isRepositionDirLocked() const { return m_repositionLocked; }
+    void setRepositionDir(const KoGeVector3d& dir, bool locked)
+    {
+        m_repositionDir = dir;
+        m_repositionLocked = locked;
+    }
     const KoDbObjectId& entId() const { return m_entId; }
 
 protected:
@@ -140,12 +167,15 @@ private:
     OxaRefPtr<OxaGripGlyph> m_glyph;
     std::unique_ptr<OxaGripData> m_gripData;
     std::vector<OxaGripDimensions*> m_dims;
+    std::unique_ptr<OxaGripAdditionalGraphics> m_addnGraphics;
 
     KoGePoint3d m_basePoint;
     bool m_basePointSet = false;
     KoGePoint3d m_proposed;
     KoGeVector3d m_xDir{1, 0, 0};
     KoGeVector3d m_yDir{0, 1, 0};
+    KoGeVector3d m_repositionDir{0, 0, 0};
+    bool m_repositionLocked = false;
 };
 
 // Maps the cursor of a drag onto a locus. The framework records the raw cursor point

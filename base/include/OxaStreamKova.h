@@ -48,7 +48,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     ~OxaStreamKova() override;
 
     KoDbDatabase* database() const { return m_db; }
-    void setDatabase(KoDbDatabase* db) { m_db = db; }
+    // Virtual: a stream may keep values that follow from its drawing (its coordinate system).
+    virtual void setDatabase(KoDbDatabase* db) { m_db = db; }
 
     // Streams one entity: a product entity draws itself in the stream's view (pushed as the
     // current entity for the time), a plain one goes to streamEntity. With pushProps the
@@ -164,8 +165,12 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void stream(const KoGeCurve2d* curve);
 
     // ---- primitive operations, in world coordinates (what subclasses override) ----
+    // By default a point list, a filled area's outline and an arc (as chords) all come down to
+    // their segments through the two-point form, so a stream that only draws vectors needs to
+    // override that one alone.
     virtual void streamWcs(const KoGePoint3d* points, int count, bool closed, EntType type,
                            const KoGeVector3d* normal);
+    virtual Kova::ErrorStatus streamWcs(const KoGePoint3d& from, const KoGePoint3d& to);
     virtual void streamPolygonWcs(const KoGePoint3d* points, int count);
     virtual void streamArcWcs(const KoGeCircArc3d& arc);
     virtual void streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,

@@ -1,5 +1,8 @@
 #include "OxaBaseUcs.h"
 
+#include "OxaAppEditorServices.h"
+#include "OxaBaseServices.h"
+
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbEntity.h"
@@ -46,6 +49,13 @@ KoGeVector3d ucsToWcs(const KoGeVector3d& vector)
 KoGePoint3d wcsToUcs(const KoGePoint3d& point)
 {
     return getWcsToUcsMatrix() * point;
+}
+
+KoGeVector3d viewDirForCurrentViewport()
+{
+    OxaBaseServices* services = OxaBaseServices::service();
+    OxaAppEditorServices* editor = services ? services->editorServices() : nullptr;
+    return editor ? editor->viewDirForCurrentViewport() : KoGeVector3d::kZAxis;
 }
 
 } // namespace Oxa

@@ -60,6 +60,41 @@ void OxaDbGeo::getEcs(KoGeMatrix3d& ecs) const
     ecs.setCoordSystem(m_location, x, y, KoGeVector3d::kZAxis);
 }
 
+namespace {
+// Axis 0, 1 or 2 of the object's own coordinate system.
+KoGeVector3d ecsAxis(const OxaDbGeo& geo, int axis)
+{
+    KoGeMatrix3d ecs;
+    geo.getEcs(ecs);
+    KoGePoint3d origin;
+    KoGeVector3d xyz[3];
+    ecs.getCoordSystem(origin, xyz[0], xyz[1], xyz[2]);
+    return xyz[axis];
+}
+} // namespace
+
+KoGeVector3d OxaDbGeo::xDir() const
+{
+    return ecsAxis(*this, 0);
+}
+
+KoGeVector3d OxaDbGeo::yDir() const
+{
+    return ecsAxis(*this, 1);
+}
+
+KoGeVector3d OxaDbGeo::zDir() const
+{
+    return ecsAxis(*this, 2);
+}
+
+void OxaDbGeo::getWorldToEcs(KoGeMatrix3d& worldToEcs) const
+{
+    KoGeMatrix3d ecs;
+    getEcs(ecs);
+    worldToEcs = ecs.inverse();
+}
+
 Kova::ErrorStatus OxaDbGeo::setPlacement(const KoGeMatrix3d& m)
 {
     KoGePoint3d origin;
@@ -117,7 +152,28 @@ Kova::ErrorStatus OxaDbGeo::openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::Ope
     return Kova::eOk;
 }
 
+Kova::ErrorStatus OxaDbGeo::openAnchorObject(OxaDbObject*& anchor, KoDb::OpenMode mode) const
+{
+    anchor = nullptr;
+    if (anchorId().isNull())
+        return Kova::eNullObjectId;
+    KoDbObject* obj = nullptr;
+    if (Kova::ErrorStatus es = kodbOpenObject(obj, m_anchor, mode))
+        return es;
+    anchor = OxaDbObject::cast(obj);
+    if (!anchor) {
+        obj->close();
+        return Kova::eNotThatKindOfClass;
+    }
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus OxaDbGeo::setAnchor(OxaDbAnchorEntToCurve* anchor)
+{
+    return setAnchorObject(anchor);
+}
+
+Kova::ErrorStatus OxaDbGeo::setAnchorObject(OxaDbObject* anchor)
 {
     if (!anchor)
         return Kova::eNullObjectPointer;
@@ -131,7 +187,7 @@ Kova::ErrorStatus OxaDbGeo::setAnchor(OxaDbAnchorEntToCurve* anchor)
     anchor->setOwnerId(objectId());
     anchor->close();
     if (!m_anchor.isNull()) {
-        KoDbObjectPointer<OxaDbAnchorEntToCurve> old(m_anchor, KoDb::kForWrite);
+        KoDbObjectPointer<KoDbObject> old(m_anchor, KoDb::kForWrite);
         if (old.openStatus() == Kova::eOk)
             old->erase();
     }
@@ -168,7 +224,7 @@ Kova::ErrorStatus OxaDbGeo::releaseAnchor(bool eraseAnchor)
 {
     assertWriteEnabled();
     if (eraseAnchor && !m_anchor.isNull()) {
-        KoDbObjectPointer<OxaDbAnchorEntToCurve> anchor(m_anchor, KoDb::kForWrite);
+        KoDbObjectPointer<KoDbObject> anchor(m_anchor, KoDb::kForWrite);
         if (anchor.openStatus() == Kova::eOk)
             anchor->erase();
     }

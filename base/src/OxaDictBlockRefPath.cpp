@@ -5,6 +5,7 @@
 #include "OxaDbFiling.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
 
 KORX_DEFINE_CREATABLE(OxaDbBlockRefPath, OxaDbObject, L"OXA_BLOCK_REF_PATH", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbBlockRefPathDictRec, OxaDbObject, L"OXA_BLOCK_REF_PATH_REC", L"OxaBase70")
@@ -107,6 +108,18 @@ Kova::ErrorStatus OxaDbBlockRefPath::setBlockRefChain(const KoDbObjectIdArray& c
     assertWriteEnabled();
     m_chain = chain;
     return Kova::eOk;
+}
+
+KoGeMatrix3d OxaDbBlockRefPath::modelToWorldTransform() const
+{
+    assertReadEnabled();
+    KoGeMatrix3d xform;
+    for (int i = 0; i < m_chain.length(); ++i) {
+        KoDbObjectPointer<KoDbBlockReference> ref(m_chain[i], KoDb::kForRead);
+        if (ref.openStatus() == Kova::eOk)
+            xform = xform * ref->blockTransform();
+    }
+    return xform;
 }
 
 Kova::ErrorStatus OxaDbBlockRefPath::dwgOutFields(KoDbDwgFiler* f) const

@@ -1,6 +1,7 @@
 #include "OxaEditDimension.h"
 
 #include "OxaGrip.h"
+#include "OxaStreamKova.h"
 #include "db/KoDbDimData.h"
 #include "db/entities/KoDbDimension.h"
 
@@ -9,6 +10,18 @@
 
 KORX_DEFINE(OxaEditDimension, KoRxObject)
 KORX_DEFINE(OxaGripDimensions, KoRxObject)
+
+void OxaGripDimensions::pushGraphics(OxaStreamKova* stream)
+{
+    if (stream)
+        stream->pushColor(kGraphicsColor);
+}
+
+void OxaGripDimensions::popGraphics(OxaStreamKova* stream)
+{
+    if (stream)
+        stream->popColor();
+}
 
 OxaEditDimension::~OxaEditDimension()
 {
@@ -107,6 +120,13 @@ void OxaEditDimension::setFlags(std::uint32_t flags)
     m_flags = flags;
     if (m_dimData)
         m_dimData->setBitFlags(flags);
+}
+
+void OxaEditDimension::setAppData(void* appData)
+{
+    m_appData = appData;
+    if (m_dimData)
+        m_dimData->setAppData(appData);
 }
 
 void OxaEditDimension::setNormal(const KoGeVector3d& normal)

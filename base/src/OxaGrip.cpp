@@ -3,6 +3,7 @@
 #include "OxaDbEntity.h"
 #include "OxaEditDimension.h"
 #include "OxaEditState.h"
+#include "OxaGripAdditionalGraphics.h"
 #include "OxaStreamKova.h"
 #include "gi/KoGiWorldDraw.h"
 
@@ -57,6 +58,51 @@ OxaGripData* OxaGrip::getGripDataToChange()
     if (!m_gripData)
         m_gripData = std::make_unique<OxaGripData>(0, 0, 0, 0u);
     return m_gripData.get();
+}
+
+KoRxClass* OxaGrip::additionalGraphicsDrawObject()
+{
+    return nullptr;
+}
+
+bool OxaGrip::isVisible(const KoGeVector3d& viewDir)
+{
+    const OxaGripData* data = gripData();
+    const int type = data ? data->viewDirVisibilityType() : 0;
+    if (type != 1 && type != 2)
+        return true;
+    const KoGeVector3d normal = m_xDir.crossProduct(m_yDir);
+    if (normal.isZeroLength() || viewDir.isZeroLength())
+        return true;
+    if (type == 1)
+        return normal.isParallelTo(viewDir);
+    return !normal.isPerpendicularTo(viewDir);
+}
+
+OxaGripAdditionalGraphics* OxaGrip::makeAdditionalGraphics(const OxaDbEntity* entity)
+{
+    if (m_addnGraphics)
+        return m_addnGraphics.get();
+    KoRxClass* cls = additionalGraphicsDrawObject();
+    KoRxObject* made = cls ? cls->create() : nullptr;
+    std::unique_ptr<OxaGripAdditionalGraphics> graphics(OxaGripAdditionalGraphics::cast(made));
+    if (!graphics) {
+        delete made;
+        return nullptr;
+    }
+    if (graphics->init(entity) != Kova::eOk)
+        return nullptr;
+    m_addnGraphics = std::move(graphics);
+    return m_addnGraphics.get();
+}
+
+bool OxaGrip::drawAdditionalGraphicsObject(OxaStreamKova* stream, KoDbGripOperations::DrawType type)
+{
+    if (!stream || !m_addnGraphics || !m_addnGraphics->worksWith(type))
+        return false;
+    m_addnGraphics->draw(m_entId, stream);
+    m_addnGraphics->setDrawnStatus(type, true);
+    return true;
 }
 
 Kova::ErrorStatus OxaGrip::setCurrentEditState(OxaEditStateGrip* state)

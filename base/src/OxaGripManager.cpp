@@ -1,10 +1,60 @@
 #include "OxaGripManager.h"
 
+#include "OxaBaseServices.h"
+#include "OxaDbGeo.h"
+#include "OxaGrip.h"
+#include "db/KoDbObjectPointer.h"
+
 #include <algorithm>
 
 KORX_DEFINE(OxaGripFactory, KoRxObject)
 
+bool OxaGripPointArray2::appendIfVisible(OxaGrip* grip, const KoGeVector3d& viewDir)
+{
+    if (!grip)
+        return false;
+    if (!grip->isVisible(viewDir)) {
+        delete grip;
+        return false;
+    }
+    m_grips.append(OxaRefPtr<OxaGrip>(grip));
+    return true;
+}
+
+OxaGripFactory::OxaGripFactory(const wchar_t* moduleName, KoRxClass* objectClass, bool byEntityClass)
+    : m_module(moduleName ? moduleName : L""), m_class(objectClass), m_byEntityClass(byEntityClass)
+{
+}
+
 OxaGripFactory::~OxaGripFactory() = default;
+
+Kova::ErrorStatus OxaGripFactory::createGrips(const OxaDbEntity* /*entity*/, double /*gripSize*/,
+                                              const KoGeVector3d& /*viewDir*/, OxaGripPointArray2& /*grips*/)
+{
+    return Kova::eOk;
+}
+
+void OxaGripFactory::supportsGripTypes(KoArray<KoRxClass*>& /*gripTypes*/) const {}
+
+bool OxaGripFactory::isGripTypeVisible(KoRxClass* gripType) const
+{
+    const OxaBaseServices* services = OxaBaseServices::service();
+    const OxaGripManager* manager = services ? services->gripManager() : nullptr;
+    return !manager || manager->isGripTypeVisible(gripType);
+}
+
+bool OxaGripFactory::servesEntity(const OxaDbEntity* entity) const
+{
+    if (!entity || !m_class)
+        return false;
+    if (m_byEntityClass)
+        return entity->isKindOf(m_class);
+    const OxaDbGeo* geo = OxaDbGeo::cast(entity);
+    if (!geo || geo->anchorId().isNull())
+        return false;
+    KoDbObjectPointer<KoDbObject> anchor(geo->anchorId(), KoDb::kForRead);
+    return anchor.openStatus() == Kova::eOk && anchor->isKindOf(m_class);
+}
 
 OxaGripManager::~OxaGripManager()
 {
@@ -29,6 +79,24 @@ Kova::ErrorStatus OxaGripManager::unRegisterGripClassFactory(OxaGripFactory* fac
         return Kova::eKeyNotFound;
     m_factories.erase(it);
     return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaGripManager::createGrips(const OxaDbEntity* entity, double gripSize,
+                                              const KoGeVector3d& viewDir, OxaGripPointArray2& grips) const
+{
+    for (OxaGripFactory* factory : m_factories)
+        if (factory->servesEntity(entity))
+            if (Kova::ErrorStatus es = factory->createGrips(entity, gripSize, viewDir, grips))
+                return es;
+    return Kova::eOk;
+}
+
+void OxaGripManager::setGripTypeVisible(const KoRxClass* gripType, bool visible)
+{
+    if (visible)
+        m_hiddenTypes.erase(gripType);
+    else if (gripType)
+        m_hiddenTypes.insert(gripType);
 }
 
 void OxaGripManager::addStretchEntity(const KoDbDatabase* db, const KoDbObjectId& id)

@@ -12,6 +12,8 @@
 #include "ge/KoGeLinearEnt3d.h"
 #include "gi/KoGiRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -363,11 +365,51 @@ void OxaStreamKova::blockRef(KoDbObjectId blockId, const KoGeMatrix3d& xform)
         streamBlockRefWcs(blockId, currentXform() * xform);
 }
 
-void OxaStreamKova::streamWcs(const KoGePoint3d*, int, bool, EntType, const KoGeVector3d*) {}
+namespace {
 
-void OxaStreamKova::streamPolygonWcs(const KoGePoint3d*, int) {}
+// Through the two-point form only, so that a stream overriding the point-list form alone
+// does not get filled areas it never asked for.
+void streamSegments(OxaStreamKova& stream, const KoGePoint3d* points, int count, bool closed)
+{
+    if (!points || count < 2)
+        return;
+    for (int i = 0; i + 1 < count; ++i)
+        stream.streamWcs(points[i], points[i + 1]);
+    if (closed && count > 2)
+        stream.streamWcs(points[count - 1], points[0]);
+}
 
-void OxaStreamKova::streamArcWcs(const KoGeCircArc3d&) {}
+} // namespace
+
+void OxaStreamKova::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType, const KoGeVector3d*)
+{
+    streamSegments(*this, points, count, closed);
+}
+
+Kova::ErrorStatus OxaStreamKova::streamWcs(const KoGePoint3d&, const KoGePoint3d&)
+{
+    return Kova::eOk;
+}
+
+void OxaStreamKova::streamPolygonWcs(const KoGePoint3d* points, int count)
+{
+    streamSegments(*this, points, count, true);
+}
+
+void OxaStreamKova::streamArcWcs(const KoGeCircArc3d& arc)
+{
+    // Chords no longer than a 1/64 turn: close enough for vectors drawn on the screen.
+    const double sweep = arc.endAng() - arc.startAng();
+    if (!(sweep > 0) || !(arc.radius() > 0))
+        return;
+    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / (2 * M_PI / 64))));
+    KoGePoint3d prev = arc.evalPoint(arc.startAng());
+    for (int i = 1; i <= chords; ++i) {
+        const KoGePoint3d next = arc.evalPoint(arc.startAng() + sweep * i / chords);
+        streamWcs(prev, next);
+        prev = next;
+    }
+}
 
 void OxaStreamKova::streamTextWcs(const KoGePoint3d&, const KoGeVector3d&, const KoGeVector3d&, double,
                                   const std::wstring&)

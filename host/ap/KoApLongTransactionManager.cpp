@@ -27,7 +27,8 @@ KoDbObjectId KoApLongTransactionManager::currentLongTransactionFor(const KoApDoc
 }
 
 Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, KoDbObjectIdArray& objList,
-                                                     KoDbObjectId toBlock, KoDbIdMapping& errorMap, KoDbObjectId)
+                                                     KoDbObjectId toBlock, KoDbIdMapping& errorMap,
+                                                     KoDbObjectId lockBlkRef)
 {
     if (objList.empty())
         return Kova::eInvalidInput;
@@ -38,13 +39,22 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
     if (!currentLongTransactionFor(doc).isNull())
         return Kova::eInvalidInput;
     KoDbObjectId origin;
+    KoDbDatabase* originDb = nullptr;
     for (const KoDbObjectId& id : objList) {
         KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
         if (obj.openStatus() != Kova::eOk)
             return obj.openStatus();
-        if (obj->database() != db || (!origin.isNull() && obj->ownerId() != origin))
+        if ((originDb && obj->database() != originDb) || (!origin.isNull() && obj->ownerId() != origin))
             return Kova::eInvalidInput;
+        originDb = obj->database();
         origin = obj->ownerId();
+    }
+    // Objects of another drawing come from one of its references in this drawing.
+    KoDbObjectId xrefBlock;
+    if (originDb != db) {
+        xrefBlock = kohost::xrefBlockOf(db, originDb, lockBlkRef);
+        if (xrefBlock.isNull())
+            return Kova::eWrongDatabase;
     }
     auto* lt = new KoDbLongTransaction;
     KoDbObjectId ltId;
@@ -53,11 +63,15 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
         return es;
     }
     lt->setBlocks(origin, toBlock);
+    lt->setXrefBlockId(xrefBlock);
     // What the caller asked for is primary; the reactors append what it depends on.
     const int asked = objList.length();
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->beginCheckOut(*lt, objList);
-    Kova::ErrorStatus es = objList.empty() ? Kova::eInvalidInput : db->deepCloneObjects(objList, toBlock, errorMap);
+    Kova::ErrorStatus es = Kova::eInvalidInput;
+    if (!objList.empty())
+        es = originDb == db ? db->deepCloneObjects(objList, toBlock, errorMap)
+                            : originDb->wblockCloneObjects(objList, toBlock, errorMap, KoDb::kDrcIgnore);
     if (es != Kova::eOk) {
         lt->erase();
         lt->close();
@@ -81,9 +95,11 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     for (KoApLongTransactionReactor* r : reactors)
         checkingIn ? r->beginCheckIn(*lt) : r->abortLongTransaction(*lt);
     const KoDbObjectIdArray originals = lt->originObjects();
+    if (checkingIn && lt->type() == KoDbLongTransaction::kXrefDb)
+        kohost::checkInToOtherDrawing(*lt);
     for (const KoDbObjectId& id : originals) {
         const KoDbObjectId cloneId = lt->cloneOf(id);
-        if (checkingIn) {
+        if (checkingIn && lt->type() == KoDbLongTransaction::kSameDb) {
             KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
             KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
             if (original.openStatus() == Kova::eOk && clone.openStatus() == Kova::eOk) {

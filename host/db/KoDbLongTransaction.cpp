@@ -1,6 +1,14 @@
 #include "db/KoDbLongTransaction.h"
 
 #include "KoDbInternal.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbMemoryFiler.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
+
+#include <map>
+#include <vector>
 
 KORX_DEFINE(KoDbLongTransaction, KoDbObject)
 
@@ -97,14 +105,63 @@ void KoDbLongTransaction::setCheckedOut(const KoDbObjectIdArray& originals, cons
 
 namespace kohost {
 
-Kova::ErrorStatus takeStateOf(KoDbObject* target, const KoDbObject* source)
+namespace {
+
+// Reads a filing back with its ids turned through a translation.
+class KoDbTranslatingFiler : public KoDbMemoryFiler {
+public:
+    KoDbTranslatingFiler(KoDbDatabase* db, const std::map<KoDbObjectId, KoDbObjectId>& translation)
+        : KoDbMemoryFiler(db, KoDb::kCopyFiler), m_translation(translation)
+    {
+        useIdHooks();
+    }
+
+protected:
+    KoDbObjectId idForHandle(std::uint64_t handle, IdKind kind) override
+    {
+        const KoDbObjectId id = KoDbMemoryFiler::idForHandle(handle, kind);
+        auto it = m_translation.find(id);
+        return it == m_translation.end() ? id : it->second;
+    }
+
+private:
+    const std::map<KoDbObjectId, KoDbObjectId>& m_translation;
+};
+
+Kova::ErrorStatus copyTranslated(KoDbObject* target, const KoDbObject* source,
+                                 const std::map<KoDbObjectId, KoDbObjectId>& translation)
+{
+    if (source->isA() != target->isA())
+        return Kova::eNotThatKindOfClass;
+    if (!target->isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    KoDbTranslatingFiler f(source->database(), translation);
+    if (Kova::ErrorStatus es = source->dwgOut(&f))
+        return es;
+    f.rewind();
+    const KoDbObjectId owner = target->ownerId();
+    const Kova::ErrorStatus es = target->dwgIn(&f);
+    target->setOwnerId(owner);
+    return es;
+}
+
+bool showsDrawing(const KoDbObjectId& blockId, const KoDbDatabase* xref)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    return block.openStatus() == Kova::eOk && block->isFromExternalReference() && block->xrefDatabase() == xref;
+}
+
+} // namespace
+
+Kova::ErrorStatus takeStateOf(KoDbObject* target, const KoDbObject* source,
+                              const std::map<KoDbObjectId, KoDbObjectId>* translation)
 {
     if (!target || !source)
         return Kova::eNullObjectPointer;
     KoDbObjectExtras* had = KoDbOpenAccess::findExtras(target);
     const KoDbObjectId extDict = had ? had->extDict : KoDbObjectId();
     const KoDbObjectIdArray reactors = had ? had->persistentReactors : KoDbObjectIdArray();
-    const Kova::ErrorStatus es = target->copyFrom(source);
+    const Kova::ErrorStatus es = translation ? copyTranslated(target, source, *translation) : target->copyFrom(source);
     if (es != Kova::eOk)
         return es;
     if (!extDict.isNull() || !reactors.empty()) {
@@ -113,6 +170,66 @@ Kova::ErrorStatus takeStateOf(KoDbObject* target, const KoDbObject* source)
         x.persistentReactors = reactors;
     }
     return Kova::eOk;
+}
+
+KoDbObjectId xrefBlockOf(const KoDbDatabase* host, const KoDbDatabase* xref, const KoDbObjectId& lockBlkRef)
+{
+    if (!host || !xref)
+        return KoDbObjectId();
+    if (!lockBlkRef.isNull()) {
+        KoDbObjectPointer<KoDbBlockReference> ref(lockBlkRef, KoDb::kForRead);
+        if (ref.openStatus() == Kova::eOk && ref->database() == host && showsDrawing(ref->blockTableRecord(), xref))
+            return ref->blockTableRecord();
+    }
+    KoDbObjectPointer<KoDbBlockTable> table(host->blockTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
+        return KoDbObjectId();
+    for (const KoDbObjectId& id : table->recordIds())
+        if (!id.isErased() && showsDrawing(id, xref))
+            return id;
+    return KoDbObjectId();
+}
+
+void checkInToOtherDrawing(const KoDbLongTransaction& lt)
+{
+    KoDbDatabase* dest = lt.destinationBlock().database();
+    KoDbObjectIdArray live, liveOriginals;
+    for (const KoDbObjectId& original : lt.originObjects()) {
+        const KoDbObjectId clone = lt.cloneOf(original);
+        if (clone.isNull())
+            continue;
+        if (clone.isErased()) {
+            KoDbObjectPointer<KoDbObject> obj(original, KoDb::kForWrite);
+            if (obj.openStatus() == Kova::eOk)
+                obj->erase();
+            continue;
+        }
+        live.append(clone);
+        liveOriginals.append(original);
+    }
+    KoDbIdMapping back;
+    if (live.empty() || !dest || dest->wblockCloneObjects(live, lt.originBlock(), back, KoDb::kDrcIgnore) != Kova::eOk)
+        return;
+    std::map<KoDbObjectId, KoDbObjectId> copyToOriginal;
+    std::vector<std::pair<KoDbObjectId, KoDbObjectId>> pairs;
+    for (int i = 0; i < live.length(); ++i) {
+        KoDbIdPair pair(live[i], KoDbObjectId(), false);
+        if (back.compute(pair) && !pair.value().isNull()) {
+            copyToOriginal[pair.value()] = liveOriginals[i];
+            pairs.emplace_back(pair.value(), liveOriginals[i]);
+        }
+    }
+    for (const auto& [copyId, originalId] : pairs) {
+        KoDbObjectPointer<KoDbObject> original(originalId, KoDb::kForWrite);
+        KoDbObjectPointer<KoDbObject> copy(copyId, KoDb::kForRead);
+        if (original.openStatus() == Kova::eOk && copy.openStatus() == Kova::eOk)
+            takeStateOf(original.object(), copy.object(), &copyToOriginal);
+    }
+    for (const auto& pair : pairs) {
+        KoDbObjectPointer<KoDbObject> copy(pair.first, KoDb::kForWrite);
+        if (copy.openStatus() == Kova::eOk)
+            copy->erase();
+    }
 }
 
 } // namespace kohost

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEdColors.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdCursor.h"
 #include "ed/KoEdFileDialog.h"

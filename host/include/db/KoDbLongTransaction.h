@@ -5,6 +5,7 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbObject.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,16 @@ private:
 
 namespace kohost {
 // Gives target the state of source (same class) while target keeps its place: owner,
-// extension dictionary and persistent reactors stay its own. target is open for write.
-Kova::ErrorStatus takeStateOf(KoDbObject* target, const KoDbObject* source);
+// extension dictionary and persistent reactors stay its own. target is open for write. With
+// a translation, the ids source files are turned through it (ids not in it stay).
+Kova::ErrorStatus takeStateOf(KoDbObject* target, const KoDbObject* source,
+                              const std::map<KoDbObjectId, KoDbObjectId>* translation = nullptr);
+// The reference block of host that shows the drawing xref: the block of the reference
+// lockBlkRef when that is one, else the first such block; null when there is none.
+KoDbObjectId xrefBlockOf(const KoDbDatabase* host, const KoDbDatabase* xref, const KoDbObjectId& lockBlkRef);
+// Check-in of an edit of another drawing's objects: the live clones are cloned back into the
+// origin block (what they point at is matched by name there or comes along), each original
+// takes the state of its copy, with the copies' ids turned to the originals, and the copies
+// go. An erased clone erases its original.
+void checkInToOtherDrawing(const KoDbLongTransaction& lt);
 } // namespace kohost

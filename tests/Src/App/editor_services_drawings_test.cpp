@@ -17,11 +17,15 @@
 #include "db/KoDbHostApplicationServices.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdColors.h"
+#include "db/KoCmColor.h"
+#include "db/entities/KoDbHatch.h"
 #include "ed/KoEdCommandLine.h"
 #include "win/KoWinModule.h"
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -116,6 +120,29 @@ TEST_F(EditorServicesDrawingsTest, CommandLineTextIsPrintedVerbatim)
     EXPECT_NE(log().find(L"100%d done %s"), std::wstring::npos) << log();
 }
 
+TEST_F(EditorServicesDrawingsTest, WarningsTellWhetherTheUserConfirmed)
+{
+    answer({L"~dialog 6"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Walls overlap.", 1), 1);
+    clearLog();
+    answer({L"~dialog 7"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Walls overlap.", L"Two walls cross.", 1), 0);
+    EXPECT_NE(log().find(L"Walls overlap.\nTwo walls cross."), std::wstring::npos) << log();
+
+    clearLog();
+    const std::map<unsigned int, OxaRmCString> custom{{8, L"Keep"}};
+    answer({L""});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Replace the style?", L"It exists.",
+                                             L"See the guide.", custom, 2),
+              1)
+        << "close confirms a warning of the close type";
+    EXPECT_NE(log().find(L"Replace the style?\nIt exists.\nSee the guide."), std::wstring::npos) << log();
+    answer({L"^C"});
+    EXPECT_EQ(services->showNolWarningDialog(L"Probe.Warning", L"Probe", L"Replace the style?", L"It exists.",
+                                             L"See the guide.", custom, 2),
+              0);
+}
+
 TEST_F(EditorServicesDrawingsTest, SettingsOfTheDrawing)
 {
     setText(L"HPNAME", L"BRICK");
@@ -141,6 +168,45 @@ TEST_F(EditorServicesDrawingsTest, SettingsOfTheDrawing)
     EXPECT_EQ(services->getSpatialIndexCtl(ctl, db()), Kova::eOk);
     EXPECT_EQ(ctl, 2);
     EXPECT_NE(services->setSpatialIndexCtl(9, db()), Kova::eOk) << "outside what INDEXCTL takes";
+}
+
+TEST_F(EditorServicesDrawingsTest, TheBackgroundFollowsTheSpaceOfTheDrawing)
+{
+    KoEdColorSettings colours;
+    colours.modelBackground = 0x332211;  // red 0x11, green 0x22, blue 0x33
+    colours.layoutBackground = 0x0A0B0C;
+    ASSERT_TRUE(koedSetCurrentColors(&colours));
+    KoCmColor colour;
+    ASSERT_TRUE(db()->tilemode());
+    ASSERT_TRUE(services->getCurrentBackGroundColor(db(), colour));
+    EXPECT_EQ(colour.colorMethod(), KoCm::kByColor);
+    EXPECT_EQ(int(colour.red()), 0x11);
+    EXPECT_EQ(int(colour.green()), 0x22);
+    EXPECT_EQ(int(colour.blue()), 0x33);
+
+    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
+    ASSERT_TRUE(services->getCurrentBackGroundColor(db(), colour));
+    EXPECT_EQ(int(colour.red()), 0x0C) << "the layout background in paper space";
+    EXPECT_EQ(int(colour.blue()), 0x0A);
+
+    EXPECT_FALSE(services->getCurrentBackGroundColor(nullptr, colour));
+}
+
+TEST_F(EditorServicesDrawingsTest, AHatchContourIsCalculatedForOneDrawingAtATime)
+{
+    KoDbDatabase other(true, true);
+    EXPECT_FALSE(services->isInHatchContourCalculation(db()));
+    {
+        kohost::KoDbHatchContourScope outer(db());
+        {
+            kohost::KoDbHatchContourScope inner(db());
+            EXPECT_TRUE(services->isInHatchContourCalculation(db()));
+        }
+        EXPECT_TRUE(services->isInHatchContourCalculation(db())) << "the outer calculation still runs";
+        EXPECT_FALSE(services->isInHatchContourCalculation(&other));
+    }
+    EXPECT_FALSE(services->isInHatchContourCalculation(db()));
+    EXPECT_FALSE(services->isInHatchContourCalculation(nullptr));
 }
 
 TEST_F(EditorServicesDrawingsTest, DrawingsAreReadOnlyWhenNoDocumentHasThem)

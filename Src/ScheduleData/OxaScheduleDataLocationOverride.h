@@ -1,0 +1,30 @@
+// An entity's schedule-data location override, open for the time of one scope.
+#pragma once
+
+#include "KoStatus.h"
+#include "OxaOverrideScheduleDataLocation.h"
+#include "OxaScheduleDataUtils.h"
+
+class OxaScheduleDataLocationOverride {
+public:
+    OxaScheduleDataLocationOverride(const OxaDbEntity* entity, KoDb::OpenMode mode)
+        : m_status(OxaScheduleDataUtils::getDataLocationOverride(entity, m_override, mode))
+    {
+    }
+    ~OxaScheduleDataLocationOverride()
+    {
+        if (m_override)
+            m_override->close();
+    }
+    OxaScheduleDataLocationOverride(const OxaScheduleDataLocationOverride&) = delete;
+    OxaScheduleDataLocationOverride& operator=(const OxaScheduleDataLocationOverride&) = delete;
+
+    // The lookup's status; get() is null when it failed or the entity has no override.
+    Kova::ErrorStatus status() const { return m_status; }
+    OxaOverrideScheduleDataLocation* get() const { return m_override; }
+    OxaOverrideScheduleDataLocation* operator->() const { return m_override; }
+
+private:
+    OxaOverrideScheduleDataLocation* m_override = nullptr;
+    Kova::ErrorStatus m_status;
+};

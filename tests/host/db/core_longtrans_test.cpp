@@ -1,0 +1,154 @@
+// Reference edits of another drawing's objects: checked out into the drawing edited, checked
+// back into the reference's drawing.
+#include "core_fixture.h"
+
+#include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbLongTransaction.h"
+
+#include <memory>
+
+namespace {
+
+class OtherDrawingEdit : public DbCore {
+protected:
+    void SetUp() override
+    {
+        DbCore::SetUp();
+        xref = std::make_unique<KoDbDatabase>(true, true);
+        walls = addLayer(xref.get(), L"WALLS", 3);
+        a = addDot(1, xref.get());
+        b = addDot(2, xref.get());
+        {
+            KoDbObjectPointer<CoreTestDot> d(a, KoDb::kForWrite);
+            d->setLayer(walls);
+            d->setLink(b); // a points at b: after the edit it must point at b again
+        }
+        KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+        auto* block = new KoDbBlockTableRecord();
+        block->setName(L"REF");
+        block->setPathName(L"ref.dwg");
+        block->setXrefDatabase(xref.get());
+        ASSERT_EQ(bt->add(xrefBlock, block), Kova::eOk);
+        block->close();
+    }
+    void TearDown() override
+    {
+        DbCore::TearDown();
+        xref.reset();
+    }
+    static KoDbObjectId addLayer(KoDbDatabase* d, const wchar_t* name, int colour)
+    {
+        KoDbObjectPointer<KoDbLayerTable> t(d->layerTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(name);
+        KoCmColor c;
+        c.setColorIndex(static_cast<std::int16_t>(colour));
+        rec->setColor(c);
+        KoDbObjectId id;
+        EXPECT_EQ(t->add(id, rec), Kova::eOk);
+        rec->close();
+        return id;
+    }
+    KoDbObjectId checkOut(KoDbObjectIdArray ids = {})
+    {
+        if (ids.empty())
+            ids = {a, b};
+        KoDbIdMapping map;
+        KoDbObjectId lt;
+        EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db->modelSpaceId(), map), Kova::eOk);
+        return lt;
+    }
+    KoDbObjectId cloneOf(const KoDbObjectId& lt, const KoDbObjectId& original)
+    {
+        KoDbObjectPointer<KoDbLongTransaction> t(lt, KoDb::kForRead);
+        return t.openStatus() == Kova::eOk ? t->cloneOf(original) : KoDbObjectId();
+    }
+    int liveEntities(const KoDbObjectId& block)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
+        int n = 0;
+        for (const KoDbObjectId& id : b->entityIds())
+            n += id.isErased() ? 0 : 1;
+        return n;
+    }
+
+    std::unique_ptr<KoDbDatabase> xref;
+    KoDbObjectId walls, a, b, xrefBlock;
+};
+
+TEST_F(OtherDrawingEdit, TheClonesComeIntoTheDrawingEditedAndTheirStateGoesBack)
+{
+    const KoDbObjectId lt = checkOut();
+    ASSERT_FALSE(lt.isNull());
+    KoDbObjectId ca = cloneOf(lt, a), cb = cloneOf(lt, b);
+    {
+        KoDbObjectPointer<KoDbLongTransaction> t(lt, KoDb::kForRead);
+        EXPECT_EQ(t->type(), KoDbLongTransaction::kXrefDb);
+        EXPECT_EQ(t->xrefBlockId(), xrefBlock);
+        EXPECT_EQ(t->originBlock(), xref->modelSpaceId());
+        KoDbObjectPointer<CoreTestDot> clone(ca, KoDb::kForWrite);
+        ASSERT_EQ(clone.openStatus(), Kova::eOk);
+        EXPECT_EQ(clone->database(), db);
+        EXPECT_EQ(clone->link(), cb);
+        EXPECT_EQ(clone->layerId().database(), db) << "the layer came along";
+        clone->setValue(10);
+    }
+    KoDbObjectId fresh = addDot(7); // a new object of the drawing edited, pointed at by the edit
+    {
+        KoDbObjectPointer<CoreTestDot> clone(cb, KoDb::kForWrite);
+        clone->setLink(fresh);
+    }
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+
+    EXPECT_DOUBLE_EQ(valueOf(a), 10);
+    KoDbObjectPointer<CoreTestDot> original(a, KoDb::kForRead);
+    EXPECT_EQ(original->link(), b) << "not the copy made on the way back";
+    EXPECT_EQ(original->layerId(), walls);
+    EXPECT_EQ(original->ownerId(), xref->modelSpaceId());
+    KoDbObjectPointer<CoreTestDot> second(b, KoDb::kForRead);
+    ASSERT_FALSE(second->link().isNull());
+    EXPECT_EQ(second->link().database(), xref.get()) << "what it points at now lives in the reference's drawing";
+    EXPECT_DOUBLE_EQ(valueOf(second->link()), 7);
+    EXPECT_EQ(liveEntities(xref->modelSpaceId()), 3) << "a, b and the object b points at";
+    EXPECT_TRUE(ca.isErased());
+    EXPECT_TRUE(koapLongTransactionManagerPtr()->currentLongTransactionFor(nullptr).isNull());
+}
+
+TEST_F(OtherDrawingEdit, AnErasedCloneErasesItsOriginalAndAbortKeepsThemAll)
+{
+    KoDbObjectId lt = checkOut();
+    {
+        KoDbObjectPointer<CoreTestDot> clone(cloneOf(lt, b), KoDb::kForWrite);
+        clone->erase();
+    }
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+    EXPECT_TRUE(b.isErased());
+    EXPECT_FALSE(a.isErased());
+
+    lt = checkOut({a});
+    const KoDbObjectId ca = cloneOf(lt, a);
+    {
+        KoDbObjectPointer<CoreTestDot> clone(ca, KoDb::kForWrite);
+        clone->setValue(99);
+    }
+    ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+    EXPECT_DOUBLE_EQ(valueOf(a), 1);
+    EXPECT_TRUE(ca.isErased());
+    EXPECT_EQ(liveEntities(xref->modelSpaceId()), 1);
+}
+
+TEST_F(OtherDrawingEdit, ObjectsOfADrawingTheEditedOneDoesNotShowAreRefused)
+{
+    KoDbDatabase stranger(true, true);
+    KoDbObjectIdArray ids{addDot(5, &stranger)};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db->modelSpaceId(), map), Kova::eWrongDatabase);
+    EXPECT_TRUE(lt.isNull());
+    KoDbObjectIdArray mixed{a, ids[0]};
+    EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, mixed, db->modelSpaceId(), map), Kova::eInvalidInput);
+}
+
+} // namespace
