@@ -9,6 +9,14 @@
 #include "OxaBaseUtils.h"
 #include "OxaDatabaseData.h"
 #include "OxaDictBlockRefPath.h"
+#include "OxaAnnotationUtil.h"
+#include "OxaDbAnchor.h"
+#include "OxaDbDictRecord.h"
+#include "OxaDbEntity.h"
+#include "OxaDbUtils.h"
+#include "OxaScaleInfo.h"
+#include "db/KoDbUnitsConversion.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "OxaDbGeo.h"
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDispRepMgr.h"
@@ -17,10 +25,13 @@
 #include "OxaObjReferenceMap.h"
 #include "OxaRxClassDecorator.h"
 #include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
 OXACORE_RX_DEFINE(OxaBaseLongTransactionReactor, KoApLongTransactionReactor, nullptr)
@@ -126,6 +137,60 @@ void refreshOriginBlock(const KoDbLongTransaction& lt)
             graph->relayNotificationForBlockModify(notified, true);
 }
 
+bool isAnnotativeBlock(const KoDbObjectId& id)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(id, KoDb::kForRead);
+    return block.openStatus() == Kova::eOk && OxaAnnotationUtil::isBlockDefAnnotative(block.object());
+}
+
+// One work-set member of a unit compensation: f the factor, s1 its scale information, s2 the
+// sizes of the path's transform and n the inverse of that transform.
+void scaleMember(const KoDbObjectId& id, const KoDbObjectId& destination, double f, const OxaScaleInfo& s1,
+                 const OxaScaleInfo& s2, const KoGeMatrix3d& n, bool checkingIn)
+{
+    KoRxClass* cls = id.objectClass();
+    if (!cls)
+        return;
+    if (cls->isDerivedFrom(OxaDbDictRecord::desc()) || cls->isDerivedFrom(OxaDbAnchor::desc())) {
+        KoDbObjectPointer<OxaDbObject> obj(id, KoDb::kForWrite);
+        if (obj.openStatus() == Kova::eOk)
+            obj->unitScale(s1);
+        return;
+    }
+    if (!cls->isDerivedFrom(KoDbEntity::desc()))
+        return;
+    KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForWrite);
+    if (ent.openStatus() != Kova::eOk)
+        return;
+    if (auto* ref = KoDbBlockReference::cast(ent.object())) {
+        KoDbObjectPointer<KoDbBlockTableRecord> def(ref->blockTableRecord(), KoDb::kForRead);
+        if (def.openStatus() == Kova::eOk && !def->isFromExternalReference() &&
+            !OxaAnnotationUtil::isBlockDefAnnotative(def.object()))
+            ref->setScaleFactors(ref->scaleFactors() * (1.0 / f));
+    }
+    auto* own = OxaDbEntity::cast(ent.object());
+    const KoDbObjectId owner = ent->ownerId();
+    bool ownerIsDefinition = false;
+    if (owner != destination) {
+        KoDbObjectPointer<KoDbBlockTableRecord> block(owner, KoDb::kForRead);
+        ownerIsDefinition = block.openStatus() == Kova::eOk && !block->isLayout();
+    }
+    if (ownerIsDefinition && !isAnnotativeBlock(owner)) {
+        if (own)
+            own->scaleBy(s1);
+        else
+            ent->transformBy(s1.matrix());
+    } else if (own) {
+        if (checkingIn) {
+            own->transformBy(n);
+            own->scaleBy(s2);
+        } else {
+            own->scaleBy(s2);
+            own->transformBy(n);
+        }
+    }
+}
+
 // A rename of the path record between its two names, with the record operations' statuses.
 Kova::ErrorStatus renamePathRecord(KoDbDatabase* db, const wchar_t* from, const wchar_t* to)
 {
@@ -181,6 +246,72 @@ void OxaBaseLongTransactionReactor::endCheckOut(KoDbLongTransaction& lt)
     if (OxaNolServicesArch* arch = archServices())
         arch->longTransactionEndCheckOut(lt.originBlock(), origin, dest);
     m_cloningActive = false;
+    scale(lt, false);
+}
+
+void OxaBaseLongTransactionReactor::scale(KoDbLongTransaction& lt, bool checkingIn)
+{
+    KoDbDatabase* origin = originDb(lt);
+    KoDbDatabase* dest = destinationDb(lt);
+    if (!origin || !dest)
+        return;
+    const int u1 = origin->insunits(), u2 = dest->insunits();
+    if (u1 == 0 || u2 == 0 || u1 == u2)
+        return;
+    double f = 1.0;
+    if (kodbGetUnitsConversion(u1, u2, f) != Kova::eOk || !(f > 0.0))
+        return;
+    if (checkingIn)
+        f = 1.0 / f;
+    else
+        m_scaledObjects.setLogicalLength(0);
+    const OxaScaleInfo s1(f);
+
+    // The references that show the origin block in the destination block, innermost first.
+    KoDbObjectIdArray path;
+    KoDbObjectId current = lt.originBlock();
+    std::set<KoDbObjectId> seen{current};
+    for (;;) {
+        KoDbObjectIdArray refs;
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> block(current, KoDb::kForRead);
+            if (block.openStatus() != Kova::eOk || block->getBlockReferenceIds(refs, false, false) != Kova::eOk ||
+                refs.empty())
+                break;
+        }
+        path.append(refs[0]);
+        KoDbObjectPointer<KoDbEntity> ref(refs[0], KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            break;
+        current = ref->ownerId();
+        // A block that shows itself through its own references would never end the walk.
+        if (current == lt.destinationBlock() || current.isNull() || !seen.insert(current).second)
+            break;
+    }
+    KoDbObjectIdArray outermostFirst;
+    for (int i = path.length() - 1; i >= 0; --i)
+        outermostFirst.append(path[i]);
+    KoGeMatrix3d m;
+    if (Oxa::modelToWorldTransform(outermostFirst, m) != Kova::eOk)
+        m.setToIdentity();
+    if (checkingIn)
+        m = m.inverse();
+    const KoGeMatrix3d n = m.inverse();
+    OxaScaleInfo s2(m);
+    s2.setSizesOnly(true);
+
+    KoDbLongTransWorkSetIterator* raw = nullptr;
+    if (lt.newWorkSetIterator(raw, false, true) != Kova::eOk || !raw)
+        return;
+    std::unique_ptr<KoDbLongTransWorkSetIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        const KoDbObjectId id = it->objectId();
+        if (!checkingIn)
+            m_scaledObjects.append(id);
+        else if (!m_scaledObjects.contains(id))
+            continue;
+        scaleMember(id, lt.destinationBlock(), f, s1, s2, n, checkingIn);
+    }
 }
 
 void OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(const KoDbObjectId& id, KoDbObjectIdArray& ids)
@@ -197,6 +328,7 @@ void OxaBaseLongTransactionReactor::addReferencedObjectsToCheckOutSet(const KoDb
 
 void OxaBaseLongTransactionReactor::beginCheckIn(KoDbLongTransaction& lt)
 {
+    scale(lt, true);
     m_cloningActive = true;
     m_originRecordHidden = false;
     KoDbDatabase* origin = originDb(lt);

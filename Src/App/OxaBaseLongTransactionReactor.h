@@ -44,6 +44,13 @@ class OXACORE_EXPORT OxaBaseLongTransactionReactor : public KoApLongTransactionR
     // gets its name back. 3 no drawing, 2 nothing hidden, 22 no valid dictionary.
     static Kova::ErrorStatus mergeBlockRefPathDictRecs(KoDbDatabase* db);
 
+    // Re-expresses the work set in the destination drawing's insertion units at check-out, and
+    // back in the origin's at check-in (only what check-out rescaled). Unitless or equal units,
+    // or units the host cannot convert, change nothing.
+    void scale(KoDbLongTransaction& lt, bool checkingIn);
+    // What the last check-out rescaled.
+    const KoDbObjectIdArray& scaledObjects() const { return m_scaledObjects; }
+
     // Appends to ids, each once, the entities of id's block that id refers to.
     static void addReferencedObjectsToCheckOutSet(const KoDbObjectId& id, KoDbObjectIdArray& ids);
 
@@ -55,6 +62,7 @@ private:
     bool m_cloningActive = false;
     bool m_destRecordHidden = false;
     bool m_originRecordHidden = false;
+    KoDbObjectIdArray m_scaledObjects;
 };
 
 // The entities of the origin block of an edit within one drawing, appended; nothing otherwise.

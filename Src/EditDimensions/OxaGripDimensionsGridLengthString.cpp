@@ -4,6 +4,8 @@
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "OxaGrip.h"
 #include "OxaRxClassDecorator.h"
+#include "db/KoDbDimData.h"
+#include "db/entities/KoDbDimension.h"
 
 OXACORE_RX_DEFINE(OxaGripDimensionsGridLengthString, OxaGripDimensions, nullptr)
 
@@ -76,6 +78,39 @@ double OxaGripDimensionsGridLengthString::gapLength(int i) const
     if (i < 0 || i + 1 >= m_nodes.length())
         return 0.0;
     return m_nodes[i].distanceTo(m_nodes[i + 1]);
+}
+
+void OxaGripDimensionsGridLengthString::buildGapDimensionsOnce(const KoDbObjectId& entId, double scale,
+                                                               KoArray<KoDbDimData*>& dims)
+{
+    if (m_gapDims.length() == 0) {
+        OxaGripDimensionsGridLengthString::getHotDimensions(entId, scale, dims);
+        return;
+    }
+    if (scale > 0.0)
+        setSpacingScale(scale);
+    m_nodeFlags.assign(static_cast<std::size_t>(m_nodes.length()), false);
+}
+
+void OxaGripDimensionsGridLengthString::flagInnerNodes(int count)
+{
+    m_nodeFlags.clear();
+    for (int i = 0; i < count; ++i)
+        m_nodeFlags.push_back(i >= 3 && i <= count - 4);
+}
+
+bool OxaGripDimensionsGridLengthString::readStartHostLengths(double factor, double& length1, double& length2)
+{
+    OxaEditDimensionLength* start = gapDimension(m_firstGapIndex);
+    KoDbDimData* data = start ? start->dimension() : nullptr;
+    KoDbDimension* host = data ? data->dimension() : nullptr;
+    if (!host)
+        return false;
+    double measured = 0.0;
+    host->measurement(measured);
+    length1 = measured * factor;
+    length2 = host->elevation() * factor;
+    return true;
 }
 
 void OxaGripDimensionsGridLengthString::cleanUp()

@@ -85,6 +85,14 @@ protected:
     // Bit 2 of dim as the invisible flag says.
     void applyInvisible(OxaEditDimension* dim) const;
     double gapLength(int i) const;
+    // The gap dimensions of getHotDimensions, built once until cleanUp: the host holds the data
+    // of the first build, so a repeated request must not hand it a second copy.
+    void buildGapDimensionsOnce(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);
+    // count node flags: true for the nodes 3 to count - 4.
+    void flagInnerNodes(int count);
+    // Two lengths of the start-offset dimension's host dimension, its measurement and its
+    // elevation, times factor; false (both untouched) while it has none.
+    bool readStartHostLengths(double factor, double& length1, double& length2);
 
     KoArray<KoGePoint3d> m_nodes;
     KoArray<KoGePoint3d> m_proposedNodes;

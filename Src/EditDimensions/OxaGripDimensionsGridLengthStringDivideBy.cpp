@@ -303,7 +303,7 @@ void OxaGripDimensionsGridLengthStringDivideBy::getHoverDimensions2(const KoDbOb
 
     if (m_editType != kEditOther)
         return;
-    const int proposed = m_decrease ? n - 4 : n - 2;
+    const int proposed = proposedCount();
     if (proposed <= 0)
         return;
     const KoGeVector3d lift = getDirection() * spacingDistance();
@@ -454,4 +454,153 @@ void OxaGripDimensionsGridLengthStringDivideBy::updateDimensionsOffsetEnd2(const
         suppress(m_endDim, false, !(clamped && startZero));
     else
         suppress(m_endDim, true, true);
+}
+
+int OxaGripDimensionsGridLengthStringDivideBy::proposedCount() const
+{
+    const int n = m_nodes.length();
+    return m_decrease ? n - 4 : n - 2;
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::getHotDimensions1(const KoDbObjectId& entId, double scale,
+                                                                  KoArray<KoDbDimData*>& dims)
+{
+    if (m_editType == kEditOther)
+        return;
+    buildGapDimensionsOnce(entId, scale, dims);
+    const int n = m_nodes.length();
+    if (n < 3 || m_gapDims.length() != n - 1)
+        return;
+    m_proposedNodes = m_nodes;
+    for (int i : {m_firstGapIndex, m_startNodeIndex, m_lastGapIndex})
+        if (OxaEditDimensionLength* gap = gapDimension(i))
+            applyInvisible(gap);
+    OxaEditDimensionLength* editable = m_editType == kEditStartOffset ? gapDimension(m_firstGapIndex)
+                                       : m_editType == kEditEndOffset ? gapDimension(m_lastGapIndex)
+                                                                      : nullptr;
+    if (editable) {
+        editable->setAppData(m_setValue.get());
+        editable->setEditable(true);
+        editable->setFocal(true);
+        if (m_setValue)
+            m_setValue->setHotDimension(editable);
+    }
+    for (int i = 0; i < m_gapDims.length(); ++i)
+        m_gapDims[i]->getDimension(dims);
+    readStartHostLengths(scale * 0.5, m_altLength1, m_altLength2);
+    flagInnerNodes(n);
+    m_altBuilt = true;
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::getHoverDimensions1(const KoDbObjectId& entId, double scale,
+                                                                    KoArray<KoDbDimData*>& dims)
+{
+    if (!isHoverDimension())
+        return;
+    OxaGripDimensionsGridLengthString::getHoverDimensions(entId, scale, dims);
+    const int n = m_nodes.length();
+    const int k = proposedCount();
+    if (m_editType != kEditOther || n < 2 || k <= 0 || m_hover.empty())
+        return;
+    // The overall length stays outside the proposed chain.
+    m_hover.back()->setSpacingScale(3.0 * spacingScale());
+    const KoGeVector3d lift = getDirection() * spacingDistance();
+    const KoGePoint3d pa = m_nodes[1] + lift;
+    const KoGeVector3d bay = (m_nodes[n - 2] + lift - pa) / k;
+    auto link = [&](const KoGePoint3d& a, const KoGePoint3d& b, bool first) {
+        OxaEditDimensionLength* dim = newHoverDimension(a, b);
+        dim->setSpacingScale(2.0 * spacingScale());
+        const bool zero = a.isEqualTo(b);
+        suppress(dim, zero || !first, zero);
+        dim->getDimension(dims);
+    };
+    link(m_nodes[0] + lift, pa, true);
+    for (int i = 0; i < k; ++i)
+        link(pa + bay * i, pa + bay * (i + 1), false);
+    link(m_nodes[n - 1] + lift, m_nodes[n - 2] + lift, true);
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::updateDimensions1(const KoDbEntity* entity,
+                                                                  KoArray<KoDbDimData*>* dims)
+{
+    const int n = m_nodes.length();
+    if (!isHotDimension() || !m_editNodeValid || n < 3 || m_gapDims.length() != n - 1)
+        return;
+    m_proposedNodes = m_nodes;
+    gapDimension(m_firstGapIndex)->updateDimPoints(m_nodes[0], m_nodes[1], true);
+    gapDimension(m_startNodeIndex)->updateDimPoints(m_nodes[1], m_nodes[2], true);
+    gapDimension(m_lastGapIndex)->updateDimPoints(m_nodes[n - 1], m_nodes[n - 2], true);
+    flagInnerNodes(n);
+    if (m_editType == kEditStartOffset)
+        updateDimensionsOffsetStart1(entity, dims);
+    else if (m_editType == kEditEndOffset)
+        updateDimensionsOffsetEnd1(entity, dims);
+    readStartHostLengths(spacingScale() * 0.5, m_altLength1, m_altLength2);
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::proposeEvenly(const KoGePoint3d& first, const KoGePoint3d& second,
+                                                              bool firstMoves)
+{
+    const int n = m_nodes.length();
+    m_proposedNodes.setLogicalLength(0);
+    m_proposedNodes.append(m_nodes[0]);
+    if (n < 4) {
+        // Node 1 is both offset nodes: the moving point stands for it.
+        m_proposedNodes.append(firstMoves ? first : second);
+    } else {
+        m_proposedNodes.append(first);
+        for (int i = 1; i < m_count; ++i)
+            m_proposedNodes.append(first + (second - first) * (static_cast<double>(i) / m_count));
+        m_proposedNodes.append(second);
+    }
+    m_proposedNodes.append(m_nodes[n - 1]);
+    const int m = m_proposedNodes.length();
+    flagInnerNodes(m);
+
+    struct Gap {
+        int index;
+        int from, to;
+        bool farOnly;
+    } gaps[] = {{m_firstGapIndex, 0, 1, false}, {m_startNodeIndex, 1, 2, true}, {m_lastGapIndex, m - 1, m - 2, false}};
+    for (const Gap& g : gaps) {
+        OxaEditDimensionLength* gap = gapDimension(g.index);
+        if (!gap)
+            continue;
+        gap->updateDimPoints(m_proposedNodes[g.from], m_proposedNodes[g.to], true);
+        applyInvisible(gap);
+        const bool zero = m_proposedNodes[g.from].isEqualTo(m_proposedNodes[g.to]);
+        // Each gap draws the line at its far end; the offsets draw their outer line too.
+        suppress(gap, zero || g.farOnly, zero || (g.index == m_lastGapIndex));
+    }
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::updateDimensionsOffsetStart1(const KoDbEntity*,
+                                                                             KoArray<KoDbDimData*>*)
+{
+    const int n = m_nodes.length();
+    if (n < 3 || !grip() || m_gapDims.length() != n - 1)
+        return;
+    const KoGeVector3d L = m_nodes[n - 1] - m_nodes[0];
+    KoGePoint3d p = grip()->proposedPoint();
+    // Beyond the end-offset node the bays would run backwards.
+    if (!((p - m_nodes[0]).dotProduct(L) >= 0.0))
+        p = m_nodes[0];
+    else if ((p - m_nodes[n - 2]).dotProduct(L) > 0.0)
+        p = m_nodes[n - 2];
+    proposeEvenly(p, m_nodes[n - 2], true);
+}
+
+void OxaGripDimensionsGridLengthStringDivideBy::updateDimensionsOffsetEnd1(const KoDbEntity*,
+                                                                           KoArray<KoDbDimData*>*)
+{
+    const int n = m_nodes.length();
+    if (n < 3 || !grip() || m_gapDims.length() != n - 1)
+        return;
+    const KoGeVector3d L = m_nodes[n - 1] - m_nodes[0];
+    KoGePoint3d p = grip()->proposedPoint();
+    if (!((p - m_nodes[n - 1]).dotProduct(L) <= 0.0))
+        p = m_nodes[n - 1];
+    else if ((p - m_nodes[1]).dotProduct(L) < 0.0)
+        p = m_nodes[1];
+    proposeEvenly(m_nodes[1], p, false);
 }

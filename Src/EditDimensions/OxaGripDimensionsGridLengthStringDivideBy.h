@@ -31,6 +31,21 @@ class OXACORE_EXPORT OxaGripDimensionsGridLengthStringDivideBy : public OxaGripD
     void updateDimensionsOffsetStart2(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
     void updateDimensionsOffsetEnd2(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
 
+    // The alternative display on the base's gap dimensions: the offsets of the string's nodes,
+    // and a drag that lays the bays out again on the proposed nodes.
+    void getHotDimensions1(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);
+    // The gaps and the overall length, and on the count grip the proposed bays as a chain.
+    void getHoverDimensions1(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);
+    void updateDimensions1(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+    // The offset moves to the proposed point (held between the string's start and the end-offset
+    // node); the count bays are spread evenly over what is left.
+    void updateDimensionsOffsetStart1(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+    // The mirror: held between the start-offset node and the string's end.
+    void updateDimensionsOffsetEnd1(const KoDbEntity* entity, KoArray<KoDbDimData*>* dims);
+
+    bool isAlternativeBuilt() const { return m_altBuilt; }
+    double alternativeLength1() const { return m_altLength1; }
+    double alternativeLength2() const { return m_altLength2; }
     bool isDecrease() const { return m_decrease; }
     int count() const { return m_count; }
     int startNodeIndex() const { return m_startNodeIndex; }
@@ -52,6 +67,11 @@ private:
     KoGePoint3d spacedMid(const KoGePoint3d& a, const KoGePoint3d& b) const;
     // The span's suppression once an offset moved.
     static void suppressSpan(OxaEditDimensionLength* span, bool& startZero);
+    // The proposed nodes: node 0, first, count - 1 points spread evenly from first to second,
+    // second and the last node; then the start, first-bay and end gaps measured on them.
+    void proposeEvenly(const KoGePoint3d& first, const KoGePoint3d& second, bool firstMoves);
+    // The proposed count of the count grip: one bay fewer or more.
+    int proposedCount() const;
 
     bool m_decrease;
     int m_startNodeIndex = 1;

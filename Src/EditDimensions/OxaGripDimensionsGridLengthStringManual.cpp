@@ -161,10 +161,7 @@ Kova::ErrorStatus OxaGripDimensionsGridLengthStringManual::getHotDimensions(cons
         return Kova::eOk;
     if (scale > 0.0)
         setSpacingScale(scale);
-    if (m_gapDims.length() == 0)
-        OxaGripDimensionsGridLengthString::getHotDimensions(entId, scale, dims);
-    else
-        m_nodeFlags.assign(static_cast<std::size_t>(m_nodes.length()), false);
+    buildGapDimensionsOnce(entId, scale, dims);
     if (!m_editNodeValid || m_gapDims.length() == 0)
         return Kova::eOk;
     if (m_editType == kEditStartOffset || m_editType == kEditEndOffset)

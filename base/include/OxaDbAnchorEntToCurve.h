@@ -3,7 +3,7 @@
 // start) or from its middle (type 2).
 #pragma once
 
-#include "OxaDbObject.h"
+#include "OxaDbAnchor.h"
 #include "db/entities/KoDbEntityFilingDecl.h"
 #include "db/KoDbObjectId.h"
 #include "ge/KoGePoint3d.h"
@@ -30,7 +30,7 @@ private:
     double m_offset = 0.0;
 };
 
-class OXABASE_EXPORT OxaDbAnchorEntToCurve : public OxaDbObject {
+class OXABASE_EXPORT OxaDbAnchorEntToCurve : public OxaDbAnchor {
     KORX_DECLARE(OxaDbAnchorEntToCurve);
 
     OxaDbAnchorEntToCurve() = default;
@@ -52,6 +52,8 @@ class OXABASE_EXPORT OxaDbAnchorEntToCurve : public OxaDbObject {
     const KoDbCurve* curveToFollow(const KoDbCurve* curve, bool& isNew) const;
     // Where the anchored object sits on the curve, and the curve's direction there.
     Kova::ErrorStatus placeOn(const KoDbCurve* curve, KoGePoint3d& at, KoGeVector3d& along) const;
+    // The offset is a length along the curve.
+    Kova::ErrorStatus unitScale(const OxaScaleInfo& info) override;
 
     KODB_DECLARE_FILING()
 

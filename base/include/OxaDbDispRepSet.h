@@ -6,6 +6,7 @@
 #include "OxaBaseExport.h"
 #include "OxaDbEntity.h"
 #include "OxaDbObject.h"
+#include "OxaDbProfileGeo.h"
 
 class OXABASE_EXPORT OxaDbDispRep : public OxaDbObject {
     KORX_DECLARE(OxaDbDispRep);
@@ -51,8 +52,9 @@ private:
     KoDbObjectIdArray m_views;
 };
 
-// The temporary profile a profile definition's in-place edit shows.
-class OXABASE_EXPORT OxaDbEditInPlaceProfile : public OxaDbEntity {
+// The temporary profile a profile definition's in-place edit shows: its base profile is the
+// profile being edited.
+class OXABASE_EXPORT OxaDbEditInPlaceProfile : public OxaDbProfileGeo {
     KORX_DECLARE(OxaDbEditInPlaceProfile);
     OxaDbEditInPlaceProfile() = default;
     ~OxaDbEditInPlaceProfile() override;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class OxaScaleInfo;
 class OxaStreamKova;
 
 // The display representations an entity can draw.
@@ -38,6 +39,11 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     // Where the entity is placed: its own coordinate system within its entity coordinate
     // system (identity for an entity drawn in world coordinates).
     virtual Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const;
+
+    // Rescales the entity: by the transform the information carries, or, for sizes only, its
+    // own sizes by the information's factor with its placement kept (an entity without sizes
+    // of its own then has nothing to do).
+    virtual Kova::ErrorStatus scaleBy(const OxaScaleInfo& info);
 
     // Draws the entity into the stream in the stream's view: the display manager chooses the
     // representation from the pushed configuration and view direction.

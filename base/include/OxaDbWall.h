@@ -28,6 +28,8 @@ class OXABASE_EXPORT OxaDbWall : public OxaDbEntity {
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
+    // Sizes only: width, height and hatch spacing.
+    Kova::ErrorStatus scaleBy(const OxaScaleInfo& info) override;
     void list() const override;
 
     KODB_DECLARE_FILING()

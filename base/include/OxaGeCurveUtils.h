@@ -5,7 +5,11 @@
 #include "OxaBaseExport.h"
 #include "OxaGeCompCurve2d.h"
 #include "ge/KoGeCurve2d.h"
+#include "ge/KoGeArrays.h"
 #include "ge/KoGeCurve3d.h"
+#include "ge/KoGePlane.h"
+#include "ge/KoGePoint2d.h"
+#include "ge/KoGeVector2d.h"
 #include "ge/KoGeVector3d.h"
 
 namespace Oxa {
@@ -22,5 +26,14 @@ OXABASE_EXPORT Kova::ErrorStatus getOffsetCurve(const KoGeCurve3d* curve, KoGeCu
 // The point lies strictly to the left of the line from first through second (seen along the
 // line); false on the line, and for a line whose points coincide.
 OXABASE_EXPORT bool pointLeftOfLine(const KoGePoint2d& point, const KoGePoint2d& first, const KoGePoint2d& second);
+
+// The x and y of a point or vector.
+OXABASE_EXPORT KoGePoint2d point3dTo2d(const KoGePoint3d& point);
+OXABASE_EXPORT KoGeVector2d vector3dTo2d(const KoGeVector3d& vector);
+// The plane the points lie in, through the first point, its normal turning with the points
+// (counter-clockwise seen from the normal's side); an open chain counts as closed from its
+// last point back to its first either way. False for fewer than three points or points on
+// one line; the plane is then left as it was.
+OXABASE_EXPORT bool getPlaneFromPoints(const KoGePoint3dArray& points, KoGePlane& plane, bool closed);
 
 } // namespace Oxa

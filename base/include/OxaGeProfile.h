@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class KoDbDwgFiler;
 class KoDbEntity;
 class OxaStreamKova;
 
@@ -31,6 +32,11 @@ public:
 
     bool isVoid() const { return m_void; }
     void setVoid(bool isVoid) { m_void = isVoid; }
+    // Whether a segment (curve) of the ring is shown; every segment is until hidden. False and
+    // no change for an index out of range.
+    bool isSegmentVisible(int i) const;
+    bool setSegmentVisible(int i, bool visible);
+    void translateBy(const KoGeVector2d& offset);
     // Positive for a counter-clockwise ring.
     double signedArea() const;
     void reverse();
@@ -52,6 +58,7 @@ private:
     void clear();
 
     std::vector<KoGeCurve2d*> m_curves;
+    std::vector<bool> m_visible;
     bool m_void = false;
 };
 
@@ -96,6 +103,23 @@ public:
 
     // Every curve of every ring as a line or an arc of the stream, in the plane z = 0.
     void streamAsCurves(OxaStreamKova& stream) const;
+    // One curve of one ring the same way; nothing for indexes out of range.
+    void streamSegment(OxaStreamKova& stream, int ring, int segment) const;
+
+    void translateBy(const KoGeVector2d& offset);
+    // The segment nearest to the point and the parameter (0 to 1 along it) of its nearest
+    // point; false for an empty profile. Ties keep the earlier segment.
+    bool getClosestParamTo(const KoGePoint2d& point, int& ring, int& segment, double& param) const;
+    // Splits the segment nearest to the point into two straight segments meeting at the point,
+    // when that segment lies closer than bestDistance, which then becomes its distance. False
+    // (nothing changes) otherwise.
+    bool addVertexToClosestSegment(const KoGePoint2d& point, double& bestDistance);
+
+    // The rings with their segments (and, with visibility, the segments' visibility) in a
+    // drawing file.
+    Kova::ErrorStatus dwgOutRings(KoDbDwgFiler* filer, bool withVisibility) const;
+    // Replaces the rings when everything reads; a broken layout leaves the profile as it was.
+    Kova::ErrorStatus dwgInRings(KoDbDwgFiler* filer, bool withVisibility);
 
     // The profile of a closed entity (a closed polyline, a circle) in its own plane, with the
     // plane-to-world matrix. 3 for an entity that bounds no area; the caller owns the profile.

@@ -1,5 +1,5 @@
 // How much a drawing's lengths grow when it is rescaled: one uniform factor, applied about the
-// world origin.
+// world origin, or the factor of a transform that also places what it scales.
 #pragma once
 
 #include "OxaBaseExport.h"
@@ -15,6 +15,13 @@ public:
     // Lengths given in "from" units re-expressed in "to" units; a unit that is no length (or
     // a factor that is not a positive number) leaves lengths as they are.
     OxaScaleInfo(OxaUnit::BuiltinUnits from, OxaUnit::BuiltinUnits to, const KoDbDatabase* db);
+    // The transform itself, and as factor how much it stretches lengths (of its x axis).
+    explicit OxaScaleInfo(const KoGeMatrix3d& xform);
+
+    // Sizes only: an object scaled by this grows its own sizes (widths, heights, offsets) and
+    // stays where it is; its placement is left to a transform of its own.
+    bool sizesOnly() const { return m_sizesOnly; }
+    void setSizesOnly(bool on) { m_sizesOnly = on; }
 
     double uniformScale() const { return m_factor; }
     double xFactor() const { return m_factor; }
@@ -24,4 +31,6 @@ public:
 
 private:
     double m_factor;
+    KoGeMatrix3d m_xform; // the scaling by m_factor unless made from a transform
+    bool m_sizesOnly = false;
 };

@@ -1,12 +1,13 @@
 #include "OxaDbAnchorEntToCurve.h"
 
 #include "OxaDbFiling.h"
+#include "OxaScaleInfo.h"
 #include "db/KoDbFiler.h"
 #include "db/entities/KoDbCurve.h"
 
 #include <cmath>
 
-KORX_DEFINE_CREATABLE(OxaDbAnchorEntToCurve, OxaDbObject, L"OXA_DB_ANCHOR_ENT_TO_CURVE", L"OxaBase70")
+KORX_DEFINE_CREATABLE(OxaDbAnchorEntToCurve, OxaDbAnchor, L"OXA_DB_ANCHOR_ENT_TO_CURVE", L"OxaBase70")
 KORX_DEFINE(OxaAnchorObjectPE, KoRxObject)
 
 namespace {
@@ -110,7 +111,14 @@ template <class Io> void OxaDbAnchorEntToCurve::fileFields(Io& io)
     io(m_x.m_offset);
 }
 
-OXADB_FILING(OxaDbAnchorEntToCurve, OxaDbObject, kAnchorVersion)
+OXADB_FILING(OxaDbAnchorEntToCurve, OxaDbAnchor, kAnchorVersion)
+
+Kova::ErrorStatus OxaDbAnchorEntToCurve::unitScale(const OxaScaleInfo& info)
+{
+    assertWriteEnabled();
+    m_x.m_offset *= info.uniformScale();
+    return Kova::eOk;
+}
 
 Kova::ErrorStatus OxaDbAnchorEntToCurve::dxfOutFields(KoDbDxfFiler* filer) const
 {

@@ -7,7 +7,7 @@ KORX_DEFINE_CREATABLE(OxaDbDispRepEditInPlaceProfile, OxaDbDispRep, L"OXA_DB_DIS
 KORX_DEFINE_CREATABLE(OxaDbDispRepMvBlockRef, OxaDbDispRep, L"OXA_DB_DISPREP_MVBLOCKREF", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbDispRepLayoutCurve, OxaDbDispRep, L"OXA_DB_DISPREP_LAYOUTCURVE", L"OxaBase70")
 KORX_DEFINE_CREATABLE(OxaDbDispRepSet, OxaDbObject, L"OXA_DB_DISPREP_SET", L"OxaBase70")
-KORX_DEFINE_CREATABLE(OxaDbEditInPlaceProfile, OxaDbEntity, L"OXA_DB_EIP_PROFILE", L"OxaBase70")
+KORX_DEFINE_CREATABLE(OxaDbEditInPlaceProfile, OxaDbProfileGeo, L"OXA_DB_EIP_PROFILE", L"OxaBase70")
 
 namespace {
 constexpr std::int16_t kSetVersion = 1;

@@ -1,4 +1,5 @@
 #include "OxaDbEntity.h"
+#include "OxaScaleInfo.h"
 
 #include "OxaGsMarkerInfoMap.h"
 
@@ -13,6 +14,11 @@
 #include "gi/KoGiWorldDraw.h"
 
 KORX_DEFINE(OxaDbEntity, KoDbEntity)
+
+Kova::ErrorStatus OxaDbEntity::scaleBy(const OxaScaleInfo& info)
+{
+    return info.sizesOnly() ? Kova::eOk : transformBy(info.matrix());
+}
 
 namespace {
 

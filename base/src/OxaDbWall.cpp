@@ -1,4 +1,5 @@
 #include "OxaDbWall.h"
+#include "OxaScaleInfo.h"
 
 #include "OxaDbFiling.h"
 #include "OxaStreamKova.h"
@@ -168,6 +169,20 @@ Kova::ErrorStatus OxaDbWall::transformBy(const KoGeMatrix3d& m)
     m_width *= scale;
     m_height *= scale;
     m_hatch *= scale;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus OxaDbWall::scaleBy(const OxaScaleInfo& info)
+{
+    if (!info.sizesOnly())
+        return OxaDbEntity::scaleBy(info);
+    const double f = info.uniformScale();
+    if (!validWall(m_start, m_end, m_width * f, m_height * f))
+        return Kova::eCannotScaleNonUniformly;
+    assertWriteEnabled();
+    m_width *= f;
+    m_height *= f;
+    m_hatch *= f;
     return Kova::eOk;
 }
 

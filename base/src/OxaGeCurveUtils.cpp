@@ -62,3 +62,34 @@ bool pointLeftOfLine(const KoGePoint2d& point, const KoGePoint2d& first, const K
 }
 
 } // namespace Oxa
+
+KoGePoint2d Oxa::point3dTo2d(const KoGePoint3d& point)
+{
+    return {point.x, point.y};
+}
+
+KoGeVector2d Oxa::vector3dTo2d(const KoGeVector3d& vector)
+{
+    return {vector.x, vector.y};
+}
+
+bool Oxa::getPlaneFromPoints(const KoGePoint3dArray& points, KoGePlane& plane, bool /*closed*/)
+{
+    const int n = points.length();
+    if (n < 3)
+        return false;
+    // Newell's normal: exact for a plane outline, the best fit for one slightly off a plane.
+    // An open chain is closed from its last point back to its first.
+    KoGeVector3d normal(0, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        const KoGePoint3d& a = points[i];
+        const KoGePoint3d& b = points[(i + 1) % n];
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    if (normal.isZeroLength())
+        return false;
+    plane.set(points[0], normal.normal());
+    return plane.isValid();
+}

@@ -1,6 +1,7 @@
 #include "OxaGeProfile.h"
 
 #include "OxaStreamKova.h"
+#include "db/KoDbFiler.h"
 #include "db/KoDbEntity.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbPolyline.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -217,6 +219,23 @@ int loopWinding(const Loop& loop, const KoGePoint2d& p)
         total += g.windingAngle(p);
     return static_cast<int>(std::lround(total / kTwoPi));
 }
+
+// The parameter of the point of the edge nearest to p.
+double closestParamOn(const Edge& g, const KoGePoint2d& p)
+{
+    if (!g.arc) {
+        const KoGeVector2d d = g.e - g.s;
+        const double len2 = d.lengthSqrd();
+        return len2 > 0 ? std::clamp((p - g.s).dotProduct(d) / len2, 0.0, 1.0) : 0.0;
+    }
+    const double t = g.paramOf(p, 0);
+    if (t >= 0)
+        return t;
+    return p.distanceTo(g.s) <= p.distanceTo(g.e) ? 0.0 : 1.0;
+}
+
+// The kinds of filed segments.
+constexpr std::int8_t kFiledLine = 1, kFiledArc = 2;
 
 Loop loopOf(const OxaGeRing& ring)
 {
@@ -676,11 +695,13 @@ OxaGeRing::OxaGeRing(const KoGePoint2dArray& points)
 {
     const int n = points.length();
     for (int i = 0; i < n; ++i)
-        if (!points[i].isEqualTo(points[(i + 1) % n]))
+        if (!points[i].isEqualTo(points[(i + 1) % n])) {
             m_curves.push_back(new KoGeLineSeg2d(points[i], points[(i + 1) % n]));
+            m_visible.push_back(true);
+        }
 }
 
-OxaGeRing::OxaGeRing(const OxaGeRing& other) : m_void(other.m_void)
+OxaGeRing::OxaGeRing(const OxaGeRing& other) : m_visible(other.m_visible), m_void(other.m_void)
 {
     for (const KoGeCurve2d* c : other.m_curves)
         m_curves.push_back(c->copy());
@@ -691,6 +712,7 @@ OxaGeRing& OxaGeRing::operator=(const OxaGeRing& other)
     if (this != &other) {
         OxaGeRing copy(other);
         std::swap(m_curves, copy.m_curves);
+        std::swap(m_visible, copy.m_visible);
         m_void = other.m_void;
     }
     return *this;
@@ -706,6 +728,7 @@ void OxaGeRing::clear()
     for (KoGeCurve2d* c : m_curves)
         delete c;
     m_curves.clear();
+    m_visible.clear();
 }
 
 bool OxaGeRing::appendCurve(KoGeCurve2d* curve)
@@ -716,7 +739,35 @@ bool OxaGeRing::appendCurve(KoGeCurve2d* curve)
         return false;
     }
     m_curves.push_back(curve);
+    m_visible.push_back(true);
     return true;
+}
+
+bool OxaGeRing::isSegmentVisible(int i) const
+{
+    return i >= 0 && i < numCurves() && m_visible[static_cast<size_t>(i)];
+}
+
+bool OxaGeRing::setSegmentVisible(int i, bool visible)
+{
+    if (i < 0 || i >= numCurves())
+        return false;
+    m_visible[static_cast<size_t>(i)] = visible;
+    return true;
+}
+
+void OxaGeRing::translateBy(const KoGeVector2d& offset)
+{
+    for (KoGeCurve2d*& c : m_curves) {
+        Edge g;
+        if (!Edge::fromCurve(c, g))
+            continue;
+        g.s += offset;
+        g.e += offset;
+        g.c += offset;
+        delete c;
+        c = g.toCurve();
+    }
 }
 
 double OxaGeRing::signedArea() const
@@ -727,9 +778,12 @@ double OxaGeRing::signedArea() const
 void OxaGeRing::reverse()
 {
     Loop loop = loopOf(*this);
+    std::vector<bool> visible(m_visible.rbegin(), m_visible.rend());
     clear();
     for (auto it = loop.rbegin(); it != loop.rend(); ++it)
         m_curves.push_back(it->reversed().toCurve());
+    m_visible = visible;
+    m_visible.resize(m_curves.size(), true);
 }
 
 int OxaGeRing::windingNumber(const KoGePoint2d& point) const
@@ -836,6 +890,161 @@ void OxaGeProfile::streamAsCurves(OxaStreamKova& stream) const
             stream.arc(KoGeCircArc3d(KoGePoint3d(g.s.x, g.s.y, 0), KoGePoint3d(m.x, m.y, 0),
                                      KoGePoint3d(g.e.x, g.e.y, 0)));
         }
+}
+
+void OxaGeProfile::streamSegment(OxaStreamKova& stream, int ring, int segment) const
+{
+    if (ring < 0 || ring >= numRings() || segment < 0 || segment >= m_rings[static_cast<size_t>(ring)]->numCurves())
+        return;
+    Edge g;
+    if (!Edge::fromCurve(m_rings[static_cast<size_t>(ring)]->curveAt(segment), g))
+        return;
+    if (!g.arc) {
+        stream.line(KoGePoint3d(g.s.x, g.s.y, 0), KoGePoint3d(g.e.x, g.e.y, 0));
+        return;
+    }
+    const KoGePoint2d m = g.at(0.5);
+    stream.arc(KoGeCircArc3d(KoGePoint3d(g.s.x, g.s.y, 0), KoGePoint3d(m.x, m.y, 0), KoGePoint3d(g.e.x, g.e.y, 0)));
+}
+
+void OxaGeProfile::translateBy(const KoGeVector2d& offset)
+{
+    for (OxaGeRing* r : m_rings)
+        r->translateBy(offset);
+}
+
+bool OxaGeProfile::getClosestParamTo(const KoGePoint2d& point, int& ring, int& segment, double& param) const
+{
+    double best = std::numeric_limits<double>::infinity();
+    bool found = false;
+    for (int r = 0; r < numRings(); ++r)
+        for (int i = 0; i < m_rings[static_cast<size_t>(r)]->numCurves(); ++i) {
+            Edge g;
+            if (!Edge::fromCurve(m_rings[static_cast<size_t>(r)]->curveAt(i), g))
+                continue;
+            const double d = g.distanceTo(point);
+            if (d < best) {
+                best = d;
+                ring = r;
+                segment = i;
+                param = closestParamOn(g, point);
+                found = true;
+            }
+        }
+    return found;
+}
+
+bool OxaGeProfile::addVertexToClosestSegment(const KoGePoint2d& point, double& bestDistance)
+{
+    int r = 0, i = 0;
+    double t = 0;
+    if (!getClosestParamTo(point, r, i, t))
+        return false;
+    OxaGeRing& ring = *m_rings[static_cast<size_t>(r)];
+    Edge g;
+    Edge::fromCurve(ring.curveAt(i), g);
+    const double d = g.distanceTo(point);
+    if (!(d < bestDistance) || point.isEqualTo(g.s) || point.isEqualTo(g.e))
+        return false;
+    OxaGeRing split;
+    split.setVoid(ring.isVoid());
+    for (int k = 0; k < ring.numCurves(); ++k) {
+        if (k != i) {
+            split.appendCurve(ring.curveAt(k)->copy());
+            split.setSegmentVisible(split.numCurves() - 1, ring.isSegmentVisible(k));
+            continue;
+        }
+        for (auto* piece : {new KoGeLineSeg2d(g.s, point), new KoGeLineSeg2d(point, g.e)}) {
+            split.appendCurve(piece);
+            split.setSegmentVisible(split.numCurves() - 1, ring.isSegmentVisible(k));
+        }
+    }
+    ring = split;
+    bestDistance = d;
+    return true;
+}
+
+Kova::ErrorStatus OxaGeProfile::dwgOutRings(KoDbDwgFiler* f, bool withVisibility) const
+{
+    f->writeUInt32(static_cast<std::uint32_t>(numRings()));
+    for (const OxaGeRing* ring : m_rings) {
+        f->writeBool(ring->isVoid());
+        f->writeUInt32(static_cast<std::uint32_t>(ring->numCurves()));
+        for (int i = 0; i < ring->numCurves(); ++i) {
+            const KoGeCurve2d& c = *ring->curveAt(i);
+            if (c.type() == KoGe::kCircArc2d) {
+                const auto& a = static_cast<const KoGeCircArc2d&>(c);
+                f->writeInt8(kFiledArc);
+                f->writePoint2d(a.center());
+                f->writeDouble(a.radius());
+                f->writeDouble(a.startAng());
+                f->writeDouble(a.endAng());
+                f->writeVector2d(a.refVec());
+                f->writeBool(a.isClockWise());
+            } else {
+                const auto& s = static_cast<const KoGeLineSeg2d&>(c);
+                f->writeInt8(kFiledLine);
+                f->writePoint2d(s.startPoint());
+                f->writePoint2d(s.endPoint());
+            }
+            if (withVisibility)
+                f->writeBool(ring->isSegmentVisible(i));
+        }
+    }
+    return f->filerStatus();
+}
+
+Kova::ErrorStatus OxaGeProfile::dwgInRings(KoDbDwgFiler* f, bool withVisibility)
+{
+    OxaGeProfile read;
+    std::uint32_t rings = 0;
+    if (Kova::ErrorStatus es = f->readCount(&rings, 0x100000))
+        return es;
+    for (std::uint32_t r = 0; r < rings && f->filerStatus() == Kova::eOk; ++r) {
+        auto* ring = new OxaGeRing();
+        read.addRing(ring);
+        bool isVoid = false;
+        std::uint32_t curves = 0;
+        f->readBool(&isVoid);
+        ring->setVoid(isVoid);
+        if (Kova::ErrorStatus es = f->readCount(&curves, 0x100000))
+            return es;
+        for (std::uint32_t i = 0; i < curves && f->filerStatus() == Kova::eOk; ++i) {
+            std::int8_t kind = 0;
+            f->readInt8(&kind);
+            if (kind == kFiledArc) {
+                KoGePoint2d centre;
+                double radius = 0, start = 0, end = 0;
+                KoGeVector2d ref;
+                bool clockwise = false;
+                f->readPoint2d(&centre);
+                f->readDouble(&radius);
+                f->readDouble(&start);
+                f->readDouble(&end);
+                f->readVector2d(&ref);
+                f->readBool(&clockwise);
+                if (!(radius > 0) || !std::isfinite(radius) || ref.isZeroLength())
+                    return Kova::eDwgObjectImproperlyRead;
+                ring->appendCurve(new KoGeCircArc2d(centre, radius, start, end, ref, clockwise));
+            } else if (kind == kFiledLine) {
+                KoGePoint2d a, b;
+                f->readPoint2d(&a);
+                f->readPoint2d(&b);
+                ring->appendCurve(new KoGeLineSeg2d(a, b));
+            } else {
+                return Kova::eDwgObjectImproperlyRead;
+            }
+            if (withVisibility) {
+                bool visible = true;
+                f->readBool(&visible);
+                ring->setSegmentVisible(ring->numCurves() - 1, visible);
+            }
+        }
+    }
+    if (Kova::ErrorStatus es = f->filerStatus())
+        return es;
+    transferRingsFrom(read);
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaGeProfile::createFromEntity(const KoDbEntity* entity, OxaGeProfile*& profile,

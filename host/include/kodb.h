@@ -5,6 +5,7 @@
 #include "db/KoCmColor.h"
 #include "db/KoDb.h"
 #include "db/KoDbAnnotationScale.h"
+#include "db/KoDbAnnotative.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"

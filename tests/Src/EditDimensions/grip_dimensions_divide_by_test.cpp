@@ -224,4 +224,119 @@ TEST_F(DivideByDimensions, HoverTextStandsBesideTheSpanInThePlane)
     EXPECT_FALSE(koedDynDimTextData(span, KoGePoint3d(), L"", nullptr, false, rect)) << "nothing to measure";
 }
 
+TEST_F(DivideByDimensions, AlternativeHotDisplayUsesTheGapDimensions)
+{
+    Set* c = make({0, 1, 3.5, 6, 7}, Set::kEditOther);
+    c->getHotDimensions1(KoDbObjectId(), 0.5, dims);
+    EXPECT_EQ(dims.length(), 0) << "the count grip has none";
+    EXPECT_EQ(c->gapDimensionCount(), 0);
+
+    for (int type : {Set::kEditStartOffset, Set::kEditEndOffset}) {
+        SCOPED_TRACE(type);
+        dims.setLogicalLength(0);
+        Set* s = make({0, 1, 3.5, 6, 7}, static_cast<Set::EditType>(type));
+        s->getHotDimensions1(KoDbObjectId(), 0.5, dims);
+        ASSERT_EQ(dims.length(), 4);
+        OxaEditDimensionLength* editable = s->gapDimension(type == Set::kEditStartOffset ? 0 : 3);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(dims[i], s->gapDimension(i)->dimension());
+            EXPECT_EQ(dims[i]->isEditable(), s->gapDimension(i) == editable) << i;
+            EXPECT_EQ(dims[i]->appData(), s->gapDimension(i) == editable ? setValue.get() : nullptr) << i;
+        }
+        EXPECT_TRUE(editable->dimension()->isFocal());
+        EXPECT_EQ(setValue->hotDimension(), editable);
+        EXPECT_FALSE(hidden(s->gapDimension(1))) << "the first bay is shown";
+        EXPECT_TRUE(hidden(s->gapDimension(2)));
+        EXPECT_TRUE(s->isAlternativeBuilt());
+        EXPECT_EQ(s->alternativeLength1(), 0.25) << "the start offset at half the scale";
+        s->getHotDimensions1(KoDbObjectId(), 0.5, dims);
+        EXPECT_EQ(dims.length(), 4) << "a repeated request hands no second copy";
+    }
+    // A typed end offset moves the grip from the end-offset node.
+    EXPECT_EQ(OxaEditDimension::dimValueCallback(dims[3], nullptr, 2.0, KoGeVector3d(0, 0, 0)),
+              KoGeVector3d(-1, 0, 0));
+}
+
+TEST_F(DivideByDimensions, AlternativeOffsetDragSpreadsTheBaysOverWhatIsLeft)
+{
+    struct Case {
+        int type;
+        double cursor;
+        std::vector<double> proposed;
+        std::pair<bool, bool> offsetLines;
+    } cases[] = {
+        {Set::kEditStartOffset, 2.0, {0, 2, 4, 6, 7}, {false, false}},
+        {Set::kEditStartOffset, -3.0, {0, 0, 3, 6, 7}, {true, true}},
+        {Set::kEditStartOffset, 9.0, {0, 6, 6, 6, 7}, {false, false}},
+        {Set::kEditEndOffset, 5.0, {0, 1, 3, 5, 7}, {false, true}},
+        {Set::kEditEndOffset, 10.0, {0, 1, 4, 7, 7}, {true, true}},
+        {Set::kEditEndOffset, -1.0, {0, 1, 1, 1, 7}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.cursor);
+        dims.setLogicalLength(0);
+        Set* s = make({0, 1, 3.5, 6, 7}, static_cast<Set::EditType>(c.type));
+        grip.setProposedPoint(KoGePoint3d(c.cursor, 0, 0));
+        s->updateDimensions1(nullptr, &dims);
+        EXPECT_EQ(s->proposedNodes().length(), 5) << "nothing follows before the hot request";
+        EXPECT_EQ(s->proposedNodes()[1].x, 1.0);
+
+        s->getHotDimensions1(KoDbObjectId(), 0.5, dims);
+        s->updateDimensions1(nullptr, &dims);
+        std::vector<double> xs;
+        for (int i = 0; i < s->proposedNodes().length(); ++i)
+            xs.push_back(s->proposedNodes()[i].x);
+        EXPECT_EQ(xs, c.proposed);
+        const int m = static_cast<int>(xs.size());
+        EXPECT_EQ(s->gapDimension(0)->endPoint().x, xs[1]);
+        EXPECT_EQ(s->gapDimension(1)->startPoint().x, xs[1]);
+        EXPECT_EQ(s->gapDimension(1)->endPoint().x, xs[2]);
+        EXPECT_EQ(s->gapDimension(3)->endPoint().x, xs[static_cast<std::size_t>(m - 2)]);
+        OxaEditDimensionLength* offset = s->gapDimension(c.type == Set::kEditStartOffset ? 0 : 3);
+        EXPECT_EQ(suppressOf(offset), c.offsetLines);
+    }
+
+    // Of the spread bays the inner ones are flagged.
+    Set* s = make({0, 1, 2, 3, 4, 5, 6}, Set::kEditStartOffset);
+    s->getHotDimensions1(KoDbObjectId(), 0.5, dims);
+    grip.setProposedPoint(KoGePoint3d(2, 0, 0));
+    s->updateDimensions1(nullptr, &dims);
+    ASSERT_EQ(s->proposedNodes().length(), 7);
+    EXPECT_EQ(s->proposedNodes()[3].x, 3.5);
+    EXPECT_EQ(s->nodeFlags(), (std::vector<bool>{false, false, false, true, false, false, false}));
+    EXPECT_EQ(s->alternativeLength1(), 0.5) << "the moved start offset at half the spacing scale";
+}
+
+TEST_F(DivideByDimensions, AlternativeHoverShowsTheProposedBaysAsAChain)
+{
+    Set* s = make({0, 1, 3.5, 6, 7}, Set::kEditOther);
+    s->setSpacingDistance(0.5);
+    s->getHoverDimensions1(KoDbObjectId(), 0.5, dims);
+    ASSERT_EQ(dims.length(), 10) << "four gaps and the overall length, then offsets and three bays";
+    EXPECT_EQ(s->hoverDimension(4)->spacingScale(), 1.5) << "the overall length outside the chain";
+    const double bay = 5.0 / 3.0;
+    EXPECT_EQ(s->hoverDimension(5)->startPoint(), KoGePoint3d(0, 0.5, 0));
+    for (int i = 0; i < 3; ++i) {
+        OxaEditDimensionLength* d = s->hoverDimension(6 + i);
+        EXPECT_TRUE(d->startPoint().isEqualTo(KoGePoint3d(1 + bay * i, 0.5, 0))) << i;
+        EXPECT_NEAR(d->measurement(), bay, 1e-12) << i;
+        EXPECT_EQ(d->spacingScale(), 1.0) << i;
+    }
+    EXPECT_EQ(s->hoverDimension(9)->endPoint(), KoGePoint3d(6, 0.5, 0));
+    for (int i = 0; i < dims.length(); ++i)
+        EXPECT_TRUE(dims[i]->dimension()->dimensionText().empty()) << "no texts: " << i;
+
+    struct Case {
+        std::vector<double> xs;
+        int type;
+        bool decrease;
+        int count;
+    } cases[] = {{{0, 1, 6, 7}, Set::kEditOther, true, 4}, {{0, 1, 3.5, 6, 7}, Set::kEditStartOffset, false, 5}};
+    for (const Case& c : cases) {
+        dims.setLogicalLength(0);
+        make(c.xs, static_cast<Set::EditType>(c.type), c.decrease)->getHoverDimensions1(KoDbObjectId(), 0.5, dims);
+        EXPECT_EQ(dims.length(), c.count) << "no proposal";
+    }
+}
+
 } // namespace

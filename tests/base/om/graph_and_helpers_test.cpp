@@ -2,7 +2,11 @@
 // helpers.
 #include "om_fixture.h"
 
+#include "OxaAnnotationUtil.h"
 #include "OxaAppXdata.h"
+#include "OxaDbAnchorEntToCurve.h"
+#include "OxaScaleInfo.h"
+#include "db/KoDbAnnotative.h"
 #include "OxaDbColumn.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbUtils.h"
@@ -164,6 +168,55 @@ TEST_F(OmTest, BlockAndLayerHelpers)
     EXPECT_EQ(Oxa::objToClassAndHandleStr(layer).str(),
               L"KoDbLayerTableRecord(" + layer.handle().ascii() + L")");
     EXPECT_EQ(Oxa::objToHandleStr(KoDbObjectId()).str(), L"<null>");
+}
+
+} // namespace
+
+namespace {
+
+using namespace omtest;
+
+TEST_F(OmTest, AnnotativeBlocksAreKnownByTheirOwnMark)
+{
+    KoDbBlockTableRecord* blk = nullptr;
+    KoDbObjectId id;
+    ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, id), Kova::eOk);
+    EXPECT_FALSE(OxaAnnotationUtil::isBlockDefAnnotative(blk));
+    ASSERT_EQ(kodbSetAnnotative(blk, true), Kova::eOk);
+    EXPECT_TRUE(OxaAnnotationUtil::isBlockDefAnnotative(blk));
+    ASSERT_EQ(kodbSetAnnotative(blk, false), Kova::eOk);
+    EXPECT_FALSE(OxaAnnotationUtil::isBlockDefAnnotative(blk));
+    blk->close();
+    EXPECT_FALSE(OxaAnnotationUtil::isBlockDefAnnotative(nullptr));
+}
+
+TEST_F(OmTest, RescalingByATransformOrByItsSizesOnly)
+{
+    KoGeMatrix3d m;
+    m.setToScaling(2, KoGePoint3d(10, 0, 0));
+    OxaScaleInfo info(m);
+    EXPECT_DOUBLE_EQ(info.uniformScale(), 2);
+    EXPECT_EQ(info.matrix(), m);
+    EXPECT_FALSE(info.isIdentity());
+
+    const KoDbObjectId wall = add(new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5));
+    KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForWrite);
+    ASSERT_EQ(w->scaleBy(info), Kova::eOk);
+    EXPECT_NEAR(w->startPoint().distanceTo(KoGePoint3d(-10, 0, 0)), 0, 1e-12) << "placed by the transform";
+    EXPECT_NEAR(w->width(), 0.4, 1e-12);
+    info.setSizesOnly(true);
+    ASSERT_EQ(w->scaleBy(info), Kova::eOk);
+    EXPECT_NEAR(w->startPoint().distanceTo(KoGePoint3d(-10, 0, 0)), 0, 1e-12) << "sizes only: it stays";
+    EXPECT_NEAR(w->width(), 0.8, 1e-12);
+    EXPECT_NEAR(w->height(), 10, 1e-12);
+
+    auto* anchor = new OxaDbAnchorEntToCurve(KoDbObjectId(), OxaAnchorToCurveX::kFromEnd, -1.5);
+    KoDbObjectId anchorId;
+    ASSERT_EQ(db()->addKoDbObject(anchorId, anchor), Kova::eOk);
+    EXPECT_TRUE(anchor->isKindOf(OxaDbAnchor::desc()));
+    ASSERT_EQ(anchor->unitScale(OxaScaleInfo(1000)), Kova::eOk);
+    EXPECT_DOUBLE_EQ(anchor->offsetDistance(), -1500);
+    anchor->close();
 }
 
 } // namespace

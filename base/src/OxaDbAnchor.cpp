@@ -1,0 +1,5 @@
+#include "OxaDbAnchor.h"
+
+KORX_DEFINE(OxaDbAnchor, OxaDbObject)
+
+OxaDbAnchor::~OxaDbAnchor() = default;
