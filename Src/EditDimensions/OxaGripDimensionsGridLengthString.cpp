@@ -80,6 +80,16 @@ double OxaGripDimensionsGridLengthString::gapLength(int i) const
     return m_nodes[i].distanceTo(m_nodes[i + 1]);
 }
 
+bool OxaGripDimensionsGridLengthString::beginHover(double scale)
+{
+    if (!isHoverDimension())
+        return false;
+    if (scale > 0.0)
+        setSpacingScale(scale);
+    m_hover.clear();
+    return m_nodes.length() >= 2;
+}
+
 void OxaGripDimensionsGridLengthString::buildGapDimensionsOnce(const KoDbObjectId& entId, double scale,
                                                                KoArray<KoDbDimData*>& dims)
 {
@@ -176,14 +186,9 @@ Kova::ErrorStatus OxaGripDimensionsGridLengthString::getHotDimensions(const KoDb
 Kova::ErrorStatus OxaGripDimensionsGridLengthString::getHoverDimensions(const KoDbObjectId&, double scale,
                                                                         KoArray<KoDbDimData*>& dims)
 {
-    if (!isHoverDimension())
+    if (!beginHover(scale))
         return Kova::eOk;
-    if (scale > 0.0)
-        setSpacingScale(scale);
-    m_hover.clear();
     const int n = m_nodes.length();
-    if (n < 2)
-        return Kova::eOk;
 
     // Each gap draws the line at its far end; the overall dimension draws the two outer ones.
     auto addGap = [&](const KoGePoint3d& a, const KoGePoint3d& b, bool drawFar) {

@@ -85,6 +85,9 @@ protected:
     // Bit 2 of dim as the invisible flag says.
     void applyInvisible(OxaEditDimension* dim) const;
     double gapLength(int i) const;
+    // A hover request's start: the scale taken and the last hover display dropped; false while
+    // hover dimensions are off or the string has no gap.
+    bool beginHover(double scale);
     // The gap dimensions of getHotDimensions, built once until cleanUp: the host holds the data
     // of the first build, so a repeated request must not hand it a second copy.
     void buildGapDimensionsOnce(const KoDbObjectId& entId, double scale, KoArray<KoDbDimData*>& dims);

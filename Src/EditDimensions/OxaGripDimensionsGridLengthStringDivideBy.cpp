@@ -256,14 +256,9 @@ void OxaGripDimensionsGridLengthStringDivideBy::getHotDimensions2(const KoDbObje
 void OxaGripDimensionsGridLengthStringDivideBy::getHoverDimensions2(const KoDbObjectId&, double scale,
                                                                     KoArray<KoDbDimData*>& dims)
 {
-    if (!isHoverDimension())
+    if (!beginHover(scale))
         return;
-    if (scale > 0.0)
-        setSpacingScale(scale);
-    m_hover.clear();
     const int n = m_nodes.length();
-    if (n < 2)
-        return;
     const double dS = m_nodes[0].distanceTo(m_nodes[1]);
     const double dE = m_nodes[n - 2].distanceTo(m_nodes[n - 1]);
     bool startZero = !(dS > 0.0);

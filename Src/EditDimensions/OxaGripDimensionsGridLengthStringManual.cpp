@@ -575,14 +575,9 @@ void OxaGripDimensionsGridLengthStringManual::updateDimensionsOffsetEnd(const Ko
 Kova::ErrorStatus OxaGripDimensionsGridLengthStringManual::getHoverDimensions(const KoDbObjectId&, double scale,
                                                                               KoArray<KoDbDimData*>& dims)
 {
-    if (!isHoverDimension())
+    if (!beginHover(scale))
         return Kova::eOk;
-    if (scale > 0.0)
-        setSpacingScale(scale);
-    m_hover.clear();
     const int n = m_nodes.length();
-    if (n < 2)
-        return Kova::eOk;
     const int L = m_lastGapIndex >= 0 && m_lastGapIndex < n ? m_lastGapIndex : n - 2;
     const bool s0 = startZero(), e0 = endZero();
 

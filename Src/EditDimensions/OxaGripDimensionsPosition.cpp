@@ -234,35 +234,33 @@ void OxaGripDimensionsPosition::makeHot(OxaEditDimensionLength*& dim, const OxaR
 
 void OxaGripDimensionsPosition::getHotDimensionsXYZ(const KoDbObjectId&, KoArray<KoDbDimData*>& dims)
 {
-    TData3D r;
-    computeDimensionsXYZ(r);
-    makeHot(m_xDim, m_xValue, r.xStart, r.xEnd, r.xOffsetDir, m_normal, m_xAxis, true);
-    makeHot(m_yDim, m_yValue, r.yStart, r.yEnd, r.yOffsetDir, m_normal, m_yAxis, false);
-    makeHot(m_zDim, m_zValue, r.zStart, r.zEnd, r.zOffsetDir, r.zNormal, m_zAxis, false);
-    m_xDim->getDimension(dims);
-    m_yDim->getDimension(dims);
-    m_zDim->getDimension(dims);
-    m_zDim->setEditDimSuppressExtLines(r.zSuppressFirst, r.zSuppressSecond);
-    if (m_xValue)
-        m_xValue->setHotDimension(m_xDim);
-    if (m_yValue)
-        m_yValue->setHotDimension(m_yDim);
-    if (m_zValue)
-        m_zValue->setHotDimension(m_zDim);
+    hotLegs(dims, true);
 }
 
 void OxaGripDimensionsPosition::getHotDimensionsXY(const KoDbObjectId&, KoArray<KoDbDimData*>& dims)
+{
+    hotLegs(dims, false);
+}
+
+void OxaGripDimensionsPosition::hotLegs(KoArray<KoDbDimData*>& dims, bool withZ)
 {
     TData3D r;
     computeDimensionsXYZ(r);
     makeHot(m_xDim, m_xValue, r.xStart, r.xEnd, r.xOffsetDir, m_normal, m_xAxis, true);
     makeHot(m_yDim, m_yValue, r.yStart, r.yEnd, r.yOffsetDir, m_normal, m_yAxis, false);
-    m_xDim->getDimension(dims);
-    m_yDim->getDimension(dims);
-    if (m_xValue)
-        m_xValue->setHotDimension(m_xDim);
-    if (m_yValue)
-        m_yValue->setHotDimension(m_yDim);
+    if (withZ)
+        makeHot(m_zDim, m_zValue, r.zStart, r.zEnd, r.zOffsetDir, r.zNormal, m_zAxis, false);
+    OxaEditDimensionLength* legs[] = {m_xDim, m_yDim, withZ ? m_zDim : nullptr};
+    for (OxaEditDimensionLength* leg : legs)
+        if (leg)
+            leg->getDimension(dims);
+    if (withZ)
+        m_zDim->setEditDimSuppressExtLines(r.zSuppressFirst, r.zSuppressSecond);
+    const OxaRefPtr<OxaGripDimSetValue>* values[] = {&m_xValue, &m_yValue, &m_zValue};
+    // A value typed into a leg reaches that leg's own set value.
+    for (int i = 0; i < 3; ++i)
+        if (*values[i] && legs[i])
+            (*values[i])->setHotDimension(legs[i]);
 }
 
 void OxaGripDimensionsPosition::getHoverDimensionsXYZ(const KoDbObjectId&, double, KoArray<KoDbDimData*>& dims)
@@ -308,38 +306,13 @@ void OxaGripDimensionsPosition::getHoverDimensionsXY(const KoDbObjectId&, double
 
 void OxaGripDimensionsPosition::updateDimensionsXYZ(const KoDbEntity*, KoArray<KoDbDimData*>*)
 {
-    if (!m_xDim || !m_yDim || !m_zDim || !grip())
-        return;
-    TData3D r;
-    layout(grip()->proposedPoint(), r);
-    m_xDim->updateDimPoints(r.xStart, r.xEnd, false);
-    m_yDim->updateDimPoints(r.yStart, r.yEnd, false);
-    m_zDim->updateDimPoints(r.zStart, r.zEnd, false);
-    const KoGeVector3d u = unitOr(r.xStart, r.xEnd, -m_yAxis);
-    const KoGeVector3d v = unitOr(r.yStart, r.yEnd, m_xAxis);
-    const KoGeVector3d w = unitOr(r.zStart, r.zEnd, m_xAxis);
-    switch (m_order) {
-    case kYXZ:
-    case kYZX:
-        m_xDim->updateDimLineDir(v);
-        m_yDim->updateDimLineDir(-u);
-        m_zDim->updateDimLineDir(v);
-        break;
-    case kZXY:
-    case kZYX:
-        m_xDim->updateDimLineDir(w);
-        m_yDim->updateDimLineDir(w);
-        m_zDim->updateDimLineDir(-u);
-        break;
-    default:
-        m_xDim->updateDimLineDir(-v);
-        m_yDim->updateDimLineDir(u);
-        m_zDim->updateDimLineDir(u);
-        break;
-    }
+    if (m_zDim)
+        followLegs(true);
 }
 
-void OxaGripDimensionsPosition::updateDimensionsXY(const KoDbEntity*, KoArray<KoDbDimData*>*)
+void OxaGripDimensionsPosition::updateDimensionsXY(const KoDbEntity*, KoArray<KoDbDimData*>*) { followLegs(false); }
+
+void OxaGripDimensionsPosition::followLegs(bool withZ)
 {
     if (!m_xDim || !m_yDim || !grip())
         return;
@@ -347,34 +320,41 @@ void OxaGripDimensionsPosition::updateDimensionsXY(const KoDbEntity*, KoArray<Ko
     layout(grip()->proposedPoint(), r);
     m_xDim->updateDimPoints(r.xStart, r.xEnd, false);
     m_yDim->updateDimPoints(r.yStart, r.yEnd, false);
+    if (withZ)
+        m_zDim->updateDimPoints(r.zStart, r.zEnd, false);
     const KoGeVector3d u = unitOr(r.xStart, r.xEnd, -m_yAxis);
     const KoGeVector3d v = unitOr(r.yStart, r.yEnd, m_xAxis);
-    if (m_order == kYXZ) {
-        m_xDim->updateDimLineDir(v);
-        m_yDim->updateDimLineDir(-u);
-    } else {
-        m_xDim->updateDimLineDir(-v);
-        m_yDim->updateDimLineDir(u);
+    const KoGeVector3d w = unitOr(r.zStart, r.zEnd, m_xAxis);
+    // The dimension lines turn to the side the next leg leaves from; the planar form has the
+    // orders 0 and 1 only.
+    KoGeVector3d x = -v, y = u, z = u;
+    switch (m_order) {
+    case kYXZ:
+    case kYZX:
+        x = v;
+        y = -u;
+        z = v;
+        break;
+    case kZXY:
+    case kZYX:
+        x = w;
+        y = w;
+        z = -u;
+        break;
+    default:
+        break;
     }
+    m_xDim->updateDimLineDir(x);
+    m_yDim->updateDimLineDir(y);
+    if (withZ)
+        m_zDim->updateDimLineDir(z);
 }
 
-void OxaGripDimensionsPosition::drawXYZ(OxaStreamKova* stream)
-{
-    if (!stream || !grip())
-        return;
-    TData3D r;
-    layout(grip()->proposedPoint(), r);
-    pushGraphics(stream);
-    if (m_displayX && longEnough(r.xStart, r.xEnd))
-        drawLine(stream, r.xStart, r.xEnd);
-    if (m_displayY && longEnough(r.yStart, r.yEnd))
-        drawLine(stream, r.yStart, r.yEnd);
-    if (m_displayZ && longEnough(r.zStart, r.zEnd))
-        drawLine(stream, r.zStart, r.zEnd);
-    popGraphics(stream);
-}
+void OxaGripDimensionsPosition::drawXYZ(OxaStreamKova* stream) { drawLegs(stream); }
 
-void OxaGripDimensionsPosition::drawXY(OxaStreamKova* stream)
+void OxaGripDimensionsPosition::drawXY(OxaStreamKova* stream) { drawLegs(stream); }
+
+void OxaGripDimensionsPosition::drawLegs(OxaStreamKova* stream)
 {
     if (!stream || !grip())
         return;
@@ -382,12 +362,17 @@ void OxaGripDimensionsPosition::drawXY(OxaStreamKova* stream)
     TData3D r;
     layout(q, r);
     pushGraphics(stream);
-    const KoGePoint3d qp = m_plane.isValid() ? m_plane.closestPointTo(q, KoGeContext::gTol) : m_origin;
-    if (longEnough(q, qp))
-        drawLine(stream, q, qp);
+    if (m_planar) {
+        // Down to the plane first.
+        const KoGePoint3d qp = m_plane.isValid() ? m_plane.closestPointTo(q, KoGeContext::gTol) : m_origin;
+        if (longEnough(q, qp))
+            drawLine(stream, q, qp);
+    }
     if (m_displayX && longEnough(r.xStart, r.xEnd))
         drawLine(stream, r.xStart, r.xEnd);
     if (m_displayY && longEnough(r.yStart, r.yEnd))
         drawLine(stream, r.yStart, r.yEnd);
+    if (!m_planar && m_displayZ && longEnough(r.zStart, r.zEnd))
+        drawLine(stream, r.zStart, r.zEnd);
     popGraphics(stream);
 }

@@ -88,6 +88,10 @@ private:
                  const KoGePoint3d& b, const KoGeVector3d& offsetDir, const KoGeVector3d& normal,
                  const KoGeVector3d& axis, bool focal);
     void deleteDimensions();
+    // The form-specific work of both forms: the Z leg only with withZ (the spatial form).
+    void hotLegs(KoArray<KoDbDimData*>& dims, bool withZ);
+    void followLegs(bool withZ);
+    void drawLegs(OxaStreamKova* stream);
 
     KoGePoint3d m_origin;
     KoGePlane m_plane;

@@ -5,15 +5,18 @@
 
 OXACORE_RX_DEFINE(OxaDisplayThemeUiEditorBase, KoRxObject, nullptr)
 OxaRxClassDecorator gOxaDecoratorOxaDisplayThemeUiEditorBase(L"OxaDisplayThemeUiEditorBase", L"KoRxObject",
-                                                            &OxaDisplayThemeUiEditorBase::rxInit,
-                                                            &OxaDisplayThemeUiEditorBase::desc, &_hdllInstance, -1,
-                                                            -1);
+                                                             &OxaDisplayThemeUiEditorBase::rxInit,
+                                                             &OxaDisplayThemeUiEditorBase::desc,
+                                                             &_hdllInstance, -1, -1);
 
 OxaDisplayThemeUiEditorBase::~OxaDisplayThemeUiEditorBase() = default;
 
 OxaDisplayThemeUiEditorManager OxaDisplayThemeUiEditorManager::s_instance;
 
-OxaDisplayThemeUiEditorManager& OxaDisplayThemeUiEditorManager::instance() { return s_instance; }
+OxaDisplayThemeUiEditorManager& OxaDisplayThemeUiEditorManager::instance()
+{
+    return s_instance;
+}
 
 OxaDisplayThemeUiEditorManager::OxaDisplayThemeUiEditorManager() = default;
 
@@ -39,8 +42,8 @@ bool OxaDisplayThemeUiEditorManager::registerDisplayThemeUiEditor(OxaDisplayThem
     return true;
 }
 
-OxaDisplayThemeUiEditorBase* OxaDisplayThemeUiEditorManager::getDisplayThemeUiEditor(
-    const KoRxClass* editorClass) const
+OxaDisplayThemeUiEditorBase*
+OxaDisplayThemeUiEditorManager::getDisplayThemeUiEditor(const KoRxClass* editorClass) const
 {
     if (!editorClass)
         return nullptr;

@@ -19,7 +19,10 @@ constexpr int kEnableHyperlinks = 1;
 constexpr int kAllowCancel = 8;
 constexpr int kUseCommandLinks = 16;
 
-OxaRmCString message(unsigned int number) { return OxaRmCString(GetOxaCoreAppName(), number, true); }
+OxaRmCString message(unsigned int number)
+{
+    return OxaRmCString(GetOxaCoreAppName(), number, true);
+}
 
 OxaRmCString withoutLeadingBlank(const OxaRmCString& text)
 {
@@ -50,8 +53,8 @@ int commonButtonsOf(OxaUiDlgWarning::Button_Type type)
 OxaUiDlgWarning::OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
                                  const OxaRmCString& mainInstruction, const OxaRmCString& content,
                                  Button_Type buttonType, CWnd* parent)
-    : m_taskId(taskId), m_title(title), m_mainInstruction(withoutLeadingBlank(mainInstruction)), m_content(content),
-      m_parent(parent), m_buttonType(buttonType)
+    : m_taskId(taskId), m_title(title), m_mainInstruction(withoutLeadingBlank(mainInstruction)),
+      m_content(content), m_parent(parent), m_buttonType(buttonType)
 {
 }
 
@@ -65,17 +68,17 @@ OxaUiDlgWarning::OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString&
                                  const OxaRmCString& mainInstruction, const OxaRmCString& content,
                                  const OxaRmCString& verificationText, const CustomButtons& customButtons,
                                  Button_Type buttonType, CWnd* parent)
-    : m_taskId(taskId), m_title(title), m_mainInstruction(withoutLeadingBlank(mainInstruction)), m_content(content),
-      m_verificationText(verificationText), m_parent(parent), m_customButtons(customButtons),
-      m_buttonType(buttonType)
+    : m_taskId(taskId), m_title(title), m_mainInstruction(withoutLeadingBlank(mainInstruction)),
+      m_content(content), m_verificationText(verificationText), m_parent(parent),
+      m_customButtons(customButtons), m_buttonType(buttonType)
 {
 }
 
 OxaUiDlgWarning::OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
                                  const OxaRmCString& mainInstruction, const OxaRmCString& verificationText,
                                  const CustomButtons& customButtons, Button_Type buttonType, CWnd* parent)
-    : OxaUiDlgWarning(taskId, title, mainInstruction, OxaRmCString(), verificationText, customButtons, buttonType,
-                      parent)
+    : OxaUiDlgWarning(taskId, title, mainInstruction, OxaRmCString(), verificationText, customButtons,
+                      buttonType, parent)
 {
 }
 
@@ -124,9 +127,15 @@ bool OxaUiDlgWarning::showWarning()
     return result == VuHostTaskDialog::kIdYes || result == VuHostTaskDialog::kIdClose;
 }
 
-bool OxaUiDlgWarning::showCommandWarning() { return showWarning(); }
+bool OxaUiDlgWarning::showCommandWarning()
+{
+    return showWarning();
+}
 
-int OxaUiDlgWarning::showNoCommonCommandWarning() { return show(); }
+int OxaUiDlgWarning::showNoCommonCommandWarning()
+{
+    return show();
+}
 
 OxaRmCString OxaUiDlgWarning::appName() const
 {
@@ -140,8 +149,8 @@ OxaRmCString OxaUiDlgWarning::appName() const
     return product.GetString(L"ProductName");
 }
 
-bool OxaUiDlgWarning::warningDialogHyperlinkCallback(IVuHostActiveTaskDialog*, VuHostTaskDialogEventArgs* args,
-                                                     std::int64_t)
+bool OxaUiDlgWarning::warningDialogHyperlinkCallback(IVuHostActiveTaskDialog*,
+                                                     VuHostTaskDialogEventArgs* args, std::int64_t)
 {
     if (!args || args->getNotification() != VuHostTaskDialogEventArgs::kHyperlinkClicked)
         return false;

@@ -25,16 +25,18 @@ public:
     };
     using CustomButtons = std::map<unsigned int, OxaRmCString>;
 
-    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title, const OxaRmCString& mainInstruction,
-                    const OxaRmCString& content, Button_Type buttonType, CWnd* parent = nullptr);
-    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title, const OxaRmCString& mainInstruction,
-                    Button_Type buttonType, CWnd* parent = nullptr);
-    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title, const OxaRmCString& mainInstruction,
-                    const OxaRmCString& content, const OxaRmCString& verificationText,
-                    const CustomButtons& customButtons, Button_Type buttonType, CWnd* parent = nullptr);
-    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title, const OxaRmCString& mainInstruction,
+    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
+                    const OxaRmCString& mainInstruction, const OxaRmCString& content, Button_Type buttonType,
+                    CWnd* parent = nullptr);
+    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
+                    const OxaRmCString& mainInstruction, Button_Type buttonType, CWnd* parent = nullptr);
+    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
+                    const OxaRmCString& mainInstruction, const OxaRmCString& content,
                     const OxaRmCString& verificationText, const CustomButtons& customButtons,
                     Button_Type buttonType, CWnd* parent = nullptr);
+    OxaUiDlgWarning(const OxaRmCString& taskId, const OxaRmCString& title,
+                    const OxaRmCString& mainInstruction, const OxaRmCString& verificationText,
+                    const CustomButtons& customButtons, Button_Type buttonType, CWnd* parent = nullptr);
     virtual ~OxaUiDlgWarning();
 
     // A footer enables the dialog's hyperlinks.
@@ -52,8 +54,8 @@ public:
     OxaRmCString appName() const;
 
     // Opens the help topic of a clicked hyperlink.
-    static bool warningDialogHyperlinkCallback(IVuHostActiveTaskDialog* dialog, VuHostTaskDialogEventArgs* args,
-                                               std::int64_t data);
+    static bool warningDialogHyperlinkCallback(IVuHostActiveTaskDialog* dialog,
+                                               VuHostTaskDialogEventArgs* args, std::int64_t data);
 
 private:
     int show();

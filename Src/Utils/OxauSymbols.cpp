@@ -5,6 +5,7 @@
 #include "OxaDbDictRecord.h"
 #include "OxaDbUtils.h"
 #include "OxaDict.h"
+#include "OxaStrObjIdList.h"
 #include "Prompt/OxaUiPromptString.h"
 #include "Utils/OxauCommon.h"
 #include "db/KoDbDatabase.h"
@@ -67,17 +68,19 @@ int getStyleBasedOnAlternateName(const OxaDict* styles, const OxaRmCString& alte
     ids.setLogicalLength(0);
     if (alternateName.IsEmpty() || !styles)
         return 3;
+    // Through the record list, so that a stand-in for the dictionary finds the drawing's records.
+    OxaStrObjIdList records;
+    if (styles->getRecordList(records, false) != Kova::eOk)
+        return 3;
     KoDbObjectIdArray found;
-    KoDbDictionaryIterator* it = styles->newIterator();
-    for (; !it->done(); it->next()) {
-        KoDbObjectPointer<OxaDbDictRecord> record(it->objectId(), KoDb::kForRead);
+    for (OxaStrObjIdListIterator it(records); !it.done(); it.next()) {
+        KoDbObjectPointer<OxaDbDictRecord> record(it.id(), KoDb::kForRead);
         if (record.openStatus() != Kova::eOk)
             continue;
         const std::wstring& own = record->alternateName();
-        if (kohost::equalsNoCase(own.empty() ? std::wstring(it->name()) : own, alternateName.GetString()))
-            found.append(it->objectId());
+        if (kohost::equalsNoCase(own.empty() ? it.name() : own, alternateName.GetString()))
+            found.append(it.id());
     }
-    delete it;
     if (found.isEmpty())
         return 3;
     ids.append(found);

@@ -18,16 +18,14 @@ class OXABASE_EXPORT OxaDbDictRecord : public OxaDbObject {
     // gave it); empty for none.
     const std::wstring& alternateName() const { return m_alternateName; }
     Kova::ErrorStatus setAlternateName(const wchar_t* name);
+    // What the style is for, as the user describes it.
+    const std::wstring& description() const { return m_description; }
+    Kova::ErrorStatus setDescription(const wchar_t* text);
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
 
 private:
-    template <class Io>
-    void fileFields(Io& io)
-    {
-        io(m_alternateName);
-    }
-
     std::wstring m_alternateName;
+    std::wstring m_description;
 };

@@ -75,6 +75,7 @@ public:
     void addRing(OxaGeRing* ring);
     int numRings() const { return static_cast<int>(m_rings.size()); }
     const OxaGeRing* ringAt(int i) const { return m_rings[static_cast<size_t>(i)]; }
+    OxaGeRing* ringAt(int i) { return m_rings[static_cast<size_t>(i)]; }
     bool isEmpty() const { return m_rings.empty(); }
     void removeVoidRings();
     // Outer rings counter-clockwise, void rings clockwise.

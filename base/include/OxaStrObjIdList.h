@@ -11,6 +11,9 @@
 class OXABASE_EXPORT OxaStrObjIdList {
 public:
     void addTail(const wchar_t* name, KoDbObjectId id) { m_items.emplace_back(name ? name : L"", id); }
+    // Adds the pair before the first name that sorts after it, ignoring case (equal names keep
+    // the order they were added in).
+    void AddAlpha(const wchar_t* name, KoDbObjectId id);
     int count() const { return static_cast<int>(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
     void removeAll() { m_items.clear(); }

@@ -21,3 +21,13 @@ bool OxaStrObjIdList::findName(KoDbObjectId id, std::wstring& name) const
         }
     return false;
 }
+
+void OxaStrObjIdList::AddAlpha(const wchar_t* name, KoDbObjectId id)
+{
+    const std::wstring text = name ? name : L"";
+    const std::wstring key = kohost::toUpper(text);
+    auto at = m_items.begin();
+    while (at != m_items.end() && kohost::toUpper(at->first) <= key)
+        ++at;
+    m_items.emplace(at, text, id);
+}

@@ -10,6 +10,8 @@ inline constexpr const wchar_t* byblock = L"ByBlock";
 inline constexpr const wchar_t* bylayer = L"ByLayer";
 inline constexpr const wchar_t* continuous = L"Continuous";
 inline constexpr const wchar_t* normal = L"Normal";
+// The name of the standard record of a style table or dictionary.
+inline constexpr const wchar_t* standard = L"Standard";
 // What the host shows for a value that differs among the chosen objects.
 inline constexpr const wchar_t* varies1 = L"*VARIES*";
 } // namespace KovaString

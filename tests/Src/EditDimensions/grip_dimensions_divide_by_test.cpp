@@ -32,12 +32,6 @@ protected:
         grip.setProposedPoint(KoGePoint3d(x, 0, 0));
         set->updateDimensions(nullptr, &dims);
     }
-    static KoDbDimension* host(OxaEditDimensionLength* d) { return d->dimension()->dimension(); }
-    static std::pair<bool, bool> suppressOf(OxaEditDimensionLength* d)
-    {
-        return {host(d)->dimse1(), host(d)->dimse2()};
-    }
-    static bool hidden(OxaEditDimensionLength* d) { return d->flags() & OxaEditDimension::kInvisible; }
 
     std::unique_ptr<Set> set;
 };
@@ -81,7 +75,7 @@ TEST_F(DivideByDimensions, HotDisplayMakesTheOffsetOfTheGripEditable)
         EXPECT_EQ(dims[1], s->spanDimension()->dimension());
         EXPECT_EQ(dims[2], s->endDimension()->dimension());
         EXPECT_EQ(s->spanDimension()->measurement(), 5.0);
-        EXPECT_EQ(host(s->spanDimension())->dimensionText(), L"2 bays");
+        EXPECT_EQ(hostOf(s->spanDimension())->dimensionText(), L"2 bays");
         EXPECT_EQ(suppressOf(s->startDimension()), std::make_pair(false, false));
         EXPECT_EQ(suppressOf(s->spanDimension()), std::make_pair(true, false));
         EXPECT_EQ(suppressOf(s->endDimension()), std::make_pair(false, true));
@@ -123,7 +117,7 @@ TEST_F(DivideByDimensions, DraggingTheStartOffsetStopsAtItsEnds)
     drag(2.0);
     EXPECT_EQ(s->startDimension()->measurement(), 2.0);
     EXPECT_EQ(s->spanDimension()->measurement(), 4.0) << "what is left for the bays";
-    EXPECT_FALSE(hidden(s->spanDimension()));
+    EXPECT_FALSE(isHidden(s->spanDimension()));
     EXPECT_EQ(suppressOf(s->spanDimension()), std::make_pair(true, false));
     EXPECT_EQ(suppressOf(s->endDimension()), std::make_pair(false, true));
 
@@ -134,7 +128,7 @@ TEST_F(DivideByDimensions, DraggingTheStartOffsetStopsAtItsEnds)
 
     drag(9.0);
     EXPECT_EQ(s->startDimension()->endPoint(), KoGePoint3d(6, 0, 0)) << "not beyond the end-offset node";
-    EXPECT_TRUE(hidden(s->spanDimension()));
+    EXPECT_TRUE(isHidden(s->spanDimension()));
 
     // A typed offset moves the grip from its base point along the string.
     KoGeVector3d moved;
@@ -159,12 +153,12 @@ TEST_F(DivideByDimensions, DraggingTheEndOffsetStopsAtItsEnds)
 
     drag(-1.0);
     EXPECT_EQ(s->endDimension()->endPoint(), KoGePoint3d(0, 0, 0)) << "stops at the start-offset node";
-    EXPECT_TRUE(hidden(s->spanDimension()));
+    EXPECT_TRUE(isHidden(s->spanDimension()));
     EXPECT_EQ(suppressOf(s->endDimension()), std::make_pair(false, false)) << "clamped with a zero start";
 
     s->setDimensionInvisible(true);
     for (OxaEditDimensionLength* d : {s->startDimension(), s->spanDimension(), s->endDimension()})
-        EXPECT_TRUE(hidden(d));
+        EXPECT_TRUE(isHidden(d));
 }
 
 TEST_F(DivideByDimensions, HoverOfTheCountGripProposesOneBayMoreOrFewer)
@@ -245,8 +239,8 @@ TEST_F(DivideByDimensions, AlternativeHotDisplayUsesTheGapDimensions)
         }
         EXPECT_TRUE(editable->dimension()->isFocal());
         EXPECT_EQ(setValue->hotDimension(), editable);
-        EXPECT_FALSE(hidden(s->gapDimension(1))) << "the first bay is shown";
-        EXPECT_TRUE(hidden(s->gapDimension(2)));
+        EXPECT_FALSE(isHidden(s->gapDimension(1))) << "the first bay is shown";
+        EXPECT_TRUE(isHidden(s->gapDimension(2)));
         EXPECT_TRUE(s->isAlternativeBuilt());
         EXPECT_EQ(s->alternativeLength1(), 0.25) << "the start offset at half the scale";
         s->getHotDimensions1(KoDbObjectId(), 0.5, dims);

@@ -46,12 +46,6 @@ protected:
         grip.setProposedPoint(KoGePoint3d(x, 0, 0));
         set->updateDimensions(nullptr, &dims);
     }
-    static KoDbDimension* host(OxaEditDimensionLength* d) { return d->dimension()->dimension(); }
-    static std::pair<bool, bool> suppressOf(OxaEditDimensionLength* d)
-    {
-        return {host(d)->dimse1(), host(d)->dimse2()};
-    }
-    static bool hidden(OxaEditDimensionLength* d) { return d->flags() & OxaEditDimension::kInvisible; }
     static double x1(OxaEditDimensionLength* d) { return d->startPoint().x; }
     static double x2(OxaEditDimensionLength* d) { return d->endPoint().x; }
 
@@ -109,7 +103,7 @@ TEST_F(ManualDimensions, GridLineShowsThreeEditableDistances)
     EXPECT_EQ(s->middleDimension()->measurement(), 0.5);
     EXPECT_EQ(s->afterDimension()->measurement(), 3.0) << "the after distance counts back from the last grid line";
     for (int i = 1; i < 4; ++i)
-        EXPECT_TRUE(hidden(s->gapDimension(i))) << "middle gap " << i;
+        EXPECT_TRUE(isHidden(s->gapDimension(i))) << "middle gap " << i;
     EXPECT_EQ(start->spacingScale(), 1.0);
     EXPECT_EQ(s->middleDimension()->spacingScale(), 0.5);
     EXPECT_EQ(suppressOf(start), std::make_pair(true, false));
@@ -188,8 +182,8 @@ TEST_F(ManualDimensions, AlternateLineIsMeasuredInTheGapTheCursorIsIn)
     EXPECT_EQ(s->middleDimension(), nullptr);
     EXPECT_EQ(s->beforeDimension()->measurement(), 2.0) << "from the node before the edited line";
     EXPECT_EQ(s->afterDimension()->measurement(), 3.0);
-    EXPECT_TRUE(hidden(s->gapDimension(3)));
-    EXPECT_FALSE(hidden(s->gapDimension(2)));
+    EXPECT_TRUE(isHidden(s->gapDimension(3)));
+    EXPECT_FALSE(isHidden(s->gapDimension(2)));
     EXPECT_TRUE(s->beforeDimension()->dimension()->isFocal());
     EXPECT_FALSE(s->afterDimension()->dimension()->isFocal());
     EXPECT_EQ(values[2]->hotDimension(), s->afterDimension());
@@ -200,7 +194,7 @@ TEST_F(ManualDimensions, AlternateLineIsMeasuredInTheGapTheCursorIsIn)
     EXPECT_EQ(x1(s->beforeDimension()), 3.0);
     EXPECT_EQ(x1(s->afterDimension()), 5.0);
     EXPECT_EQ(s->afterDimension()->measurement(), 1.5);
-    EXPECT_TRUE(hidden(s->gapDimension(2)));
+    EXPECT_TRUE(isHidden(s->gapDimension(2)));
 
     drag(1.0);
     EXPECT_EQ(s->alternateGapIndex(), 1);
@@ -241,10 +235,10 @@ TEST_F(ManualDimensions, StartOffsetDragCarriesTheInnerLines)
             OxaEditDimensionLength* gap = s->gapDimension(i);
             const auto& want = c.gaps[static_cast<std::size_t>(i - 1)];
             if (want.first < 0) {
-                EXPECT_TRUE(hidden(gap)) << "gap " << i;
+                EXPECT_TRUE(isHidden(gap)) << "gap " << i;
                 continue;
             }
-            EXPECT_FALSE(hidden(gap)) << "gap " << i;
+            EXPECT_FALSE(isHidden(gap)) << "gap " << i;
             EXPECT_EQ(x1(gap), want.first) << "gap " << i;
             EXPECT_EQ(x2(gap), want.second) << "gap " << i;
         }
@@ -269,18 +263,18 @@ TEST_F(ManualDimensions, EndOffsetDragCutsTheGapItReaches)
     drag(4.0);
     EXPECT_EQ(x2(end), 4.0);
     EXPECT_EQ(x2(s->gapDimension(2)), 4.0);
-    EXPECT_FALSE(hidden(s->gapDimension(1)));
-    EXPECT_FALSE(hidden(s->gapDimension(2)));
-    EXPECT_TRUE(hidden(s->gapDimension(3)));
+    EXPECT_FALSE(isHidden(s->gapDimension(1)));
+    EXPECT_FALSE(isHidden(s->gapDimension(2)));
+    EXPECT_TRUE(isHidden(s->gapDimension(3)));
 
     drag(-5.0);
     EXPECT_EQ(x2(end), 1.0) << "held at the first grid line";
     EXPECT_EQ(x2(s->gapDimension(1)), 1.0);
     EXPECT_EQ(suppressOf(s->gapDimension(1)), std::make_pair(true, true));
-    EXPECT_TRUE(hidden(s->gapDimension(2)));
+    EXPECT_TRUE(isHidden(s->gapDimension(2)));
 
     drag(6.0);
-    EXPECT_FALSE(hidden(s->gapDimension(3))) << "the next update shows every gap again";
+    EXPECT_FALSE(isHidden(s->gapDimension(3))) << "the next update shows every gap again";
     EXPECT_EQ(x2(s->gapDimension(3)), 6.0);
 }
 
@@ -342,9 +336,9 @@ TEST_F(ManualDimensions, InvisibleFlagReachesEveryDimension)
         EXPECT_TRUE(dims[i]->isInvisible()) << i;
     s->setDimensionInvisible(false);
     drag(6.0);
-    EXPECT_FALSE(hidden(s->gapDimension(0)));
-    EXPECT_FALSE(hidden(s->beforeDimension()));
-    EXPECT_TRUE(hidden(s->gapDimension(2))) << "middle gaps stay hidden while a line moves";
+    EXPECT_FALSE(isHidden(s->gapDimension(0)));
+    EXPECT_FALSE(isHidden(s->beforeDimension()));
+    EXPECT_TRUE(isHidden(s->gapDimension(2))) << "middle gaps stay hidden while a line moves";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Position dimensions: the chain of coordinate legs from the origin to the grip in each order,
 // typed coordinates that reach their own set value, legs that follow a drag and the legs drawn
 // as lines.
-#include "GripSession.h"
+#include "NodeStringSession.h"
 
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "EditDimensions/OxaGripDimensionsPosition.h"
@@ -39,11 +39,6 @@ protected:
         grip.setProposedPoint(at);
         set.reset(new Set(&grip, values[0], values[1], kO, kX, kY, kZ, offset, yFirst));
         return set.get();
-    }
-    static KoDbDimension* host(OxaEditDimensionLength* d) { return d->dimension()->dimension(); }
-    static std::pair<bool, bool> suppressOf(OxaEditDimensionLength* d)
-    {
-        return {host(d)->dimse1(), host(d)->dimse2()};
     }
 
     OxaRefPtr<OxaGripDimSetValue> values[3];

@@ -24,18 +24,6 @@ const std::vector<double> kGrid = {0, 1, 4, 7, 11, 12};
 
 class RepeatDimensions : public NodeStringSession {
 protected:
-    static TData calc(double length, double cell, bool distribute, std::uint32_t flags, double endOffset = 1.0)
-    {
-        Div div;
-        div.setStartOffset(1.0);
-        div.setEndOffset(endOffset);
-        div.setCellSize(cell);
-        div.setDistributeSlack(distribute);
-        div.setDistributionFlags(flags);
-        TData data;
-        EXPECT_EQ(data.set(&div, 0.0, length), Kova::eOk);
-        return data;
-    }
     Set* make(Set::EditType type, TData data, const std::vector<double>& xs = kGrid)
     {
         set.reset(new Set(&grip, setValue, nodesAlongX(xs), type, data, kY, kZ, kZ, 1.0));
@@ -59,12 +47,6 @@ protected:
             xs.push_back(set->proposedNodes()[i].x);
         return xs;
     }
-    static KoDbDimension* host(OxaEditDimensionLength* d) { return d->dimension()->dimension(); }
-    static std::pair<bool, bool> suppressOf(OxaEditDimensionLength* d)
-    {
-        return {host(d)->dimse1(), host(d)->dimse2()};
-    }
-    static bool hidden(OxaEditDimensionLength* d) { return d->flags() & OxaEditDimension::kInvisible; }
     static std::pair<double, double> span(OxaEditDimensionLength* d)
     {
         return {d->startPoint().x, d->endPoint().x};
@@ -83,7 +65,7 @@ TEST_F(RepeatDimensions, EachGripEditsItsOwnQuantity)
                  {7, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        Set* s = hot(static_cast<Set::EditType>(c.type), calc(12, 3, true, Div::kSlackAtEnd));
+        Set* s = hot(static_cast<Set::EditType>(c.type), repeatCells(12, 3, true, Div::kSlackAtEnd));
         EXPECT_EQ(s->editNodeIndex(), c.editNode);
         EXPECT_EQ(s->isEditNodeValid(), c.valid);
         ASSERT_EQ(dims.length(), 11) << "five gaps, the cell, the first edge and four slack cells";
@@ -100,13 +82,13 @@ TEST_F(RepeatDimensions, EachGripEditsItsOwnQuantity)
         EXPECT_TRUE(s->isHotBuilt());
     }
     // A two-node string has no bay to drag.
-    EXPECT_FALSE(make(Set::kEditOther, calc(12, 3, true, 0), {0, 12})->isEditNodeValid());
+    EXPECT_FALSE(make(Set::kEditOther, repeatCells(12, 3, true, 0), {0, 12})->isEditNodeValid());
     EXPECT_STREQ(Set::desc()->myParent()->name(), L"OxaGripDimensionsGridLengthString");
 }
 
 TEST_F(RepeatDimensions, HotDisplayShowsTheCellsOfTheCalculator)
 {
-    Set* s = hot(Set::kEditOther, calc(12, 3, true, Div::kSlackAtEnd));
+    Set* s = hot(Set::kEditOther, repeatCells(12, 3, true, Div::kSlackAtEnd));
     EXPECT_EQ(dims[5], s->cellDimension()->dimension());
     EXPECT_EQ(span(s->cellDimension()), std::make_pair(1.0, 4.0));
     EXPECT_EQ(span(s->firstEdgeDimension()), std::make_pair(0.0, 4.0));
@@ -116,10 +98,10 @@ TEST_F(RepeatDimensions, HotDisplayShowsTheCellsOfTheCalculator)
     EXPECT_EQ(s->baySize(), 3.0);
     EXPECT_EQ(s->alternativeLength1(), 0.25) << "the start offset at half the scale";
     for (int at : {TData::kStart, TData::kMiddle, TData::kSecondMiddle}) {
-        EXPECT_TRUE(hidden(s->slackDimension(at))) << at;
+        EXPECT_TRUE(isHidden(s->slackDimension(at))) << at;
         EXPECT_EQ(span(s->slackDimension(at)), std::make_pair(0.0, 0.0)) << at;
     }
-    EXPECT_FALSE(hidden(s->slackDimension(TData::kEnd)));
+    EXPECT_FALSE(isHidden(s->slackDimension(TData::kEnd)));
 
     // A typed bay size moves the bay grip from the end of the nominal cell.
     EXPECT_EQ(OxaEditDimension::dimValueCallback(dims[5], nullptr, 5.0, KoGeVector3d(0, 0, 0)),
@@ -141,35 +123,35 @@ TEST_F(RepeatDimensions, SlackCellsAreShownOnceEach)
         TData data;
         std::uint16_t shown;
     } cases[] = {
-        {"middle of four", calc(15, 3, true, Div::kSlackInMiddle), Set::kSlackMiddle | Set::kSlackSecondMiddle},
-        {"middle of five", calc(18, 3, true, Div::kSlackInMiddle), Set::kSlackMiddle},
-        {"one cell, slack at both ends", calc(6, 3, true, Div::kSlackAtStart | Div::kSlackAtEnd), Set::kSlackStart},
-        {"no slack cells", calc(12, 3, false, 0), 0},
+        {"middle of four", repeatCells(15, 3, true, Div::kSlackInMiddle), Set::kSlackMiddle | Set::kSlackSecondMiddle},
+        {"middle of five", repeatCells(18, 3, true, Div::kSlackInMiddle), Set::kSlackMiddle},
+        {"one cell, slack at both ends", repeatCells(6, 3, true, Div::kSlackAtStart | Div::kSlackAtEnd), Set::kSlackStart},
+        {"no slack cells", repeatCells(12, 3, false, 0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Set* s = hot(Set::kEditOther, c.data);
         EXPECT_EQ(s->foundSlackCells(), c.shown);
         for (int at = 0; at < 4; ++at)
-            EXPECT_EQ(hidden(s->slackDimension(at)), !(c.shown & (1u << at))) << at;
+            EXPECT_EQ(isHidden(s->slackDimension(at)), !(c.shown & (1u << at))) << at;
     }
     EXPECT_EQ(span(set->cellDimension()), std::make_pair(1.0, 4.0));
 
-    Set* s = hot(Set::kEditOther, calc(15, 3, true, Div::kSlackInMiddle));
+    Set* s = hot(Set::kEditOther, repeatCells(15, 3, true, Div::kSlackInMiddle));
     EXPECT_EQ(span(s->slackDimension(TData::kMiddle)), std::make_pair(4.0, 7.5));
     s->setDimensionInvisible(true);
     drag(5.0);
     for (int at = 0; at < 4; ++at)
-        EXPECT_TRUE(hidden(s->slackDimension(at))) << "hidden dimensions stay hidden: " << at;
+        EXPECT_TRUE(isHidden(s->slackDimension(at))) << "hidden dimensions stay hidden: " << at;
 }
 
 TEST_F(RepeatDimensions, CellLargerThanTheLength)
 {
-    Set* s = hot(Set::kEditOther, calc(4, 3, true, Div::kSlackAtEnd));
+    Set* s = hot(Set::kEditOther, repeatCells(4, 3, true, Div::kSlackAtEnd));
     ASSERT_TRUE(s->calculator().isCellLargerThanLength());
     EXPECT_EQ(s->foundSlackCells(), 0);
     for (int at = 0; at < 4; ++at) {
-        EXPECT_TRUE(hidden(s->slackDimension(at)));
+        EXPECT_TRUE(isHidden(s->slackDimension(at)));
         EXPECT_EQ(span(s->slackDimension(at)), std::make_pair(0.0, 0.0));
     }
     EXPECT_EQ(span(s->firstEdgeDimension()), std::make_pair(0.0, 0.0));
@@ -178,7 +160,7 @@ TEST_F(RepeatDimensions, CellLargerThanTheLength)
 
 TEST_F(RepeatDimensions, UpdatesDrawTheOwnersChanges)
 {
-    Set* s = hot(Set::kEditStartOffset, calc(12, 3, true, Div::kSlackAtEnd));
+    Set* s = hot(Set::kEditStartOffset, repeatCells(12, 3, true, Div::kSlackAtEnd));
     s->updateBaySize(-2.0);
     s->updateStartOffset(std::nan(""));
     EXPECT_EQ(s->calculator().cellSize(), 3.0);
@@ -194,23 +176,23 @@ TEST_F(RepeatDimensions, UpdatesDrawTheOwnersChanges)
     EXPECT_EQ(suppressOf(s->gapDimension(0)), std::make_pair(true, true));
 
     // The bay grip leaves the offsets where they are.
-    Set* b = hot(Set::kEditOther, calc(12, 3, true, Div::kSlackAtEnd));
+    Set* b = hot(Set::kEditOther, repeatCells(12, 3, true, Div::kSlackAtEnd));
     b->updateBaySize(2.0);
     drag(3.0);
     EXPECT_EQ(span(b->gapDimension(0)), std::make_pair(0.0, 1.0));
     EXPECT_EQ(span(b->cellDimension()), std::make_pair(1.0, 3.0));
 
     // Without an end offset the end-offset dimension stays hidden.
-    Set* z = hot(Set::kEditStartOffset, calc(12, 3, true, Div::kSlackAtEnd, 0.0), {0, 1, 4, 7, 12, 12});
-    EXPECT_TRUE(hidden(z->gapDimension(4)));
+    Set* z = hot(Set::kEditStartOffset, repeatCells(12, 3, true, Div::kSlackAtEnd, 0.0), {0, 1, 4, 7, 12, 12});
+    EXPECT_TRUE(isHidden(z->gapDimension(4)));
     drag(12.0);
-    EXPECT_TRUE(hidden(z->gapDimension(4)));
+    EXPECT_TRUE(isHidden(z->gapDimension(4)));
 }
 
 TEST_F(RepeatDimensions, EndOffsetDragSharesTheLineWithTheStartOffset)
 {
-    Set* s = hot(Set::kEditEndOffset, calc(12, 3, true, Div::kSlackAtEnd));
-    EXPECT_FALSE(hidden(s->gapDimension(4)));
+    Set* s = hot(Set::kEditEndOffset, repeatCells(12, 3, true, Div::kSlackAtEnd));
+    EXPECT_FALSE(isHidden(s->gapDimension(4)));
     drag(1.0);
     EXPECT_EQ(span(s->gapDimension(4)), std::make_pair(12.0, 1.0));
     EXPECT_EQ(suppressOf(s->gapDimension(4)), std::make_pair(false, true)) << "on the start offset's line";
@@ -237,7 +219,7 @@ TEST_F(RepeatDimensions, BayDragLaysTheGridLinesOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
-        Set* s = hot(Set::kEditOther, calc(12, 3, true, Div::kSlackAtEnd));
+        Set* s = hot(Set::kEditOther, repeatCells(12, 3, true, Div::kSlackAtEnd));
         OxaEditDimensionLength remainder(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0), kY, kZ, 1.0, nullptr,
                                          KoDbObjectId(), false);
         ASSERT_NE(remainder.dimension(), nullptr);
@@ -254,15 +236,15 @@ TEST_F(RepeatDimensions, BayDragLaysTheGridLinesOut)
         EXPECT_EQ(s->baySize(), c.bay);
         EXPECT_EQ(s->gapDimension(1)->endPoint().x, std::min(c.cursor, 11.0)) << "the dragged bay";
         if (c.remainder.first < 0) {
-            EXPECT_TRUE(hidden(&remainder));
+            EXPECT_TRUE(isHidden(&remainder));
         } else {
-            EXPECT_FALSE(hidden(&remainder));
+            EXPECT_FALSE(isHidden(&remainder));
             EXPECT_EQ(span(&remainder), c.remainder);
         }
         s->setRemainderDimension(nullptr);
     }
     // The inner generated lines are flagged, the first and last generated are not.
-    Set* s = hot(Set::kEditOther, calc(12, 3, true, Div::kSlackAtEnd));
+    Set* s = hot(Set::kEditOther, repeatCells(12, 3, true, Div::kSlackAtEnd));
     grip.setProposedPoint(KoGePoint3d(3.5, 0, 0));
     s->updateDimensionsGridLine(nullptr, &dims);
     EXPECT_EQ(s->nodeFlags(), (std::vector<bool>{false, false, false, true, true, false, false, false}));

@@ -1,6 +1,6 @@
 // Repeating cells along a node string: the division's boundaries and slack, and the calculator's
 // reference cell, slack cells and first edge.
-#include "GripSession.h"
+#include "NodeStringSession.h"
 
 #include "EditDimensions/OxaGripDimensionsGridLengthStringRepeatTData.h"
 #include "OxaGeNestedGridDivision.h"
@@ -21,22 +21,8 @@ std::vector<double> toVector(const KoArray<double>& a)
     return v;
 }
 
-class RepeatCells : public GripSession {
-protected:
-    // Offsets of 1 at both ends of a string of the given length.
-    TData calc(double length, double cell, bool distribute, std::uint32_t flags)
-    {
-        Div div;
-        div.setStartOffset(1.0);
-        div.setEndOffset(1.0);
-        div.setCellSize(cell);
-        div.setDistributeSlack(distribute);
-        div.setDistributionFlags(flags);
-        TData data;
-        EXPECT_EQ(data.set(&div, 0.0, length), Kova::eOk);
-        return data;
-    }
-};
+// Offsets of 1 at both ends of a string of the given length.
+class RepeatCells : public GripSession {};
 
 TEST_F(RepeatCells, SlackCellsAndReferenceCell)
 {
@@ -60,7 +46,7 @@ TEST_F(RepeatCells, SlackCellsAndReferenceCell)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TData data = calc(c.length, c.cell, c.distribute, c.flags);
+        TData data = repeatCells(c.length, c.cell, c.distribute, c.flags);
         EXPECT_EQ(toVector(data.positions()), c.positions);
         EXPECT_EQ(data.cellCount(), static_cast<int>(c.positions.size()) + 1);
         for (int i = 0; i < 4; ++i)
@@ -78,7 +64,7 @@ TEST_F(RepeatCells, CellParamsOfTheSlackCells)
 {
     double start = -1, end = -1;
     int index = 0;
-    TData four = calc(15, 3, true, Div::kSlackInMiddle);
+    TData four = repeatCells(15, 3, true, Div::kSlackInMiddle);
     ASSERT_EQ(four.cellParamsAt(TData::kMiddle, start, end, index), Kova::eOk);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(start, 4.0);
@@ -89,17 +75,17 @@ TEST_F(RepeatCells, CellParamsOfTheSlackCells)
     EXPECT_EQ(four.cellParamsAt(TData::kStart, start, end, index), Kova::eInvalidInput);
     EXPECT_EQ(index, -1);
 
-    TData five = calc(18, 3, true, Div::kSlackInMiddle);
+    TData five = repeatCells(18, 3, true, Div::kSlackInMiddle);
     EXPECT_EQ(five.cellParamsAt(TData::kSecondMiddle, start, end, index), Kova::eInvalidInput);
 
-    TData atEnd = calc(12, 3, true, Div::kSlackAtEnd);
+    TData atEnd = repeatCells(12, 3, true, Div::kSlackAtEnd);
     ASSERT_EQ(atEnd.cellParamsAt(TData::kEnd, start, end, index), Kova::eOk);
     EXPECT_EQ(start, 7.0);
     EXPECT_EQ(end, 11.0);
     EXPECT_EQ(atEnd.cellParamsAt(static_cast<TData::Distribution>(7), start, end, index), Kova::eInvalidInput);
 
     // One cell with slack at both ends: that cell is both slack cells.
-    TData one = calc(6, 3, true, Div::kSlackAtStart | Div::kSlackAtEnd);
+    TData one = repeatCells(6, 3, true, Div::kSlackAtStart | Div::kSlackAtEnd);
     EXPECT_EQ(one.cellCount(), 1);
     ASSERT_EQ(one.cellParamsAt(TData::kStart, start, end, index), Kova::eOk);
     EXPECT_EQ(index, 0);
@@ -115,7 +101,7 @@ TEST_F(RepeatCells, CellsThatDoNotFit)
 {
     for (bool distribute : {true, false}) {
         SCOPED_TRACE(distribute);
-        TData data = calc(4, 3, distribute, Div::kSlackAtStart);
+        TData data = repeatCells(4, 3, distribute, Div::kSlackAtStart);
         EXPECT_TRUE(data.isCellLargerThanLength());
         EXPECT_EQ(data.cellCount(), 1);
         double start = -1, end = -1;
@@ -130,12 +116,12 @@ TEST_F(RepeatCells, CellsThatDoNotFit)
         EXPECT_EQ(data.referenceCellEnd(), 4.0);
     }
     // Offsets that leave no length at all make no boundary either.
-    EXPECT_EQ(calc(1.5, 3, false, 0).positions().length(), 0);
+    EXPECT_EQ(repeatCells(1.5, 3, false, 0).positions().length(), 0);
 }
 
 TEST_F(RepeatCells, SettersRecalculateAndCopiesAreIndependent)
 {
-    TData data = calc(12, 3, false, 0);
+    TData data = repeatCells(12, 3, false, 0);
     TData copy(data);
     copy.setCellSize(2.0);
     EXPECT_EQ(toVector(copy.positions()), (std::vector<double>{3, 5, 7, 9}));

@@ -1,7 +1,7 @@
 // The registry of display-theme rule editors: ownership, refusal of duplicates, lookups by
 // class and position, removal in order, and the editors' base runtime class.
-#include "UtilsFixture.h"
 #include "Utils/OxaDisplayThemeUiEditorManager.h"
+#include "UtilsFixture.h"
 #include "rx/KoRxClass.h"
 #include "rx/KoRxDictionary.h"
 #include "rx/KoRxSystem.h"

@@ -83,7 +83,8 @@ TEST_F(WarningDialogTest, TheUserReadsTheTextsWithOneLeadingBlankRemoved)
         {L"x Kept", L"\nx Kept"},
     };
     for (const Case& c : cases) {
-        OxaUiDlgWarning warning(L"Test.Warning", L"Title", c.instruction, L"The body.", OxaUiDlgWarning::kOkButton);
+        OxaUiDlgWarning warning(L"Test.Warning", L"Title", c.instruction, L"The body.",
+                                OxaUiDlgWarning::kOkButton);
         warning.setFooterText(L"See the guide.");
         replies({L""});
         EXPECT_TRUE(warning.showWarning());
@@ -108,8 +109,8 @@ TEST_F(WarningDialogTest, AppNameIsTheProductNameOfTheMachineProductKey)
     EXPECT_TRUE(warning.appName().IsEmpty()) << "no product key yet";
 
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Morvik", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Morvik", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     EXPECT_TRUE(warning.appName().IsEmpty()) << "a key without the value";
     const std::wstring name = L"Morvik Design";

@@ -160,6 +160,38 @@ TEST(DbSymbolNames, ValidityAndReservedNames)
     EXPECT_EQ(kodbGetReservedString(99), nullptr);
 }
 
+TEST_F(DbCore, SymbolServicesRepairWhatNoNameMayHold)
+{
+    const KoDbSymbolUtilities::Services* services = KoDbSymbolUtilities::servicesPtr106();
+    ASSERT_NE(services, nullptr);
+    struct Row {
+        const wchar_t* name;
+        bool pipe;
+        Kova::ErrorStatus status;
+        const wchar_t* repaired; // null: the name is valid as it is
+    };
+    const std::wstring tooLong = std::wstring(300, L'a') + L"*";
+    for (const Row& r : {Row{L"Brick Wall", false, Kova::eOk, nullptr}, Row{L"a<b>c", false, Kova::eOk, L"a_b_c"},
+                         Row{L"x|y", false, Kova::eOk, L"x_y"}, Row{L"x|y", true, Kova::eOk, nullptr},
+                         Row{L"tab\there", false, Kova::eOk, L"tab_here"},
+                         Row{tooLong.c_str(), false, Kova::eOk, nullptr}, Row{L"", false, Kova::eInvalidInput, nullptr},
+                         Row{nullptr, false, Kova::eInvalidInput, nullptr}}) {
+        wchar_t* out = reinterpret_cast<wchar_t*>(1);
+        EXPECT_EQ(services->repairSymbolName(out, r.name, r.pipe), r.status);
+        if (r.name == tooLong.c_str()) {
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(std::wstring(out), std::wstring(255, L'a'));
+        } else if (r.repaired) {
+            ASSERT_NE(out, nullptr) << r.name;
+            EXPECT_STREQ(out, r.repaired);
+            EXPECT_EQ(kodbSNValid(out, r.pipe), KoRes::kNorm);
+        } else {
+            EXPECT_EQ(out, nullptr) << (r.name ? r.name : L"(null)");
+        }
+        koutDelBuffer(out);
+    }
+}
+
 TEST_F(DbCore, SummaryInformationIsKeptInTheDrawingAndCopiedWithIt)
 {
     KoDbDatabaseSummaryInfo* info = nullptr;
