@@ -180,6 +180,28 @@ KoGeScale3d tagScale(KoDbDatabase* db)
     return scale;
 }
 
+// A leader (open for write) that meets the entity ends on it: its last vertex moves to the
+// crossing nearest the vertex before it.
+void endLeaderOn(KoDbLeader* leader, const KoDbEntity* entity)
+{
+    KoGePoint3dArray crossings;
+    if (!entity || leader->intersectWith(entity, KoDb::kOnBothOperands, crossings) != Kova::eOk ||
+        crossings.isEmpty())
+        return;
+    const int n = leader->numVertices();
+    const KoGePoint3d before = leader->vertexAt(n < 2 ? 0 : n - 2);
+    double best = Oxa::safeGuardMaxValue();
+    KoGePoint3d nearest = crossings[0];
+    for (const KoGePoint3d& p : crossings) {
+        const double d = p.distanceTo(before);
+        if (d < best) {
+            best = d;
+            nearest = p;
+        }
+    }
+    leader->setVertexAt(n - 1, nearest);
+}
+
 } // namespace
 
 KoDbObjectId OxaScheduleUtility::addLeader(OxaRmCString& layer, KoDbObject* endOn, KoGePoint3d& lastPoint)
@@ -222,23 +244,7 @@ KoDbObjectId OxaScheduleUtility::addLeader(OxaRmCString& layer, KoDbObject* endO
     if (Oxa::addToCurrentSpace(leader.get(), id, db) != Kova::eOk)
         return KoDbObjectId();
     KoDbLeader* added = leader.release();
-
-    KoGePoint3dArray crossings;
-    if (const auto* ent = KoDbEntity::cast(endOn);
-        ent && added->intersectWith(ent, KoDb::kOnBothOperands, crossings) == Kova::eOk && !crossings.isEmpty()) {
-        const int n = added->numVertices();
-        const KoGePoint3d before = added->vertexAt(n < 2 ? 0 : n - 2);
-        double best = Oxa::safeGuardMaxValue();
-        KoGePoint3d nearest = crossings[0];
-        for (const KoGePoint3d& p : crossings) {
-            const double d = p.distanceTo(before);
-            if (d < best) {
-                best = d;
-                nearest = p;
-            }
-        }
-        added->setVertexAt(n - 1, nearest);
-    }
+    endLeaderOn(added, KoDbEntity::cast(endOn));
     added->close();
     return id;
 }
@@ -281,6 +287,7 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
     jig.setUserInputControls(static_cast<KoEdJig::UserInputControls>(jig.userInputControls() |
                                                                       KoEdJig::kNullResponseAccepted));
     bool place = true;
+    KoDbObjectId leaderId;
     switch (jig.drag()) {
     case KoEdJig::kNormal:
     case KoEdJig::kOther:
@@ -289,15 +296,19 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
         KoDbObjectPointer<KoDbEntity> object(objectId, KoDb::kForRead);
         KoDbExtents ext;
         if (object.openStatus() == Kova::eOk && object->getGeomExtents(ext) == Kova::eOk && !ext.isEmpty()) {
+            // At the object's own height: a tag at z 0 would float off an object above the plane.
             const KoGePoint3d at((ext.minPoint().x + ext.maxPoint().x) * 0.5,
-                                 (ext.minPoint().y + ext.maxPoint().y) * 0.5, 0);
+                                 (ext.minPoint().y + ext.maxPoint().y) * 0.5,
+                                 (ext.minPoint().z + ext.maxPoint().z) * 0.5);
             tag->setPlacement(at, tag->rotation(), tag->scale());
         }
         break;
     }
     case KoEdJig::kKW2: {
+        // The leader is ended on the tag once the tag stands at the leader's end.
         KoGePoint3d last;
-        if (!addLeader(layer, tag.get(), last).isNull())
+        leaderId = addLeader(layer, nullptr, last);
+        if (!leaderId.isNull())
             tag->setPlacement(Oxa::ucsToWcs(last), tag->rotation(), tag->scale());
         break;
     }
@@ -313,6 +324,11 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
         tag->setLayer(layer.GetString(), true, false);
     tagId = jig.append();
     OxaDbMvBlockRef* added = tagId.isNull() ? nullptr : tag.release();
+    if (added && !leaderId.isNull()) {
+        KoDbObjectPointer<KoDbLeader> leader(leaderId, KoDb::kForWrite);
+        if (leader.openStatus() == Kova::eOk)
+            endLeaderOn(leader.object(), added);
+    }
     if (added)
         added->close();
 

@@ -6,6 +6,7 @@
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "ge/KoGeMatrix3d.h"
+#include "ge/KoGePlane.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 
@@ -18,6 +19,12 @@ OXABASE_EXPORT KoGeMatrix3d getUcsToWcsMatrix(const KoDbDatabase* db = nullptr);
 OXABASE_EXPORT KoGeMatrix3d getWcsToUcsMatrix(const KoDbDatabase* db = nullptr);
 // The UCS Z axis in world coordinates, normalised.
 OXABASE_EXPORT KoGeVector3d getUcsZAxis(const KoDbDatabase* db = nullptr);
+// The XY plane of the UCS.
+OXABASE_EXPORT KoGePlane getUcsPlane(const KoDbDatabase* db = nullptr);
+// The angle of the X axis of the object coordinate system that belongs to the UCS Z axis,
+// measured about that axis from the UCS X axis: what turns an angle shown in the UCS into
+// the rotation an object in the UCS plane stores (rotation = angle - this).
+OXABASE_EXPORT double getEcsXAxisRotationFromUcsXAxis(const KoDbDatabase* db = nullptr);
 // Current UCS of the working drawing to world: a point, or a direction (not moved by the
 // UCS origin).
 OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);

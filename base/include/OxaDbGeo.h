@@ -25,8 +25,11 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
     // object is marked modified so that it is drawn again and its dependents hear of it.
     virtual Kova::ErrorStatus updateGeo(bool notify);
 
-    KoGePoint3d location() const;
-    Kova::ErrorStatus setLocation(const KoGePoint3d& at);
+    virtual KoGePoint3d location() const;
+    virtual Kova::ErrorStatus setLocation(const KoGePoint3d& at);
+    // The angle of the direction about the world Z axis, from the world X axis.
+    virtual double rotation() const;
+    virtual Kova::ErrorStatus setRotation(double angle);
     KoGeVector3d direction() const;
     // The object's own coordinate system: its location, its direction as X.
     void getEcs(KoGeMatrix3d& ecs) const override;

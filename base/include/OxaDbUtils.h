@@ -9,6 +9,8 @@
 #include <string>
 
 class KoDbBlockTableRecord;
+class KoDbCurve;
+class KoGeCurve3d;
 class KoDbDatabase;
 class KoDbDictionary;
 class KoDbEntity;
@@ -42,6 +44,13 @@ OXABASE_EXPORT Kova::ErrorStatus collectBlockIds(KoDbDatabase* db, OxaStrObjIdLi
 OXABASE_EXPORT Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& layerId);
 // Null when the drawing has no such layer.
 OXABASE_EXPORT KoDbObjectId getLayerId(const wchar_t* name, const KoDbDatabase* db);
+// The layer, or the linetype, of that name in the drawing (the working drawing for null):
+// status 6 (key not found), id left as it was, when there is none.
+OXABASE_EXPORT Kova::ErrorStatus getVerifiedLayertype(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& id);
+OXABASE_EXPORT Kova::ErrorStatus getVerifiedLineType(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& id);
+// A new database curve outside any drawing for a line segment or a circular arc (a circle
+// when it is closed); null for other curves. The caller owns it.
+OXABASE_EXPORT KoDbCurve* geCurveToDbCurve(const KoGeCurve3d& curve);
 // Names and ids of the records of a symbol table, named by its record class.
 OXABASE_EXPORT Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, OxaStrObjIdList& list,
                                                   bool includeErased, KoDbDatabase* db = nullptr);

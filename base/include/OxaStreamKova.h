@@ -36,6 +36,7 @@ struct OxaStreamProperties {
     std::wstring linetype = L"ByLayer";
     double linetypeScale = 1.0;
     KoDb::LineWeight lineWeight = KoDb::kLnWtByLayer;
+    std::wstring plotStyleName; // empty: the drawing's default
 };
 
 class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
@@ -73,7 +74,10 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     void setExplodeType(int type) { m_explodeType = type; }
     // Whether marks meant only for the screen (arrows, tags) belong in what this stream makes:
     // never in exploded geometry, never on paper.
-    virtual bool forScreen() const { return m_explodeType == 0; }
+    virtual bool forScreen() const { return m_explodeType == 0 && streamEditorSymbolsAndMarkers(); }
+    // False for a stream that makes geometry of its own out of what is streamed: editing
+    // symbols and markers would turn up in it.
+    virtual bool streamEditorSymbolsAndMarkers() const { return true; }
 
     // ---- the entity and its properties ----
     void pushEnt(OxaDbEntity* entity);

@@ -8,6 +8,8 @@
 #include "db/KoDbEntity.h"
 #include "ed/jig/KoEdView.h"
 
+#include <cmath>
+
 namespace Oxa {
 
 KoGeMatrix3d getUcsToWcsMatrix(const KoDbDatabase* db)
@@ -34,6 +36,25 @@ KoGeVector3d getUcsZAxis(const KoDbDatabase* db)
     KoGeVector3d x, y, z;
     getUcsToWcsMatrix(db).getCoordSystem(origin, x, y, z);
     return z.normal();
+}
+
+KoGePlane getUcsPlane(const KoDbDatabase* db)
+{
+    KoGePoint3d origin;
+    KoGeVector3d x, y, z;
+    getUcsToWcsMatrix(db).getCoordSystem(origin, x, y, z);
+    return KoGePlane(origin, x, y);
+}
+
+double getEcsXAxisRotationFromUcsXAxis(const KoDbDatabase* db)
+{
+    KoGePoint3d origin;
+    KoGeVector3d x, y, z;
+    getUcsToWcsMatrix(db).getCoordSystem(origin, x, y, z);
+    KoGePoint3d unused;
+    KoGeVector3d ex, ey, ez;
+    KoGeMatrix3d::planeToWorld(z.normal()).getCoordSystem(unused, ex, ey, ez);
+    return std::atan2(ex.dotProduct(y.normal()), ex.dotProduct(x.normal()));
 }
 
 KoGePoint3d ucsToWcs(const KoGePoint3d& point)

@@ -46,6 +46,21 @@ Kova::ErrorStatus OxaDbGeo::setLocation(const KoGePoint3d& at)
     return Kova::eOk;
 }
 
+double OxaDbGeo::rotation() const
+{
+    assertReadEnabled();
+    return std::atan2(m_direction.y, m_direction.x);
+}
+
+Kova::ErrorStatus OxaDbGeo::setRotation(double angle)
+{
+    if (!std::isfinite(angle))
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_direction.set(std::cos(angle), std::sin(angle), 0);
+    return Kova::eOk;
+}
+
 KoGeVector3d OxaDbGeo::direction() const
 {
     assertReadEnabled();

@@ -16,10 +16,16 @@
 #include "db/KoDbUCSTable.h"
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
+#include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
+#include "ge/KoGeCircArc3d.h"
+#include "ge/KoGeLinearEnt3d.h"
 #include "db/file/KoDbProxyObject.h"
 #include "rx/KoRxDynamicLinker.h"
 
+#include <cmath>
 #include <cwchar>
 #include <filesystem>
 #include <memory>
@@ -171,6 +177,55 @@ Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectI
 KoDbObjectId getLayerId(const wchar_t* name, const KoDbDatabase* db)
 {
     return nameToSymbolId(KoDbLayerTableRecord::desc(), name, db);
+}
+
+namespace {
+
+Kova::ErrorStatus verifiedRecord(const KoRxClass* recordClass, const wchar_t* name, KoDbDatabase* db,
+                                 KoDbObjectId& id)
+{
+    const KoDbObjectId found = nameToSymbolId(recordClass, name, db);
+    if (found.isNull() || found.isErased())
+        return Kova::eKeyNotFound;
+    id = found;
+    return Kova::eOk;
+}
+
+} // namespace
+
+Kova::ErrorStatus getVerifiedLayertype(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& id)
+{
+    return verifiedRecord(KoDbLayerTableRecord::desc(), name, db, id);
+}
+
+Kova::ErrorStatus getVerifiedLineType(const wchar_t* name, KoDbDatabase* db, KoDbObjectId& id)
+{
+    return verifiedRecord(KoDbLinetypeTableRecord::desc(), name, db, id);
+}
+
+KoDbCurve* geCurveToDbCurve(const KoGeCurve3d& curve)
+{
+    if (curve.type() == KoGe::kLineSeg3d) {
+        const auto& seg = static_cast<const KoGeLineSeg3d&>(curve);
+        return new KoDbLine(seg.startPoint(), seg.endPoint());
+    }
+    if (curve.type() == KoGe::kCircArc3d) {
+        const auto& arc = static_cast<const KoGeCircArc3d&>(curve);
+        if (!(arc.radius() > 0))
+            return nullptr;
+        if (arc.isClosed())
+            return new KoDbCircle(arc.center(), arc.normal(), arc.radius());
+        // The database arc measures its angles from the X axis of its plane's own system.
+        auto* out = new KoDbArc(arc.center(), arc.normal(), arc.radius(), 0, 0);
+        KoGeMatrix3d ecs;
+        out->getEcs(ecs);
+        const KoGeVector3d s = ecs.inverse() * (arc.startPoint() - arc.center());
+        const double start = std::atan2(s.y, s.x);
+        out->setStartAngle(start);
+        out->setEndAngle(start + (arc.endAng() - arc.startAng()));
+        return out;
+    }
+    return nullptr;
 }
 
 Kova::ErrorStatus collectSymbolIds(const KoRxClass* recordClass, OxaStrObjIdList& list, bool includeErased,

@@ -123,6 +123,7 @@ OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
         p.linetype = lt.empty() ? L"ByLayer" : lt;
         p.linetypeScale = entity->linetypeScale();
         p.lineWeight = entity->lineWeight();
+        p.plotStyleName = entity->plotStyleName();
     }
     return p;
 }

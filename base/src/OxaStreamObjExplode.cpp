@@ -260,19 +260,8 @@ void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
 
 void OxaStreamObjExplode::streamArcWcs(const KoGeCircArc3d& arc)
 {
-    if (arc.radius() <= 0)
-        return;
-    const KoGeVector3d n = arc.normal();
-    if (arc.isClosed()) {
-        record(new KoDbCircle(arc.center(), n, arc.radius()));
-        return;
-    }
-    const KoGeVector3d x = ocsXAxis(n);
-    const KoGeVector3d y = n.crossProduct(x);
-    KoGeVector3d s = arc.refVec();
-    s.rotateBy(arc.startAng(), n);
-    const double start = std::atan2(s.dotProduct(y), s.dotProduct(x));
-    record(new KoDbArc(arc.center(), n, arc.radius(), start, start + (arc.endAng() - arc.startAng())));
+    if (KoDbCurve* curve = Oxa::geCurveToDbCurve(arc))
+        record(curve);
 }
 
 void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,

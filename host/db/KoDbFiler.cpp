@@ -334,12 +334,18 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
         return KoDbObjectId();
     // Most handles read name objects seen before (layers, owners): found without making anything.
     KoDbDatabaseState& st = m_db->kohostState();
+    if (handle > m_findLimit) {
+        m_missed = true;
+        return KoDbObjectId();
+    }
     if (kohost::KoDbStub* s = st.stubs.find(handle))
         return KoDbObjectId(s);
     if (m_findOnly) {
         m_missed = true;
         return KoDbObjectId();
     }
+    if (m_beforeMakingStub)
+        m_beforeMakingStub(handle);
     return KoDbObjectId(&st.stubFor(handle));
 }
 

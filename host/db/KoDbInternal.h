@@ -82,6 +82,15 @@ public:
         return s;
     }
     std::size_t size() const { return m_count; }
+    // Handles below this have their stubs in the dense directory.
+    static constexpr std::uint64_t kDenseHandles = kDenseChunks * kPerChunk;
+    // The dense directory at its full size, so that it never moves while other threads look stubs
+    // up in it (a large file being read).
+    void reserveDense()
+    {
+        if (m_dense.size() < kDenseChunks)
+            m_dense.resize(kDenseChunks);
+    }
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)
     {
@@ -271,6 +280,13 @@ public:
     // The object joins db under handle h (a new handle when null).
     static Kova::ErrorStatus attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id);
     static KoDbStub* stub(const KoDbObject* obj) { return obj->m_stub; }
+    // A new object takes the stub a file's reading made for its handle (which knows its class);
+    // on a reading worker, where nothing else may change the database.
+    static void joinStub(KoDbObject* obj, KoDbStub& s)
+    {
+        s.object = obj;
+        obj->m_stub = &s;
+    }
     static KoDbObjectExtras& extras(const KoDbObject* obj);
     static KoDbObjectExtras* findExtras(const KoDbObject* obj) { return obj->m_extras.get(); }
     static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner) { obj->m_ownerId = owner; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -109,6 +110,7 @@ private:
     }
     void loop(unsigned worker)
     {
+        pthread_setname_np(pthread_self(), "dwg-worker"); // so that profiles tell the threads apart
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_workWake.wait(lock, [this] { return m_stop || !m_queue.empty(); });

@@ -36,6 +36,7 @@ struct ClassPlan {
     KoDbFiledClass filed;
     const KoRxClass* cls = nullptr; // null: its objects become proxies
     KoDwgFilingPlace place = KoDwgFilingPlace::kAlone;
+    std::uint16_t slot = 0; // in the stub table, once a record of a worker class asked for it
 };
 
 // Where reading a record failed, to find the failure the record order puts first.
@@ -58,18 +59,22 @@ struct RecordFailure {
     }
 };
 
-// A run of whole records the first pass found and checked, for a worker to read again and parse.
+// A run of whole records the first pass framed, for a worker to read again, sum and parse.
 struct Segment {
-    std::uint64_t at = 0, end = 0;       // file offsets
-    std::uint64_t first = 0, last = 0;   // record indexes, last excluded
-    std::uint32_t sumAt = 0, sumEnd = 0; // the file's running checksum at both ends
-    bool checked = false;                // false for the one cut at a failure of the first pass
-    bool noGraphicsAtEnd = false;        // the last record is read up to its fields only
+    std::uint64_t at = 0, end = 0;          // file offsets
+    std::uint64_t first = 0, last = 0;      // record indexes, last excluded
+    std::uint64_t afterHandle = 0;          // the handles of its records lie past this one
+    std::uint64_t uptoHandle = 0;           // and up to this one
+    std::uint32_t sumBefore = 0;            // of the bytes between the previous segment and this one
+    bool checked = false;                   // false for the one cut at a failure of the first pass
+    bool noGraphicsAtEnd = false;           // the last record is read up to its fields only
 };
 
 // What a worker makes of a segment.
 struct ReadBatch {
     Segment seg;
+    std::size_t index = 0; // of the segment
+    std::uint32_t sum = 0; // of the segment's bytes
     RecordFailure failure;
     // Records that named a handle without a stub, with their bytes: read again at the end.
     std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
@@ -235,8 +240,9 @@ private:
         return p;
     }
 
-    // With `deferToWorkers`, the records of classes filed on workers get their object but are not
-    // read: readOnThreads reads them in a second pass, once every object has its stub.
+    // With `deferToWorkers`, the records of classes filed on workers are only framed here: each gets
+    // its stub, and readOnThreads makes and reads their objects in a second pass, on workers. The
+    // bytes of the segments are summed there too; only those between segments are summed here.
     Kova::ErrorStatus readObjects(bool deferToWorkers)
     {
         char tag[4];
@@ -250,6 +256,7 @@ private:
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
         });
+        KoDbDatabaseState& st = m_db.kohostState();
         std::vector<std::uint8_t> big, graphics;
         std::uint64_t lastHandle = 0;
         Segment seg;
@@ -258,61 +265,105 @@ private:
             seg = {};
             seg.at = seg.end = m_in.position();
             seg.first = seg.last = i;
-            seg.sumAt = m_in.checksum();
+            seg.afterHandle = lastHandle;
+            seg.sumBefore = m_in.takeChecksum();
+            m_in.pauseChecksum();
             segOpen = true;
         };
-        const auto closeSegment = [&](std::uint64_t end, std::uint64_t last, bool checked, bool noGraphicsAtEnd) {
+        // Called where the segment ends (a failure aside, where the sums no longer matter). A
+        // segment is opened for a record that goes into it, so none is empty.
+        const auto closeSegment = [&](std::uint64_t end, std::uint64_t last, std::uint64_t uptoHandle, bool checked,
+                                      bool noGraphicsAtEnd) {
             if (!segOpen)
                 return;
             segOpen = false;
+            m_in.resumeChecksum();
             seg.end = end;
             seg.last = last;
+            seg.uptoHandle = uptoHandle;
             seg.checked = checked;
-            seg.sumEnd = checked ? m_in.checksum() : 0;
             seg.noGraphicsAtEnd = noGraphicsAtEnd;
-            if (seg.last > seg.first)
+            if (seg.last > seg.first) {
                 m_segments.push_back(seg);
+                submitSegment();
+            }
         };
-        if (deferToWorkers)
-            openSegment(0);
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t recordAt = m_in.position();
+            const std::uint64_t previousHandle = lastHandle;
             std::uint64_t fieldsEnd = 0;
             const auto fail = [&](RecordFailure::Stage stage, Kova::ErrorStatus es) {
                 m_failure.note(i, stage, es);
                 // The workers read up to this record, and its fields when they came first.
                 const bool withFields = stage == RecordFailure::kAfterFields;
-                closeSegment(withFields ? fieldsEnd : recordAt, withFields ? i + 1 : i, false, withFields);
+                closeSegment(withFields ? fieldsEnd : recordAt, withFields ? i + 1 : i,
+                             withFields ? lastHandle : previousHandle, false, withFields);
                 return es;
             };
-            if (segOpen && recordAt - seg.at >= kSegmentBytes) {
-                closeSegment(recordAt, i, true, false);
-                openSegment(i);
-            }
-            unsigned char bytes[dwgformat::kRecordHeadSize];
-            dwgformat::RecordHead head;
-            std::uint32_t graphicsSize = 0;
-            if (!m_in.read(bytes, sizeof bytes))
+            // The head is looked at before it is read, so that a record left out of the segments
+            // is left out whole.
+            const unsigned char* raw = m_in.peek(dwgformat::kRecordHeadSize);
+            if (!raw)
                 return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
-            head.load(bytes);
+            dwgformat::RecordHead head;
+            {
+                unsigned char bytes[dwgformat::kRecordHeadSize];
+                std::memcpy(bytes, raw, sizeof bytes);
+                head.load(bytes);
+            }
             const std::uint64_t handle = head.handle;
             const std::uint32_t cls = head.cls, dataSize = head.dataSize, fieldsSize = head.fieldsSize;
-            if (handle <= lastHandle || cls >= m_classes.size() || fieldsSize > dataSize || dataSize > m_in.remaining())
+            std::uint32_t graphicsSize = 0;
+            if (handle <= lastHandle || cls >= m_classes.size() || fieldsSize > dataSize ||
+                dataSize > m_in.remaining() - dwgformat::kRecordHeadSize)
                 return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
+            ClassPlan& plan = m_classes[cls];
+            const bool workerClass = deferToWorkers && plan.place == KoDwgFilingPlace::kWorkers;
+            // A handle the new database has already made is read here, where its object is; so is
+            // one far out, whose stub no worker may look for.
+            const bool deferred = workerClass && handle < KoDbStubTable::kDenseHandles &&
+                                  !(handle <= m_prebuiltMax && m_prebuilt.count(handle));
+            // A record read here that a worker would take for one of its own, or a large one (no
+            // worker need hold its bytes), is left out of the segments.
+            const bool apart = deferToWorkers && !deferred && (workerClass || dataSize >= kSegmentBytes);
+            if (apart) {
+                closeSegment(recordAt, i, previousHandle, true, false);
+            } else if (deferToWorkers) {
+                if (segOpen && recordAt - seg.at >= kSegmentBytes)
+                    closeSegment(recordAt, i, previousHandle, true, false);
+                if (!segOpen)
+                    openSegment(i);
+            }
+            m_in.skip(dwgformat::kRecordHeadSize);
             lastHandle = handle;
-            const ClassPlan& plan = m_classes[cls];
-            const bool deferred = deferToWorkers && plan.place == KoDwgFilingPlace::kWorkers;
-            // A large record read here is left out of the segments: no worker need hold its bytes.
-            const bool apart = deferToWorkers && !deferred && dataSize >= kSegmentBytes;
-            // Its head is in the segment's checked bytes, which are those read so far.
-            if (apart)
-                closeSegment(m_in.position(), i, true, false);
-            // The object reads its data where it lies in the file's buffer; only a record larger
-            // than the buffer is copied out first.
             if (deferred) {
                 if (!m_in.skip(dataSize))
                     return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
-            } else if (m_in.fitsBuffer(dataSize)) {
+                KoDbStub& stub = st.stubFor(handle);
+                if (stub.object)
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
+                // Of the few classes a file read on threads can hold: never the list's end.
+                if (!plan.slot)
+                    plan.slot = st.stubs.classSlot(plan.cls);
+                // Made here, in file order: objects made on workers would grow the heaps of several
+                // threads at once, which the system serialises.
+                KoRxObject* made = plan.cls->create();
+                if (!made || made->isA() != plan.cls) {
+                    delete made;
+                    return fail(RecordFailure::kBeforeFields, Kova::eDwgObjectImproperlyRead);
+                }
+                KoDbOpenAccess::joinStub(static_cast<KoDbObject*>(made), stub);
+                stub.erased = false;
+                stub.classSlot = plan.slot;
+                st.stubs.countInstance(plan.slot);
+                fieldsEnd = m_in.position();
+                if (!m_in.readValue(graphicsSize) || graphicsSize > m_in.remaining() || !m_in.skip(graphicsSize))
+                    return fail(RecordFailure::kAfterFields, Kova::eDwgNotRecoverable);
+                continue;
+            }
+            // The object reads its data where it lies in the file's buffer; only a record larger
+            // than the buffer is copied out first.
+            if (m_in.fitsBuffer(dataSize)) {
                 const unsigned char* data = m_in.view(dataSize);
                 if (!data)
                     return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
@@ -339,7 +390,7 @@ private:
                 proxy->cls = plan.filed;
                 proxy->fileFieldsEnd = fieldsSize;
             }
-            if (!deferred) {
+            {
                 const Kova::ErrorStatus es = obj->dwgIn(&m_filer);
                 const bool exact = m_filer.remaining() == 0;
                 // The viewed bytes are gone with the next read: the filer lets go of them first.
@@ -355,8 +406,6 @@ private:
             if (!proxy) {
                 if (!m_in.skip(graphicsSize))
                     return fail(RecordFailure::kAfterFields, Kova::eDwgNotRecoverable);
-                if (apart)
-                    openSegment(i + 1);
                 continue;
             }
             graphics.resize(graphicsSize);
@@ -367,7 +416,7 @@ private:
             if (graphics.capacity() > kKeptRoom)
                 graphics = {};
         }
-        closeSegment(m_in.position(), count, true, false);
+        closeSegment(m_in.position(), count, lastHandle, true, false);
         return Kova::eOk;
     }
 
@@ -384,32 +433,32 @@ private:
         return dwgFileThreads();
     }
 
-    // Two passes over the file. The first makes every object (in file order, on this thread, so
-    // that each gets the stub and memory it would get on one thread), reads the records of the
-    // caller's classes, checks the framing and the trailer, and cuts the records into segments.
-    // Workers then read the segments again, check them against the checksums the first pass saw,
-    // and parse their records with filers that only look stubs up; a record that names a handle
-    // without one (an object erased before saving) is read again here at the end, where the stub
-    // can be made. The first failure in record order is the one reported, as on one thread.
+    // Two passes over the file, side by side. The first (on this thread) frames every record, makes
+    // the objects of the workers' classes in file order with their stubs, reads the records of the
+    // caller's classes, checks the trailer's framing and cuts the records into segments, each handed
+    // to a worker once framed. Workers read a segment again, sum its bytes, and parse its records
+    // into their objects with filers that only look stubs up, and only those of handles up to the
+    // segment's end, which this thread made before handing it over; should this thread have to make
+    // a stub at or below a handle handed over, it first waits for the workers. A record that names a
+    // handle the worker cannot find (a later object, or one erased before saving) is read again here
+    // at the end, where every stub is made. The sums join into the file's checksum in file order.
+    // The first failure in record order is the one reported, as on one thread.
     Kova::ErrorStatus readOnThreads(unsigned threads)
     {
-        const Kova::ErrorStatus scanned = readObjects(true);
-        if (scanned != Kova::eOk && !m_failure.failed())
-            return scanned; // the section itself is broken: no record was read
-        const Kova::ErrorStatus trailer = scanned == Kova::eOk ? readTrailer() : Kova::eOk;
-
-        RecordFailure failure = m_failure;
-        std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
+        KoDbStubTable& stubs = m_db.kohostState().stubs;
+        stubs.reserveDense();
+        struct Worker {
+            std::unique_ptr<KoDbMemoryFiler> filer;
+            std::vector<std::uint8_t> bytes;
+        };
+        std::vector<Worker> workers(threads - 1);
+        for (Worker& w : workers) {
+            w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
+            w.filer->setFindOnly(true);
+        }
+        std::uint32_t stored = 0, lastGap = 0;
+        Kova::ErrorStatus scanned, trailer = Kova::eOk;
         {
-            struct Worker {
-                std::unique_ptr<KoDbMemoryFiler> filer;
-                std::vector<std::uint8_t> bytes;
-            };
-            std::vector<Worker> workers(threads - 1);
-            for (Worker& w : workers) {
-                w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
-                w.filer->setFindOnly(true);
-            }
             KoDwgPipeline<ReadBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &workers](ReadBatch& b, unsigned i) {
                 try {
                     readSegment(b, *workers[i].filer, workers[i].bytes);
@@ -417,30 +466,24 @@ private:
                     b.failure.note(b.seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
                 }
             });
-            const auto takeBack = [&] {
-                ReadBatch& b = pipe.oldest();
-                failure.note(b.failure);
-                for (auto& a : b.again)
-                    if (std::get<0>(a) < failure.index)
-                        again.push_back(std::move(a));
-                pipe.recycle(b);
-            };
-            for (const Segment& seg : m_segments) {
-                if (seg.first >= failure.index)
-                    break;
-                if (pipe.full())
-                    takeBack();
-                ReadBatch& b = pipe.take();
-                b.seg = seg;
-                b.failure = {};
-                b.again.clear();
-                pipe.submit(b);
-            }
-            while (!pipe.empty())
-                takeBack();
+            m_pipe = &pipe;
+            m_filer.setBeforeMakingStub([this](std::uint64_t handle) {
+                if (handle <= m_handedOver)
+                    drainSegments();
+            });
+            scanned = readObjects(true);
+            if (scanned == Kova::eOk)
+                trailer = readTrailerFraming(stored, lastGap);
+            drainSegments();
+            m_filer.setBeforeMakingStub({});
+            m_pipe = nullptr;
         }
+        if (scanned != Kova::eOk && !m_failure.failed())
+            return scanned; // the section itself is broken: no record was read
+        RecordFailure failure = m_failure;
+        failure.note(m_workerFailure);
         // In record order; no later record matters once one failed.
-        for (const auto& [index, obj, bytes] : again) {
+        for (const auto& [index, obj, bytes] : m_again) {
             if (index >= failure.index)
                 break;
             if (readFields(obj, m_filer, bytes.data(), bytes.size()) != Kova::eOk)
@@ -450,10 +493,59 @@ private:
             return failure.es;
         if (trailer != Kova::eOk)
             return trailer;
+        // Every segment was read: the gaps and the segments' sums join into the file's.
+        std::uint32_t crc = 0;
+        std::uint64_t pos = 0;
+        for (std::size_t k = 0; k < m_segments.size(); ++k) {
+            const Segment& seg = m_segments[k];
+            crc = dwgChecksumJoin(crc, seg.sumBefore, seg.at - pos);
+            crc = dwgChecksumJoin(crc, m_segmentSums[k], seg.end - seg.at);
+            pos = seg.end;
+        }
+        crc = dwgChecksumJoin(crc, lastGap, m_trailerSumAt - pos);
+        if (crc != stored)
+            return Kova::eDwgCRCDoesNotMatch;
         return finish();
     }
 
-    // On a worker: the segment's bytes from the file, checked, then its records of worker classes.
+    // The segment just framed, to a worker (when reading on threads).
+    void submitSegment()
+    {
+        if (!m_pipe)
+            return;
+        const Segment& seg = m_segments.back();
+        m_segmentSums.push_back(0);
+        // Past a failure a worker found, nothing is read.
+        if (seg.first >= m_workerFailure.index)
+            return;
+        if (m_pipe->full())
+            takeBackSegment();
+        ReadBatch& b = m_pipe->take();
+        b.seg = seg;
+        b.index = m_segments.size() - 1;
+        b.sum = 0;
+        b.failure = {};
+        b.again.clear();
+        m_pipe->submit(b);
+        m_handedOver = seg.uptoHandle;
+    }
+    void takeBackSegment()
+    {
+        ReadBatch& b = m_pipe->oldest();
+        m_workerFailure.note(b.failure);
+        m_segmentSums[b.index] = b.sum;
+        for (auto& a : b.again)
+            m_again.push_back(std::move(a));
+        m_pipe->recycle(b);
+    }
+    void drainSegments()
+    {
+        while (m_pipe && !m_pipe->empty())
+            takeBackSegment();
+    }
+
+    // On a worker: the segment's bytes from the file, summed, then its records of worker classes,
+    // each into an object made here for the stub the first pass gave its handle.
     void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes) const
     {
         const Segment& seg = b.seg;
@@ -469,10 +561,11 @@ private:
         }
         if (!m_in.readAt(bytes.data(), n, seg.at))
             return changed();
-        // The segment cut at a failure of the first pass is not checked: that failure is reported anyway.
-        if (seg.checked && dwgChecksum(bytes.data(), n, seg.sumAt) != seg.sumEnd)
-            return changed();
+        b.sum = dwgChecksum(bytes.data(), n, 0);
+        f.setFindLimit(std::min(seg.uptoHandle, KoDbStubTable::kDenseHandles - 1));
         std::size_t pos = 0;
+        std::uint64_t lastHandle = seg.afterHandle;
+        const KoDbStubTable& stubs = m_db.kohostState().stubs;
         for (std::uint64_t i = seg.first; i < seg.last; ++i) {
             dwgformat::RecordHead head;
             unsigned char raw[dwgformat::kRecordHeadSize];
@@ -481,13 +574,17 @@ private:
             std::memcpy(raw, bytes.data() + pos, sizeof raw);
             head.load(raw);
             pos += sizeof raw;
-            if (head.cls >= m_classes.size() || head.dataSize > n - pos)
+            // What the first pass saw, or the file changed: a worker touches the stubs of its own
+            // segment's handles only, each once.
+            if (head.handle <= lastHandle || head.handle > seg.uptoHandle || head.cls >= m_classes.size() ||
+                head.dataSize > n - pos)
                 return changed();
+            lastHandle = head.handle;
             const ClassPlan& plan = m_classes[head.cls];
             if (plan.place == KoDwgFilingPlace::kWorkers) {
-                const KoDbStub* stub = m_db.kohostState().stubs.find(head.handle);
+                const KoDbStub* stub = head.handle < KoDbStubTable::kDenseHandles ? stubs.find(head.handle) : nullptr;
                 KoDbObject* obj = stub ? stub->object : nullptr;
-                if (!obj || obj->isA() != plan.cls)
+                if (!obj || obj->isA() != plan.cls || stub->classSlot != plan.slot)
                     return changed();
                 const std::uint8_t* data = bytes.data() + pos;
                 Kova::ErrorStatus es;
@@ -527,15 +624,24 @@ private:
 
     Kova::ErrorStatus readTrailer()
     {
+        std::uint32_t stored = 0, computed = 0;
+        if (Kova::ErrorStatus es = readTrailerFraming(stored, computed))
+            return es;
+        return stored == computed ? Kova::eOk : Kova::eDwgCRCDoesNotMatch;
+    }
+
+    // The checksum the file stores, and the sum of what was read since the last takeChecksum().
+    Kova::ErrorStatus readTrailerFraming(std::uint32_t& stored, std::uint32_t& summed)
+    {
         char tag[4];
         std::uint64_t length = 0;
-        std::uint32_t crc = 0;
         if (!m_in.read(tag, 4) || !dwgformat::sameTag(tag, dwgformat::kTrailerTag) || !m_in.readValue(length))
             return Kova::eDwgNotRecoverable;
-        const std::uint32_t computed = m_in.checksum();
-        if (!m_in.readValue(crc) || length != m_in.size() || m_in.remaining() != 0)
+        summed = m_in.takeChecksum();
+        m_trailerSumAt = m_in.position();
+        if (!m_in.readValue(stored) || length != m_in.size() || m_in.remaining() != 0)
             return Kova::eDwgNotRecoverable;
-        return crc == computed ? Kova::eOk : Kova::eDwgCRCDoesNotMatch;
+        return Kova::eOk;
     }
 
     Kova::ErrorStatus finish()
@@ -580,6 +686,13 @@ private:
     std::uint64_t m_objectsAt = 0; // where the first one starts
     RecordFailure m_failure;       // the record the first pass stopped at
     std::vector<Segment> m_segments;
+    // While reading on threads:
+    KoDwgPipeline<ReadBatch>* m_pipe = nullptr;
+    std::uint64_t m_handedOver = 0;      // the last handle of the segments handed to workers
+    std::vector<std::uint32_t> m_segmentSums;
+    RecordFailure m_workerFailure;
+    std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> m_again;
+    std::uint64_t m_trailerSumAt = 0; // where the sums end: the stored checksum
     std::unordered_set<std::uint64_t> m_prebuilt;
     std::uint64_t m_prebuiltMax = 0; // past it, a handle needs no look in m_prebuilt
 };

@@ -15,6 +15,7 @@
 #include "KoHost.h"
 
 #include <cstdlib>
+#include <pthread.h>
 
 static_assert(std::endian::native == std::endian::little, "drawing files are stored little-endian");
 
@@ -60,12 +61,6 @@ std::uint32_t crcTables(const unsigned char* p, std::size_t n, std::uint32_t crc
     return crc;
 }
 
-#if defined(__x86_64__)
-// The checksum must not dominate saving and reading: the processor's own CRC-32C where it has one.
-// Its instruction takes three cycles but can start one every cycle, so long runs are split into
-// three lanes whose values are joined by shifting the first two over the lengths that follow them.
-constexpr std::size_t kLane = 4096;
-
 // a * b modulo the polynomial, in the reflected representation (x^0 is the top bit).
 constexpr std::uint32_t multiplyModP(std::uint32_t a, std::uint32_t b)
 {
@@ -79,7 +74,7 @@ constexpr std::uint32_t multiplyModP(std::uint32_t a, std::uint32_t b)
 }
 
 // x^(8 * bytes) modulo the polynomial: what running a value over that many zero bytes multiplies it by.
-constexpr std::uint32_t shiftOver(std::size_t bytes)
+constexpr std::uint32_t shiftOver(std::uint64_t bytes)
 {
     std::uint32_t result = 0x80000000u, square = 0x00800000u; // x^0, x^8
     for (; bytes; bytes >>= 1) {
@@ -89,6 +84,12 @@ constexpr std::uint32_t shiftOver(std::size_t bytes)
     }
     return result;
 }
+#if defined(__x86_64__)
+// The checksum must not dominate saving and reading: the processor's own CRC-32C where it has one.
+// Its instruction takes three cycles but can start one every cycle, so long runs are split into
+// three lanes whose values are joined by shifting the first two over the lengths that follow them.
+constexpr std::size_t kLane = 4096;
+
 constexpr std::uint32_t kShiftOneLane = shiftOver(kLane), kShiftTwoLanes = shiftOver(2 * kLane);
 
 __attribute__((target("sse4.2"))) std::uint32_t crcHardware(const unsigned char* p, std::size_t n, std::uint32_t crc)
@@ -162,6 +163,12 @@ std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
         return ~crcHardware(p, n, ~crc);
 #endif
     return dwgChecksumPortable(p, n, crc);
+}
+
+std::uint32_t dwgChecksumJoin(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize)
+{
+    // The pre- and post-inversions of the two cancel: what is left is shifting the first over the second.
+    return multiplyModP(first, shiftOver(secondSize)) ^ second;
 }
 
 std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc)
@@ -245,6 +252,7 @@ bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::ui
 
 void KoDwgOutFile::writerLoop()
 {
+    pthread_setname_np(pthread_self(), "dwg-writer");
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
@@ -256,12 +264,24 @@ void KoDwgOutFile::writerLoop()
         std::uint32_t crc = m_crc;
         const bool skip = m_failed;
         lock.unlock();
-        const bool wrote = skip || sumAndWrite(piece.bytes.data(), piece.used, crc);
+        bool wrote = true;
+        if (skip) {
+        } else if (piece.summed) {
+            crc = dwgChecksumJoin(crc, piece.crc, piece.used);
+            wrote = std::fwrite(piece.bytes.data(), 1, piece.used, m_fp) == piece.used;
+        } else {
+            wrote = sumAndWrite(piece.bytes.data(), piece.used, crc);
+        }
         lock.lock();
         m_crc = crc;
         m_failed = m_failed || !wrote;
         m_writing = false;
-        m_spare.push_back(std::move(piece.bytes));
+        if (piece.summed) {
+            --m_runsQueued;
+            m_spareRuns.push_back(std::move(piece.bytes));
+        } else {
+            m_spare.push_back(std::move(piece.bytes));
+        }
         m_wake.notify_all();
     }
 }
@@ -272,20 +292,41 @@ void KoDwgOutFile::settle() const
     m_wake.wait(lock, [this] { return m_queue.empty() && !m_writing; });
 }
 
+bool KoDwgOutFile::startWriter()
+{
+    if (m_writer.joinable())
+        return true;
+    try {
+        m_writer = std::thread(&KoDwgOutFile::writerLoop, this);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void KoDwgOutFile::queue(std::vector<unsigned char>&& bytes, std::size_t used, bool summed, std::uint32_t crc)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (summed) {
+            m_wake.wait(lock, [this] { return m_runsQueued < kRunsQueued; });
+            ++m_runsQueued;
+        }
+        m_queue.push_back({std::move(bytes), used, summed, crc});
+    }
+    m_wake.notify_all();
+}
+
 void KoDwgOutFile::flushBuffer()
 {
     if (m_used == 0)
         return;
-    if (!m_writer.joinable()) {
-        try {
-            m_writer = std::thread(&KoDwgOutFile::writerLoop, this);
-        } catch (const std::system_error&) {
-            // No thread to be had: the buffer is written here.
-            if (!m_failed)
-                m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
-            m_used = 0;
-            return;
-        }
+    if (!startWriter()) {
+        // No thread to be had: the buffer is written here.
+        if (!m_failed)
+            m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
+        m_used = 0;
+        return;
     }
     std::vector<unsigned char> next;
     {
@@ -297,13 +338,35 @@ void KoDwgOutFile::flushBuffer()
             next = std::move(m_spare.back());
             m_spare.pop_back();
         }
-        m_queue.push_back({std::move(m_buf), m_used});
     }
-    m_wake.notify_all();
+    queue(std::move(m_buf), m_used, false, 0);
     if (next.empty())
         next.resize(kBufferSize);
     m_buf = std::move(next);
     m_used = 0;
+}
+
+void KoDwgOutFile::writeSummed(std::vector<unsigned char>& bytes, std::size_t used, std::uint32_t crc)
+{
+    if (!m_fp)
+        return;
+    used = std::min(used, bytes.size());
+    m_written += used;
+    flushBuffer();
+    if (!startWriter()) {
+        if (!m_failed) {
+            m_crc = dwgChecksumJoin(m_crc, crc, used);
+            m_failed = std::fwrite(bytes.data(), 1, used, m_fp) != used;
+        }
+        return;
+    }
+    queue(std::move(bytes), used, true, crc);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bytes.clear();
+    if (!m_spareRuns.empty()) {
+        bytes = std::move(m_spareRuns.back());
+        m_spareRuns.pop_back();
+    }
 }
 
 std::uint32_t KoDwgOutFile::checksum() const
@@ -398,7 +461,8 @@ Kova::ErrorStatus KoDwgInFile::open(const std::wstring& path)
 void KoDwgInFile::checksumConsumed() const
 {
     if (m_begin > m_crcFrom) {
-        m_crc = dwgChecksum(m_buf.data() + m_crcFrom, m_begin - m_crcFrom, m_crc);
+        if (m_summing)
+            m_crc = dwgChecksum(m_buf.data() + m_crcFrom, m_begin - m_crcFrom, m_crc);
         m_crcFrom = m_begin;
     }
 }
@@ -479,16 +543,23 @@ bool KoDwgInFile::readAt(void* data, std::size_t n, std::uint64_t offset) const
     return true;
 }
 
-const unsigned char* KoDwgInFile::view(std::size_t n)
+const unsigned char* KoDwgInFile::peek(std::size_t n)
 {
     if (!m_fp || n > remaining() || !fitsBuffer(n))
         return nullptr;
     while (m_end - m_begin < n)
         if (!fill())
             return nullptr;
-    const unsigned char* p = m_buf.data() + m_begin;
-    m_begin += n;
-    m_pos += n;
+    return m_buf.data() + m_begin;
+}
+
+const unsigned char* KoDwgInFile::view(std::size_t n)
+{
+    const unsigned char* p = peek(n);
+    if (p) {
+        m_begin += n;
+        m_pos += n;
+    }
     return p;
 }
 

@@ -45,14 +45,16 @@ const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
 // Objects a worker files, in handle order, and the records it made of them.
 struct SaveBatch {
     std::vector<const KoDbStub*> stubs;
-    std::vector<std::uint8_t> bytes;
+    std::vector<unsigned char> bytes;
     std::size_t used = 0;
+    std::uint32_t crc = 0; // of the bytes used
     Kova::ErrorStatus es = Kova::eOk;
 
     void clear()
     {
         stubs.clear();
         used = 0;
+        crc = 0;
         es = Kova::eOk;
     }
     void append(const void* p, std::size_t n)
@@ -258,6 +260,7 @@ private:
     // filed while nothing else is. The file is the one a single thread writes, byte for byte.
     Kova::ErrorStatus writeObjectsOnThreads(unsigned threads)
     {
+        // Small enough that the batches out at a time add little to the memory a large drawing takes.
         constexpr std::size_t kBatchObjects = 512;
         m_out.write(dwgformat::kObjectsTag, 4);
         m_out.writeValue<std::uint64_t>(m_count);
@@ -276,8 +279,9 @@ private:
             SaveBatch& b = pipe.oldest();
             if (es == Kova::eOk)
                 es = b.es;
+            // The batch's bytes go to the file's writer as they are; the batch gets other room.
             if (es == Kova::eOk)
-                m_out.write(b.bytes.data(), b.used);
+                m_out.writeSummed(b.bytes, b.used, b.crc);
             pipe.recycle(b);
         };
         SaveBatch* batch = nullptr;
@@ -331,6 +335,7 @@ private:
             b.append(&noGraphics, sizeof noGraphics);
             f.releaseRoom(kKeptRoom);
         }
+        b.crc = dwgChecksum(b.bytes.data(), b.used, 0);
     }
 
     Kova::ErrorStatus writeObject(const KoDbStub& s)

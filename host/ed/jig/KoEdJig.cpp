@@ -70,8 +70,11 @@ KoEdJig::DragStatus KoEdJig::drag()
         m_final = false;
         m_read = false;
         DragStatus st = sampler();
-        if (!m_read) // a sampler that acquires nothing would never end
+        if (!m_read) { // a sampler that acquires nothing would never end; its own answer ends the drag
+            if (st != kNormal && st != kNoChange)
+                result = st;
             break;
+        }
         if (st == kNormal && update())
             redraw();
         if (st == kNormal || st == kNoChange) {

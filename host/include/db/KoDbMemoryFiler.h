@@ -6,6 +6,7 @@
 #include "db/KoDbFiler.h"
 
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -77,6 +78,12 @@ public:
     // Ids are only looked up, never made: the stub table may then be shared by several filers on
     // several threads. A handle without a stub reads as null and is noted (missed()).
     void setFindOnly(bool on) { m_findOnly = on; }
+    // Handles past the limit are not even looked up (as if they had no stub): another thread may
+    // be making their stubs meanwhile.
+    void setFindLimit(std::uint64_t limit) { m_findLimit = limit; }
+    // Called before a stub is made for a handle that has none, so that a reader sharing the stubs
+    // with other threads can first wait for them.
+    void setBeforeMakingStub(std::function<void(std::uint64_t)> fn) { m_beforeMakingStub = std::move(fn); }
     bool missed() const { return m_missed; }
     void clearMissed() { m_missed = false; }
     std::size_t position() const { return m_pos; }
@@ -212,6 +219,8 @@ private:
     bool m_idHooks = false;
     bool m_findOnly = false;
     bool m_missed = false;
+    std::uint64_t m_findLimit = ~std::uint64_t{0};
+    std::function<void(std::uint64_t)> m_beforeMakingStub;
 };
 
 } // namespace kohost

@@ -71,6 +71,24 @@ TEST(FileChecksum, BothFormsMatchTheStandardCheckValueInPiecesAndWhole)
         }
 }
 
+TEST(FileChecksum, SumsOfRunsJoinIntoTheSumOfTheWhole)
+{
+    std::string big(70001, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 40503u >> 3);
+    const std::uint32_t whole = kohost::dwgChecksum(big.data(), big.size());
+    // Empty runs on either side, short runs, and runs longer than the parallel lanes.
+    for (std::size_t cut : {0u, 1u, 7u, 8u, 4096u, 12289u, 69999u, 70001u}) {
+        const std::uint32_t first = kohost::dwgChecksum(big.data(), cut);
+        const std::uint32_t second = kohost::dwgChecksum(big.data() + cut, big.size() - cut);
+        EXPECT_EQ(kohost::dwgChecksumJoin(first, second, big.size() - cut), whole) << cut;
+    }
+    // Three runs, joined left to right.
+    const std::uint32_t a = kohost::dwgChecksum(big.data(), 100), b = kohost::dwgChecksum(big.data() + 100, 30000),
+                        c = kohost::dwgChecksum(big.data() + 30100, big.size() - 30100);
+    EXPECT_EQ(kohost::dwgChecksumJoin(kohost::dwgChecksumJoin(a, b, 30000), c, big.size() - 30100), whole);
+}
+
 TEST_F(FileStream, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
 {
     fs::path p = dir / "a.dwg";
@@ -103,6 +121,34 @@ TEST_F(FileStream, ManySmallWritesOverSeveralBuffersArriveInOrderWithTheirChecks
     ASSERT_EQ(out.commit(false), Kova::eOk);
     EXPECT_EQ(slurp(p), bytes);
     EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStream, RunsHandedOverWithTheirSumsArriveInOrderAmongPlainWrites)
+{
+    const std::string bytes = varied((9u << 19) + 777);
+    fs::path p = dir / "a.dwg";
+    kohost::KoDwgOutFile out;
+    ASSERT_EQ(out.open(p.wstring()), Kova::eOk);
+    std::vector<unsigned char> run;
+    std::size_t at = 0;
+    for (std::size_t k = 0; at < bytes.size(); ++k) {
+        // Plain writes that fill buffers, then runs of many sizes, some larger than a buffer; the
+        // room given back is reused and may be larger than the run put in it.
+        const std::size_t n = std::min(bytes.size() - at, k % 3 == 0 ? std::size_t{300001} : 1000 + k * 40503 % (3u << 20));
+        if (k % 3 == 0) {
+            out.write(bytes.data() + at, n);
+        } else {
+            if (run.size() < n)
+                run.resize(n);
+            std::memcpy(run.data(), bytes.data() + at, n);
+            out.writeSummed(run, n, kohost::dwgChecksum(bytes.data() + at, n));
+        }
+        at += n;
+    }
+    EXPECT_EQ(out.written(), bytes.size());
+    EXPECT_EQ(out.checksum(), kohost::dwgChecksumPortable(bytes.data(), bytes.size()));
+    ASSERT_EQ(out.commit(false), Kova::eOk);
+    EXPECT_EQ(slurp(p), bytes);
 }
 
 TEST_F(FileStream, AnAbandonedLargeWriteLeavesNeitherTargetNorTemporaryFile)

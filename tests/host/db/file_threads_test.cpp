@@ -66,6 +66,13 @@ protected:
             ASSERT_EQ(nod->setAt(L"GONE", gone, goneId), Kova::eOk);
             gone->close();
         }
+        // An object nothing names, below the entities, erased before saving.
+        {
+            auto* lonely = new KoDbXrecord();
+            ASSERT_EQ(db->addKoDbObject(lonelyId, lonely), Kova::eOk);
+            ASSERT_EQ(lonely->erase(), Kova::eOk);
+            lonely->close();
+        }
         KoDbObjectId ms = db->modelSpaceId();
         for (int i = 0; i < 9000; ++i) {
             const double x = i % 100, y = i / 100;
@@ -141,7 +148,7 @@ protected:
     }
 
     Sample s;
-    KoDbObjectId goneId;
+    KoDbObjectId goneId, lonelyId;
     std::vector<KoDbObjectId> ids;
     std::string good;
     std::map<std::uint64_t, std::size_t> offsets;
@@ -159,6 +166,35 @@ TEST_F(FileThreads, ManyThreadsReadWhatOneReads)
     EXPECT_TRUE(many.contents == one.contents);
     // And both are the drawing that was saved.
     EXPECT_TRUE(one.contents == filedContents(db));
+}
+
+TEST_F(FileThreads, ARecordOfTheStructureAfterTheEntitiesNamingAnErasedObjectReadsAsOnOneThread)
+{
+    // An xrecord made after every entity, so filed after them, names an erased object nothing
+    // else names, whose handle lies below the entities: its stub is made while their segments may
+    // be on workers.
+    KoDbObjectId late;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* x = new KoDbXrecord();
+        ASSERT_EQ(nod->setAt(L"LATE", x, late), Kova::eOk);
+        x->addPersistentReactor(lonelyId);
+        x->close();
+    }
+    ASSERT_LT(lonelyId.handle().value(), ids.front().handle().value());
+    ASSERT_GT(late.handle().value(), ids.back().handle().value());
+    ASSERT_EQ(db->saveAs(path("late.dwg").c_str()), Kova::eOk);
+    const std::string bytes = slurp(dir / "late.dwg");
+    expectSameRead(bytes, "late structure record");
+    put(dir / "in.dwg", bytes);
+    Threads t("6");
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("in.dwg").c_str()), Kova::eOk);
+    KoDbObjectId lonely;
+    ASSERT_EQ(back.getObjectId(lonely, false, KoDbHandle(lonelyId.handle().value())), Kova::eOk);
+    EXPECT_TRUE(lonely.isErased());
+    EXPECT_FALSE(lonely.isValid());
+    EXPECT_TRUE(filedContents(&back) == filedContents(db));
 }
 
 TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
@@ -200,8 +236,21 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         reseal(b);
         return b;
     };
-    std::string unsealed = good;
-    unsealed[middle + 30] = static_cast<char>(unsealed[middle + 30] ^ 0x5a);
+    // A low byte of the last coordinate a line files.
+    const auto lineEnd = [&](KoDbObjectId line) {
+        const std::size_t at = recordOf(line);
+        std::uint32_t fieldsSize = 0;
+        std::memcpy(&fieldsSize, good.data() + at + 16, 4);
+        return at + 20 + fieldsSize - 8;
+    };
+    // A flipped byte the records do not notice: the checksum must, wherever it lies (in a segment a
+    // worker sums, or between them, where the first pass does).
+    const auto flipped = [&](std::size_t at) {
+        std::string b = good;
+        b[at] = static_cast<char>(b[at] ^ 0x5a);
+        return b;
+    };
+    const std::string unsealed = flipped(middle + 30);
     const struct {
         const char* what;
         std::string bytes;
@@ -221,6 +270,10 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         {"handles no record has", damaged([&](std::string& b) { badEverything(b, middle); }),
          Kova::eDwgObjectImproperlyRead},
         {"flipped byte, checksum not sealed", unsealed, Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the header", flipped(60), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the first line", flipped(lineEnd(ids[0])), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the last line", flipped(lineEnd(ids[8997])), Kova::eDwgCRCDoesNotMatch},
+        {"flipped byte in the trailer's length", flipped(good.size() - 10), Kova::eDwgNotRecoverable},
         {"cut in the middle", good.substr(0, middle + 100), Kova::eDwgNotRecoverable},
         // Of two damaged records, the earlier one's failure is reported.
         {"broken framing before broken fields",

@@ -22,6 +22,9 @@ namespace kohost {
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
 // The same without the processor's CRC instruction (what dwgChecksum falls back on).
 std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc = 0);
+// The checksum of two runs of bytes one after the other, from the checksums each has alone, so
+// that runs summed on different threads join in file order.
+std::uint32_t dwgChecksumJoin(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize);
 
 // How many threads the last drawing file saved or read in this host used (0 before the first).
 unsigned dwgLastSaveThreads();
@@ -54,6 +57,9 @@ public:
     {
         write(&v, sizeof v);
     }
+    // Hands over a run of bytes whose checksum (from 0) the caller made, to be written after what
+    // came before, without copying; `bytes` gets room written before in exchange (or none).
+    void writeSummed(std::vector<unsigned char>& bytes, std::size_t used, std::uint32_t crc);
     std::uint64_t written() const { return m_written; }
     // Of everything written so far.
     std::uint32_t checksum() const;
@@ -64,6 +70,9 @@ public:
 private:
     void writeSlow(const void* data, std::size_t n);
     void flushBuffer();
+    bool startWriter();
+    // Queues a piece for the writer thread, waiting while too many are out.
+    void queue(std::vector<unsigned char>&& bytes, std::size_t used, bool summed, std::uint32_t crc);
     // Waits until the full buffer handed over last is summed and written.
     void settle() const;
     void stopWriter();
@@ -83,11 +92,16 @@ private:
     struct Piece {
         std::vector<unsigned char> bytes;
         std::size_t used = 0;
+        bool summed = false; // the caller's run, with its checksum
+        std::uint32_t crc = 0;
     };
-    static constexpr std::size_t kInFlight = 2;
-    std::deque<Piece> m_queue;                       // full, oldest first
-    std::vector<std::vector<unsigned char>> m_spare; // written, to fill again
+    static constexpr std::size_t kInFlight = 2;      // full buffers
+    static constexpr std::size_t kRunsQueued = 4;    // the callers' runs
+    std::deque<Piece> m_queue;                       // oldest first
+    std::vector<std::vector<unsigned char>> m_spare; // written buffers, to fill again
+    std::vector<std::vector<unsigned char>> m_spareRuns; // written runs' room, for the caller
     std::size_t m_buffers = 1;                       // made so far, m_buf among them
+    std::size_t m_runsQueued = 0;
     std::uint32_t m_crc = 0;                         // of everything written, once settled
     bool m_writing = false, m_stop = false;
     mutable std::mutex m_mutex;
@@ -126,6 +140,8 @@ public:
     // read or view. Null when fewer are left, the read fails, or n is more than the buffer holds
     // (fitsBuffer() tells the last case, where the caller reads them into room of its own).
     const unsigned char* view(std::size_t n);
+    // As view(), but nothing is consumed.
+    const unsigned char* peek(std::size_t n);
     bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
     // Consumes n bytes unseen (they still count in the checksum); false as read() would be.
     bool skip(std::uint64_t n);
@@ -133,8 +149,27 @@ public:
     std::uint64_t position() const { return m_pos; }
     // n bytes at a file offset, past the buffer and without moving: safe on several threads at once.
     bool readAt(void* data, std::size_t n, std::uint64_t offset) const;
-    // Of everything read so far.
+    // Of everything read so far, or since takeChecksum().
     std::uint32_t checksum() const;
+    // The checksum of what was summed since the last call; summing starts afresh.
+    std::uint32_t takeChecksum()
+    {
+        checksumConsumed();
+        const std::uint32_t crc = m_crc;
+        m_crc = 0;
+        return crc;
+    }
+    // Bytes consumed while paused are left out of the checksum: another thread sums them.
+    void pauseChecksum()
+    {
+        checksumConsumed();
+        m_summing = false;
+    }
+    void resumeChecksum()
+    {
+        m_crcFrom = m_begin;
+        m_summing = true;
+    }
 
 private:
     bool readSlow(void* data, std::size_t n);
@@ -148,6 +183,7 @@ private:
     // The checksum covers the buffer up to m_crcFrom; the rest is added when asked or refilled.
     mutable std::size_t m_crcFrom = 0;
     mutable std::uint32_t m_crc = 0;
+    bool m_summing = true;
 };
 
 } // namespace kohost
