@@ -22,6 +22,7 @@
 #include "OxaRxClassDecorator.h"
 #include "ProgressiveUpdate/OxaLivePreviewReactor.h"
 #include "ProgressiveUpdate/OxaProgressiveUpdateEngine.h"
+#include "Utils/OxaWarningSymbolMonitor.h"
 #include "osx/OxaEntityInspectorPointMonitor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
@@ -143,6 +144,9 @@ OxaCoreServices::OxaCoreServices()
     m_inspectorMonitor = new OxaEntityInspectorPointMonitor();
     if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_inspectorMonitor, 400, false))
         Oxa::rxErrorMsg(es);
+    m_warningMonitor = new OxaWarningSymbolMonitor();
+    if (Kova::ErrorStatus es = m_rolloverMgr->registerMonitor(m_warningMonitor, 100, true))
+        Oxa::rxErrorMsg(es);
 }
 
 OxaCoreServices::~OxaCoreServices()
@@ -178,7 +182,9 @@ OxaCoreServices::~OxaCoreServices()
 
     if (m_rolloverMgr) {
         m_rolloverMgr->unregisterMonitor(m_inspectorMonitor);
+        m_rolloverMgr->unregisterMonitor(m_warningMonitor);
         deleteAndClear(m_inspectorMonitor);
+        deleteAndClear(m_warningMonitor);
         deleteAndClear(m_rolloverMgr);
     }
     deleteAndClear(m_inspectorMgr);

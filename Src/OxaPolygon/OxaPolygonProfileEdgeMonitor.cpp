@@ -6,8 +6,7 @@
 #include "OxaGeCurveUtils.h"
 #include "OxaRxClassDecorator.h"
 #include "OxaStreamKoGi.h"
-#include "ap/KoApDocManager.h"
-#include "ap/KoApDocument.h"
+#include "Utils/OxauInputPoints.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
 #include "gi/KoGiWorldDraw.h"
@@ -17,21 +16,9 @@ OxaRxClassDecorator gOxaDecoratorOxaPolygonProfileEdgeMonitor(
     L"OxaPolygonProfileEdgeMonitor", L"KoEdInputPointMonitor", &OxaPolygonProfileEdgeMonitor::rxInit,
     &OxaPolygonProfileEdgeMonitor::desc, &_hdllInstance, -1, -1);
 
-namespace {
-KoEdInputPointManager* currentInputPointManager()
-{
-    KoApDocument* doc = kodocManager() ? kodocManager()->curDocument() : nullptr;
-    return doc ? doc->inputPointManager() : nullptr;
-}
-} // namespace
-
 OxaPolygonProfileEdgeMonitor::OxaPolygonProfileEdgeMonitor(const KoDbObjectId& polygonId) : m_polygonId(polygonId)
 {
-    if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-        mgr->addPointMonitor(this);
-        mgr->turnOnForcedPick();
-        m_active = true;
-    }
+    m_active = Oxau::addPickingPointMonitor(this);
     KoDbObjectPointer<OxaDbPolygon> polygon(polygonId, KoDb::kForRead);
     if (polygon.openStatus() != Kova::eOk)
         return;
@@ -44,10 +31,7 @@ OxaPolygonProfileEdgeMonitor::OxaPolygonProfileEdgeMonitor(const KoDbObjectId& p
 OxaPolygonProfileEdgeMonitor::~OxaPolygonProfileEdgeMonitor()
 {
     if (m_active)
-        if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-            mgr->removePointMonitor(this);
-            mgr->turnOffForcedPick();
-        }
+        Oxau::removePickingPointMonitor(this);
     delete m_profile;
 }
 

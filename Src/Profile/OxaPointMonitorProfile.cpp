@@ -5,8 +5,7 @@
 #include "OxaRxClassDecorator.h"
 #include "OxaStreamKoGi.h"
 #include "Utils/OxauCoordinates.h"
-#include "ap/KoApDocManager.h"
-#include "ap/KoApDocument.h"
+#include "Utils/OxauInputPoints.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "gi/KoGiWorldDraw.h"
 
@@ -14,14 +13,6 @@ OXACORE_RX_DEFINE(OxaPointMonitorProfile, KoEdInputPointMonitor, nullptr)
 OxaRxClassDecorator gOxaDecoratorOxaPointMonitorProfile(L"OxaPointMonitorProfile", L"KoEdInputPointMonitor",
                                                         &OxaPointMonitorProfile::rxInit,
                                                         &OxaPointMonitorProfile::desc, &_hdllInstance, -1, -1);
-
-namespace {
-KoEdInputPointManager* currentInputPointManager()
-{
-    KoApDocument* doc = kodocManager() ? kodocManager()->curDocument() : nullptr;
-    return doc ? doc->inputPointManager() : nullptr;
-}
-} // namespace
 
 OxaPointMonitorProfile::OxaPointMonitorProfile()
 {
@@ -36,23 +27,15 @@ OxaPointMonitorProfile::~OxaPointMonitorProfile()
 
 void OxaPointMonitorProfile::activate()
 {
-    if (m_active)
-        return;
-    if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-        mgr->addPointMonitor(this);
-        mgr->turnOnForcedPick();
-        m_active = true;
-    }
+    if (!m_active)
+        m_active = Oxau::addPickingPointMonitor(this);
 }
 
 void OxaPointMonitorProfile::deactivate()
 {
     if (!m_active)
         return;
-    if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-        mgr->removePointMonitor(this);
-        mgr->turnOffForcedPick();
-    }
+    Oxau::removePickingPointMonitor(this);
     m_active = false;
 }
 

@@ -95,7 +95,8 @@ class OXABASE_EXPORT OxaGrip : public KoRxObject {
     virtual const wchar_t* toolTip();
     virtual void dragStatus(OxaDbEntity* entity, KoDbGripOperations::GripStatus status);
     virtual OxaGripData* gripData();
-    // What the grip draws besides itself while hovered or dragged; size is the glyph size.
+    // What the grip draws besides itself while hovered or dragged; size is the glyph size. By
+    // default its additional graphics object, made at the first call.
     virtual void drawAdditionalGraphics(OxaStreamKova* stream, KoDbGripOperations::DrawType type, double size);
     // The grip's own data, made at the first call with neutral values and kept with the grip.
     virtual OxaGripData* getGripDataToChange();

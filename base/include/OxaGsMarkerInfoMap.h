@@ -4,13 +4,46 @@
 #pragma once
 
 #include "OxaBaseExport.h"
+#include "OxaObjectId.h"
 #include "db/KoDbObjectId.h"
 #include "gi/KoGi.h"
+#include "rx/KoRxObject.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class KoDbDatabase;
+class OxaDbEntityWarningData;
+
+// What an object drew with one graphics marker; each kind of thing drawn is a class of its own.
+class OXABASE_EXPORT OxaGsMarkerInfoNode : public KoRxObject {
+public:
+    KORX_DECLARE(OxaGsMarkerInfoNode);
+    explicit OxaGsMarkerInfoNode(KoGsMarker marker = 0) : m_marker(marker) {}
+    ~OxaGsMarkerInfoNode() override;
+    KoGsMarker gsMarker() const { return m_marker; }
+
+private:
+    KoGsMarker m_marker;
+};
+
+// A warning symbol, with the warnings it stands for. They are the object's own (see
+// OxaDbEntityWarningData::warningArray), not the node's: check them against the object's list
+// before reading them.
+class OXABASE_EXPORT OxaGsMarkerWarningSymbolInfoNode : public OxaGsMarkerInfoNode {
+public:
+    KORX_DECLARE(OxaGsMarkerWarningSymbolInfoNode);
+    using OxaGsMarkerInfoNode::OxaGsMarkerInfoNode;
+    ~OxaGsMarkerWarningSymbolInfoNode() override;
+    int warningCount() const { return static_cast<int>(m_warnings.size()); }
+    // Null outside 0 to count - 1.
+    OxaDbEntityWarningData* warningData(int index) const;
+    void addWarningData(OxaDbEntityWarningData* warning) { m_warnings.push_back(warning); }
+
+private:
+    std::vector<OxaDbEntityWarningData*> m_warnings;
+};
 
 class OXABASE_EXPORT OxaGsMarkerInfoTree {
 public:
@@ -27,15 +60,26 @@ public:
     void setCustomGsMarker(KoGsMarker automatic, KoGsMarker custom) { m_custom[automatic] = custom; }
     bool customGsMarker(KoGsMarker automatic, KoGsMarker& custom) const;
 
+    // The tree owns its nodes; a node for a marker that has one replaces it.
+    void addInfoNode(std::unique_ptr<OxaGsMarkerInfoNode> node);
+    OxaGsMarkerInfoNode* infoNodeForGsMarker(KoGsMarker marker) const;
+    // The node of the marker when it is of that class (or, with derivedToo, of a class derived
+    // from it); null otherwise.
+    OxaGsMarkerInfoNode* infoNodeForGsMarkerAndInfoType(KoGsMarker marker, const KoRxClass* infoType,
+                                                        bool derivedToo) const;
+
 private:
     std::vector<KoGsMarker> m_selected;
     std::map<KoGsMarker, KoGsMarker> m_custom;
+    std::map<KoGsMarker, std::unique_ptr<OxaGsMarkerInfoNode>> m_nodes;
 };
 
 class OXABASE_EXPORT OxaGsMarkerInfoMap {
 public:
-    // The object's tree; null when it has none, unless create makes one.
+    // The object's tree; null when it has none, unless create makes one. An object seen through
+    // block references has a tree for each path; a plain id is the object outside any reference.
     static OxaGsMarkerInfoTree* gsMarkerInfoTreeForObjectId(const KoDbObjectId& id, bool create);
+    static OxaGsMarkerInfoTree* gsMarkerInfoTreeForObjectId(const OxaObjectId& key, bool create);
     // A prompt for components runs: the selection of components is being made.
     static bool isComponentSelectionActive();
     static void setComponentSelectionActive(bool active);

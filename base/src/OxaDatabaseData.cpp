@@ -3,6 +3,7 @@
 #include "OxaGiDrawableManager.h"
 
 #include "OxaAppStamp.h"
+#include "OxaDbEntityWarningData.h"
 #include "OxaGsMarkerInfoMap.h"
 
 #include "OxaCgGraphMgr.h"
@@ -25,6 +26,7 @@ Kova::ErrorStatus OxaDatabaseData::init()
 OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase()
 {
     OxaGsMarkerInfoMap::forgetDatabase(database());
+    OxaDbEntityWarningData::forgetDatabase(database());
 }
 
 Kova::ErrorStatus OxaDatabaseDataOxaBase::init()

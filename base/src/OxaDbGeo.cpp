@@ -26,6 +26,12 @@ Kova::ErrorStatus OxaDbGeo::updateGeo(bool notify)
 {
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    // An object on a curve takes its place there again; other anchors place nothing.
+    const KoRxClass* anchorClass = m_anchor.isNull() ? nullptr : m_anchor.objectClass();
+    if (anchorClass && anchorClass->isDerivedFrom(OxaDbAnchorEntToCurve::desc())) {
+        if (Kova::ErrorStatus es = anchorChanged())
+            return es;
+    }
     if (notify)
         assertWriteEnabled();
     return Kova::eOk;
@@ -154,10 +160,8 @@ KoDbObjectId OxaDbGeo::anchorId() const
 Kova::ErrorStatus OxaDbGeo::openAnchor(OxaDbAnchorEntToCurve*& anchor, KoDb::OpenMode mode) const
 {
     anchor = nullptr;
-    if (anchorId().isNull())
-        return Kova::eNullObjectId;
-    KoDbObject* obj = nullptr;
-    if (Kova::ErrorStatus es = kodbOpenObject(obj, m_anchor, mode))
+    OxaDbObject* obj = nullptr;
+    if (Kova::ErrorStatus es = openAnchorObject(obj, mode))
         return es;
     anchor = OxaDbAnchorEntToCurve::cast(obj);
     if (!anchor) {

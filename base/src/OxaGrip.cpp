@@ -5,6 +5,7 @@
 #include "OxaEditState.h"
 #include "OxaGripAdditionalGraphics.h"
 #include "OxaStreamKova.h"
+#include "db/KoDbObjectPointer.h"
 #include "gi/KoGiWorldDraw.h"
 
 KORX_DEFINE(OxaGrip, KoRxObject)
@@ -48,9 +49,14 @@ OxaGripData* OxaGrip::gripData()
     return nullptr;
 }
 
-void OxaGrip::drawAdditionalGraphics(OxaStreamKova* /*stream*/, KoDbGripOperations::DrawType /*type*/,
-                                     double /*size*/)
+void OxaGrip::drawAdditionalGraphics(OxaStreamKova* stream, KoDbGripOperations::DrawType type, double /*size*/)
 {
+    if (!m_addnGraphics && additionalGraphicsDrawObject()) {
+        KoDbObjectPointer<OxaDbEntity> entity(m_entId, KoDb::kForRead);
+        if (entity.openStatus() == Kova::eOk)
+            makeAdditionalGraphics(entity.object());
+    }
+    drawAdditionalGraphicsObject(stream, type);
 }
 
 OxaGripData* OxaGrip::getGripDataToChange()

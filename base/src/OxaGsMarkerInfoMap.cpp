@@ -1,6 +1,7 @@
 #include "OxaGsMarkerInfoMap.h"
 
 #include "KoHost.h"
+#include "rx/KoRxClass.h"
 
 #include <algorithm>
 #include <map>
@@ -12,11 +13,21 @@ struct Entry {
     OxaGsMarkerInfoTree tree;
 };
 
-// Keyed by the id's value: an id of a drawing gone may not be looked into.
+// Keyed by the values of the id and its containers: an id of a drawing gone may not be looked into.
+using Key = std::vector<std::int64_t>;
+
 struct MarkerMapArea : kohost::KoHostArea {
-    std::map<std::int64_t, Entry> trees;
+    std::map<Key, Entry> trees;
     bool selecting = false;
 };
+
+Key keyOf(const OxaObjectId& id)
+{
+    Key key{id.objectId().asOldId()};
+    for (const KoDbObjectId& c : id.containers())
+        key.push_back(c.asOldId());
+    return key;
+}
 
 MarkerMapArea& area()
 {
@@ -24,6 +35,40 @@ MarkerMapArea& area()
 }
 
 } // namespace
+
+KORX_DEFINE(OxaGsMarkerInfoNode, KoRxObject)
+KORX_DEFINE(OxaGsMarkerWarningSymbolInfoNode, OxaGsMarkerInfoNode)
+
+OxaGsMarkerInfoNode::~OxaGsMarkerInfoNode() = default;
+OxaGsMarkerWarningSymbolInfoNode::~OxaGsMarkerWarningSymbolInfoNode() = default;
+
+OxaDbEntityWarningData* OxaGsMarkerWarningSymbolInfoNode::warningData(int index) const
+{
+    return index >= 0 && index < warningCount() ? m_warnings[static_cast<size_t>(index)] : nullptr;
+}
+
+void OxaGsMarkerInfoTree::addInfoNode(std::unique_ptr<OxaGsMarkerInfoNode> node)
+{
+    if (node) {
+        const KoGsMarker marker = node->gsMarker();
+        m_nodes[marker] = std::move(node);
+    }
+}
+
+OxaGsMarkerInfoNode* OxaGsMarkerInfoTree::infoNodeForGsMarker(KoGsMarker marker) const
+{
+    auto it = m_nodes.find(marker);
+    return it == m_nodes.end() ? nullptr : it->second.get();
+}
+
+OxaGsMarkerInfoNode* OxaGsMarkerInfoTree::infoNodeForGsMarkerAndInfoType(KoGsMarker marker, const KoRxClass* infoType,
+                                                                         bool derivedToo) const
+{
+    OxaGsMarkerInfoNode* node = infoNodeForGsMarker(marker);
+    if (!node || !infoType)
+        return nullptr;
+    return (derivedToo ? node->isKindOf(infoType) : node->isA() == infoType) ? node : nullptr;
+}
 
 void OxaGsMarkerInfoTree::selectComponent(KoGsMarker marker)
 {
@@ -38,16 +83,22 @@ void OxaGsMarkerInfoTree::deselectComponent(KoGsMarker marker)
 
 OxaGsMarkerInfoTree* OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(const KoDbObjectId& id, bool create)
 {
-    if (id.isNull())
+    return gsMarkerInfoTreeForObjectId(OxaObjectId(id), create);
+}
+
+OxaGsMarkerInfoTree* OxaGsMarkerInfoMap::gsMarkerInfoTreeForObjectId(const OxaObjectId& key, bool create)
+{
+    if (key.isNull())
         return nullptr;
-    std::map<std::int64_t, Entry>& trees = area().trees;
-    auto it = trees.find(id.asOldId());
+    std::map<Key, Entry>& trees = area().trees;
+    const Key k = keyOf(key);
+    auto it = trees.find(k);
     if (it != trees.end())
         return &it->second.tree;
     if (!create)
         return nullptr;
-    Entry& made = trees[id.asOldId()];
-    made.db = id.database();
+    Entry& made = trees[k];
+    made.db = key.objectId().database();
     return &made.tree;
 }
 
@@ -65,7 +116,7 @@ bool OxaGsMarkerInfoMap::customGsMarkerForAutomaticGsMarker(const KoDbDatabase* 
 {
     if (id.isNull() || (db && id.database() != db))
         return false;
-    auto it = area().trees.find(id.asOldId());
+    auto it = area().trees.find(keyOf(OxaObjectId(id)));
     return it != area().trees.end() && it->second.tree.customGsMarker(automatic, custom);
 }
 

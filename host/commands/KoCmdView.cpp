@@ -209,6 +209,19 @@ Kova::ErrorStatus koedSetCurrentVPort(const KoDbViewport* vp)
     return Kova::eNotApplicable;
 }
 
+Kova::ErrorStatus koedSetCurrentVPort(int number)
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return Kova::eNullObjectPointer;
+    if (db->tilemode())
+        return number == kohost::currentViewportNumber() ? Kova::eOk : Kova::eInvalidInput;
+    KoDbObjectPointer<KoDbViewport> vp(koedViewportIdFromNumber(number), KoDb::kForRead);
+    if (vp.openStatus() != Kova::eOk)
+        return Kova::eInvalidInput;
+    return koedSetCurrentVPort(vp.object());
+}
+
 KoDbObjectId koedViewportIdFromNumber(int number)
 {
     KoDbDatabase* db = currentDrawing();

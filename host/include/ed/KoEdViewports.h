@@ -29,6 +29,9 @@ Kova::ErrorStatus koedPspace();
 // Makes a viewport of the current layout the current one (CVPORT); eNotApplicable for a viewport
 // of another layout or drawing, or on the model tab.
 Kova::ErrorStatus koedSetCurrentVPort(const KoDbViewport* vp);
+// The same by number; on the model tab only the viewport shown is there (eInvalidInput for
+// another number, as in a layout for a number that names no viewport).
+Kova::ErrorStatus koedSetCurrentVPort(int number);
 // The viewport of the current layout with that number (1 is the layout's paper-space viewport);
 // null on the model tab or when there is none.
 KoDbObjectId koedViewportIdFromNumber(int number);

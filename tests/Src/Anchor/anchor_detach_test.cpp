@@ -246,13 +246,11 @@ TEST_F(AnchorDetach, HoverShowsTheArcFromTheObjectThroughTheGripToTheTarget)
     ASSERT_EQ(gripsOf(object, made), Kova::eOk);
     ASSERT_EQ(made.length(), 1);
     OxaGrip* grip = made.at(0);
-    {
-        KoDbObjectPointer<OxaDbGeo> g(object, KoDb::kForRead);
-        ASSERT_NE(OxaGripAdditionalGraphicsObjAnchor::cast(grip->makeAdditionalGraphics(g.object())), nullptr);
-    }
-    EXPECT_FALSE(grip->drawAdditionalGraphicsObject(&stream, KoDbGripOperations::kWarmGrip));
+    // The framework asks the grip; its graphics object is made at the first request.
+    grip->drawAdditionalGraphics(&stream, KoDbGripOperations::kWarmGrip, 1);
     EXPECT_TRUE(stream.arcs.empty());
-    ASSERT_TRUE(grip->drawAdditionalGraphicsObject(&stream, KoDbGripOperations::kHoverGrip));
+    ASSERT_NE(OxaGripAdditionalGraphicsObjAnchor::cast(grip->additionalGraphics()), nullptr);
+    grip->drawAdditionalGraphics(&stream, KoDbGripOperations::kHoverGrip, 1);
     EXPECT_TRUE(grip->additionalGraphics()->isDrawn(KoDbGripOperations::kHoverGrip));
     ASSERT_EQ(stream.arcs.size(), 1u);
     const KoGeCircArc3d& arc = stream.arcs[0];

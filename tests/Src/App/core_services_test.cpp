@@ -8,6 +8,7 @@
 #include "OxaDatabaseDataMgr.h"
 #include "db/KoDbDatabase.h"
 #include "ed/select/KoEdInputPointManager.h"
+#include "Utils/OxaWarningSymbolMonitor.h"
 #include "osx/OxaEntityInspectorPointMonitor.h"
 
 #include <memory>
@@ -43,6 +44,11 @@ TEST_F(CoreServicesTest, EachApplicationIsADependencyOfBothServices)
     EXPECT_EQ(monitors.back().monitor, hub->entityInspectorPointMonitor());
     EXPECT_EQ(monitors.back().priority, 400);
     EXPECT_FALSE(monitors.back().flag);
+    // So does the warning-symbol monitor, ahead of it.
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors.front().monitor, static_cast<KoEdInputPointMonitor*>(hub->warningSymbolMonitor()));
+    EXPECT_EQ(monitors.front().priority, 100);
+    EXPECT_TRUE(monitors.front().flag);
 
     // A second application registering finds the hub and only depends on it.
     ASSERT_EQ(OxaCoreServices::registerService(app()), Kova::eOk);
