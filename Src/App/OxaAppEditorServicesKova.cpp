@@ -10,6 +10,7 @@
 #include "App/OxaDatabaseUndoRecordingController.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaStyleRegister.h"
+#include "Graphics/OxaStreamGrDraw.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppEditorServicesGui.h"
 #include "OxaAppNol.h"
@@ -130,7 +131,7 @@ Kova::ErrorStatus walkBlock(const KoDbBlockTableRecord* btr, bool skipErased,
 
 } // namespace
 
-OxaAppEditorServicesKova::OxaAppEditorServicesKova() = default;
+OxaAppEditorServicesKova::OxaAppEditorServicesKova() : m_grDraw(std::make_unique<OxaStreamGrDraw>()) {}
 
 OxaAppEditorServicesKova::~OxaAppEditorServicesKova()
 {
@@ -141,8 +142,15 @@ OxaAppEditorServicesKova::~OxaAppEditorServicesKova()
             size = 100.0;
         setLastViewSize(size);
     }
+    m_grDraw.reset();
     // The host's service dictionary may end it before the hub does.
     OxaCoreServices::editorServicesGone(this);
+}
+
+OxaStreamKova* OxaAppEditorServicesKova::grDrawStream(KoDbDatabase* db)
+{
+    m_grDraw->setDatabase(db);
+    return m_grDraw.get();
 }
 
 OxaDocumentDataOxaCore* OxaAppEditorServicesKova::dataOf(const KoDbDatabase* db)

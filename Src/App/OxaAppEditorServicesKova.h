@@ -7,8 +7,11 @@
 #include "App/OxaCoreRxClass.h"
 #include "OxaAppEditorServices.h"
 
+#include <memory>
+
 class KoDbDatabase;
 class OxaDocumentDataOxaCore;
+class OxaStreamGrDraw;
 
 class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     OXACORE_RX_DECLARE(OxaAppEditorServicesKova);
@@ -203,6 +206,8 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
                        bool b2) override;
     bool unhighlightPath(KoGsModel* model, void* path, long long marker, KoGsView* view) override;
     bool isHighlightedForRollover(const KoDbFullSubentPath& path) override;
+    // The service's own temporary-vector stream, set to the drawing; the service keeps it.
+    OxaStreamKova* grDrawStream(KoDbDatabase* db) override;
 
     // ---- reference editing ----
     bool isLongTransactionCloningActive() const override;
@@ -224,6 +229,8 @@ class OXACORE_EXPORT OxaAppEditorServicesKova : public OxaAppEditorServices {
     KoDbDatabase* getLTransactionRefDb(const KoDbObjectId& lt, KoDbDatabase* fallback) override;
 
 private:
+    std::unique_ptr<OxaStreamGrDraw> m_grDraw;
+
     // A render (9) or a plot of a hidden-line or shaded draw (8, 9) decides the kind.
     bool renderOrPlot(int regenType, int& kind) const;
     // The data of the drawing's document; null without either.

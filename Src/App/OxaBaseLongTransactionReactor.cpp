@@ -87,8 +87,9 @@ void cleanDisplayCaches(const KoDbDatabase* db)
         mgr->cleanCaches(true);
 }
 
-// The located objects of the origin block check their references again (what they hang on
-// may have come back changed) and update; every drawing that shows the block hears of it.
+// The base application sees every entity of the origin block; its located objects check their
+// references again (what they hang on may have come back changed) and take their places anew;
+// every drawing that shows the block hears of it.
 void refreshOriginBlock(const KoDbLongTransaction& lt)
 {
     KoDbDatabase* origin = originDb(lt);
@@ -105,6 +106,7 @@ void refreshOriginBlock(const KoDbLongTransaction& lt)
             return;
         }
         std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+        OxaAppNol* baseApp = OxaAppDictionary::getApp(L"OxaBase70");
         for (; !it->done(); it->step()) {
             KoDbObjectId id;
             if (Kova::ErrorStatus es = it->getEntityId(id)) {
@@ -112,13 +114,18 @@ void refreshOriginBlock(const KoDbLongTransaction& lt)
                 continue;
             }
             KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
-            auto* geo = ent.openStatus() == Kova::eOk ? OxaDbGeo::cast(ent.object()) : nullptr;
+            if (ent.openStatus() != Kova::eOk)
+                continue;
+            if (baseApp)
+                baseApp->backdoorFunc2(ent.object());
+            auto* geo = OxaDbGeo::cast(ent.object());
             if (!geo)
                 continue;
             const Kova::ErrorStatus up = geo->upgradeOpen();
             if (up == Kova::eOk || up == Kova::eWasOpenForWrite) {
                 int broken = 0;
                 geo->verifyReferences(broken, true);
+                geo->updateGeo(true);
                 geos.append(id);
             } else if (up != Kova::eOnLockedLayer) {
                 Oxa::rxErrorMsg(up);

@@ -22,6 +22,7 @@
 #include <memory>
 
 class KoDbDatabase;
+class KoDbEntity;
 
 class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     KORX_DECLARE(OxaAppNol);
@@ -79,6 +80,9 @@ class OXABASE_EXPORT OxaAppNol : public KoRxObject {
     virtual void beginCheckInNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/) {}
     virtual void endCheckInNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/, const KoDbObjectIdArray& /*ids*/) {}
     virtual void abortLongTransactionNotify(KoDbDatabase* /*origin*/, KoDbDatabase* /*dest*/) {}
+    // An entity of the block a reference edit has just checked in, open for read: the
+    // application brings up to date what it keeps of it.
+    virtual void backdoorFunc2(KoDbEntity* /*entity*/) {}
     // Reference subcommands as the host reports them (activities 0 start, 2 item, 3 item done,
     // 4 end, 6 abort); attach, overlay, reload and re-path also get the reference drawings
     // gathered so far.

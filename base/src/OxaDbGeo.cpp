@@ -26,6 +26,12 @@ Kova::ErrorStatus OxaDbGeo::updateGeo(bool notify)
 {
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    // An object on a curve takes its place there again; other anchors place nothing.
+    const KoRxClass* anchorClass = m_anchor.isNull() ? nullptr : m_anchor.objectClass();
+    if (anchorClass && anchorClass->isDerivedFrom(OxaDbAnchorEntToCurve::desc())) {
+        if (Kova::ErrorStatus es = anchorChanged())
+            return es;
+    }
     if (notify)
         assertWriteEnabled();
     return Kova::eOk;

@@ -1,5 +1,8 @@
 #include "db/KoDbDimStyleTable.h"
 
+#include "db/KoDbDatabase.h"
+#include "db/entities/KoDbDimension.h"
+
 #include "KoDbInternal.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
@@ -22,6 +25,70 @@ KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimlunit, m_dimlunit, int)
 KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimaunit, m_dimaunit, int)
 KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimzin, m_dimzin, int)
 KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimtxsty, m_dimtxsty, KoDbObjectId)
+
+Kova::ErrorStatus KoDbDimStyleTableRecord::copyValuesFrom(const KoDbDimStyleTableRecord& o)
+{
+    assertWriteEnabled();
+    m_dimscale = o.m_dimscale, m_dimtxt = o.m_dimtxt, m_dimasz = o.m_dimasz;
+    m_dimexo = o.m_dimexo, m_dimexe = o.m_dimexe, m_dimgap = o.m_dimgap;
+    m_dimdec = o.m_dimdec, m_dimadec = o.m_dimadec, m_dimlunit = o.m_dimlunit;
+    m_dimaunit = o.m_dimaunit, m_dimzin = o.m_dimzin, m_dimtxsty = o.m_dimtxsty;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbDatabase::getDimstyleData(KoDbDimStyleTableRecord*& record) const
+{
+    if (!record)
+        return Kova::eNullObjectPointer;
+    const KoDbDimStyleTableRecord* current = kohost::peek<KoDbDimStyleTableRecord>(dimstyle());
+    if (!current)
+        return Kova::eKeyNotFound;
+    return record->copyValuesFrom(*current);
+}
+
+namespace {
+
+// The suffix of the child style that serves the dimension class, or null.
+const wchar_t* childSuffix(const KoRxClass* cls)
+{
+    if (!cls)
+        return nullptr;
+    if (cls->isDerivedFrom(KoDbRotatedDimension::desc()) || cls->isDerivedFrom(KoDbAlignedDimension::desc()))
+        return L"$0";
+    if (cls->isDerivedFrom(KoDb3PointAngularDimension::desc()) || cls->isDerivedFrom(KoDb2LineAngularDimension::desc()))
+        return L"$2";
+    if (cls->isDerivedFrom(KoDbDiametricDimension::desc()))
+        return L"$3";
+    if (cls->isDerivedFrom(KoDbRadialDimension::desc()))
+        return L"$4";
+    if (cls->isDerivedFrom(KoDbOrdinateDimension::desc()))
+        return L"$6";
+    return nullptr;
+}
+
+} // namespace
+
+Kova::ErrorStatus KoDbDatabase::getDimstyleChildData(const KoRxClass* dimClass, KoDbDimStyleTableRecord*& record,
+                                                     KoDbObjectId& style) const
+{
+    if (Kova::ErrorStatus es = getDimstyleData(record))
+        return es;
+    style = dimstyle();
+    const wchar_t* suffix = childSuffix(dimClass);
+    const KoDbDimStyleTableRecord* parent = kohost::peek<KoDbDimStyleTableRecord>(style);
+    std::wstring name;
+    if (!suffix || parent->getName(name) != Kova::eOk)
+        return Kova::eOk;
+    KoDbObjectPointer<KoDbDimStyleTable> table(dimStyleTableId(), KoDb::kForRead);
+    KoDbObjectId childId;
+    if (table.openStatus() != Kova::eOk || table->getAt((name + suffix).c_str(), childId) != Kova::eOk)
+        return Kova::eOk;
+    if (const auto* child = kohost::peek<KoDbDimStyleTableRecord>(childId)) {
+        style = childId;
+        return record->copyValuesFrom(*child);
+    }
+    return Kova::eOk;
+}
 
 Kova::ErrorStatus KoDbDimStyleTableRecord::dwgOutFields(KoDbDwgFiler* f) const
 {

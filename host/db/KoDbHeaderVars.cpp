@@ -22,6 +22,7 @@ KoDbHeaderVars::KoDbHeaderVars()
         {L"CELWEIGHT", I(-1)},
         {L"CLAYER", KoDbObjectId()},
         {L"CTAB", std::wstring(L"Model")},
+        {L"DIMDLI", 3.75},
         {L"DIMSCALE", 1.0},
         {L"DIMSTYLE", KoDbObjectId()},
         {L"DIMZIN", I(8)},

@@ -155,6 +155,7 @@ KoSysVarTable::KoSysVarTable()
     define(shortVar(L"INSUNITS", 4, 0, 24, S::kDrawing)); // millimetres
     define(shortVar(L"MEASUREMENT", 1, 0, 1, S::kDrawing));
     define(realVar(L"DIMSCALE", 1.0, S::kDrawing));
+    define(realVar(L"DIMDLI", 3.75, S::kDrawing));
     define(shortVar(L"DIMZIN", 8, 0, 15, S::kDrawing));
     define(shortVar(L"TILEMODE", 1, 0, 1, S::kDrawing));
     define(shortVar(L"EXTNAMES", 1, 0, 1, S::kDrawing));

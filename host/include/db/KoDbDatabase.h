@@ -25,6 +25,7 @@ class KoDbLayerTable;
 class KoDbLinetypeTable;
 class KoDbTextStyleTable;
 class KoDbDimStyleTable;
+class KoDbDimStyleTableRecord;
 class KoDbUCSTable;
 class KoDbViewTable;
 class KoDbViewportTable;
@@ -145,6 +146,13 @@ public:
     Kova::ErrorStatus setTextstyle(KoDbObjectId style);
     KoDbObjectId dimstyle() const;
     Kova::ErrorStatus setDimstyle(KoDbObjectId style);
+    // Fills the caller's record with the values of the current dimension style.
+    Kova::ErrorStatus getDimstyleData(KoDbDimStyleTableRecord*& record) const;
+    // The same, then the values of the current style's child for the dimension class ("<style>$0"
+    // linear, "$2" angular, "$3" diameter, "$4" radius, "$6" ordinate) when the drawing has one;
+    // style is the record whose values were taken last.
+    Kova::ErrorStatus getDimstyleChildData(const KoRxClass* dimClass, KoDbDimStyleTableRecord*& record,
+                                           KoDbObjectId& style) const;
     bool tilemode() const;
     Kova::ErrorStatus setTilemode(bool model);
     std::int16_t insunits() const;

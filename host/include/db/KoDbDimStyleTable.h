@@ -36,6 +36,9 @@ public:
     KoDbObjectId dimtxsty() const { return m_dimtxsty; }
     Kova::ErrorStatus setDimtxsty(KoDbObjectId style);
 
+    // Takes every dimension value of the other record, not its name.
+    Kova::ErrorStatus copyValuesFrom(const KoDbDimStyleTableRecord& other);
+
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;

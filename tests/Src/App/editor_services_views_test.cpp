@@ -15,6 +15,7 @@
 #include "ed/KoEdViewports.h"
 #include "gi/KoGiRecorder.h"
 #include "gs/KoGsManager.h"
+#include "OxaStreamKova.h"
 
 #include <cmath>
 #include <numbers>
@@ -158,6 +159,22 @@ TEST_F(EditorServicesViewsTest, APathHighlightIsATopmostTransientOfTheCurrentVie
 
     EXPECT_TRUE(services->unhighlightPath(nullptr, &path, 0, nullptr));
     EXPECT_EQ(transients->find(&line), nullptr);
+}
+
+TEST_F(EditorServicesViewsTest, TheDrawStreamIsTheServicesOwnSetToTheDrawingAskedFor)
+{
+    kohost::clearGrDraw();
+    OxaStreamKova* stream = services->grDrawStream(db());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->database(), db());
+    stream->streamWcs(KoGePoint3d(0, 0, 0), KoGePoint3d(2, 0, 0));
+    ASSERT_EQ(kohost::grDrawVectors().size(), 1u) << "a temporary vector, not part of the drawing";
+    EXPECT_TRUE(kohost::grDrawVectors()[0].to.isEqualTo(KoGePoint3d(2, 0, 0)));
+
+    KoDbDatabase other(true, true);
+    EXPECT_EQ(services->grDrawStream(&other), stream) << "one stream, handed out again";
+    EXPECT_EQ(stream->database(), &other);
+    EXPECT_EQ(services->grDrawStream(nullptr)->database(), nullptr);
 }
 
 TEST_F(EditorServicesViewsTest, OnlyWhatTheCursorRestsOnIsHighlightedForRollover)

@@ -2,6 +2,8 @@
 #include "ReactSession.h"
 
 #include "App/OxaBaseLongTransactionReactor.h"
+#include "OxaAppDictionary.h"
+#include "OxaAppNol.h"
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
@@ -16,6 +18,7 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,53 @@ TEST_F(ReactLongTransTest, CheckInRepairsLocatedObjectsAndTellsWhoShowsTheBlock)
     KoDbObjectPointer<OxaDbGeo> geo(symbol, KoDb::kForRead);
     ASSERT_EQ(geo.openStatus(), Kova::eOk);
     EXPECT_TRUE(geo->anchorId().isNull()) << "an anchor whose curve is gone is let go";
+}
+
+// Stands in for the base application and counts what it is handed.
+class BaseAppProbe : public OxaAppNol {
+public:
+    BaseAppProbe() : OxaAppNol(L"OxaBase70", nullptr, m_ext, L"Probe") {}
+    void backdoorFunc2(KoDbEntity* entity) override
+    {
+        if (entity && entity->isReadEnabled())
+            handed.append(entity->objectId());
+    }
+    KoDbObjectIdArray handed;
+
+private:
+    AFX_EXTENSION_MODULE m_ext{};
+};
+
+TEST_F(ReactLongTransTest, CheckInHandsTheBlockToTheBaseApplicationAndReplacesWhatHangsOnTheEdit)
+{
+    const KoDbObjectId symbol = anchoredSymbol(block, inBlock);
+    OxaAppNol* real = OxaAppDictionary::getApp(L"OxaBase70");
+    ASSERT_NE(real, nullptr);
+    OxaAppDictionary::remove(real);
+    auto probe = std::make_unique<BaseAppProbe>();
+
+    KoDbObjectIdArray ids{inBlock}; // the curve only: the symbol stays in the block
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbIdPair pair(inBlock, KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    {
+        KoDbObjectPointer<KoDbLine> clone(pair.value(), KoDb::kForWrite);
+        ASSERT_EQ(clone->setStartPoint({4, 0, 0}), Kova::eOk);
+        ASSERT_EQ(clone->setEndPoint({8, 0, 0}), Kova::eOk);
+    }
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()), Kova::eOk);
+
+    KoDbObjectIdArray handed = probe->handed;
+    probe.reset();
+    OxaAppDictionary::add(real);
+    EXPECT_EQ(handed.length(), 2);
+    EXPECT_TRUE(handed.contains(inBlock));
+    EXPECT_TRUE(handed.contains(symbol));
+    KoDbObjectPointer<OxaDbGeo> geo(symbol, KoDb::kForRead);
+    ASSERT_EQ(geo.openStatus(), Kova::eOk);
+    EXPECT_NEAR(geo->location().distanceTo({4, 0, 0}), 0, 1e-9) << "at the start of the curve as checked in";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbDimension.h"
 #include "db/entities/KoDbEllipse.h"
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbMText.h"
@@ -396,6 +397,52 @@ const FilingCase kCases[] = {
          EXPECT_EQ(a.isOn(), b.isOn());
          EXPECT_EQ(a.isPerspectiveOn(), b.isPerspectiveOn());
          EXPECT_EQ(a.isLocked(), b.isLocked());
+     })},
+    {"rotated dimension",
+     [] {
+         auto* e = new KoDbRotatedDimension();
+         e->setXLine1Point(KoGePoint3d(1, 2, 3));
+         e->setXLine2Point(KoGePoint3d(7, 2, 3));
+         e->setDimLinePoint(KoGePoint3d(4, 5, 3));
+         e->setRotation(0.75);
+         e->setNormal(kTilted);
+         e->setDimensionText(L"<> wide");
+         e->setTextPosition(KoGePoint3d(4, 6, 3));
+         e->setDimtad(1);
+         e->setDimlfac(2.5);
+         e->setDimscale(50);
+         e->setDimlunit(4);
+         return e;
+     },
+     compare<KoDbRotatedDimension>([](const KoDbRotatedDimension& a, const KoDbRotatedDimension& b) {
+         EXPECT_PT(a.xLine1Point(), b.xLine1Point());
+         EXPECT_PT(a.xLine2Point(), b.xLine2Point());
+         EXPECT_PT(a.dimLinePoint(), b.dimLinePoint());
+         EXPECT_EQ(a.rotation(), b.rotation());
+         EXPECT_VEC(a.normal(), b.normal());
+         EXPECT_EQ(a.dimensionText(), b.dimensionText());
+         EXPECT_PT(a.textPosition(), b.textPosition());
+         EXPECT_EQ(a.dimtad(), b.dimtad());
+         EXPECT_EQ(a.dimlfac(), b.dimlfac());
+         EXPECT_EQ(a.dimscale(), b.dimscale());
+         EXPECT_EQ(a.dimlunit(), b.dimlunit());
+     })},
+    {"angular dimension",
+     [] {
+         auto* e = new KoDb3PointAngularDimension();
+         e->setCenterPoint(KoGePoint3d(1, 1, 0));
+         e->setXLine1Point(KoGePoint3d(5, 1, 0));
+         e->setXLine2Point(KoGePoint3d(1, 5, 0));
+         e->setArcPoint(KoGePoint3d(4, 4, 0));
+         e->setDimaunit(2);
+         return e;
+     },
+     compare<KoDb3PointAngularDimension>([](const KoDb3PointAngularDimension& a, const KoDb3PointAngularDimension& b) {
+         EXPECT_PT(a.centerPoint(), b.centerPoint());
+         EXPECT_PT(a.xLine1Point(), b.xLine1Point());
+         EXPECT_PT(a.xLine2Point(), b.xLine2Point());
+         EXPECT_PT(a.arcPoint(), b.arcPoint());
+         EXPECT_EQ(a.dimaunit(), b.dimaunit());
      })},
 };
 

@@ -4,14 +4,18 @@
 #pragma once
 
 #include "db/KoDbEntity.h"
+#include "db/entities/KoDbEntityFilingDecl.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 
 #include <string>
 
+class KoDbDimStyleTableRecord;
+
 class KoDbDimension : public KoDbEntity {
 public:
     KORX_DECLARE(KoDbDimension);
+    KODB_DECLARE_FILING()
 
     KoGeVector3d normal() const;
     // A zero vector is refused (eInvalidInput).
@@ -43,8 +47,26 @@ public:
     double dimlfac() const;
     virtual Kova::ErrorStatus setDimlfac(double value);
 
+    // The dimension style; the drawing's current one after setDatabaseDefaults.
+    KoDbObjectId dimensionStyle() const;
+    Kova::ErrorStatus setDimensionStyle(KoDbObjectId style);
+    // Takes every value of the record as this dimension's own (the record stays the caller's).
+    Kova::ErrorStatus setDimstyleData(const KoDbDimStyleTableRecord* record);
+    // The overall scale of sizes; 0 fits them to the paper-space viewport.
+    double dimscale() const;
+    Kova::ErrorStatus setDimscale(double value);
+    // Linear unit format (1 scientific, 2 decimal, 3 engineering, 4 architectural, 5 fractional,
+    // 6 the system's) and angular unit format (0 degrees, 1 deg/min/sec, 2 grads, 3 radians).
+    int dimlunit() const;
+    Kova::ErrorStatus setDimlunit(int value);
+    int dimaunit() const;
+    Kova::ErrorStatus setDimaunit(int value);
+    double dimtxt() const;
+    int dimdec() const;
+
 protected:
     KoDbDimension() = default;
+    void subSetDatabaseDefaults(KoDbDatabase* db) override;
 
 private:
     KoGeVector3d m_normal{0, 0, 1};
@@ -56,12 +78,17 @@ private:
     int m_dimtad = 0;
     int m_dimtmove = 0;
     double m_dimlfac = 1.0;
+    KoDbObjectId m_style;
+    // The style values this dimension shows with.
+    double m_dimscale = 1.0, m_dimtxt = 2.5, m_dimasz = 2.5, m_dimexo = 0.625, m_dimexe = 1.25, m_dimgap = 0.625;
+    std::int32_t m_dimdec = 2, m_dimadec = 0, m_dimlunit = 2, m_dimaunit = 0, m_dimzin = 8;
 };
 
 // Measures the distance between its two extension-line points, seen along its normal.
 class KoDbAlignedDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDbAlignedDimension);
+    KODB_DECLARE_FILING()
 
     KoDbAlignedDimension() = default;
 
@@ -85,6 +112,7 @@ private:
 class KoDbRotatedDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDbRotatedDimension);
+    KODB_DECLARE_FILING()
 
     KoDbRotatedDimension() = default;
 
@@ -118,6 +146,7 @@ protected:
 class KoDb3PointAngularDimension : public KoDbDimension {
 public:
     KORX_DECLARE(KoDb3PointAngularDimension);
+    KODB_DECLARE_FILING()
 
     KoDb3PointAngularDimension() = default;
 
