@@ -11,10 +11,12 @@
 #include "OxaGsMarkerInfoMap.h"
 #include "OxaStreamCollectBodies.h"
 #include "OxaTol.h"
+#include "KoHost.h"
+#include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
-#include "db/entities/KoDbHatch.h"
+#include "ed/select/KoEdPick.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoDbFullSubentPath.h"
 #include "gi/KoGiViewport.h"
@@ -29,7 +31,9 @@ OxaEdDynamicUCSSubSelectFilter::OxaEdDynamicUCSSubSelectFilter(KoApDocument* doc
 
 OxaEdDynamicUCSSubSelectFilter::~OxaEdDynamicUCSSubSelectFilter()
 {
-    if (KoEdInputPointManager* manager = m_doc ? m_doc->inputPointManager() : nullptr)
+    // The document may be gone already, with its host.
+    KoApDocManager* dm = kohost::KoHost::exists() && !kohost::KoHost::shuttingDown() ? kodocManager() : nullptr;
+    if (KoEdInputPointManager* manager = dm && dm->isOpen(m_doc) ? m_doc->inputPointManager() : nullptr)
         manager->removeSubSelectFilter(this);
 }
 

@@ -1,8 +1,6 @@
 #include "db/entities/KoDbHatch.h"
 
 #include "KoHost.h"
-#include "ge/KoGePolygon.h"
-#include "gi/KoGiRecorder.h"
 
 #include <map>
 
@@ -17,19 +15,6 @@ struct HatchContourArea : kohost::KoHostArea {
 HatchContourArea& contourArea() { return kohost::KoHost::instance().area<HatchContourArea>(); }
 
 } // namespace
-
-bool kodbHatchHitTest(const KoDbEntity* entity, const KoGePoint3d& point, const KoGeVector3d& viewDir)
-{
-    if (!KoDbHatch::cast(entity) || viewDir.isZeroLength())
-        return false;
-    kohost::KoGiRecorder rec(kKoGiStandardDisplay, entity->database());
-    rec.draw(const_cast<KoDbEntity*>(entity));
-    double t = 0;
-    for (const kohost::KoGiPrimitive& p : rec.recording())
-        if (p.kind == kohost::KoGiPrimitiveKind::Polygon && kohost::lineHitsPolygon(p.points, point, viewDir, t))
-            return true;
-    return false;
-}
 
 bool kodbIsInHatchContourCalculation(const KoDbDatabase* db)
 {

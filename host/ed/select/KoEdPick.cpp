@@ -433,6 +433,11 @@ std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
                                       e.object())) {
                 KoEdPickHit hit;
                 hit.path.append(id);
+                // The part under the cursor, when the filter's pick lies on the graphics.
+                KoGiRecording r = record(e.object(), KoGeMatrix3d::kIdentity);
+                KoGiHit h = hitTest(r, wcs, currentView(), ap);
+                if (h.hit)
+                    hit.marker = markerOf(r, h.index);
                 hits.push_back(std::move(hit));
             }
             continue;
@@ -483,3 +488,19 @@ bool onLockedLayer(const KoDbObjectId& id)
 }
 
 } // namespace kohost
+
+bool kodbHatchHitTest(const KoDbEntity* entity, const KoGePoint3d& point, const KoGeVector3d& viewDir)
+{
+    if (!entity)
+        return false;
+    auto* e = const_cast<KoDbEntity*>(entity);
+    if (kohost::graphicsHit(e, point, kohost::aperture()))
+        return true;
+    if (viewDir.isZeroLength())
+        return false;
+    double t = 0;
+    for (const kohost::KoGiPrimitive& p : kohost::record(e, KoGeMatrix3d::kIdentity))
+        if (p.kind == kohost::KoGiPrimitiveKind::Polygon && kohost::lineHitsPolygon(p.points, point, viewDir, t))
+            return true;
+    return false;
+}

@@ -9,7 +9,9 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbHatch.h"
+#include "ed/select/KoEdSelection.h"
 #include "ed/jig/KoEdView.h"
+#include "kodb.h"
 #include "ed/select/KoDbFullSubentPath.h"
 #include "gi/KoGiViewport.h"
 #include "gi/KoGiWorldDraw.h"
@@ -98,20 +100,29 @@ TEST_F(DynamicUcsTest, TheFilterServesTheAddOnObjectsOfItsDocument)
     EXPECT_EQ(filters.size(), 1u);
 }
 
-TEST_F(DynamicUcsTest, OtherPicksAreTheHatchHitTest)
+TEST_F(DynamicUcsTest, OtherPicksAreTheHostsOwnHitTest)
 {
     const KoDbObjectId slab = addSlab(0, 2);
     const KoDbObjectId hatch = appendEntity(db()->currentSpaceId(), new FilledHatch);
     duringCommand([&] {
-        EXPECT_FALSE(pick(slab, 0)) << "no dynamic UCS pick: a slab is no hatch";
+        EXPECT_TRUE(pick(slab, 0)) << "inside its filled faces";
+        EXPECT_FALSE(pick(slab, 0, {20, 20, 0}));
         EXPECT_TRUE(pick(hatch, 0, {2, 2, 7}));
         EXPECT_FALSE(pick(hatch, 0, {5, 5, 0}));
         OxaGsMarkerInfoMap::setComponentSelectionActive(true);
-        EXPECT_FALSE(pick(slab)) << "a component selection runs";
-        EXPECT_TRUE(pick(hatch, OxaEdDynamicUCSSubSelectFilter::kDynamicUcsPick, {1, 1, 0}));
+        EXPECT_TRUE(pick(slab)) << "a component selection runs";
         OxaGsMarkerInfoMap::setComponentSelectionActive(false);
     });
-    EXPECT_TRUE(recorded().entityId().isNull());
+    EXPECT_TRUE(recorded().entityId().isNull()) << "no face recorded";
+    // The host picks add-on objects through the filter, and still sees the part under the cursor.
+    kods_name name;
+    kods_point at;
+    answer({L"20,20", L"5,5"});
+    EXPECT_EQ(koedEntSel(L"Object", name, at), KoRes::kError) << "nothing there";
+    ASSERT_EQ(koedEntSel(L"Object", name, at), KoRes::kNorm);
+    KoDbObjectId picked;
+    ASSERT_EQ(kodbGetObjectId(picked, name), Kova::eOk);
+    EXPECT_EQ(picked, slab);
 }
 
 TEST_F(DynamicUcsTest, AFaceIsRecordedOnlyWhileACommandRuns)

@@ -3,8 +3,6 @@
 #pragma once
 
 #include "db/KoDbEntity.h"
-#include "ge/KoGePoint3d.h"
-#include "ge/KoGeVector3d.h"
 
 class KoDbHatch : public KoDbEntity {
 public:
@@ -13,10 +11,6 @@ public:
 protected:
     KoDbHatch() = default;
 };
-
-// Whether a pick at the point along the view direction hits a filled area the hatch shows;
-// false for any other entity.
-bool kodbHatchHitTest(const KoDbEntity* entity, const KoGePoint3d& point, const KoGeVector3d& viewDir);
 
 // Whether a hatch contour (a boundary search) is being calculated for the drawing; false for null.
 bool kodbIsInHatchContourCalculation(const KoDbDatabase* db);
