@@ -3,6 +3,7 @@
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUtils.h"
 #include "OxaRmCString.h"
+#include "Utils/OxaUiDlgWarning.h"
 #include "Utils/OxauDialogs.h"
 #include "Utils/OxauValueText.h"
 #include "Utils/OxauVariables.h"
@@ -33,14 +34,6 @@ void switchVersionWarnings(unsigned int question)
     bool show = true;
     if (askShowAgain(question, show) == 3)
         Oxau::setShowMeAgainVersionDialogs(show);
-}
-
-bool taskDialogHyperlinkCallback(IVuHostActiveTaskDialog*, VuHostTaskDialogEventArgs* args, std::int64_t)
-{
-    if (!args || args->getNotification() != VuHostTaskDialogEventArgs::kHyperlinkClicked)
-        return false;
-    Oxau::showHtmlHelpTopic(args->getHyperLink());
-    return true;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ void displaySavingToPreviousVersionMsg(int version)
         return;
     }
     OxaUiTaskDialog dialog(OxaRmCString(GetOxaCoreAppName()), Oxau::getAppMainWindow());
-    dialog.setCallBack(&taskDialogHyperlinkCallback);
+    dialog.setCallBack(&OxaUiDlgWarning::warningDialogHyperlinkCallback);
     dialog.loadFromFile(kTemplateFile, L"OxaUiBase.SavingToPreviousVersion", nullptr, 0, true);
 }
 

@@ -3,6 +3,7 @@
 #include "App/OxaCoreApp.h"
 #include "OxaBaseUcs.h"
 #include "OxaDbGeo.h"
+#include "OxaDbMvBlock.h"
 #include "Prompt/OxaKeywordArray.h"
 #include "Utils/OxauCoordinates.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -55,9 +56,10 @@ bool samePoint(const KoGePoint3d& a, const KoGePoint3d& b)
 // A point of a locate drag: onto the UCS plane at the elevation of the point; -6 when it has
 // not moved.
 KoEdJig::DragStatus acquireLocation(KoEdJig& jig, bool ortho, const OxaRmCString& keywords, KoGePoint3d& point,
-                                    const KoGePoint3d& last, const KoGeVector3d& ucsZ, double& elevation)
+                                    const KoGePoint3d& last, const KoGeVector3d& ucsZ, double& elevation,
+                                    int extraControls = 0)
 {
-    jig.setUserInputControls(controls(ortho ? kPointInput | 0x1 : kPointInput));
+    jig.setUserInputControls(controls((ortho ? kPointInput | 0x1 : kPointInput) | extraControls));
     jig.setSpecialCursorType(KoEdJig::kCrosshair);
     jig.setKeywordList(keywords.GetString());
     KoEdJig::DragStatus status = jig.acquirePoint(point);
@@ -80,6 +82,15 @@ OxaEdGeoLocateJig::OxaEdGeoLocateJig(OxaDbGeo* geo)
     setPrompt(moduleString(kLocatePrompt).GetString());
 }
 
+OxaEdGeoLocateJig::OxaEdGeoLocateJig(OxaDbMvBlockRef* ref)
+    : m_geo(nullptr), m_ref(ref), m_ucsZ(Oxa::getUcsZAxis()), m_elevation(Oxau::getCurrentElevation())
+{
+    if (m_ref)
+        m_ref->setPlacement(m_ref->position(), m_ref->rotation() - Oxa::getEcsXAxisRotationFromUcsXAxis(),
+                            m_ref->scale());
+    setPrompt(moduleString(kLocatePrompt).GetString());
+}
+
 OxaEdGeoLocateJig::~OxaEdGeoLocateJig() = default;
 
 void OxaEdGeoLocateJig::setPrompt(const wchar_t* prompt)
@@ -94,21 +105,27 @@ void OxaEdGeoLocateJig::setKeywords(const wchar_t* keywords)
 
 KoEdJig::DragStatus OxaEdGeoLocateJig::sampler()
 {
-    return acquireLocation(*this, m_ortho, m_keywords, m_curPoint, m_lastPoint, m_ucsZ, m_elevation);
+    return acquireLocation(*this, m_ortho, m_keywords, m_curPoint, m_lastPoint, m_ucsZ, m_elevation,
+                           userInputControls() & kNullResponseAccepted);
 }
 
 bool OxaEdGeoLocateJig::update()
 {
-    if (!m_geo || samePoint(m_curPoint, m_lastPoint))
+    if ((!m_geo && !m_ref) || samePoint(m_curPoint, m_lastPoint))
         return false;
     m_lastPoint = m_curPoint;
-    m_geo->setLocation(m_curPoint);
+    if (m_geo)
+        m_geo->setLocation(m_curPoint);
+    else
+        m_ref->setPlacement(m_curPoint, m_ref->rotation(), m_ref->scale());
     return true;
 }
 
 KoDbEntity* OxaEdGeoLocateJig::entity() const
 {
-    return m_geo;
+    if (m_geo)
+        return m_geo;
+    return m_ref;
 }
 
 // ---- the block reference ----

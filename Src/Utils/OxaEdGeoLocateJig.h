@@ -14,11 +14,15 @@
 
 class KoDbBlockReference;
 class OxaDbGeo;
+class OxaDbMvBlockRef;
 class OxaKeywordArray;
 
 class OXACORE_EXPORT OxaEdGeoLocateJig : public KoEdJig {
 public:
     explicit OxaEdGeoLocateJig(OxaDbGeo* geo);
+    // A multi-view block reference (a schedule tag) is placed by its position. An empty answer
+    // ends the drag where the creator allowed it in the input controls.
+    explicit OxaEdGeoLocateJig(OxaDbMvBlockRef* ref);
     ~OxaEdGeoLocateJig() override;
 
     DragStatus sampler() override;
@@ -32,6 +36,7 @@ public:
 protected:
     OxaRmCString m_keywords;
     OxaDbGeo* m_geo;
+    OxaDbMvBlockRef* m_ref = nullptr;
     KoGePoint3d m_lastPoint;
     KoGePoint3d m_curPoint;
     KoGeVector3d m_ucsZ;

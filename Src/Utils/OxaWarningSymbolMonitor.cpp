@@ -51,29 +51,16 @@ constexpr const wchar_t* kHelpTemplate =
     L" <TextBlock FontWeight=\"Bold\" VerticalAlignment=\"Center\"> %s</TextBlock> </StackPanel>";
 constexpr const wchar_t* kClosing = L"</StackPanel>";
 
-// Text shown literally inside the markup.
+// Text shown literally inside the markup: the markup's own characters as character references.
 std::wstring escaped(const std::wstring& text)
 {
     std::wstring out;
     out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            out += L"&#38;";
-            break;
-        case L'<':
-            out += L"&#60;";
-            break;
-        case L'>':
-            out += L"&#62;";
-            break;
-        case L'"':
-            out += L"&#34;";
-            break;
-        default:
+    for (wchar_t c : text)
+        if (c == L'&' || c == L'<' || c == L'>' || c == L'"')
+            out += L"&#" + std::to_wstring(static_cast<int>(c)) + L";";
+        else
             out += c;
-        }
-    }
     return out;
 }
 

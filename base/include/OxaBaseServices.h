@@ -28,6 +28,7 @@ class OxaGripManager;
 class OxaNolServicesArch;
 class OxaNotificationMgr;
 class OxaObjRelGraph;
+class OxaScheduleDataServices;
 
 // A drawing's progressive-update state while its document is not active.
 class OXABASE_EXPORT OxaPuResultMgr {
@@ -63,6 +64,8 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     OxaGiDrawableManager* drawableMgr(const KoDbDatabase* db) const;
     OxaNotificationMgr* notificationMgr() const { return m_notifications.get(); }
     OxaDbRefRestoreMgr* restoreMgr() const { return m_restore.get(); }
+    // What schedules ask of the classes of objects; lives with the service.
+    OxaScheduleDataServices* scheduleDataServices() const { return m_scheduleData.get(); }
     // Follows the host's clones for the base library.
     OxaBaseEventReactor* eventReactor() const { return m_eventReactor.get(); }
     // The deep clone under way, or null.
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<OxaNotificationMgr> m_notifications;
     std::unique_ptr<OxaDbRefRestoreMgr> m_restore;
     std::unique_ptr<OxaBaseEventReactor> m_eventReactor;
+    std::unique_ptr<OxaScheduleDataServices> m_scheduleData;
     std::unique_ptr<OxaAppEditorServicesGui> m_gui;
     bool m_anchorUpdateDisabled = false;
     int m_exportKind = 0;

@@ -3,6 +3,7 @@
 // document has the world as its UCS.
 #pragma once
 
+#include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePlane.h"
@@ -10,6 +11,7 @@
 #include "ge/KoGeVector3d.h"
 
 class KoDbDatabase;
+class KoDbEntity;
 
 namespace Oxa {
 
@@ -28,6 +30,9 @@ OXABASE_EXPORT double getEcsXAxisRotationFromUcsXAxis(const KoDbDatabase* db = n
 OXABASE_EXPORT KoGePoint3d ucsToWcs(const KoGePoint3d& point);
 OXABASE_EXPORT KoGeVector3d ucsToWcs(const KoGeVector3d& vector);
 OXABASE_EXPORT KoGePoint3d wcsToUcs(const KoGePoint3d& point);
+// An entity drawn in the current UCS of the working drawing, moved into world coordinates
+// (open for write, or not in a drawing yet).
+OXABASE_EXPORT Kova::ErrorStatus transformToWcs(KoDbEntity* entity);
 // The view direction of the current viewport in world coordinates, as the editor services
 // give it; the top view (+Z) when no module published them.
 OXABASE_EXPORT KoGeVector3d viewDirForCurrentViewport();

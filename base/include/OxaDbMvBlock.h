@@ -19,6 +19,7 @@
 
 class KoDbAttribute;
 class KoDbMText;
+class OxaDbAnchorTagToEnt;
 class OxaDbMvBlockRef;
 
 // One attribute of a view block instance: a single-line text in the block's own coordinates,
@@ -113,6 +114,16 @@ class OXABASE_EXPORT OxaDbMvBlockRef : public OxaDbEntity {
     Kova::ErrorStatus getScaleDependentEcs(KoGeMatrix3d& ecs) const;
     // The scaling part of the placement.
     KoGeMatrix3d scaleFactorsMatrix() const;
+    // An annotative reference takes the annotation scale its drawing (the working one when the
+    // reference is in none) shows now; another is left alone.
+    Kova::ErrorStatus updateAnnotative();
+
+    // The anchor that ties the reference, as a tag, to the object it labels; null for none.
+    KoDbObjectId anchorId() const;
+    // Gives the reference a new anchor, not yet in the drawing: it is added, owned by the
+    // reference, and starts following its object; the old anchor is erased. The reference
+    // must be in a drawing and open for write.
+    Kova::ErrorStatus setAnchor(OxaDbAnchorTagToEnt* anchor);
 
     Kova::ErrorStatus getInsertCoordSystem(KoGeMatrix3d& ics) const override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
@@ -130,6 +141,7 @@ private:
     double m_scale = 1;
     std::int64_t m_annoScale = 0;
     std::vector<std::unique_ptr<OxaMvBlockViewInstance>> m_instances;
+    KoDbObjectId m_anchor;
 };
 
 class OXABASE_EXPORT OxaDbMvBlockDef : public OxaDbDictRecord {

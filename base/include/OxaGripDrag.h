@@ -3,11 +3,15 @@
 // point, the constraint's guides are shown as transient graphics and the hot dimensions follow.
 // A typed value goes to the focal editable hot dimension. When the hover or the drag ends, the
 // dimension set's cleanUp ends its dimensions: kept dimensions are asked afresh the next time.
+// The grip's additional graphics are shown as transient graphics as well: hovered while the
+// cursor rests on the grip, hot when the drag starts and as the drag image once the cursor
+// moves, each at the grip's size (GRIPSIZE pixels) in the viewport they are drawn in.
 #pragma once
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "ge/KoArray.h"
+#include "db/KoDbGripOperations.h"
 #include "ge/KoGePoint3d.h"
 
 #include <memory>
@@ -16,6 +20,7 @@ class KoDbDimData;
 class KoGiDrawable;
 class OxaGrip;
 class OxaGripConstraint;
+class OxaGripAddnGraphicsDrawable;
 class OxaGripDimensions;
 class OxaGripGuideDrawable;
 
@@ -45,8 +50,15 @@ public:
     const KoArray<KoDbDimData*>& hotDimensions() const { return m_hot; }
     // The guides shown now (null outside a drag).
     const KoGiDrawable* guides() const;
+    // The grip's additional graphics on screen and the draw type they are drawn for (null
+    // while the grip is neither hovered nor dragged).
+    const KoGiDrawable* additionalGraphics() const;
+    KoDbGripOperations::DrawType additionalGraphicsDrawType() const;
 
 private:
+    void showAdditionalGraphics(KoDbGripOperations::DrawType type);
+    void hideAdditionalGraphics();
+
     OxaGrip* m_grip;
     OxaGripConstraint* m_constraint;
     OxaGripDimensions* m_dims;
@@ -54,6 +66,8 @@ private:
     KoArray<KoDbDimData*> m_hover;
     KoArray<KoDbDimData*> m_hot;
     std::unique_ptr<OxaGripGuideDrawable> m_guides;
+    std::unique_ptr<OxaGripAddnGraphicsDrawable> m_addn;
+    bool m_addnShown = false;
     bool m_hovering = false;
     bool m_dragging = false;
 };

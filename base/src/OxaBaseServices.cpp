@@ -17,6 +17,7 @@
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
+#include "OxaScheduleDataServices.h"
 #include "ed/KoEditor.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
@@ -73,7 +74,7 @@ OxaBaseServices::OxaBaseServices()
     : m_baseApp(std::make_unique<OxaBaseApp>()), m_grips(std::make_unique<OxaGripManager>()),
       m_reactor(std::make_unique<Reactor>()), m_notifications(std::make_unique<OxaNotificationMgr>()),
       m_restore(std::make_unique<OxaDbRefRestoreMgr>()), m_eventReactor(std::make_unique<OxaBaseEventReactor>()),
-      m_gui(std::make_unique<OxaAppEditorServicesGui>())
+      m_scheduleData(std::make_unique<OxaScheduleDataServices>()), m_gui(std::make_unique<OxaAppEditorServicesGui>())
 {
     OxaDatabaseDataMgrDictionary::registerPacketType(kBaseAppName, OxaDatabaseDataOxaBase::desc());
     koedEditor()->addReactor(m_reactor.get());

@@ -5,6 +5,7 @@
 
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
+#include "db/KoDbEntity.h"
 #include "ed/jig/KoEdView.h"
 
 #include <cmath>
@@ -76,6 +77,17 @@ KoGeVector3d viewDirForCurrentViewport()
     OxaBaseServices* services = OxaBaseServices::service();
     OxaAppEditorServices* editor = services ? services->editorServices() : nullptr;
     return editor ? editor->viewDirForCurrentViewport() : KoGeVector3d::kZAxis;
+}
+
+} // namespace Oxa
+
+namespace Oxa {
+
+Kova::ErrorStatus transformToWcs(KoDbEntity* entity)
+{
+    if (!entity)
+        return Kova::eNullEntityPointer;
+    return entity->transformBy(getUcsToWcsMatrix());
 }
 
 } // namespace Oxa

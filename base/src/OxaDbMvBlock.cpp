@@ -1,11 +1,14 @@
 #include "OxaDbMvBlock.h"
 
+#include "OxaAnnoScaleUtil.h"
+#include "OxaDbAnchorTagToEnt.h"
 #include "OxaDbFiling.h"
 #include "OxaDbUtils.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbAttribute.h"
@@ -20,8 +23,8 @@ KORX_DEFINE_CREATABLE(OxaDbMvBlockDef, OxaDbDictRecord, L"OXA_DB_MV_BLOCK_DEF", 
 KORX_DEFINE_CREATABLE(OxaDictMvBlockDef, OxaDict, L"OXA_DICT_MV_BLOCK_DEF", L"OxaBase70")
 
 namespace {
-// 2: the view block instances and the annotation scale follow the placement.
-constexpr std::int16_t kRefVersion = 2;
+// 2: the view block instances and the annotation scale follow the placement; 3: the anchor.
+constexpr std::int16_t kRefVersion = 3;
 constexpr std::int16_t kDefVersion = 1;
 } // namespace
 
@@ -280,6 +283,51 @@ Kova::ErrorStatus OxaDbMvBlockRef::transformBy(const KoGeMatrix3d& m)
     return Kova::eOk;
 }
 
+Kova::ErrorStatus OxaDbMvBlockRef::updateAnnotative()
+{
+    assertWriteEnabled();
+    if (m_annoScale == 0)
+        return Kova::eOk;
+    KoDbDatabase* db = database() ? database() : kodbHostApplicationServices()->workingDatabase();
+    const std::int64_t current = db ? OxaAnnoScaleUtil::getDbScaleId(db) : 0;
+    if (current > 0)
+        m_annoScale = current;
+    return Kova::eOk;
+}
+
+KoDbObjectId OxaDbMvBlockRef::anchorId() const
+{
+    assertReadEnabled();
+    return m_anchor;
+}
+
+Kova::ErrorStatus OxaDbMvBlockRef::setAnchor(OxaDbAnchorTagToEnt* anchor)
+{
+    if (!anchor)
+        return Kova::eNullObjectPointer;
+    KoDbDatabase* db = database();
+    if (!db)
+        return Kova::eNoDatabase;
+    if (anchor->referencedId().database() != db)
+        return Kova::eWrongDatabase;
+    assertWriteEnabled();
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = db->addKoDbObject(id, anchor))
+        return es;
+    anchor->setOwnerId(objectId());
+    const Kova::ErrorStatus attached = anchor->attach();
+    anchor->close();
+    if (!m_anchor.isNull()) {
+        KoDbObjectPointer<OxaDbAnchorTagToEnt> old(m_anchor, KoDb::kForWrite);
+        if (old.openStatus() == Kova::eOk) {
+            old->detach();
+            old->erase();
+        }
+    }
+    m_anchor = id;
+    return attached;
+}
+
 void OxaDbMvBlockRef::list() const
 {
     assertReadEnabled();
@@ -365,8 +413,11 @@ Kova::ErrorStatus OxaDbMvBlockRef::dwgInFields(KoDbDwgFiler* filer)
     fileFields(io);
     m_instances.clear();
     m_annoScale = 0;
+    m_anchor.setNull();
     if (version >= 2)
         fileInstances(io);
+    if (version >= 3)
+        io.softPointer(m_anchor);
     return io.status();
 }
 
@@ -379,6 +430,7 @@ Kova::ErrorStatus OxaDbMvBlockRef::dwgOutFields(KoDbDwgFiler* filer) const
     auto* self = const_cast<OxaDbMvBlockRef*>(this);
     self->fileFields(io);
     self->fileInstances(io);
+    io.softPointer(m_anchor);
     return io.status();
 }
 

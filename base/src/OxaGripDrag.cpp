@@ -1,16 +1,20 @@
 #include "OxaGripDrag.h"
 
+#include "KoResbuf.h"
 #include "OxaEditDimension.h"
 #include "OxaGrip.h"
 #include "OxaStreamKoGi.h"
 #include "db/KoDbDimData.h"
+#include "ed/KoEdSysVars.h"
 #include "ed/jig/KoGiTransientManager.h"
+#include "gi/KoGiViewport.h"
 #include "gi/KoGiWorldDraw.h"
 
-// The guides of a constraint, drawn per viewport: they depend on the view the cursor moves in.
-class OxaGripGuideDrawable : public KoGiDrawable {
+namespace {
+// What the drag shows as transient graphics: drawn per viewport only, since it depends on the
+// view the cursor moves in.
+class OxaGripViewportDrawable : public KoGiDrawable {
 public:
-    explicit OxaGripGuideDrawable(OxaGripConstraint* constraint) : m_constraint(constraint) {}
     bool isPersistent() const override { return false; }
     void setGsNode(KoGsNode* node) override { m_node = node; }
     KoGsNode* gsNode() const override { return m_node; }
@@ -18,6 +22,18 @@ public:
 protected:
     std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
     bool subWorldDraw(KoGiWorldDraw*) override { return false; }
+
+private:
+    KoGsNode* m_node = nullptr;
+};
+} // namespace
+
+// The guides of a constraint.
+class OxaGripGuideDrawable : public OxaGripViewportDrawable {
+public:
+    explicit OxaGripGuideDrawable(OxaGripConstraint* constraint) : m_constraint(constraint) {}
+
+protected:
     void subViewportDraw(KoGiViewportDraw* vd) override
     {
         if (!vd || !m_constraint)
@@ -28,7 +44,43 @@ protected:
 
 private:
     OxaGripConstraint* m_constraint;
-    KoGsNode* m_node = nullptr;
+};
+
+// A grip's additional graphics for one draw type, at the grip's size in each viewport.
+class OxaGripAddnGraphicsDrawable : public OxaGripViewportDrawable {
+public:
+    // pixelSize: the drag's size of a pixel, for a viewport that cannot tell its own.
+    OxaGripAddnGraphicsDrawable(OxaGrip* grip, double pixelSize) : m_grip(grip), m_pixelSize(pixelSize) {}
+    KoDbGripOperations::DrawType drawType() const { return m_type; }
+    void setDrawType(KoDbGripOperations::DrawType type) { m_type = type; }
+
+protected:
+    void subViewportDraw(KoGiViewportDraw* vd) override
+    {
+        if (!vd || !m_grip)
+            return;
+        OxaStreamKoGi stream(m_grip->entId().database(), vd, &vd->geometry());
+        m_grip->drawAdditionalGraphics(&stream, m_type, gripSize(vd->viewport()));
+    }
+
+private:
+    // GRIPSIZE is in pixels; the grips take their size in drawing units at the grip's point.
+    double gripSize(const KoGiViewport& viewport) const
+    {
+        double pixels = 5.0;
+        resbuf value{};
+        if (koedGetVar(L"GRIPSIZE", &value) == KoRes::kNorm && value.restype == KoRt::kShort)
+            pixels = value.resval.rint;
+        const KoGePoint3d& at =
+            m_type == KoDbGripOperations::kDragImageGrip ? m_grip->proposedPoint() : m_grip->basePoint();
+        KoGePoint2d perUnit;
+        viewport.getNumPixelsInUnitSquare(at, perUnit);
+        return perUnit.x > 0.0 ? pixels / perUnit.x : pixels * m_pixelSize;
+    }
+
+    OxaGrip* m_grip;
+    double m_pixelSize;
+    KoDbGripOperations::DrawType m_type = KoDbGripOperations::kHoverGrip;
 };
 
 OxaGripDrag::OxaGripDrag(OxaGrip* grip, OxaGripConstraint* constraint, OxaGripDimensions* dims, double scale)
@@ -37,6 +89,43 @@ OxaGripDrag::OxaGripDrag(OxaGrip* grip, OxaGripConstraint* constraint, OxaGripDi
 }
 
 const KoGiDrawable* OxaGripDrag::guides() const { return m_guides.get(); }
+
+const KoGiDrawable* OxaGripDrag::additionalGraphics() const
+{
+    return m_addnShown ? m_addn.get() : nullptr;
+}
+
+KoDbGripOperations::DrawType OxaGripDrag::additionalGraphicsDrawType() const
+{
+    return m_addn ? m_addn->drawType() : KoDbGripOperations::kWarmGrip;
+}
+
+void OxaGripDrag::showAdditionalGraphics(KoDbGripOperations::DrawType type)
+{
+    if (!m_grip)
+        return;
+    if (!m_addn)
+        m_addn = std::make_unique<OxaGripAddnGraphicsDrawable>(m_grip, m_scale);
+    m_addn->setDrawType(type);
+    KoGiTransientManager* tm = kogiGetTransientManager();
+    if (!tm)
+        return;
+    if (m_addnShown)
+        tm->updateTransient(m_addn.get(), KoArray<int>());
+    else
+        m_addnShown = tm->addTransient(m_addn.get(), kKoGiDirectShortTerm, 0, KoArray<int>());
+}
+
+void OxaGripDrag::hideAdditionalGraphics()
+{
+    if (m_addnShown)
+        if (KoGiTransientManager* tm = kogiGetTransientManager())
+            tm->eraseTransient(m_addn.get(), KoArray<int>());
+    m_addnShown = false;
+    // Off the screen now: the next hover or drag draws them afresh.
+    if (OxaGripAdditionalGraphics* graphics = m_grip ? m_grip->additionalGraphics() : nullptr)
+        graphics->cleanup();
+}
 
 OxaGripDrag::~OxaGripDrag()
 {
@@ -48,9 +137,11 @@ OxaGripDrag::~OxaGripDrag()
 
 const KoArray<KoDbDimData*>& OxaGripDrag::hover()
 {
-    if (m_dims && m_grip && !m_hovering) {
-        m_dims->getHoverDimensions(m_grip->entId(), m_scale, m_hover);
+    if (m_grip && !m_hovering && !m_dragging) {
+        if (m_dims)
+            m_dims->getHoverDimensions(m_grip->entId(), m_scale, m_hover);
         m_hovering = true;
+        showAdditionalGraphics(KoDbGripOperations::kHoverGrip);
     }
     return m_hover;
 }
@@ -58,8 +149,11 @@ const KoArray<KoDbDimData*>& OxaGripDrag::hover()
 void OxaGripDrag::endHover()
 {
     m_hover.setLogicalLength(0);
-    if (m_hovering && m_dims)
-        m_dims->cleanUp();
+    if (m_hovering) {
+        if (m_dims)
+            m_dims->cleanUp();
+        hideAdditionalGraphics();
+    }
     m_hovering = false;
 }
 
@@ -81,6 +175,7 @@ void OxaGripDrag::begin(const KoGePoint3d& gripPoint)
     }
     if (m_dims)
         m_dims->getHotDimensions(m_grip->entId(), m_scale, m_hot);
+    showAdditionalGraphics(KoDbGripOperations::kHotGrip);
 }
 
 Kova::ErrorStatus OxaGripDrag::move(const KoGePoint3d& cursor)
@@ -99,6 +194,7 @@ Kova::ErrorStatus OxaGripDrag::move(const KoGePoint3d& cursor)
     } else {
         m_grip->setProposedPoint(cursor);
     }
+    showAdditionalGraphics(KoDbGripOperations::kDragImageGrip);
     if (m_dims)
         m_dims->updateDimensions(nullptr, &m_hot);
     return es;
@@ -120,6 +216,8 @@ Kova::ErrorStatus OxaGripDrag::typeValue(double value)
     // A value the dimension refuses leaves the grip where it is.
     KoGeVector3d offset = m_grip->proposedPoint() - m_grip->basePoint();
     Kova::ErrorStatus es = target->acceptValue(nullptr, value, offset);
+    if (es == Kova::eOk)
+        showAdditionalGraphics(KoDbGripOperations::kDragImageGrip);
     if (m_dims)
         m_dims->updateDimensions(nullptr, &m_hot);
     return es;
@@ -138,6 +236,7 @@ KoGePoint3d OxaGripDrag::end()
         m_constraint->deactivateDraw();
         m_constraint->deactivate();
     }
+    hideAdditionalGraphics();
     m_hot.setLogicalLength(0);
     if (m_dims)
         m_dims->cleanUp();

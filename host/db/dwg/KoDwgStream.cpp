@@ -509,7 +509,7 @@ bool KoDwgInFile::readSlow(void* data, std::size_t n)
     return true;
 }
 
-bool KoDwgInFile::skip(std::uint64_t n)
+bool KoDwgInFile::skipSlow(std::uint64_t n)
 {
     if (!m_fp || n > remaining())
         return false;
@@ -543,7 +543,7 @@ bool KoDwgInFile::readAt(void* data, std::size_t n, std::uint64_t offset) const
     return true;
 }
 
-const unsigned char* KoDwgInFile::peek(std::size_t n)
+const unsigned char* KoDwgInFile::peekSlow(std::size_t n)
 {
     if (!m_fp || n > remaining() || !fitsBuffer(n))
         return nullptr;

@@ -84,4 +84,7 @@ enum MeasurementValue : int { kEnglish = 0, kMetric = 1 };
 
 enum Planarity : int { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
 
+// Which of two entities an intersection may extend beyond its ends.
+enum Intersect : int { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
+
 } // namespace KoDb

@@ -5,6 +5,7 @@
 #include "db/KoDbObject.h"
 #include "db/KoRxObjectArray.h"
 #include "ed/select/KoDbFullSubentPath.h"
+#include "ge/KoGePoint3d.h"
 
 #include <string>
 
@@ -73,6 +74,11 @@ public:
     virtual void viewportDraw(KoGiViewportDraw* vd);
     // Prints the entity's description on the command line.
     virtual void list() const;
+    // Appends the points where the entity's drawn outline crosses the other's, as both stand
+    // (curves cut into fine chords, texts by their boxes); neither needs to be in a drawing.
+    // Only kOnBothOperands is answered: another type gives eNotImplementedYet.
+    virtual Kova::ErrorStatus intersectWith(const KoDbEntity* other, KoDb::Intersect type,
+                                            KoArray<KoGePoint3d>& points) const;
 
     // Shows the entity (a null path), or the part of it the path names, highlighted or no longer
     // (gs/KoGsHighlight.h). eNotInDatabase for an entity outside a drawing.

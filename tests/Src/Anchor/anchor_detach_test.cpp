@@ -10,11 +10,13 @@
 #include "OxaDbGeo.h"
 #include "OxaDbMvBlock.h"
 #include "OxaDictBlockRefPath.h"
+#include "OxaGripDrag.h"
 #include "OxaRmCString.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
+#include "ed/jig/KoGiTransientManager.h"
 
 #include <functional>
 #include <numbers>
@@ -268,6 +270,59 @@ TEST_F(AnchorDetach, HoverShowsTheArcFromTheObjectThroughTheGripToTheTarget)
     grip->drawAdditionalGraphicsObject(&stream, KoDbGripOperations::kDragImageGrip);
     ASSERT_EQ(stream.arcs.size(), 1u);
     expectNear(stream.arcs[0].endPoint(), {0, 6, 0});
+}
+
+TEST_F(AnchorDetach, TheFrameworksDragShowsTheArcHoveredHotAndAsTheDragImage)
+{
+    const KoDbObjectId object = geoAt({0, 0, 0}), target = geoAt({6, 0, 0});
+    anchor(object, OxaDbObjectId(target));
+    OxaGripPointArray2 made;
+    ASSERT_EQ(gripsOf(object, made), Kova::eOk);
+    OxaGripObjAnchorDetach* grip = onlyDetachGrip(made);
+    ASSERT_NE(grip, nullptr);
+    OxaGripDrag drag(grip, nullptr, nullptr, 1.0);
+    // The arcs on screen, in the additional graphics' colour.
+    auto arcsShown = [&]() {
+        std::vector<KoGeCircArc3d> arcs;
+        const KoGiTransientManager::KoTransient* t =
+            drag.additionalGraphics() ? kogiGetTransientManager()->find(drag.additionalGraphics()) : nullptr;
+        if (t)
+            for (const kohost::KoGiPrimitive& p : t->graphics)
+                if (p.kind == kohost::KoGiPrimitiveKind::Arc) {
+                    EXPECT_EQ(p.traits.color, 254);
+                    arcs.push_back(p.arc);
+                }
+        return arcs;
+    };
+
+    drag.hover();
+    std::vector<KoGeCircArc3d> arcs = arcsShown();
+    ASSERT_EQ(arcs.size(), 1u);
+    expectNear(arcs[0].startPoint(), {0, 0, 0});
+    expectNear(arcs[0].endPoint(), {6, 0, 0});
+    EXPECT_NEAR(arcs[0].center().distanceTo(grip->basePoint()), arcs[0].radius(), 1e-9);
+    ASSERT_NE(grip->additionalGraphics(), nullptr);
+    EXPECT_TRUE(grip->additionalGraphics()->isDrawn(KoDbGripOperations::kHoverGrip));
+    drag.endHover();
+    EXPECT_TRUE(arcsShown().empty());
+    EXPECT_FALSE(grip->additionalGraphics()->isDrawn(KoDbGripOperations::kHoverGrip));
+
+    drag.begin(grip->basePoint());
+    EXPECT_EQ(arcsShown().size(), 1u);
+    EXPECT_TRUE(grip->additionalGraphics()->isDrawn(KoDbGripOperations::kHotGrip));
+    // The target moves while the grip is dragged: the next sample draws the arc to it.
+    {
+        KoDbObjectPointer<OxaDbGeo> t(target, KoDb::kForWrite);
+        t->setLocation({0, 6, 0});
+    }
+    drag.move({5, 5, 0});
+    arcs = arcsShown();
+    ASSERT_EQ(arcs.size(), 1u);
+    expectNear(arcs[0].endPoint(), {0, 6, 0});
+    EXPECT_TRUE(grip->additionalGraphics()->isDrawn(KoDbGripOperations::kDragImageGrip));
+
+    drag.end();
+    EXPECT_TRUE(kogiGetTransientManager()->transients().empty());
 }
 
 } // namespace

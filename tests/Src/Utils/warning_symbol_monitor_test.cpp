@@ -11,6 +11,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "ed/select/KoEdInputPointManager.h"
+#include "ed/select/KoEdPick.h"
 #include "gi/KoGiRecorder.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,29 @@ TEST_F(WarningSymbolMonitorTest, ObjectsInsideReferencesNameTheirReference)
     }
     ASSERT_EQ(hover(nestedOver(path), doc), Kova::eOk);
     EXPECT_EQ(panels(doc).front(), "In the external reference /refs/site & plan.dwg");
+}
+
+TEST_F(WarningSymbolMonitorTest, TheHostsRolloverOverAReferencedWallShowsItsTooltip)
+{
+    const KoDbObjectId block = addBlock(L"Walls");
+    const KoDbObjectId inner = addWall(block);
+    const KoDbObjectId ref = appendEntity(db()->modelSpaceId(), new KoDbBlockReference({0, 0, 0}, block));
+    const KoGePoint3d onWall(2000, 0, 0);
+    const std::vector<kohost::KoEdPickHit> hits = kohost::picksAt(onWall, true);
+    ASSERT_EQ(hits.size(), 1u);
+    ASSERT_EQ(hits[0].path, (KoDbObjectIdArray{ref, inner}));
+    symbol(OxaObjectId(inner, KoDbObjectIdArray{ref}), {warn(inner, L"Blocked door", {L"Move the door"})},
+           hits[0].marker);
+
+    KoEdInputPointManager* points = kohost::inputPointManager();
+    ASSERT_EQ(points->addPointMonitor(&m_monitor), Kova::eOk);
+    kohost::cursorMoved(onWall);
+    points->removePointMonitor(&m_monitor);
+    ASSERT_EQ(points->lastTooltips().size(), 1u);
+    EXPECT_EQ(points->lastTooltips()[0], m_monitor.toolTip().str());
+    EXPECT_NE(m_monitor.toolTip().Find(L"Text=\"In the block Walls\""), -1)
+        << kohost::toUtf8(m_monitor.toolTip().str());
+    EXPECT_NE(m_monitor.toolTip().Find(L">Blocked door</TextBlock>"), -1);
 }
 
 } // namespace

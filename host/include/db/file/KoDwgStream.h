@@ -141,10 +141,24 @@ public:
     // (fitsBuffer() tells the last case, where the caller reads them into room of its own).
     const unsigned char* view(std::size_t n);
     // As view(), but nothing is consumed.
-    const unsigned char* peek(std::size_t n);
+    const unsigned char* peek(std::size_t n)
+    {
+        // Every record is looked at: what the buffer holds is answered here.
+        if (n <= m_end - m_begin && m_fp)
+            return m_buf.data() + m_begin;
+        return peekSlow(n);
+    }
     bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
     // Consumes n bytes unseen (they still count in the checksum); false as read() would be.
-    bool skip(std::uint64_t n);
+    bool skip(std::uint64_t n)
+    {
+        if (n <= m_end - m_begin && m_fp) {
+            m_begin += static_cast<std::size_t>(n);
+            m_pos += n;
+            return true;
+        }
+        return skipSlow(n);
+    }
     // Bytes consumed so far.
     std::uint64_t position() const { return m_pos; }
     // n bytes at a file offset, past the buffer and without moving: safe on several threads at once.
@@ -173,6 +187,8 @@ public:
 
 private:
     bool readSlow(void* data, std::size_t n);
+    const unsigned char* peekSlow(std::size_t n);
+    bool skipSlow(std::uint64_t n);
     bool fill();
     void checksumConsumed() const;
 
