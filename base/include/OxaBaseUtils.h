@@ -133,6 +133,11 @@ OXABASE_EXPORT Kova::ErrorStatus setLayer(KoDbEntity* entity, const wchar_t* lay
 // An add-on entity on the layer of its own key.
 OXABASE_EXPORT Kova::ErrorStatus setLayer(OxaDbEntity* entity);
 
+// The attribute definitions of the block, in the block's order; with includeConstant also the
+// constant ones. eWrongObjectType when the id is not a block.
+OXABASE_EXPORT Kova::ErrorStatus collectAttDefs(const KoDbObjectId& blockId, KoDbObjectIdArray& ids,
+                                                bool includeConstant);
+
 // Appends the entity to the current space of the drawing (the working one for null); it stays
 // open for write for the caller, who closes it.
 OXABASE_EXPORT Kova::ErrorStatus addToCurrentSpace(KoDbEntity* entity, KoDbObjectId& id, KoDbDatabase* db = nullptr);

@@ -10,10 +10,11 @@
 #include "gi/KoGiViewport.h"
 #include "gi/KoGiWorldDraw.h"
 
-// The guides of a constraint, drawn per viewport: they depend on the view the cursor moves in.
-class OxaGripGuideDrawable : public KoGiDrawable {
+namespace {
+// What the drag shows as transient graphics: drawn per viewport only, since it depends on the
+// view the cursor moves in.
+class OxaGripViewportDrawable : public KoGiDrawable {
 public:
-    explicit OxaGripGuideDrawable(OxaGripConstraint* constraint) : m_constraint(constraint) {}
     bool isPersistent() const override { return false; }
     void setGsNode(KoGsNode* node) override { m_node = node; }
     KoGsNode* gsNode() const override { return m_node; }
@@ -21,6 +22,18 @@ public:
 protected:
     std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
     bool subWorldDraw(KoGiWorldDraw*) override { return false; }
+
+private:
+    KoGsNode* m_node = nullptr;
+};
+} // namespace
+
+// The guides of a constraint.
+class OxaGripGuideDrawable : public OxaGripViewportDrawable {
+public:
+    explicit OxaGripGuideDrawable(OxaGripConstraint* constraint) : m_constraint(constraint) {}
+
+protected:
     void subViewportDraw(KoGiViewportDraw* vd) override
     {
         if (!vd || !m_constraint)
@@ -31,24 +44,17 @@ protected:
 
 private:
     OxaGripConstraint* m_constraint;
-    KoGsNode* m_node = nullptr;
 };
 
-// A grip's additional graphics for one draw type. They are drawn per viewport because the
-// grip's size in drawing units depends on the zoom of each.
-class OxaGripAddnGraphicsDrawable : public KoGiDrawable {
+// A grip's additional graphics for one draw type, at the grip's size in each viewport.
+class OxaGripAddnGraphicsDrawable : public OxaGripViewportDrawable {
 public:
     // pixelSize: the drag's size of a pixel, for a viewport that cannot tell its own.
     OxaGripAddnGraphicsDrawable(OxaGrip* grip, double pixelSize) : m_grip(grip), m_pixelSize(pixelSize) {}
-    bool isPersistent() const override { return false; }
-    void setGsNode(KoGsNode* node) override { m_node = node; }
-    KoGsNode* gsNode() const override { return m_node; }
     KoDbGripOperations::DrawType drawType() const { return m_type; }
     void setDrawType(KoDbGripOperations::DrawType type) { m_type = type; }
 
 protected:
-    std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
-    bool subWorldDraw(KoGiWorldDraw*) override { return false; }
     void subViewportDraw(KoGiViewportDraw* vd) override
     {
         if (!vd || !m_grip)
@@ -75,7 +81,6 @@ private:
     OxaGrip* m_grip;
     double m_pixelSize;
     KoDbGripOperations::DrawType m_type = KoDbGripOperations::kHoverGrip;
-    KoGsNode* m_node = nullptr;
 };
 
 OxaGripDrag::OxaGripDrag(OxaGrip* grip, OxaGripConstraint* constraint, OxaGripDimensions* dims, double scale)

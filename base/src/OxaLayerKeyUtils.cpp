@@ -11,6 +11,9 @@
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttributeDefinition.h"
+
+#include <memory>
 
 namespace {
 
@@ -96,6 +99,27 @@ Kova::ErrorStatus setLayer(OxaDbEntity* entity)
     if (!entity)
         return Kova::eNullObjectPointer;
     return setLayer(entity, entity->layerKey());
+}
+
+Kova::ErrorStatus collectAttDefs(const KoDbObjectId& blockId, KoDbObjectIdArray& ids, bool includeConstant)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return block.openStatus();
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (Kova::ErrorStatus es = block->newIterator(raw))
+        return es;
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) != Kova::eOk || !id.objectClass() ||
+            !id.objectClass()->isDerivedFrom(KoDbAttributeDefinition::desc()))
+            continue;
+        KoDbObjectPointer<KoDbAttributeDefinition> def(id, KoDb::kForRead);
+        if (def.openStatus() == Kova::eOk && (includeConstant || !def->isConstant()))
+            ids.append(id);
+    }
+    return Kova::eOk;
 }
 
 } // namespace Oxa

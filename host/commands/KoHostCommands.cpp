@@ -1,3 +1,4 @@
+#include "db/KoDbObjectContextPE.h"
 #include "commands/KoHostCommands.h"
 
 #include "KoCmdConstraint.h"
@@ -76,6 +77,7 @@ void registerHostCommands()
         stack->addCommand(kHostCommandGroup, c.name, c.name, c.flags, c.fn);
     registerConstraintCommands();
     registerSelectionService();
+    registerObjectContextPEs();
 }
 
 } // namespace kohost

@@ -5,6 +5,10 @@
 
 #include "KoStatus.h"
 
+#include <string>
+#include <vector>
+
+class KoDbDatabase;
 class KoDbObject;
 
 // The host's application name of that extended data.
@@ -13,3 +17,10 @@ const wchar_t* kodbAnnotativeAppName();
 bool kodbIsAnnotative(const KoDbObject* obj);
 // The object is open for write and in a database.
 Kova::ErrorStatus kodbSetAnnotative(KoDbObject* obj, bool annotative);
+
+// The names of the annotation scales the object is drawn for, kept as extended data of another
+// host application, in the order given.
+std::vector<std::wstring> kodbObjectContextNames(const KoDbObject* obj);
+// The object is open for write; one outside a drawing registers the data with db.
+Kova::ErrorStatus kodbSetObjectContextNames(KoDbObject* obj, const std::vector<std::wstring>& names,
+                                            KoDbDatabase* db = nullptr);

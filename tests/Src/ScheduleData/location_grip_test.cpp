@@ -5,6 +5,7 @@
 #include "OxaDbDispRepSet.h"
 #include "OxaDbGeo.h"
 #include "OxaDbMvBlock.h"
+#include "OxaGripDrag.h"
 #include "OxaOverrideScheduleDataLocation.h"
 #include "OxaScheduleDataUtils.h"
 #include "ScheduleData/OxaGripAdditionalGraphicsScheduleDataLocation.h"
@@ -13,6 +14,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
+#include "ed/jig/KoGiTransientManager.h"
 
 #include <numbers>
 
@@ -245,6 +247,41 @@ TEST_F(LocationGrip, ArrowRunsInTwoArcsFromTheOriginToTheDraggedLocation)
     KoDbObjectPointer<OxaDbEntity> e(plain, KoDb::kForRead);
     EXPECT_EQ(none.init(e.object()), Kova::eInvalidInput);
     EXPECT_EQ(none.init(nullptr), Kova::eNullObjectPointer);
+}
+
+TEST_F(LocationGrip, TheDragImageShowsTheArrowToTheSampledLocation)
+{
+    OxaGripPointArray2 made;
+    ASSERT_EQ(gripsOf(object, made), Kova::eOk);
+    ASSERT_EQ(made.length(), 1);
+    OxaGrip* grip = made.at(0);
+    OxaGripDrag drag(grip, nullptr, nullptr, 1.0);
+    // Where the arrow on screen ends.
+    auto arrowTip = [&]() {
+        const KoGiTransientManager::KoTransient* t =
+            drag.additionalGraphics() ? kogiGetTransientManager()->find(drag.additionalGraphics()) : nullptr;
+        std::vector<KoGeCircArc3d> arcs;
+        if (t)
+            for (const kohost::KoGiPrimitive& p : t->graphics)
+                if (p.kind == kohost::KoGiPrimitiveKind::Arc)
+                    arcs.push_back(p.arc);
+        EXPECT_EQ(arcs.size(), 2u);
+        return arcs.size() == 2 ? arcs[1].endPoint() : KoGePoint3d(-1, -1, -1);
+    };
+
+    drag.hover();
+    expectNear(arrowTip(), {10, 7, 0});
+    drag.begin(grip->basePoint());
+    grip->dragStatus(nullptr, kGripStart);
+    // Each sample: the host moves the entity by the drag so far, then the image is drawn.
+    for (const KoGeVector3d& soFar : {KoGeVector3d(3, 0, 0), KoGeVector3d(3, 4, 0)}) {
+        ASSERT_EQ(move(grip, object, soFar), Kova::eOk);
+        drag.move(grip->basePoint() + soFar);
+        expectNear(arrowTip(), KoGePoint3d(10, 7, 0) + soFar);
+    }
+    expectNear(overrideOf(object), {2, 0, 0});
+    drag.end();
+    EXPECT_TRUE(kogiGetTransientManager()->transients().empty());
 }
 
 } // namespace
