@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CBitmap;
 class KoDbDatabase;
 class KoDbLayerTable;
 class KoDbLayerTableRecord;
@@ -134,6 +135,12 @@ public:
     bool isXref() const { return isXRef(); }
     bool createFlag() const { return m_create; }
     void setCreateFlag(bool on) { m_create = on; }
+    // The state images of a layer list: no layer list here draws images, so the bitmaps are left
+    // as they are.
+    static void loadImages(CBitmap& /*on*/, CBitmap& /*off*/, CBitmap& /*frozen*/, CBitmap& /*thawed*/,
+                           CBitmap& /*locked*/, CBitmap& /*unlocked*/, CBitmap& /*plot*/, CBitmap& /*noPlot*/)
+    {
+    }
 
     void setUserDescription(const wchar_t* text);
     void setLayerSystem(const wchar_t* standard);

@@ -229,8 +229,6 @@ KoDbObjectId OxaScheduleUtility::addLeader(OxaRmCString& layer, KoDbObject* endO
         lastPoint = p;
     }
     leader->setDatabaseDefaults(db);
-    // The drawing's defaults would take the leader off the layer it was given.
-    leader->setLayer(layer.GetString(), true, false);
     if (leaderType == kSpline)
         leader->setToSplineLeader();
     else
@@ -244,6 +242,8 @@ KoDbObjectId OxaScheduleUtility::addLeader(OxaRmCString& layer, KoDbObject* endO
     if (Oxa::addToCurrentSpace(leader.get(), id, db) != Kova::eOk)
         return KoDbObjectId();
     KoDbLeader* added = leader.release();
+    // The drawing's defaults, taken again as the leader joined it, took it off its layer.
+    added->setLayer(layer.GetString(), true, false);
     endLeaderOn(added, KoDbEntity::cast(endOn));
     added->close();
     return id;
@@ -323,14 +323,15 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
     if (Oxa::setLayer(tag.get(), layer.GetString()) != Kova::eOk)
         tag->setLayer(layer.GetString(), true, false);
     tagId = jig.append();
-    OxaDbMvBlockRef* added = tagId.isNull() ? nullptr : tag.release();
-    if (added && !leaderId.isNull()) {
+    // Added, the tag belongs to the drawing (the drag closed it).
+    if (!tagId.isNull())
+        tag.release();
+    if (!tagId.isNull() && !leaderId.isNull()) {
         KoDbObjectPointer<KoDbLeader> leader(leaderId, KoDb::kForWrite);
-        if (leader.openStatus() == Kova::eOk)
-            endLeaderOn(leader.object(), added);
+        KoDbObjectPointer<OxaDbMvBlockRef> placedTag(tagId, KoDb::kForRead);
+        if (leader.openStatus() == Kova::eOk && placedTag.openStatus() == Kova::eOk)
+            endLeaderOn(leader.object(), placedTag.object());
     }
-    if (added)
-        added->close();
 
     KoDbObjectIdArray defs;
     OxaScheduleDataUtils::getAvailablePropertySetDefFor(className, db, defs);

@@ -78,9 +78,14 @@ Kova::ErrorStatus OxaDbAnchorTagToEnt::detach()
 
 void OxaDbAnchorTagToEnt::modified(const KoDbObject* obj)
 {
-    KoGePoint3d now;
-    if (!obj || obj->objectId() != m_object || !middleOf(obj, now))
+    if (!obj || obj->objectId() != m_object)
         return;
+    // Told as its write ends, the object is read through an open of its own.
+    KoDbObjectPointer<KoDbEntity> object(m_object, KoDb::kForRead);
+    KoGePoint3d now;
+    if (object.openStatus() != Kova::eOk || !middleOf(object.object(), now))
+        return;
+    object.close();
     const KoGeVector3d moved = now - m_objectPoint;
     if (moved.isZeroLength())
         return;

@@ -8,6 +8,8 @@
 #include "db/KoDbExtents.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbSolid.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <algorithm>
@@ -276,6 +278,25 @@ Kova::ErrorStatus KoDbLeader::getGeomExtents(KoDbExtents& ext) const
         for (const KoGePoint3d& p : head)
             ext.addPoint(p);
     }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbLeader::explode(KoRxObjectArray& entitySet) const
+{
+    const std::vector<KoGePoint3d> path = pathPoints();
+    if (path.size() < 2)
+        return Kova::eInvalidInput;
+    auto add = [&](KoDbEntity* e) {
+        e->setPropertiesFrom(this);
+        entitySet.append(e);
+    };
+    for (size_t i = 1; i < path.size(); ++i)
+        add(new KoDbLine(path[i - 1], path[i]));
+    KoGePoint3d head[3];
+    arrowHead(path, head);
+    auto* solid = new KoDbSolid(head[0], head[1], head[2]);
+    solid->setNormal(m_normal);
+    add(solid);
     return Kova::eOk;
 }
 

@@ -3,7 +3,10 @@
 #include "ReactSession.h"
 
 #include "App/OxaBaseLongTransactionReactor.h"
+#include "OxaAppEditorServices.h"
 #include "OxaDbWall.h"
+#include "OxaMsgObject.h"
+#include "OxaObjRelGraph.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbAnnotative.h"
 #include "db/KoDbBlockTable.h"
@@ -14,6 +17,7 @@
 #include "db/entities/KoDbBlockReference.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,7 @@ protected:
         shown->setName(L"PLAN");
         shown->setPathName(L"plan.dwg");
         shown->setXrefDatabase(xref.get());
-        ASSERT_EQ(bt->add(shown), Kova::eOk);
+        ASSERT_EQ(bt->add(planBlock, shown), Kova::eOk);
         shown->close();
     }
     void TearDown() override
@@ -98,7 +102,27 @@ protected:
 
     OxaBaseLongTransactionReactor* reactor = nullptr;
     std::unique_ptr<KoDbDatabase> xref;
+    KoDbObjectId planBlock; // the reference's block in the drawing edited
 };
+
+struct Heard : OxaMsgObject {
+    std::vector<int>* codes;
+    explicit Heard(std::vector<int>* codes) : codes(codes) {}
+    void message(int code, const KoDbObjectId&) override { codes->push_back(code); }
+};
+
+TEST_F(ReactLongTransUnitsTest, TheEditIsOfTheReferencesDrawingAndItsDrawingsHearOfIt)
+{
+    const KoDbObjectId plain = reference(xref->modelSpaceId(), block(L"DOOR"));
+    std::vector<int> onPlan;
+    ASSERT_EQ(graph()->registerMsgObject(planBlock, new Heard(&onPlan)), Kova::eOk);
+    const KoDbObjectId lt = checkOut({plain});
+    OxaAppEditorServices* services = base->editorServices();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->getLTransactionRefDb(lt, db()), xref.get());
+    checkIn(lt);
+    EXPECT_EQ(onPlan, std::vector<int>{OxaMsgObject::kBlockModified}) << "told through the reference's block";
+}
 
 TEST_F(ReactLongTransUnitsTest, PlainBlockReferencesAreRescaledOutAndBack)
 {

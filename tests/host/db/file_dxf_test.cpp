@@ -44,6 +44,18 @@ TEST_F(FileTest, DxfHoldsTheTablesBlocksAndEntitiesOfTheDrawing)
     EXPECT_TRUE(ok) << report;
 }
 
+// The classic form has no leaders: a leader goes out as the lines of its path and its arrowhead.
+TEST_F(FileTest, DxfLeadersGoOutAsTheirPathAndArrowhead)
+{
+    auto* leader = new KoDbLeader();
+    for (const KoGePoint3d& p : {KoGePoint3d(0, 0, 0), KoGePoint3d(4, 3, 0), KoGePoint3d(8, 3, 0)})
+        leader->appendVertex(p);
+    append(db->modelSpaceId(), leader, db);
+    ASSERT_EQ(db->dxfOut(path("leader.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+    const auto [ok, report] = audit(dir / "leader.dxf", R"({"modelspace": ["LINE", "LINE", "SOLID"]})");
+    EXPECT_TRUE(ok) << report;
+}
+
 TEST_F(FileTest, DxfPolylinesInsideABlockKeepTheirVerticesAndEnd)
 {
     const KoDbObjectId frame = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Frame");

@@ -53,6 +53,8 @@ public:
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
     Kova::ErrorStatus getPlane(KoGePlane& plane, KoDb::Planarity& planarity) const override;
     Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override;
+    // Lines along the drawn path and a solid for the arrowhead, with the leader's properties.
+    Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
     void list() const override;
 
 protected:
