@@ -4,6 +4,7 @@
 #include "../Utils/UtilsFixture.h"
 
 #include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
 #include "OxaDbDispProps.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDispRepMgr.h"
@@ -12,6 +13,10 @@
 #include "OxaGsMarkerInfoMap.h"
 #include "OxaStreamKova.h"
 #include "Prompt/OxaUiPrSubentity.h"
+#include "Prompt/OxaUiPrSubentityNameHighlight.h"
+#include "Utils/OxaUiSubentitySSGetFilter.h"
+#include "db/entities/KoDbLine.h"
+#include "ed/select/KoDbFullSubentPath.h"
 #include "db/KoDbObjectPointer.h"
 #include "gi/KoGiSubEntityTraits.h"
 #include "gi/KoGiWorldDraw.h"
@@ -20,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -254,6 +261,136 @@ TEST_F(SubentityPromptTest, OfStackedComponentsTheOneTheRayMeetsIsChosen)
     OxaUiPrSubentity::adjustSelectionForPossibleOverlappingGraphics(KoDbObjectId(), KoGePoint3d(5, 0, 0), &tree,
                                                                     markers);
     EXPECT_EQ(markers[0], 10);
+}
+
+// Accepts picks on the sides listed.
+class SidesChecker : public OxaUiSubentityChecker {
+public:
+    explicit SidesChecker(std::vector<long long> sides) : m_sides(std::move(sides)) {}
+    bool isValid(const KoDbObjectId&, KoGePoint3d, long long marker) const override
+    {
+        return std::find(m_sides.begin(), m_sides.end(), marker) != m_sides.end();
+    }
+
+private:
+    std::vector<long long> m_sides;
+};
+
+// Serves the three-sided objects: the rollover highlights the right side only.
+class SidesFilter : public OxaUiSubentitySSGetFilter {
+public:
+    explicit SidesFilter(const OxaUiSubentityChecker* checker = nullptr, KoRxClass* cls = ThreeSided::desc())
+        : OxaUiSubentitySSGetFilter(checker), m_cls(cls)
+    {
+    }
+    KoRxClass* worksWith() const override { return m_cls; }
+    int ssgetRolloverFilter(const KoDbFullSubentPath&, KoDbFullSubentPath& highlight, KoDbObjectId& id,
+                            KoArray<std::int64_t>& markers) const override
+    {
+        id = highlight.objectIds().last();
+        markers.removeAll();
+        markers.append(2);
+        KoDbObjectPointer<OxaDbEntity> e(id, KoDb::kForRead);
+        e->highlightGsMarkers({2});
+        return 0;
+    }
+
+private:
+    KoRxClass* m_cls;
+};
+
+class NameHighlightTest : public SubentityPromptTest {
+protected:
+    // The arguments of the last message of that number.
+    std::vector<std::wstring> argsOf(int number) const
+    {
+        for (auto it = messages().rbegin(); it != messages().rend(); ++it)
+            if (it->module == L"OxaCore70" && it->number == number)
+                return it->args;
+        return {};
+    }
+    KoDbObjectId addLine()
+    {
+        return appendEntity(db()->currentSpaceId(), new KoDbLine(KoGePoint3d(0, -5, 0), KoGePoint3d(10, -5, 0)));
+    }
+};
+
+TEST_F(NameHighlightTest, WrongObjectsAreNamedOrCannotBePicked)
+{
+    addLine();
+    for (bool notify : {true, false}) {
+        OxaUiPrSubentityNameHighlight prompt(L"Select a side", L"");
+        prompt.addAllowedClass(ThreeSided::desc());
+        prompt.insertDispName(ThreeSided::desc(), OxaRmCString(L"Frame"));
+        prompt.setNotifyValidNames(notify);
+        answer({L"5,-5", L"10,5"});
+        EXPECT_EQ(prompt.go(), S::eOk) << notify;
+        EXPECT_EQ(prompt.gsMarkerAt(0), 2) << notify;
+        EXPECT_EQ(count(11840), 1) << "once, for the notifying prompt only";
+        if (notify) {
+            EXPECT_EQ(argsOf(11840), (std::vector<std::wstring>{L"Frame"}));
+        }
+    }
+}
+
+TEST_F(NameHighlightTest, TheMessageIsBuiltOnce)
+{
+    addLine();
+    OxaUiPrSubentityNameHighlight prompt(L"Select a side", L"");
+    prompt.addAllowedClass(ThreeSided::desc());
+    prompt.addAllowedClass(OxaDbEntity::desc(), true);
+    prompt.insertDispName(ThreeSided::desc(), OxaRmCString(L"Frame"));
+    prompt.showWrongObjectTypeMessage();
+    const std::wstring entity = Oxa::classTypeToDisplayName(OxaDbEntity::desc()).GetString();
+    EXPECT_EQ(argsOf(11840), (std::vector<std::wstring>{L"Frame, " + entity}));
+    prompt.removeDispName(ThreeSided::desc());
+    prompt.showWrongObjectTypeMessage();
+    EXPECT_EQ(argsOf(11840), (std::vector<std::wstring>{L"Frame, " + entity})) << "not rebuilt";
+    OxaRmCString name;
+    prompt.dispName(ThreeSided::desc(), name);
+    EXPECT_EQ(name, Oxa::classTypeToDisplayName(ThreeSided::desc()));
+}
+
+TEST_F(NameHighlightTest, FiltersByClassAndTheirCheckers)
+{
+    OxaUiPrSubentityNameHighlight prompt(L"Select a side", L"");
+    EXPECT_EQ(prompt.registerFilter(nullptr), static_cast<Kova::ErrorStatus>(506));
+    EXPECT_EQ(prompt.registerFilter(new SidesFilter(nullptr, nullptr)), Kova::eOk) << "taken and dropped";
+    ASSERT_EQ(prompt.registerFilter(new SidesFilter(new SidesChecker({2, 3}))), Kova::eOk);
+    auto second = std::make_unique<SidesFilter>();
+    EXPECT_EQ(prompt.registerFilter(second.get()), Kova::eDuplicateKey) << "the caller keeps the second";
+
+    prompt.addAllowedClass(ThreeSided::desc());
+    answer({L"5,0", L"5,10"});
+    EXPECT_EQ(prompt.go(), S::eOk);
+    EXPECT_EQ(count(11840), 1) << "the checker refused the bottom";
+    EXPECT_EQ(prompt.gsMarkerAt(0), 3);
+}
+
+TEST_F(NameHighlightTest, RolloverGoesThroughTheClassFilterAndEndsWithTheCancel)
+{
+    const KoDbObjectId line = addLine();
+    OxaUiPrSubentityNameHighlight prompt(L"Select a side", L"");
+    prompt.addAllowedClass(ThreeSided::desc());
+    ASSERT_EQ(prompt.registerFilter(new SidesFilter()), Kova::eOk);
+
+    KoDbFullSubentPath onLine(line, KoDbSubentId());
+    KoDbFullSubentPath lineHighlight = onLine;
+    prompt.ssgetRolloverFilter(onLine, lineHighlight);
+    EXPECT_TRUE(lineHighlight.objectIds().isEmpty()) << "a class not allowed is not highlighted";
+
+    KoDbFullSubentPath onShape(m_shape, KoDbSubentId());
+    KoDbFullSubentPath shapeHighlight = onShape;
+    prompt.ssgetRolloverFilter(onShape, shapeHighlight);
+    EXPECT_EQ(prompt.rolloverObject(), m_shape);
+    EXPECT_EQ(highlighted(m_shape), (Markers{2}));
+    prompt.ssgetRolloverFilter(onShape, shapeHighlight);
+    EXPECT_EQ(highlighted(m_shape), (Markers{2})) << "the last rollover's highlight replaces the one before";
+
+    answer({L"^C"});
+    EXPECT_EQ(prompt.go(), S::eCancel);
+    EXPECT_TRUE(highlighted(m_shape).empty());
+    EXPECT_TRUE(prompt.rolloverObject().isNull());
 }
 
 } // namespace
