@@ -2,7 +2,14 @@
 #pragma once
 
 #include "../App/AppSession.h"
+#include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
 #include "Keying/KoOxaUkLayerStandardsList.h"
+#include "OxaDbLayerKeyStyle.h"
+#include "OxaDbUtils.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbObjectPointer.h"
 
 #include <memory>
 
@@ -68,6 +75,31 @@ protected:
         s.descriptionSpecification().add(L"", 1);
         s.descriptionSpecification().add(L" in state ", 3);
         return s;
+    }
+
+    // The drawing's layer standards hold "Office" (office()), and its current layer key style
+    // "Keys" keys layers by that standard with the definitions given.
+    void useOfficeKeys(std::initializer_list<OxaLayerKeyDefinition> definitions, bool overrides)
+    {
+        office();
+        OxaCoreServices::service()->getDatabaseData(db())->getLayerStdList()->addLayerStd(*list().layerStd(L"Office"));
+        KoDbDictionary* dict = nullptr;
+        ASSERT_EQ(kodbOpenObject(dict, Oxa::namedDictionaryId(db(), OxaDbLayerKeyStyle::dictionaryKey(), true),
+                                 KoDb::kForWrite),
+                  Kova::eOk);
+        auto* style = new OxaDbLayerKeyStyle();
+        style->setStandard(L"Office");
+        style->setOverridesEnabled(overrides);
+        for (const OxaLayerKeyDefinition& d : definitions)
+            style->addLayerKeyDef(d);
+        KoDbObjectId id;
+        EXPECT_EQ(dict->setAt(L"Keys", style, id), Kova::eOk);
+        style->close();
+        dict->close();
+        OxaDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+        setup->setLayerStandard(L"Keys");
+        setup->close();
     }
 
     // Same fields, switches, widths, delimiters, trees and specification (names aside).

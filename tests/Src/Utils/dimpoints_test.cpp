@@ -340,23 +340,7 @@ TEST_F(DimensionRows, TakeTheChildStyleOfTheirKindAndTheKeyedLayer)
         ASSERT_EQ(table->add(id, child), Kova::eOk);
         child->close();
     }
-    office();
-    OxaCoreServices::service()->getDatabaseData(db())->getLayerStdList()->addLayerStd(*list().layerStd(L"Office"));
-    KoDbDictionary* dict = nullptr;
-    ASSERT_EQ(kodbOpenObject(dict, Oxa::namedDictionaryId(db(), OxaDbLayerKeyStyle::dictionaryKey(), true),
-                             KoDb::kForWrite),
-              Kova::eOk);
-    auto* style = new OxaDbLayerKeyStyle();
-    style->setStandard(L"Office");
-    style->addLayerKeyDef(OxaLayerKeyDefinition(L"DIMLINE", L"A-ANNO", {}));
-    KoDbObjectId styleId;
-    ASSERT_EQ(dict->setAt(L"Keys", style, styleId), Kova::eOk);
-    style->close();
-    dict->close();
-    OxaDbVarsDwgSetup* setup = nullptr;
-    ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
-    setup->setLayerStandard(L"Keys");
-    setup->close();
+    useOfficeKeys({OxaLayerKeyDefinition(L"DIMLINE", L"A-ANNO", {})}, false);
 
     std::unique_ptr<OxaDimPointList>(wall({0, 0}))->createDimensions(true);
     OxaDimPointList arc;

@@ -61,24 +61,7 @@ protected:
     void SetUp() override
     {
         LayerStandardSession::SetUp();
-        office();
-        OxaCoreServices::service()->getDatabaseData(db())->getLayerStdList()->addLayerStd(*list().layerStd(L"Office"));
-        KoDbDictionary* dict = nullptr;
-        ASSERT_EQ(kodbOpenObject(dict, Oxa::namedDictionaryId(db(), OxaDbLayerKeyStyle::dictionaryKey(), true),
-                                 KoDb::kForWrite),
-                  Kova::eOk);
-        auto* style = new OxaDbLayerKeyStyle();
-        style->setStandard(L"Office");
-        style->setOverridesEnabled(true);
-        style->addLayerKeyDef(OxaLayerKeyDefinition(L"WALL", L"A-WALL", {L"Minor", L"Status"}));
-        KoDbObjectId id;
-        EXPECT_EQ(dict->setAt(L"Keys", style, id), Kova::eOk);
-        style->close();
-        dict->close();
-        OxaDbVarsDwgSetup* setup = nullptr;
-        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
-        setup->setLayerStandard(L"Keys");
-        setup->close();
+        useOfficeKeys({OxaLayerKeyDefinition(L"WALL", L"A-WALL", {L"Minor", L"Status"})}, true);
         m_line = addLine();
     }
 
