@@ -1,6 +1,7 @@
 #include "Utils/OxaSubEntityHighlightMonitor.h"
 
 #include "App/OxaCoreApp.h"
+#include "KoHost.h"
 #include "OxaRxClassDecorator.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -16,6 +17,8 @@ namespace {
 
 KoEdInputPointManager* currentManager()
 {
+    if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
+        return nullptr;
     KoApDocument* doc = curDoc();
     return doc ? doc->inputPointManager() : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaDynamicUcsData.h"
 #include "OxaRmCString.h"
 #include "db/KoDbObjectId.h"
 #include "rx/KoRxClass.h"
@@ -61,6 +62,8 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     OxaCgGraphMgr* regenMgr() const { return m_regen.get(); }
     OxaDispRepMgr* dispRepMgr() const { return m_dispRep.get(); }
     OxaGiDrawableManager* drawableMgr() const { return m_drawables.get(); }
+    // The face the dynamic UCS snapped to last in this drawing.
+    OxaDynamicUcsData* dynamicUcsData() { return &m_dynamicUcs; }
 
     // What a command collects: two lists emptied when a command starts, two when one ends,
     // and a mark cleared at both.
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
     std::unique_ptr<OxaGiDrawableManager> m_drawables;
+    OxaDynamicUcsData m_dynamicUcs;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;
     std::map<std::wstring, KoDbObjectId> m_blockNameToId;

@@ -35,6 +35,8 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     // Whether the entity follows the host's curve commands (stretch, trim, extend, break) as a
     // curve that carries anchored objects.
     virtual bool supportsBaseCurveCommands() const { return false; }
+    // Whether the dynamic UCS may snap to the faces of the object's body.
+    virtual bool participatesInDynamicUCS() const { return false; }
 
     // Where the entity is placed: its own coordinate system within its entity coordinate
     // system (identity for an entity drawn in world coordinates).

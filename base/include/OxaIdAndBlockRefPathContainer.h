@@ -2,6 +2,7 @@
 // object of the current space has an empty path).
 #pragma once
 
+#include "KoStatus.h"
 #include "db/KoDbObjectId.h"
 
 #include <vector>
@@ -20,6 +21,15 @@ public:
     int length() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     const Entry& at(int i) const { return m_entries.at(static_cast<size_t>(i)); }
+    // eInvalidIndex (ids left alone) for an index out of range.
+    Kova::ErrorStatus getAt(int i, KoDbObjectId& id, KoDbObjectIdArray& path) const
+    {
+        if (i < 0 || i >= length())
+            return Kova::eInvalidIndex;
+        id = m_entries[static_cast<size_t>(i)].id;
+        path = m_entries[static_cast<size_t>(i)].path;
+        return Kova::eOk;
+    }
     void clear() { m_entries.clear(); }
     void removeAt(int i)
     {

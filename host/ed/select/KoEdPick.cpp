@@ -4,6 +4,7 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdInputPointManager.h"
+#include "ge/KoGePolygon.h"
 #include "gi/KoGiRecorder.h"
 #include "kodb.h"
 
@@ -167,16 +168,6 @@ bool segmentsMeet(const KoGePoint2d& a, const KoGePoint2d& b, const KoGePoint2d&
                r.y <= std::max(p.y, q.y) + 1e-9;
     };
     return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
-}
-
-bool insidePolygon(const std::vector<KoGePoint2d>& poly, const KoGePoint2d& p)
-{
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
-            p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-            in = !in;
-    return in;
 }
 
 // How an entity's outlines lie against a closed region (polygon) or an open fence.
@@ -442,6 +433,11 @@ std::vector<KoEdPickHit> picksAt(const KoGePoint3d& wcs, bool nested)
                                       e.object())) {
                 KoEdPickHit hit;
                 hit.path.append(id);
+                // The part under the cursor, when the filter's pick lies on the graphics.
+                KoGiRecording r = record(e.object(), KoGeMatrix3d::kIdentity);
+                KoGiHit h = hitTest(r, wcs, currentView(), ap);
+                if (h.hit)
+                    hit.marker = markerOf(r, h.index);
                 hits.push_back(std::move(hit));
             }
             continue;
@@ -492,3 +488,19 @@ bool onLockedLayer(const KoDbObjectId& id)
 }
 
 } // namespace kohost
+
+bool kodbHatchHitTest(const KoDbEntity* entity, const KoGePoint3d& point, const KoGeVector3d& viewDir)
+{
+    if (!entity)
+        return false;
+    auto* e = const_cast<KoDbEntity*>(entity);
+    if (kohost::graphicsHit(e, point, kohost::aperture()))
+        return true;
+    if (viewDir.isZeroLength())
+        return false;
+    double t = 0;
+    for (const kohost::KoGiPrimitive& p : kohost::record(e, KoGeMatrix3d::kIdentity))
+        if (p.kind == kohost::KoGiPrimitiveKind::Polygon && kohost::lineHitsPolygon(p.points, point, viewDir, t))
+            return true;
+    return false;
+}

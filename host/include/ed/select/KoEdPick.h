@@ -49,3 +49,8 @@ bool onLockedLayer(const KoDbObjectId& id);
 bool graphicsHit(KoDbEntity* entity, const KoGePoint3d& wcs, double aperture);
 
 } // namespace kohost
+
+// The host's pick test of one entity at a world point: its curves within the pick box, or a
+// filled area it shows (a hatch, a solid fill) that the line through the point along the view
+// direction meets inside.
+bool kodbHatchHitTest(const KoDbEntity* entity, const KoGePoint3d& point, const KoGeVector3d& viewDir);

@@ -1,0 +1,162 @@
+#include "Utils/OxaUiZoomToObject.h"
+
+#include "KoResbuf.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseUcs.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDispRepMgr.h"
+#include "OxaIdAndBlockRefPathContainer.h"
+#include "OxaRmCString.h"
+#include "OxaStreamExtent.h"
+#include "Utils/OxaSysVarState.h"
+#include "Utils/OxauDocuments.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbViewport.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/jig/KoEdView.h"
+
+#include <cmath>
+
+namespace {
+
+bool sameExtents(const KoGeExtents3d& a, const KoGeExtents3d& b)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    if (!a.isValid())
+        return true;
+    const double tol = KoGeContext::gTol.equalPoint();
+    for (unsigned i = 0; i < 3; ++i)
+        if (std::fabs(a.minPoint()[i] - b.minPoint()[i]) > tol || std::fabs(a.maxPoint()[i] - b.maxPoint()[i]) > tol)
+            return false;
+    return true;
+}
+
+// Twelve decimals and a point as decimal separator whatever the locale: the corners must read
+// back as points, also for small objects.
+OxaRmCString pointText(const KoGePoint3d& p)
+{
+    OxaRmCString text;
+    text.Format(L"%.12f,%.12f,%.12f", p.x, p.y, p.z);
+    return text;
+}
+
+} // namespace
+
+OxaUiZoomToObject::OxaUiZoomToObject(KoDbDatabase* db) : m_viewConfigId(defaultViewConfig(db)) {}
+
+KoDbObjectId OxaUiZoomToObject::defaultViewConfig(KoDbDatabase* db) const
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    OxaDispRepMgr* mgr = base && db ? base->dispRepMgr(db) : nullptr;
+    return mgr ? mgr->viewConfigIdForCurrentVport() : KoDbObjectId();
+}
+
+bool OxaUiZoomToObject::viewportLocked() const
+{
+    const KoDbObjectId id = koedGetCurViewportObjectId();
+    if (!id.isValid())
+        return false;
+    KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+    return vp.openStatus() == Kova::eOk && vp->isLocked();
+}
+
+Kova::ErrorStatus OxaUiZoomToObject::zoomTo(const KoDbObjectIdArray& ids)
+{
+    OxaIdAndBlockRefPathContainer objects;
+    for (const KoDbObjectId& id : ids)
+        objects.append(id);
+    return zoomTo(objects);
+}
+
+Kova::ErrorStatus OxaUiZoomToObject::zoomTo(const OxaIdAndBlockRefPathContainer& objects)
+{
+    if (objects.isEmpty())
+        return Kova::eInvalidInput;
+    if (viewportLocked())
+        return static_cast<Kova::ErrorStatus>(320);
+    if (!m_viewConfigId.isValid()) {
+        KoDbHostApplicationServices* host = kodbHostApplicationServices();
+        m_viewConfigId = defaultViewConfig(host ? host->workingDatabase() : nullptr);
+    }
+    OxaStreamExtent stream(m_viewConfigId.database());
+    if (!calculate(stream, objects))
+        return static_cast<Kova::ErrorStatus>(30);
+
+    KoGePoint3d low = Oxa::wcsToUcs(stream.extents().minPoint());
+    KoGePoint3d high = Oxa::wcsToUcs(stream.extents().maxPoint());
+    const KoGePoint3d mid = low + (high - low) * 0.5;
+    low = mid + (low - mid) * m_zoomFactor;
+    high = mid + (high - mid) * m_zoomFactor;
+    const OxaRmCString first = pointText(low);
+    const OxaRmCString second = pointText(high);
+
+    OxaSysVarState<int> echo(L"CMDECHO", 0);
+    if (m_useCommandLine) {
+        for (const wchar_t* text : {L"_.zoom", L"_Window", first.GetString(), second.GetString()})
+            Oxau::stuffKovaCmdLine(OxaRmCString(text), true, false);
+    } else {
+        // The command and its answers go in one call: the host runs a command as soon as it is
+        // named, reading the rest of the call as its input.
+        resbuf* list = koutBuildList(KoRt::kStr, L"_.zoom", KoRt::kStr, L"_Window", KoRt::kStr, first.GetString(),
+                                     KoRt::kStr, second.GetString(), 0);
+        if (list) {
+            koedCmd(list);
+            koutRelRb(list);
+        }
+    }
+    return Kova::eOk;
+}
+
+bool OxaUiZoomToObject::calculate(OxaStreamExtent& stream, const OxaIdAndBlockRefPathContainer& objects) const
+{
+    const KoGeExtents3d before = stream.extents();
+    OxaDbDispRepConfig* config = nullptr;
+    if (OxaDbDispRepConfig::open(config, m_viewConfigId, KoDb::kForRead) == Kova::eOk) {
+        stream.pushViewParams(config);
+        for (int i = 0; i < objects.length(); ++i) {
+            KoDbObjectId id;
+            KoDbObjectIdArray path;
+            if (objects.getAt(i, id, path) != Kova::eOk)
+                continue;
+            if (path.isEmpty())
+                extents(stream, id);
+            else
+                extents(stream, id, path);
+        }
+        stream.popViewParams();
+        config->close();
+    }
+    return !sameExtents(before, stream.extents());
+}
+
+void OxaUiZoomToObject::extents(OxaStreamExtent& stream, const KoDbObjectId& id) const
+{
+    KoDbObjectPointer<KoDbEntity> entity(id, KoDb::kForRead);
+    if (entity.openStatus() == Kova::eOk)
+        stream.stream(entity.object(), true);
+}
+
+void OxaUiZoomToObject::extents(OxaStreamExtent& stream, const KoDbObjectId& id, const KoDbObjectIdArray& path) const
+{
+    KoGeMatrix3d xform;
+    calcXform(path, xform);
+    stream.pushXform(xform);
+    struct Pop {
+        OxaStreamExtent& s;
+        ~Pop() { s.popXform(); }
+    } pop{stream};
+    extents(stream, id);
+}
+
+void OxaUiZoomToObject::calcXform(const KoDbObjectIdArray& path, KoGeMatrix3d& xform) const
+{
+    for (const KoDbObjectId& id : path) {
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        if (ref.openStatus() == Kova::eOk)
+            xform = xform * ref->blockTransform();
+    }
+}
