@@ -65,6 +65,7 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     void getSelectedComponentGsMarkersForHighligting(std::vector<KoGsMarker>& markers) const;
     // Shows those components highlighted: each marker names a class sub-entity of the entity.
     virtual void highlightGsMarkers(const std::vector<KoGsMarker>& markers) const;
+    virtual void unhighlightGsMarkers(const std::vector<KoGsMarker>& markers) const;
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;

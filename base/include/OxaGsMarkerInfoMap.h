@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class KoDbDatabase;
@@ -45,6 +46,65 @@ private:
     std::vector<OxaDbEntityWarningData*> m_warnings;
 };
 
+// A display component of an object (its hatch, its outline, ...): the display-properties object
+// that holds the component and the name the component has there.
+class OXABASE_EXPORT OxaGsMarkerDisplayCompInfoNode : public OxaGsMarkerInfoNode {
+public:
+    KORX_DECLARE(OxaGsMarkerDisplayCompInfoNode);
+    OxaGsMarkerDisplayCompInfoNode(KoGsMarker marker, const KoDbObjectId& dispPropsId, const wchar_t* componentName)
+        : OxaGsMarkerInfoNode(marker), m_dispPropsId(dispPropsId), m_componentName(componentName ? componentName : L"")
+    {
+    }
+    ~OxaGsMarkerDisplayCompInfoNode() override;
+    const KoDbObjectId& displayPropsId() const { return m_dispPropsId; }
+    const std::wstring& componentName() const { return m_componentName; }
+
+private:
+    KoDbObjectId m_dispPropsId;
+    std::wstring m_componentName;
+};
+
+// A component drawn in the material of an object of its own (a material's hatch or surface):
+// the object is kept by its old identifier, the component by a code and its name.
+class OXABASE_EXPORT OxaGsMarkerMaterialDisplayCompInfoNode : public OxaGsMarkerDisplayCompInfoNode {
+public:
+    KORX_DECLARE(OxaGsMarkerMaterialDisplayCompInfoNode);
+    // Codes 4 to 6 are the material's hatches.
+    OxaGsMarkerMaterialDisplayCompInfoNode(KoGsMarker marker, const KoDbObjectId& materialObject, int componentCode,
+                                           const wchar_t* name)
+        : OxaGsMarkerDisplayCompInfoNode(marker, KoDbObjectId(), name), m_oldId(materialObject.asOldId()),
+          m_object(materialObject), m_code(componentCode)
+    {
+    }
+    ~OxaGsMarkerMaterialDisplayCompInfoNode() override;
+    std::int64_t oldId() const { return m_oldId; }
+    // The object of the stored old identifier.
+    KoDbObjectId objectIdFromOldId() const { return m_object; }
+    int componentCode() const { return m_code; }
+    const std::wstring& name() const { return componentName(); }
+
+private:
+    std::int64_t m_oldId;
+    KoDbObjectId m_object;
+    int m_code;
+};
+
+// What the object drew for one viewport only (a viewport's own view of it).
+class OXABASE_EXPORT OxaGsMarkerViewportInfoNode : public OxaGsMarkerDisplayCompInfoNode {
+public:
+    KORX_DECLARE(OxaGsMarkerViewportInfoNode);
+    OxaGsMarkerViewportInfoNode(KoGsMarker marker, int viewportNumber, const KoDbObjectId& dispPropsId,
+                                const wchar_t* componentName)
+        : OxaGsMarkerDisplayCompInfoNode(marker, dispPropsId, componentName), m_viewport(viewportNumber)
+    {
+    }
+    ~OxaGsMarkerViewportInfoNode() override;
+    int viewportNumber() const { return m_viewport; }
+
+private:
+    int m_viewport;
+};
+
 class OXABASE_EXPORT OxaGsMarkerInfoTree {
 public:
     // Adds the component once / takes it out.
@@ -67,6 +127,10 @@ public:
     // from it); null otherwise.
     OxaGsMarkerInfoNode* infoNodeForGsMarkerAndInfoType(KoGsMarker marker, const KoRxClass* infoType,
                                                         bool derivedToo) const;
+    // The display-component nodes, by marker, leaving out what was drawn for a viewport alone:
+    // such nodes of the viewport given and of any other.
+    void collectNonViewportInfoNodesInViewport(int viewportNumber,
+                                               std::vector<OxaGsMarkerDisplayCompInfoNode*>& nodes) const;
 
 private:
     std::vector<KoGsMarker> m_selected;

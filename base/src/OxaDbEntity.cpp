@@ -138,6 +138,12 @@ void OxaDbEntity::highlightGsMarkers(const std::vector<KoGsMarker>& markers) con
         highlight(KoDbFullSubentPath(objectId(), KoDb::kClassSubentType, marker));
 }
 
+void OxaDbEntity::unhighlightGsMarkers(const std::vector<KoGsMarker>& markers) const
+{
+    for (KoGsMarker marker : markers)
+        unhighlight(KoDbFullSubentPath(objectId(), KoDb::kClassSubentType, marker));
+}
+
 Kova::ErrorStatus OxaDbEntity::getDescription(std::wstring& text) const
 {
     assertReadEnabled();

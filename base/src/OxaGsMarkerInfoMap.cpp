@@ -39,7 +39,24 @@ MarkerMapArea& area()
 KORX_DEFINE(OxaGsMarkerInfoNode, KoRxObject)
 KORX_DEFINE(OxaGsMarkerWarningSymbolInfoNode, OxaGsMarkerInfoNode)
 
+KORX_DEFINE(OxaGsMarkerDisplayCompInfoNode, OxaGsMarkerInfoNode)
+KORX_DEFINE(OxaGsMarkerMaterialDisplayCompInfoNode, OxaGsMarkerDisplayCompInfoNode)
+KORX_DEFINE(OxaGsMarkerViewportInfoNode, OxaGsMarkerDisplayCompInfoNode)
+
 OxaGsMarkerInfoNode::~OxaGsMarkerInfoNode() = default;
+OxaGsMarkerDisplayCompInfoNode::~OxaGsMarkerDisplayCompInfoNode() = default;
+OxaGsMarkerMaterialDisplayCompInfoNode::~OxaGsMarkerMaterialDisplayCompInfoNode() = default;
+OxaGsMarkerViewportInfoNode::~OxaGsMarkerViewportInfoNode() = default;
+
+void OxaGsMarkerInfoTree::collectNonViewportInfoNodesInViewport(
+    int, std::vector<OxaGsMarkerDisplayCompInfoNode*>& nodes) const
+{
+    for (const auto& [marker, node] : m_nodes) {
+        auto* comp = OxaGsMarkerDisplayCompInfoNode::cast(node.get());
+        if (comp && !OxaGsMarkerViewportInfoNode::cast(comp))
+            nodes.push_back(comp);
+    }
+}
 OxaGsMarkerWarningSymbolInfoNode::~OxaGsMarkerWarningSymbolInfoNode() = default;
 
 OxaDbEntityWarningData* OxaGsMarkerWarningSymbolInfoNode::warningData(int index) const

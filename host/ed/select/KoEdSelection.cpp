@@ -461,7 +461,10 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
             return KoRes::kCancel;
         switch (l.kind) {
         case KoEdInputParser::Kind::kEmpty:
-            return sel.empty() ? KoRes::kError : KoRes::kNorm;
+            if (!sel.empty())
+                return KoRes::kNorm;
+            setErrno(52); // an empty reply, as for a single pick
+            return KoRes::kError;
         case KoEdInputParser::Kind::kCancel:
             return KoRes::kCancel;
         case KoEdInputParser::Kind::kEvent: {
