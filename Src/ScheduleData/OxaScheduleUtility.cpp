@@ -44,6 +44,24 @@ OxaRmCString moduleText(unsigned int number, const OxaRmCString& arg)
     return text;
 }
 
+// A keyword array of the module's texts with its host keyword list and its bracketed options.
+struct Keywords {
+    struct Entry {
+        unsigned int local;
+        const wchar_t* global;
+        unsigned int option;
+    };
+    explicit Keywords(std::initializer_list<Entry> entries) : array(GetOxaCoreAppName())
+    {
+        for (const Entry& e : entries)
+            array.append(e.local, e.global, e.option);
+        array.makeKeywordList(keywords);
+        array.makeOptionsList(options);
+    }
+    OxaKeywordArray array;
+    OxaRmCString keywords, options;
+};
+
 KoDbDatabase* workingDb()
 {
     return kodbHostApplicationServices()->workingDatabase();
@@ -110,13 +128,9 @@ void drawSegments(const KoGePoint3dArray& points)
 // 0 when the user ended the list with at least two points (UCS coordinates), 3 otherwise.
 int getPointArray(KoGePoint3dArray& points, int& leaderType, OxaRmCString& dimStyleName, KoDbObjectId& dimStyleId)
 {
-    OxaKeywordArray keys(GetOxaCoreAppName());
-    keys.append(18393u, L"Type", 18378u);
-    keys.append(18382u, L"Dimstyle", 18368u);
-    OxaRmCString options, keywords;
-    keys.makeOptionsList(options);
-    keys.makeKeywordList(keywords);
-    OxaUiPrPoint prompt(moduleText(18606, options).GetString(), keywords.GetString());
+    const Keywords keys({{18393u, L"Type", 18378u}, {18382u, L"Dimstyle", 18368u}});
+    const OxaRmCString& options = keys.options;
+    OxaUiPrPoint prompt(moduleText(18606, options).GetString(), keys.keywords.GetString());
     for (;;) {
         switch (prompt.go()) {
         case OxaUiPr::eOk: {
@@ -136,17 +150,10 @@ int getPointArray(KoGePoint3dArray& points, int& leaderType, OxaRmCString& dimSt
         }
         case OxaUiPr::eKeyWord:
             if (prompt.isKeyWordPicked(L"Type")) {
-                OxaKeywordArray types(GetOxaCoreAppName());
-                types.append(18391u, L"STraight", 18376u);
-                types.append(18390u, L"SPline", 18375u);
-                OxaRmCString typeOptions, typeKeywords;
-                types.makeOptionsList(typeOptions);
-                types.makeKeywordList(typeKeywords);
-                const int def = leaderType == kSpline ? 1 : 0;
-                const OxaRmCString defGlobal = types.getAt(def)->globalKeyword();
-                const OxaRmCString defText = types.getAt(def)->optionStr();
-                OxaUiPrKeyWordDef ask(moduleText(18603, typeOptions).GetString(), typeKeywords.GetString(),
-                                      defGlobal.GetString(), defText.GetString());
+                const Keywords types({{18391u, L"STraight", 18376u}, {18390u, L"SPline", 18375u}});
+                const OxaKeywordInfo* def = types.array.getAt(leaderType == kSpline ? 1 : 0);
+                OxaUiPrKeyWordDef ask(moduleText(18603, types.options).GetString(), types.keywords.GetString(),
+                                      def->globalKeyword().GetString(), def->optionStr().GetString());
                 if (ask.go() == OxaUiPr::eOk)
                     leaderType = ask.isKeyWordPicked(L"SPline") ? kSpline : kStraight;
             } else if (prompt.isKeyWordPicked(L"Dimstyle")) {
@@ -276,14 +283,9 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
     tag->updateAnnotative();
 
     OxaEdGeoLocateJig jig(tag.get());
-    OxaKeywordArray keys(GetOxaCoreAppName());
-    keys.append(18380u, L"Centered", 18367u);
-    keys.append(18385u, L"Leader", 18370u);
-    OxaRmCString options, keywords;
-    keys.makeOptionsList(options);
-    keys.makeKeywordList(keywords);
-    jig.setKeywords(keywords.GetString());
-    jig.setPrompt(moduleText(18610, options).GetString());
+    const Keywords keys({{18380u, L"Centered", 18367u}, {18385u, L"Leader", 18370u}});
+    jig.setKeywords(keys.keywords.GetString());
+    jig.setPrompt(moduleText(18610, keys.options).GetString());
     jig.setUserInputControls(static_cast<KoEdJig::UserInputControls>(jig.userInputControls() |
                                                                       KoEdJig::kNullResponseAccepted));
     bool place = true;

@@ -104,3 +104,21 @@ std::filesystem::path HostSession::tempDir(const std::string& name)
 }
 
 bool HostSession::loadModule(const std::wstring& path) { return korxDynamicLinker()->loadModule(path.c_str()); }
+
+std::vector<std::wstring> HostSession::argsOf(const wchar_t* module, int number) const
+{
+    for (auto it = messages().rbegin(); it != messages().rend(); ++it)
+        if (it->module == module && it->number == number)
+            return it->args;
+    return {};
+}
+
+void HostSession::replies(const std::vector<std::wstring>& lines)
+{
+    std::wstring unread;
+    while (input().pending())
+        input().readLine(unread);
+    clearLog();
+    for (const auto& line : lines)
+        input().push(line);
+}

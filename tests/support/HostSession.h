@@ -31,7 +31,11 @@ protected:
     const std::vector<kohost::KoLoggedMessage>& messages() const;
     // The numbers of the messages of that resource module printed, in order.
     std::vector<int> numbersOf(const wchar_t* module) const;
+    // The arguments of the message of that module and number printed last; none when none was.
+    std::vector<std::wstring> argsOf(const wchar_t* module, int number) const;
     void clearLog();
+    // The answers of the next requests, after dropping unread ones and clearing the log.
+    void replies(const std::vector<std::wstring>& lines);
 
     KoApDocument* doc() const;
     KoDbDatabase* db() const;

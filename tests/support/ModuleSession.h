@@ -23,26 +23,10 @@ protected:
         HostSession::TearDown();
     }
 
-    // The answers of the next requests, after dropping unread ones and clearing the log.
-    void replies(const std::vector<std::wstring>& lines)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& line : lines)
-            input().push(line);
-    }
     // The module's numbered messages printed, in order.
     std::vector<int> numbers() const { return numbersOf(L"OxaCore70"); }
     // The arguments of the module's message of that number printed last.
-    std::vector<std::wstring> argsOf(int number) const
-    {
-        for (auto it = messages().rbegin(); it != messages().rend(); ++it)
-            if (it->module == L"OxaCore70" && it->number == number)
-                return it->args;
-        return {};
-    }
+    std::vector<std::wstring> argsOf(int number) const { return HostSession::argsOf(L"OxaCore70", number); }
     // How often the text appears in the command-line log.
     int occurrences(const std::wstring& text) const
     {

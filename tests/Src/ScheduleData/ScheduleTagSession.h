@@ -63,24 +63,8 @@ protected:
         ReactSession::TearDown();
     }
 
-    // The answers of the next requests, after dropping unread ones and clearing the log.
-    void replies(const std::vector<std::wstring>& lines)
-    {
-        std::wstring unread;
-        while (input().pending())
-            input().readLine(unread);
-        clearLog();
-        for (const auto& l : lines)
-            input().push(l);
-    }
     std::vector<int> numbers() const { return numbersOf(L"OxaCore70"); }
-    std::vector<std::wstring> argsOf(int number) const
-    {
-        for (auto it = messages().rbegin(); it != messages().rend(); ++it)
-            if (it->module == L"OxaCore70" && it->number == number)
-                return it->args;
-        return {};
-    }
+    std::vector<std::wstring> argsOf(int number) const { return HostSession::argsOf(L"OxaCore70", number); }
 
     KoDbEntity* withDefaults(KoDbEntity* e)
     {
