@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <system_error>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <climits>
 #include <unistd.h>
 
 #include "win/KoWinFile.h"
@@ -244,10 +246,44 @@ Kova::ErrorStatus KoDwgOutFile::open(const std::wstring& target)
     return Kova::eOk;
 }
 
+namespace {
+
+// All of the pieces, in order, in as few calls as the system takes: every write costs a call into
+// the system besides its copy, which for the batches of a large drawing would add up.
+bool writeAll(int fd, iovec* iov, int count)
+{
+    while (count > 0) {
+        const ssize_t n = ::writev(fd, iov, std::min(count, IOV_MAX));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        auto left = static_cast<std::size_t>(n);
+        while (count > 0 && left >= iov->iov_len) {
+            left -= iov->iov_len;
+            ++iov;
+            --count;
+        }
+        if (count > 0) {
+            iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+            iov->iov_len -= left;
+        }
+    }
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char* data, std::size_t n)
+{
+    iovec one{const_cast<unsigned char*>(data), n};
+    return n == 0 || writeAll(fd, &one, 1);
+}
+
+} // namespace
+
 bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const
 {
     crc = dwgChecksum(data, n, crc);
-    return std::fwrite(data, 1, n, m_fp) == n;
+    return writeAll(::fileno(m_fp), data, n);
 }
 
 void KoDwgOutFile::writerLoop()
@@ -258,29 +294,40 @@ void KoDwgOutFile::writerLoop()
         m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
         if (m_queue.empty())
             return;
-        Piece piece = std::move(m_queue.front());
-        m_queue.pop_front();
+        // Everything queued goes out in one call.
+        std::vector<Piece> pieces;
+        while (!m_queue.empty()) {
+            pieces.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
         m_writing = true;
         std::uint32_t crc = m_crc;
         const bool skip = m_failed;
         lock.unlock();
         bool wrote = true;
-        if (skip) {
-        } else if (piece.summed) {
-            crc = dwgChecksumJoin(crc, piece.crc, piece.used);
-            wrote = std::fwrite(piece.bytes.data(), 1, piece.used, m_fp) == piece.used;
-        } else {
-            wrote = sumAndWrite(piece.bytes.data(), piece.used, crc);
+        if (!skip) {
+            std::vector<iovec> iov;
+            for (Piece& piece : pieces) {
+                if (piece.summed)
+                    crc = dwgChecksumJoin(crc, piece.crc, piece.used);
+                else
+                    crc = dwgChecksum(piece.bytes.data(), piece.used, crc);
+                if (piece.used)
+                    iov.push_back({piece.bytes.data(), piece.used});
+            }
+            wrote = writeAll(::fileno(m_fp), iov.data(), static_cast<int>(iov.size()));
         }
         lock.lock();
         m_crc = crc;
         m_failed = m_failed || !wrote;
         m_writing = false;
-        if (piece.summed) {
-            --m_runsQueued;
-            m_spareRuns.push_back(std::move(piece.bytes));
-        } else {
-            m_spare.push_back(std::move(piece.bytes));
+        for (Piece& piece : pieces) {
+            if (piece.summed) {
+                --m_runsQueued;
+                m_spareRuns.push_back(std::move(piece.bytes));
+            } else {
+                m_spare.push_back(std::move(piece.bytes));
+            }
         }
         m_wake.notify_all();
     }
@@ -356,7 +403,7 @@ void KoDwgOutFile::writeSummed(std::vector<unsigned char>& bytes, std::size_t us
     if (!startWriter()) {
         if (!m_failed) {
             m_crc = dwgChecksumJoin(m_crc, crc, used);
-            m_failed = std::fwrite(bytes.data(), 1, used, m_fp) != used;
+            m_failed = !writeAll(::fileno(m_fp), bytes.data(), used);
         }
         return;
     }

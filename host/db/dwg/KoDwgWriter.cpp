@@ -59,8 +59,9 @@ struct SaveBatch {
     }
     void append(const void* p, std::size_t n)
     {
+        // Room handed back by the file's writer may be none: it starts at what a batch mostly needs.
         if (bytes.size() - used < n)
-            bytes.resize(std::max(bytes.size() * 2, used + n));
+            bytes.resize(std::max({bytes.size() * 2, used + n, std::size_t{64} << 10}));
         if (n)
             std::memcpy(bytes.data() + used, p, n);
         used += n;
