@@ -1,5 +1,5 @@
 // The services schedules are built on: which object classes a schedule may ask about, and the
-// component specifications by which the product's modules say what their classes work with
+// component specs by which the product's modules say what their classes work with
 // (a wall class works with its style class, for instance).
 #pragma once
 
@@ -34,14 +34,14 @@ public:
     OxaCompSpecFactory(const OxaCompSpecFactory&) = delete;
     OxaCompSpecFactory& operator=(const OxaCompSpecFactory&) = delete;
 
-    // Takes the specification over; 15 for null or one without a class. A class may have
+    // Takes the component spec over; 15 for null or one without a class. A class may have
     // several.
     Kova::ErrorStatus registerSpec(OxaCompSpec* spec);
-    // Drops the specifications of the class; 22 when it has none.
+    // Drops the component specs of the class; 22 when it has none.
     Kova::ErrorStatus unregisterSpecs(KoRxClass* cls);
-    // The specifications of the class itself (not of its parents), appended; false for none.
+    // The component specs of the class itself (not of its parents), appended; false for none.
     bool getCompSpecs(const KoRxClass* cls, std::vector<const OxaCompSpec*>& specs) const;
-    // Every works-with class of every specification that is a style (a product style record),
+    // Every works-with class of every component spec that is a style (a product style record),
     // each once, appended.
     void getWorksWithClassesThatAreStyles(KoArray<KoRxClass*>& classes) const;
 
