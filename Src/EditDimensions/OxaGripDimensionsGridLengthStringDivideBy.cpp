@@ -319,18 +319,27 @@ void OxaGripDimensionsGridLengthStringDivideBy::getHoverDimensions2(const KoDbOb
     placeText(proposal, midOf(pa, pb) + lift, (pb - pa) / 6.0, spanBase, proposal->normal(), true);
 }
 
-void OxaGripDimensionsGridLengthStringDivideBy::suppressSpan(OxaEditDimensionLength* span, bool& startZero)
+void OxaGripDimensionsGridLengthStringDivideBy::updateSpan(const KoGePoint3d& from, const KoGePoint3d& to, bool clamped,
+                                                            bool& startZero)
 {
-    if (span->measurement() != 0.0) {
+    if (clamped) {
+        m_spanDim->setInvisible(true);
+        return;
+    }
+    m_spanDim->updateDimPoints(from, to, true);
+    applyInvisible(m_spanDim);
+    if (m_spanDim->measurement() != 0.0) {
         if (startZero) {
-            suppress(span, false, false);
+            suppress(m_spanDim, false, false);
             startZero = false;
         } else {
-            suppress(span, true, false);
+            suppress(m_spanDim, true, false);
         }
     } else {
-        suppress(span, true, true);
+        suppress(m_spanDim, true, true);
     }
+    const KoGePoint3d base = spacedMid(from, to);
+    placeText(m_spanDim, base, KoGeVector3d(0, 0, 0), base, m_spanDim->normal(), false);
 }
 
 void OxaGripDimensionsGridLengthStringDivideBy::updateDimensions2(const KoDbEntity* entity,
@@ -391,15 +400,7 @@ void OxaGripDimensionsGridLengthStringDivideBy::updateDimensionsOffsetStart2(con
     applyInvisible(m_startDim);
     suppress(m_startDim, startZero, startZero);
 
-    if (!clamped) {
-        m_spanDim->updateDimPoints(p, endOffsetNode, true);
-        applyInvisible(m_spanDim);
-        suppressSpan(m_spanDim, startZero);
-        const KoGePoint3d base = spacedMid(p, endOffsetNode);
-        placeText(m_spanDim, base, KoGeVector3d(0, 0, 0), base, m_spanDim->normal(), false);
-    } else {
-        m_spanDim->setInvisible(true);
-    }
+    updateSpan(p, endOffsetNode, clamped, startZero);
 
     m_endDim->updateDimPoints(m_nodes[n - 1], endOffsetNode, true);
     applyInvisible(m_endDim);
@@ -433,15 +434,7 @@ void OxaGripDimensionsGridLengthStringDivideBy::updateDimensionsOffsetEnd2(const
     applyInvisible(m_startDim);
     suppress(m_startDim, startZero, startZero);
 
-    if (!clamped) {
-        m_spanDim->updateDimPoints(startOffsetNode, p, true);
-        applyInvisible(m_spanDim);
-        suppressSpan(m_spanDim, startZero);
-        const KoGePoint3d base = spacedMid(startOffsetNode, p);
-        placeText(m_spanDim, base, KoGeVector3d(0, 0, 0), base, m_spanDim->normal(), false);
-    } else {
-        m_spanDim->setInvisible(true);
-    }
+    updateSpan(startOffsetNode, p, clamped, startZero);
 
     m_endDim->updateDynamicPoint(p);
     applyInvisible(m_endDim);

@@ -65,8 +65,9 @@ private:
     void placeText(OxaEditDimensionLength* dim, const KoGePoint3d& basePoint, const KoGeVector3d& alongShift,
                    const KoGePoint3d& planePoint, const KoGeVector3d& planeNormal, bool atTextPosition) const;
     KoGePoint3d spacedMid(const KoGePoint3d& a, const KoGePoint3d& b) const;
-    // The span's suppression once an offset moved.
-    static void suppressSpan(OxaEditDimensionLength* span, bool& startZero);
+    // The span between the moved offset and the other end's offset node, hidden when the drag was
+    // held at that node; its suppression may clear startZero.
+    void updateSpan(const KoGePoint3d& from, const KoGePoint3d& to, bool clamped, bool& startZero);
     // The proposed nodes: node 0, first, count - 1 points spread evenly from first to second,
     // second and the last node; then the start, first-bay and end gaps measured on them.
     void proposeEvenly(const KoGePoint3d& first, const KoGePoint3d& second, bool firstMoves);
