@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <malloc.h>
 
 KORX_DEFINE(KoDbDatabase, KoRxObject)
 KORX_DEFINE(KoDbDatabaseReactor, KoRxObject)
@@ -95,6 +96,10 @@ KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
         events->fireDatabaseConstructed(this);
 }
 
+namespace {
+constexpr std::size_t kLargeDrawing = 1 << 16; // objects
+} // namespace
+
 KoDbDatabase::~KoDbDatabase()
 {
     // Also while the host is torn down: what was kept for the drawing must go before it.
@@ -129,6 +134,15 @@ KoDbDatabase::~KoDbDatabase()
     // The drawings of its references go after the blocks that named them.
     m_state->xrefs.clear();
     m_state->retiredXrefs.clear();
+    const bool large = m_state->stubs.size() >= kLargeDrawing;
+    m_state.reset();
+#ifdef __GLIBC__
+    // The C library keeps freed memory for later, in the heap of each thread that made the objects
+    // (the workers that read the file). A large drawing gone gives it back to the system instead, so
+    // that it does not stay taken beside the next drawing, which other threads may make elsewhere.
+    if (large)
+        ::malloc_trim(0);
+#endif
 }
 
 void KoDbDatabase::buildTables()

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <new>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -138,7 +140,7 @@ public:
     void forEach(Fn&& fn) const
     {
         for (std::size_t i = 0; i < m_dense.size(); ++i)
-            if (Chunk* c = m_dense[i].get())
+            if (Chunk* c = m_dense[i])
                 forChunk(*c, fn);
         for (const auto& [i, c] : m_sparse)
             forChunk(*c, fn);
@@ -160,6 +162,7 @@ public:
         std::fill(std::begin(m_slotCache), std::end(m_slotCache), std::pair<const KoRxClass*, std::uint16_t>{});
         m_dense.clear();
         m_sparse.clear();
+        m_slabs = {};
         m_count = 0;
     }
 
@@ -179,15 +182,15 @@ private:
     Chunk* chunk(std::uint64_t i) const
     {
         if (i < m_dense.size())
-            return m_dense[i].get();
+            return m_dense[i];
         if (i < kDenseChunks || m_sparse.empty())
             return nullptr;
         auto it = m_sparse.find(i);
-        return it == m_sparse.end() ? nullptr : it->second.get();
+        return it == m_sparse.end() ? nullptr : it->second;
     }
-    std::unique_ptr<Chunk> newChunk(std::uint64_t i) const
+    Chunk* newChunk(std::uint64_t i)
     {
-        auto c = std::make_unique<Chunk>();
+        Chunk* c = new (m_slabs.take()) Chunk();
         c->head.db = m_db;
         c->head.base = i * kPerChunk;
         return c;
@@ -219,8 +222,59 @@ private:
     std::vector<const KoRxClass*> m_classes;
     std::vector<std::uint32_t> m_counts;
     std::pair<const KoRxClass*, std::uint16_t> m_slotCache[32]{};
-    std::vector<std::unique_ptr<Chunk>> m_dense;
-    std::map<std::uint64_t, std::unique_ptr<Chunk>> m_sparse;
+    // Chunks are carved from slabs that grow with the table: a chunk of its own would cost a large
+    // drawing an aligned allocation per chunk, whose splitting leaves touched pages behind.
+    class Slabs {
+    public:
+        Slabs() = default;
+        Slabs(Slabs&& o) noexcept : m_all(std::move(o.m_all)), m_next(o.m_next), m_left(o.m_left), m_made(o.m_made)
+        {
+            o.forget();
+        }
+        Slabs& operator=(Slabs&& o) noexcept
+        {
+            if (this != &o) {
+                m_all = std::move(o.m_all);
+                m_next = o.m_next;
+                m_left = o.m_left;
+                m_made = o.m_made;
+                o.forget();
+            }
+            return *this;
+        }
+        // Room for one chunk, not yet made.
+        void* take()
+        {
+            static_assert(std::is_trivially_destructible_v<Chunk>, "slabs are freed without destroying their chunks");
+            constexpr std::size_t kMost = 64; // chunks: half a megabyte
+            if (m_left == 0) {
+                const std::size_t n = std::clamp<std::size_t>(m_made, 1, kMost);
+                m_all.emplace_back(static_cast<Chunk*>(::operator new(n * sizeof(Chunk), std::align_val_t{alignof(Chunk)})));
+                m_next = m_all.back().get();
+                m_left = n;
+            }
+            --m_left;
+            ++m_made;
+            return m_next++;
+        }
+
+    private:
+        struct Free {
+            void operator()(Chunk* p) const { ::operator delete(p, std::align_val_t{alignof(Chunk)}); }
+        };
+        void forget()
+        {
+            m_all.clear();
+            m_next = nullptr;
+            m_left = m_made = 0;
+        }
+        std::vector<std::unique_ptr<Chunk, Free>> m_all;
+        Chunk* m_next = nullptr;
+        std::size_t m_left = 0, m_made = 0;
+    };
+    Slabs m_slabs; // before the chunks' directory, which points into them
+    std::vector<Chunk*> m_dense;
+    std::map<std::uint64_t, Chunk*> m_sparse;
     std::size_t m_count = 0;
 };
 

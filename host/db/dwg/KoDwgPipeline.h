@@ -31,6 +31,18 @@ unsigned dwgFileThreads();
 // Tells what dwgLastSaveThreads / dwgLastReadThreads answer.
 void dwgNoteThreads(bool saving, unsigned threads);
 
+// While it lives, workers may make many objects at once (a pipeline's do, reading a file). The C library grows a thread's heap a
+// few pages at a time, each time changing the protection of the pages, which holds up every
+// other thread's page faults meanwhile; heaps made while one lives are made whole at once. Once
+// the last one is gone, the library is as it was.
+class KoDwgHeapPadding {
+public:
+    KoDwgHeapPadding();
+    ~KoDwgHeapPadding();
+    KoDwgHeapPadding(const KoDwgHeapPadding&) = delete;
+    KoDwgHeapPadding& operator=(const KoDwgHeapPadding&) = delete;
+};
+
 template <class Batch>
 class KoDwgPipeline {
 public:
@@ -128,6 +140,7 @@ private:
         }
     }
 
+    const KoDwgHeapPadding m_padding; // before the threads, whose heaps it concerns
     const std::size_t m_depth;
     const Work m_work;
     std::vector<std::unique_ptr<Batch>> m_all;

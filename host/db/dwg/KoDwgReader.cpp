@@ -22,6 +22,7 @@
 #include "db/file/KoDwgStream.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <memory>
 #include <tuple>
 #include <stdexcept>
@@ -345,14 +346,8 @@ private:
                 // Of the few classes a file read on threads can hold: never the list's end.
                 if (!plan.slot)
                     plan.slot = st.stubs.classSlot(plan.cls);
-                // Made here, in file order: objects made on workers would grow the heaps of several
-                // threads at once, which the system serialises.
-                KoRxObject* made = plan.cls->create();
-                if (!made || made->isA() != plan.cls) {
-                    delete made;
-                    return fail(RecordFailure::kBeforeFields, Kova::eDwgObjectImproperlyRead);
-                }
-                KoDbOpenAccess::joinStub(static_cast<KoDbObject*>(made), stub);
+                // The worker that reads the record makes its object: the objects of a large file
+                // are most of what reading it costs.
                 stub.erased = false;
                 stub.classSlot = plan.slot;
                 st.stubs.countInstance(plan.slot);
@@ -433,11 +428,11 @@ private:
         return dwgFileThreads();
     }
 
-    // Two passes over the file, side by side. The first (on this thread) frames every record, makes
-    // the objects of the workers' classes in file order with their stubs, reads the records of the
+    // Two passes over the file, side by side. The first (on this thread) frames every record, gives
+    // the records of the workers' classes their stubs in file order, reads the records of the
     // caller's classes, checks the trailer's framing and cuts the records into segments, each handed
-    // to a worker once framed. Workers read a segment again, sum its bytes, and parse its records
-    // into their objects with filers that only look stubs up, and only those of handles up to the
+    // to a worker once framed. Workers read a segment again, sum its bytes, make the objects of its
+    // records and parse them with filers that only look stubs up, and only those of handles up to the
     // segment's end, which this thread made before handing it over; should this thread have to make
     // a stub at or below a handle handed over, it first waits for the workers. A record that names a
     // handle the worker cannot find (a later object, or one erased before saving) is read again here
@@ -546,7 +541,7 @@ private:
 
     // On a worker: the segment's bytes from the file, summed, then its records of worker classes,
     // each into an object made here for the stub the first pass gave its handle.
-    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes) const
+    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes)
     {
         const Segment& seg = b.seg;
         const auto n = static_cast<std::size_t>(seg.end - seg.at);
@@ -565,7 +560,7 @@ private:
         f.setFindLimit(std::min(seg.uptoHandle, KoDbStubTable::kDenseHandles - 1));
         std::size_t pos = 0;
         std::uint64_t lastHandle = seg.afterHandle;
-        const KoDbStubTable& stubs = m_db.kohostState().stubs;
+        KoDbStubTable& stubs = m_db.kohostState().stubs;
         for (std::uint64_t i = seg.first; i < seg.last; ++i) {
             dwgformat::RecordHead head;
             unsigned char raw[dwgformat::kRecordHeadSize];
@@ -582,10 +577,18 @@ private:
             lastHandle = head.handle;
             const ClassPlan& plan = m_classes[head.cls];
             if (plan.place == KoDwgFilingPlace::kWorkers) {
-                const KoDbStub* stub = head.handle < KoDbStubTable::kDenseHandles ? stubs.find(head.handle) : nullptr;
-                KoDbObject* obj = stub ? stub->object : nullptr;
-                if (!obj || obj->isA() != plan.cls || stub->classSlot != plan.slot)
+                // The first pass gave the record's handle a stub with its class, and no object.
+                KoDbStub* stub = head.handle < KoDbStubTable::kDenseHandles ? stubs.find(head.handle) : nullptr;
+                if (!stub || stub->object || stub->classSlot != plan.slot)
                     return changed();
+                KoRxObject* made = plan.cls->create();
+                if (!made || made->isA() != plan.cls) {
+                    delete made;
+                    b.failure.note(i, RecordFailure::kBeforeFields, Kova::eDwgObjectImproperlyRead);
+                    return;
+                }
+                auto* obj = static_cast<KoDbObject*>(made);
+                KoDbOpenAccess::joinStub(obj, *stub);
                 const std::uint8_t* data = bytes.data() + pos;
                 Kova::ErrorStatus es;
                 f.clearMissed();
@@ -714,6 +717,12 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
                 db->kohostTakeContents(*fresh);
             }
         }
+#ifdef __GLIBC__
+        // What reading a large file held only while it read (its buffers, the room of its largest
+        // records) goes back to the system rather than staying beside the drawing.
+        if (dwgLastReadThreads() > 1)
+            ::malloc_trim(0);
+#endif
         return es;
     } catch (const std::bad_alloc&) {
         return Kova::eOutOfMemory;

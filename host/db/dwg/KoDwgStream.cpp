@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <system_error>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -154,6 +155,30 @@ unsigned dwgFileThreads()
     }
     const unsigned hw = std::thread::hardware_concurrency();
     return std::clamp(hw, 1u, 8u);
+}
+
+namespace {
+std::mutex g_paddingMutex;
+unsigned g_paddings = 0;
+} // namespace
+
+KoDwgHeapPadding::KoDwgHeapPadding()
+{
+#ifdef __GLIBC__
+    std::lock_guard<std::mutex> lock(g_paddingMutex);
+    // A thread's heap is at most 64 MiB: asking that much makes each new one whole.
+    if (g_paddings++ == 0)
+        ::mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
+KoDwgHeapPadding::~KoDwgHeapPadding()
+{
+#ifdef __GLIBC__
+    std::lock_guard<std::mutex> lock(g_paddingMutex);
+    if (--g_paddings == 0)
+        ::mallopt(M_TOP_PAD, 128 << 10); // the library's own default
+#endif
 }
 
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -304,3 +305,36 @@ TEST_F(FileThreads, RandomDamageBehindAGoodChecksumReadsAsOnOneThread)
 }
 
 } // namespace
+
+TEST_F(FileThreads, ADatabaseReadIntoAgainOnThreadsTakesNewObjectsBesideTheReadOnes)
+{
+    put(dir / "in.dwg", good);
+    Threads t("6");
+    KoDbDatabase back(false, true);
+    // The second read replaces what the first brought, stubs and all.
+    ASSERT_EQ(back.readDwgFile(path("in.dwg").c_str()), Kova::eOk);
+    ASSERT_EQ(back.readDwgFile(path("in.dwg").c_str()), Kova::eOk);
+    ASSERT_EQ(kohost::dwgLastReadThreads(), 6u);
+    const std::uint64_t seed = back.handseed().value();
+    std::vector<KoDbObjectId> added;
+    for (int i = 0; i < 3000; ++i)
+        added.push_back(append(back.modelSpaceId(), new KoDbLine(KoGePoint3d(i, -1, 0), KoGePoint3d(i, -2, 0)), &back));
+    std::set<std::uint64_t> handles;
+    for (const KoDbObjectId& id : added) {
+        ASSERT_TRUE(id.isValid());
+        EXPECT_EQ(id.database(), &back);
+        EXPECT_GE(id.handle().value(), seed);
+        handles.insert(id.handle().value());
+    }
+    EXPECT_EQ(handles.size(), added.size());
+    for (const KoDbObjectId& id : ids) {
+        KoDbObjectId read;
+        ASSERT_EQ(back.getObjectId(read, false, id.handle()), Kova::eOk);
+        ASSERT_TRUE(read.isValid());
+        EXPECT_EQ(read.handle(), id.handle());
+    }
+    ASSERT_EQ(back.saveAs(path("grown.dwg").c_str()), Kova::eOk);
+    KoDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(path("grown.dwg").c_str()), Kova::eOk);
+    EXPECT_TRUE(filedContents(&again) == filedContents(&back));
+}
