@@ -119,6 +119,8 @@ public:
     }
 
     KoDb::KoDbDwgVersion version() const { return m_version; }
+    // A file whose reading needed much room for a while.
+    bool large() const { return m_in.size() >= kLargeFile; }
 
 private:
     Kova::ErrorStatus readPreamble()
@@ -622,6 +624,7 @@ private:
     }
 
     static constexpr std::uint64_t kSegmentBytes = 256 << 10;
+    static constexpr std::uint64_t kLargeFile = 32 << 20;
 
     static constexpr std::size_t kKeptRoom = 1 << 16;
 
@@ -708,10 +711,13 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
         return Kova::eNullObjectPointer;
     try {
         Kova::ErrorStatus es;
+        bool large = false;
         {
             auto fresh = std::make_unique<KoDbDatabase>(false, true);
             fresh->disableUndoRecording(true);
-            es = KoDwgReader(*fresh).read(path);
+            KoDwgReader reader(*fresh);
+            es = reader.read(path);
+            large = reader.large();
             if (es == Kova::eOk) {
                 fresh->disableUndoRecording(false);
                 db->kohostTakeContents(*fresh);
@@ -720,8 +726,10 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
 #ifdef __GLIBC__
         // What reading a large file held only while it read (its buffers, the room of its largest
         // records) goes back to the system rather than staying beside the drawing.
-        if (dwgLastReadThreads() > 1)
+        if (large)
             ::malloc_trim(0);
+#else
+        (void)large;
 #endif
         return es;
     } catch (const std::bad_alloc&) {

@@ -166,6 +166,15 @@ KoDwgHeapPadding::KoDwgHeapPadding()
 {
 #ifdef __GLIBC__
     std::lock_guard<std::mutex> lock(g_paddingMutex);
+    static bool fixed = false;
+    if (!fixed) {
+        // Setting the padding stops the library from moving its thresholds as large blocks are
+        // freed, which would leave every buffer above 128 KiB mapped and faulted in again at every
+        // save: they are set where buffers of a few MiB stay on the heaps.
+        ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        fixed = true;
+    }
     // A thread's heap is at most 64 MiB: asking that much makes each new one whole.
     if (g_paddings++ == 0)
         ::mallopt(M_TOP_PAD, 64 << 20);
