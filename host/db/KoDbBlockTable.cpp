@@ -165,9 +165,11 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgOutFields(KoDbDwgFiler* f) const
         if (!(skipErased && id.isErased()))
             ++n;
     f->writeUInt32(n);
-    // A space of a large drawing files one id per entity: room for them at once, not by doubling.
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f))
+    // A space of a large drawing files one id per entity: all at once, in room made once.
+    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
         mem->reserve(8 * std::size_t{n} + 256); // and the extended data after them
+        return mem->writeHardOwnershipIds(m_entities, skipErased);
+    }
     for (const KoDbObjectId& id : m_entities)
         if (!(skipErased && id.isErased()))
             f->writeHardOwnershipId(id);
@@ -192,12 +194,14 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgInFields(KoDbDwgFiler* f)
     std::uint32_t n = 0;
     f->readCount(&n);
     KoDbObjectIdArray ents;
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f); mem && n <= mem->remaining() / 8)
-        ents.setPhysicalLength(static_cast<int>(n));
-    for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
-        KoDbObjectId id;
-        f->readHardOwnershipId(&id);
-        ents.append(id);
+    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
+        mem->readHardOwnershipIds(n, ents);
+    } else {
+        for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
+            KoDbObjectId id;
+            f->readHardOwnershipId(&id);
+            ents.append(id);
+        }
     }
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();

@@ -351,6 +351,51 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 
 KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return ownId(handle); }
 
+Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids)
+{
+    if (m_idHooks) {
+        for (std::uint32_t i = 0; i < n && m_status == Kova::eOk; ++i) {
+            KoDbObjectId id;
+            readHardOwnershipId(&id);
+            ids.append(id);
+        }
+        return m_status;
+    }
+    // Taken whole, so that a count larger than what is left fails before anything is made.
+    const std::uint8_t* p = take(8 * std::size_t{n});
+    if (!p)
+        return m_status;
+    ids.setPhysicalLength(ids.length() + static_cast<int>(n));
+    for (std::uint32_t i = 0; i < n; ++i, p += 8) {
+        std::uint64_t h;
+        std::memcpy(&h, p, 8);
+        ids.append(h ? ownId(h) : KoDbObjectId());
+    }
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbMemoryFiler::writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly)
+{
+    if (m_idHooks) {
+        for (const KoDbObjectId& id : ids)
+            if (!(liveOnly && id.isErased()))
+                writeHardOwnershipId(id);
+        return m_status;
+    }
+    std::uint8_t* p = append(8 * static_cast<std::size_t>(ids.length()));
+    if (!p)
+        return m_status;
+    std::size_t written = 0;
+    for (const KoDbObjectId& id : ids)
+        if (!(liveOnly && id.isErased())) {
+            const std::uint64_t h = ownHandle(id);
+            std::memcpy(p + 8 * written++, &h, 8);
+        }
+    // The room of the erased ones left out goes back.
+    m_end -= 8 * (static_cast<std::size_t>(ids.length()) - written);
+    return Kova::eOk;
+}
+
 std::uint64_t KoDbMemoryFiler::handleForId(const KoDbObjectId& id, IdKind) { return ownHandle(id); }
 
 } // namespace kohost

@@ -86,6 +86,11 @@ public:
     void setBeforeMakingStub(std::function<void(std::uint64_t)> fn) { m_beforeMakingStub = std::move(fn); }
     bool missed() const { return m_missed; }
     void clearMissed() { m_missed = false; }
+    // Ids of owned objects one after the other, filed as writeHardOwnershipId and
+    // readHardOwnershipId file each: a space of a large drawing files one per entity. Reading
+    // appends them to `ids`; writing leaves out the erased ones when `liveOnly`.
+    Kova::ErrorStatus readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids);
+    Kova::ErrorStatus writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly);
     std::size_t position() const { return m_pos; }
     void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
     std::size_t remaining() const { return m_end - m_pos; }
