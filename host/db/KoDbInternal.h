@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <memory>
 #include <string>
@@ -92,6 +94,40 @@ public:
     {
         if (m_dense.size() < kDenseChunks)
             m_dense.resize(kDenseChunks);
+    }
+    // The chunks of the dense handles below `below` made at once, `threads` threads clearing them:
+    // a large file's reading would otherwise fault their pages in one by one, on its one thread.
+    void makeDenseChunks(std::uint64_t below, unsigned threads)
+    {
+        reserveDense();
+        const std::uint64_t chunks = std::min<std::uint64_t>((below + kPerChunk - 1) / kPerChunk, kDenseChunks);
+        std::vector<std::pair<void*, std::uint64_t>> todo;
+        for (std::uint64_t i = 0; i < chunks; ++i)
+            if (!m_dense[i])
+                todo.emplace_back(m_slabs.take(), i);
+        const auto make = [this, &todo](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                Chunk* c = new (todo[k].first) Chunk();
+                c->head.db = m_db;
+                c->head.base = todo[k].second * kPerChunk;
+            }
+        };
+        const std::size_t parts = std::max(1u, threads), per = (todo.size() + parts - 1) / parts;
+        std::vector<std::thread> helpers;
+        std::size_t from = per;
+        for (std::size_t p = 1; p < parts && from < todo.size(); ++p, from += per) {
+            try {
+                helpers.emplace_back(make, from, std::min(from + per, todo.size()));
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        make(0, std::min(per, todo.size()));
+        make(from, todo.size()); // what no helper could take
+        for (std::thread& t : helpers)
+            t.join();
+        for (const auto& [room, i] : todo)
+            m_dense[i] = static_cast<Chunk*>(room);
     }
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)

@@ -255,6 +255,11 @@ private:
             return Kova::eDwgNotRecoverable;
         m_count = count;
         m_objectsAt = m_in.position();
+        // Handles are given out densely: below the header's seed, nearly every one has a record.
+        // A seed far above the records (a damaged header among them) leaves the stubs to be made
+        // one chunk at a time as they come.
+        if (deferToWorkers && m_handseed <= 2 * count + 4096)
+            m_db.kohostState().stubs.makeDenseChunks(m_handseed, m_threads);
         m_db.kohostForEachObject([this](KoDbObject* o) {
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
@@ -442,6 +447,7 @@ private:
     // The first failure in record order is the one reported, as on one thread.
     Kova::ErrorStatus readOnThreads(unsigned threads)
     {
+        m_threads = threads;
         KoDbStubTable& stubs = m_db.kohostState().stubs;
         stubs.reserveDense();
         struct Worker {
@@ -689,6 +695,7 @@ private:
     KoDbObjectId m_roots[10];
     std::vector<ClassPlan> m_classes;
     std::uint64_t m_count = 0;     // records in the file
+    unsigned m_threads = 1;
     std::uint64_t m_objectsAt = 0; // where the first one starts
     RecordFailure m_failure;       // the record the first pass stopped at
     std::vector<Segment> m_segments;
