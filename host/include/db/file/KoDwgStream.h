@@ -96,7 +96,7 @@ private:
         std::uint32_t crc = 0;
     };
     static constexpr std::size_t kInFlight = 2;      // full buffers
-    static constexpr std::size_t kRunsQueued = 8;    // the callers' runs
+    static constexpr std::size_t kRunsQueued = 16;   // the callers' runs out: the next ones queue while a call writes
     std::deque<Piece> m_queue;                       // oldest first
     std::vector<std::vector<unsigned char>> m_spare; // written buffers, to fill again
     std::vector<std::vector<unsigned char>> m_spareRuns; // written runs' room, for the caller
