@@ -31,10 +31,10 @@ unsigned dwgFileThreads();
 // Tells what dwgLastSaveThreads / dwgLastReadThreads answer.
 void dwgNoteThreads(bool saving, unsigned threads);
 
-// While it lives, workers may make many objects at once (a pipeline's do, reading a file). The C library grows a thread's heap a
-// few pages at a time, each time changing the protection of the pages, which holds up every
-// other thread's page faults meanwhile; heaps made while one lives are made whole at once. Once
-// the last one is gone, the library is as it was.
+// While one lives, workers may make many objects at once (a pipeline's do, reading a file). The C
+// library grows a thread's heap a few pages at a time, each time changing the protection of the
+// pages, which holds up every other thread's page faults meanwhile: heaps made while one lives are
+// made whole at once. The padding is the library's default again once the last one is gone.
 class KoDwgHeapPadding {
 public:
     KoDwgHeapPadding();

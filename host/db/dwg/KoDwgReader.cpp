@@ -549,7 +549,7 @@ private:
 
     // On a worker: the segment's bytes from the file, summed, then its records of worker classes,
     // each into an object made here for the stub the first pass gave its handle.
-    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes)
+    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes) const
     {
         const Segment& seg = b.seg;
         const auto n = static_cast<std::size_t>(seg.end - seg.at);
@@ -568,7 +568,7 @@ private:
         f.setFindLimit(std::min(seg.uptoHandle, KoDbStubTable::kDenseHandles - 1));
         std::size_t pos = 0;
         std::uint64_t lastHandle = seg.afterHandle;
-        KoDbStubTable& stubs = m_db.kohostState().stubs;
+        const KoDbStubTable& stubs = m_db.kohostState().stubs;
         for (std::uint64_t i = seg.first; i < seg.last; ++i) {
             dwgformat::RecordHead head;
             unsigned char raw[dwgformat::kRecordHeadSize];
