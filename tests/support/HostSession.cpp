@@ -76,6 +76,24 @@ KoApDocument* HostSession::doc() const { return curDoc(); }
 
 KoDbDatabase* HostSession::db() const { return curDoc() ? curDoc()->database() : nullptr; }
 
+std::vector<KoDbObjectId> HostSession::entitiesOf(const KoDbObjectId& block, const KoRxClass* kind) const
+{
+    std::vector<KoDbObjectId> ids;
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk)
+        return ids;
+    KoDbBlockTableRecordIterator* it = nullptr;
+    rec->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KoDbObjectId id;
+        it->getEntityId(id);
+        if (id.objectClass() && id.objectClass()->isDerivedFrom(kind))
+            ids.push_back(id);
+    }
+    delete it;
+    return ids;
+}
+
 KoDbObjectId HostSession::addBlock(const wchar_t* name)
 {
     KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);

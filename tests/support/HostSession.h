@@ -16,6 +16,7 @@
 
 class KoApDocument;
 class KoDbDatabase;
+class KoRxClass;
 class KoDbEntity;
 
 class HostSession : public ::testing::Test {
@@ -46,6 +47,8 @@ protected:
     // A new named block of the current drawing, and an entity appended to a block (closed after).
     KoDbObjectId addBlock(const wchar_t* name);
     KoDbObjectId appendEntity(const KoDbObjectId& block, KoDbEntity* entity);
+    // The entities of a block that are of a kind (or derived from it), in the block's order.
+    std::vector<KoDbObjectId> entitiesOf(const KoDbObjectId& block, const KoRxClass* kind) const;
 
     // Loads a module (a shared library with korxEntryPoint); false when it does not load.
     bool loadModule(const std::wstring& path);

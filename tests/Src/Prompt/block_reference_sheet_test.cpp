@@ -61,21 +61,7 @@ protected:
         return id;
     }
 
-    std::vector<KoDbObjectId> references()
-    {
-        std::vector<KoDbObjectId> ids;
-        KoDbObjectPointer<KoDbBlockTableRecord> ms(db()->modelSpaceId(), KoDb::kForRead);
-        KoDbBlockTableRecordIterator* it = nullptr;
-        ms->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KoDbObjectId id;
-            it->getEntityId(id);
-            if (id.objectClass() == KoDbBlockReference::desc())
-                ids.push_back(id);
-        }
-        delete it;
-        return ids;
-    }
+    std::vector<KoDbObjectId> references() { return entitiesOf(db()->modelSpaceId(), KoDbBlockReference::desc()); }
 
     struct Att {
         std::wstring text;

@@ -214,19 +214,7 @@ protected:
     template <class T>
     std::vector<KoDbObjectId> made()
     {
-        std::vector<KoDbObjectId> ids;
-        KoDbObjectPointer<KoDbBlockTableRecord> ms(db()->modelSpaceId(), KoDb::kForRead);
-        KoDbBlockTableRecordIterator* it = nullptr;
-        ms->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KoDbObjectId id;
-            it->getEntityId(id);
-            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
-            if (T::cast(e.object()))
-                ids.push_back(id);
-        }
-        delete it;
-        return ids;
+        return entitiesOf(db()->modelSpaceId(), T::desc());
     }
 
     std::vector<Dim> rotatedDims()

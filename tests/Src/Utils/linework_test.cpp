@@ -49,21 +49,7 @@ protected:
             (static_cast<KoGeCurve2d*>(c)->type() == KoGe::kCircArc2d ? arcs : lines) += 1;
         return m_curves.length();
     }
-    std::vector<KoDbObjectId> gridsInModelSpace()
-    {
-        std::vector<KoDbObjectId> grids;
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->currentSpaceId(), KoDb::kForRead);
-        KoDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KoDbObjectId id;
-            it->getEntityId(id);
-            if (id.objectClass() && id.objectClass()->isDerivedFrom(OxaDbLayoutGrid2d::desc()))
-                grids.push_back(id);
-        }
-        delete it;
-        return grids;
-    }
+    std::vector<KoDbObjectId> gridsInModelSpace() { return entitiesOf(db()->currentSpaceId(), OxaDbLayoutGrid2d::desc()); }
     KoGeVoidPointerArray m_curves;
 };
 
