@@ -94,23 +94,8 @@ protected:
         t->close();
         return id;
     }
-    // The entities of the class in the block, in order.
-    template <class T> std::vector<KoDbObjectId> entitiesOf(KoDbObjectId block) const
-    {
-        std::vector<KoDbObjectId> out;
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
-        KoDbBlockTableRecordIterator* raw = nullptr;
-        rec->newIterator(raw);
-        for (std::unique_ptr<KoDbBlockTableRecordIterator> it(raw); !it->done(); it->step()) {
-            KoDbObjectId id;
-            it->getEntityId(id);
-            if (id.objectClass()->isDerivedFrom(T::desc()))
-                out.push_back(id);
-        }
-        return out;
-    }
-    std::vector<KoDbObjectId> tags() const { return entitiesOf<OxaDbMvBlockRef>(db()->modelSpaceId()); }
-    std::vector<KoDbObjectId> leaders() const { return entitiesOf<KoDbLeader>(db()->modelSpaceId()); }
+    std::vector<KoDbObjectId> tags() const { return entitiesOf(db()->modelSpaceId(), OxaDbMvBlockRef::desc()); }
+    std::vector<KoDbObjectId> leaders() const { return entitiesOf(db()->modelSpaceId(), KoDbLeader::desc()); }
 
     struct DialogCall {
         int editState;

@@ -136,7 +136,7 @@ TEST_F(ScheduleTagTest, TheTagIsScaledByTheDrawingSetup)
     auto scaleOfNewTag = [&](KoDbObjectId space) {
         answer({L"1,1"});
         tagTheLine();
-        const std::vector<KoDbObjectId> placed = entitiesOf<OxaDbMvBlockRef>(space);
+        const std::vector<KoDbObjectId> placed = entitiesOf(space, OxaDbMvBlockRef::desc());
         EXPECT_FALSE(placed.empty());
         if (placed.empty())
             return 0.0;
