@@ -136,12 +136,17 @@ KoDbDatabase::~KoDbDatabase()
     m_state->retiredXrefs.clear();
     const bool large = m_state->stubs.size() >= kLargeDrawing;
     m_state.reset();
-#ifdef __GLIBC__
     // The C library keeps freed memory for later, in the heap of each thread that made the objects
     // (the workers that read the file). A large drawing gone gives it back to the system instead, so
     // that it does not stay taken beside the next drawing, which other threads may make elsewhere.
     if (large)
-        ::malloc_trim(0);
+        kohost::returnFreedMemory();
+}
+
+void kohost::returnFreedMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
 #endif
 }
 

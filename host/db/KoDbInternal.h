@@ -52,6 +52,9 @@ struct KoDbSnapshot {
 };
 using KoDbStep = std::vector<KoDbSnapshot>;
 
+// Gives the memory the C library keeps freed (in the heaps of every thread) back to the system.
+void returnFreedMemory();
+
 // The stubs of a database, indexed by handle. Handles are allocated densely by the database, so
 // stubs live in fixed chunks found by handle / chunk size: no hashing, walks come in handle order,
 // and chunks never move, so ids stay valid. Handles far out (only a file can bring them) go to

@@ -22,7 +22,6 @@
 #include "db/file/KoDwgStream.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <memory>
 #include <tuple>
 #include <stdexcept>
@@ -730,14 +729,10 @@ Kova::ErrorStatus dwgReadFile(KoDbDatabase* db, const wchar_t* path)
                 db->kohostTakeContents(*fresh);
             }
         }
-#ifdef __GLIBC__
         // What reading a large file held only while it read (its buffers, the room of its largest
         // records) goes back to the system rather than staying beside the drawing.
         if (large)
-            ::malloc_trim(0);
-#else
-        (void)large;
-#endif
+            returnFreedMemory();
         return es;
     } catch (const std::bad_alloc&) {
         return Kova::eOutOfMemory;
