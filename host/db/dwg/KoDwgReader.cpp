@@ -451,7 +451,7 @@ private:
         stubs.reserveDense();
         struct Worker {
             std::unique_ptr<KoDbMemoryFiler> filer;
-            std::vector<std::uint8_t> bytes;
+            KoDwgBytes bytes;
         };
         std::vector<Worker> workers(threads - 1);
         for (Worker& w : workers) {
@@ -548,7 +548,7 @@ private:
 
     // On a worker: the segment's bytes from the file, summed, then its records of worker classes,
     // each into an object made here for the stub the first pass gave its handle.
-    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, std::vector<std::uint8_t>& bytes) const
+    void readSegment(ReadBatch& b, KoDbMemoryFiler& f, KoDwgBytes& bytes) const
     {
         const Segment& seg = b.seg;
         const auto n = static_cast<std::size_t>(seg.end - seg.at);

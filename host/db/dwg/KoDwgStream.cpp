@@ -385,7 +385,7 @@ bool KoDwgOutFile::startWriter()
     }
 }
 
-void KoDwgOutFile::queue(std::vector<unsigned char>&& bytes, std::size_t used, bool summed, std::uint32_t crc)
+void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc)
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -409,7 +409,7 @@ void KoDwgOutFile::flushBuffer()
         m_used = 0;
         return;
     }
-    std::vector<unsigned char> next;
+    KoDwgBytes next;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_spare.empty() && m_buffers < kInFlight)
@@ -427,7 +427,7 @@ void KoDwgOutFile::flushBuffer()
     m_used = 0;
 }
 
-void KoDwgOutFile::writeSummed(std::vector<unsigned char>& bytes, std::size_t used, std::uint32_t crc)
+void KoDwgOutFile::writeSummed(KoDwgBytes& bytes, std::size_t used, std::uint32_t crc)
 {
     if (!m_fp)
         return;

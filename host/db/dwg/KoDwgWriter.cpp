@@ -45,7 +45,7 @@ const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
 // Objects a worker files, in handle order, and the records it made of them.
 struct SaveBatch {
     std::vector<const KoDbStub*> stubs;
-    std::vector<unsigned char> bytes;
+    KoDwgBytes bytes;
     std::size_t used = 0;
     std::uint32_t crc = 0; // of the bytes used
     Kova::ErrorStatus es = Kova::eOk;

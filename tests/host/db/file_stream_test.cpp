@@ -129,7 +129,7 @@ TEST_F(FileStream, RunsHandedOverWithTheirSumsArriveInOrderAmongPlainWrites)
     fs::path p = dir / "a.dwg";
     kohost::KoDwgOutFile out;
     ASSERT_EQ(out.open(p.wstring()), Kova::eOk);
-    std::vector<unsigned char> run;
+    kohost::KoDwgBytes run;
     std::size_t at = 0;
     for (std::size_t k = 0; at < bytes.size(); ++k) {
         // Plain writes that fill buffers, then runs of many sizes, some larger than a buffer; the

@@ -11,12 +11,38 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kohost {
+
+// Bytes whose room is not cleared when made: a file buffer is written before it is read, and
+// clearing a fresh megabyte costs as much as writing it to the file.
+template <class T>
+struct KoDwgUnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = KoDwgUnclearedAllocator<U>;
+    };
+    KoDwgUnclearedAllocator() = default;
+    template <class U>
+    KoDwgUnclearedAllocator(const KoDwgUnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using KoDwgBytes = std::vector<unsigned char, KoDwgUnclearedAllocator<unsigned char>>;
 
 // CRC-32C (Castagnoli, reflected polynomial 0x82F63B78), continued from `crc`.
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
@@ -59,7 +85,7 @@ public:
     }
     // Hands over a run of bytes whose checksum (from 0) the caller made, to be written after what
     // came before, without copying; `bytes` gets room written before in exchange (or none).
-    void writeSummed(std::vector<unsigned char>& bytes, std::size_t used, std::uint32_t crc);
+    void writeSummed(KoDwgBytes& bytes, std::size_t used, std::uint32_t crc);
     std::uint64_t written() const { return m_written; }
     // Of everything written so far.
     std::uint32_t checksum() const;
@@ -72,7 +98,7 @@ private:
     void flushBuffer();
     bool startWriter();
     // Queues a piece for the writer thread, waiting while too many are out.
-    void queue(std::vector<unsigned char>&& bytes, std::size_t used, bool summed, std::uint32_t crc);
+    void queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc);
     // Waits until the full buffer handed over last is summed and written.
     void settle() const;
     void stopWriter();
@@ -82,7 +108,7 @@ private:
 
     std::FILE* m_fp = nullptr;
     std::string m_target, m_temp;
-    std::vector<unsigned char> m_buf;
+    KoDwgBytes m_buf;
     std::size_t m_used = 0;
     std::uint64_t m_written = 0;
     bool m_failed = false;
@@ -90,7 +116,7 @@ private:
     // fills, so that objects are filed while the system copies the bytes before them. The thread
     // starts with the first full buffer: a file smaller than one is written on the caller's thread.
     struct Piece {
-        std::vector<unsigned char> bytes;
+        KoDwgBytes bytes;
         std::size_t used = 0;
         bool summed = false; // the caller's run, with its checksum
         std::uint32_t crc = 0;
@@ -98,8 +124,8 @@ private:
     static constexpr std::size_t kInFlight = 2;      // full buffers
     static constexpr std::size_t kRunsQueued = 16;   // the callers' runs out: the next ones queue while a call writes
     std::deque<Piece> m_queue;                       // oldest first
-    std::vector<std::vector<unsigned char>> m_spare; // written buffers, to fill again
-    std::vector<std::vector<unsigned char>> m_spareRuns; // written runs' room, for the caller
+    std::vector<KoDwgBytes> m_spare; // written buffers, to fill again
+    std::vector<KoDwgBytes> m_spareRuns; // written runs' room, for the caller
     std::size_t m_buffers = 1;                       // made so far, m_buf among them
     std::size_t m_runsQueued = 0;
     std::uint32_t m_crc = 0;                         // of everything written, once settled
@@ -193,7 +219,7 @@ private:
     void checksumConsumed() const;
 
     std::FILE* m_fp = nullptr;
-    std::vector<unsigned char> m_buf;
+    KoDwgBytes m_buf;
     std::size_t m_begin = 0, m_end = 0;
     std::uint64_t m_size = 0, m_pos = 0;
     // The checksum covers the buffer up to m_crcFrom; the rest is added when asked or refilled.
