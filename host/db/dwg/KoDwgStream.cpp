@@ -4,13 +4,13 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <system_error>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <climits>
 #include <unistd.h>
 
 #include "win/KoWinFile.h"

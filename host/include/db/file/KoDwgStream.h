@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace kohost {
@@ -24,22 +23,14 @@ namespace kohost {
 // clearing a fresh megabyte costs as much as writing it to the file.
 template <class T>
 struct KoDwgUnclearedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = KoDwgUnclearedAllocator<U>;
-    };
     KoDwgUnclearedAllocator() = default;
     template <class U>
     KoDwgUnclearedAllocator(const KoDwgUnclearedAllocator<U>&) noexcept {}
+    // Only the construction without a value is changed; a vector's copies construct as usual.
     template <class U>
     void construct(U* p) noexcept
     {
         ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
 using KoDwgBytes = std::vector<unsigned char, KoDwgUnclearedAllocator<unsigned char>>;
