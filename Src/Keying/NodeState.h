@@ -55,6 +55,7 @@ public:
 
     // A negative form is the archive's own.
     void Serialize(CArchive& ar, int form);
+    using CObject::Serialize;
 
 private:
     LAYERSTATE* field(LAYERCOLINDEX column);

@@ -92,14 +92,14 @@ public:
     Kova::ErrorStatus lineTypeNameByObjectId(const KoDbObjectId* id, OxaRmCString& name) const;
 
 private:
-    bool m_flag = true;
+    [[maybe_unused]] bool m_flag = true; // kept for its place; nothing reads it
     KoDbDatabase* m_db;
     OxaLayerDictionary* m_dictionary = nullptr;
     KoOxaUkLayerStandardsList* m_standards = nullptr;
     OxaLayerShadowLayerTable* m_table = nullptr;
     OxaLMgrReactor* m_layerReactor = nullptr;
     bool m_layerChanged = false;
-    bool m_secondFlag = false;
+    [[maybe_unused]] bool m_secondFlag = false;
     bool m_started = false;
 };
 

@@ -40,5 +40,5 @@ private:
     std::int32_t m_count = 0;
     std::int32_t m_current = -1;
     std::unique_ptr<OxaSupplementCursorBitmap> m_active;
-    bool m_flag = true;
+    [[maybe_unused]] bool m_flag = true; // kept for its place; nothing reads it
 };

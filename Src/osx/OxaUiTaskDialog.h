@@ -29,6 +29,7 @@ public:
     // dialog, whatever happened when it was shown.
     bool loadFromFile(const wchar_t* templateFile, const wchar_t* dialogId,
                       const VuHostTaskDialogKeyValue* pairs, int count, bool show);
+    using VuHostTaskDialog::loadFromFile;
     // The id of the button that closed the dialog (1 OK, 6 yes, 7 no, 8 close, ...).
     int showDialog();
     using VuHostTaskDialog::showDialog;

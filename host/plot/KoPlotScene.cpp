@@ -180,7 +180,7 @@ void modelDirection(KoDbDatabase* db, KoGeVector3d& dir, double& twist)
 
 } // namespace
 
-KoPlotLayers::KoPlotLayers(KoDbDatabase* db) : m_db(db), m_zero(db ? db->layerZero() : KoDbObjectId()) {}
+KoPlotLayers::KoPlotLayers(KoDbDatabase* db) : m_zero(db ? db->layerZero() : KoDbObjectId()) {}
 
 const KoPlotLayers::Layer& KoPlotLayers::layer(KoDbObjectId id) const
 {

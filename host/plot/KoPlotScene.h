@@ -42,7 +42,6 @@ private:
     };
     const Layer& layer(KoDbObjectId id) const;
 
-    KoDbDatabase* m_db;
     KoDbObjectId m_zero;
     mutable std::map<KoDbObjectId, Layer> m_cache;
 };

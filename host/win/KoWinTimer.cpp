@@ -104,8 +104,9 @@ void runDueTimers()
         if (t.due <= now)
             due.emplace_back(t.due, t.serial);
     std::sort(due.begin(), due.end());
-    for (const auto& [when, serial] : due) {
-        auto it = std::find_if(a.timers.begin(), a.timers.end(), [&](const Timer& t) { return t.serial == serial; });
+    for (const auto& entry : due) {
+        const unsigned long serial = entry.second;
+        auto it = std::find_if(a.timers.begin(), a.timers.end(), [serial](const Timer& t) { return t.serial == serial; });
         if (it == a.timers.end())
             continue; // killed or set again by an earlier callback
         it->due = now + it->period;

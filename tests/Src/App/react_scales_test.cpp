@@ -135,7 +135,7 @@ TEST_F(ReactScalesTest, NothingChangesWhenTheScaleCannotOrMustNotBeFollowed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setScale(c.scale, c.inCommand, [this, &c] {
+        setScale(c.scale, c.inCommand, [&c] {
             if (c.before)
                 c.before();
         });

@@ -18,7 +18,7 @@ namespace {
 using Set = OxaGripDimensionsGridLengthStringRepeat;
 using TData = OxaGripDimensionsGridLengthStringRepeatTData;
 using Div = OxaGeNestedGridDivisionRepeat;
-const KoGeVector3d kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+const KoGeVector3d kY(0, 1, 0), kZ(0, 0, 1);
 // A string of 12 with offsets of 1: grid lines at 1, 4, 7 and 11.
 const std::vector<double> kGrid = {0, 1, 4, 7, 11, 12};
 

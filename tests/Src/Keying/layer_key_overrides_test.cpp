@@ -145,12 +145,15 @@ TEST_F(LayerKeyOverridesTest, NamesAreRebuiltFieldByFieldFromOverridesAndModifie
     // A style without a standard has nothing to apply; one whose standard the drawing lacks fails.
     addStyle(db(), L"NoStandard", L"", true, {{L"Minor", L"-FULL"}});
     addStyle(db(), L"Missing", L"Elsewhere", true, {{L"Minor", L"-FULL"}});
-    for (auto [style, result] : {std::pair{L"NoStandard", true}, std::pair{L"Missing", false}})
+    for (const auto& entry : {std::pair{L"NoStandard", true}, std::pair{L"Missing", false}}) {
+        const wchar_t* style = entry.first;
+        const bool result = entry.second;
         withEngine(style, [&](OxaImpLayerKeyStyle* engine, const OxaLayerKeyDefinition* wall) {
             OxaRmCString name(L"A-WALL");
             EXPECT_EQ(OxaLayerKeyAPI::applyModifiersWithOverrides(db(), engine, wall, name, nullptr), result) << style;
             EXPECT_STREQ(name, L"A-WALL");
         });
+    }
 }
 
 TEST_F(LayerKeyOverridesTest, KeysMakeLayerNamesUnderTheCurrentStyle)
