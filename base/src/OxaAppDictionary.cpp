@@ -8,7 +8,7 @@
 
 namespace {
 
-struct AppArea : kohost::KoHostArea {
+struct AppDictionaryArea : kohost::KoHostArea {
     std::vector<OxaAppNol*> apps; // not owned
 };
 
@@ -16,7 +16,7 @@ struct AppArea : kohost::KoHostArea {
 
 OxaAppNol* OxaAppDictionary::getApp(const wchar_t* name)
 {
-    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppArea>() : nullptr;
+    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppDictionaryArea>() : nullptr;
     if (!name || !area)
         return nullptr;
     for (OxaAppNol* app : area->apps)
@@ -27,13 +27,13 @@ OxaAppNol* OxaAppDictionary::getApp(const wchar_t* name)
 
 std::vector<OxaAppNol*> OxaAppDictionary::getApps()
 {
-    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppArea>() : nullptr;
+    auto* area = kohost::KoHost::exists() ? kohost::KoHost::instance().findArea<AppDictionaryArea>() : nullptr;
     return area ? area->apps : std::vector<OxaAppNol*>{};
 }
 
 void OxaAppDictionary::add(OxaAppNol* app)
 {
-    auto& apps = kohost::KoHost::instance().area<AppArea>().apps;
+    auto& apps = kohost::KoHost::instance().area<AppDictionaryArea>().apps;
     if (app && std::find(apps.begin(), apps.end(), app) == apps.end())
         apps.push_back(app);
 }
@@ -43,6 +43,6 @@ void OxaAppDictionary::remove(OxaAppNol* app)
     // An application may outlive the host it was made in.
     if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
         return;
-    if (auto* area = kohost::KoHost::instance().findArea<AppArea>())
+    if (auto* area = kohost::KoHost::instance().findArea<AppDictionaryArea>())
         area->apps.erase(std::remove(area->apps.begin(), area->apps.end(), app), area->apps.end());
 }

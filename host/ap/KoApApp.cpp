@@ -26,14 +26,14 @@ public:
     POINT m_mouse;
 };
 
-struct AppArea : kohost::KoHostArea {
+struct KoApAppArea : kohost::KoHostArea {
     KoApApp app;
     std::unique_ptr<KoApDwgView> main;
 };
 
-AppArea& appArea()
+KoApAppArea& appArea()
 {
-    return kohost::KoHost::instance().area<AppArea>();
+    return kohost::KoHost::instance().area<KoApAppArea>();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ KoApApp& KoApApp::theApp()
 
 CWnd* KoApApp::mainWindow()
 {
-    AppArea& a = appArea();
+    KoApAppArea& a = appArea();
     if (!a.main) {
         a.main = std::make_unique<KoApDwgView>();
         a.main->CreateEx(WS_VISIBLE);
@@ -55,7 +55,7 @@ CWnd* KoApApp::mainWindow()
 
 POINT KoApApp::lastMouseMove() const
 {
-    AppArea& a = appArea();
+    KoApAppArea& a = appArea();
     return a.main ? a.main->m_mouse : POINT();
 }
 

@@ -29,7 +29,9 @@ public:
     static bool shuttingDown();
 
     // The state of area T, created on first use. T derives from KoHostArea
-    // and is default-constructible.
+    // and is default-constructible. Areas are told apart by their type's name across
+    // the libraries (clang names a file-local type as any other): no two area types of
+    // the project may share a name, file-local or not.
     template <class T>
     T& area()
     {

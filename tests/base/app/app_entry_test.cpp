@@ -1,4 +1,6 @@
 #include "HostSession.h"
+#include "ap/KoApApp.h"
+#include "win/CWnd.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppNol.h"
 #include "OxaRxClassDecorator.h"
@@ -159,6 +161,18 @@ TEST_F(OxaAppNolTest, DictionaryListsTheLivingApplications)
     EXPECT_EQ(OxaAppDictionary::getApp(L"OxaRec70"), nullptr);
     EXPECT_EQ(OxaAppDictionary::getApps(), (std::vector<OxaAppNol*>{&second}));
     EXPECT_EQ(OxaAppDictionary::getApp(nullptr), nullptr);
+}
+
+// The list of applications and the host's own application state are separate areas of the
+// host, though both libraries keep theirs in a file-local type of the same name.
+TEST_F(OxaAppNolTest, DictionaryKeepsItsOwnHostAreaBesideTheHostApplication)
+{
+    CWnd* main = KoApApp::theApp().mainWindow();
+    ASSERT_NE(main, nullptr);
+    RecordingApp app(L"OxaRec70");
+    EXPECT_EQ(OxaAppDictionary::getApps(), (std::vector<OxaAppNol*>{&app}));
+    EXPECT_EQ(KoApApp::theApp().mainWindow(), main);
+    EXPECT_EQ(KoApApp::theApp().mainWindowHandle(), main->GetSafeHwnd());
 }
 
 TEST_F(OxaAppNolTest, RegistryAreasSitBelowTheProductKeyAndTheProfile)
