@@ -378,14 +378,20 @@ resbuf* eval(const Node& n)
     if (f == L"SETQ") {
         if (n.kids.size() < 3 || n.kids.size() % 2 == 0)
             throw ScriptError(L"bad argument count: SETQ");
+        // The value of the pair before an error is dropped with it.
         resbuf* last = nullptr;
-        for (size_t k = 1; k + 1 < n.kids.size(); k += 2) {
-            if (n.kids[k].kind != Node::kSym || n.kids[k].text == L"NIL" || n.kids[k].text == L"T")
-                throw ScriptError(L"bad argument type: symbolp " + n.kids[k].text);
-            resbuf* v = eval(n.kids[k + 1]);
-            koedPutSym(n.kids[k].text.c_str(), v);
+        try {
+            for (size_t k = 1; k + 1 < n.kids.size(); k += 2) {
+                if (n.kids[k].kind != Node::kSym || n.kids[k].text == L"NIL" || n.kids[k].text == L"T")
+                    throw ScriptError(L"bad argument type: symbolp " + n.kids[k].text);
+                resbuf* v = eval(n.kids[k + 1]);
+                koedPutSym(n.kids[k].text.c_str(), v);
+                koutRelRb(last);
+                last = v;
+            }
+        } catch (...) {
             koutRelRb(last);
-            last = v;
+            throw;
         }
         return last;
     }

@@ -44,6 +44,10 @@ TEST_F(Script, LiteralsSetqAndLists)
         {L"100000", L"100000"},
         {L"(nosuch 1)", L"error: no function definition: NOSUCH"},
         {L"(setq 1 2)", L"error: bad argument type: symbolp 1"},
+        // An error after a pair was set drops that pair's value (the sanitizers see a leak).
+        {L"(setq y \"kept\" 2 3)", L"error: bad argument type: symbolp 2"},
+        {L"(setq y (list 1 \"a\") z (nosuch))", L"error: no function definition: NOSUCH"},
+        {L"y", L"(1 \"a\")"},
         {L"(setq x", L"error: malformed list on input"},
         {L"\"open", L"error: malformed string on input"},
         {L"(list 1) 2", L"error: extra input after the expression"},
