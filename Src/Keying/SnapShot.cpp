@@ -381,12 +381,17 @@ bool SnapShot::fromBytes(const std::uint8_t* bytes, std::uint32_t length)
     if (!bytes || !length)
         return false;
     CMemFile memory(const_cast<BYTE*>(bytes), length);
-    CArchive ar(&memory, CArchive::load);
     // Read into a copy first: a damaged record leaves this snapshot as it was.
     SnapShot read(m_db);
-    read.Serialize(ar);
+    try {
+        CArchive ar(&memory, CArchive::load);
+        read.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
     if (memory.GetPosition() != memory.GetLength())
-        throw new CArchiveException(CArchiveException::badIndex, nullptr);
+        return false;
     m_name = read.m_name;
     m_layers = std::move(read.m_layers);
     return true;
@@ -436,14 +441,7 @@ bool SnapShot::loadFromDwgByInternalName(const wchar_t* internalName, OxaLayerDi
     std::uint32_t length = 0;
     record->getData(bytes, length);
     OxaLayerDictionary::closeRecord(record);
-    bool ok = true;
-    try {
-        if (bytes && length)
-            fromBytes(bytes, length);
-    } catch (CException* e) {
-        e->Delete();
-        ok = false;
-    }
+    const bool ok = !bytes || !length || fromBytes(bytes, length);
     delete[] bytes;
     if (!ok)
         dictionary->remove(kSection, internalName);

@@ -200,6 +200,8 @@ TEST_F(LayerSnapshotTest, ADamagedStoredRecordIsRefusedAndRemoved)
         OxaLayerDictionary(db(), 0).set(kSection, key, d.bytes.data(), static_cast<std::uint32_t>(d.bytes.size()));
         SnapShot s(db());
         s.setName(L"unchanged");
+        EXPECT_FALSE(s.fromBytes(d.bytes.data(), static_cast<std::uint32_t>(d.bytes.size())));
+        EXPECT_STREQ(s.name(), L"unchanged");
         EXPECT_FALSE(s.loadFromDwgByInternalName(key, nullptr));
         EXPECT_STREQ(s.name(), L"unchanged");
         EXPECT_EQ(s.numLayers(), 0);
