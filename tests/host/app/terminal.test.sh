@@ -103,4 +103,14 @@ wait_for "*Cancel*"
 # Ctrl-D at an empty prompt ends the session normally.
 t send-keys -t run C-u C-d
 wait_for "exit=0"
+
+# A module's commands complete too.
+t kill-session -t run
+t new-session -d -s run -x 100 -y 30 \
+  "env MORVIK_HOME='$MORVIK_HOME' '$MORVIK'; echo \"exit=\$?\"; sleep 30"
+wait_for "Command:"
+t send-keys -t run -- '-OxaExp' Tab
+wait_for "Command: -OxaExportToMorvik"
+t send-keys -t run C-u C-d
+wait_for "exit=0"
 echo ok
