@@ -549,3 +549,31 @@ TEST_F(ReactCommandsTest, APlotRecordsItsViewOnlyOnTheModelTab)
 }
 
 } // namespace
+
+namespace {
+
+// NEW and OPEN make their drawing current while they run: the end still belongs to the document the
+// command started in.
+TEST_F(ReactCommandsTest, ACommandThatMakesAnotherDocumentCurrentEndsInItsOwn)
+{
+    const KoDbObjectId line = drawLine();
+    KoApDocument* first = curDoc();
+    OxaDocumentDataOxaCore* firstData = data();
+    OxaCgGraphMgr* firstRegen = regen();
+    int levelDuring = 0;
+    defineCommand(L"PROBETOUCH", [&] {
+        levelDuring = firstData->commandLevel();
+        firstRegen->touch(line);
+        EXPECT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"PROBETOUCH"), Kova::eOk);
+    ASSERT_NE(curDoc(), first);
+    EXPECT_EQ(levelDuring, 1);
+    EXPECT_EQ(firstData->commandLevel(), 0);
+    EXPECT_FALSE(firstRegen->isRegenSuppressed());
+    EXPECT_TRUE(firstRegen->touchedEntities().isEmpty()) << "what the command touched is regenerated";
+    EXPECT_EQ(data()->commandLevel(), 0);
+    EXPECT_FALSE(regen()->isRegenSuppressed()) << "the new drawing's regeneration was never suspended";
+}
+
+} // namespace
