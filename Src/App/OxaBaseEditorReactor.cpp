@@ -49,8 +49,10 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbTransactionManager.h"
+#include "db/KoDbVisualStyle.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdFileDialog.h"
+#include "ed/KoEdViewports.h"
 #include "ed/KoutPrintf.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdSelection.h"
@@ -188,6 +190,17 @@ OxaDatabaseDataOxaBase* baseData(const KoDbDatabase* db)
 KoDbDatabase* workingDatabase()
 {
     return kodbHostApplicationServices()->workingDatabase();
+}
+
+// Orbiting redraws all the time: hatching is dropped unless the viewport has a style of its own
+// other than smooth shading, which covers hatches anyway.
+bool orbitDrawsWithoutHatching()
+{
+    KoDbObjectId styleId;
+    if (kodbGetViewportVisualStyle(styleId) != Kova::eOk)
+        return true;
+    KoDbObjectPointer<KoDbVisualStyle> style(styleId, KoDb::kForRead);
+    return style.openStatus() != Kova::eOk || style->type() == KoGsView::kGouraudShaded;
 }
 
 KoApDocument* currentDocumentWithDrawing()
@@ -475,9 +488,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
     if (data && OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db) &&
         OxaInplaceEditorUtils::invalidCommandInInPlaceEditMode(db, cmdStr, inplaceStatus))
         data->m_invalidInInplaceEdit = true;
-    // This host keeps no visual styles: a viewport's style never opens, so orbiting always
-    // draws without hatching.
-    if (isOneOf(cmdStr, kOrbitFamily)) {
+    if (isOneOf(cmdStr, kOrbitFamily) && orbitDrawsWithoutHatching()) {
         if (OxaDispRepMgr* disp = base ? base->dispRepMgr(db) : nullptr) {
             disp->setDisableHatch(true);
             m_hatchSuspendedForOrbit = true;
