@@ -35,6 +35,6 @@ OxaEditDimension* OxaGripTwoLocks::lockedHotDimension(const OxaGripConstraint* s
     if (!sw || sw->constraint() != self)
         return nullptr;
     OxaEditDimension* hot = setValue->hotDimension();
-    const int index = sw->constraintIndexFor(hot);
+    const int index = sw->constraintIndexFor(setValue);
     return hot && (index == 0 || index == 1) ? hot : nullptr;
 }

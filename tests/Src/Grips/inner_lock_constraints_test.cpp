@@ -91,7 +91,8 @@ TEST_F(InnerLocks, TypedValuesReachTheLocksThroughTheirDimensions)
                                 KoDbObjectId(), true);
     xValue.setHotDimension(&xDim);
     yValue.setHotDimension(&yDim);
-    sw.setDimensionOrder({&xDim, &yDim});
+    sw.setConstraintIndex(&xValue, 0);
+    sw.setConstraintIndex(&yValue, 1);
 
     KoGeVector3d offset;
     ASSERT_TRUE(c.calculateOffsetVec(&xValue, 5.0, KoGeVector3d(), offset));
@@ -202,7 +203,8 @@ TEST_F(InnerLocks, TypedDistanceAndDirectionFollowTheGrip)
                                 KoDbObjectId(), true);
     distance.setHotDimension(&radius);
     direction.setHotDimension(&angle);
-    sw.setDimensionOrder({&radius, &angle});
+    sw.setConstraintIndex(&distance, 0);
+    sw.setConstraintIndex(&direction, 1);
 
     KoGeVector3d result;
     // Before the grip moved, the dimensions' own displacements count.
