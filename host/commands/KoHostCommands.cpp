@@ -12,6 +12,7 @@
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
+#include "KoCmdVariables.h"
 #include "KoCmdView.h"
 #include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
@@ -34,6 +35,8 @@ const KoHostCommand kCommands[] = {
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
     {L"PLOT", Kova::kModal, cmdPlot},
     {L"QUIT", Kova::kModal, cmdQuit},
+    {L"CLOSE", Kova::kModal, cmdClose},
+    {L"DRAWINGS", Kova::kModal, cmdDrawings},
     {L"LINE", Kova::kModal, cmdLine},
     {L"CIRCLE", Kova::kModal, cmdCircle},
     {L"ARC", Kova::kModal, cmdArc},
@@ -66,6 +69,7 @@ const KoHostCommand kCommands[] = {
     {L"U", Kova::kNoUndoMarker, cmdU},
     {L"REDO", Kova::kNoUndoMarker, cmdRedo},
     {L"COMMANDGROUP", Kova::kTransparent, cmdCommandGroup},
+    {L"SETVAR", Kova::kTransparent, cmdSetvar},
 };
 
 } // namespace
