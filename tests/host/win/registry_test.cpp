@@ -196,7 +196,7 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndReplaced)
         RegCloseKey(h);
         EXPECT_NE(kohost::outputLog().find(L"damaged"), std::wstring::npos) << text;
         EXPECT_EQ(readFile(home + "/registry.json.corrupt"), text);
-        EXPECT_NO_THROW((void)nlohmann::json::parse(readFile(home + "/registry.json"))) << "replaced by an empty store";
+        EXPECT_TRUE(nlohmann::json::accept(readFile(home + "/registry.json"))) << "replaced by an empty store";
     }
 }
 
