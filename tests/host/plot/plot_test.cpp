@@ -132,6 +132,8 @@ protected:
     void SetUp() override
     {
         CommandSession::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = tempDir("plots");
     }
 
