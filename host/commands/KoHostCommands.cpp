@@ -35,6 +35,8 @@ const KoHostCommand kCommands[] = {
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
     {L"PLOT", Kova::kModal, cmdPlot},
     {L"QUIT", Kova::kModal, cmdQuit},
+    {L"CLOSE", Kova::kModal, cmdClose},
+    {L"DRAWINGS", Kova::kModal, cmdDrawings},
     {L"LINE", Kova::kModal, cmdLine},
     {L"CIRCLE", Kova::kModal, cmdCircle},
     {L"ARC", Kova::kModal, cmdArc},
