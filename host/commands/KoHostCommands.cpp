@@ -64,6 +64,7 @@ const KoHostCommand kCommands[] = {
     {L"REGEN", Kova::kModal, cmdRegen},
     {L"REGENALL", Kova::kModal, cmdRegen}, // one display: every viewport is this one
     {L"ZOOM", Kova::kTransparent, cmdZoom},
+    {L"VPOINT", Kova::kModal, cmdVpoint},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},
