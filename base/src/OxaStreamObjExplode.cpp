@@ -305,11 +305,10 @@ Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps
     // A product entity that the drawn one shows is kept whole, to be exploded in its turn.
     if (entity && topEnt() && OxaDbEntity::cast(entity)) {
         KoDbEntity* copy = nullptr;
-        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy) {
-            if (!pushProps)
-                copy->setPropertiesFrom(entity);
-            record(copy, true);
-        }
+        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy)
+            // Drawn with the properties in force (an object reference's, with the shown entity's
+            // colour) it takes those, as its display does; otherwise it keeps its own.
+            record(copy, pushProps);
         return Kova::eOk;
     }
     if (entity && !topEnt())

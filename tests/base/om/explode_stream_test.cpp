@@ -142,6 +142,12 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
 {
     auto* ref = new OxaDbEntRef(wall, KoGeMatrix3d::translation(KoGeVector3d(0, 5, 0)));
     const KoDbObjectId r = add(ref);
+    KoDbObjectId refsLayer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-REFS", db(), refsLayer), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbEntity> e(r, KoDb::kForWrite);
+        e->setLayer(refsLayer);
+    }
     OxaEntityPtrArray list(8, 8);
     OxaStreamObjExplode s(db(), &list, nullptr);
     streamInto(s, r, KoGeVector3d::kZAxis);
@@ -149,12 +155,14 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
     auto* copy = OxaDbWall::cast(list[0]);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->startPoint(), KoGePoint3d(10, 5, 0));
-    EXPECT_EQ(copy->layer(), L"A-WALL");
     KoDbObjectIdArray refs;
     KoDbDatabase* got = nullptr;
     KoDbObjectId ms = db()->modelSpaceId();
     ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
     EXPECT_EQ(entitiesOf(ms).size(), 3u);
+    // As the reference displays it: on the reference's layer, in the wall's own colour.
+    EXPECT_EQ(copy->layer(), L"A-REFS");
+    EXPECT_EQ(copy->colorIndex(), 5);
 
     // A block an object draws comes out as a reference, collected for its own explosion.
     s.blockRef(KoDbObjectId(), KoGeMatrix3d::kIdentity);
