@@ -960,6 +960,8 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
         parent.close();
         applyXClipFromOldBlockToNewBlock(old.object(), copy);
         copy->close();
+        // Replacing a reference in its own block, it takes that one's place in the draw order.
+        placeInDrawOrder(n.parent, copyId, n.oldReference, true);
     }
     return Kova::eOk;
 }
