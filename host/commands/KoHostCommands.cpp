@@ -10,6 +10,7 @@
 #include "KoCmdModify.h"
 #include "KoCmdMview.h"
 #include "KoCmdPlot.h"
+#include "KoCmdRefedit.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUcs.h"
 #include "KoCmdUndo.h"
@@ -48,6 +49,8 @@ const KoHostCommand kCommands[] = {
     {L"INSERT", Kova::kModal, cmdInsert},
     {L"-INSERT", Kova::kModal, cmdInsert}, // the command-line form: the same here
     {L"XREF", Kova::kModal, cmdXref},
+    {L"REFEDIT", Kova::kModal, cmdRefedit},
+    {L"REFCLOSE", Kova::kModal, cmdRefclose},
     {L"STRETCH", Kova::kModal, cmdStretch},
     {L"BREAK", Kova::kModal, cmdBreak},
     {L"TRIM", Kova::kModal, cmdTrim},
