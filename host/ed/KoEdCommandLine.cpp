@@ -204,6 +204,12 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
         locked = true;
     }
     st.commands.push_back(KoApRunningCommand{cmd->globalName(), cmd->commandFlags(), cmd, false});
+    // The command may be removed while it runs; it is freed when this run is over.
+    struct KeepAlive {
+        KoEdCommand* cmd;
+        explicit KeepAlive(KoEdCommand* c) : cmd(c) { koedCommandStack()->kohostCommandStarts(cmd); }
+        ~KeepAlive() { koedCommandStack()->kohostCommandEnds(cmd); }
+    } keepAlive(cmd);
     KoDbDatabase* db = doc ? doc->database() : nullptr;
     bool undoGroup = outermost && db && !(cmd->commandFlags() & Kova::kNoUndoMarker);
     fireStart(cmd);

@@ -122,6 +122,30 @@ TEST_F(Commands, RemovedCommandSaysGoodbyeToItsReactors)
     EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"goodbye GONE"}));
 }
 
+// A command that unloads its own group (as a module's unload command does) finishes its run: its
+// end is reported and nothing reads the freed command.
+TEST_F(Commands, ACommandRemovedWhileItRunsEndsCleanly)
+{
+    auto removesItself = [] {
+        g_trace.push_back(L"run");
+        EXPECT_EQ(koedCommandStack()->removeGroup(L"SELF"), Kova::eOk);
+        g_trace.push_back(L"removed");
+    };
+    KoEdCommand* cmd = nullptr;
+    ASSERT_EQ(stack->addCommand(L"SELF", L"UNLOADME", L"UNLOADME", 0, +removesItself, nullptr, -1, nullptr, &cmd),
+              Kova::eOk);
+    EdWatch ed;
+    CmdWatch cw;
+    koedEditor()->addReactor(&ed);
+    cmd->addReactor(&cw);
+    EXPECT_EQ(kohost::runCommandLine(L"UNLOADME"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start UNLOADME", L"cmd will start UNLOADME", L"run",
+                                                  L"goodbye UNLOADME", L"removed", L"ed ended UNLOADME"}));
+    EXPECT_EQ(stack->lookupGlobalCmd(L"UNLOADME"), nullptr);
+    EXPECT_EQ(kohost::runCommandLine(L"UNLOADME"), Kova::eKeyNotFound);
+    koedEditor()->removeReactor(&ed);
+}
+
 TEST_F(Commands, ReactorsLockAndCommandStateAroundATypedCommand)
 {
     KoEdCommand* cmd = nullptr;
