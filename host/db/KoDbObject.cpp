@@ -290,12 +290,18 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
         if (!it->hasData)
             reverse.back().hasData = true;
         const bool wasErased = it->stub->erased;
+        // Whoever watches the object hears of the restored state as of any change: reactors that
+        // keep other objects in step, the graphics and the viewports' scales.
+        if (it->hasData)
+            notifyOpenedForModify(o);
         if (it->hasData) {
             KoDbMemoryFiler f(db, KoDb::kUndoFiler, it->data.data(), it->data.size());
             o->dwgIn(&f);
         }
         it->stub->erased = it->erased;
         forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); });
+        if (it->hasData)
+            notifyObjectModified(o, false);
         if (wasErased != it->erased)
             notifyErased(o, it->erased);
     }
