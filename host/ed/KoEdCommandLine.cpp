@@ -5,6 +5,8 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
@@ -24,6 +26,7 @@ struct CommandLineArea : KoHostArea {
     bool scriptActive = false;
     bool quit = false;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> help;
+    std::wstring lastCommand; // as typed, for Enter at an empty prompt
     // Commands run without any document (a session with no drawing open).
     KoApDocState noDocument;
 };
@@ -262,6 +265,10 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
     std::wstring text = trimmed(line);
     if (text.empty())
         return Kova::eOk;
+    if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {
+        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line
+        return Kova::eOk;
+    }
     if (text[0] == L'(')
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
     bool global = false;
@@ -278,12 +285,15 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
                                     : stack->lookupLocalCmd(name.c_str());
     if (!cmd && !global && !name.empty())
         cmd = stack->lookupGlobalCmd(name.c_str());
-    if (!cmd && !name.empty() && runScriptCommand(name))
+    if (!cmd && !name.empty() && runScriptCommand(name)) {
+        cl().lastCommand = text;
         return Kova::eOk;
+    }
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;
     }
+    cl().lastCommand = text;
     return runCommand(cmd, false);
 }
 
@@ -315,6 +325,9 @@ int runCommandLoop()
         if (cl().quit)
             break;
         std::wstring line;
+        KoEdRequestHint hint;
+        hint.commandPrompt = true;
+        KoEdRequestHintScope hintScope(std::move(hint));
         if (!readAnswer(L"\nCommand: ", line))
             break;
         Kova::ErrorStatus es = runCommandLine(line);
@@ -336,6 +349,8 @@ bool requestQuit()
 }
 
 bool quitRequested() { return cl().quit; }
+
+const std::wstring& lastCommandLine() { return cl().lastCommand; }
 
 bool functionHelp(const std::wstring& name, std::wstring& file, std::wstring& topic)
 {
