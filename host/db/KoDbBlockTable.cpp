@@ -59,6 +59,27 @@ bool KoDbBlockTableRecord::hasEntities() const
     return false;
 }
 
+// The spaces of a drawing stay; any other block takes its entities with it (and brings them
+// back), so that nothing it drew stays alive without a block that lists it.
+Kova::ErrorStatus KoDbBlockTableRecord::subErase(bool erasing)
+{
+    KoDbDatabase* db = database();
+    if (erasing && db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))
+        return Kova::eCannotBeErasedByCaller;
+    if (Kova::ErrorStatus es = KoDbSymbolTableRecord::subErase(erasing))
+        return es;
+    for (const KoDbObjectId& id : m_entities) {
+        if (!id.isValid() || id.isErased() == erasing)
+            continue;
+        KoDbObject* o = nullptr;
+        if (KoDbOpenAccess::open(o, id, KoDb::kForWrite, true, true) == Kova::eOk) {
+            o->erase(erasing);
+            o->close();
+        }
+    }
+    return Kova::eOk;
+}
+
 KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setOrigin, m_origin, const KoGePoint3d&)
 
 KODB_TEXT_SETTER(KoDbBlockTableRecord, setComments, m_comments)
