@@ -535,7 +535,7 @@ bool evaluateScriptLine(const std::wstring& text)
         ++st->lispDepth;
     std::wstring error;
     resbuf* v = evaluateScript(text, error);
-    if (st && curDoc() == doc)
+    if (st && kodocManager()->isOpen(doc))
         --st->lispDepth;
     if (!v) {
         koutPrintf(L"\n; error: %s\n", error.c_str());
