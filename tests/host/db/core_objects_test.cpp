@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,35 @@ TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
     ASSERT_EQ(kodbGetObjectId(pointed, back->rbnext->resval.rlname), Kova::eOk);
     EXPECT_EQ(pointed, subId);
     koutRelRb(back);
+}
+
+// Flag groups (290 to 299) keep their values through filing, as every other group does.
+TEST_F(DbCore, FlagGroupsOfDataListsSurviveFiling)
+{
+    KoDbObjectId recId;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* rec = new KoDbXrecord();
+        ASSERT_EQ(nod->setAt(L"FLAGS", rec, recId), Kova::eOk);
+        resbuf* data = koutBuildList(290, 1, 299, 0, 291, 1, 0);
+        ASSERT_EQ(rec->setFromRbChain(data), Kova::eOk);
+        koutRelRb(data);
+        rec->close();
+    }
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> owned(copy);
+    KoDbObjectId there;
+    ASSERT_EQ(copy->getObjectId(there, false, recId.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbXrecord> x(there, KoDb::kForRead);
+    ASSERT_EQ(x.openStatus(), Kova::eOk);
+    resbuf* back = nullptr;
+    ASSERT_EQ(x->rbChain(&back), Kova::eOk);
+    std::vector<std::pair<int, int>> got;
+    for (const resbuf* rb = back; rb; rb = rb->rbnext)
+        got.emplace_back(rb->restype, rb->resval.rint);
+    koutRelRb(back);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{290, 1}, {299, 0}, {291, 1}}));
 }
 
 TEST_F(DbCore, DictionaryIteratorWalksInKeyOrderWhileEntriesChange)
