@@ -59,26 +59,36 @@ bool KoDbBlockTableRecord::hasEntities() const
     return false;
 }
 
-// The spaces of a drawing stay; any other block takes its entities with it (and brings them
-// back), so that nothing it drew stays alive without a block that lists it.
+// The spaces of a drawing stay.
 Kova::ErrorStatus KoDbBlockTableRecord::subErase(bool erasing)
 {
     KoDbDatabase* db = database();
     if (erasing && db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))
         return Kova::eCannotBeErasedByCaller;
-    if (Kova::ErrorStatus es = KoDbSymbolTableRecord::subErase(erasing))
-        return es;
-    for (const KoDbObjectId& id : m_entities) {
-        if (!id.isValid() || id.isErased() == erasing)
-            continue;
-        KoDbObject* o = nullptr;
-        if (KoDbOpenAccess::open(o, id, KoDb::kForWrite, true, true) == Kova::eOk) {
-            o->erase(erasing);
-            o->close();
-        }
-    }
-    return Kova::eOk;
+    return KoDbSymbolTableRecord::subErase(erasing);
 }
+
+namespace kohost {
+
+// The entities of an erased block (and what they own) are gone with it without being erased
+// themselves: they still open, but nothing counts them as used and no file keeps them.
+bool inErasedBlock(const KoDbObject* o)
+{
+    // Entities own entities a few levels deep at most; the bound also ends a damaged owner loop.
+    for (int depth = 0; o && depth < 16; ++depth) {
+        const KoDbStub* owner = o->ownerId().stub();
+        if (!owner || !owner->object)
+            return false;
+        if (owner->erased)
+            return owner->object->isKindOf(KoDbBlockTableRecord::desc());
+        if (!owner->object->isKindOf(KoDbEntity::desc()))
+            return false;
+        o = owner->object;
+    }
+    return false;
+}
+
+} // namespace kohost
 
 KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setOrigin, m_origin, const KoGePoint3d&)
 

@@ -489,6 +489,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // Every live object again under its handle: file out here, file in there.
     std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
     kohostForEachObject([&](KoDbObject* o) {
+        if (kohost::inErasedBlock(o))
+            return; // gone with its block
         KoDbObject* copy = KoDbObject::cast(o->isA()->create());
         if (!copy)
             return;
@@ -754,6 +756,9 @@ Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray& ids) const
             referenced.insert(*id);
     const auto* regapps = peek<KoDbSymbolTable>(regAppTableId());
     kohostForEachObject([&](KoDbObject* o) {
+        // What an erased block holds uses nothing.
+        if (kohost::inErasedBlock(o))
+            return;
         if (const auto* btr = KoDbBlockTableRecord::cast(o); btr && btr->isLayout())
             referenced.insert(o->objectId());
         kohost::KoDbIdCollector c(const_cast<KoDbDatabase*>(this), KoDb::kPurgeFiler);

@@ -2,6 +2,7 @@
 
 #include "KoText.h"
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -300,9 +301,9 @@ TEST_F(Cloning, PurgeKeepsWhatIsStillReferenced)
     EXPECT_EQ(candidates.length(), 3);
 }
 
-// Erasing a block takes what it draws with it, so that a block only it used can be purged and
-// no entity lives on that no block lists; unerasing and undoing bring them back.
-TEST_F(Cloning, ErasingABlockErasesItsEntitiesAndFreesTheBlocksTheyUse)
+// What an erased block holds goes with it: it uses no block any more, so a block only it used can
+// be purged, and no file keeps it; it still opens, and undo brings the block back whole.
+TEST_F(Cloning, ErasingABlockTakesItsEntitiesAndFreesTheBlocksTheyUse)
 {
     const KoDbObjectId inner = addBlock(L"Inner"), outer = addBlock(L"Outer");
     KoDbObjectId nested;
@@ -324,20 +325,23 @@ TEST_F(Cloning, ErasingABlockErasesItsEntitiesAndFreesTheBlocksTheyUse)
         ASSERT_EQ(b->erase(), Kova::eOk);
     }
     undo->endGroup();
-    EXPECT_TRUE(nested.isErased());
+    EXPECT_FALSE(nested.isErased()) << "it still opens";
     candidates = ids({inner});
     ASSERT_EQ(db->purge(candidates), Kova::eOk);
     EXPECT_EQ(candidates.length(), 1) << "nothing live uses it now";
 
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> owned(copy);
+    KoDbObjectId there;
+    EXPECT_TRUE(copy->getObjectId(there, false, nested.handle()) != Kova::eOk || !there.isValid())
+        << "a copy of the drawing keeps no entity of the erased block";
+
     ASSERT_EQ(undo->undo(1), Kova::eOk);
     EXPECT_FALSE(outer.isErased());
-    EXPECT_FALSE(nested.isErased());
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> b(outer, KoDb::kForWrite);
-        ASSERT_EQ(b->erase(), Kova::eOk);
-        ASSERT_EQ(b->erase(false), Kova::eOk);
-    }
-    EXPECT_FALSE(nested.isErased());
+    candidates = ids({inner});
+    ASSERT_EQ(db->purge(candidates), Kova::eOk);
+    EXPECT_TRUE(candidates.isEmpty());
 }
 
 // What every drawing's objects fall back to cannot be erased.
