@@ -233,6 +233,28 @@ TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
     koutRelRb(back);
 }
 
+// Copying another object's data onto one in the drawing changes its data only: its extension
+// dictionary and the objects that watch it stay its own.
+TEST_F(DbCore, CopyFromKeepsTheTargetsExtensionDictionaryAndReactors)
+{
+    const KoDbObjectId target = addDot(1), source = addDot(2), watcher = addDot(3);
+    KoDbObjectId dict;
+    {
+        KoDbObjectPointer<CoreTestDot> t(target, KoDb::kForWrite);
+        ASSERT_EQ(t->createExtensionDictionary(), Kova::eOk);
+        t->addPersistentReactor(watcher);
+        dict = t->extensionDictionary();
+    }
+    KoDbObjectPointer<CoreTestDot> src(source, KoDb::kForRead);
+    KoDbObjectPointer<CoreTestDot> t(target, KoDb::kForWrite);
+    ASSERT_EQ(t->copyFrom(src.object()), Kova::eOk);
+    EXPECT_EQ(t->value(), 2);
+    EXPECT_EQ(t->extensionDictionary(), dict);
+    KoDbObjectIdArray reactors = t->getPersistentReactors();
+    EXPECT_EQ(reactors.length(), 1);
+    EXPECT_TRUE(reactors.contains(watcher));
+}
+
 // Flag groups (290 to 299) keep their values through filing, as every other group does.
 TEST_F(DbCore, FlagGroupsOfDataListsSurviveFiling)
 {

@@ -207,6 +207,39 @@ TEST_F(UndoAndAbort, ObjectsGotThroughATransactionStayOpenUntilItEnds)
     EXPECT_EQ(tm->getObject(r, kept, KoDb::kForRead), Kova::eInvalidInput);
 }
 
+// A transaction inside another works on the same open objects: what the outer one opened is
+// there for the inner one (for write too), and what the inner one opened stays open until the
+// outermost ends.
+TEST_F(UndoAndAbort, NestedTransactionsShareTheObjectsTheyOpened)
+{
+    KoDbTransactionManager* tm = db->transactionManager();
+    KoDbTransaction* outer = tm->startTransaction();
+    KoDbObject* r = nullptr;
+    ASSERT_EQ(outer->getObject(r, kept, KoDb::kForRead), Kova::eOk);
+    KoDbTransaction* inner = tm->startTransaction();
+    KoDbObject* w = nullptr;
+    ASSERT_EQ(inner->getObject(w, kept, KoDb::kForWrite), Kova::eOk);
+    EXPECT_EQ(w, r);
+    EXPECT_TRUE(w->isWriteEnabled());
+    static_cast<CoreTestDot*>(w)->setValue(8);
+    KoDbObject* other = nullptr;
+    ASSERT_EQ(tm->getObject(other, toErase, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(tm->endTransaction(), Kova::eOk);
+    EXPECT_TRUE(other->isReadEnabled()) << "committed into the outer transaction, still open";
+    EXPECT_EQ(outer->numOpenedObjects(), 2);
+
+    // An inner transaction that is aborted takes back its change of the outer one's object.
+    inner = tm->startTransaction();
+    ASSERT_EQ(inner->getObject(w, kept, KoDb::kForWrite), Kova::eOk);
+    static_cast<CoreTestDot*>(w)->setValue(9);
+    ASSERT_EQ(tm->abortTransaction(), Kova::eOk);
+    EXPECT_EQ(static_cast<CoreTestDot*>(r)->value(), 8);
+    ASSERT_EQ(tm->endTransaction(), Kova::eOk);
+    EXPECT_EQ(valueOf(kept), 8);
+    KoDbObjectPointer<CoreTestDot> closed(toErase, KoDb::kForWrite);
+    EXPECT_EQ(closed.openStatus(), Kova::eOk);
+}
+
 TEST_F(UndoAndAbort, AnAbortedTransactionInsideACommandLeavesNothingToUndo)
 {
     KoDbUndoController* undo = db->undoController();
