@@ -399,11 +399,10 @@ Kova::ErrorStatus KoApDocManager::sendStringToExecute(KoApDocument* doc, const w
         st.queueAnswers = 0;
         st.injected.clear();
         const std::size_t levels = std::max(st.commands.size(), std::size_t{st.promptDepth > 0 ? 1u : 0u});
-        for (std::size_t i = 0; i < std::min(cancels, levels); ++i) {
-            if (i < st.commands.size())
-                st.commands[st.commands.size() - 1 - i].cancelled = true;
+        // The next prompts read them, as keys pressed now; a command that asks nothing more
+        // ends as it would have.
+        for (std::size_t i = 0; i < std::min(cancels, levels); ++i)
             st.injected.push_back(L"^C");
-        }
     }
     kohost::queueLines(doc->state(), text + cancels);
     return Kova::eOk;
