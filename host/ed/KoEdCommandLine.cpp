@@ -5,12 +5,14 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
 #include "rx/KoRxSystem.h"
 #include "../ap/KoApDrawing.h"
 
@@ -265,17 +267,43 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     return how == Outcome::kFailed ? Kova::eInvalidInput : how == Outcome::kCancelled ? Kova::eUserBreak : Kova::eOk;
 }
 
+namespace {
+
+// Events at Command: reach the same observers as inside a request; "~drawing WHICH" makes
+// another open drawing current.
+Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
+{
+    if (event.name == L"drawing") {
+        KoApDocument* doc = findOpenDocument(event.args);
+        if (!doc) {
+            hostWrite(L"\nNo open drawing \"" + event.args + L"\".\n");
+            return Kova::eKeyNotFound;
+        }
+        return kodocManager()->activateDocument(doc);
+    }
+    if (dispatchInputEvent(event) || event.name == L"move" || event.name == L"key")
+        return Kova::eOk; // the cursor and the keys may move unheard
+    hostWrite(L"\nNothing takes the event \"" + event.name + L"\" here.\n");
+    return Kova::eInvalidInput;
+}
+
+} // namespace
+
 Kova::ErrorStatus runCommandLine(const std::wstring& line)
 {
     std::wstring text = trimmed(line);
     if (text.empty())
         return Kova::eOk;
     if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {
-        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line
+        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line and the pick-first set
+        koedSSSetFirst(nullptr, nullptr);
         return Kova::eOk;
     }
     if (text[0] == L'(')
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
+    KoEdEvent event;
+    if (text[0] == L'~' && KoEdInputParser::parseEvent(text, event))
+        return runCommandPromptEvent(event);
     bool global = false;
     size_t i = 0;
     while (i < text.size() && (text[i] == L'_' || text[i] == L'.' || text[i] == L'\'' || text[i] == L'+')) {
@@ -304,6 +332,8 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
             return es;
         }
     }
+    if (!cmd && pickAtCommandPrompt(text))
+        return Kova::eOk;
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;
