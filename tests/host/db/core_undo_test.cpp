@@ -75,6 +75,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         kept = addDot(10);
         toErase = addDot(11);
     }
