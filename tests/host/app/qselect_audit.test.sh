@@ -13,30 +13,28 @@ LINE
 CIRCLE
 0,0
 5
-CLAYER
-Walls
-LINE
-0,5
-10,5
-
 OXACOLUMN
 2000,1000
 400
 400
 3000
 
+CLAYER
+Walls
+LINE
+0,5
+10,5
+
 QSELECT
 KoDbLine
 *
 
 LIST
-
 QSELECT
 *
 walls
 
 ERASE
-
 QSELECT
 Oxa*
 
@@ -59,7 +57,7 @@ run_module_script q.scr
 [ "$rc" -eq 0 ] || fail "status $rc"
 grep -o '[0-9]* item(s) selected\.' out >counts
 # Both lines; the one line on Walls (case ignored); the module's column; no object of colour 7;
-# the three host objects and the column that follow their layers.
+# the line, the circle and the column left, which follow their layers.
 [ "$(tr '\n' ' ' <counts)" = "2 item(s) selected. 1 item(s) selected. 1 item(s) selected. 0 item(s) selected. 3 item(s) selected. " ] ||
   fail "counts: $(tr '\n' ' ' <counts)"
 # LIST and ERASE took the pick-first set without asking.
