@@ -52,6 +52,9 @@ const KoHostCommand kCommands[] = {
     {L"XREF", Kova::kModal, cmdXref},
     {L"REFEDIT", Kova::kModal, cmdRefedit},
     {L"REFCLOSE", Kova::kModal, cmdRefclose},
+    {L"BEDIT", Kova::kModal, cmdBedit},
+    {L"-BEDIT", Kova::kModal, cmdBedit}, // the command-line form: the same here
+    {L"BCLOSE", Kova::kModal, cmdBclose},
     {L"STRETCH", Kova::kModal, cmdStretch},
     {L"BREAK", Kova::kModal, cmdBreak},
     {L"TRIM", Kova::kModal, cmdTrim},
