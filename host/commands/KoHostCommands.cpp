@@ -1,6 +1,7 @@
 #include "db/KoDbObjectContextPE.h"
 #include "commands/KoHostCommands.h"
 
+#include "KoCmdAudit.h"
 #include "KoCmdConstraint.h"
 #include "KoCmdDimension.h"
 #include "KoCmdDraw.h"
@@ -73,6 +74,8 @@ const KoHostCommand kCommands[] = {
     {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
     {L"HIDEOBJECTS", Kova::kUsePickSet, cmdHideObjects},
     {L"UNISOLATEOBJECTS", Kova::kModal, cmdUnisolateObjects},
+    {L"QSELECT", Kova::kModal, cmdQselect},
+    {L"AUDIT", Kova::kModal, cmdAudit},
     {L"LAYOUT", Kova::kModal, cmdLayout},
     {L"MVIEW", Kova::kModal, cmdMview},
     {L"PLACEVIEW", Kova::kModal, cmdPlaceview},
