@@ -78,6 +78,7 @@ const KoHostCommand kCommands[] = {
     {L"AUDIT", Kova::kModal, cmdAudit},
     {L"LAYOUT", Kova::kModal, cmdLayout},
     {L"MVIEW", Kova::kModal, cmdMview},
+    {L"PLACEVIEW", Kova::kModal, cmdPlaceview},
     {L"MSPACE", Kova::kModal, cmdMspace},
     {L"PSPACE", Kova::kModal, cmdPspace},
     {L"REGEN", Kova::kModal, cmdRegen},
