@@ -18,6 +18,13 @@
 #include <memory>
 #include <unistd.h>
 
+// The plots' font library keeps its caches for the process: not a leak of an input. (The host
+// library says the same, but a statically linked sanitizer runtime asks only the program.)
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace oxafuzz {
 
 // Defined by the harnesses linked with the module (FuzzModule.cpp).
