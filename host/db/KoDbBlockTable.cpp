@@ -258,28 +258,39 @@ KoDbObjectId findBlockCycle(KoDbDatabase* db)
 
 KoDbObjectId findOwnerCycle(KoDbDatabase* db)
 {
-    // Up each object's owners until an owner already known to end, marking the way: 1 on this
-    // way up, 2 known to end. Every object is passed once.
-    KoDbObjectId found;
-    std::vector<KoDbStub*> way;
+    // Nearly every object is a few owners below one that has none: those are passed at once,
+    // without writing anything. The rare long ways up are followed again with marks: 1 on the
+    // way being followed, 2 known to end, so that each object is passed once however long the
+    // chains are.
+    constexpr int kShortWay = 64;
+    std::vector<KoDbStub*> longWays;
     db->kohostState().stubs.forEach([&](KoDbStub& start) {
-        if (!found.isNull())
-            return;
+        const KoDbStub* s = &start;
+        for (int step = 0; step < kShortWay; ++step) {
+            if (!s || !s->object)
+                return;
+            s = s->object->ownerId().stub();
+        }
+        longWays.push_back(&start);
+    });
+    std::unordered_map<const KoDbStub*, char> mark;
+    std::vector<const KoDbStub*> way;
+    for (KoDbStub* start : longWays) {
         way.clear();
-        for (KoDbStub* s = &start; s && s->object && s->walkMark != 2;) {
-            if (s->walkMark == 1) {
-                found = KoDbObjectId(s);
+        for (const KoDbStub* s = start; s && s->object;) {
+            char& m = mark[s];
+            if (m == 2)
                 break;
-            }
-            s->walkMark = 1;
+            if (m == 1)
+                return KoDbObjectId(const_cast<KoDbStub*>(s));
+            m = 1;
             way.push_back(s);
             s = s->object->ownerId().stub();
         }
-        for (KoDbStub* s : way)
-            s->walkMark = 2;
-    });
-    db->kohostState().stubs.forEach([](KoDbStub& s) { s.walkMark = 0; });
-    return found;
+        for (const KoDbStub* s : way)
+            mark[s] = 2;
+    }
+    return KoDbObjectId();
 }
 
 } // namespace kohost

@@ -35,8 +35,6 @@ struct KoDbStub {
     // The object's class as a place in the database's list of classes (0: not known), so that
     // walks by class need not touch every object.
     std::uint16_t classSlot = 0;
-    // Scratch of the database's own walks over every object; 0 between walks.
-    std::uint8_t walkMark = 0;
 
     KoDbDatabase* db() const { return head()->db; }
     std::uint64_t handle() const { return head()->base + static_cast<std::uint64_t>(this - first()); }
