@@ -12,6 +12,7 @@
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
+#include "KoCmdVariables.h"
 #include "KoCmdView.h"
 #include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
@@ -34,6 +35,8 @@ const KoHostCommand kCommands[] = {
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
     {L"PLOT", Kova::kModal, cmdPlot},
     {L"QUIT", Kova::kModal, cmdQuit},
+    {L"CLOSE", Kova::kModal, cmdClose},
+    {L"DRAWINGS", Kova::kModal, cmdDrawings},
     {L"LINE", Kova::kModal, cmdLine},
     {L"CIRCLE", Kova::kModal, cmdCircle},
     {L"ARC", Kova::kModal, cmdArc},
@@ -61,11 +64,13 @@ const KoHostCommand kCommands[] = {
     {L"REGEN", Kova::kModal, cmdRegen},
     {L"REGENALL", Kova::kModal, cmdRegen}, // one display: every viewport is this one
     {L"ZOOM", Kova::kTransparent, cmdZoom},
+    {L"VPOINT", Kova::kModal, cmdVpoint},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},
     {L"REDO", Kova::kNoUndoMarker, cmdRedo},
     {L"COMMANDGROUP", Kova::kTransparent, cmdCommandGroup},
+    {L"SETVAR", Kova::kTransparent, cmdSetvar},
 };
 
 } // namespace

@@ -5,16 +5,21 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
 #include "rx/KoRxSystem.h"
 #include "../ap/KoApDrawing.h"
 
 #include <cstdarg>
 #include <cwctype>
 #include <map>
+#include <utility>
 
 namespace kohost {
 
@@ -24,6 +29,8 @@ struct CommandLineArea : KoHostArea {
     bool scriptActive = false;
     bool quit = false;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> help;
+    std::wstring lastCommand; // as typed, for Enter at an empty prompt
+    std::wstring typedVariable; // a variable named at Command:, for the SETVAR it starts
     // Commands run without any document (a session with no drawing open).
     KoApDocState noDocument;
 };
@@ -251,13 +258,43 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     return how == Outcome::kFailed ? Kova::eInvalidInput : how == Outcome::kCancelled ? Kova::eUserBreak : Kova::eOk;
 }
 
+namespace {
+
+// Events at Command: reach the same observers as inside a request; "~drawing WHICH" makes
+// another open drawing current.
+Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
+{
+    if (event.name == L"drawing") {
+        KoApDocument* doc = findOpenDocument(event.args);
+        if (!doc) {
+            hostWrite(L"\nNo open drawing \"" + event.args + L"\".\n");
+            return Kova::eKeyNotFound;
+        }
+        return kodocManager()->activateDocument(doc);
+    }
+    if (dispatchInputEvent(event) || event.name == L"move" || event.name == L"key")
+        return Kova::eOk; // the cursor and the keys may move unheard
+    hostWrite(L"\nNothing takes the event \"" + event.name + L"\" here.\n");
+    return Kova::eInvalidInput;
+}
+
+} // namespace
+
 Kova::ErrorStatus runCommandLine(const std::wstring& line)
 {
     std::wstring text = trimmed(line);
     if (text.empty())
         return Kova::eOk;
+    if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {
+        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line and the pick-first set
+        koedSSSetFirst(nullptr, nullptr);
+        return Kova::eOk;
+    }
     if (text[0] == L'(')
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
+    KoEdEvent event;
+    if (text[0] == L'~' && KoEdInputParser::parseEvent(text, event))
+        return runCommandPromptEvent(event);
     bool global = false;
     size_t i = 0;
     while (i < text.size() && (text[i] == L'_' || text[i] == L'.' || text[i] == L'\'' || text[i] == L'+')) {
@@ -272,12 +309,27 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
                                     : stack->lookupLocalCmd(name.c_str());
     if (!cmd && !global && !name.empty())
         cmd = stack->lookupGlobalCmd(name.c_str());
-    if (!cmd && !name.empty() && runScriptCommand(name))
+    if (!cmd && !name.empty() && runScriptCommand(name)) {
+        cl().lastCommand = text;
+        return Kova::eOk;
+    }
+    // A variable's name typed as a command sets it.
+    if (!cmd && !name.empty() && sysvars().find(name)) {
+        if (KoEdCommand* setvar = stack->lookupGlobalCmd(L"SETVAR")) {
+            cl().lastCommand = text;
+            cl().typedVariable = name;
+            Kova::ErrorStatus es = runCommand(setvar, false);
+            cl().typedVariable.clear();
+            return es;
+        }
+    }
+    if (!cmd && pickAtCommandPrompt(text))
         return Kova::eOk;
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;
     }
+    cl().lastCommand = text;
     return runCommand(cmd, false);
 }
 
@@ -309,6 +361,9 @@ int runCommandLoop()
         if (cl().quit)
             break;
         std::wstring line;
+        KoEdRequestHint hint;
+        hint.commandPrompt = true;
+        KoEdRequestHintScope hintScope(std::move(hint));
         if (!readAnswer(L"\nCommand: ", line))
             break;
         Kova::ErrorStatus es = runCommandLine(line);
@@ -330,6 +385,10 @@ bool requestQuit()
 }
 
 bool quitRequested() { return cl().quit; }
+
+const std::wstring& lastCommandLine() { return cl().lastCommand; }
+
+std::wstring takeTypedVariable() { return std::exchange(cl().typedVariable, std::wstring()); }
 
 bool functionHelp(const std::wstring& name, std::wstring& file, std::wstring& topic)
 {

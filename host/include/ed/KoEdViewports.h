@@ -5,6 +5,8 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoArray.h"
 
+#include <string>
+
 class KoDbDatabase;
 class KoDbViewport;
 
@@ -14,6 +16,9 @@ KoDbObjectId koedActiveViewportId();
 // The viewport entity the user works in on db's current layout: the editor's current one when db
 // is the working database, else the layout's paper-space viewport. Null in tile mode.
 KoDbObjectId kodbGetCurUserViewportId(KoDbDatabase* db);
+// The visual style of the viewport the user works in (koedActiveViewportId); null for the host's
+// default. eNoDatabase without a working database, else the status of opening the viewport.
+Kova::ErrorStatus kodbGetViewportVisualStyle(KoDbObjectId& visualStyleId);
 // db's active viewport table record ("*Active"); null when it has none.
 KoDbObjectId kodbGetCurVportTableRecordId(KoDbDatabase* db);
 // Writes the editor's tiled view (direction, target, centre, size, twist, lens) into the working
@@ -42,3 +47,12 @@ int pql_regen();
 int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation);
 // Brings what the working drawing shows up to date after its layers changed.
 void applyCurDwgLayerTableChanges();
+
+namespace kohost {
+
+// Makes the layout named current in db (the working drawing), as LAYOUT and CTAB do. Reactors hear,
+// in this order: layoutToBeSwitched, the changes of TILEMODE and CVPORT, layoutSwitched.
+// eKeyNotFound when db has no such layout.
+Kova::ErrorStatus switchLayout(KoDbDatabase* db, const std::wstring& name);
+
+} // namespace kohost

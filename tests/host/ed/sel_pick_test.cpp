@@ -98,6 +98,10 @@ TEST_F(PickTest, InteractiveSelectionTakesEveryInputForm)
          KoRes::kNorm,
          {&PickTest::high, &PickTest::crossing}},
         {{L"#" + handleOf(high), L""}, KoRes::kNorm, {&PickTest::high}},
+        {{L"W", L"-1,-1", L"11,1", L""}, KoRes::kNorm, {&PickTest::low}}, // corners asked one by one
+        {{L"C", L"-1,-1", L"11,1", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::crossing}},
+        {{L"W", L"here", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
+        {{L"W", L"-1,-1", L"^C"}, KoRes::kCancel, {}},
         {{L"what", L"W 1", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // refused, asked again
         {{L"~move 2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
         {{L"2,2", L""}, KoRes::kError, {}},
@@ -520,7 +524,7 @@ TEST_F(PickTest, APickFirstSetThatIsNotKeptGoesWithTheCommandThatTakesIt)
     kods_name e, set;
     kodbGetKodsName(e, crossing);
     koedSSAdd(e, nullptr, set);
-    ASSERT_TRUE(koedGetKeepPickfirstSelectionSet()) << "kept unless told otherwise";
+    ASSERT_FALSE(koedGetKeepPickfirstSelectionSet()) << "emptied unless told to keep it";
     for (bool keep : {true, false}) {
         koedSetKeepPickfirstSelectionSet(keep);
         koedSSSetFirst(set, nullptr);
@@ -530,6 +534,52 @@ TEST_F(PickTest, APickFirstSetThatIsNotKeptGoesWithTheCommandThatTakesIt)
         EXPECT_EQ(pickFirstSize(), keep ? 1 : 0) << keep;
     }
     koedSSFree(set);
+}
+
+// A person selects at Command: first; the command then takes the selection without asking.
+TEST_F(PickTest, PicksAtTheCommandPromptMakeThePickFirstSetThatCommandsTake)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"TAKEFIRST", L"TAKEFIRST", Kova::kUsePickSet,
+                                             selectCommand),
+              Kova::eOk);
+    auto firstIds = [] {
+        std::set<KoDbObjectId> ids;
+        resbuf* first = nullptr;
+        if (koedSSGetFirst(nullptr, &first) == KoRes::kNorm && first) {
+            ids = members(first->resval.rlname);
+            koedSSFree(first->resval.rlname);
+            koutRelRb(first);
+        }
+        return ids;
+    };
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"#" + handleOf(high)), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk); // picked again, kept once
+    EXPECT_EQ(firstIds(), (std::set<KoDbObjectId>{low, high}));
+    EXPECT_NE(log().find(L"1 found, 2 selected"), std::wstring::npos);
+    g_selected.clear();
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_selected, (std::set<KoDbObjectId>{low, high}));
+    EXPECT_TRUE(firstIds().empty()) << "the command took it";
+
+    // A window, then a cancel at Command: empties the set.
+    ASSERT_EQ(kohost::runCommandLine(L"C -1,-1 11,1"), Kova::eOk);
+    EXPECT_EQ(firstIds(), (std::set<KoDbObjectId>{low, crossing}));
+    ASSERT_EQ(kohost::runCommandLine(L"^C"), Kova::eOk);
+    EXPECT_TRUE(firstIds().empty());
+    EXPECT_EQ(kohost::runCommandLine(L"#FFFFFF"), Kova::eKeyNotFound) << "no such object: no pick";
+
+    // Objects erased meanwhile leave the set; with none left the command asks.
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbEntity> e(low, KoDb::kForWrite);
+        ASSERT_EQ(e->erase(), Kova::eOk);
+    }
+    g_selected.clear();
+    answer({L"8,5", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{high});
+    EXPECT_EQ(input().pending(), 0u);
 }
 
 TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)
