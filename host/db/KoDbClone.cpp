@@ -116,9 +116,18 @@ public:
             if (!target.isNull())
                 added.emplace(p.owner, target);
         }
-        // Any new cycle runs through a block that receives a reference.
+        // A reference closes a cycle when its block leads back to the block it goes to. For a few
+        // references (a copy command) that is asked of each, which walks only what lies below
+        // them; for many (a drawing inserted) one walk over all of it.
+        std::set<std::pair<KoDbObjectId, KoDbObjectId>> edges(added.begin(), added.end());
+        if (edges.size() <= 64) {
+            for (const auto& [owner, target] : edges)
+                if (blockReaches(target, owner, &added))
+                    return true;
+            return false;
+        }
         std::vector<KoDbObjectId> owners;
-        for (const auto& [owner, target] : added)
+        for (const auto& [owner, target] : edges)
             if (owners.empty() || owners.back() != owner)
                 owners.push_back(owner);
         return !findBlockCycleFrom(owners, &added, true).isNull();

@@ -211,6 +211,17 @@ TEST_F(BlockCycles, EveryWalkEndsOnBlocksThatHoldThemselves)
     KoDbDatabase other(true, true);
     KoDbObjectId made;
     EXPECT_EQ(other.insert(made, L"Z", db), Kova::eSelfReference);
+    // The same with more references than are asked about one by one.
+    for (int i = 0; i < 70; ++i) {
+        const KoDbObjectId part = block((L"P" + std::to_wstring(i)).c_str());
+        line(part, 1);
+        ref(db->modelSpaceId(), part);
+    }
+    EXPECT_EQ(other.insert(made, L"Z", db), Kova::eSelfReference);
+    KoDbObjectPointer<KoDbBlockTable> otherBlocks(other.blockTableId(), KoDb::kForRead);
+    EXPECT_FALSE(otherBlocks->has(L"Z"));
+    EXPECT_FALSE(otherBlocks->has(L"P0"));
+    otherBlocks.close();
     KoDbObjectIdArray purgeable{a, b, c, block(L"UNUSED")};
     ASSERT_EQ(db->purge(purgeable), Kova::eOk);
     EXPECT_EQ(purgeable.length(), 1);
