@@ -380,6 +380,14 @@ TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
     ASSERT_EQ(w.seen.size(), 3u);
     EXPECT_EQ(w.seen[2], std::vector<KoDbObjectId>{high});
 
+    // At Command: as well; what the monitors say under the cursor is shown, a line each.
+    clearLog();
+    ASSERT_EQ(kohost::runCommandLine(L"~move 2,0"), Kova::eOk);
+    ASSERT_EQ(w.seen.size(), 4u);
+    EXPECT_EQ(w.seen[3], std::vector<KoDbObjectId>{low});
+    EXPECT_NE(log().find(L"\nTooltip: tip\n"), std::wstring::npos) << kohost::toUtf8(log());
+    EXPECT_EQ(kohost::runCommandLine(L"~frob"), Kova::eInvalidInput);
+
     ASSERT_EQ(m->removePointMonitor(&w), Kova::eOk);
     EXPECT_EQ(m->removePointMonitor(&w), Kova::eKeyNotFound);
     m->removeInputContextReactor(&ev);
