@@ -132,7 +132,10 @@ BlockParts blockParts(const KoDbObjectId& block)
     BlockParts out;
     KoDbBlockNestingScope inside(block);
     if (!inside.entered()) {
-        out.es = inside.status();
+        // Drawings may refer to each other (one reached again is shown once); blocks may not.
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+        const bool external = btr.openStatus() == Kova::eOk && btr->isFromExternalReference();
+        out.es = external && inside.status() == Kova::eSelfReference ? Kova::eOk : inside.status();
         return out;
     }
     out.es = forEachBlockEntity(block, [&](const KoDbEntity& e) {
@@ -152,8 +155,9 @@ Kova::ErrorStatus addBlockExtents(const KoDbObjectId& block, const KoGeMatrix3d&
     ExtentsRequest request;
     auto it = t_extents.known.find(block.stub());
     if (it == t_extents.known.end()) {
+        // A walk inside the block itself may have noted it cut short meanwhile: the whole wins.
         BlockParts made = blockParts(block);
-        it = t_extents.known.try_emplace(block.stub(), std::move(made)).first;
+        it = t_extents.known.insert_or_assign(block.stub(), std::move(made)).first;
     }
     if (it->second.es != Kova::eOk)
         return it->second.es;
