@@ -55,6 +55,9 @@ const KoHostCommand kCommands[] = {
     {L"BREAK", Kova::kModal, cmdBreak},
     {L"TRIM", Kova::kModal, cmdTrim},
     {L"EXTEND", Kova::kModal, cmdExtend},
+    {L"OFFSET", Kova::kModal, cmdOffset},
+    {L"ARRAY", Kova::kUsePickSet, cmdArray},
+    {L"-ARRAY", Kova::kUsePickSet, cmdArray}, // the command-line form: the same here
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"EXPLODE", Kova::kUsePickSet, cmdExplode},
