@@ -105,6 +105,7 @@ KoAuditReport auditDrawing(KoDbDatabase* db, bool fix)
         return report;
     std::map<KoDbObjectId, std::set<KoDbObjectId>> listed; // owner: what it lists as its own
     std::vector<KoDbObjectId> live;
+    std::set<KoDbObjectId> used; // what objects point to, other than their owners
     std::vector<std::pair<KoDbObjectId, KoDbObjectId>> dangling; // holder, id
     Walk walk;
     std::vector<KoDbObjectId> blocks;
@@ -120,6 +121,8 @@ KoAuditReport auditDrawing(KoDbDatabase* db, bool fix)
             }
             else if (kind == KoDbMemoryFiler::kHardOwner || kind == KoDbMemoryFiler::kSoftOwner)
                 listed[self].insert(id);
+            else if (id != o->ownerId())
+                used.insert(id);
         }
         if (const auto* btr = KoDbBlockTableRecord::cast(o)) {
             blocks.push_back(self);
@@ -166,8 +169,10 @@ KoAuditReport auditDrawing(KoDbDatabase* db, bool fix)
             problem = describe(id) + (entity ? L" is in no block: its owner " : L" is not listed by its owner ") +
                       describe(owner) + (entity ? L" does not list it" : L"");
         }
+        // An entity out of every block is lost to the user anyway; a record or dictionary entry
+        // others still use (a layer of entities) stays, as erasing it would take them with it.
         if (!problem.empty())
-            found(problem, fix && eraseId(id) == Kova::eOk);
+            found(problem, fix && (entity || !used.count(id)) && eraseId(id) == Kova::eOk);
     }
 
     for (const auto& [holder, id] : dangling) {

@@ -3,6 +3,7 @@
 #include "commands_fixture.h"
 
 #include "db/KoDbHandle.h"
+#include "db/KoDbLayerTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEditor.h"
@@ -75,6 +76,16 @@ TEST_F(Audit, ReportsDamageAndMendsItOnlyWhenAsked)
     const KoDbObjectId unlisted = strayLine(ms);
     const KoDbObjectId ownerGone = strayLine(nowhere());
     const KoDbObjectId kept = appendEntity(ms, new KoDbLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0)));
+    // A layer its table lost, still used by a line: reported, never erased with the line on it.
+    auto* lost = new KoDbLayerTableRecord;
+    lost->setName(L"LOST");
+    KoDbObjectId lostLayer;
+    ASSERT_EQ(db()->addKoDbObject(lostLayer, lost), Kova::eOk);
+    ASSERT_EQ(lost->setOwnerId(db()->layerTableId()), Kova::eOk);
+    lost->close();
+    auto* onLost = new KoDbLine(KoGePoint3d(0, 9, 0), KoGePoint3d(1, 9, 0));
+    ASSERT_EQ(onLost->setLayer(lostLayer), Kova::eOk);
+    const KoDbObjectId onLostId = appendEntity(ms, onLost);
 
     CommandTrace trace;
     koedEditor()->addReactor(&trace);
@@ -83,8 +94,8 @@ TEST_F(Audit, ReportsDamageAndMendsItOnlyWhenAsked)
     // Through the command stack: the module's watch of AUDIT hears it start and end.
     EXPECT_EQ(trace.seen, (std::vector<std::wstring>{L"start AUDIT", L"end AUDIT"}));
     const std::wstring first = log();
-    EXPECT_EQ(total(), L"Total errors found 5, fixed 0.") << first;
-    for (KoDbObjectId id : {ownerless, unlisted, ownerGone, toNothing})
+    EXPECT_EQ(total(), L"Total errors found 6, fixed 0.") << first;
+    for (KoDbObjectId id : {ownerless, unlisted, ownerGone, toNothing, lostLayer})
         EXPECT_NE(first.find(id.handle().ascii()), std::wstring::npos) << id.handle().ascii() << "\n" << first;
     EXPECT_NE(first.find(L"Block \"A\" refers to itself through \"B\""), std::wstring::npos) << first;
     for (KoDbObjectId id : {aToB, bToA, msToA, toNothing, ownerless, unlisted, ownerGone})
@@ -92,17 +103,20 @@ TEST_F(Audit, ReportsDamageAndMendsItOnlyWhenAsked)
 
     clearLog();
     ASSERT_EQ(run(L"AUDIT", {L"Yes"}), Kova::eOk);
-    EXPECT_EQ(total(), L"Total errors found 5, fixed 5.") << log();
+    EXPECT_EQ(total(), L"Total errors found 6, fixed 5.") << log();
     for (KoDbObjectId id : {ownerless, unlisted, ownerGone, toNothing})
         EXPECT_TRUE(id.isErased()) << id.handle().ascii();
     // One reference breaks the cycle; the other and the use of A in the model stay.
     EXPECT_NE(aToB.isErased(), bToA.isErased());
     EXPECT_FALSE(msToA.isErased());
     EXPECT_FALSE(kept.isErased());
+    EXPECT_FALSE(lostLayer.isErased());
+    EXPECT_FALSE(onLostId.isErased());
 
+    // What could not be mended is still reported, and nothing else.
     clearLog();
     ASSERT_EQ(run(L"AUDIT", {L""}), Kova::eOk);
-    EXPECT_EQ(total(), L"Total errors found 0, fixed 0.") << log();
+    EXPECT_EQ(total(), L"Total errors found 1, fixed 0.") << log();
 }
 
 TEST_F(Audit, LongChainOfBlocksIsWalkedWithoutRecursion)
