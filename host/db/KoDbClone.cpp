@@ -17,6 +17,7 @@
 #include "db/KoDbTextStyleTable.h"
 #include "db/entities/KoDbBlockReference.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -224,7 +225,7 @@ private:
             KoDbContainerAccess::appendRecord(t, newId);
         else if (auto* d = KoDbDictionary::cast(ownerObj))
             KoDbContainerAccess::setEntry(d, key, newId);
-        m_pending.push_back(Pending{made, srcId, filed.takeBuffer(), destOwner, rename, true, true});
+        m_pending.push_back(Pending{made, srcId, filed.takeBuffer(), destOwner, rename, true, true, {}});
         m_follow.push_back(Follow{std::move(filed.ids), 0, newId});
         return newId;
     }
@@ -263,6 +264,7 @@ public:
                 t->nameIndexChanged();
             if (!p.rename.empty())
                 KoDbContainerAccess::rename(p.clone, p.rename);
+            eraseDropped(p);
             if (p.isNew)
                 p.clone->close();
         }
@@ -297,12 +299,41 @@ private:
         std::wstring rename;
         bool isNew;
         bool made; // a new object, not one replaced
+        std::vector<KoDbObjectId> formerlyOwned; // what a replaced object owned before
     };
     struct Follow {
         std::vector<std::pair<KoDbObjectId, KoDbMemoryFiler::IdKind>> ids;
         std::size_t next;
         KoDbObjectId owner;
     };
+
+    static std::vector<KoDbObjectId> ownedBy(const KoDbObject* o)
+    {
+        KoDbIdCollector c(o->database());
+        o->dwgOut(&c);
+        std::vector<KoDbObjectId> owned;
+        for (const auto& [id, kind] : c.ids)
+            if (kind == KoDbMemoryFiler::kHardOwner && id.isValid())
+                owned.push_back(id);
+        return owned;
+    }
+
+    // What a replaced object owned and owns no longer would stay alive with no owner listing it.
+    static void eraseDropped(const Pending& p)
+    {
+        if (p.formerlyOwned.empty())
+            return;
+        const std::vector<KoDbObjectId> now = ownedBy(p.clone);
+        for (const KoDbObjectId& id : p.formerlyOwned) {
+            if (id.isErased() || std::find(now.begin(), now.end(), id) != now.end())
+                continue;
+            KoDbObject* o = nullptr;
+            if (KoDbOpenAccess::open(o, id, KoDb::kForWrite, false, true) == Kova::eOk) {
+                o->erase();
+                o->close();
+            }
+        }
+    }
 
     KoDb::FilerType fileType() const { return m_between ? KoDb::kWblockCloneFiler : KoDb::kDeepCloneFiler; }
 
@@ -326,7 +357,8 @@ private:
         KoDbIdCollector filed(m_src, fileType());
         src->dwgOut(&filed);
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
-        m_pending.push_back(Pending{target, src->objectId(), filed.takeBuffer(), target->ownerId(), L"", true, false});
+        m_pending.push_back(Pending{target, src->objectId(), filed.takeBuffer(), target->ownerId(), L"", true, false,
+                                    ownedBy(target)});
         m_follow.push_back(Follow{std::move(filed.ids), 0, existing});
         return existing;
     }
@@ -550,6 +582,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // Every live object again under its handle: file out here, file in there.
     std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
     kohostForEachObject([&](KoDbObject* o) {
+        if (kohost::inErasedBlock(o))
+            return; // gone with its block
         KoDbObject* copy = KoDbObject::cast(o->isA()->create());
         if (!copy)
             return;
@@ -822,6 +856,9 @@ Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray& ids) const
             referenced.insert(*id);
     const auto* regapps = peek<KoDbSymbolTable>(regAppTableId());
     kohostForEachObject([&](KoDbObject* o) {
+        // What an erased block holds uses nothing.
+        if (kohost::inErasedBlock(o))
+            return;
         if (const auto* btr = KoDbBlockTableRecord::cast(o); btr && btr->isLayout())
             referenced.insert(o->objectId());
         kohost::KoDbIdCollector c(const_cast<KoDbDatabase*>(this), KoDb::kPurgeFiler);
