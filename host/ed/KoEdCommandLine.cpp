@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cwctype>
 #include <map>
+#include <utility>
 
 namespace kohost {
 
@@ -27,6 +28,7 @@ struct CommandLineArea : KoHostArea {
     bool quit = false;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> help;
     std::wstring lastCommand; // as typed, for Enter at an empty prompt
+    std::wstring typedVariable; // a variable named at Command:, for the SETVAR it starts
     // Commands run without any document (a session with no drawing open).
     KoApDocState noDocument;
 };
@@ -283,6 +285,16 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
         cl().lastCommand = text;
         return Kova::eOk;
     }
+    // A variable's name typed as a command sets it.
+    if (!cmd && !name.empty() && sysvars().find(name)) {
+        if (KoEdCommand* setvar = stack->lookupGlobalCmd(L"SETVAR")) {
+            cl().lastCommand = text;
+            cl().typedVariable = name;
+            Kova::ErrorStatus es = runCommand(setvar, false);
+            cl().typedVariable.clear();
+            return es;
+        }
+    }
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;
@@ -345,6 +357,8 @@ bool requestQuit()
 bool quitRequested() { return cl().quit; }
 
 const std::wstring& lastCommandLine() { return cl().lastCommand; }
+
+std::wstring takeTypedVariable() { return std::exchange(cl().typedVariable, std::wstring()); }
 
 bool functionHelp(const std::wstring& name, std::wstring& file, std::wstring& topic)
 {
