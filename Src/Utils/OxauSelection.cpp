@@ -109,7 +109,7 @@ Kova::ErrorStatus getCurrentSelectionSet(KoDbObjectIdArray& ids, KoDbDatabase* d
         }
     }
     if (!kodbHostApplicationServices()->workingDatabase())
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform;
     return koedGetCurrentSelectionSet(ids);
 }
 
