@@ -316,12 +316,14 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
         kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); });
         return es != Kova::eOk ? es : Kova::eFileNotFound;
     }
-    kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
     bool alreadyOpen = std::any_of(m_docs.begin(), m_docs.end(),
                                    [&](const auto& d) { return kohost::samePath(d->fileName(), path); });
     KoApDocument* doc = adoptDatabase(db, path);
     doc->m_readOnly = alreadyOpen;
+    // The file's drawing is in its document first; the open ends after that, so that what
+    // dwgFileOpened marks as being read in is over by endDwgOpen (see README.md).
     kohost::fireEditor([&](KoEditorReactor* r) { r->dwgFileOpened(db, path); });
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
     es = activateDocument(doc);
     kohost::fireEditor([&](KoEditorReactor* r) { r->initialDwgFileOpenComplete(db); });
     return es;
