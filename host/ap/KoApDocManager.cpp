@@ -443,6 +443,26 @@ bool samePath(const std::wstring& a, const std::wstring& b)
     return norm(a) == norm(b);
 }
 
+KoApDocument* findOpenDocument(const std::wstring& which)
+{
+    if (which.empty())
+        return nullptr;
+    std::vector<KoApDocument*> docs;
+    std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+    for (; !it->done(); it->step())
+        docs.push_back(it->document());
+    if (std::all_of(which.begin(), which.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        size_t n = which.size() < 6 ? std::stoul(which) : 0;
+        return n >= 1 && n <= docs.size() ? docs[n - 1] : nullptr;
+    }
+    for (KoApDocument* d : docs) {
+        std::wstring title = d->docTitle();
+        if (equalsNoCase(title, which) || equalsNoCase(title, which + L".dwg") || equalsNoCase(d->fileName(), which))
+            return d;
+    }
+    return nullptr;
+}
+
 Kova::ErrorStatus startSession(bool newDocument)
 {
     koedCommandStack();
