@@ -139,8 +139,9 @@ TEST_F(BoundaryTest, ExportedPromptForwardsEveryArgumentAndTheResult)
         EXPECT_EQ(status, fallBack ? 3 : 0);
         EXPECT_EQ(fellBack, fallBack);
         EXPECT_EQ(m_area != nullptr, fallBack);
-        if (m_area)
+        if (m_area) {
             EXPECT_NEAR(m_area->area(), 100, 1e-9);
+        }
     }
 }
 

@@ -245,6 +245,12 @@ TEST_F(SelectionTest, PolylineOfOnePointIsTooShort)
     EXPECT_EQ(points[0], KoGePoint3d(3, 4, 0));
     EXPECT_EQ(count(11811), 1);
     EXPECT_TRUE(kohost::grDrawVectors().empty());
+
+    // The points already in the array do not count: one more is still too few.
+    answer({L"6,7", L""});
+    EXPECT_EQ(Oxau::getPlinePointArrayFromUser(points), 3);
+    ASSERT_EQ(points.length(), 2);
+    EXPECT_EQ(count(11811), 2);
 }
 
 } // namespace
