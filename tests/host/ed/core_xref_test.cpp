@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = fs::temp_directory_path() / ("koedxref-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         KoDbDatabase ref(true, true);
@@ -82,7 +84,11 @@ TEST_F(EdXrefTest, AMissingFileStillGetsItsBlockAndReference)
     EXPECT_EQ(koedXrefAttach((dir / "gone.dwg").wstring().c_str(), L"Gone", &block, &ref), Kova::eFileNotFound);
     EXPECT_FALSE(block.isNull());
     EXPECT_FALSE(ref.isNull());
-    EXPECT_EQ(koedXrefResolve(nullptr, true), Kova::eFileNotFound);
+    // Resolving goes through; the reference itself says that its file is not there.
+    EXPECT_EQ(koedXrefResolve(nullptr, true), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> gone(block, KoDb::kForRead);
+    EXPECT_EQ(gone->xrefStatus(), KoDb::kXrfFileNotFound);
+    gone.close();
     EXPECT_EQ(koedXrefBind(L"Gone"), Kova::eFileNotFound);
 }
 
