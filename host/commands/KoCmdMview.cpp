@@ -82,6 +82,20 @@ Kova::ErrorStatus appendViewport(KoDbBlockTableRecord* paper, const KoGePoint3d&
     return Kova::eOk;
 }
 
+// A floating viewport on the current layout; the first viewport of a layout is its page, so a
+// layout without one gets it first.
+Kova::ErrorStatus appendFloatingViewport(KoDbDatabase* db, const KoGePoint3d& centre, double w, double h,
+                                         const KoGePoint2d& viewCentre, double viewHeight, KoDbObjectId& id)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
+    if (paper.openStatus() != Kova::eOk)
+        return paper.openStatus();
+    if (db->paperSpaceVportId().isNull())
+        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id))
+            return es;
+    return appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id);
+}
+
 } // namespace
 
 void cmdMview()
@@ -118,21 +132,66 @@ void cmdMview()
         viewHeight = std::max({hi.y - lo.y, (hi.x - lo.x) * h / w, 1e-6});
     }
 
-    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
-    if (paper.openStatus() != Kova::eOk) {
-        reportFailure(L"MVIEW", paper.openStatus());
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = appendFloatingViewport(db, centre, w, h, viewCentre, viewHeight, id))
+        reportFailure(L"MVIEW", es);
+}
+
+void cmdPlaceview()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    if (db->tilemode()) {
+        hostWrite(L"\n** Command not allowed in Model Tab **\n");
+        markCommandCancelled();
         return;
     }
-    KoDbObjectId id;
-    // The first viewport of a layout is its page; a layout without one gets it first.
-    if (db->paperSpaceVportId().isNull()) {
-        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id)) {
-            reportFailure(L"MVIEW", es);
-            return;
-        }
+    std::wstring side;
+    KoAsk a = askKeyword(L"\nEnter view [Plan/Front/Back/Left/Right] <Plan>: ", L"Plan Front Back Left Right", side);
+    if (a == KoAsk::kStop)
+        return;
+    KoGeVector3d dir = KoGeVector3d::kZAxis;
+    if (side == L"Front")
+        dir = -KoGeVector3d::kYAxis;
+    else if (side == L"Back")
+        dir = KoGeVector3d::kYAxis;
+    else if (side == L"Left")
+        dir = -KoGeVector3d::kXAxis;
+    else if (side == L"Right")
+        dir = KoGeVector3d::kXAxis;
+    KoGePoint3d centre;
+    if (askPoint(L"\nSpecify the view's center: ", centre) != KoAsk::kValue)
+        return;
+    // Paper units per model unit: 1:50 is 0.02.
+    double scale = 0;
+    koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg | KoRsg::kNoNull, nullptr);
+    if (koedGetReal(L"\nEnter the view's scale (paper units per model unit): ", &scale) != KoRes::kNorm)
+        return;
+    KoGiViewFrame view;
+    view.setFromDirection(KoGePoint3d::kOrigin, dir, 0.0, 1.0, 1.0);
+    KoGeExtents3d ext = shownExtents(db, db->modelSpaceId(), view, 2);
+    if (!ext.isValid()) {
+        hostWrite(L"\nThe model shows nothing to place.\n");
+        return;
     }
-    if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id))
-        reportFailure(L"MVIEW", es);
+    // The viewport is as large as the model seen from that side, at that scale.
+    KoGePoint3d target;
+    double seenW, seenH;
+    seenBox(ext, view, target, seenW, seenH);
+    const double w = std::max(seenW, 1e-6) * scale, h = std::max(seenH, 1e-6) * scale;
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = appendFloatingViewport(db, centre, w, h, KoGePoint2d(0, 0), h / scale, id)) {
+        reportFailure(L"PLACEVIEW", es);
+        return;
+    }
+    KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForWrite);
+    if (vp.openStatus() == Kova::eOk) {
+        vp->setViewDirection(dir);
+        vp->setViewTarget(target);
+        vp->setCustomScale(scale);
+    }
+    hostWrite(L"\nPlaced the " + (side.empty() ? std::wstring(L"Plan") : side) + L" view.\n");
 }
 
 } // namespace kohost
