@@ -10,6 +10,14 @@ KORX_DEFINE_CREATABLE(KoDbLayerTableRecord, KoDbSymbolTableRecord, L"LAYER", nul
 KoDbLayerTableRecord::KoDbLayerTableRecord() { m_color.setColorIndex(7); }
 KoDbLayerTableRecord::~KoDbLayerTableRecord() = default;
 
+// Layer 0 is where every drawing's objects fall back to.
+Kova::ErrorStatus KoDbLayerTableRecord::subErase(bool erasing)
+{
+    if (erasing && database() && objectId() == database()->layerZero())
+        return Kova::eCannotBeErasedByCaller;
+    return KoDbSymbolTableRecord::subErase(erasing);
+}
+
 void KoDbLayerTableRecord::setIsOff(bool off)
 {
     assertWriteEnabled();
