@@ -3,6 +3,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <cmath>
@@ -59,7 +60,10 @@ Kova::ErrorStatus KoDbMaterial::dwgInFields(KoDbDwgFiler* f)
     double tileSize = 0.0;
     f->readString(name);
     f->readString(description);
-    f->readDouble(&tileSize);
+    // Materials filed before they kept a map tile size end after their description.
+    const auto* mem = dynamic_cast<const kohost::KoDbMemoryFiler*>(f);
+    if (!mem || mem->remaining() > 0)
+        f->readDouble(&tileSize);
     if (Kova::ErrorStatus es = f->filerStatus())
         return es;
     if (!std::isfinite(tileSize) || tileSize < 0.0)
