@@ -143,6 +143,7 @@ TEST_F(ExportOldTest, TheTransmittalEntryConvertsTheCallersDrawingInPlace)
     EXPECT_TRUE(splitCopy) << "the reference now shows a plain copy of its block";
 
     EXPECT_EQ(exporter.viewState, 0);
+    ASSERT_FALSE(text(11992).empty());
     EXPECT_EQ(std::wstring(exporter.viewStateText.GetString()), text(11992));
     EXPECT_EQ(exporter.exportLayouts, 0);
     EXPECT_FALSE(exporter.shortNames);
@@ -303,7 +304,9 @@ TEST_F(ExportOldTest, ThePlainRoadExplodesByOwnerBlockWithLayoutsLast)
     ASSERT_EQ(exporter.explodeAllImp(db()), Kova::eOk) << log();
     EXPECT_EQ(addOnEntities(), 0);
     EXPECT_FALSE(entitiesOf(door).empty()) << "the block holds its wall's graphics";
-    EXPECT_FALSE(printed(11994)) << log();
+    // The alert for objects left over is a dialog, shown on the command line.
+    ASSERT_FALSE(text(11994).empty());
+    EXPECT_EQ(log().find(text(11994)), std::wstring::npos) << log();
 }
 
 TEST_F(ExportOldTest, ABlockIsSplitInItsOwnOrderAndKeptReferencesStayWhole)
