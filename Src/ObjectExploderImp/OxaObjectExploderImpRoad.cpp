@@ -204,13 +204,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
     OxaExportToMorvikUCSResetter ucsScope;
 
-    if (m_ownsSource)
-        delete sourceDatabase;
-    if (m_ownsTarget)
-        delete targetDatabase;
-    targetDatabase = nullptr;
-    m_ownsSource = false;
-    m_ownsTarget = true;
+    beginExport();
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
         return Kova::eNoDatabase;

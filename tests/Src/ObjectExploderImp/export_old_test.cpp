@@ -127,6 +127,8 @@ TEST_F(ExportOldTest, TheTransmittalEntryConvertsTheCallersDrawingInPlace)
     append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(5, 5, 0), door));
     addEntry(db()->namedObjectsDictionaryId(), L"OXA_EMPTY");
     addEntry(db()->namedObjectsDictionaryId(), L"Other");
+    // As an earlier conversion on this exporter left them, for a block of the same name.
+    exporter.nameCounters[L"DOOR"] = 7;
 
     ASSERT_EQ(exporter.exportToMorvikePackage(KoDb::kDwgVersion31, db(), false), Kova::eOk) << log();
     EXPECT_EQ(addOnEntities(), 0);
@@ -141,6 +143,10 @@ TEST_F(ExportOldTest, TheTransmittalEntryConvertsTheCallersDrawingInPlace)
         if (KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead); ref.openStatus() == Kova::eOk)
             splitCopy = ref->blockTableRecord() != door;
     EXPECT_TRUE(splitCopy) << "the reference now shows a plain copy of its block";
+    {
+        KoDbObjectPointer<KoDbBlockTable> blocks(db()->blockTableId(), KoDb::kForRead);
+        EXPECT_TRUE(blocks->has(L"DOOR_1")) << "copies are numbered for this drawing alone";
+    }
 
     EXPECT_EQ(exporter.viewState, 0);
     ASSERT_FALSE(text(11992).empty());
