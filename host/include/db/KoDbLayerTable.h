@@ -43,6 +43,9 @@ public:
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
+protected:
+    void takeDatabaseDefaults(const KoDbDatabase* db) override;
+
 private:
     enum : std::uint16_t { kOff = 1, kFrozen = 2, kLocked = 4, kNoPlot = 8, kVpDefault = 16, kHidden = 32 };
     std::uint16_t m_flags = 0;
