@@ -221,8 +221,10 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     }
 
     KoDbDatabaseSummaryInfo* rawInfo = nullptr;
-    if (es = kodbGetSummaryInfo(sourceDatabase, rawInfo); es != Kova::eOk)
+    if (es = kodbGetSummaryInfo(sourceDatabase, rawInfo); es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
         return es;
+    }
     std::unique_ptr<KoDbDatabaseSummaryInfo> info(rawInfo);
 
     for (int pass = 0; pass < 2; ++pass)
@@ -245,7 +247,6 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     offerDrawingPreview();
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
     finalDb.reset();
-    if (es != Kova::eOk)
-        Oxa::rxErrorMsg(es);
+    Oxa::rxErrorMsg(es);
     return es;
 }
