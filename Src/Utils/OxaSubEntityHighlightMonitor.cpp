@@ -1,10 +1,8 @@
 #include "Utils/OxaSubEntityHighlightMonitor.h"
 
 #include "App/OxaCoreApp.h"
-#include "KoHost.h"
 #include "OxaRxClassDecorator.h"
-#include "ap/KoApDocManager.h"
-#include "ap/KoApDocument.h"
+#include "Utils/OxauInputPoints.h"
 
 OXACORE_RX_DEFINE(OxaSubEntityHighlightMonitor, KoEdInputPointMonitor, nullptr)
 OxaRxClassDecorator gOxaDecoratorOxaSubEntityHighlightMonitor(L"OxaSubEntityHighlightMonitor",
@@ -13,33 +11,15 @@ OxaRxClassDecorator gOxaDecoratorOxaSubEntityHighlightMonitor(L"OxaSubEntityHigh
                                                               &OxaSubEntityHighlightMonitor::desc, &_hdllInstance,
                                                               -1, -1);
 
-namespace {
-
-KoEdInputPointManager* currentManager()
-{
-    if (!kohost::KoHost::exists() || kohost::KoHost::shuttingDown())
-        return nullptr;
-    KoApDocument* doc = curDoc();
-    return doc ? doc->inputPointManager() : nullptr;
-}
-
-} // namespace
-
+// Every input point then carries the objects and markers under the cursor.
 OxaSubEntityHighlightMonitor::OxaSubEntityHighlightMonitor()
 {
-    if (KoEdInputPointManager* manager = currentManager()) {
-        manager->addPointMonitor(this);
-        // Every input point then carries the objects and markers under the cursor.
-        manager->turnOnForcedPick();
-    }
+    Oxau::addPickingPointMonitor(this);
 }
 
 OxaSubEntityHighlightMonitor::~OxaSubEntityHighlightMonitor()
 {
-    if (KoEdInputPointManager* manager = currentManager()) {
-        if (manager->removePointMonitor(this) == Kova::eOk)
-            manager->turnOffForcedPick();
-    }
+    Oxau::removePickingPointMonitor(this);
 }
 
 Kova::ErrorStatus OxaSubEntityHighlightMonitor::monitorInputPoint(const KoEdInputPoint& input,

@@ -3,10 +3,17 @@
 #include "KoText.h"
 #include "app/KoAppWait.h"
 
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <poll.h>
 #include <readline/history.h>
 #include <readline/readline.h>
 #include <unistd.h>
@@ -20,6 +27,132 @@ KoAppTerminalInput* g_active = nullptr;
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int) { g_interrupted = 1; }
+
+constexpr unsigned char kEsc = 0x1b;
+// A key's escape sequence arrives in one write; a lone Esc is followed by nothing this soon.
+constexpr int kSequenceGapMs = 30;
+
+// Whether a blank belongs to the reply being typed rather than ending it.
+bool blanksBelong()
+{
+    if (currentRequestHint().blanks)
+        return true;
+    std::string_view line(rl_line_buffer, static_cast<size_t>(rl_end));
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return false;
+    if (line[start] == '~')
+        return true; // an event's arguments follow its name
+    if (line[start] != '(')
+        return false;
+    // An expression takes blanks until its parentheses close.
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = start; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        }
+    }
+    return quoted || depth > 0;
+}
+
+// Enter: an empty Command: line repeats the last command.
+int acceptLine(int count, int key)
+{
+    if (currentRequestHint().commandPrompt && rl_end == 0) {
+        std::string last = toUtf8(lastCommandLine());
+        if (!last.empty())
+            rl_insert_text(last.c_str());
+    }
+    return rl_newline(count, key);
+}
+
+// The space bar ends a reply, as Enter does, except in text that may hold blanks.
+int spaceKey(int count, int key)
+{
+    if (blanksBelong())
+        return rl_insert(count, key);
+    return acceptLine(1, '\n');
+}
+
+std::vector<std::string> g_matches;
+size_t g_nextMatch = 0;
+
+char* nextMatch(const char*, int state)
+{
+    if (state == 0)
+        g_nextMatch = 0;
+    return g_nextMatch < g_matches.size() ? strdup(g_matches[g_nextMatch++].c_str()) : nullptr;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    if (prefix.size() > s.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// Tab: command names at the Command: prompt, the request's keywords elsewhere; never file names.
+char** complete(const char* text, int start, int)
+{
+    rl_attempted_completion_over = 1;
+    const KoEdRequestHint& hint = currentRequestHint();
+    std::string typed = text;
+    std::string lead;
+    std::vector<std::wstring> names;
+    if (hint.commandPrompt) {
+        if (start != 0)
+            return nullptr;
+        // "_" asks for the global name; "." and "'" are kept as typed.
+        size_t n = typed.find_first_not_of("_.'+");
+        lead = typed.substr(0, n == std::string::npos ? typed.size() : n);
+        typed.erase(0, lead.size());
+        std::unique_ptr<KoEdCommandIterator> it(koedCommandStack()->iterator());
+        for (; it && !it->done(); it->next()) {
+            names.push_back(it->command()->globalName());
+            names.push_back(it->command()->localName());
+        }
+    } else {
+        names = hint.keywords;
+    }
+    g_matches.clear();
+    for (const std::wstring& w : names) {
+        std::string name = toUtf8(w);
+        if (!name.empty() && startsWithNoCase(name, typed))
+            g_matches.push_back(lead + name);
+    }
+    std::sort(g_matches.begin(), g_matches.end());
+    g_matches.erase(std::unique(g_matches.begin(), g_matches.end(),
+                                [](const std::string& a, const std::string& b) {
+                                    return a.size() == b.size() && startsWithNoCase(a, b);
+                                }),
+                    g_matches.end());
+    if (g_matches.empty())
+        return nullptr;
+    return rl_completion_matches(text, nextMatch);
+}
+
+// Whether another byte arrives on fd within ms; it is read into next.
+bool byteWithin(int fd, int ms, unsigned char& next)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0)
+        return false;
+    return ::read(fd, &next, 1) == 1;
+}
 
 void onLine(char* text)
 {
@@ -64,6 +197,9 @@ KoAppTerminalInput::KoAppTerminalInput()
     rl_instream = stdin;
     rl_catch_signals = 0; // Ctrl-C cancels the prompt, it does not end morvik
     rl_readline_name = "morvik";
+    rl_attempted_completion_function = complete;
+    rl_completer_word_break_characters = const_cast<char*>(" \t");
+    rl_variable_bind("completion-ignore-case", "on");
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
@@ -121,34 +257,89 @@ bool KoAppTerminalInput::readLine(std::wstring& line)
         prompt.erase(0, nl + 1);
     }
 
-    m_done = m_eof = false;
-    m_text.clear();
-    g_active = this;
-    g_interrupted = 0;
-    rl_callback_handler_install(prompt.c_str(), onLine);
-    bool interrupted = false;
-    while (!m_done) {
-        size_t before = m_written;
-        int n = waitForInput(fileno(rl_instream));
-        std::fflush(stdout);
-        if (m_written != before) // a timer printed: put the prompt back
-            rl_forced_update_display();
-        if (g_interrupted) {
-            interrupted = true;
-            break;
-        }
-        if (n < 0) {
-            m_eof = true;
-            break;
-        }
-        if (n > 0)
+    const bool commandPrompt = currentRequestHint().commandPrompt;
+    const int fd = fileno(rl_instream);
+    bool interrupted = false, escaped = false;
+    for (;;) {
+        m_done = m_eof = false;
+        m_text.clear();
+        g_active = this;
+        g_interrupted = 0;
+        rl_callback_handler_install(prompt.c_str(), onLine);
+        // Bound each time: the first install reads the user's inputrc.
+        rl_completion_append_character = '\0';
+        rl_bind_key(' ', spaceKey);
+        rl_bind_key('\r', acceptLine);
+        rl_bind_key('\n', acceptLine);
+        escaped = false;
+        while (!m_done) {
+            int n = 1;
+            if (m_ahead.empty()) {
+                size_t before = m_written;
+                n = waitForInput(fd);
+                std::fflush(stdout);
+                if (m_written != before) // a timer printed: put the prompt back
+                    rl_forced_update_display();
+            }
+            if (g_interrupted) {
+                interrupted = true;
+                break;
+            }
+            if (n < 0) {
+                m_eof = true;
+                break;
+            }
+            if (n == 0)
+                continue;
+            unsigned char c;
+            if (!m_ahead.empty()) {
+                c = static_cast<unsigned char>(m_ahead.front());
+                m_ahead.erase(0, 1);
+            } else {
+                ssize_t got = ::read(fd, &c, 1);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    m_eof = true;
+                    break;
+                }
+            }
+            if (c == kEsc) {
+                unsigned char next;
+                if (byteWithin(fd, kSequenceGapMs, next)) {
+                    if (next == '[' || next == 'O') { // a key's sequence: readline's
+                        rl_stuff_char(c);
+                        rl_stuff_char(next);
+                        rl_callback_read_char();
+                        continue;
+                    }
+                    m_ahead.insert(m_ahead.begin(), static_cast<char>(next)); // the next reply's
+                }
+                escaped = true;
+                break;
+            }
+            rl_stuff_char(c);
             rl_callback_read_char();
+        }
+        if (escaped && commandPrompt && rl_end == 0) {
+            // Nothing to cancel: a fresh prompt.
+            rl_callback_handler_remove();
+            std::fputs("\n", rl_outstream);
+            std::fflush(rl_outstream);
+            continue;
+        }
+        break;
     }
     if (interrupted) {
         // Show the cancel after what was typed, then drop the line.
         rl_point = rl_end;
         rl_redisplay();
         std::fputs("^C\n", rl_outstream);
+        std::fflush(rl_outstream);
+    } else if (escaped) {
+        rl_point = rl_end;
+        rl_redisplay();
+        std::fputs("\n", rl_outstream);
         std::fflush(rl_outstream);
     }
     if (!m_done) {
@@ -159,7 +350,7 @@ bool KoAppTerminalInput::readLine(std::wstring& line)
     g_active = nullptr;
     g_interrupted = 0;
 
-    if (interrupted) {
+    if (interrupted || escaped) {
         m_text = "^C"; // the host's cancel
     } else if (m_eof) {
         std::fputs("\n", rl_outstream);

@@ -39,15 +39,16 @@ void cmdLayout()
     a = askText(L"\nEnter layout to make current <" + current + L">: ", name);
     if (a == KoAsk::kStop || a == KoAsk::kNone)
         return;
-    if (Kova::ErrorStatus es = lm->setCurrentLayout(name.c_str(), db)) {
-        if (es == Kova::eKeyNotFound)
-            hostWrite(L"\nThe drawing has no layout \"" + name + L"\".\n");
-        else
-            reportFailure(L"LAYOUT", es);
+    if (lm->findLayoutNamed(name.c_str(), db).isNull()) {
+        hostWrite(L"\nThe drawing has no layout \"" + name + L"\".\n");
         return;
     }
-    // A layout opens on its paper; the model on its one viewport.
-    setSysvarInt(L"CVPORT", db->tilemode() ? 2 : 1);
+    // As setting CTAB does, so that reactors hear the same either way.
+    resbuf rb{};
+    rb.restype = KoRt::kStr;
+    rb.resval.rstring = const_cast<wchar_t*>(name.c_str());
+    if (koedSetVar(L"CTAB", &rb) != KoRes::kNorm)
+        reportFailure(L"LAYOUT", Kova::eInvalidInput);
 }
 
 namespace {

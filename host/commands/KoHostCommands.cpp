@@ -12,6 +12,7 @@
 #include "KoCmdPlot.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUndo.h"
+#include "KoCmdVariables.h"
 #include "KoCmdView.h"
 #include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
@@ -66,6 +67,7 @@ const KoHostCommand kCommands[] = {
     {L"U", Kova::kNoUndoMarker, cmdU},
     {L"REDO", Kova::kNoUndoMarker, cmdRedo},
     {L"COMMANDGROUP", Kova::kTransparent, cmdCommandGroup},
+    {L"SETVAR", Kova::kTransparent, cmdSetvar},
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInputParser.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
@@ -15,6 +17,7 @@
 #include <cstdarg>
 #include <cwctype>
 #include <map>
+#include <utility>
 
 namespace kohost {
 
@@ -24,6 +27,8 @@ struct CommandLineArea : KoHostArea {
     bool scriptActive = false;
     bool quit = false;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> help;
+    std::wstring lastCommand; // as typed, for Enter at an empty prompt
+    std::wstring typedVariable; // a variable named at Command:, for the SETVAR it starts
     // Commands run without any document (a session with no drawing open).
     KoApDocState noDocument;
 };
@@ -256,6 +261,10 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
     std::wstring text = trimmed(line);
     if (text.empty())
         return Kova::eOk;
+    if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {
+        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line
+        return Kova::eOk;
+    }
     if (text[0] == L'(')
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
     bool global = false;
@@ -272,12 +281,25 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
                                     : stack->lookupLocalCmd(name.c_str());
     if (!cmd && !global && !name.empty())
         cmd = stack->lookupGlobalCmd(name.c_str());
-    if (!cmd && !name.empty() && runScriptCommand(name))
+    if (!cmd && !name.empty() && runScriptCommand(name)) {
+        cl().lastCommand = text;
         return Kova::eOk;
+    }
+    // A variable's name typed as a command sets it.
+    if (!cmd && !name.empty() && sysvars().find(name)) {
+        if (KoEdCommand* setvar = stack->lookupGlobalCmd(L"SETVAR")) {
+            cl().lastCommand = text;
+            cl().typedVariable = name;
+            Kova::ErrorStatus es = runCommand(setvar, false);
+            cl().typedVariable.clear();
+            return es;
+        }
+    }
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;
     }
+    cl().lastCommand = text;
     return runCommand(cmd, false);
 }
 
@@ -309,6 +331,9 @@ int runCommandLoop()
         if (cl().quit)
             break;
         std::wstring line;
+        KoEdRequestHint hint;
+        hint.commandPrompt = true;
+        KoEdRequestHintScope hintScope(std::move(hint));
         if (!readAnswer(L"\nCommand: ", line))
             break;
         Kova::ErrorStatus es = runCommandLine(line);
@@ -330,6 +355,10 @@ bool requestQuit()
 }
 
 bool quitRequested() { return cl().quit; }
+
+const std::wstring& lastCommandLine() { return cl().lastCommand; }
+
+std::wstring takeTypedVariable() { return std::exchange(cl().typedVariable, std::wstring()); }
 
 bool functionHelp(const std::wstring& name, std::wstring& file, std::wstring& topic)
 {

@@ -4,6 +4,7 @@
 #include "KoText.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoutPrintf.h"
 
 #include <cmath>
@@ -52,6 +53,9 @@ int koedGetFileNavDialog(const wchar_t* title, const wchar_t* defawlt, const wch
         prompt += L" <" + def + L">";
     prompt += L": ";
     kohost::KoEdInputParser parser;
+    kohost::KoEdRequestHint hint;
+    hint.blanks = true; // file names may hold blanks
+    kohost::KoEdRequestHintScope hintScope(std::move(hint));
     while (true) {
         kohost::KoEdInputParser::Line line;
         if (!kohost::readRequestLine(prompt, parser, line) || line.kind == kohost::KoEdInputParser::Kind::kCancel) {

@@ -221,6 +221,11 @@ void refuseReply(const wchar_t* message) { koutPrintf(L"\n%s\n", message); }
 
 bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out)
 {
+    KoEdRequestHint hint;
+    hint.blanks = currentRequestHint().blanks;
+    for (size_t i = 0; i < parser.keywords().size(); ++i)
+        hint.keywords.push_back(parser.keywords().local(i));
+    KoEdRequestHintScope hintScope(std::move(hint));
     std::wstring shown = prompt;
     while (true) {
         std::wstring line;
@@ -466,6 +471,9 @@ int koedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t buf
     if (!result || bufLen == 0)
         return KoRes::kError;
     koedInitGet(0, nullptr); // keywords and bits do not apply to text
+    KoEdRequestHint hint;
+    hint.blanks = cronly != 0;
+    KoEdRequestHintScope hintScope(std::move(hint));
     std::wstring answer;
     int rc = ask(
         KoEdRequest::kString, prompt, nullptr,

@@ -15,6 +15,7 @@ struct IoArea : KoHostArea {
     std::vector<KoLoggedMessage> messages;
     bool echo = false;
     std::unique_ptr<KoEdInputSource> defaultSource = std::make_unique<KoEdQueueInput>();
+    KoEdRequestHint hint;
 };
 
 IoArea& io() { return KoHost::instance().area<IoArea>(); }
@@ -52,6 +53,19 @@ bool KoEdQueueInput::readLine(std::wstring& line)
     line = std::move(m_lines.front());
     m_lines.pop_front();
     return true;
+}
+
+const KoEdRequestHint& currentRequestHint() { return io().hint; }
+
+KoEdRequestHintScope::KoEdRequestHintScope(KoEdRequestHint hint) : m_before(std::move(io().hint))
+{
+    io().hint = std::move(hint);
+}
+
+KoEdRequestHintScope::~KoEdRequestHintScope()
+{
+    if (KoHost::exists())
+        io().hint = std::move(m_before);
 }
 
 void setDefaultInput(std::unique_ptr<KoEdInputSource> src)

@@ -7,6 +7,7 @@
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEdSysVars.h"
 #include "ed/KoEdUnits.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
@@ -360,6 +361,32 @@ resbuf* callExternal(const std::wstring& name, short fcode, const std::vector<No
     return result;
 }
 
+// (getvar "NAME") gives the value, nil for no such variable; (setvar "NAME" value) sets and gives it.
+resbuf* variable(const Node& n, bool set)
+{
+    const wchar_t* fn = set ? L"SETVAR" : L"GETVAR";
+    if (n.kids.size() != (set ? 3u : 2u))
+        throw ScriptError(std::wstring(L"bad argument count: ") + fn);
+    std::unique_ptr<resbuf, decltype(&koutRelRb)> name(eval(n.kids[1]), koutRelRb);
+    if (name->restype != KoRt::kStr || name->rbnext || !name->resval.rstring)
+        throw ScriptError(std::wstring(L"bad argument type: stringp, in ") + fn);
+    const std::wstring var = name->resval.rstring;
+    if (!set) {
+        resbuf* v = atom(KoRt::kNone);
+        if (koedGetVar(var.c_str(), v) != KoRes::kNorm) {
+            koutRelRb(v);
+            return nil();
+        }
+        return v;
+    }
+    resbuf* v = eval(n.kids[2]);
+    if (v->rbnext || koedSetVar(var.c_str(), v) != KoRes::kNorm) {
+        koutRelRb(v);
+        throw ScriptError(L"variable setting rejected: " + toUpper(var));
+    }
+    return v;
+}
+
 resbuf* eval(const Node& n)
 {
     if (n.kind != Node::kList)
@@ -401,6 +428,8 @@ resbuf* eval(const Node& n)
         }
         return makeList(std::move(items));
     }
+    if (f == L"GETVAR" || f == L"SETVAR")
+        return variable(n, f == L"SETVAR");
     auto& fns = docArea().functions;
     auto it = fns.find(f);
     if (it == fns.end())

@@ -3,9 +3,11 @@
 #include "KoHost.h"
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
+#include "db/KoDbLayout.h"
 #include "ed/KoEditor.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdFindFile.h"
+#include "ed/KoEdViewports.h"
 #include "../ap/KoApDrawing.h"
 
 #include <cmath>
@@ -130,6 +132,27 @@ bool fromResbuf(const KoSysVarDef& d, const resbuf& rb, KoSysVarValue& v)
     return false;
 }
 
+} // namespace
+
+bool sameValue(KoSysVarType t, const KoSysVarValue& a, const KoSysVarValue& b)
+{
+    switch (t) {
+    case T::kShort:
+        return a.i == b.i;
+    case T::kReal:
+        return a.r == b.r;
+    case T::kPoint2d:
+        return a.pt[0] == b.pt[0] && a.pt[1] == b.pt[1];
+    case T::kPoint3d:
+        return a.pt[0] == b.pt[0] && a.pt[1] == b.pt[1] && a.pt[2] == b.pt[2];
+    case T::kString:
+        return a.s == b.s;
+    }
+    return false;
+}
+
+namespace {
+
 bool inRange(const KoSysVarDef& d, const KoSysVarValue& v)
 {
     return d.type != T::kShort || (v.i >= d.minValue && v.i <= d.maxValue);
@@ -212,7 +235,20 @@ KoSysVarTable::KoSysVarTable()
     define(shortVar(L"MEASUREINIT", 1, 0, 1));
     define(stringVar(L"KOVAPREFIX", L"", S::kGlobal, true));
 
+    define(stringVar(L"CTAB", L"Model", S::kDocument));
+
     // Kept by the host from its own state.
+    m_defs[L"CTAB"].read = [] {
+        KoSysVarValue v;
+        KoApDocument* doc = curDoc();
+        if (doc && doc->database())
+            v.s = kodbLayoutManager()->findActiveLayout(true, doc->database());
+        return v;
+    };
+    m_defs[L"CTAB"].write = [](const KoSysVarValue& v) {
+        KoApDocument* doc = curDoc();
+        return doc && switchLayout(doc->database(), v.s) == Kova::eOk;
+    };
     m_defs[L"CMDACTIVE"].read = [] {
         KoSysVarValue v;
         v.i = static_cast<short>(cmdActiveBits());
@@ -313,24 +349,37 @@ bool KoSysVarTable::value(const std::wstring& name, KoSysVarValue& v) const
     return true;
 }
 
+bool KoSysVarTable::store(const KoSysVarDef& d, const KoSysVarValue& v)
+{
+    if (d.write)
+        return d.write(v);
+    if (d.scope == S::kDrawing) {
+        KoApDocument* doc = curDoc();
+        KoSysVarType t;
+        if (doc && doc->database() && headerVarType(doc->database(), d.name, t))
+            return headerVarWrite(doc->database(), d.name, v);
+    }
+    KoSysVarValue* s = slot(d);
+    if (!s)
+        return false;
+    *s = v;
+    return true;
+}
+
 bool KoSysVarTable::hostSet(const std::wstring& name, const KoSysVarValue& v)
 {
     const KoSysVarDef* d = find(name);
     if (!d || !inRange(*d, v))
         return false;
-    if (d->write)
-        return d->write(v);
-    if (d->scope == S::kDrawing) {
-        KoApDocument* doc = curDoc();
-        KoSysVarType t;
-        if (doc && doc->database() && headerVarType(doc->database(), d->name, t))
-            return headerVarWrite(doc->database(), d->name, v);
-    }
-    KoSysVarValue* s = slot(*d);
-    if (!s)
-        return false;
-    *s = v;
-    return true;
+    // Reactors hear of what the host changes, as of what callers set; a value set again is no change.
+    KoSysVarValue before;
+    if (value(d->name, before) && sameValue(d->type, before, v))
+        return true;
+    std::wstring key = d->name;
+    fireSysVarWillChange(key.c_str());
+    bool ok = store(*d, v);
+    fireSysVarChanged(key.c_str(), ok);
+    return ok;
 }
 
 void KoSysVarTable::forgetDocument(const KoApDocument* doc) { m_perDocument.erase(doc); }
@@ -385,7 +434,7 @@ int KoSysVarTable::setVar(const wchar_t* name, const resbuf* value)
         return KoRes::kError;
     std::wstring key = d->name;
     kohost::fireSysVarWillChange(key.c_str());
-    bool ok = hostSet(key, v);
+    bool ok = store(*d, v);
     kohost::fireSysVarChanged(key.c_str(), ok);
     return ok ? KoRes::kNorm : KoRes::kError;
 }

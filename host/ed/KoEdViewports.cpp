@@ -9,6 +9,9 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbViewportTable.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/KoEdSysVars.h"
+#include "ed/KoEditor.h"
+#include "db/KoDbLayout.h"
 
 namespace {
 
@@ -91,3 +94,36 @@ void applyCurDwgLayerTableChanges()
     const KoDbObjectIdArray& ids = space->entityIds();
     kodbQueueForRegen(ids.isEmpty() ? nullptr : &ids[0], ids.length());
 }
+
+namespace kohost {
+
+Kova::ErrorStatus switchLayout(KoDbDatabase* db, const std::wstring& name)
+{
+    if (!db)
+        return Kova::eNoDatabase;
+    KoDbLayoutManager* lm = kodbLayoutManager();
+    KoDbObjectPointer<KoDbLayout> layout(lm->findLayoutNamed(name.c_str(), db), KoDb::kForRead);
+    if (layout.openStatus() != Kova::eOk)
+        return Kova::eKeyNotFound;
+    const std::wstring from = lm->findActiveLayout(true, db);
+    const std::wstring to = layout->layoutName();
+    const bool toModel = layout->modelType();
+    layout.close();
+    if (from == to)
+        return Kova::eOk;
+    fireEditor([&](KoEditorReactor* r) { r->layoutToBeSwitched(from.c_str(), to.c_str()); });
+    const bool tileChanges = db->tilemode() != toModel;
+    if (tileChanges)
+        fireSysVarWillChange(L"TILEMODE");
+    Kova::ErrorStatus es = lm->setCurrentLayout(to.c_str(), db);
+    if (tileChanges)
+        fireSysVarChanged(L"TILEMODE", es == Kova::eOk);
+    if (es != Kova::eOk)
+        return es;
+    // A layout opens on its paper; the model on its one viewport.
+    setSysvarInt(L"CVPORT", db->tilemode() ? 2 : 1);
+    fireEditor([&](KoEditorReactor* r) { r->layoutSwitched(to.c_str()); });
+    return Kova::eOk;
+}
+
+} // namespace kohost

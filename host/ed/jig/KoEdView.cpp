@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace kohost {
 
@@ -178,9 +179,26 @@ const KoGiViewFrame& viewOf(int vp)
 
 void storeView(int vp, const KoGiViewFrame& view)
 {
+    // The view variables of the current viewport change with it: reactors hear which.
+    std::vector<const wchar_t*> changed;
+    if (vp == currentViewportNumber()) {
+        const KoGiViewFrame& before = viewOf(vp);
+        if (!before.viewDirection().isEqualTo(view.viewDirection()))
+            changed.push_back(L"VIEWDIR");
+        if (!before.target().isEqualTo(view.target()))
+            changed.push_back(L"VIEWCTR");
+        if (before.fieldHeight() != view.fieldHeight())
+            changed.push_back(L"VIEWSIZE");
+        if (before.twist() != view.twist())
+            changed.push_back(L"VIEWTWIST");
+    }
+    for (const wchar_t* name : changed)
+        fireSysVarWillChange(name);
     docView().views[vp] = view;
     if (KoGsView* gs = kogsGetGsView(vp, false))
         gs->setFrame(view);
+    for (const wchar_t* name : changed)
+        fireSysVarChanged(name, true);
     if (vp == currentViewportNumber())
         fireEditor([](KoEditorReactor* r) { r->viewChanged(); });
 }

@@ -434,6 +434,17 @@ CallbackAnswer callBack(KoEdSSCallback cb, const std::wstring& text, Selection& 
     return answer;
 }
 
+enum class Corner { kPoint, kOther, kCancel };
+
+Corner askCorner(const wchar_t* prompt, KoGePoint3d& p)
+{
+    const KoEdInputParser none;
+    KoEdInputParser::Line l;
+    if (!readRequestLine(prompt, none, l) || l.kind == KoEdInputParser::Kind::kCancel)
+        return Corner::kCancel;
+    return l.kind == KoEdInputParser::Kind::kText && parseUcsPoint(l.text, p) ? Corner::kPoint : Corner::kOther;
+}
+
 const wchar_t* kHelp =
     L"\nExpects a point, #handle, ALL, L, P, W x1,y1 x2,y2, C x1,y1 x2,y2, R, A or an empty line.\n";
 
@@ -507,8 +518,19 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
         } else if (!mode.pointsOnly && (word == L"W" || word == L"C") && mode.keywordAllowed(word)) {
             size_t space = rest.find(L' ');
             KoGePoint3d a, b;
-            if (space != std::wstring::npos && parseUcsPoint(rest.substr(0, space), a) &&
-                parseUcsPoint(rest.substr(space + 1), b))
+            bool corners = false;
+            if (rest.empty()) {
+                // The corners on lines of their own, as a person types them.
+                Corner first = askCorner(L"\nSpecify first corner: ", a);
+                Corner second = first == Corner::kPoint ? askCorner(L"\nSpecify opposite corner: ", b) : first;
+                if (second == Corner::kCancel)
+                    return KoRes::kCancel;
+                corners = second == Corner::kPoint;
+            } else {
+                corners = space != std::wstring::npos && parseUcsPoint(rest.substr(0, space), a) &&
+                          parseUcsPoint(rest.substr(space + 1), b);
+            }
+            if (corners)
                 found = plain(inWindow(a, b, word == L"C"), word == L"C" ? 3 : 2);
             else
                 understood = false;

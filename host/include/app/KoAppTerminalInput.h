@@ -41,6 +41,7 @@ private:
     bool m_done = false;
     bool m_eof = false;
     std::string m_text;
+    std::string m_ahead; // typed after an Esc: the start of the next reply
 };
 
 } // namespace kohost

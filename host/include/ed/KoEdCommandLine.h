@@ -59,6 +59,10 @@ int runCommandLoop();
 // Asks to end the session: beginQuit may be vetoed by an editor reactor.
 bool requestQuit();
 bool quitRequested();
+// The last command line that named a command, as typed ("-LAYER", "_LINE"); empty before any.
+const std::wstring& lastCommandLine();
+// The variable whose name was typed at Command: to start SETVAR (taken once); empty otherwise.
+std::wstring takeTypedVariable();
 
 // The innermost running command of the current document, or null.
 KoEdCommand* activeCommand();

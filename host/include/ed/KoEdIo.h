@@ -56,6 +56,26 @@ private:
     std::deque<std::wstring> m_lines;
 };
 
+// What the request waiting for a line takes, for a source that edits keys (the terminal):
+// where the space bar ends a reply and what Tab completes. Scripts and queues ignore it.
+struct KoEdRequestHint {
+    bool commandPrompt = false;          // the Command: prompt
+    bool blanks = false;                 // blanks belong to the reply (text that may hold them)
+    std::vector<std::wstring> keywords;  // the request's keywords, as shown
+};
+const KoEdRequestHint& currentRequestHint();
+// Sets the hint for the requests made while it lives; the one before comes back after.
+class KoEdRequestHintScope {
+public:
+    explicit KoEdRequestHintScope(KoEdRequestHint hint);
+    ~KoEdRequestHintScope();
+    KoEdRequestHintScope(const KoEdRequestHintScope&) = delete;
+    KoEdRequestHintScope& operator=(const KoEdRequestHintScope&) = delete;
+
+private:
+    KoEdRequestHint m_before;
+};
+
 // The input source of the current document, or the host's default source.
 // Never null: with no source configured, an empty queue (end of input).
 KoEdInputSource& currentInput();

@@ -52,7 +52,8 @@ public:
     const KoSysVarDef* find(const std::wstring& name) const;
     // The value as the table holds it for the current document or drawing.
     bool value(const std::wstring& name, KoSysVarValue& v) const;
-    // The host's own writes: no read-only check and no reactors, the range still holds.
+    // The host's own writes: no read-only check, the range still holds. Reactors hear
+    // sysVarWillChange and sysVarChanged when the value changes.
     bool hostSet(const std::wstring& name, const KoSysVarValue& v);
     // Per-document values of a closing document go away with it.
     void forgetDocument(const KoApDocument* doc);
@@ -64,12 +65,14 @@ public:
 
 private:
     KoSysVarValue* slot(const KoSysVarDef& d) const;
+    bool store(const KoSysVarDef& d, const KoSysVarValue& v);
     mutable std::map<std::wstring, KoSysVarDef> m_defs; // header variables join on first use
     std::map<std::wstring, KoSysVarValue> m_global;
     mutable std::map<const KoApDocument*, std::map<std::wstring, KoSysVarValue>> m_perDocument;
 };
 
 KoSysVarTable& sysvars();
+bool sameValue(KoSysVarType t, const KoSysVarValue& a, const KoSysVarValue& b);
 
 // Convenience reads for the host itself; the fallback when the variable cannot be read.
 int sysvarInt(const wchar_t* name, int fallback);

@@ -5,6 +5,8 @@
 #include "db/KoDbObjectId.h"
 #include "ge/KoArray.h"
 
+#include <string>
+
 class KoDbDatabase;
 class KoDbViewport;
 
@@ -42,3 +44,12 @@ int pql_regen();
 int koedVPLayer(const KoDbObjectId& viewportId, const KoArray<KoDbObjectId>& layerIds, int operation);
 // Brings what the working drawing shows up to date after its layers changed.
 void applyCurDwgLayerTableChanges();
+
+namespace kohost {
+
+// Makes the layout named current in db (the working drawing), as LAYOUT and CTAB do. Reactors hear,
+// in this order: layoutToBeSwitched, the changes of TILEMODE and CVPORT, layoutSwitched.
+// eKeyNotFound when db has no such layout.
+Kova::ErrorStatus switchLayout(KoDbDatabase* db, const std::wstring& name);
+
+} // namespace kohost

@@ -136,12 +136,21 @@ TEST_F(ReactInputTest, TheDynamicInputModeReachesTheEditingGui)
     // A refused change tells nobody: the value is read again only after a change.
     rb.resval.rint = 9;
     EXPECT_NE(koedSetVar(L"DYNMODE", &rb), KoRes::kNorm);
+    EXPECT_EQ(gui->dynamicInputMode(), 2);
+    // The host's own changes are heard as well.
     kohost::KoSysVarValue off;
     ASSERT_TRUE(kohost::sysvars().hostSet(L"DYNMODE", off));
-    hub->editorReactor()->sysVarChanged(L"DYNMODE", false);
-    EXPECT_EQ(gui->dynamicInputMode(), 2);
-    hub->editorReactor()->sysVarChanged(L"DYNMODE", true);
     EXPECT_EQ(gui->dynamicInputMode(), 0);
+    // A change reported as failed is not read: the module keeps what it had.
+    koedEditor()->removeReactor(hub->editorReactor());
+    kohost::KoSysVarValue two;
+    two.i = 2;
+    ASSERT_TRUE(kohost::sysvars().hostSet(L"DYNMODE", two));
+    koedEditor()->addReactor(hub->editorReactor());
+    hub->editorReactor()->sysVarChanged(L"DYNMODE", false);
+    EXPECT_EQ(gui->dynamicInputMode(), 0);
+    hub->editorReactor()->sysVarChanged(L"DYNMODE", true);
+    EXPECT_EQ(gui->dynamicInputMode(), 2);
 }
 
 TEST_F(ReactInputTest, RenderExpressionsMarkTheDocumentUntilTheNextEnds)

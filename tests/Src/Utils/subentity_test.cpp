@@ -1,12 +1,16 @@
 #include "UtilsFixture.h"
 #include "Utils/OxaSubEntityHighlightMonitor.h"
 #include "Utils/OxaUiSubentitySSGetFilter.h"
+#include "Utils/OxauInputPoints.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "gi/KoGiWorldDraw.h"
 #include "gi/KoGiSubEntityTraits.h"
 #include "ed/KoEdInput.h"
 #include "ed/select/KoDbFullSubentPath.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -53,6 +57,51 @@ TEST_F(SubentityTest, MonitorKeepsThePointAndMarkerOfThePartUnderTheCursor)
                 std::find_if(manager->monitors().begin(), manager->monitors().end(), [](KoEdInputPointMonitor* m) {
                     return OxaSubEntityHighlightMonitor::cast(m) != nullptr;
                 }) == manager->monitors().end());
+}
+
+bool hasMonitor(KoEdInputPointManager* manager, const KoEdInputPointMonitor* monitor)
+{
+    return std::find(manager->monitors().begin(), manager->monitors().end(), monitor) != manager->monitors().end();
+}
+
+// A picking monitor leaves the document it joined, even when another one is current by then.
+TEST_F(SubentityTest, PickingMonitorsLeaveTheDocumentTheyJoined)
+{
+    struct Plain : KoEdInputPointMonitor {
+        Plain() { Oxau::addPickingPointMonitor(this); }
+        ~Plain() override { Oxau::removePickingPointMonitor(this); }
+    };
+    using Make = std::unique_ptr<KoEdInputPointMonitor> (*)();
+    const Make makers[] = {[]() -> std::unique_ptr<KoEdInputPointMonitor> {
+                               return std::make_unique<OxaSubEntityHighlightMonitor>();
+                           },
+                           []() -> std::unique_ptr<KoEdInputPointMonitor> { return std::make_unique<Plain>(); }};
+    for (Make make : makers) {
+        KoApDocument* first = kodocManager()->curDocument();
+        KoEdInputPointManager* firstManager = first->inputPointManager();
+        const int forced = firstManager->forcedPickCount();
+        std::unique_ptr<KoEdInputPointMonitor> monitor = make();
+        ASSERT_TRUE(hasMonitor(firstManager, monitor.get()));
+        EXPECT_EQ(firstManager->forcedPickCount(), forced + 1);
+
+        KoApDocument* second = openSecondDocument();
+        KoEdInputPointManager* secondManager = second->inputPointManager();
+        const int secondForced = secondManager->forcedPickCount();
+        monitor.reset();
+        EXPECT_FALSE(hasMonitor(firstManager, monitor.get())) << "no freed monitor is left behind";
+        EXPECT_TRUE(firstManager->monitors().empty());
+        EXPECT_EQ(firstManager->forcedPickCount(), forced);
+        EXPECT_EQ(secondManager->forcedPickCount(), secondForced) << "the current document is not touched";
+
+        // Its document closed first: nothing is left to leave.
+        monitor = make();
+        ASSERT_TRUE(hasMonitor(secondManager, monitor.get()));
+        ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+        ASSERT_EQ(kodocManager()->setCurDocument(first, KoAp::kNone, false), Kova::eOk);
+        monitor.reset();
+        EXPECT_TRUE(firstManager->monitors().empty());
+        EXPECT_EQ(firstManager->forcedPickCount(), forced);
+    }
 }
 
 class CountedChecker : public OxaUiSubentityChecker {

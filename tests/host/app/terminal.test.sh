@@ -49,7 +49,68 @@ wait_for "half-typed^C"
 # History: the arrow key brings back the last command line.
 t send-keys -t run Up
 wait_for "Command: NEW"
+t send-keys -t run C-u
+t send-keys -t run C-l
+for _ in $(seq 1 50); do screen | grep -qF "half-typed" || break; sleep 0.1; done
+
+# Ctrl-C on an empty prompt runs nothing.
+t send-keys -t run C-c
+wait_for "*Cancel*"
+screen | grep -qF 'Unknown command' && { screen >"$work/out"; fail "Ctrl-C at Command: ran something"; }
+
+# Esc cancels mid-LINE; what is typed next is read whole.
+t send-keys -t run 'LINE' Enter
+wait_for "Specify first point:"
+t send-keys -t run '5,5' Enter
+wait_for "Specify next point or [Undo]:"
+t send-keys -t run Escape
+wait_for "*Cancel*"
+t send-keys -t run '_CIRCLE' Enter
+wait_for 'Command: _CIRCLE'
+wait_for 'Specify center point for circle:'
+t send-keys -t run Escape
+t send-keys -t run C-l
+for _ in $(seq 1 50); do screen | grep -qF "_CIRCLE" || break; sleep 0.1; done
+
+# The space bar ends a reply: a whole line typed with spaces draws it.
+t send-keys -t run 'LINE 0,0 10,10  LIST L  '
+wait_for "to point,"
+screen | grep -qE "from point, X=0.0000 Y=0.0000" || { screen >"$work/out"; fail "LINE 0,0 10,10 typed with spaces drew no line"; }
+screen | grep -qE "to point, X=10.0000 Y=10.0000" || { screen >"$work/out"; fail "the line typed with spaces ends elsewhere"; }
+# Enter on an empty prompt repeats the last command (CIRCLE), as typed.
+t send-keys -t run 'CIRCLE' Enter '3,3' Enter '1' Enter
+wait_for "Command:"
+t send-keys -t run Enter
+wait_for "Command: CIRCLE"
+t send-keys -t run '4,4 2 '
+t send-keys -t run 'LIST L  '
+wait_for "radius 2.0000"
+t send-keys -t run C-l
+for _ in $(seq 1 50); do screen | grep -qF "radius" || break; sleep 0.1; done
+
+# Tab completes a command name; a second Tab lists the candidates.
+t send-keys -t run 'COMMANDG' Tab
+wait_for "Command: COMMANDGROUP"
+t send-keys -t run C-u 'LAY' Tab Tab
+wait_for "LAYOUT"
+screen | grep -qF "LAYER" || { screen >"$work/out"; fail "Tab Tab did not list LAYER"; }
+t send-keys -t run C-u
+# Keywords complete inside a request.
+t send-keys -t run 'CIRCLE' Enter '0,0' Enter 'di' Tab
+wait_for "[Diameter]: Diameter"
+t send-keys -t run C-c
+wait_for "*Cancel*"
 # Ctrl-D at an empty prompt ends the session normally.
+t send-keys -t run C-u C-d
+wait_for "exit=0"
+
+# A module's commands complete too.
+t kill-session -t run
+t new-session -d -s run -x 100 -y 30 \
+  "env MORVIK_HOME='$MORVIK_HOME' '$MORVIK'; echo \"exit=\$?\"; sleep 30"
+wait_for "Command:"
+t send-keys -t run -- '-OxaExp' Tab
+wait_for "Command: -OxaExportToMorvik"
 t send-keys -t run C-u C-d
 wait_for "exit=0"
 echo ok

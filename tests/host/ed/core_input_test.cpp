@@ -1,6 +1,12 @@
 #include "HostSession.h"
 
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdFileDialog.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdIo.h"
+#include "ed/KoutPrintf.h"
 #include "ed/KoEdSysVars.h"
 
 #include <cmath>
@@ -287,3 +293,57 @@ TEST_F(Input, LimitsAreCheckedWhenLimcheckIsOn)
 }
 
 } // namespace
+
+// A source that edits keys learns, for each line, what the request takes.
+struct HintRecorder : kohost::KoEdInputSource {
+    kohost::KoEdQueueInput answers;
+    std::vector<kohost::KoEdRequestHint> seen;
+    bool readLine(std::wstring& line) override
+    {
+        seen.push_back(kohost::currentRequestHint());
+        return answers.readLine(line);
+    }
+};
+
+TEST_F(Input, RequestsTellTheSourceWhereBlanksBelongAndWhatCompletes)
+{
+    auto owned = std::make_unique<HintRecorder>();
+    HintRecorder& rec = *owned;
+    curDoc()->setInputSource(std::move(owned));
+    for (const wchar_t* l : {L"a b", L"name", L"D", L"C:/a folder/x.dwg", L"QUIT"})
+        rec.answers.push(l);
+    wchar_t s[64];
+    ASSERT_EQ(koedGetString(1, L"Text: ", s), 5100);
+    ASSERT_EQ(koedGetString(0, L"Name: ", s), 5100);
+    koedInitGet(0, L"Diameter Radius");
+    double r;
+    ASSERT_EQ(koedGetReal(L"Radius [Diameter/Radius]: ", &r), KoRes::kKeyword);
+    resbuf* file = nullptr;
+    ASSERT_EQ(koedGetFileNavDialog(L"Drawing", L"", L"dwg", L"", 1, &file), 5100);
+    koutRelRb(file);
+    kohost::runCommandLoop();
+    ASSERT_EQ(rec.seen.size(), 5u);
+    EXPECT_TRUE(rec.seen[0].blanks);
+    EXPECT_FALSE(rec.seen[1].blanks);
+    EXPECT_EQ(rec.seen[2].keywords, (std::vector<std::wstring>{L"Diameter", L"Radius"}));
+    EXPECT_FALSE(rec.seen[2].blanks || rec.seen[2].commandPrompt);
+    EXPECT_TRUE(rec.seen[3].blanks);
+    EXPECT_TRUE(rec.seen[4].commandPrompt);
+    EXPECT_FALSE(rec.seen[4].blanks);
+    EXPECT_TRUE(rec.seen[4].keywords.empty());
+    // Nothing is left set once the requests are over.
+    EXPECT_FALSE(kohost::currentRequestHint().commandPrompt || kohost::currentRequestHint().blanks);
+}
+
+TEST_F(Input, CancelAtTheCommandPromptRunsNothingAndEnterRepeatsNamesAsTyped)
+{
+    EXPECT_EQ(kohost::lastCommandLine(), L"");
+    EXPECT_EQ(kohost::runCommandLine(L"^C"), Kova::eOk);
+    EXPECT_NE(log().find(L"*Cancel*"), std::wstring::npos);
+    EXPECT_EQ(log().find(L"Unknown command"), std::wstring::npos);
+    EXPECT_EQ(kohost::runCommandLine(L"FROB"), Kova::eKeyNotFound);
+    EXPECT_EQ(kohost::lastCommandLine(), L""); // unknown names are not repeated
+    answer({L"0,0", L"1"});
+    EXPECT_EQ(kohost::runCommandLine(L"_CIRCLE"), Kova::eOk);
+    EXPECT_EQ(kohost::lastCommandLine(), L"_CIRCLE");
+}

@@ -1,7 +1,12 @@
 #include "HostSession.h"
 
 #include "ap/KoApDocManager.h"
+#include "KoText.h"
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/jig/KoEdView.h"
+#include "gi/KoGiViewFrame.h"
 #include "ed/KoEditor.h"
 #include "kodb.h"
 
@@ -97,21 +102,112 @@ TEST_F(SysVars, NegativeShortsComeBackSigned)
     EXPECT_EQ(out.resval.rint, -1);
 }
 
+struct Watch : KoEditorReactor {
+    std::vector<std::wstring> seen;
+    void sysVarWillChange(const wchar_t* n) override { seen.push_back(L"will " + std::wstring(n)); }
+    void sysVarChanged(const wchar_t* n, bool ok) override
+    {
+        seen.push_back(L"changed " + std::wstring(n) + (ok ? L" ok" : L" failed"));
+    }
+    void layoutToBeSwitched(const wchar_t* from, const wchar_t* to) override
+    {
+        seen.push_back(L"layout " + std::wstring(from) + L" to " + to);
+    }
+    void layoutSwitched(const wchar_t* to) override { seen.push_back(L"layout switched " + std::wstring(to)); }
+};
+
 TEST_F(SysVars, ReactorsHearChangesOfAcceptedValuesOnly)
 {
-    struct Watch : KoEditorReactor {
-        std::vector<std::wstring> seen;
-        void sysVarWillChange(const wchar_t* n) override { seen.push_back(L"will " + std::wstring(n)); }
-        void sysVarChanged(const wchar_t* n, bool ok) override
-        {
-            seen.push_back(L"changed " + std::wstring(n) + (ok ? L" ok" : L" failed"));
-        }
-    } w;
+    Watch w;
     koedEditor()->addReactor(&w);
     resbuf good = shortValue(0), bad = shortValue(99);
     EXPECT_EQ(koedSetVar(L"pickfirst", &good), 5100);
     EXPECT_EQ(koedSetVar(L"PICKFIRST", &bad), -5001);
     EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"will PICKFIRST", L"changed PICKFIRST ok"}));
+}
+
+TEST_F(SysVars, TheHostsOwnChangesAndLayoutSwitchesAreHeardInOrder)
+{
+    Watch w;
+    koedEditor()->addReactor(&w);
+    kohost::setSysvarInt(L"CVPORT", 2); // already so: no change
+    EXPECT_TRUE(w.seen.empty());
+    kohost::setSysvarInt(L"CVPORT", 3);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"will CVPORT", L"changed CVPORT ok"}));
+
+    w.seen.clear();
+    answer({L"Set", L"Layout1"});
+    ASSERT_EQ(kohost::runCommandLine(L"LAYOUT"), Kova::eOk);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"will CTAB", L"layout Model to Layout1", L"will TILEMODE",
+                                                 L"changed TILEMODE ok", L"will CVPORT", L"changed CVPORT ok",
+                                                 L"layout switched Layout1", L"changed CTAB ok"}));
+    w.seen.clear();
+    answer({L"Set", L"Layout1"}); // the layout already current: nothing happens
+    ASSERT_EQ(kohost::runCommandLine(L"LAYOUT"), Kova::eOk);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"will CTAB", L"changed CTAB ok"}));
+    w.seen.clear();
+    resbuf model{};
+    model.restype = KoRt::kStr;
+    model.resval.rstring = const_cast<wchar_t*>(L"model");
+    ASSERT_EQ(koedSetVar(L"CTAB", &model), 5100);
+    EXPECT_EQ(w.seen.at(1), L"layout Layout1 to Model");
+    EXPECT_EQ(db()->tilemode(), true);
+    model.resval.rstring = const_cast<wchar_t*>(L"NoSuchLayout");
+    EXPECT_EQ(koedSetVar(L"CTAB", &model), -5001);
+    EXPECT_EQ(w.seen.back(), L"changed CTAB failed");
+
+    // A view change names the view variables it changes.
+    w.seen.clear();
+    kohost::KoGiViewFrame view = kohost::currentView();
+    view.setFromDirection(KoGePoint3d(50, 0, 0), view.viewDirection(), view.twist(), view.fieldWidth(),
+                          view.fieldHeight());
+    kohost::storeView(kohost::currentViewportNumber(), view);
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"will VIEWCTR", L"changed VIEWCTR ok"}));
+    koedEditor()->removeReactor(&w);
+}
+
+TEST_F(SysVars, SetvarAndTypedNamesSetEveryKindAndRefuseReadOnly)
+{
+    answer({L"LUPREC", L"12", L"3"});
+    ASSERT_EQ(kohost::runCommandLine(L"SETVAR"), Kova::eOk);
+    EXPECT_EQ(kohost::sysvarInt(L"LUPREC", -1), 3);
+    EXPECT_NE(log().find(L"Requires an integer between 0 and 8."), std::wstring::npos);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* reply;
+    } cases[] = {{L"orthomode", L"1"}, {L"ELEVATION", L"2.5"}, {L"HPNAME", L"two words"},
+                 {L"LASTPOINT", L"1,2,3"}, {L"ANGBASE", L"90"}};
+    for (const Case& c : cases) {
+        answer({c.reply});
+        ASSERT_EQ(kohost::runCommandLine(c.name), Kova::eOk) << kohost::toUtf8(c.name);
+    }
+    EXPECT_EQ(kohost::sysvarInt(L"ORTHOMODE", -1), 1);
+    EXPECT_DOUBLE_EQ(kohost::sysvarReal(L"ELEVATION", 0), 2.5);
+    EXPECT_EQ(kohost::sysvarString(L"HPNAME"), L"two words");
+    EXPECT_NEAR(kohost::sysvarReal(L"ANGBASE", 0), 1.5707963267948966, 1e-12);
+    resbuf pt{};
+    ASSERT_EQ(koedGetVar(L"LASTPOINT", &pt), 5100);
+    EXPECT_EQ(pt.resval.rpoint[2], 3.0);
+    EXPECT_EQ(kohost::lastCommandLine(), L"ANGBASE");
+
+    answer({});
+    ASSERT_EQ(kohost::runCommandLine(L"CMDACTIVE"), Kova::eOk);
+    EXPECT_NE(log().find(L"CMDACTIVE = 1 (read only)"), std::wstring::npos);
+    answer({L"nosuch"});
+    ASSERT_EQ(kohost::runCommandLine(L"SETVAR"), Kova::eOk);
+    EXPECT_NE(log().find(L"Unknown variable name."), std::wstring::npos);
+    EXPECT_EQ(kohost::runCommandLine(L"NOSUCHNAME"), Kova::eKeyNotFound);
+
+    // The script evaluator reads and sets the same table.
+    answer({});
+    EXPECT_TRUE(kohost::evaluateScriptLine(L"(setvar \"dimscale\" 2.5)"));
+    EXPECT_DOUBLE_EQ(kohost::sysvarReal(L"DIMSCALE", 0), 2.5);
+    EXPECT_TRUE(kohost::evaluateScriptLine(L"(getvar \"LUPREC\")"));
+    EXPECT_NE(log().rfind(L"\n3\n"), std::wstring::npos);
+    EXPECT_TRUE(kohost::evaluateScriptLine(L"(getvar \"nosuch\")"));
+    EXPECT_NE(log().rfind(L"nil"), std::wstring::npos);
+    kohost::evaluateScriptLine(L"(setvar \"CMDACTIVE\" 0)");
+    EXPECT_NE(log().find(L"variable setting rejected: CMDACTIVE"), std::wstring::npos);
 }
 
 TEST_F(SysVars, DocumentVariablesFollowTheCurrentDocument)

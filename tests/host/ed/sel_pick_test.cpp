@@ -98,6 +98,10 @@ TEST_F(PickTest, InteractiveSelectionTakesEveryInputForm)
          KoRes::kNorm,
          {&PickTest::high, &PickTest::crossing}},
         {{L"#" + handleOf(high), L""}, KoRes::kNorm, {&PickTest::high}},
+        {{L"W", L"-1,-1", L"11,1", L""}, KoRes::kNorm, {&PickTest::low}}, // corners asked one by one
+        {{L"C", L"-1,-1", L"11,1", L""}, KoRes::kNorm, {&PickTest::low, &PickTest::crossing}},
+        {{L"W", L"here", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
+        {{L"W", L"-1,-1", L"^C"}, KoRes::kCancel, {}},
         {{L"what", L"W 1", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}}, // refused, asked again
         {{L"~move 2,0", L"2,0", L""}, KoRes::kNorm, {&PickTest::low}},
         {{L"2,2", L""}, KoRes::kError, {}},
