@@ -49,8 +49,10 @@
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbTransactionManager.h"
+#include "db/KoDbVisualStyle.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdFileDialog.h"
+#include "ed/KoEdViewports.h"
 #include "ed/KoutPrintf.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/select/KoEdSelection.h"
@@ -63,6 +65,7 @@
 #include "osx/OxaUiTaskDialog.h"
 #include "win/CWnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -187,6 +190,17 @@ OxaDatabaseDataOxaBase* baseData(const KoDbDatabase* db)
 KoDbDatabase* workingDatabase()
 {
     return kodbHostApplicationServices()->workingDatabase();
+}
+
+// Orbiting redraws all the time: hatching is dropped unless the viewport has a style of its own
+// other than smooth shading, which covers hatches anyway.
+bool orbitDrawsWithoutHatching()
+{
+    KoDbObjectId styleId;
+    if (kodbGetViewportVisualStyle(styleId) != Kova::eOk)
+        return true;
+    KoDbObjectPointer<KoDbVisualStyle> style(styleId, KoDb::kForRead);
+    return style.openStatus() != Kova::eOk || style->type() == KoGsView::kGouraudShaded;
 }
 
 KoApDocument* currentDocumentWithDrawing()
@@ -396,21 +410,22 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
     KoApDocument* doc = curDoc();
     if (!doc)
         return;
-    std::vector<Level>& levels = m_levels[doc];
     OxaDocumentDataOxaCore* data = documentData(doc);
     Level level;
+    level.doc = doc;
+    level.name = cmdStr ? cmdStr : L"";
     if (data) {
         if (!m_lispActive)
             data->updateKovaMenu();
         // A first command: what an earlier document at this address left is no concern.
         if (++data->m_commandLevel == 1)
-            levels.clear();
+            std::erase_if(m_running, [doc](const Level& l) { return l.doc == doc; });
         level.outerFlags = commandFlags(*data);
         level.outerExplode = data->m_explodeActive;
     }
     KoDbDatabase* db = workingDatabase();
     if (!db) {
-        levels.push_back(level);
+        m_running.push_back(std::move(level));
         return;
     }
     level.db = db;
@@ -473,15 +488,13 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
     if (data && OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db) &&
         OxaInplaceEditorUtils::invalidCommandInInPlaceEditMode(db, cmdStr, inplaceStatus))
         data->m_invalidInInplaceEdit = true;
-    // This host keeps no visual styles: a viewport's style never opens, so orbiting always
-    // draws without hatching.
-    if (isOneOf(cmdStr, kOrbitFamily)) {
+    if (isOneOf(cmdStr, kOrbitFamily) && orbitDrawsWithoutHatching()) {
         if (OxaDispRepMgr* disp = base ? base->dispRepMgr(db) : nullptr) {
             disp->setDisableHatch(true);
             m_hatchSuspendedForOrbit = true;
         }
     }
-    levels.push_back(level);
+    m_running.push_back(std::move(level));
 }
 
 namespace {
@@ -500,9 +513,27 @@ void keepReferenceEditPaths(KoApDocument* doc)
 
 } // namespace
 
+int OxaBaseEditorReactor::runningIndex(const wchar_t* cmdStr) const
+{
+    const std::wstring name = cmdStr ? cmdStr : L"";
+    for (int i = static_cast<int>(m_running.size()) - 1; i >= 0; --i)
+        if (m_running[i].name == name)
+            return i;
+    return -1;
+}
+
+KoApDocument* OxaBaseEditorReactor::endingDocument(const wchar_t* cmdStr) const
+{
+    const int i = runningIndex(cmdStr);
+    KoApDocument* doc = i >= 0 ? m_running[i].doc : nullptr;
+    if (doc && kodocManager()->isOpen(doc) && doc->database())
+        return doc;
+    return currentDocumentWithDrawing();
+}
+
 void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
 {
-    KoApDocument* doc = currentDocumentWithDrawing();
+    KoApDocument* doc = endingDocument(cmdStr);
     if (!doc)
         return;
     KoDbDatabase* db = doc->database();
@@ -519,13 +550,13 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
         }
     }
     if (same(cmdStr, L"3DORBIT") && shades(getCurrentRenderMode()) != shades(m_renderModeAtOrbitStart)) {
-        OxaDatabaseDataOxaBase* bd = baseData(workingDatabase());
+        OxaDatabaseDataOxaBase* bd = baseData(db);
         if (OxaObjRelGraph* graph = bd ? bd->objRelGraph() : nullptr)
             graph->regenAllOxaEntities(true, false);
     }
     commonCommandEndedCleanup(cmdStr);
 
-    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    OxaDocumentDataOxaCore* data = documentData(doc);
     OxaBaseServices* base = OxaBaseServices::service();
     OxaDbRefRestoreMgr* restore = base ? base->restoreMgr() : nullptr;
     if (!data || !restore)
@@ -547,16 +578,17 @@ void OxaBaseEditorReactor::commandEnded(const wchar_t* cmdStr)
         if (ctx && ctx->type() != 1)
             restore->clearRestoreContext();
         if (same(cmdStr, L"REFEDIT") || same(cmdStr, L"REFCLOSE"))
-            keepReferenceEditPaths(curDoc());
+            keepReferenceEditPaths(doc);
     }
     if (same(cmdStr, L"INSERT") || same(cmdStr, L"-INSERT"))
-        applyPendingInsertionUnits(workingDatabase());
+        applyPendingInsertionUnits(db);
 }
 
 void OxaBaseEditorReactor::commandCancelled(const wchar_t* cmdStr)
 {
+    KoApDocument* doc = endingDocument(cmdStr);
     commonCommandEndedCleanup(cmdStr);
-    OxaDocumentDataOxaCore* data = documentData(curDoc());
+    OxaDocumentDataOxaCore* data = doc ? documentData(doc) : nullptr;
     OxaBaseServices* base = OxaBaseServices::service();
     if (data && base && base->restoreMgr() && data->commandLevel() == 0)
         base->restoreMgr()->clearRestoreContext();
@@ -569,22 +601,21 @@ void OxaBaseEditorReactor::commandFailed(const wchar_t* cmdStr)
 
 void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
 {
-    KoApDocument* doc = currentDocumentWithDrawing();
+    KoApDocument* doc = endingDocument(cmdStr);
     if (!doc)
         return;
     KoDbDatabase* docDb = doc->database();
-    // The level this command's start left; none when the reactor came while it ran.
+    // The level this command's start left; none when the reactor came while it ran. Commands
+    // started inside it that never reported their end end with it.
     Level level;
     bool started = false;
-    auto found = m_levels.find(doc);
-    if (found != m_levels.end() && !found->second.empty()) {
-        level = found->second.back();
-        found->second.pop_back();
+    if (const int i = runningIndex(cmdStr); i >= 0 && m_running[i].doc == doc) {
+        level = std::move(m_running[i]);
+        m_running.erase(m_running.begin() + i, m_running.end());
         started = true;
     }
-    const bool commandLeft = found != m_levels.end() && !found->second.empty();
-    if (found != m_levels.end() && found->second.empty())
-        m_levels.erase(found);
+    const bool commandLeft =
+        std::any_of(m_running.begin(), m_running.end(), [doc](const Level& l) { return l.doc == doc; });
 
     OxaDocumentDataOxaCore* data = documentData(doc);
     OxaBaseServices* base = OxaBaseServices::service();
@@ -602,7 +633,8 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
         if (OxaDatabaseDataOxaCore* coreData = hub->getDatabaseData(docDb); coreData && coreData->anchorReactor())
             coreData->anchorReactor()->cleanUp();
 
-    KoDbDatabase* db = workingDatabase();
+    // The drawing the command worked on, though another may be the working one by now.
+    KoDbDatabase* db = started ? docDb : workingDatabase();
     OxaDatabaseDataOxaBase* bd = baseData(db);
     OxaObjRelGraph* graph = bd ? bd->objRelGraph() : nullptr;
     if (bd) {
@@ -632,7 +664,7 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
     }
 
     wchar_t* running = nullptr;
-    if (koedGetCommandForDocument(curDoc(), running) == Kova::eOk) {
+    if (koedGetCommandForDocument(doc, running) == Kova::eOk) {
         if (running && !*running && graph)
             graph->fireDelayedUpdates();
         koutDelBuffer(running);

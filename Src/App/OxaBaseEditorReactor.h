@@ -13,8 +13,8 @@
 #include "ge/KoArray.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class KoApDocument;
@@ -114,6 +114,8 @@ private:
     // What one running command left for its end: where it suspended regeneration, whether it
     // held back notifications, and the flags of the command around it.
     struct Level {
+        KoApDocument* doc = nullptr;
+        std::wstring name;
         KoDbDatabase* db = nullptr;
         bool regenSuspended = false;
         bool notificationsSuppressed = false;
@@ -123,6 +125,11 @@ private:
 
     // The end steps every way a command ends shares.
     void commonCommandEndedCleanup(const wchar_t* cmdStr);
+    // The document a command of that name started in, while it is open with its drawing; else
+    // the current document with a drawing. A command may make another document current meanwhile.
+    KoApDocument* endingDocument(const wchar_t* cmdStr) const;
+    // The innermost running command of that name; -1 when none started since the reactor came.
+    int runningIndex(const wchar_t* cmdStr) const;
 
     // Attach and overlay share their steps.
     void attachOrOverlayItem(KoDbDatabase* db, int activity, const wchar_t* path, bool overlay);
@@ -148,8 +155,8 @@ private:
     int m_renderModeAtOrbitStart = 0;
     // The restore contexts that reference subcommands pushed, innermost last.
     std::vector<OxaDbRefRestoreContext*> m_pushedContexts;
-    // The running commands of each document, outermost first.
-    std::map<KoApDocument*, std::vector<Level>> m_levels;
+    // The running commands of every document, outermost first.
+    std::vector<Level> m_running;
 };
 
 // After a command ended: tells the product applications of reference work that was undone,

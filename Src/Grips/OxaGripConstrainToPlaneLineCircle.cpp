@@ -185,7 +185,7 @@ bool OxaGripConstrainToPlaneLineCircle::calculateOffsetVec(OxaGripDimSetValue* s
     OxaEditDimension* hot = lockedHotDimension(this, setValue);
     if (!hot || !grip())
         return false;
-    const int index = setValue->dynamicConstraintSwitch()->constraintIndexFor(hot);
+    const int index = setValue->dynamicConstraintSwitch()->constraintIndexFor(setValue);
     result = hot->calculateOffsetVec(value);
     const KoGePoint3d& base = grip()->basePoint();
     const KoGeVector3d now = base + offset - m_centre;

@@ -2,8 +2,6 @@
 
 #include "App/OxaCoreApp.h"
 #include "OxaRxClassDecorator.h"
-#include "ap/KoApDocManager.h"
-#include "ap/KoApDocument.h"
 
 OXACORE_RX_DEFINE(OxaGripEditModePointMonitor, KoEdInputPointMonitor, nullptr)
 
@@ -13,17 +11,6 @@ OxaRxClassDecorator gOxaDecoratorOxaGripEditModePointMonitor(L"OxaGripEditModePo
                                                              &OxaGripEditModePointMonitor::desc,
                                                              &_hdllInstance, -1, -1);
 
-namespace {
-
-KoEdInputPointManager* currentInputPoints()
-{
-    KoApDocManager* docs = koDocManagerPtr();
-    KoApDocument* doc = docs ? docs->curDocument() : nullptr;
-    return doc ? doc->inputPointManager() : nullptr;
-}
-
-} // namespace
-
 OxaGripEditModePointMonitor::~OxaGripEditModePointMonitor()
 {
     deactivate();
@@ -31,19 +18,15 @@ OxaGripEditModePointMonitor::~OxaGripEditModePointMonitor()
 
 Kova::ErrorStatus OxaGripEditModePointMonitor::activate()
 {
-    if (m_registered)
-        return Kova::eOk;
-    if (KoEdInputPointManager* points = currentInputPoints())
-        m_registered = points->addPointMonitor(this) == Kova::eOk;
+    if (!m_attachment.isAttached())
+        m_attachment.attach(this);
     return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaGripEditModePointMonitor::deactivate()
 {
-    if (!m_registered)
-        return Kova::eOk;
-    if (KoEdInputPointManager* points = currentInputPoints())
-        m_registered = points->removePointMonitor(this) != Kova::eOk;
+    // From the document it joined, whichever is current now.
+    m_attachment.detach(this);
     return Kova::eOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include "App/OxaCoreExport.h"
 #include "App/OxaCoreRxClass.h"
+#include "Constraint/OxaDocInputAttachment.h"
 #include "OxaRmCString.h"
 #include "ed/select/KoEdInputPointManager.h"
 
@@ -12,14 +13,14 @@ class OXACORE_EXPORT OxaGripEditModePointMonitor : public KoEdInputPointMonitor 
     OXACORE_RX_DECLARE(OxaGripEditModePointMonitor);
 
     OxaGripEditModePointMonitor() = default;
-    // Leaves the current document's input points as well: the host must not keep a monitor
-    // that is gone.
+    // Leaves the input points it joined as well: the host must not keep a monitor that is gone.
     ~OxaGripEditModePointMonitor() override;
 
-    // Adds itself to (removes itself from) the current document's input points; 0 always.
+    // Adds itself to the current document's input points (removes itself from those it was added
+    // to, though another document may be current by then); 0 always.
     Kova::ErrorStatus activate();
     Kova::ErrorStatus deactivate();
-    bool isRegistered() const { return m_registered; }
+    bool isRegistered() const { return m_attachment.isAttached(); }
 
     void setOwnerEditModeSwitch(OxaGripEditModeSwitchBase* owner) { m_owner = owner; }
     OxaGripEditModeSwitchBase* ownerEditModeSwitch() const { return m_owner; }
@@ -34,7 +35,7 @@ class OXACORE_EXPORT OxaGripEditModePointMonitor : public KoEdInputPointMonitor 
                                         KoEdInputPointMonitorResult& output) override;
 
 private:
-    bool m_registered = false;
+    OxaDocInputAttachment m_attachment;
     OxaRmCString m_modeText;
     OxaRmCString m_tooltipText;
     OxaGripEditModeSwitchBase* m_owner = nullptr;

@@ -22,8 +22,10 @@ Kova::ErrorStatus OxaGripTwoLocks::switchLocks(int index, const KoGeVector3d& of
         return lock(typed, offset);
     const KoGeVector3d firstOffset = typed == m_first ? offset : m_firstOffset;
     const KoGeVector3d secondOffset = typed == m_second ? offset : m_secondOffset;
-    lock(m_first, firstOffset);
-    return lock(m_second, secondOffset);
+    // Either lock that cannot be built leaves the grip off the point asked for.
+    const Kova::ErrorStatus firstStatus = lock(m_first, firstOffset);
+    const Kova::ErrorStatus secondStatus = lock(m_second, secondOffset);
+    return firstStatus != Kova::eOk ? firstStatus : secondStatus;
 }
 
 OxaEditDimension* OxaGripTwoLocks::lockedHotDimension(const OxaGripConstraint* self,
@@ -33,6 +35,6 @@ OxaEditDimension* OxaGripTwoLocks::lockedHotDimension(const OxaGripConstraint* s
     if (!sw || sw->constraint() != self)
         return nullptr;
     OxaEditDimension* hot = setValue->hotDimension();
-    const int index = sw->constraintIndexFor(hot);
+    const int index = sw->constraintIndexFor(setValue);
     return hot && (index == 0 || index == 1) ? hot : nullptr;
 }

@@ -727,9 +727,8 @@ bool CLayerInfo::setName(const wchar_t* name)
         guessLayerSystem(m_db, m_name, guessed, list.get());
         setLayerSystem(guessed);
     } else if (parsed.hasSurplusDelimiter() && m_name.GetLength() > 0) {
-        // The drawing name follows, so apply makes a layer of the shortened name.
+        // The drawing keeps its name until apply renames its layer to the shortened one.
         m_name = m_name.Left(m_name.GetLength() - 1);
-        m_drawingName = m_name;
     }
     return true;
 }

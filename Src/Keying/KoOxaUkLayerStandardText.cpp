@@ -38,6 +38,9 @@ bool startsWithNoCase(const std::wstring& line, const wchar_t* keyword)
 
 bool yesValue(const OxaRmCString& text) { return std::towupper(text.GetAt(0)) == L'Y'; }
 
+// Before a description tree key that would otherwise read as a mark of the form.
+constexpr wchar_t kKeyEscape = L'\\';
+
 void writeLine(CStdioFile& file, const OxaRmCString& text)
 {
     file.WriteString(text);
@@ -59,7 +62,12 @@ void writeLine(CStdioFile& file, const wchar_t* format, Args... args)
 void KoOxaUkLayerStandard::writeDescriptions(CStdioFile& file, const LayerFieldDescription& node) const
 {
     for (const auto& [key, sub] : node.entries()) {
-        writeLine(file, L"%s    %s", key.GetString(), sub ? sub->description().GetString() : L"");
+        // A key that would read as a mark of the form (a field's start, a level, the block's end)
+        // is written behind the escape; layer names hold no backslash, so nothing else starts so.
+        const std::wstring& k = key.str();
+        const bool escaped = k == L"-" || (!k.empty() && (k[0] == L'*' || k[0] == kKeyEscape));
+        writeLine(file, L"%s%s    %s", escaped ? L"\\" : L"", key.GetString(),
+                  sub ? sub->description().GetString() : L"");
         if (sub && sub->hasEntries()) {
             writeLine(file, OxaRmCString(L"*+"));
             writeDescriptions(file, *sub);
@@ -382,13 +390,14 @@ bool KoOxaUkLayerStandardsList::readDescriptiveFields(CStdioFile& file, KoOxaUkL
             --level;
             continue;
         }
-        size_t cut = 0;
+        const size_t keyStart = s[0] == kKeyEscape ? 1 : 0;
+        size_t cut = keyStart;
         while (cut < s.size() && !std::iswspace(s[cut]))
             ++cut;
         size_t descStart = cut;
         while (descStart < s.size() && std::iswspace(s[descStart]))
             ++descStart;
-        values[level] = s.substr(0, cut);
+        values[level] = s.substr(keyStart, cut - keyStart);
         const OxaRmCString description(descStart < s.size() ? s.substr(descStart) : std::wstring());
         LayerFieldDescription* node = &current->descriptionMap();
         for (int j = 0; j <= level; ++j) {

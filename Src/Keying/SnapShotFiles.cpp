@@ -19,7 +19,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -383,8 +385,16 @@ bool SnapShot::loadFromPossibleDwg(const wchar_t* path)
     for (const std::wstring& sheet : sheets) {
         SnapShot read(&side);
         if (read.loadFromDwgBySheetName(sheet.c_str(), &dictionary) && !read.name().IsEmpty()) {
+            // The side drawing goes on return: the records are made this drawing's.
+            std::vector<std::unique_ptr<CLayerStateInfo>> layers;
+            for (const auto& r : read.m_layers) {
+                auto own = std::make_unique<CLayerStateInfo>(m_db);
+                *own = *r;
+                own->setTable(nullptr);
+                layers.push_back(std::move(own));
+            }
             m_name = read.m_name;
-            m_layers = std::move(read.m_layers);
+            m_layers = std::move(layers);
             saveInDwg(true);
         }
     }

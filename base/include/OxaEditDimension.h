@@ -14,6 +14,7 @@
 #include "rx/KoRxClass.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class KoDbDimData;
@@ -101,8 +102,9 @@ class OXABASE_EXPORT OxaEditDimension : public KoRxObject {
     void setSpacingScale(double scale) { m_spacingScale = scale; }
 
     // The framework's value function of every edit dimension's data: hands a typed value to the
-    // set value in the data's application data and answers the grip's displacement (the
-    // offset as it was when there is no set value or it refuses the value).
+    // set value in the data's application data and answers the grip's displacement; without a
+    // set value, or when it refuses the value, the data are told the refusal and the offset
+    // stays as it was.
     static KoGeVector3d dimValueCallback(KoDbDimData* data, KoDbEntity* entity, double value,
                                          const KoGeVector3d& offset);
 
@@ -136,19 +138,21 @@ protected:
     double m_spacingScale = 1.0;
 };
 
-// Switches a grip's constraint to the inner lock that fits a hot dimension.
+// Switches a grip's constraint to the inner lock that a set value's typed values set. A grip
+// dimension set tells it the lock of each of its set values (setupSwitchConstraint).
 class OXABASE_EXPORT OxaGripDynamicConstraintSwitch {
 public:
     explicit OxaGripDynamicConstraintSwitch(OxaGripConstraint* constraint) : m_constraint(constraint) {}
     virtual ~OxaGripDynamicConstraintSwitch() = default;
     OxaGripConstraint* constraint() const { return m_constraint; }
-    // Which inner lock the dimension edits: its place in the list given, -1 when not listed.
-    int constraintIndexFor(const OxaEditDimension* dim) const;
-    void setDimensionOrder(std::vector<const OxaEditDimension*> order) { m_order = std::move(order); }
+    // Which inner lock the set value's typed values set; -1 for a set value not told of.
+    int constraintIndexFor(const OxaGripDimSetValue* setValue) const;
+    // A negative index forgets the set value.
+    void setConstraintIndex(const OxaGripDimSetValue* setValue, int index);
 
 private:
     OxaGripConstraint* m_constraint;
-    std::vector<const OxaEditDimension*> m_order;
+    std::vector<std::pair<const OxaGripDimSetValue*, int>> m_locks;
 };
 
 // The application data of a hot edit dimension: applies a typed value to the grip. The grip,
@@ -227,8 +231,19 @@ class OXABASE_EXPORT OxaGripDimensions : public KoRxObject {
     // The grip moved: the hot dimensions follow.
     virtual void updateDimensions(const KoDbEntity* /*entity*/, KoArray<KoDbDimData*>* /*dims*/) {}
     virtual void setDimensionInvisible(bool on) { m_invisible = on; }
-    virtual void appendSetDimValuesAt(const KoGePoint3d& /*point*/) {}
-    virtual void setupSwitchConstraint(OxaGripDynamicConstraintSwitch* /*sw*/) {}
+    // The set values that the dimension data carry (their application data), each once, appended
+    // to values in the order of the data: a set's hot dimensions carry the set values that
+    // apply what is typed into them.
+    virtual void appendSetDimValuesAt(const KoArray<KoDbDimData*>& dims, std::vector<OxaGripDimSetValue*>& values);
+    // Lets typed values reach the inner locks of the switch's constraint: the set values of the
+    // hot dimensions given (as appendSetDimValuesAt lists them) set the locks lockIndex,
+    // lockIndex + 1, ... in turn. A set value that has no switch yet is linked to this one, and
+    // to this set when it has no dimension set; one linked to another switch is left alone.
+    virtual void setupSwitchConstraint(OxaGripDynamicConstraintSwitch* sw, int lockIndex,
+                                       const KoArray<KoDbDimData*>& hot);
+    // Undoes setupSwitchConstraint for the switch: its set values are unlinked from it and
+    // from this set where setupSwitchConstraint linked them.
+    void releaseSwitchConstraint(OxaGripDynamicConstraintSwitch* sw, const KoArray<KoDbDimData*>& hot);
     // The set's own preparation of a value typed for one of its set values: true with the
     // prepared value in result; false (result untouched) for a value it does not prepare.
     virtual bool preprocessedInput(OxaGripDimSetValue* /*setValue*/, const KoGeVector3d& /*offset*/,

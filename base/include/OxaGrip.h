@@ -216,12 +216,13 @@ class OXABASE_EXPORT OxaGripConstraint : public KoRxObject {
     virtual void deactivateDraw() { m_drawActive = false; }
     // The host's grip operation status (the drag starts, ends or is aborted).
     virtual void gripOpStatus(int /*status*/) {}
-    // Constraints with inner locks (several loci the user switches between).
+    // Constraints with inner locks (several loci the user switches between). One without them
+    // answers switchConstraint with eNotApplicable.
     virtual bool allInnerConstraintsInitialized() const { return true; }
     virtual void releaseInnerConstraints() {}
     virtual Kova::ErrorStatus switchConstraint(int /*index*/, const KoGeVector3d& /*offset*/)
     {
-        return Kova::eOk;
+        return Kova::eNotApplicable;
     }
     // The grip's displacement from its base point for a value typed into the set value's hot
     // dimension, as this constraint's inner lock sees it; false (result zero) when it computes

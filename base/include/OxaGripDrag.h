@@ -1,7 +1,9 @@
 // The framework's drag of one grip: the hover of the grip, then the drag itself. Each cursor
 // move is recorded for the grip's point constraint, which maps it; the grip takes the mapped
 // point, the constraint's guides are shown as transient graphics and the hot dimensions follow.
-// A typed value goes to the focal editable hot dimension. When the hover or the drag ends, the
+// A typed value goes to the focal editable hot dimension; when the constraint has inner locks,
+// the drag's own constraint switch, set up through the dimension set, lets the values of the hot
+// dimensions set them, in the order the set hands the dimensions out. When the hover or the drag ends, the
 // dimension set's cleanUp ends its dimensions: kept dimensions are asked afresh the next time.
 // The grip's additional graphics are shown as transient graphics as well: hovered while the
 // cursor rests on the grip, hot when the drag starts and as the drag image once the cursor
@@ -22,6 +24,7 @@ class OxaGrip;
 class OxaGripConstraint;
 class OxaGripAddnGraphicsDrawable;
 class OxaGripDimensions;
+class OxaGripDynamicConstraintSwitch;
 class OxaGripGuideDrawable;
 
 class OXABASE_EXPORT OxaGripDrag {
@@ -41,9 +44,11 @@ public:
     void begin(const KoGePoint3d& gripPoint);
     // A cursor move: the constraint's status (the grip stays where it was when it is not 0).
     Kova::ErrorStatus move(const KoGePoint3d& cursor);
-    // A value typed during the drag: eNotApplicable when no hot dimension takes values.
+    // A value typed during the drag: eNotApplicable when no hot dimension takes values, the
+    // dimension's refusal when it does not take this one (the grip stays then).
     Kova::ErrorStatus typeValue(double value);
-    // Ends the drag; the grip's last proposed point is where it lands.
+    // Ends the drag; the grip's last proposed point is where it lands. The locks typed values set
+    // end with it.
     KoGePoint3d end();
 
     bool isDragging() const { return m_dragging; }
@@ -66,6 +71,7 @@ private:
     KoArray<KoDbDimData*> m_hover;
     KoArray<KoDbDimData*> m_hot;
     std::unique_ptr<OxaGripGuideDrawable> m_guides;
+    std::unique_ptr<OxaGripDynamicConstraintSwitch> m_switch;
     std::unique_ptr<OxaGripAddnGraphicsDrawable> m_addn;
     bool m_addnShown = false;
     bool m_hovering = false;

@@ -46,9 +46,12 @@ KoGeVector3d OxaEditDimension::dimValueCallback(KoDbDimData* data, KoDbEntity*, 
 {
     auto* setValue = data ? static_cast<OxaGripDimSetValue*>(data->appData()) : nullptr;
     KoGeVector3d result = offset;
-    if (!setValue || setValue->setDimValue(value, offset, result) != Kova::eOk)
-        return offset;
-    return result;
+    const Kova::ErrorStatus es = setValue ? setValue->setDimValue(value, offset, result) : Kova::eNotApplicable;
+    if (es == Kova::eOk)
+        return result;
+    if (data)
+        data->refuseValue(es);
+    return offset;
 }
 
 bool OxaEditDimension::adoptDimension(KoDbDimension* dimension)
@@ -139,10 +142,64 @@ void OxaEditDimension::setNormal(const KoGeVector3d& normal)
     m_refNormal = m_normal;
 }
 
-int OxaGripDynamicConstraintSwitch::constraintIndexFor(const OxaEditDimension* dim) const
+int OxaGripDynamicConstraintSwitch::constraintIndexFor(const OxaGripDimSetValue* setValue) const
 {
-    auto it = std::find(m_order.begin(), m_order.end(), dim);
-    return it == m_order.end() ? -1 : static_cast<int>(it - m_order.begin());
+    for (const auto& [value, index] : m_locks)
+        if (value == setValue)
+            return index;
+    return -1;
+}
+
+void OxaGripDynamicConstraintSwitch::setConstraintIndex(const OxaGripDimSetValue* setValue, int index)
+{
+    std::erase_if(m_locks, [setValue](const auto& lock) { return lock.first == setValue; });
+    if (setValue && index >= 0)
+        m_locks.emplace_back(setValue, index);
+}
+
+void OxaGripDimensions::appendSetDimValuesAt(const KoArray<KoDbDimData*>& dims,
+                                             std::vector<OxaGripDimSetValue*>& values)
+{
+    for (int i = 0; i < dims.length(); ++i) {
+        // Only the framework's value function takes its set value from the application data.
+        if (!dims[i] || dims[i]->dimValueFunc() != &OxaEditDimension::dimValueCallback)
+            continue;
+        auto* value = static_cast<OxaGripDimSetValue*>(dims[i]->appData());
+        if (value && std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+}
+
+void OxaGripDimensions::setupSwitchConstraint(OxaGripDynamicConstraintSwitch* sw, int lockIndex,
+                                              const KoArray<KoDbDimData*>& hot)
+{
+    if (!sw || lockIndex < 0)
+        return;
+    std::vector<OxaGripDimSetValue*> values;
+    appendSetDimValuesAt(hot, values);
+    int index = lockIndex;
+    for (OxaGripDimSetValue* value : values) {
+        if (value->dynamicConstraintSwitch() && value->dynamicConstraintSwitch() != sw)
+            continue;
+        value->setDynamicConstraintSwitch(sw);
+        if (!value->dimensionSet())
+            value->setDimensionSet(this);
+        sw->setConstraintIndex(value, index++);
+    }
+}
+
+void OxaGripDimensions::releaseSwitchConstraint(OxaGripDynamicConstraintSwitch* sw, const KoArray<KoDbDimData*>& hot)
+{
+    std::vector<OxaGripDimSetValue*> values;
+    appendSetDimValuesAt(hot, values);
+    for (OxaGripDimSetValue* value : values) {
+        if (!sw || value->dynamicConstraintSwitch() != sw)
+            continue;
+        value->setDynamicConstraintSwitch(nullptr);
+        if (value->dimensionSet() == this)
+            value->setDimensionSet(nullptr);
+        sw->setConstraintIndex(value, -1);
+    }
 }
 
 Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector3d& offset,
@@ -163,17 +220,18 @@ Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector
 
     KoGeVector3d displacement = dim->calculateOffsetVec(v);
     OxaGripConstraint* constraint = m_switch ? m_switch->constraint() : nullptr;
-    int lock = m_switch ? m_switch->constraintIndexFor(dim) : -1;
+    int lock = m_switch ? m_switch->constraintIndexFor(this) : -1;
     if (constraint && lock >= 0) {
         KoGeVector3d locked;
         if (constraint->calculateOffsetVec(this, v, offset, locked))
             displacement = locked;
+        // A constraint without inner locks leaves the dimension's displacement as it is.
         Kova::ErrorStatus es = constraint->switchConstraint(lock, displacement);
-        if (es != Kova::eOk)
+        if (es != Kova::eOk && es != Kova::eNotApplicable)
             return es;
         // Every lock in place: the constraint decides where the grip is.
         KoGePoint3d held;
-        if (m_grip && m_grip->isBasePointSet() && constraint->allInnerConstraintsInitialized() &&
+        if (es == Kova::eOk && m_grip && m_grip->isBasePointSet() && constraint->allInnerConstraintsInitialized() &&
             constraint->process(held) == Kova::eOk)
             displacement = held - m_grip->basePoint();
     }

@@ -173,8 +173,13 @@ void OxaGripDrag::begin(const KoGePoint3d& gripPoint)
         if (KoGiTransientManager* tm = kogiGetTransientManager())
             tm->addTransient(m_guides.get(), kKoGiDirectShortTerm, 0, KoArray<int>());
     }
-    if (m_dims)
+    if (m_dims) {
         m_dims->getHotDimensions(m_grip->entId(), m_scale, m_hot);
+        if (m_constraint) {
+            m_switch = std::make_unique<OxaGripDynamicConstraintSwitch>(m_constraint);
+            m_dims->setupSwitchConstraint(m_switch.get(), 0, m_hot);
+        }
+    }
     showAdditionalGraphics(KoDbGripOperations::kHotGrip);
 }
 
@@ -228,10 +233,16 @@ KoGePoint3d OxaGripDrag::end()
     if (!m_dragging)
         return m_grip ? m_grip->proposedPoint() : KoGePoint3d();
     m_dragging = false;
+    if (m_switch) {
+        if (m_dims)
+            m_dims->releaseSwitchConstraint(m_switch.get(), m_hot);
+        m_switch.reset();
+    }
     if (m_constraint) {
         if (KoGiTransientManager* tm = kogiGetTransientManager())
             tm->eraseTransient(m_guides.get(), KoArray<int>());
         m_guides.reset();
+        m_constraint->releaseInnerConstraints();
         m_constraint->reset();
         m_constraint->deactivateDraw();
         m_constraint->deactivate();

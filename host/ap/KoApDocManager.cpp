@@ -316,12 +316,14 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
         kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); });
         return es != Kova::eOk ? es : Kova::eFileNotFound;
     }
-    kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
     bool alreadyOpen = std::any_of(m_docs.begin(), m_docs.end(),
                                    [&](const auto& d) { return kohost::samePath(d->fileName(), path); });
     KoApDocument* doc = adoptDatabase(db, path);
     doc->m_readOnly = alreadyOpen;
+    // The file's drawing is in its document first; the open ends after that, so that what
+    // dwgFileOpened marks as being read in is over by endDwgOpen (see README.md).
     kohost::fireEditor([&](KoEditorReactor* r) { r->dwgFileOpened(db, path); });
+    kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, db); });
     es = activateDocument(doc);
     kohost::fireEditor([&](KoEditorReactor* r) { r->initialDwgFileOpenComplete(db); });
     return es;
@@ -439,6 +441,26 @@ bool samePath(const std::wstring& a, const std::wstring& b)
         return std::filesystem::weakly_canonical(std::filesystem::path(toUtf8(s)), ec).lexically_normal();
     };
     return norm(a) == norm(b);
+}
+
+KoApDocument* findOpenDocument(const std::wstring& which)
+{
+    if (which.empty())
+        return nullptr;
+    std::vector<KoApDocument*> docs;
+    std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+    for (; !it->done(); it->step())
+        docs.push_back(it->document());
+    if (std::all_of(which.begin(), which.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        size_t n = which.size() < 6 ? std::stoul(which) : 0;
+        return n >= 1 && n <= docs.size() ? docs[n - 1] : nullptr;
+    }
+    for (KoApDocument* d : docs) {
+        std::wstring title = d->docTitle();
+        if (equalsNoCase(title, which) || equalsNoCase(title, which + L".dwg") || equalsNoCase(d->fileName(), which))
+            return d;
+    }
+    return nullptr;
 }
 
 Kova::ErrorStatus startSession(bool newDocument)

@@ -6,11 +6,13 @@
 #include "KoCmdSupport.h"
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdIo.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace kohost {
 
@@ -102,6 +104,88 @@ void cmdDxfOut()
         reportFailure(L"Cannot write \"" + path + L"\"", es);
     else
         hostWrite(L"\nWrote \"" + path + L"\".\n");
+}
+
+void cmdClose()
+{
+    KoApDocument* doc = curDoc();
+    if (!doc) {
+        hostWrite(L"\nNo drawing is open.\n");
+        return;
+    }
+    const std::wstring title = doc->docTitle();
+    if (doc->dbmod() != 0) {
+        std::wstring answer;
+        KoAsk a = askKeyword(L"\nSave changes to " + title + L"? [Yes/No] <Yes>: ", L"Yes No", answer);
+        if (a == KoAsk::kStop)
+            return;
+        if (a == KoAsk::kNone || answer == L"Yes") {
+            std::wstring path = doc->fileName();
+            if (path.empty()) {
+                KoAsk p = askText(L"\nSave drawing as <" + title + L">: ", path);
+                if (p == KoAsk::kStop)
+                    return;
+                path = withDrawingExtension(p == KoAsk::kNone ? title : path);
+            }
+            // A drawing that cannot be saved stays open, so that nothing is lost.
+            if (Kova::ErrorStatus es = kodocManager()->saveDocument(doc, path.c_str())) {
+                reportFailure(L"Cannot save \"" + path + L"\"; " + title + L" stays open", es);
+                return;
+            }
+            hostWrite(L"\nSaved \"" + std::wstring(doc->fileName()) + L"\".\n");
+        }
+    }
+    // The document goes once this command is over; another open one takes over.
+    if (Kova::ErrorStatus es = kodocManager()->closeDocument(doc))
+        reportFailure(L"Cannot close " + title, es);
+    else
+        hostWrite(L"\nClosed " + title + L".\n");
+}
+
+namespace {
+
+void writeOpenDrawings()
+{
+    std::wstring text = L"\nOpen drawings:";
+    int n = 0;
+    std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+    for (; !it->done(); it->step()) {
+        KoApDocument* d = it->document();
+        text += L"\n  " + std::to_wstring(++n) + L"  " + d->docTitle();
+        if (*d->fileName())
+            text += L"  (" + std::wstring(d->fileName()) + L")";
+        if (d == curDoc())
+            text += L"  current";
+    }
+    hostWrite(text + L"\n");
+}
+
+Kova::ErrorStatus makeDrawingCurrent(const std::wstring& which)
+{
+    KoApDocument* doc = findOpenDocument(which);
+    if (!doc) {
+        hostWrite(L"\nNo open drawing \"" + which + L"\".\n");
+        return Kova::eKeyNotFound;
+    }
+    Kova::ErrorStatus es = kodocManager()->activateDocument(doc);
+    if (es != Kova::eOk)
+        reportFailure(L"Cannot make " + std::wstring(doc->docTitle()) + L" current", es);
+    return es;
+}
+
+} // namespace
+
+void cmdDrawings()
+{
+    writeOpenDrawings();
+    KoApDocument* doc = curDoc();
+    std::wstring which;
+    KoAsk a = askText(L"\nDrawing to make current (number or name) <" +
+                          std::wstring(doc ? doc->docTitle() : L"") + L">: ",
+                      which);
+    if (a != KoAsk::kValue)
+        return;
+    makeDrawingCurrent(which);
 }
 
 void cmdQuit()

@@ -1,5 +1,6 @@
 // _MSPACE and _PSPACE move between a layout's paper and its floating viewports;
-// REGEN draws the current space again and brings the drawing's extents up to date.
+// REGEN draws the current space again and brings the drawing's extents up to date;
+// ZOOM and VPOINT set the current viewport's view.
 #include "KoCmdView.h"
 
 #include "KoCmdSupport.h"
@@ -119,7 +120,112 @@ void zoomTo(const KoGePoint3d& a, const KoGePoint3d& b)
     setCurrentView(view);
 }
 
+// The box of ext's corners as seen in view: its centre (world) and its width and height.
+void seenBox(const KoGeExtents3d& ext, const KoGiViewFrame& view, KoGePoint3d& centre, double& w, double& h)
+{
+    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+    const KoGeMatrix3d toEye = view.worldToEye();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int k = 0; k < 8; ++k) {
+        KoGePoint3d p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        p.transformBy(toEye);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    w = x1 - x0, h = y1 - y0;
+    centre.set((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+}
+
+// A floating viewport looks from dir at the whole model, fitted to its size.
+Kova::ErrorStatus turnFloatingViewport(KoDbDatabase* db, int number, const KoGeVector3d& dir)
+{
+    KoDbObjectPointer<KoDbViewport> vp(koedViewportIdFromNumber(number), KoDb::kForWrite);
+    if (vp.openStatus() != Kova::eOk)
+        return vp.openStatus();
+    KoGiViewFrame view;
+    view.setFromDirection(KoGePoint3d::kOrigin, dir, 0.0, 1.0, 1.0);
+    KoGeExtents3d ext = shownExtents(db, db->modelSpaceId(), view, number);
+    vp->setViewDirection(dir);
+    if (!ext.isValid())
+        return Kova::eOk;
+    KoGePoint3d centre;
+    double w, h;
+    seenBox(ext, view, centre, w, h);
+    vp->setViewTarget(centre);
+    vp->setViewCenter(KoGePoint2d(0, 0));
+    const double aspect = vp->height() > 0 ? vp->width() / vp->height() : 1.0;
+    vp->setViewHeight(std::max({h, w / aspect, 1e-6}));
+    return Kova::eOk;
+}
+
 } // namespace
+
+void cmdVpoint()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    const int number = currentViewportNumber();
+    if (!db->tilemode() && number == 1) {
+        hostWrite(L"\nThe paper of a layout is seen from above only: turn a floating viewport (MSPACE).\n");
+        return;
+    }
+    const KoGeMatrix3d ucs = ucsToWorld();
+    const KoGeVector3d current = ucs.inverse() * currentView().viewDirection();
+    KoGeVector3d dir;
+    std::wstring option;
+    koedInitGet(0, L"Rotate");
+    kods_point p{};
+    int rc = koedGetPoint(nullptr,
+                          (L"\nSpecify a view point or [Rotate] <" + lengthText(current.x) + L"," +
+                           lengthText(current.y) + L"," + lengthText(current.z) + L">: ")
+                              .c_str(),
+                          p);
+    if (rc == KoRes::kKeyword) {
+        const double inPlane = std::atan2(current.y, current.x);
+        const double fromPlane = std::atan2(current.z, std::hypot(current.x, current.y));
+        double a = inPlane, b = fromPlane;
+        int ra = koedGetOrient(nullptr, (L"\nEnter angle in XY plane from X axis <" + angleText(inPlane) + L">: ").c_str(), &a);
+        if (ra != KoRes::kNorm && ra != KoRes::kNone)
+            return;
+        int rb = koedGetOrient(nullptr, (L"\nEnter angle from XY plane <" + angleText(fromPlane) + L">: ").c_str(), &b);
+        if (rb != KoRes::kNorm && rb != KoRes::kNone)
+            return;
+        if (ra == KoRes::kNone)
+            a = inPlane;
+        if (rb == KoRes::kNone)
+            b = fromPlane;
+        dir.set(std::cos(b) * std::cos(a), std::cos(b) * std::sin(a), std::sin(b));
+    } else if (rc == KoRes::kNorm) {
+        dir.set(p[0], p[1], p[2]);
+    } else {
+        return;
+    }
+    if (dir.isZeroLength()) {
+        hostWrite(L"\nA view point must lie away from the origin.\n");
+        return;
+    }
+    dir = (ucs * dir).normal();
+    KoGiViewFrame view = currentView();
+    view.setFromDirection(view.target(), dir, 0.0, view.fieldWidth(), view.fieldHeight());
+    setCurrentView(view);
+    if (!db->tilemode()) {
+        if (Kova::ErrorStatus es = turnFloatingViewport(db, number, dir)) {
+            reportFailure(L"VPOINT", es);
+            return;
+        }
+    }
+    // The whole drawing in the new direction, as after ZOOM Extents.
+    KoGeExtents3d ext = drawnExtents(db);
+    if (ext.isValid()) {
+        KoGePoint3d centre;
+        double w, h;
+        seenBox(ext, view, centre, w, h);
+        const double aspect = view.screenHeight() > 0 ? double(view.screenWidth()) / view.screenHeight() : 1.0;
+        const double height = std::max({h, w / aspect, 1e-6});
+        view.setFromDirection(centre, dir, 0.0, height * aspect, height);
+        setCurrentView(view);
+    }
+}
 
 void cmdRegen()
 {

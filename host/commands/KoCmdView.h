@@ -5,4 +5,6 @@ void cmdMspace();
 void cmdPspace();
 void cmdRegen();
 void cmdZoom();
+// VPOINT: the direction the current viewport (the model, or a floating viewport) looks from.
+void cmdVpoint();
 } // namespace kohost

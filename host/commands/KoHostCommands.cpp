@@ -35,6 +35,8 @@ const KoHostCommand kCommands[] = {
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
     {L"PLOT", Kova::kModal, cmdPlot},
     {L"QUIT", Kova::kModal, cmdQuit},
+    {L"CLOSE", Kova::kModal, cmdClose},
+    {L"DRAWINGS", Kova::kModal, cmdDrawings},
     {L"LINE", Kova::kModal, cmdLine},
     {L"CIRCLE", Kova::kModal, cmdCircle},
     {L"ARC", Kova::kModal, cmdArc},
@@ -62,6 +64,7 @@ const KoHostCommand kCommands[] = {
     {L"REGEN", Kova::kModal, cmdRegen},
     {L"REGENALL", Kova::kModal, cmdRegen}, // one display: every viewport is this one
     {L"ZOOM", Kova::kTransparent, cmdZoom},
+    {L"VPOINT", Kova::kModal, cmdVpoint},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},

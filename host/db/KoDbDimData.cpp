@@ -22,6 +22,12 @@ Kova::ErrorStatus KoDbDimData::acceptValue(KoDbEntity* entity, double value, KoG
 {
     if (!isEditable() || !m_setValue)
         return Kova::eNotApplicable;
-    offset = m_setValue(this, entity, value, offset);
+    m_refusal = Kova::eOk;
+    const KoGeVector3d answered = m_setValue(this, entity, value, offset);
+    const Kova::ErrorStatus refusal = m_refusal;
+    m_refusal = Kova::eOk;
+    if (refusal != Kova::eOk)
+        return refusal;
+    offset = answered;
     return Kova::eOk;
 }

@@ -5,6 +5,7 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
 #include "ed/KoEdIo.h"
 #include "ed/KoEdScript.h"
@@ -256,6 +257,28 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     return how == Outcome::kFailed ? Kova::eInvalidInput : how == Outcome::kCancelled ? Kova::eUserBreak : Kova::eOk;
 }
 
+namespace {
+
+// Events at Command: reach the same observers as inside a request; "~drawing WHICH" makes
+// another open drawing current.
+Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
+{
+    if (event.name == L"drawing") {
+        KoApDocument* doc = findOpenDocument(event.args);
+        if (!doc) {
+            hostWrite(L"\nNo open drawing \"" + event.args + L"\".\n");
+            return Kova::eKeyNotFound;
+        }
+        return kodocManager()->activateDocument(doc);
+    }
+    if (dispatchInputEvent(event) || event.name == L"move" || event.name == L"key")
+        return Kova::eOk; // the cursor and the keys may move unheard
+    hostWrite(L"\nNothing takes the event \"" + event.name + L"\" here.\n");
+    return Kova::eInvalidInput;
+}
+
+} // namespace
+
 Kova::ErrorStatus runCommandLine(const std::wstring& line)
 {
     std::wstring text = trimmed(line);
@@ -267,6 +290,9 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
     }
     if (text[0] == L'(')
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
+    KoEdEvent event;
+    if (text[0] == L'~' && KoEdInputParser::parseEvent(text, event))
+        return runCommandPromptEvent(event);
     bool global = false;
     size_t i = 0;
     while (i < text.size() && (text[i] == L'_' || text[i] == L'.' || text[i] == L'\'' || text[i] == L'+')) {

@@ -208,6 +208,20 @@ void removeInputObserver(KoEdInputObserver* o)
     v.erase(std::remove(v.begin(), v.end(), o), v.end());
 }
 
+bool dispatchInputEvent(const KoEdEvent& ev)
+{
+    if (ev.name == L"modeless") {
+        // Something outside the prompt ran.
+        std::wstring context = ev.args;
+        fireEditor([&](KoEditorReactor* r) { r->modelessOperationWillStart(context.c_str()); });
+        fireEditor([&](KoEditorReactor* r) { r->modelessOperationEnded(context.c_str()); });
+        return true;
+    }
+    bool handled = false;
+    notify([&](KoEdInputObserver* o) { handled = handled || o->inputEvent(ev); });
+    return handled;
+}
+
 KoEdInitGet takeInitGet()
 {
     KoEdInitGet g = std::move(ia().pending);
@@ -234,18 +248,11 @@ bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, 
             return false;
         }
         out = parser.classify(line);
-        if (out.kind == KoEdInputParser::Kind::kEvent && out.event.name == L"modeless") {
-            // Something outside the prompt ran: the request ends with 5027.
-            std::wstring context = out.event.args;
-            fireEditor([&](KoEditorReactor* r) { r->modelessOperationWillStart(context.c_str()); });
-            fireEditor([&](KoEditorReactor* r) { r->modelessOperationEnded(context.c_str()); });
-        } else if (out.kind == KoEdInputParser::Kind::kEvent) {
-            bool handled = false;
-            notify([&](KoEdInputObserver* o) { handled = handled || o->inputEvent(out.event); });
-            if (handled) {
-                shown.clear(); // the request still waits under the prompt already shown
-                continue;
-            }
+        // A modeless operation ends the request with 5027; an event an observer takes leaves it waiting.
+        if (out.kind == KoEdInputParser::Kind::kEvent && dispatchInputEvent(out.event) &&
+            out.event.name != L"modeless") {
+            shown.clear(); // the request still waits under the prompt already shown
+            continue;
         }
         // "'NAME" runs a transparent command inside the request, then asks again.
         if (out.kind == KoEdInputParser::Kind::kText && out.text.size() > 1 && out.text[0] == L'\'') {

@@ -37,6 +37,23 @@ KoDbObjectId kodbGetCurUserViewportId(KoDbDatabase* db)
     return db == working() ? koedGetCurViewportObjectId() : db->paperSpaceVportId();
 }
 
+Kova::ErrorStatus kodbGetViewportVisualStyle(KoDbObjectId& visualStyleId)
+{
+    visualStyleId = KoDbObjectId();
+    if (!working())
+        return Kova::eNoDatabase;
+    KoDbObjectPointer<KoDbObject> viewport(koedActiveViewportId(), KoDb::kForRead);
+    if (viewport.openStatus() != Kova::eOk)
+        return viewport.openStatus();
+    if (const auto* record = KoDbAbstractViewTableRecord::cast(viewport.object()))
+        visualStyleId = record->visualStyle();
+    else if (const auto* entity = KoDbViewport::cast(viewport.object()))
+        visualStyleId = entity->visualStyle();
+    else
+        return Kova::eWrongObjectType;
+    return Kova::eOk;
+}
+
 KoDbObjectId kodbGetCurVportTableRecordId(KoDbDatabase* db)
 {
     if (!db)

@@ -139,6 +139,12 @@ inline KoApDocManager* koDocManagerPtr() { return kodocManager(); }
 KoApDocument* curDoc();
 
 namespace kohost {
+// An open document by its number in the manager's order (from 1), its title (".dwg" may be left
+// out) or its file's path, without regard to case; null when none is.
+KoApDocument* findOpenDocument(const std::wstring& which);
+} // namespace kohost
+
+namespace kohost {
 // Starts the editor of the current host: the command stack ("KOVA_REGISTERED_COMMANDS")
 // and the editor ("KoEditor") in the system registry, the document manager, and, when
 // asked, a first document with a new drawing.

@@ -14,7 +14,8 @@ class KoDbDimension;
 class KoDbEntity;
 
 // Takes a typed value for the dimension data; answers the displacement that the value gives the
-// dragged point (offset is the displacement the drag has now).
+// dragged point (offset is the displacement the drag has now). A function that cannot use the
+// value calls refuseValue on the data and answers offset.
 using KoDbDimDataSetValueFunc = KoGeVector3d (*)(KoDbDimData* data, KoDbEntity* entity, double value,
                                                  const KoGeVector3d& offset);
 
@@ -53,8 +54,12 @@ public:
     void setDimValueFunc(KoDbDimDataSetValueFunc func) { m_setValue = func; }
 
     // Hands a typed value to the value function: eNotApplicable when the dimension is not
-    // editable or has no value function; else the function's displacement in offset.
+    // editable or has no value function; the status the function refused the value with (offset
+    // unchanged); else eOk and the function's displacement in offset.
     Kova::ErrorStatus acceptValue(KoDbEntity* entity, double value, KoGeVector3d& offset);
+    // Called by the value function: the value it was given is not taken, for that reason (an
+    // eOk is taken as eInvalidInput).
+    void refuseValue(Kova::ErrorStatus why) { m_refusal = why == Kova::eOk ? Kova::eInvalidInput : why; }
 
 private:
     KoDbDimension* m_dimension = nullptr;
@@ -62,4 +67,5 @@ private:
     std::uint32_t m_flags = 0;
     void* m_appData = nullptr;
     KoDbDimDataSetValueFunc m_setValue = nullptr;
+    Kova::ErrorStatus m_refusal = Kova::eOk;
 };

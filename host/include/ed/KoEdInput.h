@@ -79,6 +79,9 @@ KoEdInitGet takeInitGet();
 // transparent commands ("'NAME") and asks again after them. False at the end of input
 // (the running command is then marked cancelled).
 bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out);
+// Hands an event line to the input observers (monitors, drags, rollovers), or fires the modeless
+// operation's editor events for "~modeless"; true when it was taken.
+bool dispatchInputEvent(const KoEdEvent& ev);
 // The answer that koedGetInput gives.
 void setLastInput(const std::wstring& text);
 // Prints the host's refusal of a reply.

@@ -16,6 +16,9 @@ KoDbObjectId koedActiveViewportId();
 // The viewport entity the user works in on db's current layout: the editor's current one when db
 // is the working database, else the layout's paper-space viewport. Null in tile mode.
 KoDbObjectId kodbGetCurUserViewportId(KoDbDatabase* db);
+// The visual style of the viewport the user works in (koedActiveViewportId); null for the host's
+// default. eNoDatabase without a working database, else the status of opening the viewport.
+Kova::ErrorStatus kodbGetViewportVisualStyle(KoDbObjectId& visualStyleId);
 // db's active viewport table record ("*Active"); null when it has none.
 KoDbObjectId kodbGetCurVportTableRecordId(KoDbDatabase* db);
 // Writes the editor's tiled view (direction, target, centre, size, twist, lens) into the working

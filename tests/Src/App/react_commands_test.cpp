@@ -15,6 +15,9 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbXrecord.h"
+#include "db/KoDbViewportTable.h"
+#include "db/KoDbVisualStyle.h"
+#include "ed/KoEdViewports.h"
 #include "OxaDispRepMgr.h"
 #include "Utils/OxauDocuments.h"
 #include "Utils/OxauVariables.h"
@@ -546,6 +549,98 @@ TEST_F(ReactCommandsTest, APlotRecordsItsViewOnlyOnTheModelTab)
     answer({L""});
     EXPECT_TRUE(Oxau::isPaperSpace(db(), true));
     EXPECT_NE(log().find(L"while a layout is current"), std::wstring::npos) << kohost::toUtf8(log());
+}
+
+} // namespace
+
+namespace {
+
+// NEW and OPEN make their drawing current while they run: the end still belongs to the document the
+// command started in.
+TEST_F(ReactCommandsTest, ACommandThatMakesAnotherDocumentCurrentEndsInItsOwn)
+{
+    const KoDbObjectId line = drawLine();
+    KoApDocument* first = curDoc();
+    OxaDocumentDataOxaCore* firstData = data();
+    OxaCgGraphMgr* firstRegen = regen();
+    int levelDuring = 0;
+    defineCommand(L"PROBETOUCH", [&] {
+        levelDuring = firstData->commandLevel();
+        firstRegen->touch(line);
+        EXPECT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"PROBETOUCH"), Kova::eOk);
+    ASSERT_NE(curDoc(), first);
+    EXPECT_EQ(levelDuring, 1);
+    EXPECT_EQ(firstData->commandLevel(), 0);
+    EXPECT_FALSE(firstRegen->isRegenSuppressed());
+    EXPECT_TRUE(firstRegen->touchedEntities().isEmpty()) << "what the command touched is regenerated";
+    EXPECT_EQ(data()->commandLevel(), 0);
+    EXPECT_FALSE(regen()->isRegenSuppressed()) << "the new drawing's regeneration was never suspended";
+}
+
+} // namespace
+
+namespace {
+
+// Orbiting keeps hatching only in a viewport whose visual style opens and is not smooth shading.
+TEST_F(ReactCommandsTest, OrbitingDropsHatchingByTheViewportsVisualStyle)
+{
+    OxaDispRepMgr* disp = base->dispRepMgr(db());
+    ASSERT_NE(disp, nullptr);
+    auto addToDictionary = [this](const wchar_t* key, KoDbObject* obj) {
+        KoDbDictionary* nod = nullptr;
+        KoDbObjectId id;
+        EXPECT_EQ(db()->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
+        EXPECT_EQ(nod->setAt(key, obj, id), Kova::eOk);
+        obj->close();
+        nod->close();
+        return id;
+    };
+    auto style = [&](const wchar_t* key, std::int16_t type) {
+        auto* vs = new KoDbVisualStyle();
+        EXPECT_EQ(vs->setType(type), Kova::eOk);
+        return addToDictionary(key, vs);
+    };
+    const KoDbObjectId flat = style(L"PROBE_VS_2D", 0);
+    const KoDbObjectId smooth = style(L"PROBE_VS_SMOOTH", 4);
+    const KoDbObjectId realistic = style(L"PROBE_VS_REAL", 7);
+    const KoDbObjectId notAStyle = addToDictionary(L"PROBE_VS_XREC", new KoDbXrecord());
+    const KoDbObjectId record = kodbGetCurVportTableRecordId(db());
+    ASSERT_FALSE(record.isNull());
+
+    struct Case {
+        const char* what;
+        KoDbObjectId style;
+        const wchar_t* command;
+        bool hatchOff;
+    };
+    const Case cases[] = {
+        {"no style of its own", KoDbObjectId(), L"3DORBIT", true},
+        {"2D wireframe style, type 0", flat, L"3DORBIT", false},
+        {"smooth shaded style, type 4", smooth, L"3DORBIT", true},
+        {"realistic style, type 7", realistic, L"3DFORBIT", false},
+        {"smooth shaded, by the wheel", smooth, L"NAVSWHEEL", true},
+        {"an object that is no style", notAStyle, L"3DZOOM", true},
+        {"type 0, by a name outside the family", flat, L"PAN", false},
+        {"no style, by a name outside the family", KoDbObjectId(), L"3dorbit", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KoDbObjectPointer<KoDbViewportTableRecord> vport(record, KoDb::kForWrite);
+            ASSERT_EQ(vport.openStatus(), Kova::eOk);
+            vport->setVisualStyle(c.style);
+        }
+        bool during = !c.hatchOff;
+        defineCommand(c.command, [&] { during = disp->isHatchDisabled(); });
+        ASSERT_EQ(kohost::runCommandLine(c.command), Kova::eOk);
+        koedCommandStack()->removeCmd(L"REACTPROBES", c.command);
+        EXPECT_EQ(during, c.hatchOff);
+        EXPECT_EQ(disp->isHatchDisabled(), c.hatchOff);
+        hub->editorReactor()->viewChanged();
+        EXPECT_FALSE(disp->isHatchDisabled()) << "the next view change brings hatching back";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ReactSession.h"
 
 #include "App/OxaAnnoScaleReactor.h"
+#include "OxaAppEditorServices.h"
 #include "OxaDbDispProps.h"
 #include "OxaDispComp.h"
 #include "OxaDbDispRepConfig.h"
@@ -183,6 +184,29 @@ TEST_F(ReactScalesTest, TheMappingIsKeptWithTheDrawing)
     const std::map<std::wstring, std::wstring> expected{{L"1:20", L"Nowhere"}, {L"1:50", L"Plan"}};
     EXPECT_EQ(setup->scaleToConfigMapping(), expected);
     setup->close();
+}
+
+} // namespace
+
+namespace {
+
+// Reading the drawing in is over once the host has opened the file: the user's scale changes in it
+// are followed like those of a new drawing.
+TEST_F(ReactScalesTest, ADrawingOpenedFromAFileFollowsItsScales)
+{
+    const std::filesystem::path file = tempDir("opened") / "plan.dwg";
+    ASSERT_EQ(db()->saveAs(file.wstring().c_str()), Kova::eOk);
+    ASSERT_EQ(kodocManager()->appContextOpenDocument(file.wstring().c_str()), Kova::eOk);
+    ASSERT_EQ(std::wstring(curDoc()->fileName()), file.wstring());
+    EXPECT_FALSE(base->editorServices()->readingInDrawing(db()));
+    RegenCounter opened;
+    KoGsModel* openedModel = kogsGetGsManager()->modelOf(db(), true);
+    openedModel->addModelReactor(&opened);
+
+    setScale(L"1:50");
+    EXPECT_EQ(defaultConfig(), L"Plan");
+    EXPECT_EQ(opened.regenerated, 1) << "the opened drawing's wall is regenerated";
+    openedModel->removeModelReactor(&opened);
 }
 
 } // namespace

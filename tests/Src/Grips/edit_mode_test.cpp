@@ -6,10 +6,16 @@
 #include "EditDimensions/OxaGripDimensionsVertex.h"
 #include "Grips/OxaGripEditModeMessageHandler.h"
 #include "Grips/OxaGripEditModePointMonitor.h"
+#include "OxaPolygon/OxaPolygonProfileEdgeMonitor.h"
+#include "Profile/OxaPointMonitorProfile.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "OxaGripEditModeSwitch.h"
 #include "ed/select/KoEdInputPointManager.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -114,6 +120,55 @@ TEST_F(EditMode, EdgeAndVertexSetsShowNothing)
     EXPECT_TRUE(vertex.isDimensionInvisible());
     EXPECT_STREQ(OxaGripDimensionsEdge::desc()->myParent()->name(), L"OxaGripDimensions");
     EXPECT_STREQ(OxaGripDimensionsVertex::desc()->myParent()->name(), L"OxaGripDimensions");
+}
+
+} // namespace
+
+namespace {
+
+struct ProbeProfileMonitor : OxaPointMonitorProfile {
+    KoGePoint2d& cursorToProfilePoint(const KoGePoint3d&, KoGePoint2d& point) override { return point; }
+    OxaGeProfile* profile(KoGePoint2d&) override { return nullptr; }
+};
+
+// Monitors of the current document's input points leave the document they joined, though another
+// is current when they go.
+TEST_F(EditMode, MonitorsLeaveTheDocumentTheyJoined)
+{
+    using Make = std::function<std::unique_ptr<KoEdInputPointMonitor>()>;
+    const std::pair<const char*, Make> makers[] = {
+        {"edit mode",
+         [] {
+             auto m = std::make_unique<OxaGripEditModePointMonitor>();
+             m->activate();
+             return std::unique_ptr<KoEdInputPointMonitor>(std::move(m));
+         }},
+        {"profile",
+         [] {
+             auto m = std::make_unique<ProbeProfileMonitor>();
+             m->activate();
+             return std::unique_ptr<KoEdInputPointMonitor>(std::move(m));
+         }},
+        {"polygon edges", [] { return std::make_unique<OxaPolygonProfileEdgeMonitor>(KoDbObjectId()); }},
+    };
+    const auto has = [](KoEdInputPointManager* points, const KoEdInputPointMonitor* m) {
+        return std::find(points->monitors().begin(), points->monitors().end(), m) != points->monitors().end();
+    };
+    for (const auto& [what, make] : makers) {
+        SCOPED_TRACE(what);
+        KoApDocument* first = kodocManager()->curDocument();
+        KoEdInputPointManager* firstPoints = first->inputPointManager();
+        std::unique_ptr<KoEdInputPointMonitor> monitor = make();
+        ASSERT_TRUE(has(firstPoints, monitor.get()));
+        ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+        KoApDocument* second = kodocManager()->curDocument();
+        ASSERT_NE(second, first);
+        const KoEdInputPointMonitor* gone = monitor.get();
+        monitor.reset();
+        EXPECT_FALSE(has(firstPoints, gone)) << "no freed monitor is left in the first document";
+        ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+        ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    }
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 
 #include "EditDimensions/OxaEditDimensionLength.h"
 #include "EditDimensions/OxaGripDimensionsLength.h"
+#include "EditDimensions/OxaGripDimensionsPosition.h"
 #include "Grips/OxaGripConstrainToLineSegment.h"
+#include "Grips/OxaGripConstrainToPlaneLineLine.h"
 #include "OxaGripDrag.h"
 #include "db/KoDbDimData.h"
 #include "ed/jig/KoGiTransientManager.h"
+
+#include <cmath>
 
 namespace {
 
@@ -64,6 +68,69 @@ TEST_F(GripDrag, ASegmentGripDraggedAndTyped)
     EXPECT_EQ(dims.hotDimension(), nullptr);
     EXPECT_TRUE(kogiGetTransientManager()->transients().empty()) << "the guides are gone";
     EXPECT_EQ(drag.typeValue(1.0), Kova::eNotApplicable);
+}
+
+// A value the hot dimension refuses leaves the grip where it is, and the drag says so.
+TEST_F(GripDrag, ARefusedValueIsReportedAsRefused)
+{
+    OxaGripConstrainToLineSegment seg(&grip, KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0));
+    grip.setBasePoint(KoGePoint3d(4, 0, 0));
+    OxaRefPtr<OxaGripDimSetValue> setValue(new OxaGripDimSetValue(&grip));
+    OxaGripDimensionsLength dims(&grip, setValue, KoGePoint3d(0, 0, 0), KoGeVector3d(0, 1, 0),
+                                 KoGeVector3d(0, 0, 1), KoGeVector3d(0, 0, 1), 1.0, 0, 3);
+    OxaGripDrag drag(&grip, &seg, &dims, 1.0);
+    drag.begin(KoGePoint3d(4, 0, 0));
+    ASSERT_NE(dims.hotDimension(), nullptr);
+    dims.hotDimension()->setUpperBound(8.0);
+    drag.move(KoGePoint3d(6, 1, 0));
+
+    struct Case {
+        double value;
+        Kova::ErrorStatus status;
+    };
+    for (const Case& c : {Case{9.0, Kova::eOutOfRange}, Case{std::nan(""), Kova::eInvalidInput}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(drag.typeValue(c.value), c.status);
+        EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(6, 0, 0));
+    }
+    EXPECT_EQ(drag.typeValue(8.0), Kova::eOk) << "a bound itself is taken";
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(8, 0, 0));
+    drag.end();
+}
+
+// The grip's coordinates typed one after the other lock it onto lines through what was typed:
+// the framework tells the constraint which lock each dimension's value sets, with nothing set up
+// by the owner beyond the constraint and the dimension set.
+TEST_F(GripDrag, TypedCoordinatesReachTheConstraintsLocks)
+{
+    grip.setBasePoint(KoGePoint3d(2, 3, 0));
+    const KoGeVector3d x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    OxaGripConstrainToPlaneLineLine locks(&grip, x, y, z);
+    OxaRefPtr<OxaGripDimSetValue> xValue(new OxaGripDimSetValue(&grip));
+    OxaRefPtr<OxaGripDimSetValue> yValue(new OxaGripDimSetValue(&grip));
+    OxaGripDimensionsPosition dims(&grip, xValue, yValue, KoGePoint3d(0, 0, 0), x, y, z, 1.0, false);
+    OxaGripDrag drag(&grip, &locks, &dims, 1.0);
+    drag.begin(KoGePoint3d(2, 3, 0));
+    ASSERT_EQ(drag.hotDimensions().length(), 2);
+    KoDbDimData* xData = dims.xDimension()->dimension();
+    KoDbDimData* yData = dims.yDimension()->dimension();
+    ASSERT_TRUE(xData && xData->isFocal());
+
+    ASSERT_EQ(drag.typeValue(5.0), Kova::eOk);
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(5, 3, 0));
+    drag.move(KoGePoint3d(2, 9, 4));
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(5, 9, 0)) << "the x value holds while the cursor moves";
+
+    xData->setBitFlags(KoDbDimData::kDimEditable);
+    yData->setBitFlags(KoDbDimData::kDimEditable | KoDbDimData::kDimFocal);
+    ASSERT_EQ(drag.typeValue(7.0), Kova::eOk);
+    EXPECT_TRUE(locks.allInnerConstraintsInitialized());
+    drag.move(KoGePoint3d(-9, 1, 0));
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(5, 7, 0)) << "both values hold";
+
+    EXPECT_EQ(drag.end(), KoGePoint3d(5, 7, 0));
+    EXPECT_EQ(xValue->dynamicConstraintSwitch(), nullptr) << "the drag's switch goes with the drag";
+    EXPECT_EQ(yValue->dynamicConstraintSwitch(), nullptr);
 }
 
 } // namespace

@@ -62,7 +62,8 @@ TEST_F(InnerLocks, ALineTheWorkingPlaneCannotHoldFails)
     EXPECT_EQ(c.lineX(), nullptr);
     ASSERT_EQ(c.switchConstraint(0, KoGeVector3d(3, 0, 0)), Kova::eOk);
     // With the partner in place the failing line is tried again and still fails.
-    EXPECT_EQ(c.switchConstraint(1, KoGeVector3d(0, 2, 0)), Kova::eOk) << "the Y line's status";
+    EXPECT_EQ(c.switchConstraint(1, KoGeVector3d(0, 2, 0)), Kova::eInvalidInput)
+        << "the typed line's failure, not the partner's success";
     EXPECT_EQ(c.lockBits(), OxaGripConstrainToPlaneLineLine::kLineY);
 
     // Locked before the drag began: the bit is there, the line is not.
@@ -90,7 +91,8 @@ TEST_F(InnerLocks, TypedValuesReachTheLocksThroughTheirDimensions)
                                 KoDbObjectId(), true);
     xValue.setHotDimension(&xDim);
     yValue.setHotDimension(&yDim);
-    sw.setDimensionOrder({&xDim, &yDim});
+    sw.setConstraintIndex(&xValue, 0);
+    sw.setConstraintIndex(&yValue, 1);
 
     KoGeVector3d offset;
     ASSERT_TRUE(c.calculateOffsetVec(&xValue, 5.0, KoGeVector3d(), offset));
@@ -161,6 +163,11 @@ TEST_F(InnerLocks, CircleAndLineLockDistanceAndDirection)
     EXPECT_EQ(c.switchConstraint(5, KoGeVector3d(1, 0, 0)), Kova::eInvalidInput);
     ASSERT_EQ(drag(c, KoGePoint3d(3, 8, 0), result), Kova::eOk);
     EXPECT_EQ(result, KoGePoint3d(0, 8, 0)) << "on the line alone";
+
+    ASSERT_EQ(c.switchConstraint(0, KoGeVector3d(-5, 0, 0)), Kova::eOk);
+    EXPECT_EQ(c.switchConstraint(1, KoGeVector3d(-10, 0, 0)), Kova::eInvalidInput)
+        << "a direction through the centre has none, though the circle is rebuilt";
+    EXPECT_EQ(c.lockBits(), OxaGripConstrainToPlaneLineCircle::kCircle);
 }
 
 TEST_F(InnerLocks, FreeUntilTheFirstLock)
@@ -196,7 +203,8 @@ TEST_F(InnerLocks, TypedDistanceAndDirectionFollowTheGrip)
                                 KoDbObjectId(), true);
     distance.setHotDimension(&radius);
     direction.setHotDimension(&angle);
-    sw.setDimensionOrder({&radius, &angle});
+    sw.setConstraintIndex(&distance, 0);
+    sw.setConstraintIndex(&direction, 1);
 
     KoGeVector3d result;
     // Before the grip moved, the dimensions' own displacements count.

@@ -520,6 +520,46 @@ TEST_F(LayerWriteBackTest, TheMirrorIsAppliedInPasses)
     EXPECT_TRUE(table.Find(L"Door")->isRenamed());
 }
 
+// A name typed with a delimiter too many is shortened: the layer is renamed to the shortened name,
+// not copied under it.
+TEST_F(LayerWriteBackTest, ARenameWithASurplusDelimiterRenames)
+{
+    KoOxaUkLayerStandard& variable = *list().newLayerStd(L"Variable");
+    component(variable, 0, L"Head", 0, 3, false, false, L"*", L"A");
+    component(variable, 1, L"Tail", L'.', 3, false, false, L"*", L"B");
+    descriptive(variable, 0, L"All", {0, 1});
+    const KoDbObjectId old = layer(L"AB.CD");
+    OxaLayerShadowLayerTable table(db(), &list());
+    table.loadFromKova();
+    ASSERT_EQ(std::wstring(table.Find(L"AB.CD")->layerSystem().GetString()), L"Variable");
+    auto layerCount = [this] {
+        KoDbLayerTable* layers = nullptr;
+        EXPECT_EQ(db()->getLayerTable(layers, KoDb::kForRead), Kova::eOk);
+        int n = 0;
+        KoDbLayerTableIterator* it = nullptr;
+        if (layers && layers->newIterator(it) == Kova::eOk) {
+            for (; !it->done(); it->step())
+                ++n;
+            delete it;
+        }
+        if (layers)
+            layers->close();
+        return n;
+    };
+    const int before = layerCount();
+
+    ASSERT_TRUE(table.renameLayer(L"AB.CD", L"AB."));
+    CLayerInfo* renamed = table.Find(L"AB");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(table.Find(L"AB.CD"), nullptr);
+    EXPECT_TRUE(renamed->isRenamed()) << "the drawing still knows the old name";
+    table.apply();
+    EXPECT_EQ(Oxa::getLayerId(L"AB", db()), old) << "the same layer, renamed";
+    EXPECT_TRUE(Oxa::getLayerId(L"AB.CD", db()).isNull());
+    EXPECT_EQ(layerCount(), before);
+    EXPECT_FALSE(renamed->isRenamed());
+}
+
 TEST_F(LayerWriteBackTest, InALayoutTheCurrentViewportFreezesFollowTheRecords)
 {
     const KoDbObjectId wall = layer(L"Wall");

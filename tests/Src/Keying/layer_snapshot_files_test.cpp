@@ -250,4 +250,37 @@ TEST_F(SnapshotFilesTest, SnapshotsComeFromAnotherDrawing)
     EXPECT_FALSE(none.importData(L"", (tempDir("dwg") / "absent.dwg").wstring().c_str(), L"Drawings", nullptr));
 }
 
+// The other drawing is closed once read: what was imported belongs to this drawing and is used in
+// it afterwards.
+TEST_F(SnapshotFilesTest, ImportedRecordsBelongToThisDrawing)
+{
+    const fs::path path = tempDir("dwg") / "closed.dwg";
+    {
+        KoDbDatabase other(true, true);
+        SnapShot a(&other);
+        a.setName(L"Alpha");
+        a.addLayer(record(L"Wall", LAYERSTATE_TRUE, LAYERSTATE_TRUE, LAYERSTATE_FALSE, LAYERSTATE_TRUE, 2));
+        a.saveInDwg(false);
+        ASSERT_EQ(other.saveAs(path.wstring().c_str()), Kova::eOk);
+    }
+    SnapShot in(db());
+    ASSERT_TRUE(in.importData(L"", path.wstring().c_str(), L"Drawings", nullptr));
+    ASSERT_EQ(in.numLayers(), 1);
+    CLayerStateInfo* wall = in.layer(0);
+    EXPECT_EQ(wall->database(), db());
+    EXPECT_EQ(wall->table(), nullptr);
+    wall->setLineTypeName(L"continuous");
+    OxaRmCString linetype;
+    wall->lineTypeName(linetype);
+    EXPECT_EQ(std::wstring(linetype.GetString()), L"Continuous") << "looked up in this drawing";
+    wall->setName(L"Wall-2");
+    in.setName(L"Alpha copy");
+    in.saveInDwg(false);
+    SnapShot copy(db());
+    ASSERT_TRUE(copy.loadFromDwgBySheetName(L"Alpha copy", nullptr));
+    ASSERT_EQ(copy.numLayers(), 1);
+    EXPECT_EQ(std::wstring(copy.layer(0)->name().GetString()), L"Wall-2");
+    EXPECT_EQ(copy.layer(0)->color().colorIndex(), 2);
+}
+
 } // namespace

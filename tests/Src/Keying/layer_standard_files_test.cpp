@@ -62,6 +62,24 @@ TEST_F(LayerStandardFilesTest, TextFormRoundTrip)
     EXPECT_NE(log().find(L"no/such/folder"), std::wstring::npos) << "the failed path is reported";
 }
 
+// Tree keys that look like the text form's own marks read back as keys, and the fields after them
+// are kept.
+TEST_F(LayerStandardFilesTest, KeysLikeTheMarksOfTheTextFormReadBack)
+{
+    KoOxaUkLayerStandard& s = office();
+    LayerFieldDescription& discipline = s.descriptiveField(0)->descriptionMap();
+    for (const wchar_t* key : {L"*", L"*+A", L"*-B", L"*D", L"\\E"})
+        discipline.setDescription(key, L"odd");
+    discipline.setDescription(L"*+A", L"odd")->setDescription(L"*-", L"deeper");
+    discipline.setDescription(L"-", L"");
+    s.descriptiveField(3)->descriptionMap().setDescription(L"--", L"dashes");
+    const std::wstring path = file("marks.txt");
+    s.writeToTextFile(path.c_str());
+    EXPECT_EQ(list().readFromTextFile(path.c_str()), 0);
+    ASSERT_EQ(list().size(), 2);
+    expectSameStandard(s, *list().layerStd(1));
+}
+
 TEST_F(LayerStandardFilesTest, TextReaderLineRules)
 {
     const std::wstring path = file("rules.txt",

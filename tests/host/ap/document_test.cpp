@@ -213,7 +213,7 @@ TEST_F(Documents, SavedDrawingOpensAgainWithItsSettings)
     ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
     ev.seen.clear();
     ASSERT_EQ(dm->appContextOpenDocument(path.c_str()), Kova::eOk);
-    EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"constructed", L"end open", L"opened",
+    EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"constructed", L"opened", L"end open",
                                                   L"open complete"}));
     resbuf out{};
     ASSERT_EQ(koedGetVar(L"LUNITS", &out), 5100);

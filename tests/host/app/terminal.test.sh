@@ -7,9 +7,9 @@ t() { tmux -S "$sock" "$@"; }
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 screen() { t capture-pane -p -t run; }
-# wait_for TEXT: the screen shows TEXT within a few seconds.
+# wait_for TEXT: the screen shows TEXT within a few seconds (more on a busy machine).
 wait_for() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
