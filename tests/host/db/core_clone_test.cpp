@@ -110,8 +110,9 @@ TEST_F(Cloning, CopiesOfAnEntityOutsideTheDrawingKeepEveryIdItHolds)
             EXPECT_EQ(t->linetypeId(), dashed);
             EXPECT_EQ(t->textStyle(), style);
         }
-        if (auto* r = KoDbBlockReference::cast(copy))
+        if (auto* r = KoDbBlockReference::cast(copy)) {
             EXPECT_EQ(r->blockTableRecord(), door);
+        }
         KoDbObjectPointer<KoDbBlockTableRecord> space(db->modelSpaceId(), KoDb::kForWrite);
         KoDbObjectId id;
         ASSERT_EQ(space->appendKoDbEntity(id, copy), Kova::eOk);
