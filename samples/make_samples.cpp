@@ -5,7 +5,9 @@
 //               (path relative to the office), an equipment object of a class whose module
 //               morvik does not have (it reads back as a proxy), the add-on's extended data
 //               and dictionaries, and two paper layouts with floating viewports, one naming its
-//               display configuration.
+//               display configuration, one with a turned view; what real drawings have besides:
+//               the viewports on a locked layer, objects on a frozen and on an off layer, desks
+//               nested two blocks deep, and a reference to a drawing that is not there.
 // Exit status: 0 written, 1 a drawing could not be made or written, 2 bad arguments.
 #include "KoHost.h"
 #include "KoResbuf.h"
@@ -130,6 +132,15 @@ public:
         l->setColor(c);
         return id;
     }
+    // Off, frozen or locked, as the user left it.
+    static void setLayerState(KoDbObjectId id, bool off, bool frozen, bool locked)
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> l(id, KoDb::kForWrite);
+        check(l.openStatus(), "open layer");
+        l->setIsOff(off);
+        check(l->setIsFrozen(frozen), "freeze layer");
+        l->setIsLocked(locked);
+    }
     KoDbObjectId add(KoDbEntity* ent, KoDbObjectId layer, KoDbObjectId block = KoDbObjectId())
     {
         ent->setDatabaseDefaults(&m_db);
@@ -248,7 +259,8 @@ KoDbObjectId extensionDictionary(KoDbObjectId id)
 // seen from the direction. The first one of a layout is its sheet.
 KoDbObjectId viewport(Drawing& d, KoDbObjectId paper, const KoGePoint2d& lo, const KoGePoint2d& hi,
                       const KoGePoint2d& viewCentre, double viewHeight,
-                      const KoGeVector3d& direction = KoGeVector3d::kZAxis)
+                      const KoGeVector3d& direction = KoGeVector3d::kZAxis, KoDbObjectId layer = KoDbObjectId(),
+                      double twist = 0)
 {
     auto* vp = new KoDbViewport;
     vp->setCenterPoint(KoGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0));
@@ -258,7 +270,8 @@ KoDbObjectId viewport(Drawing& d, KoDbObjectId paper, const KoGePoint2d& lo, con
     vp->setViewDirection(direction);
     vp->setViewCenter(viewCentre);
     vp->setViewHeight(viewHeight);
-    const KoDbObjectId id = d.add(vp, KoDbObjectId(), paper);
+    check(vp->setTwistAngle(twist), "turn a view");
+    const KoDbObjectId id = d.add(vp, layer, paper);
     KoDbObjectPointer<KoDbViewport> open(id, KoDb::kForWrite);
     open->setOn();
     return id;
@@ -296,7 +309,9 @@ void makeOffice(const fs::path& file)
     const KoDbObjectId walls = d.layer(L"A-WALL", 1), inner = d.layer(L"A-WALL-INT", 6),
                        columns = d.layer(L"A-COLS", 8), furniture = d.layer(L"A-FURN", 4),
                        refs = d.layer(L"A-REFS", 5), equipment = d.layer(L"A-EQPM", 2),
-                       rooms = d.layer(L"A-AREA", 9), text = d.layer(L"TEXT", 7);
+                       rooms = d.layer(L"A-AREA", 9), text = d.layer(L"TEXT", 7),
+                       demolished = d.layer(L"A-WALL-DEMO", 30), future = d.layer(L"A-COLS-NEW", 140),
+                       viewports = d.layer(L"VIEWPORTS", 7);
     check(OxaDictDispRepConfig::createStandardConfigs(db), "display configurations");
 
     // Plain geometry: the floor slab, room outlines and their names.
@@ -334,6 +349,10 @@ void makeOffice(const fs::path& file)
             firstColumn = id;
     }
 
+    // A wall to come down and a column still to come: their layers frozen and off.
+    d.add(new OxaDbWall(KoGePoint3d(9000, 0, 0), KoGePoint3d(9000, 4000, 0), 120, 2800), demolished);
+    d.add(new OxaDbColumn(KoGePoint3d(3000, 2000, 0), 300, 300, 2800), future);
+
     // Object references showing a column and the partition elsewhere.
     d.add(new OxaDbEntRef(firstColumn, KoGeMatrix3d::translation(KoGeVector3d(2000, 0, 0))), refs);
     d.add(new OxaDbEntRef(partition, KoGeMatrix3d::translation(KoGeVector3d(11000, 1000, 0)) *
@@ -362,6 +381,13 @@ void makeOffice(const fs::path& file)
         d.add(new OxaDbMvBlockRef(defId, KoGePoint3d(7000, 2500, 0)), furniture);
         d.add(new OxaDbMvBlockRef(defId, KoGePoint3d(10500, 5500, 0), kPi), furniture);
         d.add(new OxaDbMvBlockRef(defId, KoGePoint3d(600, 6200, 0), 0, 0.8), furniture);
+        // Two desks face to face, and a row of two such pairs: desks two blocks deep.
+        const KoDbObjectId pair = d.block(L"DESK-PAIR"), row = d.block(L"DESK-ROW");
+        d.add(new OxaDbMvBlockRef(defId, KoGePoint3d(0, 0, 0)), furniture, pair);
+        d.add(new OxaDbMvBlockRef(defId, KoGePoint3d(1600, 1900, 0), kPi), furniture, pair);
+        for (double x : {0.0, 1800.0})
+            d.add(new KoDbBlockReference(KoGePoint3d(x, 0, 0), pair), furniture, row);
+        d.add(new KoDbBlockReference(KoGePoint3d(7000, 4100, 0), row), KoDbObjectId());
     }
 
     // A stair core as a block of walls and a column, placed twice.
@@ -389,6 +415,9 @@ void makeOffice(const fs::path& file)
 
     // The site, referenced by a path relative to this drawing.
     check(koedXrefAttach(L"site.dwg", L"SITE", nullptr, nullptr, KoGePoint3d::kOrigin, db), "reference the site");
+    // An annex drawing that was never delivered: the reference stays, its file is missing.
+    if (koedXrefAttach(L"annex.dwg", L"ANNEX", nullptr, nullptr, KoGePoint3d(13000, 0, 0), db) != Kova::eFileNotFound)
+        throw std::runtime_error("the missing annex was found");
 
     // Two paper layouts of A3 sheets. Layout1: the plan, and a front view without the texts.
     // Layout2: the two halves of the floor, the furniture left out of the left one.
@@ -403,15 +432,22 @@ void makeOffice(const fs::path& file)
     check(layouts->createLayout(L"Layout2", layout2, sheet2, db), "Layout2");
     for (KoDbObjectId sheet : {sheet1, sheet2})
         viewport(d, sheet, {0, 0}, {420, 297}, {210, 148.5}, 297);
-    viewport(d, sheet1, {10, 10}, {270, 287}, {6000, 4000}, 8800);
-    const KoDbObjectId front = viewport(d, sheet1, {280, 10}, {410, 140}, {6000, 1400}, 4000, -KoGeVector3d::kYAxis);
+    viewport(d, sheet1, {10, 10}, {270, 287}, {6000, 4000}, 8800, KoGeVector3d::kZAxis, viewports);
+    const KoDbObjectId front =
+        viewport(d, sheet1, {280, 10}, {410, 140}, {6000, 1400}, 4000, -KoGeVector3d::kYAxis, viewports);
     freezeIn(front, {text});
     // The front view names its display configuration itself, as a user's choice in the viewport would.
     OxaDispRepMgr display(db);
     check(display.setViewConfigId(front, display.defaultViewConfigId()), "display configuration of a viewport");
-    const KoDbObjectId left = viewport(d, sheet2, {10, 10}, {205, 287}, {3000, 4000}, 8400);
-    viewport(d, sheet2, {215, 10}, {410, 287}, {9000, 4000}, 8400);
+    const KoDbObjectId left =
+        viewport(d, sheet2, {10, 10}, {205, 287}, {3000, 4000}, 8400, KoGeVector3d::kZAxis, viewports);
+    // The right half turned a little, as a sheet aligned to a skewed site would show it.
+    viewport(d, sheet2, {215, 10}, {410, 287}, {9000, 4000}, 8400, KoGeVector3d::kZAxis, viewports, kPi / 12);
     freezeIn(left, {furniture});
+    Drawing::setLayerState(demolished, false, true, false);
+    Drawing::setLayerState(future, true, false, false);
+    // Viewport layers are commonly locked, so that a click into a sheet does not move its views.
+    Drawing::setLayerState(viewports, false, false, true);
 
     d.save(file);
 }

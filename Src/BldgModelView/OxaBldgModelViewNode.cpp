@@ -87,9 +87,13 @@ void OxaBldgModelViewNodeContainer::adopt(OxaBldgModelViewNode* node)
     node->setControllingTree(controllingTree());
     if (OxaBldgModelViewTree* tree = controllingTree())
         for (KoRxClass* cls : tree->dataAllocators()) {
-            auto* data = dynamic_cast<OxaBldgModelViewNodeData*>(cls ? cls->create() : nullptr);
-            if (!data)
+            KoRxObject* made = cls ? cls->create() : nullptr;
+            auto* data = dynamic_cast<OxaBldgModelViewNodeData*>(made);
+            if (!data) {
+                // Not node data: nobody would own it.
+                delete made;
                 continue;
+            }
             data->setOwner(node);
             node->setData(cls, data);
         }

@@ -8,9 +8,10 @@
 
 namespace {
 
+// On unless QA switches it off: the temporary Fix belongs to every constraint command.
 OxaQAFlagsFactory s_QAFlagsAddTempFixConstraintOnFirstSubent(
     L"AddTempFixConstraintOnFirstSubent", L"Adding Temporary Fix Constraint On First selected Subent.", nullptr,
-    true);
+    true, true);
 
 OxaConstraintAddingContext* ctx()
 {

@@ -42,6 +42,9 @@ void OxaGripConstrainToLinearEnt::buildLocus(KoGeLinearEnt3d* locus, const KoGeP
 
 Kova::ErrorStatus OxaGripConstrainToLinearEnt::process(KoGePoint3d& result)
 {
+    // A point at a limit goes back to the grip's base point: there is none without a grip.
+    if (!grip())
+        return Kova::eInvalidInput;
     if (!m_locus)
         init();
     if (!m_locus)

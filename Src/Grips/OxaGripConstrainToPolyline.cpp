@@ -72,8 +72,8 @@ void OxaGripConstrainToPolyline::init()
 Kova::ErrorStatus OxaGripConstrainToPolyline::process(KoGePoint3d& result)
 {
     m_lastInPlane = OxaGripLine::inPlanePoint(m_plane, rawPoint());
-    // A path no segment gave cannot hold the grip.
-    if (!m_path)
+    // A path no segment gave cannot hold the grip, nor can one without a grip to hold.
+    if (!m_path || !grip())
         return Kova::eInvalidInput;
     result = m_path->closestPointTo(m_lastInPlane);
     double d = result.distanceTo(m_lastInPlane);

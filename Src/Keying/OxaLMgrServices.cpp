@@ -283,11 +283,18 @@ Kova::ErrorStatus OxaLMgrServices::registerService(OxaAppNol* /*app*/)
     if (!services)
         return Kova::eOk;
     if (!services->at(m_serviceName)) {
-        m_instance = new OxaLMgrServices();
-        korxDynamicLinker()->registerService(m_serviceName, m_instance);
+        auto* made = new OxaLMgrServices();
+        if (!korxDynamicLinker()->registerService(m_serviceName, made)) {
+            delete made;
+            return Kova::eNotApplicable;
+        }
+        m_instance = made;
     }
-    if (OxaLMgrServices* existing = OxaLMgrServices::cast(services->at(m_serviceName)))
-        existing->addDependency();
+    // Something else under the name is no layer manager to depend on.
+    OxaLMgrServices* existing = OxaLMgrServices::cast(services->at(m_serviceName));
+    if (!existing)
+        return Kova::eDuplicateKey;
+    existing->addDependency();
     return Kova::eOk;
 }
 

@@ -111,7 +111,8 @@ class OXACORE_EXPORT OxaLMgrServices : public KoRxService {
     OxaLMgrServices& operator=(const OxaLMgrServices&) = delete;
 
     static const wchar_t* serviceName() { return m_serviceName; }
-    // 6 once the service has ended; otherwise makes it when needed and adds a dependency.
+    // 6 once the service has ended; otherwise makes it when needed and adds a dependency. 23 when
+    // another object holds the service's name, 2 when the host takes no new service.
     static Kova::ErrorStatus registerService(OxaAppNol* app);
     // The last dependency removed ends the service.
     static void unRegisterService(OxaAppNol* app);

@@ -52,4 +52,23 @@ inline std::vector<KoDbObjectId> entities(KoDbObjectId blockId)
     return out;
 }
 
+// The converted drawing's locked layers opened for the whole conversion and locked again after it,
+// on every way out: the host refuses to change what lies on a locked layer (a viewport's frozen
+// layers, a proxy, extended data), while the plain drawing keeps the user's lock states.
+template <class Exporter>
+class UnlockedLayers {
+public:
+    UnlockedLayers(Exporter& exporter, KoDbDatabase* db) : m_exporter(exporter)
+    {
+        m_exporter.findAndUnlockLockedLayers(m_layers, db);
+    }
+    ~UnlockedLayers() { m_exporter.relockLockedLayers(m_layers); }
+    UnlockedLayers(const UnlockedLayers&) = delete;
+    UnlockedLayers& operator=(const UnlockedLayers&) = delete;
+
+private:
+    Exporter& m_exporter;
+    KoDbObjectIdArray m_layers;
+};
+
 } // namespace OxaExportWalks

@@ -265,9 +265,13 @@ public:
     KoDbObjectIdArray modelViewBlocks;
     std::map<std::wstring, int> nameCounters;
     KoDbObjectIdArray createdReferences;
+    // Copies of add-on entities that object references left in the converted drawing.
+    KoDbObjectIdArray shownByReferences;
 
 private:
     friend class OxaObjectExploderImpOld;
+    void addShownByReferences(KoDbObjectId block, const std::vector<KoDbObjectId>& order,
+                              KoDbObjectIdArray& oxaEntities);
     Kova::ErrorStatus bindListedXrefs(const OxaRmCStringArray& names, KoDbDatabase* db);
     void printSettingsLine(int formatEntry);
     KoGeVector3d currentViewDirection(KoDbDatabase* db);

@@ -68,6 +68,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
     OxaDocLockWrite lock(db);
     if (Kova::ErrorStatus es = lock.lockAndSetCurrent(true); es != Kova::eOk)
         return es;
+    OxaExportWalks::UnlockedLayers<OxaObjectExploderImp> unlocked(*this, db);
 
     if (xrefsPresent && explodeType != 3) {
         if (Kova::ErrorStatus es = processXrefs(db); es != Kova::eOk) {

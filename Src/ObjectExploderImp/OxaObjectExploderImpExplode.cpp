@@ -135,6 +135,48 @@ Kova::ErrorStatus addViewReference(KoDbObjectId owner, KoDbObjectId viewBlock, K
     return Kova::eOk;
 }
 
+// The entity appended last to the block.
+KoDbObjectId lastEntityOf(KoDbObjectId block)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
+    if (b.openStatus() != Kova::eOk || b->entityIds().isEmpty())
+        return KoDbObjectId();
+    return b->entityIds().last();
+}
+
+// The first entity of the layout, in its draw order, whose graphics go to the views' blocks: an
+// add-on entity (object references are shown where they stand) or a reference that is followed
+// into its block.
+KoDbObjectId firstShownInView(KoDbObjectId layoutBlock, const KoDbObjectIdArray& references)
+{
+    for (KoDbObjectId id : drawOrder(layoutBlock))
+        if (references.contains(id) || (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc())))
+            return id;
+    return KoDbObjectId();
+}
+
+// Puts the entity just above (or below) another of its block in the block's draw order: what
+// replaces an object where it stands covers, and is covered by, what the object did.
+void placeInDrawOrder(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at, bool above)
+{
+    if (moved.isNull() || at.isNull() || at.isErased() || moved == at)
+        return;
+    {
+        KoDbObjectPointer<KoDbEntity> target(at, KoDb::kForRead);
+        if (target.openStatus() != Kova::eOk || target->blockId() != block)
+            return;
+    }
+    KoDbSortentsTable* order = nullptr;
+    if (kodbGetSortentsTable(block, order, KoDb::kForWrite, true) != Kova::eOk)
+        return;
+    const KoDbObjectIdArray ids{moved};
+    if (above)
+        order->moveAbove(ids, at);
+    else
+        order->moveBelow(ids, at);
+    order->close();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- one view
@@ -366,8 +408,10 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             if (!themed || !OxaDisplayThemeUtils::drawWithDisplayTheme(ent.object(), &stream, themeId, manager))
                 manager->drawViews(&stream);
         };
+        // A copy an object reference left lies in the converted drawing already.
+        const bool inSource = fromSource && ent->database() == sourceDatabase;
         KoDbObjectId owner = ent->blockId();
-        if (fromSource)
+        if (inSource)
             owner = mappings.findDstId(owner);
         if (explodeEachObjectToOwnBlock) {
             KoGeMatrix3d ecs, ics;
@@ -382,7 +426,10 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                 KoDbObjectId none;
                 KoDbDatabase* into = db;
                 stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
-                addNewBlockReference(recorded, !targetBlock.isNull() ? targetBlock : owner, placement);
+                const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
+                if (addNewBlockReference(recorded, receiving, placement) == Kova::eOk && receiving == owner)
+                    placeInDrawOrder(receiving, lastEntityOf(receiving),
+                                     inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
             }
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);
         } else {
@@ -545,14 +592,17 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
     explodeEachObjectToOwnBlock = maintainProps = false;
     KoDbObjectIdArray gathered;
+    shownByReferences.removeAll();
     if (mapped)
         mappings.gatherClonedOxaEnts(&gathered);
     KoDbObjectIdArray processed(1024, 8);
     for (int turn = 0; turn < kMaxReferenceTurns; ++turn) {
         KoDbObjectIdArray references, work(1024, 8);
         graph->getObjectsOfType(OxaDbEntRef::desc(), references, false, true);
+        // What an object reference shows looks different in every view: a copy it leaves is
+        // exploded with the objects of its block, per view; only references are exploded here.
         for (int i = 0; i < gathered.length(); ++i)
-            references.append(gathered[i]);
+            (isOfClass(gathered[i], OxaDbEntRef::desc()) ? references : shownByReferences).append(gathered[i]);
         gathered.removeAll();
         weedOutErasedAndProcessed(references, processed, work);
         if (work.isEmpty())
@@ -638,8 +688,11 @@ void OxaObjectExploderImp::explodeTopLevelBTR(KoDbObjectId layoutBlock, KoDbData
     }
     if (es == Kova::eOk && !viewBlock.isNull()) {
         KoDbObjectId made;
-        if (addViewReference(layoutBlock, viewBlock, layer, db, made) == Kova::eOk)
+        if (addViewReference(layoutBlock, viewBlock, layer, db, made) == Kova::eOk) {
             createdReferences.append(made);
+            // The view's graphics are drawn where the first object they stand for was.
+            placeInDrawOrder(layoutBlock, made, firstShownInView(layoutBlock, references), false);
+        }
     }
     if (!references.isEmpty()) {
         KoDbObjectIdArray sourcePath, path;
@@ -698,9 +751,42 @@ Kova::ErrorStatus OxaObjectExploderImp::splitBlockIntoEntBuckets(KoDbObjectId bl
         if (isOfClass(id, OxaDbEntity::desc()) && !isOfClass(id, OxaDbEntRef::desc()))
             oxaEntities.append(id);
     // The older exporter splits a block in its own order.
-    for (KoDbObjectId id : m_old ? OxaExportWalks::entities(block) : drawOrder(block))
+    const std::vector<KoDbObjectId> order = m_old ? OxaExportWalks::entities(block) : drawOrder(block);
+    for (KoDbObjectId id : order)
         routeNonOxaEntIntoBucket(id, references, others);
+    addShownByReferences(block, order, oxaEntities);
     return Kova::eOk;
+}
+
+// The copies that object references left in the block join its add-on entities, each where the
+// reference stood in the block's draw order, so that the views show them as the references did.
+void OxaObjectExploderImp::addShownByReferences(KoDbObjectId block, const std::vector<KoDbObjectId>& order,
+                                                KoDbObjectIdArray& oxaEntities)
+{
+    std::vector<std::pair<std::size_t, KoDbObjectId>> placed;
+    bool any = false;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (shownByReferences.contains(order[i])) {
+            placed.emplace_back(i, order[i]);
+            any = true;
+        }
+    if (!any)
+        return;
+    const bool mapped = mappings.isInitialized(false);
+    // An entity of the user's drawing is ranked by its counterpart; one without any keeps the
+    // rank of the one before it.
+    std::size_t rank = 0;
+    for (KoDbObjectId id : oxaEntities) {
+        const KoDbObjectId here = mapped && id.database() != block.database() ? mappings.findDstId(id) : id;
+        const auto at = std::find(order.begin(), order.end(), here);
+        if (at != order.end())
+            rank = static_cast<std::size_t>(at - order.begin());
+        placed.emplace_back(rank, id);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    oxaEntities.removeAll();
+    for (const auto& [r, id] : placed)
+        oxaEntities.append(id);
 }
 
 bool OxaObjectExploderImp::blockNeedsToBeSplit(KoDbObjectId block, SplitAnswers& splitAnswers)
@@ -874,6 +960,8 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
         parent.close();
         applyXClipFromOldBlockToNewBlock(old.object(), copy);
         copy->close();
+        // Replacing a reference in its own block, it takes that one's place in the draw order.
+        placeInDrawOrder(n.parent, copyId, n.oldReference, true);
     }
     return Kova::eOk;
 }

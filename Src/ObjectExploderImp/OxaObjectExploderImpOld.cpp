@@ -214,6 +214,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
             db = docs->curDocument()->database();
     if (!db)
         return Kova::eNoDatabase;
+    OxaExportWalks::UnlockedLayers<OxaObjectExploderImpOld> unlocked(*this, db);
     if (xrefsPresent) {
         if (Kova::ErrorStatus es = processXrefs(db); es != Kova::eOk) {
             if (es != Kova::eXRefDependent)

@@ -17,6 +17,7 @@
 #include "rx/KoRxObject.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class KoDbDatabase;
@@ -189,6 +190,13 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
 protected:
     // The last transform applied, after the pushed ones (identity unless a subclass sets it).
     void setLocalXform(const KoGeMatrix3d& xform) { m_local = xform; }
+    // Exchanges the local and pushed transforms with the given ones: a subclass whose device
+    // already carries a placement streams what lies under it with none of its own.
+    void swapXforms(KoGeMatrix3d& local, std::vector<KoGeMatrix3d>& pushed)
+    {
+        std::swap(m_local, local);
+        m_xforms.swap(pushed);
+    }
 
 private:
     void pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name, KoDbObjectId id);

@@ -84,6 +84,7 @@ private:
     void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target,
                          bool byBlock) const;
     KoDbObjectId symbolId(const KoRxClass* recordClass, const std::wstring& name, KoDbDatabase* target) const;
+    void placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const;
 
     OxaEntityPtrArray* m_entities;
     OxaExportToMorvikMappings* m_mapping;

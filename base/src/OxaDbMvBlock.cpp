@@ -241,8 +241,8 @@ KoGeMatrix3d OxaDbMvBlockRef::scaleFactorsMatrix() const
 Kova::ErrorStatus OxaDbMvBlockRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
 {
     assertReadEnabled();
-    ics = KoGeMatrix3d::translation(m_position - KoGePoint3d::kOrigin) *
-          KoGeMatrix3d::rotation(m_rotation, KoGeVector3d::kZAxis) * KoGeMatrix3d::scaling(m_scale);
+    // Position and rotation are the coordinate system's (getEcs); the insertion adds the scale.
+    ics = KoGeMatrix3d::scaling(m_scale);
     return Kova::eOk;
 }
 
@@ -251,8 +251,10 @@ void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind r
     const KoDbObjectId block = viewBlockFor(rep, stream->viewDir());
     if (block.isNull())
         return;
-    KoGeMatrix3d ics;
+    KoGeMatrix3d ecs, ics;
+    getEcs(ecs);
     getInsertCoordSystem(ics);
+    ics = ecs * ics;
     const OxaMvBlockViewInstance* inst = getViewBlock(block);
     if (inst)
         ics = KoGeMatrix3d::translation(inst->offset()) * ics;

@@ -108,7 +108,16 @@ void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& 
     KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
     if (block.openStatus() != Kova::eOk)
         return;
+    // The device places the block's contents; the stream's own transforms, which xform holds
+    // already, are set aside meanwhile so that they are not applied a second time.
     m_geometry->pushModelTransform(xform);
+    struct SetAside {
+        OxaStreamKoGi& s;
+        KoGeMatrix3d local;
+        std::vector<KoGeMatrix3d> pushed;
+        explicit SetAside(OxaStreamKoGi& stream) : s(stream) { s.swapXforms(local, pushed); }
+        ~SetAside() { s.swapXforms(local, pushed); }
+    } aside(*this);
     for (KoDbObjectId id : block->entityIds()) {
         if (id.isErased())
             continue;

@@ -8,6 +8,7 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -191,6 +192,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     }
     m_pending.clear();
     Kova::ErrorStatus result = Kova::eOk;
+    KoDbObjectIdArray made;
     for (Pending& p : pending) {
         applyProperties(p.entity, p, target, ownBlock && m_maintainProps);
         KoDbObjectId id;
@@ -199,11 +201,14 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
             result = es;
             continue;
         }
+        made.append(id);
         if (KoDbBlockReference::cast(p.entity))
             collectedRefs.append(id);
         p.entity->close();
     }
     rec->close();
+    if (!ownBlock && !made.isEmpty())
+        placeAtObject(recId, made);
     if (ownBlock) {
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
@@ -215,6 +220,30 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         block = recId;
     }
     return result;
+}
+
+// What replaces an object in its own block takes its place in the block's draw order, so that it
+// covers, and is covered by, what the object did.
+void OxaStreamObjExplode::placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const
+{
+    const OxaDbEntity* top = topEnt();
+    if (!top)
+        return;
+    KoDbObjectId object = top->objectId();
+    if (m_mapping && m_mapping->isInitialized(false) && object.database() == m_mapping->getSrcDatabase())
+        object = m_mapping->findDstId(object);
+    if (object.isNull() || object.isErased() || object.database() != block.database())
+        return;
+    {
+        KoDbObjectPointer<KoDbEntity> placed(object, KoDb::kForRead);
+        if (placed.openStatus() != Kova::eOk || placed->blockId() != block)
+            return;
+    }
+    KoDbSortentsTable* order = nullptr;
+    if (kodbGetSortentsTable(block, order, KoDb::kForWrite, true) != Kova::eOk)
+        return;
+    order->moveAbove(made, object);
+    order->close();
 }
 
 void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType,
@@ -305,11 +334,10 @@ Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps
     // A product entity that the drawn one shows is kept whole, to be exploded in its turn.
     if (entity && topEnt() && OxaDbEntity::cast(entity)) {
         KoDbEntity* copy = nullptr;
-        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy) {
-            if (!pushProps)
-                copy->setPropertiesFrom(entity);
-            record(copy, true);
-        }
+        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy)
+            // Drawn with the properties in force (an object reference's, with the shown entity's
+            // colour) it takes those, as its display does; otherwise it keeps its own.
+            record(copy, pushProps);
         return Kova::eOk;
     }
     if (entity && !topEnt())

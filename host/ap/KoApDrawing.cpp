@@ -1,9 +1,17 @@
 #include "KoApDrawing.h"
 
+#include "KoText.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbXref.h"
+#include "db/KoDbXrefGraph.h"
 #include "ed/KoEditor.h"
+#include "ed/KoutPrintf.h"
 #include "kodb.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace kohost {
 
@@ -26,12 +34,44 @@ KoDbDatabase* newDrawingDatabase(const wchar_t* templateName, Kova::ErrorStatus&
     return raw;
 }
 
+namespace {
+
+// A drawing opens with its references loaded, so that they display, plot and select with it. A
+// reference whose file cannot be had is named once, however many drawings refer to it, and the
+// drawing opens without it.
+void loadReferences(KoDbDatabase* db)
+{
+    if (kodbResolveXrefs(db) == Kova::eOk)
+        return;
+    KoDbXrefGraph graph;
+    kodbGetHostDwgXrefGraph(db, graph, true);
+    std::vector<std::wstring> named;
+    for (int i = 1; i < graph.numNodes(); ++i) {
+        const KoDbXrefGraphNode* node = graph.node(i);
+        if (node->xrefStatus() == KoDb::kXrfResolved)
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(node->btrId(), KoDb::kForRead);
+        const bool open = btr.openStatus() == Kova::eOk;
+        if (open && btr->xrefStatus() == KoDb::kXrfUnloaded)
+            continue;
+        const std::wstring name = node->name();
+        if (std::any_of(named.begin(), named.end(), [&](const std::wstring& n) { return equalsNoCase(n, name); }))
+            continue;
+        named.push_back(name);
+        koutPrintf(L"Reference \"%ls\" could not be loaded: \"%ls\" was not found.\n", name.c_str(),
+                   open ? btr->pathName().c_str() : L"");
+    }
+}
+
+} // namespace
+
 KoDbDatabase* readDrawingDatabase(const wchar_t* path, Kova::ErrorStatus& es)
 {
     auto db = std::make_unique<KoDbDatabase>(false, false);
     es = db->readDwgFile(path);
     if (es != Kova::eOk)
         return nullptr;
+    loadReferences(db.get());
     KoDbDatabase* raw = db.release();
     fireEditor([&](KoEditorReactor* r) { r->databaseConstructed(raw); });
     return raw;

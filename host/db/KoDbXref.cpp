@@ -10,6 +10,7 @@
 #include "db/KoDbTextStyleTable.h"
 #include "db/KoDbXrefGraph.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "ed/KoEdFindFile.h"
 #include "ed/KoEditor.h"
 #include "win/KoWinFile.h"
 
@@ -40,7 +41,8 @@ std::string fileKey(const fs::path& p)
     return (ec ? p : c).string();
 }
 
-// The file a reference path names, tried as given, beside the referencing drawing, then by name.
+// The file a reference path names, tried as given, beside the referencing drawing, then by name
+// in the search folders.
 bool locate(const std::wstring& refPath, const fs::path& folder, fs::path& found)
 {
     const fs::path given(kohost::nativePathUtf8(refPath.c_str()));
@@ -50,6 +52,12 @@ bool locate(const std::wstring& refPath, const fs::path& folder, fs::path& found
     else
         tries.push_back(folder / given);
     tries.push_back(folder / given.filename());
+    for (const std::wstring& dir : kohost::supportFolders()) {
+        const fs::path searched(kohost::nativePathUtf8(dir.c_str()));
+        if (!given.is_absolute())
+            tries.push_back(searched / given);
+        tries.push_back(searched / given.filename());
+    }
     for (const fs::path& p : tries) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) {

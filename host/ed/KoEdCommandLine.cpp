@@ -12,6 +12,7 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
+#include "ed/select/KoEdSelection.h"
 #include "rx/KoRxSystem.h"
 #include "../ap/KoApDrawing.h"
 
@@ -285,7 +286,8 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
     if (text.empty())
         return Kova::eOk;
     if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {
-        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line
+        hostWrite(L"*Cancel*\n"); // nothing to cancel but the line and the pick-first set
+        koedSSSetFirst(nullptr, nullptr);
         return Kova::eOk;
     }
     if (text[0] == L'(')
@@ -321,6 +323,8 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
             return es;
         }
     }
+    if (!cmd && pickAtCommandPrompt(text))
+        return Kova::eOk;
     if (!cmd) {
         koutPrintf(L"\nUnknown command \"%s\".\n", text.c_str());
         return Kova::eKeyNotFound;

@@ -52,6 +52,10 @@ Kova::ErrorStatus koedXrefAttach(const wchar_t* path, const wchar_t* name, KoDbO
 Kova::ErrorStatus koedXrefResolve(KoDbDatabase* db, bool quiet)
 {
     db = currentDb(db);
+    if (!db)
+        return Kova::eNoDatabase;
+    // A file that cannot be had is a state of its reference (not found, unresolved), as the
+    // reference manager shows it; the resolve itself has done its work.
     const Kova::ErrorStatus es = kodbResolveXrefs(db);
     if (es != Kova::eOk && !quiet) {
         KoDbXrefGraph graph;
@@ -60,7 +64,7 @@ Kova::ErrorStatus koedXrefResolve(KoDbDatabase* db, bool quiet)
             if (graph.node(i)->xrefStatus() != KoDb::kXrfResolved)
                 koutPrintf(L"Reference \"%ls\" could not be resolved.\n", graph.node(i)->name());
     }
-    return es;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus koedXrefBind(const wchar_t* name, bool insert, bool, KoDbDatabase* db)

@@ -11,6 +11,7 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLayout.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/KoDbViewportTable.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdFileDialog.h"
@@ -67,7 +68,16 @@ KoGiRecording recordView(KoDbDatabase* db, const KoGiViewFrame& view, int number
     KoDbObjectPointer<KoDbBlockTableRecord> space(spaceId, KoDb::kForRead);
     if (space.openStatus() != Kova::eOk)
         return {};
-    for (KoDbObjectId id : space->entityIds()) {
+    // Drawn in the space's draw order: later ones cover earlier ones where they meet.
+    KoDbObjectIdArray order = space->entityIds();
+    KoDbSortentsTable* sortents = nullptr;
+    if (kodbGetSortentsTable(spaceId, sortents, KoDb::kForRead) == Kova::eOk) {
+        KoDbObjectIdArray sorted;
+        if (sortents->getFullDrawOrder(sorted) == Kova::eOk)
+            order = sorted;
+        sortents->close();
+    }
+    for (KoDbObjectId id : order) {
         if (id.isErased() || id == skip)
             continue;
         KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);

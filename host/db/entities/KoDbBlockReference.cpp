@@ -14,8 +14,10 @@
 #include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 KORX_DEFINE_CREATABLE(KoDbBlockReference, KoDbEntity, L"INSERT", L"Morvik")
 
@@ -28,12 +30,29 @@ KoGePoint3d blockOrigin(const KoDbObjectId& block)
     return btr.openStatus() == Kova::eOk ? btr->origin() : KoGePoint3d(0, 0, 0);
 }
 
-// Walks the block's entities (erased ones skipped) open for read.
+// The drawings whose model space this thread walks through references to them: a drawing that
+// comes back to itself through its references is shown once, not without end.
+thread_local std::vector<const KoDbDatabase*> t_referencedWalk;
+
+// Walks the block's entities (erased ones skipped) open for read; those of an attached
+// reference are its drawing's model space, nothing while it is not loaded.
 template <class Fn> Kova::ErrorStatus forEachBlockEntity(const KoDbObjectId& block, Fn fn)
 {
     KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
     if (btr.openStatus() != Kova::eOk)
         return btr.openStatus();
+    if (btr->isFromExternalReference()) {
+        const KoDbDatabase* xdb = btr->xrefDatabase();
+        if (!xdb || std::find(t_referencedWalk.begin(), t_referencedWalk.end(), xdb) != t_referencedWalk.end())
+            return Kova::eOk;
+        const KoDbObjectId space = xdb->modelSpaceId();
+        btr.close();
+        t_referencedWalk.push_back(xdb);
+        struct Leave {
+            ~Leave() { t_referencedWalk.pop_back(); }
+        } leave;
+        return forEachBlockEntity(space, fn);
+    }
     KoDbBlockTableRecordIterator* raw = nullptr;
     if (Kova::ErrorStatus es = btr->newIterator(raw); es != Kova::eOk)
         return es;
@@ -354,6 +373,13 @@ Kova::ErrorStatus KoDbBlockReference::getGeomExtents(KoDbExtents& ext) const
 Kova::ErrorStatus KoDbBlockReference::explode(KoRxObjectArray& entitySet) const
 {
     assertReadEnabled();
+    // A reference's entities belong to its own drawing: their layers and styles are not this
+    // drawing's, so they are bound, not exploded.
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(m_block, KoDb::kForRead);
+        if (btr.openStatus() == Kova::eOk && btr->isFromExternalReference())
+            return Kova::eCannotExplodeEntity;
+    }
     KoRxObjectArray made;
     Kova::ErrorStatus es = explodeBlock(m_block, blockTransform(), made);
     if (es == Kova::eOk)

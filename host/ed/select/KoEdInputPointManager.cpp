@@ -4,6 +4,7 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEdInputParser.h"
 #include "ed/KoEditor.h"
 #include "ed/jig/KoEdView.h"
@@ -243,6 +244,9 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
             m.m_tooltips.push_back(res.additionalTooltipString());
     }
     m.m_graphics = draw.takeRecording();
+    // A person and a script see the tooltips under the cursor.
+    for (const std::wstring& tip : m.m_tooltips)
+        kohost::hostWrite(L"\nTooltip: " + tip + L"\n");
 }
 
 KoEdInputPointManager* KoApDocument::inputPointManager()

@@ -87,8 +87,9 @@ struct SelectionState : KoHostArea {
     KoDbObjectIdArray previous;
 };
 
+// As in CAD hosts, a command that takes the pick-first set empties it unless asked to keep it.
 struct KeepPickfirstArea : KoHostArea {
-    bool keep = true;
+    bool keep = false;
 };
 
 // The current document's, or the host's when no document is open.
@@ -96,6 +97,21 @@ SelectionState& selState()
 {
     KoApDocument* d = curDocKey();
     return d ? d->area<SelectionState>() : KoHost::instance().area<SelectionState>();
+}
+
+void setPickFirst(const std::vector<KoDbObjectId>& ids);
+
+// The pick-first set without the objects erased since they were picked; they leave it.
+std::vector<KoDbObjectId> livePickFirst()
+{
+    const KoDbObjectIdArray& first = selState().pickFirst;
+    std::vector<KoDbObjectId> live;
+    for (int i = 0; i < first.length(); ++i)
+        if (first[i].isValid() && !first[i].isErased())
+            live.push_back(first[i]);
+    if (live.size() != static_cast<size_t>(first.length()))
+        setPickFirst(live);
+    return live;
 }
 
 KoGePoint3d ucsPointToWorld(const double p[3])
@@ -577,6 +593,37 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
 
 } // namespace
 
+bool pickAtCommandPrompt(const std::wstring& text)
+{
+    std::vector<KoDbObjectId> found;
+    const std::wstring word = toUpper(text.substr(0, text.find(L' ')));
+    const size_t blank = text.find(L' ');
+    const std::wstring rest = blank == std::wstring::npos ? L"" : text.substr(blank + 1);
+    KoGePoint3d p, a, b;
+    if (text.size() > 1 && text[0] == L'#') {
+        KoDbObjectId id = byHandle(text.substr(1));
+        if (id.isNull())
+            return false;
+        found.push_back(id);
+    } else if ((word == L"W" || word == L"C") && rest.find(L' ') != std::wstring::npos &&
+               parseUcsPoint(rest.substr(0, rest.find(L' ')), a) && parseUcsPoint(rest.substr(rest.find(L' ') + 1), b)) {
+        found = inWindow(a, b, word == L"C");
+    } else if (parseUcsPoint(text, p)) {
+        std::vector<KoEdPickHit> hits = picksAt(p, false);
+        if (!hits.empty())
+            found.push_back(hits.front().path.first());
+    } else {
+        return false;
+    }
+    std::vector<KoDbObjectId> set = livePickFirst();
+    for (const KoDbObjectId& id : found)
+        if (std::find(set.begin(), set.end(), id) == set.end())
+            set.push_back(id);
+    setPickFirst(set);
+    hostWrite(std::to_wstring(found.size()) + L" found, " + std::to_wstring(set.size()) + L" selected\n");
+    return true;
+}
+
 const std::vector<KoDbFullSubentPath>& selectionHighlights()
 {
     return highlights();
@@ -624,11 +671,8 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
     case M::kUser:
         if (p1 && !mode.prompts) {
             sel.add(pickAt(ucsPointToWorld(p1), mode), KoEdSSGet::kPickPoints);
-        } else if (KoDbObjectIdArray& first = selState().pickFirst;
-                   !first.isEmpty() && commandUsesPickFirst()) {
-            sel.add(
-                plain(std::vector<KoDbObjectId>(first.asArrayPtr(), first.asArrayPtr() + first.length()), 0),
-                KoEdSSGet::kPickfirstSet);
+        } else if (std::vector<KoDbObjectId> first = livePickFirst(); !first.empty() && commandUsesPickFirst()) {
+            sel.add(plain(first, 0), KoEdSSGet::kPickfirstSet);
             if (!koedGetKeepPickfirstSelectionSet())
                 koedSSSetFirst(nullptr, nullptr);
         } else {
@@ -796,6 +840,19 @@ void copyMatrix(const KoGeMatrix3d& m, kods_matrix out)
 void firePickfirstModified()
 {
     fireEditor([](KoEditorReactor* r) { r->pickfirstModified(); });
+}
+
+void setPickFirst(const std::vector<KoDbObjectId>& ids)
+{
+    KoDbObjectIdArray& first = selState().pickFirst;
+    bool changed = first.length() != static_cast<int>(ids.size());
+    for (int i = 0; !changed && i < first.length(); ++i)
+        changed = first[i] != ids[static_cast<size_t>(i)];
+    first.setLogicalLength(0);
+    for (const KoDbObjectId& id : ids)
+        first.append(id);
+    if (changed)
+        firePickfirstModified();
 }
 
 } // namespace

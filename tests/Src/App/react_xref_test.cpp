@@ -221,15 +221,21 @@ TEST_F(ReactXrefTest, ADetachRelaysAndRebuildsTheSpatialTree)
     std::vector<int> codes;
     ASSERT_EQ(graph()->registerMsgObject(block, new CodeProbe(codes)), Kova::eOk);
     OxaSpatialTreeTransSpatial* tree = graph()->buildTransientSpatialTree();
-    ASSERT_EQ(tree->size(), 0);
+    const KoGeExtents3d everywhere(KoGePoint3d(-1e9, -1e9, -1e9), KoGePoint3d(1e9, 1e9, 1e9));
+    // The reference has the place of the drawing it shows.
+    const KoDbObjectIdArray before = tree->query(everywhere);
+    ASSERT_EQ(before.length(), 1);
+    EXPECT_TRUE(before[0].objectClass()->isDerivedFrom(KoDbBlockReference::desc()));
     // Drawn after the tree was built: only a rebuild takes it.
     answer({L"0,0", L"3,4", L""});
     ASSERT_EQ(kohost::runCommandLine(L"LINE"), Kova::eOk);
-    ASSERT_EQ(tree->size(), 0);
+    ASSERT_EQ(tree->query(everywhere), before);
     xref({L"Detach", L"Ref"});
     EXPECT_TRUE(block.isErased());
     EXPECT_EQ(codes, std::vector<int>{OxaMsgObject::kXrefDetached});
-    EXPECT_EQ(tree->size(), 1);
+    const KoDbObjectIdArray after = tree->query(everywhere);
+    ASSERT_EQ(after.length(), 1);
+    EXPECT_TRUE(after[0].objectClass()->isDerivedFrom(KoDbLine::desc()));
     EXPECT_EQ(baseData()->m_xrefPhase, 3) << "a detach finishes in no phase of its own";
 
     // An end without a begin relays nothing.

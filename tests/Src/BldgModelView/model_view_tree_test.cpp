@@ -24,6 +24,16 @@ private:
     int& m_alive;
 };
 
+// A class that makes objects which are no node data.
+class NotNodeData : public KoRxObject {
+    KORX_DECLARE(NotNodeData);
+    NotNodeData() { ++alive; }
+    ~NotNodeData() override { --alive; }
+    static int alive;
+};
+int NotNodeData::alive = 0;
+KORX_DEFINE_CREATABLE(NotNodeData, KoRxObject, nullptr, L"ModelViewProbes")
+
 class ModelViewTreeTest : public ReactSession {
 protected:
     KoDbObjectId reference(const KoDbObjectId& into, const KoDbObjectId& block)
@@ -135,6 +145,24 @@ TEST_F(ModelViewTreeTest, NodesOwnTheirDataAndKnowTheirObjects)
     OxaBldgModelViewNodeDataDescription orphan;
     OxaRmCString text;
     EXPECT_EQ(orphan.getDescription(text), static_cast<Kova::ErrorStatus>(222));
+}
+
+// What an allocator class makes that is no node data is not kept on the node, nor left behind.
+TEST_F(ModelViewTreeTest, AnAllocatorOfAnotherKindLeavesNothingBehind)
+{
+    const KoDbObjectId model = db()->modelSpaceId();
+    appendEntity(model, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    OxaBldgModelViewTree tree;
+    ASSERT_EQ(tree.addDataAllocator(NotNodeData::desc()), Kova::eOk);
+    tree.addDataAllocator(OxaBldgModelViewNodeDataDescription::desc());
+    auto* root = new OxaBldgModelViewNodeContainer(nullptr, model);
+    root->setControllingTree(&tree);
+    tree.setRoot(root);
+    ASSERT_TRUE(root->hasEntities());
+    const OxaBldgModelViewNode* line = root->entityVector()[0];
+    EXPECT_EQ(line->data(NotNodeData::desc()), nullptr);
+    EXPECT_NE(line->data(OxaBldgModelViewNodeDataDescription::desc()), nullptr);
+    EXPECT_EQ(NotNodeData::alive, 0);
 }
 
 } // namespace

@@ -186,7 +186,8 @@ TEST_F(ConstraintCommandsTest, StartAndEndOfTheCommandKinds)
 
 TEST_F(ConstraintCommandsTest, PicksReachTheContextAndTheTemporaryFixLastsTheCommand)
 {
-    OxaQAFlagsFactory::set(L"AddTempFixConstraintOnFirstSubent", true);
+    // The temporary Fix is part of every constraint command, unless QA switches it off.
+    EXPECT_TRUE(OxaQAFlagsFactory::isSet(L"AddTempFixConstraintOnFirstSubent"));
     KoDbObjectId a = column(0), b = column(10);
     std::vector<Ctx::ESubentSelectingMode> modes;
     probe.onMove = [&](const KoEdInputPoint&) {

@@ -1,6 +1,7 @@
 // Grips on a path of plane segments (with its extensions) and on a radial ray.
 #include "GripSession.h"
 
+#include "Grips/OxaGripConstrainToLineSegment.h"
 #include "Grips/OxaGripConstrainToPolyline.h"
 #include "Grips/OxaGripConstrainToRadialRay.h"
 #include "OxaGeCompCurve2d.h"
@@ -9,6 +10,7 @@
 #include "ge/KoGeMatrix3d.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -118,6 +120,19 @@ TEST_F(PathConstraints, RadialRayWithoutAWorkingPlane)
     later.filterInputPoint(KoGePoint3d(3, 4, 0));
     ASSERT_EQ(later.process(result), Kova::eOk);
     EXPECT_EQ(result, KoGePoint3d(0, 5, 0));
+}
+
+// A constraint made without a grip maps nothing that needs the grip's base point, and says so.
+TEST_F(PathConstraints, WithoutAGripNothingIsMappedFromItsBasePoint)
+{
+    OxaGripConstrainToPolyline path(nullptr, straight(), KoGeMatrix3d(), true, true);
+    OxaGripConstrainToLineSegment segment(nullptr, KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0));
+    for (OxaGripConstraint* c : std::initializer_list<OxaGripConstraint*>{&path, &segment}) {
+        KoGePoint3d result(7, 7, 7);
+        c->filterInputPoint(KoGePoint3d(12, 1, 0));
+        EXPECT_EQ(c->process(result), Kova::eInvalidInput);
+        EXPECT_EQ(result, KoGePoint3d(7, 7, 7));
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdCommandLine.h"
 #include "rx/KoRxDictionary.h"
+#include "rx/KoRxService.h"
 #include "rx/KoRxSystem.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,29 @@ TEST_F(LayerManagerServicesTest, OneServiceCountedByDependencies)
     EXPECT_EQ(OxaLMgrServices::service(), nullptr);
     EXPECT_EQ(korxServiceDictionary()->at(OxaLMgrServices::serviceName()), nullptr);
     EXPECT_EQ(OxaLMgrServices::registerService(nullptr), Kova::eOutOfMemory) << "not made twice in a run";
+}
+
+class LayerManagerServiceNameTest : public AppSession {
+protected:
+    void SetUp() override
+    {
+        AppSession::SetUp();
+        ASSERT_EQ(start(), KoRx::kRetOK);
+    }
+};
+
+// Another object under the service's name: no service is made, and the caller hears so.
+TEST_F(LayerManagerServiceNameTest, TakenByAnotherObjectIsAFailure)
+{
+    KoRxDictionary* services = korxServiceDictionary();
+    ASSERT_EQ(services->at(OxaLMgrServices::serviceName()), nullptr);
+    auto* other = new KoRxService();
+    services->atPut(OxaLMgrServices::serviceName(), other);
+    EXPECT_NE(OxaLMgrServices::registerService(nullptr), Kova::eOk);
+    EXPECT_EQ(OxaLMgrServices::service(), nullptr);
+    EXPECT_EQ(services->at(OxaLMgrServices::serviceName()), other) << "the other object is left alone";
+    services->remove(static_cast<const KoRxObject*>(other));
+    delete other;
 }
 
 TEST_F(LayerManagerServicesTest, EveryDrawingHasDataStartedOnFirstUse)

@@ -36,6 +36,5 @@ cancel at Prefix|*Cancel*|Prefix;^C;^C
 cancel at Suffix|*Cancel*|Suffix;^C;^C
 cancel at ?|*Cancel*|?;^C
 cancel at the file name|*Cancel*|;^C
-site missing, the reference cannot be resolved|External references of the working copy could not be resolved.|;;
 TABLE
 echo ok

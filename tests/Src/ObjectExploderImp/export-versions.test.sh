@@ -75,7 +75,9 @@ if errors:
 def paper(name):
     return doc.layout(name) if name in doc.layout_names() else doc.blocks.get(name)
 spaces = [layout for layout in doc.layouts] + [paper("Layout2")]
-counts = collections.Counter(e.dxf.layer for space in spaces for e in space)
+# As LIST ALL selects them: what lies on a frozen layer is not selected.
+frozen_layers = {l.dxf.name for l in doc.layers if l.is_frozen()}
+counts = collections.Counter(e.dxf.layer for space in spaces for e in space if e.dxf.layer not in frozen_layers)
 for layer in sorted(counts):
     print(layer, counts[layer])
 
@@ -85,9 +87,11 @@ def fail(why):
 apps = {a.dxf.name for a in doc.appids}
 if "OFFICE_NOTES" not in apps or any(a.upper().startswith("OXA") or a == "OfficeEquipment" for a in apps):
     fail("applications %s" % sorted(apps))
-# Bound, the site is a block of its own with its layers under the reference's prefix.
-if any(b.block.dxf.flags & 12 for b in doc.blocks):
-    fail("an external reference is left")
+# Bound, the site is a block of its own with its layers under the reference's prefix; the annex,
+# whose file is missing, stays a reference as in the user's drawing.
+left = sorted(b.name for b in doc.blocks if b.block.dxf.flags & 12)
+if left != ["ANNEX"]:
+    fail("external references left: %s" % left)
 site = [b for b in doc.blocks if b.name.upper().startswith("SITE")]
 if not site or not any(e.dxf.layer.upper() == "SITE$0$SITE-TREES" for b in site for e in b):
     fail("the site's trees are not in a bound block")
@@ -143,8 +147,9 @@ if long_names:
     for own, seen in views.items():
         if not any(layer.upper() == site_columns for (_, layer) in seen):
             fail("the site's columns are missing from %s" % own)
-    # The desks' multi-view blocks show the plan block (with its chair) from the top only.
-    if plans[0][("CIRCLE", "0")] != 3 or front[0][("CIRCLE", "0")] != 0:
+    # The desks' multi-view blocks show the plan block (with its chair) from the top only: three
+    # desks, and four more in the row of two pairs, two blocks down.
+    if plans[0][("CIRCLE", "0")] != 7 or front[0][("CIRCLE", "0")] != 0:
         fail("desks' chairs: plan %d, front %d" % (plans[0][("CIRCLE", "0")], front[0][("CIRCLE", "0")]))
 PY
 

@@ -276,9 +276,10 @@ TEST_F(ExportConvertTest, ACopyKeptOutsideTheDrawingsFolderStillFindsItsReferenc
     EXPECT_EQ(filesIn(dir), (std::vector<std::wstring>{L"h.dwg", L"s.dwg"}));
 }
 
-// Through the command, with the referenced file removed or renamed after it was attached: the
-// export stops with its message, writes nothing, leaves no temporary file and the user's drawing,
-// on disk and open, keeps its reference as it was.
+// Through the command, with the referenced file removed or renamed after it was attached: as with
+// any drawing whose reference has lost its file, the export goes on; the plain drawing keeps the
+// reference as the user's drawing has it, nothing else is left behind and the user's drawing, on
+// disk and open, is as it was.
 class ExportLostReferenceTest : public ExportConvertTest, public ::testing::WithParamInterface<bool> {
 protected:
     static std::string bytesOf(const fs::path& path)
@@ -288,7 +289,7 @@ protected:
     }
 };
 
-TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
+TEST_P(ExportLostReferenceTest, GoesOnAndKeepsTheReferenceAsTheDrawingHasIt)
 {
     const bool renamed = GetParam();
     const fs::path dir = tempDir("lost");
@@ -302,11 +303,12 @@ TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
 
     replies({L"", (dir / "plain.dwg").wstring()});
     OxaObjectExploderImp exporter;
-    EXPECT_NE(exporter.exportToMorvikOE(), Kova::eOk);
-    EXPECT_TRUE(printed(12012)) << log();
-    EXPECT_EQ(filesIn(dir), renamed ? (std::vector<std::wstring>{L"host.dwg", L"moved.dwg"})
-                                    : std::vector<std::wstring>{L"host.dwg"})
-        << "nothing written, no temporary file left";
+    EXPECT_EQ(exporter.exportToMorvikOE(), Kova::eOk) << log();
+    EXPECT_FALSE(printed(12012)) << log();
+    EXPECT_TRUE(argsOf(12013).empty()) << "nothing there to bind";
+    EXPECT_EQ(filesIn(dir), renamed ? (std::vector<std::wstring>{L"host.dwg", L"moved.dwg", L"plain.dwg"})
+                                    : (std::vector<std::wstring>{L"host.dwg", L"plain.dwg"}))
+        << "no temporary file left";
     EXPECT_EQ(bytesOf(dir / "host.dwg"), saved);
     EXPECT_EQ(db()->numObjects(), objects);
     KoDbObjectPointer<KoDbBlockTableRecord> reference(block, KoDb::kForRead);
@@ -315,6 +317,14 @@ TEST_P(ExportLostReferenceTest, StopsTheExportAndLeavesTheDrawingAsItWas)
     reference->getName(name);
     EXPECT_EQ(name, L"GONE");
     EXPECT_TRUE(reference->isFromExternalReference()) << "not bound into the user's drawing";
+
+    KoDbDatabase plain(false, true);
+    ASSERT_EQ(plain.readDwgFile((dir / "plain.dwg").wstring().c_str()), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTable> blocks(plain.blockTableId(), KoDb::kForRead);
+    KoDbObjectId kept;
+    ASSERT_EQ(blocks->getAt(L"GONE", kept), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> keptBlock(kept, KoDb::kForRead);
+    EXPECT_TRUE(keptBlock->isFromExternalReference());
 }
 
 INSTANTIATE_TEST_SUITE_P(RemovedOrRenamed, ExportLostReferenceTest, ::testing::Bool());

@@ -11,6 +11,7 @@
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "ge/KoGeExtents3d.h"
@@ -142,6 +143,12 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
 {
     auto* ref = new OxaDbEntRef(wall, KoGeMatrix3d::translation(KoGeVector3d(0, 5, 0)));
     const KoDbObjectId r = add(ref);
+    KoDbObjectId refsLayer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-REFS", db(), refsLayer), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbEntity> e(r, KoDb::kForWrite);
+        e->setLayer(refsLayer);
+    }
     OxaEntityPtrArray list(8, 8);
     OxaStreamObjExplode s(db(), &list, nullptr);
     streamInto(s, r, KoGeVector3d::kZAxis);
@@ -149,12 +156,14 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
     auto* copy = OxaDbWall::cast(list[0]);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->startPoint(), KoGePoint3d(10, 5, 0));
-    EXPECT_EQ(copy->layer(), L"A-WALL");
     KoDbObjectIdArray refs;
     KoDbDatabase* got = nullptr;
     KoDbObjectId ms = db()->modelSpaceId();
     ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
     EXPECT_EQ(entitiesOf(ms).size(), 3u);
+    // As the reference displays it: on the reference's layer, in the wall's own colour.
+    EXPECT_EQ(copy->layer(), L"A-REFS");
+    EXPECT_EQ(copy->colorIndex(), 5);
 
     // A block an object draws comes out as a reference, collected for its own explosion.
     s.blockRef(KoDbObjectId(), KoGeMatrix3d::kIdentity);
@@ -171,6 +180,40 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
     KoDbObjectPointer<KoDbBlockReference> br(refs[0], KoDb::kForRead);
     EXPECT_EQ(br->blockTableRecord(), def);
     EXPECT_EQ(br->position(), KoGePoint3d(1, 2, 3));
+}
+
+TEST_F(ExplodeStream, WhatReplacesAnObjectInItsOwnBlockTakesItsPlaceInTheDrawOrder)
+{
+    const KoDbObjectId later = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(20, 0, 0)));
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    KoDbObjectId ms = db()->modelSpaceId();
+    {
+        // As an explosion draws it: the object pushed while it is drawn and its graphics added.
+        KoDbObjectPointer<OxaDbEntity> w(wall, KoDb::kForRead);
+        s.pushViewDir(KoGeVector3d::kZAxis);
+        s.pushEnt(w.object());
+        s.pushProperties(w.object());
+        w->draw(&s);
+        ASSERT_GT(list.length(), 0);
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
+        s.popProperties();
+        s.popEnt();
+        s.popViewDir();
+    }
+    KoDbSortentsTable* table = nullptr;
+    ASSERT_EQ(kodbGetSortentsTable(ms, table, KoDb::kForRead), Kova::eOk);
+    KoDbObjectIdArray order;
+    ASSERT_EQ(table->getFullDrawOrder(order), Kova::eOk);
+    table->close();
+    // The wall, its graphics, then what came after it.
+    const std::vector<KoDbObjectId> all = entitiesOf(ms);
+    ASSERT_EQ(order.length(), static_cast<int>(all.size()));
+    EXPECT_EQ(order[0], wall);
+    EXPECT_EQ(order[order.length() - 1], later);
+    EXPECT_GT(order.length(), 2);
 }
 
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)

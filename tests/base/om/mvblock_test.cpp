@@ -4,6 +4,7 @@
 
 #include "OxaAppNol.h"
 #include "OxaBaseServices.h"
+#include "OxaDbEntRef.h"
 #include "OxaDbMvBlock.h"
 #include "OxaDbUtils.h"
 #include "OxaObjRelGraph.h"
@@ -15,9 +16,13 @@
 #include "ed/KoEdCommandLine.h"
 #include "ge/KoGeExtents3d.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace omtest;
+
+constexpr double kPi = 3.14159265358979323846;
 
 class MvBlocks : public OmTest {
 protected:
@@ -124,6 +129,30 @@ TEST_F(MvBlocks, TheCommandPlacesADefinitionAndMakesOneFromBlocksByName)
         EXPECT_EQ(stool->viewBlockFor(OxaDispRepKind::kModel, KoGeVector3d(0, -1, 0)), plan);
     }
     OxaBaseServices::unRegisterService(&app);
+}
+
+TEST_F(MvBlocks, ItsPlacementIsCountedOnceOnScreenAndInItsCoordinateSystems)
+{
+    // Seen through an object reference 5 up, the chair (at 10,0, scale 2) is drawn at 10,5.
+    const KoDbObjectId shown = add(new OxaDbEntRef(ref, KoGeMatrix3d::translation(KoGeVector3d(0, 5, 0))));
+    const kohost::KoGiRecording rec = drawFrom(shown, KoGeVector3d::kZAxis);
+    ASSERT_EQ(rec.size(), 1u);
+    ASSERT_EQ(rec[0].kind, kohost::KoGiPrimitiveKind::Arc);
+    EXPECT_TRUE(rec[0].arc.center().isEqualTo(KoGePoint3d(10, 5, 0))) << rec[0].arc.center().x << "," << rec[0].arc.center().y;
+    EXPECT_NEAR(rec[0].arc.radius(), 2, 1e-9);
+
+    // The coordinate system holds position and rotation, the insertion only what it adds.
+    const KoDbObjectId turned = add(new OxaDbMvBlockRef(def, KoGePoint3d(1000, 0, 0), kPi / 6, 2));
+    KoDbObjectPointer<OxaDbEntity> e(turned, KoDb::kForRead);
+    KoGeMatrix3d ecs, ics;
+    e->getEcs(ecs);
+    ASSERT_EQ(e->getInsertCoordSystem(ics), Kova::eOk);
+    KoGePoint3d origin;
+    KoGeVector3d x, y, z;
+    (ecs * ics).getCoordSystem(origin, x, y, z);
+    EXPECT_TRUE(origin.isEqualTo(KoGePoint3d(1000, 0, 0))) << origin.x << "," << origin.y;
+    EXPECT_NEAR(std::atan2(x.y, x.x), kPi / 6, 1e-12);
+    EXPECT_NEAR(x.length(), 2, 1e-12);
 }
 
 } // namespace

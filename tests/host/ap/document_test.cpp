@@ -7,6 +7,13 @@
 #include "ed/KoEditor.h"
 #include "ed/KoEdSysVars.h"
 
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbXref.h"
+#include "db/KoDbXrefGraph.h"
+#include "db/entities/KoDbLine.h"
+
 #include <fstream>
 
 namespace {
@@ -233,6 +240,48 @@ TEST_F(Documents, SavedDrawingOpensAgainWithItsSettings)
     std::wstring bad = kohost::fromUtf8((home() / "bad.dwg").string());
     EXPECT_NE(dm->appContextOpenDocument(bad.c_str()), Kova::eOk);
     EXPECT_EQ(dm->documentCount(), before);
+}
+
+TEST_F(Documents, AnOpenedDrawingHasItsReferencesLoadedAndNamesAMissingOneOnce)
+{
+    const auto file = [&](const char* name) { return kohost::fromUtf8((home() / name).string()); };
+    // site.dwg: a line, and a reference to a drawing that is gone; the plan refers to the site and,
+    // through another path, to the same missing drawing.
+    {
+        KoDbDatabase site(true, true);
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(site.modelSpaceId(), KoDb::kForWrite);
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0));
+        line->setDatabaseDefaults(&site);
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+        ms.close();
+        KoDbObjectId gone;
+        kodbAttachXref(&site, L"gone.dwg", L"Gone", gone);
+        ASSERT_EQ(site.saveAs(file("site.dwg").c_str()), Kova::eOk);
+        KoDbDatabase plan(true, true);
+        ASSERT_EQ(plan.saveAs(file("plan.dwg").c_str()), Kova::eOk);
+        KoDbObjectId block;
+        kodbAttachXref(&plan, L"site.dwg", L"Site", block);
+        kodbAttachXref(&plan, L"old/gone.dwg", L"GONE", block);
+        ASSERT_EQ(plan.saveAs(file("plan.dwg").c_str()), Kova::eOk);
+    }
+    replies({});
+    ASSERT_EQ(kodocManager()->appContextOpenDocument(file("plan.dwg").c_str()), Kova::eOk);
+    KoDbDatabase* db = curDoc()->database();
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForRead);
+    KoDbObjectId siteId;
+    ASSERT_EQ(bt->getAt(L"Site", siteId), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> site(siteId, KoDb::kForRead);
+    ASSERT_NE(site->xrefDatabase(), nullptr);
+    EXPECT_EQ(site->xrefStatus(), KoDb::kXrfResolved);
+    KoDbObjectPointer<KoDbBlockTableRecord> siteSpace(site->xrefDatabase()->modelSpaceId(), KoDb::kForRead);
+    EXPECT_EQ(siteSpace->entityIds().length(), 1);
+    const std::wstring said = log();
+    const auto first = said.find(L"\"Gone\"");
+    ASSERT_NE(first, std::wstring::npos) << kohost::toUtf8(said);
+    EXPECT_EQ(said.find(L"\"GONE\""), std::wstring::npos) << kohost::toUtf8(said);
+    EXPECT_EQ(said.find(L"\"Gone\"", first + 1), std::wstring::npos) << kohost::toUtf8(said);
+    EXPECT_EQ(said.find(L"Site"), std::wstring::npos) << kohost::toUtf8(said);
 }
 
 } // namespace

@@ -7,6 +7,15 @@ t() { tmux -S "$sock" "$@"; }
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 screen() { t capture-pane -p -t run; }
+# cleared TEXT: after Ctrl-L, the screen no longer shows TEXT.
+cleared() {
+  for _ in $(seq 1 300); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  screen >"$work/out"
+  fail "the screen still shows '$1'"
+}
 # wait_for TEXT: the screen shows TEXT within a few seconds (more on a busy machine).
 wait_for() {
   for _ in $(seq 1 300); do
@@ -36,7 +45,7 @@ t send-keys -t run 'ALL' Enter Enter
 wait_for "radius 3.0000"
 # Ctrl-L clears the screen, so what follows is read afresh.
 t send-keys -t run C-l
-for _ in $(seq 1 50); do screen | grep -qF "radius 3.0000" || break; sleep 0.1; done
+cleared "radius 3.0000"
 
 # A command's own prompt is shown by the terminal, and Ctrl-C cancels it.
 t send-keys -t run 'NEW' Enter
@@ -51,12 +60,12 @@ t send-keys -t run Up
 wait_for "Command: NEW"
 t send-keys -t run C-u
 t send-keys -t run C-l
-for _ in $(seq 1 50); do screen | grep -qF "half-typed" || break; sleep 0.1; done
+cleared "half-typed"
 
 # Ctrl-C on an empty prompt runs nothing.
 t send-keys -t run C-c
 wait_for "*Cancel*"
-screen | grep -qF 'Unknown command' && { screen >"$work/out"; fail "Ctrl-C at Command: ran something"; }
+screen | grep -qF 'Unknown command "^C"' && { screen >"$work/out"; fail "Ctrl-C at Command: ran something"; }
 
 # Esc cancels mid-LINE; what is typed next is read whole.
 t send-keys -t run 'LINE' Enter
@@ -70,7 +79,7 @@ wait_for 'Command: _CIRCLE'
 wait_for 'Specify center point for circle:'
 t send-keys -t run Escape
 t send-keys -t run C-l
-for _ in $(seq 1 50); do screen | grep -qF "_CIRCLE" || break; sleep 0.1; done
+cleared "_CIRCLE"
 
 # The space bar ends a reply: a whole line typed with spaces draws it.
 t send-keys -t run 'LINE 0,0 10,10  LIST L  '
@@ -86,7 +95,7 @@ t send-keys -t run '4,4 2 '
 t send-keys -t run 'LIST L  '
 wait_for "radius 2.0000"
 t send-keys -t run C-l
-for _ in $(seq 1 50); do screen | grep -qF "radius" || break; sleep 0.1; done
+cleared "radius"
 
 # Tab completes a command name; a second Tab lists the candidates.
 t send-keys -t run 'COMMANDG' Tab

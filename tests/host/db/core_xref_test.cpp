@@ -1,6 +1,8 @@
 #include "core_fixture.h"
 
 #include "KoText.h"
+#include "ed/KoEdFindFile.h"
+#include "gi/KoGiRecorder.h"
 
 #include <filesystem>
 #include <memory>
@@ -257,6 +259,70 @@ TEST_F(XrefFiles, BindRefusesWhatItCannotBind)
     for (const auto& [name, status] : cases)
         EXPECT_EQ(kodbBindXref(host.get(), name, false), status) << kohost::toUtf8(name);
     EXPECT_TRUE(block(host.get(), L"Gone")->isFromExternalReference());
+}
+
+// The reference in a drawing's model space to the block named.
+KoDbObjectId referenceTo(KoDbDatabase* d, const wchar_t* blockName)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(d->modelSpaceId(), KoDb::kForRead);
+    for (const KoDbObjectId& id : ms->entityIds()) {
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            continue;
+        KoDbObjectPointer<KoDbBlockTableRecord> b(ref->blockTableRecord(), KoDb::kForRead);
+        std::wstring name;
+        if (b.openStatus() == Kova::eOk && b->getName(name) == Kova::eOk && name == blockName)
+            return id;
+    }
+    return KoDbObjectId();
+}
+
+TEST_F(XrefFiles, AReferenceShowsItsDrawingsModelSpaceAndADrawingReachedAgainOnce)
+{
+    // a.dwg: its line at 0..1 and B at 5; b.dwg: its line at 0..1 and A at 5, so through B the
+    // lines lie at 5..6 (B's) and 10..11 (A's again), and there the way round ends.
+    writeDrawing("b.dwg", L"B", {{L"A", L"a.dwg"}});
+    writeDrawing("a.dwg", L"A", {{L"B", L"b.dwg"}});
+    std::unique_ptr<KoDbDatabase> a(open("a.dwg"));
+    ASSERT_EQ(kodbResolveXrefs(a.get()), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockReference> ref(referenceTo(a.get(), L"B"), KoDb::kForRead);
+    ASSERT_EQ(ref.openStatus(), Kova::eOk);
+
+    KoDbExtents ext;
+    ASSERT_EQ(ref->getGeomExtents(ext), Kova::eOk);
+    EXPECT_NEAR(ext.minPoint().x, 5, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().x, 11, 1e-9);
+
+    kohost::KoGiRecorder rec;
+    rec.draw(ref.object());
+    std::vector<std::pair<double, std::wstring>> lines;
+    for (const kohost::KoGiPrimitive& p : rec.recording()) {
+        EXPECT_EQ(p.entityId, ref->objectId()); // a pick through it picks the reference
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(p.traits.layerId, KoDb::kForRead);
+        ASSERT_EQ(layer.openStatus(), Kova::eOk);
+        std::wstring name;
+        layer->getName(name);
+        lines.emplace_back(p.points.at(0).x, name);
+    }
+    EXPECT_EQ(lines, (std::vector<std::pair<double, std::wstring>>{{5, L"B"}, {10, L"A"}}));
+
+    // Its entities are another drawing's: binding brings them in, exploding does not.
+    KoRxObjectArray parts;
+    EXPECT_EQ(ref->explode(parts), Kova::eCannotExplodeEntity);
+    EXPECT_EQ(parts.length(), 0);
+}
+
+TEST_F(XrefFiles, AReferenceNotBesideItsDrawingIsFoundInTheSearchFolders)
+{
+    writeDrawing("sub/site.dwg", L"Site");
+    writeDrawing("host.dwg", L"Host", {{L"Site", L"lib/site.dwg"}});
+    std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+    EXPECT_EQ(kodbResolveXrefs(host.get()), Kova::eFileNotFound);
+    kohost::addSupportFolder(kohost::fromUtf8((dir / "sub").string()));
+    EXPECT_EQ(kodbResolveXrefs(host.get()), Kova::eOk);
+    ASSERT_NE(block(host.get(), L"Site")->xrefDatabase(), nullptr);
+    EXPECT_EQ(layersIn(block(block(host.get(), L"Site")->xrefDatabase(), L"*Model_Space")),
+              std::vector<std::wstring>{L"Site"});
 }
 
 } // namespace

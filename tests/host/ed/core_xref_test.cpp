@@ -82,7 +82,11 @@ TEST_F(EdXrefTest, AMissingFileStillGetsItsBlockAndReference)
     EXPECT_EQ(koedXrefAttach((dir / "gone.dwg").wstring().c_str(), L"Gone", &block, &ref), Kova::eFileNotFound);
     EXPECT_FALSE(block.isNull());
     EXPECT_FALSE(ref.isNull());
-    EXPECT_EQ(koedXrefResolve(nullptr, true), Kova::eFileNotFound);
+    // Resolving goes through; the reference itself says that its file is not there.
+    EXPECT_EQ(koedXrefResolve(nullptr, true), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> gone(block, KoDb::kForRead);
+    EXPECT_EQ(gone->xrefStatus(), KoDb::kXrfFileNotFound);
+    gone.close();
     EXPECT_EQ(koedXrefBind(L"Gone"), Kova::eFileNotFound);
 }
 

@@ -380,6 +380,14 @@ TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
     ASSERT_EQ(w.seen.size(), 3u);
     EXPECT_EQ(w.seen[2], std::vector<KoDbObjectId>{high});
 
+    // At Command: as well; what the monitors say under the cursor is shown, a line each.
+    clearLog();
+    ASSERT_EQ(kohost::runCommandLine(L"~move 2,0"), Kova::eOk);
+    ASSERT_EQ(w.seen.size(), 4u);
+    EXPECT_EQ(w.seen[3], std::vector<KoDbObjectId>{low});
+    EXPECT_NE(log().find(L"\nTooltip: tip\n"), std::wstring::npos) << kohost::toUtf8(log());
+    EXPECT_EQ(kohost::runCommandLine(L"~frob"), Kova::eInvalidInput);
+
     ASSERT_EQ(m->removePointMonitor(&w), Kova::eOk);
     EXPECT_EQ(m->removePointMonitor(&w), Kova::eKeyNotFound);
     m->removeInputContextReactor(&ev);
@@ -524,7 +532,7 @@ TEST_F(PickTest, APickFirstSetThatIsNotKeptGoesWithTheCommandThatTakesIt)
     kods_name e, set;
     kodbGetKodsName(e, crossing);
     koedSSAdd(e, nullptr, set);
-    ASSERT_TRUE(koedGetKeepPickfirstSelectionSet()) << "kept unless told otherwise";
+    ASSERT_FALSE(koedGetKeepPickfirstSelectionSet()) << "emptied unless told to keep it";
     for (bool keep : {true, false}) {
         koedSetKeepPickfirstSelectionSet(keep);
         koedSSSetFirst(set, nullptr);
@@ -534,6 +542,52 @@ TEST_F(PickTest, APickFirstSetThatIsNotKeptGoesWithTheCommandThatTakesIt)
         EXPECT_EQ(pickFirstSize(), keep ? 1 : 0) << keep;
     }
     koedSSFree(set);
+}
+
+// A person selects at Command: first; the command then takes the selection without asking.
+TEST_F(PickTest, PicksAtTheCommandPromptMakeThePickFirstSetThatCommandsTake)
+{
+    ASSERT_EQ(koedCommandStack()->addCommand(L"SELTESTS", L"TAKEFIRST", L"TAKEFIRST", Kova::kUsePickSet,
+                                             selectCommand),
+              Kova::eOk);
+    auto firstIds = [] {
+        std::set<KoDbObjectId> ids;
+        resbuf* first = nullptr;
+        if (koedSSGetFirst(nullptr, &first) == KoRes::kNorm && first) {
+            ids = members(first->resval.rlname);
+            koedSSFree(first->resval.rlname);
+            koutRelRb(first);
+        }
+        return ids;
+    };
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"#" + handleOf(high)), Kova::eOk);
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk); // picked again, kept once
+    EXPECT_EQ(firstIds(), (std::set<KoDbObjectId>{low, high}));
+    EXPECT_NE(log().find(L"1 found, 2 selected"), std::wstring::npos);
+    g_selected.clear();
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_selected, (std::set<KoDbObjectId>{low, high}));
+    EXPECT_TRUE(firstIds().empty()) << "the command took it";
+
+    // A window, then a cancel at Command: empties the set.
+    ASSERT_EQ(kohost::runCommandLine(L"C -1,-1 11,1"), Kova::eOk);
+    EXPECT_EQ(firstIds(), (std::set<KoDbObjectId>{low, crossing}));
+    ASSERT_EQ(kohost::runCommandLine(L"^C"), Kova::eOk);
+    EXPECT_TRUE(firstIds().empty());
+    EXPECT_EQ(kohost::runCommandLine(L"#FFFFFF"), Kova::eKeyNotFound) << "no such object: no pick";
+
+    // Objects erased meanwhile leave the set; with none left the command asks.
+    ASSERT_EQ(kohost::runCommandLine(L"2,0"), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbEntity> e(low, KoDb::kForWrite);
+        ASSERT_EQ(e->erase(), Kova::eOk);
+    }
+    g_selected.clear();
+    answer({L"8,5", L""});
+    ASSERT_EQ(kohost::runCommandLine(L"TAKEFIRST"), Kova::eOk);
+    EXPECT_EQ(g_selected, std::set<KoDbObjectId>{high});
+    EXPECT_EQ(input().pending(), 0u);
 }
 
 TEST_F(PickTest, PromptsOfTheCallerAndMonitorsOfTheOlderForm)

@@ -45,36 +45,52 @@ set -e
 [ "$rc" -eq 1 ] || fail "a small added circle was not seen (status $rc)"
 
 failed=0
-for sample in desk office; do
-  [ -s "$sample.dwg" ] || fail "the sample drawing $sample.dwg was not made"
-  # The export in the current DWG version, the options left with Enter, the file named.
-  printf '%s\n' -OxaExportToMorvik Format 2013 '' "$work/plain-$sample.dwg" QUIT >"$work/export.scr"
-  "$MORVIK" --script "$work/export.scr" "$sample.dwg" >"$work/out" 2>&1 </dev/null || fail "exporting $sample.dwg"
-  [ -s "plain-$sample.dwg" ] || fail "the export of $sample.dwg wrote nothing"
-
-  # The sample as the add-on shows it; the plain drawing as any reader without the add-on would.
-  plot_all "$sample.dwg" "$sample"
-  plot_all "plain-$sample.dwg" "plain-$sample" --no-module
-  cmp -s "$sample.layouts" "plain-$sample.layouts" ||
-    fail "$sample: the layouts differ: $(tr '\n' ' ' <"$sample.layouts")against $(tr '\n' ' ' <"plain-$sample.layouts")"
-
-  while IFS= read -r layout; do
-    if [ -f "$sample-$layout.empty" ] || [ -f "plain-$sample-$layout.empty" ]; then
-      if [ -f "$sample-$layout.empty" ] && [ -f "plain-$sample-$layout.empty" ]; then
-        echo "$sample, $layout: shows nothing in both"
+# compare_spaces DRAWING PREFIX: every space of DRAWING exported from that space (model space from
+# Model, each layout from that layout), both plotted and compared.
+compare_spaces() {
+  local drawing=$1 prefix=$2 space setup
+  plot_all "$drawing" "$prefix"
+  while IFS= read -r space; do
+    setup=()
+    [ "$space" = Model ] || setup=(LAYOUT Set "$space")
+    # The export in the current DWG version, the options left with Enter, the file named.
+    rm -f "$work/plain.dwg"
+    printf '%s\n' "${setup[@]}" -OxaExportToMorvik Format 2013 '' "$work/plain.dwg" QUIT >"$work/export.scr"
+    "$MORVIK" --script "$work/export.scr" "$drawing" >"$work/out" 2>&1 </dev/null || fail "exporting $drawing from $space"
+    [ -s plain.dwg ] || fail "the export of $drawing from $space wrote nothing"
+    mv plain.dwg "plain-$prefix-$space.dwg"
+    # The sample as the add-on shows it; the plain drawing as any reader without the add-on would.
+    plot_all "plain-$prefix-$space.dwg" "plain-$prefix-$space" --no-module
+    cmp -s "$prefix.layouts" "plain-$prefix-$space.layouts" ||
+      fail "$prefix: the layouts differ: $(tr '\n' ' ' <"$prefix.layouts")against $(tr '\n' ' ' <"plain-$prefix-$space.layouts")"
+    local a="$prefix-$space" b="plain-$prefix-$space-$space"
+    if [ -f "$a.empty" ] || [ -f "$b.empty" ]; then
+      if [ -f "$a.empty" ] && [ -f "$b.empty" ]; then
+        echo "$prefix, $space: shows nothing in both"
       else
-        echo "$sample, $layout: shows nothing in only one of the two"
+        echo "$prefix, $space: shows nothing in only one of the two"
         failed=1
       fi
       continue
     fi
     set +e
-    result=$(python3 "$compare" "$sample-$layout.png" "plain-$sample-$layout.png" "$limit")
+    result=$(python3 "$compare" "$a.png" "$b.png" "$limit")
     rc=$?
     set -e
-    echo "$sample, $layout: $result"
+    echo "$prefix, $space: $result"
     [ "$rc" -eq 0 ] || failed=1
-  done <"$sample.layouts"
+  done <"$prefix.layouts"
+}
+
+for sample in desk office; do
+  [ -s "$sample.dwg" ] || fail "the sample drawing $sample.dwg was not made"
+  compare_spaces "$sample.dwg" "$sample"
+done
+# The drawings make_samples writes, in a folder of their own (the office refers to its site).
+"$OXA_BINARY_DIR/bin/make_samples" "$work/made" >"$work/out" 2>&1 || fail "make_samples"
+for drawing in "$work"/made/*.dwg; do
+  name=$(basename "$drawing" .dwg)
+  compare_spaces "$drawing" "made-$name"
 done
 [ "$failed" -eq 0 ] || fail "the exported drawings do not plot as their samples"
 echo ok

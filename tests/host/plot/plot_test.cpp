@@ -4,6 +4,7 @@
 #include "KoText.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLayout.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
@@ -226,6 +227,26 @@ TEST_F(PlotTest, GeometryPrintsWhereItIs)
     ASSERT_TRUE(page.bounds([](const Rgb& c) { return c.near(0, 0, 0); }, box));
     EXPECT_NEAR(box[0], 0, 0.3);
     EXPECT_NEAR(box[3], 100, 0.3);
+}
+
+// Where two things meet, the later one in the space's draw order covers the earlier one.
+TEST_F(PlotTest, TheDrawOrderDecidesWhatCoversWhat)
+{
+    const KoDbObjectId red = layer(L"R", 1), blue = layer(L"B", 5);
+    const KoDbObjectId first = line({0, 50, 0}, {100, 50, 0}, red);
+    line({0, 50, 0}, {100, 50, 0}, blue);
+    {
+        const Page page = plotWindow(L"Model", 0, 0, 100, 100, "appended.png");
+        ASSERT_TRUE(page.ok()) << log();
+        EXPECT_TRUE(page.at(50, 50).near(0, 0, 255));
+    }
+    KoDbSortentsTable* order = nullptr;
+    ASSERT_EQ(kodbGetSortentsTable(db()->modelSpaceId(), order, KoDb::kForWrite, true), Kova::eOk);
+    ASSERT_EQ(order->moveToTop(KoDbObjectIdArray{first}), Kova::eOk);
+    order->close();
+    const Page page = plotWindow(L"Model", 0, 0, 100, 100, "sorted.png");
+    ASSERT_TRUE(page.ok()) << log();
+    EXPECT_TRUE(page.at(50, 50).near(255, 0, 0));
 }
 
 // Lineweights print at their width: 3.81 pixels per millimetre on the 420 mm page.

@@ -57,6 +57,9 @@ bool koedGetKeepPickfirstSelectionSet();
 void koedSetKeepPickfirstSelectionSet(bool keep);
 
 namespace kohost {
+// A pick typed at Command: (a point, "#HANDLE", or "W"/"C" with two corners) adds what it finds
+// to the pick-first set; false when the text is no pick.
+bool pickAtCommandPrompt(const std::wstring& text);
 // What selection filters highlighted during the last koedSSGet, in order.
 const std::vector<KoDbFullSubentPath>& selectionHighlights();
 // What the rollover highlights after the last cursor move of a pick or selection, the
