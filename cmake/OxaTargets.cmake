@@ -19,7 +19,7 @@ function(oxa_area target dir)
 endfunction()
 
 # oxa_test_dir(<dir> [LIBS ...]): one test program per folder of *_test.cpp files;
-# every test case runs in a process of its own.
+# every test case runs in a process of its own, under ctest and when the program is run as it is.
 function(oxa_test_dir dir)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
@@ -28,7 +28,7 @@ function(oxa_test_dir dir)
   endif()
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock oxa_test_main)
   target_compile_definitions(${name} PRIVATE
     OXA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OXA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -71,9 +71,10 @@ KoDbDatabase* readDrawingDatabase(const wchar_t* path, Kova::ErrorStatus& es)
     es = db->readDwgFile(path);
     if (es != Kova::eOk)
         return nullptr;
-    loadReferences(db.get());
     KoDbDatabase* raw = db.release();
     fireEditor([&](KoEditorReactor* r) { r->databaseConstructed(raw); });
+    // Once the drawing is known to the reactors, which hear each referenced drawing come in.
+    loadReferences(raw);
     return raw;
 }
 

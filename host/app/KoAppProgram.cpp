@@ -12,16 +12,13 @@
 #include "plot/KoPlot.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "win/KoRegistry.h"
+#include "win/KoWinModule.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 #include <unistd.h>
-
-#ifndef MORVIK_MODULE_DIR
-#define MORVIK_MODULE_DIR "."
-#endif
 
 namespace kohost {
 
@@ -70,7 +67,8 @@ bool loadModules(const KoAppOptions& options)
 {
     std::vector<std::wstring> paths;
     if (options.defaultModule) {
-        std::filesystem::path module = std::filesystem::path(MORVIK_MODULE_DIR) / "libOxaCore.so";
+        // The module of the build or of the installation: beside the host library.
+        std::filesystem::path module = std::filesystem::path(toUtf8(Mac_GetModuleFolder())) / "libOxaCore.so";
         if (std::filesystem::exists(module))
             paths.push_back(fromUtf8(module.string()));
         else

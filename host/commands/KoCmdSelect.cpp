@@ -1,4 +1,4 @@
-// Commands on selected objects: ERASE, LIST, and the isolation commands that hide
+// Commands on selected objects: ERASE, EXPLODE, LIST, and the isolation commands that hide
 // objects for a while (not saved with the drawing).
 #include "KoCmdSelect.h"
 
@@ -74,6 +74,54 @@ void cmdErase()
     }
     if (!ids.empty())
         hostWrite(L"\n" + std::to_wstring(erased) + L" erased.\n");
+}
+
+void cmdExplode()
+{
+    int exploded = 0, refused = 0;
+    for (KoDbObjectId id : selectObjects()) {
+        KoRxObjectArray pieces;
+        KoDbObjectId owner;
+        Kova::ErrorStatus es;
+        {
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            es = ent.openStatus();
+            if (es == Kova::eOk) {
+                es = ent->explode(pieces);
+                owner = ent->ownerId();
+            }
+        }
+        std::vector<KoDbEntity*> parts;
+        for (KoRxObject* o : pieces) {
+            if (auto* e = KoDbEntity::cast(o))
+                parts.push_back(e);
+            else
+                delete o;
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> space(owner, KoDb::kForWrite);
+        if (es != Kova::eOk || parts.empty() || space.openStatus() != Kova::eOk) {
+            for (KoDbEntity* e : parts)
+                delete e;
+            ++refused;
+            continue;
+        }
+        // The pieces take the object's place in its space; the object goes.
+        for (KoDbEntity* e : parts) {
+            if (space->appendKoDbEntity(e) == Kova::eOk)
+                e->close();
+            else
+                delete e;
+        }
+        space.close();
+        if (Kova::ErrorStatus erased = eraseObject(id)) {
+            reportFailure(L"Cannot erase the exploded object " + id.handle().ascii(), erased);
+            continue;
+        }
+        ++exploded;
+    }
+    if (exploded || refused)
+        hostWrite(L"\n" + std::to_wstring(exploded) + L" exploded" +
+                  (refused ? L", " + std::to_wstring(refused) + L" could not be exploded" : std::wstring()) + L".\n");
 }
 
 void cmdList()

@@ -4,6 +4,8 @@ class KoDbDatabase;
 
 namespace kohost {
 void cmdErase();
+// The selected objects replaced by the pieces they explode into.
+void cmdExplode();
 void cmdList();
 void cmdDdatte();
 void cmdIsolateObjects();

@@ -94,6 +94,37 @@ void cmdU()
     }
 }
 
+void cmdMredo()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    KoDbUndoController* undo = db->undoController();
+    if (undo->redoSteps() == 0) {
+        hostWrite(L"\nNothing to redo.\n");
+        return;
+    }
+    koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg, L"All Last");
+    int n = 0;
+    int rc = koedGetInt(L"\nEnter number of actions or [All/Last]: ", &n);
+    if (rc == KoRes::kKeyword) {
+        wchar_t kw[16] = {};
+        koedGetInput(kw, 16);
+        n = std::wstring(kw) == L"All" ? static_cast<int>(undo->redoSteps()) : 1;
+    } else if (rc != KoRes::kNorm) {
+        return;
+    }
+    int done = 0;
+    while (done < n && undo->redoSteps() > 0) {
+        if (Kova::ErrorStatus es = undo->redo()) {
+            reportFailure(L"Cannot redo", es);
+            break;
+        }
+        ++done;
+    }
+    hostWrite(L"\n" + std::to_wstring(done) + (done == 1 ? L" action" : L" actions") + L" redone.\n");
+}
+
 void cmdRedo()
 {
     KoDbDatabase* db = currentDrawing();

@@ -10,7 +10,9 @@
 #include "KoCmdModify.h"
 #include "KoCmdMview.h"
 #include "KoCmdPlot.h"
+#include "KoCmdRefedit.h"
 #include "KoCmdSelect.h"
+#include "KoCmdUcs.h"
 #include "KoCmdUndo.h"
 #include "KoCmdVariables.h"
 #include "KoCmdView.h"
@@ -45,13 +47,21 @@ const KoHostCommand kCommands[] = {
     {L"DIMLINEAR", Kova::kModal, cmdDimLinear},
     {L"DIMALIGNED", Kova::kModal, cmdDimAligned},
     {L"INSERT", Kova::kModal, cmdInsert},
+    {L"-INSERT", Kova::kModal, cmdInsert}, // the command-line form: the same here
     {L"XREF", Kova::kModal, cmdXref},
+    {L"REFEDIT", Kova::kModal, cmdRefedit},
+    {L"REFCLOSE", Kova::kModal, cmdRefclose},
     {L"STRETCH", Kova::kModal, cmdStretch},
     {L"BREAK", Kova::kModal, cmdBreak},
     {L"TRIM", Kova::kModal, cmdTrim},
     {L"EXTEND", Kova::kModal, cmdExtend},
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
+    {L"EXPLODE", Kova::kUsePickSet, cmdExplode},
+    {L"UCS", Kova::kModal, cmdUcs},
+    {L"3DORBIT", Kova::kModal, cmdOrbit},
+    {L"3DFORBIT", Kova::kModal, cmdOrbit},
+    {L"3DCORBIT", Kova::kModal, cmdOrbit},
     {L"LIST", Kova::kUsePickSet, cmdList},
     {L"DDATTE", Kova::kModal, cmdDdatte},
     {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
@@ -69,6 +79,7 @@ const KoHostCommand kCommands[] = {
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},
     {L"REDO", Kova::kNoUndoMarker, cmdRedo},
+    {L"MREDO", Kova::kNoUndoMarker, cmdMredo},
     {L"COMMANDGROUP", Kova::kTransparent, cmdCommandGroup},
     {L"SETVAR", Kova::kTransparent, cmdSetvar},
 };

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,18 @@ std::string pathOf(HMODULE module)
     return info.dli_fname && *info.dli_fname ? std::string(info.dli_fname) : programPath();
 }
 
+// The host's modules and libraries sit beside the host library, in a build and in an
+// installation alike.
+std::string moduleFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&Mac_GetModuleFolder), &info) || !info.dli_fname || !*info.dli_fname)
+        return ".";
+    std::error_code ec;
+    const std::filesystem::path library = std::filesystem::absolute(info.dli_fname, ec);
+    return (ec ? std::filesystem::path(info.dli_fname) : library).lexically_normal().parent_path().string();
+}
+
 std::vector<std::string> candidates(const std::wstring& given)
 {
     std::string path = kohost::nativePathUtf8(given.c_str());
@@ -78,7 +91,7 @@ std::vector<std::string> candidates(const std::wstring& given)
     if (lower.size() > 4 && lower.ends_with(".dll")) {
         std::string stem = path.substr(0, path.size() - 4);
         std::string name = stem.substr(stem.find_last_of('/') + 1);
-        for (const std::string& dir : {std::string(MORVIK_MODULE_DIR), std::string()}) {
+        for (const std::string& dir : {moduleFolder(), std::string()}) {
             std::string prefix = dir.empty() ? "" : dir + "/";
             out.push_back(prefix + "lib" + name + ".so");
             out.push_back(prefix + name + ".so");
@@ -93,7 +106,7 @@ HMODULE Mac_GetCurrentModule(const void* address) { return baseOf(address); }
 
 LPCWSTR Mac_GetModuleFolder()
 {
-    static const std::wstring folder = kohost::fromUtf8(MORVIK_MODULE_DIR);
+    static const std::wstring folder = kohost::fromUtf8(moduleFolder());
     return folder.c_str();
 }
 

@@ -57,6 +57,8 @@ protected:
     void SetUp() override
     {
         ModuleSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &m_appId), KoRx::kRetOK) << log();
         ASSERT_NE(OxaBaseServices::service(), nullptr);
     }

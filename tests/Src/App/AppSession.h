@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(DllMain(handle(), DLL_PROCESS_ATTACH, nullptr), TRUE);
         m_app = ThisApp;
     }

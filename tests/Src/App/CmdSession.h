@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ModuleSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &m_appId), KoRx::kRetOK) << log();
         clearLog();
     }

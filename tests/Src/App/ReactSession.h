@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         hub = OxaCoreServices::service();
         base = OxaBaseServices::service();

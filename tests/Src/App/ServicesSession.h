@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         services = base->editorServices();
         ASSERT_NE(services, nullptr);
     }

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         m_base = OxaAppDictionary::getApp(L"OxaBase70");
         ASSERT_NE(m_base, nullptr);

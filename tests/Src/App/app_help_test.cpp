@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         m_dir = tempDir("help");
         kohost::addSupportFolder(kohost::fromUtf8(m_dir.string()));

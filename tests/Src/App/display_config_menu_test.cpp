@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         CmdSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
         ASSERT_EQ(OxaDictDispRepConfig(db(), true).getRecordList(configs), Kova::eOk);
         ASSERT_GE(configs.count(), 3);

@@ -38,6 +38,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         hub = OxaCoreServices::service();
         ASSERT_NE(hub, nullptr);

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         services = OxaAppEditorServices::cast(korxServiceDictionary()->at(OxaAppEditorServices::serviceName()));
         ASSERT_NE(services, nullptr);
         ASSERT_EQ(base->editorServices(), services);

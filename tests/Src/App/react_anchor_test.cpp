@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         reactor = hub->getDatabaseData(db())->anchorReactor();
         ASSERT_NE(reactor, nullptr);
         line = append(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0)));

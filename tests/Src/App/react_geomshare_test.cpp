@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         wall = appendEntity(db()->modelSpaceId(), new OxaDbWall({0, 0, 0}, {5, 0, 0}, 0.3, 3));
         line = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 2, 0}, {5, 2, 0}));
         mgr = base->drawableMgr(db());

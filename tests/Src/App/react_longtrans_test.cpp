@@ -58,6 +58,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         block = addBlock(L"PROBE_EDIT");
         inBlock = appendEntity(block, new KoDbLine({0, 0, 0}, {1, 0, 0}));
         refA = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 1, 0}, {1, 1, 0}));

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         reactor = hub->longTransactionReactor();
         xref = std::make_unique<KoDbDatabase>(true, true);
         ASSERT_EQ(xref->setInsunits(kMillimetres), Kova::eOk);

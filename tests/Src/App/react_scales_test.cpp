@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
         OxaDbVarsDwgSetup* setup = nullptr;
         ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);

@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         appendEntity(db()->modelSpaceId(), new OxaDbWall({0, 0, 0}, {5, 0, 0}, 0.3, 3));
         appendEntity(db()->modelSpaceId(), new OxaDbColumn({8, 0, 0}, 1, 1, 3));
         KoDbDictionary* nod = nullptr;

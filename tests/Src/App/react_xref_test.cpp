@@ -74,6 +74,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = tempDir("xrefs");
         KoDbDatabase ref(true, true);
         {

@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         kohost::inputPointManager()->addPointMonitor(&probe);
         for (const wchar_t* name : {L"DIMLINEAR", L"DIMALIGNED"})
             OxaCommandReactorDim::commandReactorDim()->registerCommandReactor(

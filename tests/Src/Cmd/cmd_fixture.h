@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         app = std::make_unique<TestApp>();
         stack = koedCommandStack();
         ASSERT_NE(stack, nullptr);

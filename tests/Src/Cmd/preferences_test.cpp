@@ -10,13 +10,32 @@
 
 namespace {
 
+using Read = bool (*)(bool);
+using Write = void (*)(bool, bool, bool);
+struct Preference {
+    const wchar_t* name;
+    Read read;
+    Write write;
+};
+const Preference kPreferences[] = {
+    {L"UseCommonPositionForSimilarDialogs", &OxaCorePreferences::useCommonPositionForSimilarDialogs,
+     &OxaCorePreferences::setUseCommonPositionForSimilarDialogs},
+    {L"UseCommonViewerPositionForSimilarDialogs", &OxaCorePreferences::useCommonViewerPositionForSimilarDialogs,
+     &OxaCorePreferences::setUseCommonViewerPositionForSimilarDialogs},
+};
+
 class PreferencesTest : public HostSession {
 protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr), TRUE);
         ASSERT_NE(OxaCoreApp::getApp(), nullptr);
+        // The caches outlive the application: a start in an earlier test of this process filled them.
+        for (const Preference& p : kPreferences)
+            p.write(false, true, false);
     }
     void TearDown() override
     {
@@ -38,20 +57,6 @@ protected:
 
 private:
     int m_anchor = 0;
-};
-
-using Read = bool (*)(bool);
-using Write = void (*)(bool, bool, bool);
-struct Preference {
-    const wchar_t* name;
-    Read read;
-    Write write;
-};
-const Preference kPreferences[] = {
-    {L"UseCommonPositionForSimilarDialogs", &OxaCorePreferences::useCommonPositionForSimilarDialogs,
-     &OxaCorePreferences::setUseCommonPositionForSimilarDialogs},
-    {L"UseCommonViewerPositionForSimilarDialogs", &OxaCorePreferences::useCommonViewerPositionForSimilarDialogs,
-     &OxaCorePreferences::setUseCommonViewerPositionForSimilarDialogs},
 };
 
 TEST_F(PreferencesTest, NamesAndKeys)
@@ -80,8 +85,7 @@ TEST_F(PreferencesTest, UserValueOverMachineValueOverTrue)
 TEST_F(PreferencesTest, CacheAndRegistryChangeSeparately)
 {
     for (const Preference& p : kPreferences) {
-        EXPECT_FALSE(p.read(false)) << p.name; // the cache before start-up
-        p.write(p.read(true), true, false);    // start-up: cached, not written back
+        p.write(p.read(true), true, false); // start-up: cached, not written back
         EXPECT_TRUE(p.read(false)) << p.name;
         EXPECT_EQ(userValue(p.name), std::nullopt) << p.name;
 

@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         CmdSession::SetUp();
+        if (HasFatalFailure())
+            return;
         cmd = new ScriptedCmd;
         app->addCommandClass(cmd);
     }

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         Ctx::init();
         gCalls = 0;
         gAnswer = true;

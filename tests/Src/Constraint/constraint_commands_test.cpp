@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         manager()->addPointMonitor(&probe);
     }
     void TearDown() override

@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         setValue.reset(new OxaGripDimSetValue(&grip));
     }
 

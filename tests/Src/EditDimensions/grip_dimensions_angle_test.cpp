@@ -111,6 +111,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         grip.setBasePoint(KoGePoint3d(0, 10, 0));
         whole = setValueFor(grip);
         delta = setValueFor(grip);

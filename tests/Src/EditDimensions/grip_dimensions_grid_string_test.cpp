@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         NodeStringSession::SetUp();
+        if (HasFatalFailure())
+            return;
         grip.setBasePoint(KoGePoint3d(2, 0, 0));
     }
     OxaGripDimensionsGridLengthString* make(std::vector<double> xs, const KoGeVector3d& view = kZ)

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         grip.setBasePoint(KoGePoint3d(10, 0, 0));
         grip.setProposedPoint(KoGePoint3d(10, 0, 0));
         setValue.reset(new OxaGripDimSetValue(&grip));

@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         NodeStringSession::SetUp();
+        if (HasFatalFailure())
+            return;
         for (auto& v : values)
             v.reset(new OxaGripDimSetValue(&grip));
     }

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         for (auto& v : values)
             v.reset(new OxaGripDimSetValue(&grip));
     }

@@ -57,6 +57,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         kohost::clearGrDraw();
     }
     KoDbObjectId addEntity(KoDbEntity* entity) { return appendEntity(db()->currentSpaceId(), entity); }

@@ -100,6 +100,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         parent = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 0, 0}, {10, 0, 0}));
         base->setNolServicesArch(&arch);
     }

@@ -57,6 +57,8 @@ protected:
     void SetUp() override
     {
         InplaceSession::SetUp();
+        if (HasFatalFailure())
+            return;
         hub->cmdMgr()->addCommandToSystem(&commands);
         other = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 20, 0}, {5, 20, 0}));
         another = appendEntity(db()->modelSpaceId(), new KoDbLine({0, 30, 0}, {5, 30, 0}));

@@ -222,6 +222,8 @@ protected:
     void SetUp() override
     {
         IsolationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaCoreServices::registerNonOECommands(), Kova::eOk);
         registerIsolationCommandReactors();
     }

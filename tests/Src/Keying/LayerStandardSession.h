@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         m_list = std::make_unique<KoOxaUkLayerStandardsList>(db());
     }

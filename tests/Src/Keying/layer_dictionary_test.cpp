@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
     }
     // The bytes of the drawing's own entry, "-" without one.

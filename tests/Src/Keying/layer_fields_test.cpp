@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
     }
 };

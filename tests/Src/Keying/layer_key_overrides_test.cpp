@@ -79,6 +79,8 @@ protected:
     void SetUp() override
     {
         LayerStandardSession::SetUp();
+        if (HasFatalFailure())
+            return;
         office();
         drawingList()->addLayerStd(*list().layerStd(L"Office"));
     }

@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
     }
     OxaDocumentDataOxaCore* packet() { return OxaCoreServices::service()->getDocumentData(doc()); }

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         ASSERT_EQ(OxaLMgrServices::registerService(nullptr), Kova::eOk);
     }

@@ -107,6 +107,8 @@ protected:
     void SetUp() override
     {
         LayerStandardSession::SetUp();
+        if (HasFatalFailure())
+            return;
         office();
     }
     KoDbObjectId layer(const wchar_t* name)

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         LayerStandardSession::SetUp();
+        if (HasFatalFailure())
+            return;
         m_tmp = tempDir("audit-tmp");
         const char* old = std::getenv("TMPDIR");
         m_oldTmp = old ? old : "";

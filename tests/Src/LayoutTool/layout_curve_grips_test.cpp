@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         auto* c = new OxaDbLayoutCurve({{0, 0, 0}, {6, 0, 0}, {6, 4, 0}});
         c->setDatabaseDefaults(db());
         ASSERT_EQ(c->setStartOffset(2), Kova::eOk);

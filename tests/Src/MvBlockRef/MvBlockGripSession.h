@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         KoDbBlockTableRecord* blk = nullptr;
         ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, viewBlock), Kova::eOk);
         blk->setName(L"VB");

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         target = (tempDir("out") / "plain.dwg").wstring();
         // The user's stored options the tests start from.
         OxaBasePreferences::setExportExplodedToKovaFilePrefix(L"KOVA-", true);

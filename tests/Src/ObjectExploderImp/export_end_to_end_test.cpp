@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         plans = tempDir("plans");
         auto* layer = new KoDbLayerTableRecord;
         layer->setName(L"Walls");

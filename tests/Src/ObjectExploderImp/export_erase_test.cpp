@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         exporter.verbose = false;
     }
 

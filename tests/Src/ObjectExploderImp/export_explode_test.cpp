@@ -86,6 +86,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         door = block(L"DOOR");
         auto* wall = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0), 0.1, 2);
         append(door, wall);

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         plans = tempDir("plans");
         exporter.fromCommandLine = true;
     }

@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         auto* theme = new OxaDbDisplayTheme;
         theme->setClassName(L"OxaDbWall");
         theme->setColorIndex(kThemeColour);

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ExportSession::SetUp();
+        if (HasFatalFailure())
+            return;
         KoDbObjectId layout;
         ASSERT_EQ(kodbLayoutManager()->createLayout(L"Plan", layout, planBlock, db()), Kova::eOk);
         paper = viewport(planBlock);

@@ -19,6 +19,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
         addNestedDoor();
     }

@@ -40,6 +40,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
         addNestedDoor();
         CountedData::alive = 0;

@@ -14,6 +14,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
     }
     // The replies, with object names put in as picks by handle.

@@ -86,6 +86,8 @@ protected:
     void SetUp() override
     {
         ModuleSession::SetUp();
+        if (HasFatalFailure())
+            return;
         g_asked = &asked;
     }
     void TearDown() override

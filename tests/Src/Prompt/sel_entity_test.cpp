@@ -17,6 +17,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
     }
 };

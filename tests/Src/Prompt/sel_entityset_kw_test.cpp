@@ -20,6 +20,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
     }
     // What the module's editor reactor records of a pick-first set.

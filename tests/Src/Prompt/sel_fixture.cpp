@@ -15,6 +15,8 @@ KORX_DEFINE(PrTestSketch, PrTestShape)
 void SelPromptSession::SetUp()
 {
     ModuleSession::SetUp();
+    if (HasFatalFailure())
+        return;
     // Started as the host starts a module: the services hub and the document data exist.
     m_started = korxEntryPoint(KoRx::kInitAppMsg, this) == KoRx::kRetOK;
     ASSERT_TRUE(m_started);

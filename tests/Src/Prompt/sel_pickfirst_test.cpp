@@ -16,6 +16,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
     }
     // Selects before the command: the host's pick-first set, and its record in the document's

@@ -16,6 +16,8 @@ public:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         addSampleObjects();
     }
     void preselect(const std::vector<KoDbObjectId P::*>& members)

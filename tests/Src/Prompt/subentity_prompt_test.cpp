@@ -70,6 +70,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         m_shape = add(0);
     }
     KoDbObjectId add(double offset)

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         SelPromptSession::SetUp();
+        if (HasFatalFailure())
+            return;
         walls = layerId(L"Walls");
         doors = layerId(L"Doors");
     }

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         KoDbBlockTableRecord* blk = nullptr;
         ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, viewBlock), Kova::eOk);
         const KoGePoint3d corners[] = {{-1, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {-1, 0.5, 0}};

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         GripSession::SetUp();
+        if (HasFatalFailure())
+            return;
         auto* geo = new OxaDbGeoSymbol();
         geo->setLocation({10, 5, 0});
         geo->setPlacement(placement({10, 5, 0}, {0, 1, 0}));

@@ -70,6 +70,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(&m_anchor), DLL_PROCESS_ATTACH, nullptr), TRUE);
         ASSERT_EQ(korxEntryPoint(KoRx::kInitAppMsg, &m_appId), KoRx::kRetOK);
     }

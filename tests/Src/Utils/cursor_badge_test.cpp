@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         for (UINT id = kFirstId; id < kFirstId + 3; ++id)
             kohost::registerBitmapResource(id, 2, 2, kPixels);
     }

@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         m_hub = OxaCoreServices::service();
         ASSERT_NE(m_hub, nullptr);

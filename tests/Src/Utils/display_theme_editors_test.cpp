@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         gDeleted = 0;
         for (const wchar_t* name : {L"TestColorRuleEditor", L"TestHatchRuleEditor", L"TestLabelRuleEditor"})
             newKoRxClass(name, L"OxaDisplayThemeUiEditorBase");

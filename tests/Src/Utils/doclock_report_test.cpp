@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         AppSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(start(), KoRx::kRetOK);
         kodocManager()->addReactor(&m_veto);
     }

@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         g_steps = &m_steps;
         KoEdCommandStack* stack = koedCommandStack();
         ASSERT_EQ(stack->addCommand(L"OXATEST", L"FIRST", L"FIRST", 0, firstCommand), Kova::eOk);

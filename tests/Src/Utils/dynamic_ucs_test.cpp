@@ -54,6 +54,8 @@ protected:
     void SetUp() override
     {
         ReactSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
     }
     KoDbObjectId addSlab(double bottom, double top, bool takesPart = true)

@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         LayerStandardSession::SetUp();
+        if (HasFatalFailure())
+            return;
         useOfficeKeys({OxaLayerKeyDefinition(L"WALL", L"A-WALL", {L"Minor", L"Status"})}, true);
         m_line = addLine();
     }

@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
     }
     void TearDown() override

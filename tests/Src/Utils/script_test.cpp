@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(korxDynamicLinker()->loadModule(kohost::fromUtf8(OXACORE_MODULE).c_str()));
     }
     void TearDown() override

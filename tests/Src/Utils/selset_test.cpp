@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         a = addLine({0, 0, 0}, {10, 0, 0});
         b = addLine({0, 5, 0}, {10, 5, 0});
         c = addLine({50, 50, 0}, {60, 60, 0});

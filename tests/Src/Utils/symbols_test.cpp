@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         KoDbObjectPointer<KoDbLayerTable> layers(db()->layerTableId(), KoDb::kForWrite);
         auto* walls = new KoDbLayerTableRecord;
         walls->setName(L"Walls");

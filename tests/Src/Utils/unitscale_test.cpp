@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         modelLine = addLineTo(db()->modelSpaceId(), {1, 2, 0}, {11, 2, 0});
         wall = appendEntity(db()->modelSpaceId(), new OxaDbWall({0, 0, 0}, {10, 0, 0}, 0.5, 8));
         block = addBlock(L"DOOR");

@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         v.addNameInUse(OxaRmCString(L"Brick"));
         v.addNameInUse(OxaRmCString(L"Stone"));
         v.reservedNames().add(L"Standard");

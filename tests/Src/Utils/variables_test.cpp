@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         UtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         // A writable 2D point variable (the host's own are read-only).
         kohost::KoSysVarDef def;
         def.name = L"OXATESTPT2";

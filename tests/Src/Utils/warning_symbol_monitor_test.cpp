@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         m_recorder = std::make_unique<kohost::KoGiRecorder>(kKoGiStandardDisplay, db());
     }
     void TearDown() override

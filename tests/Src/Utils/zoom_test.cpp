@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         StartedUtilsSession::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
     }
     static KoGePoint3d viewCentre() { return kohost::currentView().target(); }

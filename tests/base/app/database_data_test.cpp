@@ -79,6 +79,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         gLive = 0;
         gInitFor.clear();
     }

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         clearLog();
     }
     const kohost::KoLoggedMessage& last() const { return messages().back(); }

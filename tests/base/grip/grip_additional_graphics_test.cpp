@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         setGripSize(6);
         zoom(10.0);
     }

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         OmTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
         KoDbObjectId layer;
         ASSERT_EQ(Oxa::addNewLayer(L"A-WALL", db(), layer), Kova::eOk);

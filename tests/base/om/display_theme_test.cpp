@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         OmTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto* t = new OxaDbDisplayTheme();
         t->setClassName(L"OxaDbWall");
         t->setColorIndex(30);

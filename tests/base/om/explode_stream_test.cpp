@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         OmTest::SetUp();
+        if (HasFatalFailure())
+            return;
         KoDbObjectId layer;
         ASSERT_EQ(Oxa::addNewLayer(L"A-WALL", db(), layer), Kova::eOk);
         auto* w = new OxaDbWall(KoGePoint3d(10, 0, 0), KoGePoint3d(14, 0, 0), 0.2, 2.5);

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         OmTest::SetUp();
+        if (HasFatalFailure())
+            return;
         plan = makeBlock(L"CHAIR-PLAN", new KoDbCircle(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, 1));
         side = makeBlock(L"CHAIR-SIDE", new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 0, 2)));
         auto* d = new OxaDbMvBlockDef();

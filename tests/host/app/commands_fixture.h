@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         kohost::registerHostCommands();
     }
 

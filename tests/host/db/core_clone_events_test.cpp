@@ -58,6 +58,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         koedEditor()->addReactor(&listener);
         source = std::make_unique<KoDbDatabase>(true, true);
         srcDot = addDot(4, source.get());

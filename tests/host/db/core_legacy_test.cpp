@@ -39,6 +39,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         first = addDot(1);
         KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
         auto* p = new CoreTestParent();

@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         xref = std::make_unique<KoDbDatabase>(true, true);
         walls = addLayer(xref.get(), L"WALLS", 3);
         a = addDot(1, xref.get());

@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         kept = addDot(10);
         toErase = addDot(11);
     }

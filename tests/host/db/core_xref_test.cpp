@@ -79,6 +79,8 @@ protected:
     void SetUp() override
     {
         DbCore::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = fs::temp_directory_path() / ("koxref-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         buildSample(db);
         ASSERT_EQ(db->saveAs(path("good.dwg").c_str()), Kova::eOk);
         good = slurp(dir / "good.dwg");

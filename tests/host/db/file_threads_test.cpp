@@ -58,6 +58,8 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         s = buildSample(db);
         // A reference to an object that is gone when the file is written: its reader cannot find
         // a stub for it among the file's records.

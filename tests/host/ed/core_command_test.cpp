@@ -73,6 +73,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         g_trace.clear();
         stack = KoEdCommandStack::cast(korxSysRegistry()->at(L"KOVA_REGISTERED_COMMANDS"));
         ASSERT_NE(stack, nullptr);

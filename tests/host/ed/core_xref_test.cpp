@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = fs::temp_directory_path() / ("koedxref-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         KoDbDatabase ref(true, true);

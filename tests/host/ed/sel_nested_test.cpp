@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         SelSession::SetUp();
+        if (HasFatalFailure())
+            return;
         // B holds a segment along x; B is inserted at (10,10) turned a quarter turn, so the
         // segment runs from (10,10) to (10,12). C holds B at its origin; C is at (20,0).
         blockB = addBlock(L"B");

@@ -18,6 +18,8 @@ public:
     void SetUp() override
     {
         SelSession::SetUp();
+        if (HasFatalFailure())
+            return;
         low = addSegment({0, 0, 0}, {10, 0, 0});
         high = addSegment({0, 5, 0}, {10, 5, 0}, 1);
         crossing = addSegment({5, -2, 0}, {5, 8, 0}, 3); // drawn last: on top where it crosses

@@ -44,6 +44,41 @@ rc=$?
 set -e
 [ "$rc" -eq 1 ] || fail "a small added circle was not seen (status $rc)"
 
+# The DXF form of a plain drawing audits cleanly in a third-party reader and holds, layer by layer,
+# what LIST ALL shows of every space (ALL leaves out what lies on frozen layers).
+cat >dxf_counts.py <<'PY'
+import collections
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+errors = doc.audit().errors
+if errors:
+    sys.exit("audit errors: %s" % [e.message for e in errors])
+frozen = {l.dxf.name for l in doc.layers if l.is_frozen()}
+# The current layout is the paper space; each other one is the block of its name.
+spaces = [doc.modelspace(), doc.blocks.get("*Paper_Space")] + [doc.blocks.get(n) for n in sys.argv[2:]]
+counts = collections.Counter(e.dxf.layer for space in spaces if space is not None for e in space
+                             if e.dxf.layer not in frozen)
+for layer in sorted(counts):
+    print(layer, counts[layer])
+PY
+# dxf_matches DRAWING LAYOUT...: DRAWING's DXF form audits and counts as DRAWING lists.
+dxf_matches() {
+  local drawing=$1 l
+  shift
+  local list=()
+  for l in Model "$@"; do list+=(LAYOUT Set "$l" LIST ALL ''); done
+  printf '%s\n' "${list[@]}" QUIT >"$work/list-all.scr"
+  "$MORVIK" --no-module --script "$work/list-all.scr" "$drawing" >"$work/out" 2>&1 </dev/null || fail "listing $drawing"
+  local listed dxf
+  listed=$(sed -n 's/^ *Ko[A-Za-z]*  Layer: "\(.*\)"$/\1/p' "$work/out" | sort | uniq -c | awk '{print $2, $1}')
+  printf '%s\n' DXFOUT "$work/plain.dxf" QUIT >"$work/dxf.scr"
+  "$MORVIK" --no-module --script "$work/dxf.scr" "$drawing" >"$work/out" 2>&1 </dev/null || fail "DXFOUT of $drawing"
+  dxf=$(/usr/bin/python3 dxf_counts.py "$work/plain.dxf" "$@" 2>&1) || fail "$drawing: $dxf"
+  [ "$dxf" = "$listed" ] || fail "$drawing: per-layer counts differ: DWG [$listed] DXF [$dxf]"
+  rm -f "$work/plain.dxf"
+}
+
 failed=0
 # compare_spaces DRAWING PREFIX: every space of DRAWING exported from that space (model space from
 # Model, each layout from that layout), both plotted and compared.
@@ -59,6 +94,8 @@ compare_spaces() {
     "$MORVIK" --script "$work/export.scr" "$drawing" >"$work/out" 2>&1 </dev/null || fail "exporting $drawing from $space"
     [ -s plain.dwg ] || fail "the export of $drawing from $space wrote nothing"
     mv plain.dwg "plain-$prefix-$space.dwg"
+    mapfile -t paper < <(grep -vx Model "$prefix.layouts")
+    dxf_matches "plain-$prefix-$space.dwg" "${paper[@]}"
     # The sample as the add-on shows it; the plain drawing as any reader without the add-on would.
     plot_all "plain-$prefix-$space.dwg" "plain-$prefix-$space" --no-module
     cmp -s "$prefix.layouts" "plain-$prefix-$space.layouts" ||

@@ -133,6 +133,8 @@ protected:
     void SetUp() override
     {
         CommandSession::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = tempDir("plots");
     }
 

@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         HostSession::SetUp();
+        if (HasFatalFailure())
+            return;
         g_heard.clear();
         SelfOwnedFrame::deleted = 0;
     }
