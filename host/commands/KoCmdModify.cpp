@@ -8,7 +8,9 @@
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
+#include "ed/KoEdInput.h"
 #include "ed/KoEdIo.h"
 #include "ed/select/KoEdSelection.h"
 #include "ge/KoGeMatrix3d.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -317,6 +320,179 @@ void cmdExtend()
                           else
                               l->setStartPoint(to);
                       });
+}
+
+namespace {
+
+// A copy joins the space of the object it copies, keeping the object's properties.
+bool appendBeside(KoDbObjectId original, KoDbEntity* copy)
+{
+    KoDbObjectId owner;
+    {
+        KoDbObjectPointer<KoDbEntity> e(original, KoDb::kForRead);
+        if (e.openStatus() == Kova::eOk)
+            owner = e->ownerId();
+    }
+    KoDbObjectPointer<KoDbBlockTableRecord> space(owner, KoDb::kForWrite);
+    Kova::ErrorStatus es = space.openStatus();
+    if (es == Kova::eOk)
+        es = space->appendKoDbEntity(copy);
+    if (es != Kova::eOk) {
+        delete copy;
+        reportFailure(L"The copy could not be added", es);
+        return false;
+    }
+    copy->close();
+    return true;
+}
+
+// The copy of a line, circle or arc at distance d on the side of `side`; null for other objects
+// and for a circle or arc too small to shrink by d.
+KoDbEntity* offsetCopy(const KoDbEntity* ent, double d, const KoGePoint3d& side, const wchar_t*& why)
+{
+    why = L"Only lines, circles and arcs can be offset.";
+    if (const auto* line = KoDbLine::cast(ent)) {
+        KoGeVector3d along = line->endPoint() - line->startPoint();
+        KoGeVector3d across(-along.y, along.x, 0);
+        if (across.isZeroLength())
+            return nullptr;
+        across = across.normal();
+        if ((side - line->startPoint()).dotProduct(across) < 0)
+            across = -across;
+        KoDbEntity* copy = nullptr;
+        if (ent->getTransformedCopy(KoGeMatrix3d::translation(across * d), copy) != Kova::eOk)
+            return nullptr;
+        return copy;
+    }
+    KoGePoint3d centre;
+    double r;
+    if (const auto* c = KoDbCircle::cast(ent))
+        centre = c->center(), r = c->radius();
+    else if (const auto* a = KoDbArc::cast(ent))
+        centre = a->center(), r = a->radius();
+    else
+        return nullptr;
+    const double to = side.distanceTo(centre) > r ? r + d : r - d;
+    if (!(to > 0)) {
+        why = L"The offset distance is larger than the radius on that side.";
+        return nullptr;
+    }
+    auto* copy = KoDbEntity::cast(ent->clone());
+    if (!copy)
+        return nullptr;
+    if (auto* c = KoDbCircle::cast(copy))
+        c->setRadius(to);
+    else if (auto* a = KoDbArc::cast(copy))
+        a->setRadius(to);
+    return copy;
+}
+
+} // namespace
+
+void cmdOffset()
+{
+    if (!currentDrawing())
+        return;
+    double d = 0;
+    if (askDistance(L"\nSpecify offset distance: ", d, nullptr, KoRsg::kNoZero | KoRsg::kNoNeg) != KoAsk::kValue)
+        return;
+    for (;;) {
+        kods_name en{};
+        kods_point pt{};
+        int rc = koedEntSel(L"\nSelect object to offset or <exit>: ", en, pt);
+        if (rc != KoRes::kNorm)
+            return;
+        KoDbObjectId id;
+        kodbGetObjectId(id, en);
+        KoGePoint3d side;
+        if (askPoint(L"\nSpecify point on side to offset: ", side) != KoAsk::kValue)
+            return;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() != Kova::eOk)
+            continue;
+        const wchar_t* why = nullptr;
+        KoDbEntity* copy = offsetCopy(ent.object(), d, side, why);
+        ent.close();
+        if (!copy) {
+            hostWrite(std::wstring(L"\n") + why + L"\n");
+            continue;
+        }
+        appendBeside(id, copy);
+    }
+}
+
+void cmdArray()
+{
+    if (!currentDrawing())
+        return;
+    kods_name ss{};
+    if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
+        return;
+    std::vector<KoDbObjectId> ids = takeSelectionIds(ss);
+    std::wstring kind;
+    KoAsk a = askKeyword(L"\nEnter the type of array [Rectangular/Polar] <Rectangular>: ", L"Rectangular Polar", kind);
+    if (a == KoAsk::kStop)
+        return;
+    std::vector<KoGeMatrix3d> places; // one per copy
+    auto count = [](const wchar_t* prompt, int& n) {
+        koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg, nullptr);
+        int rc = koedGetInt(prompt, &n);
+        if (rc == KoRes::kNone)
+            n = 1;
+        return rc == KoRes::kNorm || rc == KoRes::kNone;
+    };
+    if (a == KoAsk::kNone || kind == L"Rectangular") {
+        int rows = 1, cols = 1;
+        if (!count(L"\nEnter the number of rows (---) <1>: ", rows) ||
+            !count(L"\nEnter the number of columns (|||) <1>: ", cols))
+            return;
+        double dy = 0, dx = 0;
+        if (rows > 1 && askDistance(L"\nEnter the distance between rows: ", dy, nullptr, KoRsg::kNoZero) != KoAsk::kValue)
+            return;
+        if (cols > 1 && askDistance(L"\nSpecify the distance between columns: ", dx, nullptr, KoRsg::kNoZero) != KoAsk::kValue)
+            return;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (r || c)
+                    places.push_back(KoGeMatrix3d::translation(KoGeVector3d(c * dx, r * dy, 0)));
+    } else {
+        KoGePoint3d centre;
+        if (askPoint(L"\nSpecify center point of array: ", centre) != KoAsk::kValue)
+            return;
+        int items = 0;
+        koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg | KoRsg::kNoNull, nullptr);
+        if (koedGetInt(L"\nEnter the number of items in the array: ", &items) != KoRes::kNorm)
+            return;
+        // Degrees as a number: a full turn must not read as no turn at all.
+        double degrees = 360;
+        int rc = koedGetReal(L"\nSpecify the angle to fill (+=ccw, -=cw) <360>: ", &degrees);
+        if (rc == KoRes::kNone)
+            degrees = 360;
+        else if (rc != KoRes::kNorm)
+            return;
+        if (!(std::fabs(degrees) > 0) || std::fabs(degrees) > 360) {
+            hostWrite(L"\nThe angle to fill lies between -360 and 360, not 0.\n");
+            return;
+        }
+        const double fill = degrees * std::numbers::pi / 180;
+        // A full circle places the last item one step before the first.
+        const bool full = std::fabs(std::fabs(fill) - 2 * std::numbers::pi) < 1e-9;
+        const double step = items > 1 ? fill / (full ? items : items - 1) : 0;
+        for (int i = 1; i < items; ++i)
+            places.push_back(KoGeMatrix3d::rotation(i * step, KoGeVector3d::kZAxis, centre));
+    }
+    int made = 0;
+    for (const KoGeMatrix3d& m : places)
+        for (KoDbObjectId id : ids) {
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            KoDbEntity* copy = nullptr;
+            if (ent.openStatus() != Kova::eOk || ent->getTransformedCopy(m, copy) != Kova::eOk || !copy)
+                continue;
+            ent.close();
+            if (appendBeside(id, copy))
+                ++made;
+        }
+    hostWrite(L"\n" + std::to_wstring(made) + L" copies made.\n");
 }
 
 } // namespace kohost

@@ -9,4 +9,8 @@ void cmdBreak();
 void cmdTrim();
 // EXTEND: lengthens the picked end of a line to the nearest boundary edge (a line) ahead of it.
 void cmdExtend();
+// OFFSET: copies of lines, circles and arcs at a distance, on the side picked.
+void cmdOffset();
+// ARRAY: copies of the selection in rows and columns, or around a centre.
+void cmdArray();
 } // namespace kohost

@@ -135,4 +135,78 @@ void cmdMview()
         reportFailure(L"MVIEW", es);
 }
 
+void cmdPlaceview()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    if (db->tilemode()) {
+        hostWrite(L"\n** Command not allowed in Model Tab **\n");
+        markCommandCancelled();
+        return;
+    }
+    std::wstring side;
+    KoAsk a = askKeyword(L"\nEnter view [Plan/Front/Back/Left/Right] <Plan>: ", L"Plan Front Back Left Right", side);
+    if (a == KoAsk::kStop)
+        return;
+    KoGeVector3d dir = KoGeVector3d::kZAxis;
+    if (side == L"Front")
+        dir = -KoGeVector3d::kYAxis;
+    else if (side == L"Back")
+        dir = KoGeVector3d::kYAxis;
+    else if (side == L"Left")
+        dir = -KoGeVector3d::kXAxis;
+    else if (side == L"Right")
+        dir = KoGeVector3d::kXAxis;
+    KoGePoint3d centre;
+    if (askPoint(L"\nSpecify the view's center: ", centre) != KoAsk::kValue)
+        return;
+    // Paper units per model unit: 1:50 is 0.02.
+    double scale = 0;
+    koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg | KoRsg::kNoNull, nullptr);
+    if (koedGetReal(L"\nEnter the view's scale (paper units per model unit): ", &scale) != KoRes::kNorm)
+        return;
+    KoGiViewFrame view;
+    view.setFromDirection(KoGePoint3d::kOrigin, dir, 0.0, 1.0, 1.0);
+    KoGeExtents3d ext = shownExtents(db, db->modelSpaceId(), view, 2);
+    if (!ext.isValid()) {
+        hostWrite(L"\nThe model shows nothing to place.\n");
+        return;
+    }
+    // The viewport is as large as the model seen from that side, at that scale.
+    const KoGeMatrix3d toEye = view.worldToEye();
+    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int k = 0; k < 8; ++k) {
+        KoGePoint3d p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        p.transformBy(toEye);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const double w = std::max(x1 - x0, 1e-6) * scale, h = std::max(y1 - y0, 1e-6) * scale;
+    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
+    if (paper.openStatus() != Kova::eOk) {
+        reportFailure(L"PLACEVIEW", paper.openStatus());
+        return;
+    }
+    KoDbObjectId id;
+    if (db->paperSpaceVportId().isNull()) {
+        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id)) {
+            reportFailure(L"PLACEVIEW", es);
+            return;
+        }
+    }
+    if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(0, 0), h / scale, id)) {
+        reportFailure(L"PLACEVIEW", es);
+        return;
+    }
+    paper.close();
+    KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForWrite);
+    if (vp.openStatus() == Kova::eOk) {
+        vp->setViewDirection(dir);
+        vp->setViewTarget(KoGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2));
+        vp->setCustomScale(scale);
+    }
+    hostWrite(L"\nPlaced the " + (side.empty() ? std::wstring(L"Plan") : side) + L" view.\n");
+}
+
 } // namespace kohost

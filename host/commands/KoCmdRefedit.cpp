@@ -59,6 +59,80 @@ void moveClones(KoDbObjectId transId, const KoGeMatrix3d& m)
     }
 }
 
+KoDbObjectIdArray entitiesOf(KoDbObjectId block)
+{
+    KoDbObjectIdArray objects;
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk)
+        return objects;
+    KoDbBlockTableRecordIterator* raw = nullptr;
+    if (rec->newIterator(raw) != Kova::eOk)
+        return objects;
+    std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        KoDbObjectId id;
+        if (it->getEntityId(id) == Kova::eOk)
+            objects.append(id);
+    }
+    return objects;
+}
+
+// Checks the objects out into the current space, placed by toSpace; false (with a message) when refused.
+bool checkOutForEdit(KoDbDatabase* db, KoDbObjectIdArray& objects, const KoGeMatrix3d& toSpace, KoDbObjectId refId)
+{
+    KoDbObjectId transId;
+    KoDbIdMapping map;
+    if (Kova::ErrorStatus es =
+            koapLongTransactionManagerPtr()->checkOut(transId, objects, db->currentSpaceId(), map, refId)) {
+        reportFailure(L"Cannot check out the objects to edit", es);
+        return false;
+    }
+    moveClones(transId, toSpace);
+    RefEdit& edit = refEdit();
+    edit.reference = refId;
+    edit.toSpace = toSpace;
+    edit.wasVisible = true;
+    return true;
+}
+
+// REFCLOSE and BCLOSE: the edit saved back or discarded, whichever started it.
+void closeEdit(const wchar_t* prompt)
+{
+    if (!currentDrawing())
+        return;
+    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
+    KoDbObjectId transId = ltm->currentLongTransactionFor(curDoc());
+    if (transId.isNull()) {
+        hostWrite(L"\nNo block or reference is being edited.\n");
+        return;
+    }
+    std::wstring option;
+    KoAsk a = askKeyword(prompt, L"Save Discard", option);
+    if (a == KoAsk::kStop)
+        return;
+    RefEdit& edit = refEdit();
+    const bool save = a == KoAsk::kNone || option == L"Save";
+    Kova::ErrorStatus es;
+    if (save) {
+        moveClones(transId, edit.toSpace.inverse()); // back into the block's own coordinates
+        KoDbIdMapping errors;
+        es = ltm->checkIn(transId, errors);
+    } else {
+        es = ltm->abortLongTransaction(transId);
+    }
+    if (es != Kova::eOk) {
+        if (save)
+            moveClones(transId, edit.toSpace);
+        reportFailure(save ? L"Cannot save the edited objects back" : L"Cannot discard the edit", es);
+        return;
+    }
+    if (!edit.reference.isNull())
+        setVisible(edit.reference, edit.wasVisible);
+    hostWrite(save ? L"\nThe changes were saved back.\n" : L"\nThe changes were discarded.\n");
+    edit.reference = KoDbObjectId();
+    edit.toSpace = KoGeMatrix3d::kIdentity;
+}
+
 } // namespace
 
 void cmdRefedit()
@@ -104,76 +178,59 @@ void cmdRefedit()
             source = xdb->modelSpaceId();
         }
     }
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> rec(source, KoDb::kForRead);
-        if (rec.openStatus() != Kova::eOk) {
-            reportFailure(L"REFEDIT", rec.openStatus());
-            return;
-        }
-        std::unique_ptr<KoDbBlockTableRecordIterator> it;
-        KoDbBlockTableRecordIterator* raw = nullptr;
-        if (rec->newIterator(raw) == Kova::eOk)
-            it.reset(raw);
-        for (; it && !it->done(); it->step()) {
-            KoDbObjectId id;
-            if (it->getEntityId(id) == Kova::eOk)
-                objects.append(id);
-        }
-    }
+    objects = entitiesOf(source);
     if (objects.isEmpty()) {
         hostWrite(L"\nThe reference shows no objects to edit.\n");
         return;
     }
-    KoDbObjectId transId;
-    KoDbIdMapping map;
-    if (Kova::ErrorStatus es = ltm->checkOut(transId, objects, db->currentSpaceId(), map, refId)) {
-        reportFailure(L"Cannot check out the reference's objects", es);
+    if (!checkOutForEdit(db, objects, toSpace, refId))
         return;
-    }
-    moveClones(transId, toSpace);
-    RefEdit& edit = refEdit();
-    edit.reference = refId;
-    edit.toSpace = toSpace;
-    edit.wasVisible = visible;
+    refEdit().wasVisible = visible;
     setVisible(refId, false);
     hostWrite(L"\n" + std::to_wstring(objects.length()) +
               L" objects of the reference are ready to edit in its place; REFCLOSE saves or discards them.\n");
 }
 
-void cmdRefclose()
+void cmdBedit()
 {
-    if (!currentDrawing())
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
         return;
-    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
-    KoDbObjectId transId = ltm->currentLongTransactionFor(curDoc());
-    if (transId.isNull()) {
-        hostWrite(L"\nNo reference is being edited.\n");
-        return;
-    }
-    std::wstring option;
-    KoAsk a = askKeyword(L"\nEnter option [Save/Discard reference changes] <Save>: ", L"Save Discard", option);
-    if (a == KoAsk::kStop)
-        return;
-    RefEdit& edit = refEdit();
-    const bool save = a == KoAsk::kNone || option == L"Save";
-    Kova::ErrorStatus es;
-    if (save) {
-        moveClones(transId, edit.toSpace.inverse()); // back into the block's own coordinates
-        KoDbIdMapping errors;
-        es = ltm->checkIn(transId, errors);
-    } else {
-        es = ltm->abortLongTransaction(transId);
-    }
-    if (es != Kova::eOk) {
-        if (save)
-            moveClones(transId, edit.toSpace);
-        reportFailure(save ? L"Cannot save the reference's objects back" : L"Cannot discard the edit", es);
+    if (!koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc()).isNull()) {
+        hostWrite(L"\nA block or reference is being edited already: close it with BCLOSE first.\n");
         return;
     }
-    setVisible(edit.reference, edit.wasVisible);
-    hostWrite(save ? L"\nThe reference's changes were saved back.\n" : L"\nThe reference's changes were discarded.\n");
-    edit.reference = KoDbObjectId();
-    edit.toSpace = KoGeMatrix3d::kIdentity;
+    std::wstring name;
+    if (askText(L"\nEnter block name: ", name, false) != KoAsk::kValue)
+        return;
+    KoDbObjectId block;
+    {
+        KoDbBlockTable* table = nullptr;
+        if (db->getBlockTable(table, KoDb::kForRead) == Kova::eOk) {
+            table->getAt(name.c_str(), block);
+            table->close();
+        }
+    }
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+    if (rec.openStatus() != Kova::eOk || rec->isLayout() || rec->isFromExternalReference()) {
+        hostWrite(L"\nThe drawing has no block \"" + name + L"\" to edit.\n");
+        return;
+    }
+    rec.close();
+    KoDbObjectIdArray objects = entitiesOf(block);
+    if (objects.isEmpty()) {
+        hostWrite(L"\nThe block holds no objects to edit.\n");
+        return;
+    }
+    // The block's objects as the block holds them, at its own coordinates.
+    if (!checkOutForEdit(db, objects, KoGeMatrix3d::kIdentity, KoDbObjectId()))
+        return;
+    hostWrite(L"\n" + std::to_wstring(objects.length()) + L" objects of block " + name +
+              L" are ready to edit; BCLOSE saves or discards them.\n");
 }
+
+void cmdRefclose() { closeEdit(L"\nEnter option [Save/Discard reference changes] <Save>: "); }
+
+void cmdBclose() { closeEdit(L"\nSave the changes to the block? [Save/Discard] <Save>: "); }
 
 } // namespace kohost

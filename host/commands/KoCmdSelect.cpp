@@ -13,11 +13,15 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbObjectIterator.h"
 #include "ed/KoEdIo.h"
+#include "ed/KoutWcMatch.h"
+#include "ed/select/KoEdSelectionSet.h"
 #include "ed/select/KoEdSelection.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxService.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -239,6 +243,92 @@ void cmdUnisolateObjects()
     iso.hidden.clear();
     iso.isolated = 0;
     hostWrite(L"\n" + std::to_wstring(shown) + L" object(s) shown again.\n");
+}
+
+namespace {
+
+// A colour as typed: an index 0..256, or BYBLOCK/BYLAYER; false when it is neither.
+bool parseColour(std::wstring text, int& index)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(c));
+    if (text == L"BYBLOCK") {
+        index = 0;
+        return true;
+    }
+    if (text == L"BYLAYER") {
+        index = 256;
+        return true;
+    }
+    wchar_t* end = nullptr;
+    long v = std::wcstol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < 0 || v > 256)
+        return false;
+    index = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+void cmdQselect()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    std::wstring cls = L"*", layer = L"*", colourText;
+    KoAsk a = askText(L"\nObject type <*>: ", cls, false);
+    if (a == KoAsk::kStop)
+        return;
+    if (a == KoAsk::kNone)
+        cls = L"*";
+    a = askText(L"\nLayer <*>: ", layer, false);
+    if (a == KoAsk::kStop)
+        return;
+    if (a == KoAsk::kNone)
+        layer = L"*";
+    int colour = -1; // any
+    for (;;) {
+        a = askText(L"\nColor number, BYLAYER or BYBLOCK <any>: ", colourText, false);
+        if (a == KoAsk::kStop)
+            return;
+        if (a == KoAsk::kNone || parseColour(colourText, colour))
+            break;
+        hostWrite(L"\nA colour is a number from 0 to 256, BYLAYER or BYBLOCK.\n");
+    }
+    std::vector<KoDbObjectId> found;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(drawingSpaceId(db), KoDb::kForRead);
+        if (space.openStatus() != Kova::eOk) {
+            reportFailure(L"Cannot read the current space", space.openStatus());
+            return;
+        }
+        for (KoDbObjectId id : space->entityIds()) {
+            if (id.isErased())
+                continue;
+            KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+            if (ent.openStatus() != Kova::eOk)
+                continue;
+            if (koutWcMatchEx(ent->isA()->name(), cls.c_str(), true) != KoRes::kNorm ||
+                koutWcMatchEx(ent->layer().c_str(), layer.c_str(), true) != KoRes::kNorm ||
+                (colour >= 0 && ent->colorIndex() != colour))
+                continue;
+            found.push_back(id);
+        }
+    }
+    kods_name ss{};
+    if (koedSSAdd(nullptr, nullptr, ss) != KoRes::kNorm) {
+        hostWrite(L"\nNo selection set is left to make.\n");
+        return;
+    }
+    for (KoDbObjectId id : found) {
+        kods_name en{};
+        if (kodbGetKodsName(en, id) == Kova::eOk)
+            koedSSAdd(en, ss, ss);
+    }
+    // An empty set empties the pick-first set, as a search that found nothing should.
+    koedSSSetFirst(ss, nullptr);
+    koedSSFree(ss);
+    hostWrite(L"\n" + std::to_wstring(found.size()) + L" item(s) selected.\n");
 }
 
 void registerSelectionService()

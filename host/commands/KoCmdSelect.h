@@ -11,6 +11,8 @@ void cmdDdatte();
 void cmdIsolateObjects();
 void cmdHideObjects();
 void cmdUnisolateObjects();
+// Makes the objects of the current space of a class, layer and colour the pick-first set.
+void cmdQselect();
 // Registers the host service "KoSelection" (its function koselGetHiddenObjectsCount).
 void registerSelectionService();
 } // namespace kohost

@@ -1,6 +1,7 @@
 #include "db/KoDbObjectContextPE.h"
 #include "commands/KoHostCommands.h"
 
+#include "KoCmdAudit.h"
 #include "KoCmdConstraint.h"
 #include "KoCmdDimension.h"
 #include "KoCmdDraw.h"
@@ -51,10 +52,16 @@ const KoHostCommand kCommands[] = {
     {L"XREF", Kova::kModal, cmdXref},
     {L"REFEDIT", Kova::kModal, cmdRefedit},
     {L"REFCLOSE", Kova::kModal, cmdRefclose},
+    {L"BEDIT", Kova::kModal, cmdBedit},
+    {L"-BEDIT", Kova::kModal, cmdBedit}, // the command-line form: the same here
+    {L"BCLOSE", Kova::kModal, cmdBclose},
     {L"STRETCH", Kova::kModal, cmdStretch},
     {L"BREAK", Kova::kModal, cmdBreak},
     {L"TRIM", Kova::kModal, cmdTrim},
     {L"EXTEND", Kova::kModal, cmdExtend},
+    {L"OFFSET", Kova::kModal, cmdOffset},
+    {L"ARRAY", Kova::kUsePickSet, cmdArray},
+    {L"-ARRAY", Kova::kUsePickSet, cmdArray}, // the command-line form: the same here
     {L"LAYER", Kova::kModal, cmdLayer},
     {L"ERASE", Kova::kUsePickSet, cmdErase},
     {L"EXPLODE", Kova::kUsePickSet, cmdExplode},
@@ -67,8 +74,11 @@ const KoHostCommand kCommands[] = {
     {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
     {L"HIDEOBJECTS", Kova::kUsePickSet, cmdHideObjects},
     {L"UNISOLATEOBJECTS", Kova::kModal, cmdUnisolateObjects},
+    {L"QSELECT", Kova::kModal, cmdQselect},
+    {L"AUDIT", Kova::kModal, cmdAudit},
     {L"LAYOUT", Kova::kModal, cmdLayout},
     {L"MVIEW", Kova::kModal, cmdMview},
+    {L"PLACEVIEW", Kova::kModal, cmdPlaceview},
     {L"MSPACE", Kova::kModal, cmdMspace},
     {L"PSPACE", Kova::kModal, cmdPspace},
     {L"REGEN", Kova::kModal, cmdRegen},

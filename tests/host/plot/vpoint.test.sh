@@ -61,4 +61,33 @@ expect_in out "(0.0 0.0 1.0)"
 [ -f sheet-plan.png ] && [ -f sheet-front.png ] || fail "the layout was not plotted"
 cmp -s sheet-plan.png sheet-front.png && fail "turning the floating viewport changed nothing on the sheet"
 expect_in out "The paper of a layout is seen from above only"
+
+# PLACEVIEW: the front of the wall at 1:20 on a sheet, a viewport as large as the front at that scale.
+cat >pv.scr <<'SCR'
+OXAWALL
+100
+2500
+0,0
+3000,0
+
+PLACEVIEW
+LAYOUT
+Set
+Layout1
+PLACEVIEW
+Front
+150,100
+0.05
+PLOT
+Layout1
+Extents
+placed.png
+QUIT
+SCR
+run_module_script pv.scr
+[ "$rc" -eq 0 ] || fail "status $rc"
+expect_in out "** Command not allowed in Model Tab **"
+expect_in out "Placed the Front view."
+read -r vw vh <<<"$(size placed.png)"
+awk -v w="$vw" -v h="$vh" 'BEGIN { r = h / w; exit !(r > 0.8 && r < 0.87) }' || fail "the placed front view plots $vw x $vh"
 echo ok

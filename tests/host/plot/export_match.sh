@@ -6,8 +6,13 @@ source "$OXA_SOURCE_DIR/tests/host/app/lib.sh"
 samples="$OXA_SOURCE_DIR/samples"
 compare="$OXA_SOURCE_DIR/tests/host/plot/pngdiff.py"
 
-run_module_script "$samples/make-desk.scr"
-run_module_script "$samples/make-office.scr"
+# Run for one set at a time, so that the two run side by side: EXPORT_MATCH_SET is "scripts" (the
+# drawings the sample scripts draw) or "made" (those make_samples writes).
+set_=${EXPORT_MATCH_SET:?EXPORT_MATCH_SET must be scripts or made}
+if [ "$set_" = scripts ]; then
+  run_module_script "$samples/make-desk.scr"
+  run_module_script "$samples/make-office.scr"
+fi
 
 # A pixel is explained by anti-aliasing when the other plot has its colour within one pixel. What
 # is left must stay under 0.05% of the inked pixels: about 20 pixels on the office plan, less than
@@ -34,15 +39,17 @@ plot_all() {
 }
 
 # The measure sees a difference that small: a circle 8 pixels across added inside the office plan.
-printf '%s\n' CIRCLE 3000,3000 30 SAVEAS "$work/marked.dwg" QUIT >"$work/mark.scr"
-"$MORVIK" --script "$work/mark.scr" office.dwg >"$work/out" 2>&1 </dev/null || fail "adding a mark to office.dwg"
-"$MORVIK" --plot office-check.png --layout Model office.dwg >"$work/out" 2>&1 </dev/null || fail "plotting office.dwg"
-"$MORVIK" --plot marked.png --layout Model marked.dwg >"$work/out" 2>&1 </dev/null || fail "plotting marked.dwg"
-set +e
-python3 "$compare" office-check.png marked.png "$limit" >"$work/out"
-rc=$?
-set -e
-[ "$rc" -eq 1 ] || fail "a small added circle was not seen (status $rc)"
+if [ "$set_" = scripts ]; then
+  printf '%s\n' CIRCLE 3000,3000 30 SAVEAS "$work/marked.dwg" QUIT >"$work/mark.scr"
+  "$MORVIK" --script "$work/mark.scr" office.dwg >"$work/out" 2>&1 </dev/null || fail "adding a mark to office.dwg"
+  "$MORVIK" --plot office-check.png --layout Model office.dwg >"$work/out" 2>&1 </dev/null || fail "plotting office.dwg"
+  "$MORVIK" --plot marked.png --layout Model marked.dwg >"$work/out" 2>&1 </dev/null || fail "plotting marked.dwg"
+  set +e
+  python3 "$compare" office-check.png marked.png "$limit" >"$work/out"
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "a small added circle was not seen (status $rc)"
+fi
 
 # The DXF form of a plain drawing audits cleanly in a third-party reader and holds, layer by layer,
 # what LIST ALL shows of every space (ALL leaves out what lies on frozen layers).
@@ -119,15 +126,18 @@ compare_spaces() {
   done <"$prefix.layouts"
 }
 
-for sample in desk office; do
-  [ -s "$sample.dwg" ] || fail "the sample drawing $sample.dwg was not made"
-  compare_spaces "$sample.dwg" "$sample"
-done
-# The drawings make_samples writes, in a folder of their own (the office refers to its site).
-"$OXA_BINARY_DIR/bin/make_samples" "$work/made" >"$work/out" 2>&1 || fail "make_samples"
-for drawing in "$work"/made/*.dwg; do
-  name=$(basename "$drawing" .dwg)
-  compare_spaces "$drawing" "made-$name"
-done
+if [ "$set_" = scripts ]; then
+  for sample in desk office; do
+    [ -s "$sample.dwg" ] || fail "the sample drawing $sample.dwg was not made"
+    compare_spaces "$sample.dwg" "$sample"
+  done
+else
+  # The drawings make_samples writes, in a folder of their own (the office refers to its site).
+  "$OXA_BINARY_DIR/bin/make_samples" "$work/made" >"$work/out" 2>&1 || fail "make_samples"
+  for drawing in "$work"/made/*.dwg; do
+    name=$(basename "$drawing" .dwg)
+    compare_spaces "$drawing" "made-$name"
+  done
+fi
 [ "$failed" -eq 0 ] || fail "the exported drawings do not plot as their samples"
 echo ok
