@@ -82,6 +82,20 @@ Kova::ErrorStatus appendViewport(KoDbBlockTableRecord* paper, const KoGePoint3d&
     return Kova::eOk;
 }
 
+// A floating viewport on the current layout; the first viewport of a layout is its page, so a
+// layout without one gets it first.
+Kova::ErrorStatus appendFloatingViewport(KoDbDatabase* db, const KoGePoint3d& centre, double w, double h,
+                                         const KoGePoint2d& viewCentre, double viewHeight, KoDbObjectId& id)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
+    if (paper.openStatus() != Kova::eOk)
+        return paper.openStatus();
+    if (db->paperSpaceVportId().isNull())
+        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id))
+            return es;
+    return appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id);
+}
+
 } // namespace
 
 void cmdMview()
@@ -118,20 +132,8 @@ void cmdMview()
         viewHeight = std::max({hi.y - lo.y, (hi.x - lo.x) * h / w, 1e-6});
     }
 
-    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
-    if (paper.openStatus() != Kova::eOk) {
-        reportFailure(L"MVIEW", paper.openStatus());
-        return;
-    }
     KoDbObjectId id;
-    // The first viewport of a layout is its page; a layout without one gets it first.
-    if (db->paperSpaceVportId().isNull()) {
-        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id)) {
-            reportFailure(L"MVIEW", es);
-            return;
-        }
-    }
-    if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id))
+    if (Kova::ErrorStatus es = appendFloatingViewport(db, centre, w, h, viewCentre, viewHeight, id))
         reportFailure(L"MVIEW", es);
 }
 
@@ -174,36 +176,19 @@ void cmdPlaceview()
         return;
     }
     // The viewport is as large as the model seen from that side, at that scale.
-    const KoGeMatrix3d toEye = view.worldToEye();
-    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int k = 0; k < 8; ++k) {
-        KoGePoint3d p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-        p.transformBy(toEye);
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    const double w = std::max(x1 - x0, 1e-6) * scale, h = std::max(y1 - y0, 1e-6) * scale;
-    KoDbObjectPointer<KoDbBlockTableRecord> paper(db->currentSpaceId(), KoDb::kForWrite);
-    if (paper.openStatus() != Kova::eOk) {
-        reportFailure(L"PLACEVIEW", paper.openStatus());
-        return;
-    }
+    KoGePoint3d target;
+    double seenW, seenH;
+    seenBox(ext, view, target, seenW, seenH);
+    const double w = std::max(seenW, 1e-6) * scale, h = std::max(seenH, 1e-6) * scale;
     KoDbObjectId id;
-    if (db->paperSpaceVportId().isNull()) {
-        if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(centre.x, centre.y), h, id)) {
-            reportFailure(L"PLACEVIEW", es);
-            return;
-        }
-    }
-    if (Kova::ErrorStatus es = appendViewport(paper.object(), centre, w, h, KoGePoint2d(0, 0), h / scale, id)) {
+    if (Kova::ErrorStatus es = appendFloatingViewport(db, centre, w, h, KoGePoint2d(0, 0), h / scale, id)) {
         reportFailure(L"PLACEVIEW", es);
         return;
     }
-    paper.close();
     KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForWrite);
     if (vp.openStatus() == Kova::eOk) {
         vp->setViewDirection(dir);
-        vp->setViewTarget(KoGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2));
+        vp->setViewTarget(target);
         vp->setCustomScale(scale);
     }
     hostWrite(L"\nPlaced the " + (side.empty() ? std::wstring(L"Plan") : side) + L" view.\n");

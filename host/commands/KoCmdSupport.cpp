@@ -14,6 +14,8 @@
 #include "ed/select/KoEdSelection.h"
 #include "gi/KoGiRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kohost {
@@ -176,6 +178,20 @@ Kova::ErrorStatus eraseObject(KoDbObjectId id)
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es)
 {
     hostWrite(L"\n" + what + L": " + Kova::statusName(es) + L"\n");
+}
+
+void seenBox(const KoGeExtents3d& ext, const KoGiViewFrame& view, KoGePoint3d& centre, double& w, double& h)
+{
+    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+    const KoGeMatrix3d toEye = view.worldToEye();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int k = 0; k < 8; ++k) {
+        KoGePoint3d p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        p.transformBy(toEye);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    w = x1 - x0, h = y1 - y0;
+    centre.set((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
 }
 
 std::wstring lengthText(double v)

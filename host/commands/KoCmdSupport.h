@@ -51,6 +51,8 @@ Kova::ErrorStatus eraseObject(KoDbObjectId id);
 // What `space` shows in `view` (viewport `vpNumber`): visible objects on layers that are on and
 // thawed, measured as drawn; invalid extents when nothing shows.
 KoGeExtents3d shownExtents(KoDbDatabase* db, KoDbObjectId space, const KoGiViewFrame& view, int vpNumber);
+// The box of ext's corners as seen in view: its centre (world), its width and its height.
+void seenBox(const KoGeExtents3d& ext, const KoGiViewFrame& view, KoGePoint3d& centre, double& w, double& h);
 
 // Prints the drawing's layout names: "Layouts: "Model" "Layout1" ...".
 void writeLayoutNames(KoDbDatabase* db);

@@ -94,16 +94,29 @@ void cmdU()
     }
 }
 
-void cmdMredo()
+namespace {
+
+// The current drawing's undo controller when there is something to redo; null with a message.
+KoDbUndoController* redoable()
 {
     KoDbDatabase* db = currentDrawing();
     if (!db)
-        return;
+        return nullptr;
     KoDbUndoController* undo = db->undoController();
     if (undo->redoSteps() == 0) {
         hostWrite(L"\nNothing to redo.\n");
-        return;
+        return nullptr;
     }
+    return undo;
+}
+
+} // namespace
+
+void cmdMredo()
+{
+    KoDbUndoController* undo = redoable();
+    if (!undo)
+        return;
     koedInitGet(KoRsg::kNoZero | KoRsg::kNoNeg, L"All Last");
     int n = 0;
     int rc = koedGetInt(L"\nEnter number of actions or [All/Last]: ", &n);
@@ -127,17 +140,9 @@ void cmdMredo()
 
 void cmdRedo()
 {
-    KoDbDatabase* db = currentDrawing();
-    if (!db)
-        return;
-    KoDbUndoController* undo = db->undoController();
-    if (undo->redoSteps() == 0) {
-        hostWrite(L"\nNothing to redo.\n");
-        return;
-    }
-    Kova::ErrorStatus es = undo->redo();
-    if (es != Kova::eOk)
-        reportFailure(L"Cannot redo", es);
+    if (KoDbUndoController* undo = redoable())
+        if (Kova::ErrorStatus es = undo->redo())
+            reportFailure(L"Cannot redo", es);
 }
 
 } // namespace kohost

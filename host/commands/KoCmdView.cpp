@@ -120,21 +120,6 @@ void zoomTo(const KoGePoint3d& a, const KoGePoint3d& b)
     setCurrentView(view);
 }
 
-// The box of ext's corners as seen in view: its centre (world) and its width and height.
-void seenBox(const KoGeExtents3d& ext, const KoGiViewFrame& view, KoGePoint3d& centre, double& w, double& h)
-{
-    const KoGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
-    const KoGeMatrix3d toEye = view.worldToEye();
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int k = 0; k < 8; ++k) {
-        KoGePoint3d p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-        p.transformBy(toEye);
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    w = x1 - x0, h = y1 - y0;
-    centre.set((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
-}
-
 // A floating viewport looks from dir at the whole model, fitted to its size.
 Kova::ErrorStatus turnFloatingViewport(KoDbDatabase* db, int number, const KoGeVector3d& dir)
 {
