@@ -110,17 +110,23 @@ bool formatNumbered(std::wstring& out, const std::wstring& message, va_list args
             break;
         }
     }
+    // In the message's own text "%%" stands for one percent sign; the arguments are user text
+    // and come through as they are.
+    auto appendText = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            out += message[i];
+            if (message[i] == L'%' && i + 1 < to && message[i + 1] == L'%')
+                ++i;
+        }
+    };
     out.clear();
     size_t pos = 0;
     for (const Placeholder& p : ph) {
-        out.append(message, pos, p.begin - pos);
+        appendText(pos, p.begin);
         out += values[static_cast<size_t>(p.index - 1)];
         pos = p.end;
     }
-    out.append(message, pos, std::wstring::npos);
-    // "%%" stands for one percent sign.
-    for (size_t i = 0; (i = out.find(L"%%", i)) != std::wstring::npos; ++i)
-        out.erase(i, 1);
+    appendText(pos, message.size());
     return true;
 }
 

@@ -390,7 +390,23 @@ Kova::ErrorStatus KoApDocManager::sendStringToExecute(KoApDocument* doc, const w
 {
     if (!text || !isOpen(doc))
         return Kova::eInvalidInput;
-    kohost::queueLines(doc->state(), text);
+    // Cancel characters in front are keys, not text: each cancels one level of what runs, and
+    // the input waiting for it goes too.
+    std::size_t cancels = 0;
+    while (text[cancels] == L'\x03' || text[cancels] == L'\x1b')
+        ++cancels;
+    if (cancels > 0) {
+        kohost::KoApDocState& st = doc->state();
+        st.queued.clear();
+        st.queueAnswers = 0;
+        st.injected.clear();
+        const std::size_t levels = std::max(st.commands.size(), std::size_t{st.promptDepth > 0 ? 1u : 0u});
+        // The next prompts read them, as keys pressed now; a command that asks nothing more
+        // ends as it would have.
+        for (std::size_t i = 0; i < std::min(cancels, levels); ++i)
+            st.injected.push_back(L"^C");
+    }
+    kohost::queueLines(doc->state(), text + cancels);
     return Kova::eOk;
 }
 

@@ -112,9 +112,10 @@ bool KoApDocInput::readLine(std::wstring& line)
         m_state.injected.pop_front();
         return true;
     }
-    if (queueOpen() && !m_state.queued.empty()) {
+    if (queueOpen() && m_state.queueAnswers > 0 && !m_state.queued.empty()) {
         line = std::move(m_state.queued.front());
         m_state.queued.pop_front();
+        --m_state.queueAnswers;
         return true;
     }
     return base().readLine(line);
@@ -122,7 +123,7 @@ bool KoApDocInput::readLine(std::wstring& line)
 
 bool KoApDocInput::interactive() const
 {
-    if (!m_state.injected.empty() || (queueOpen() && !m_state.queued.empty()))
+    if (!m_state.injected.empty() || (queueOpen() && m_state.queueAnswers > 0 && !m_state.queued.empty()))
         return false;
     return base().interactive();
 }

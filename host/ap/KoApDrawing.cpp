@@ -139,8 +139,10 @@ bool headerVarType(KoDbDatabase* db, const std::wstring& name, KoSysVarType& typ
         return false;
     switch (v->index()) {
     case 0:
-    case 1:
         type = KoSysVarType::kShort;
+        return true;
+    case 1:
+        type = KoSysVarType::kLong;
         return true;
     case 2:
         type = KoSysVarType::kReal;
@@ -162,7 +164,7 @@ bool headerVarRead(KoDbDatabase* db, const std::wstring& name, KoSysVarValue& ou
     if (auto* i = std::get_if<std::int16_t>(v)) {
         out.i = *i;
     } else if (auto* l = std::get_if<std::int32_t>(v)) {
-        out.i = static_cast<short>(*l);
+        out.l = *l;
     } else if (auto* r = std::get_if<double>(v)) {
         out.r = *r;
     } else if (auto* p = std::get_if<KoGePoint3d>(v)) {
@@ -193,7 +195,7 @@ bool headerVarWrite(KoDbDatabase* db, const std::wstring& name, const KoSysVarVa
         nv = static_cast<std::int16_t>(in.i);
         break;
     case 1:
-        nv = static_cast<std::int32_t>(in.i);
+        nv = in.l;
         break;
     case 2:
         nv = in.r;

@@ -21,6 +21,8 @@ std::wstring valueText(const KoSysVarDef& d, const KoSysVarValue& v)
     switch (d.type) {
     case KoSysVarType::kShort:
         return std::to_wstring(v.i);
+    case KoSysVarType::kLong:
+        return std::to_wstring(v.l);
     case KoSysVarType::kReal:
         return isAngle(d.name) ? angleText(v.r) : formatWide(L"%.4f", v.r);
     case KoSysVarType::kPoint2d:
@@ -66,6 +68,13 @@ KoAsk askValue(const KoSysVarDef& d, const std::wstring& prompt, resbuf& rb)
         rc = koedGetInt(prompt.c_str(), &v);
         rb.restype = KoRt::kShort;
         rb.resval.rint = static_cast<short>(v);
+        break;
+    }
+    case KoSysVarType::kLong: {
+        int v = 0;
+        rc = koedGetInt(prompt.c_str(), &v);
+        rb.restype = KoRt::kLong;
+        rb.resval.rlong = v;
         break;
     }
     case KoSysVarType::kReal:

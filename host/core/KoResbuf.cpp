@@ -49,7 +49,7 @@ KoRbKind koutValueKind(int t)
         return KoRbKind::kPoint;
     if (in(40, 59) || in(140, 149) || in(460, 469) || in(1040, 1042))
         return KoRbKind::kReal;
-    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || t == 1070)
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(290, 299) || in(370, 389) || in(400, 409) || t == 1070)
         return KoRbKind::kShort;
     if (in(90, 99) || in(420, 429) || in(440, 459) || t == 1071)
         return KoRbKind::kLong;

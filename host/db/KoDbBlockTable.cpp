@@ -59,6 +59,37 @@ bool KoDbBlockTableRecord::hasEntities() const
     return false;
 }
 
+// The spaces of a drawing stay.
+Kova::ErrorStatus KoDbBlockTableRecord::subErase(bool erasing)
+{
+    KoDbDatabase* db = database();
+    if (erasing && db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))
+        return Kova::eCannotBeErasedByCaller;
+    return KoDbSymbolTableRecord::subErase(erasing);
+}
+
+namespace kohost {
+
+// The entities of an erased block (and what they own) are gone with it without being erased
+// themselves: they still open, but nothing counts them as used and no file keeps them.
+bool inErasedBlock(const KoDbObject* o)
+{
+    // Entities own entities a few levels deep at most; the bound also ends a damaged owner loop.
+    for (int depth = 0; o && depth < 16; ++depth) {
+        const KoDbStub* owner = o->ownerId().stub();
+        if (!owner || !owner->object)
+            return false;
+        if (owner->erased)
+            return owner->object->isKindOf(KoDbBlockTableRecord::desc());
+        if (!owner->object->isKindOf(KoDbEntity::desc()))
+            return false;
+        o = owner->object;
+    }
+    return false;
+}
+
+} // namespace kohost
+
 KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setOrigin, m_origin, const KoGePoint3d&)
 
 KODB_TEXT_SETTER(KoDbBlockTableRecord, setComments, m_comments)

@@ -16,6 +16,7 @@
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbTextStyleTable.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -172,7 +173,7 @@ public:
             KoDbContainerAccess::appendRecord(t, newId);
         else if (auto* d = KoDbDictionary::cast(ownerObj))
             KoDbContainerAccess::setEntry(d, key, newId);
-        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true, true});
+        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true, true, {}});
         follow(filed.ids, newId);
         return newId;
     }
@@ -190,6 +191,7 @@ public:
                 t->nameIndexChanged();
             if (!p.rename.empty())
                 KoDbContainerAccess::rename(p.clone, p.rename);
+            eraseDropped(p);
             if (p.isNew)
                 p.clone->close();
         }
@@ -223,7 +225,36 @@ private:
         std::wstring rename;
         bool isNew;
         bool made; // a new object, not one replaced
+        std::vector<KoDbObjectId> formerlyOwned; // what a replaced object owned before
     };
+
+    static std::vector<KoDbObjectId> ownedBy(const KoDbObject* o)
+    {
+        KoDbIdCollector c(o->database());
+        o->dwgOut(&c);
+        std::vector<KoDbObjectId> owned;
+        for (const auto& [id, kind] : c.ids)
+            if (kind == KoDbMemoryFiler::kHardOwner && id.isValid())
+                owned.push_back(id);
+        return owned;
+    }
+
+    // What a replaced object owned and owns no longer would stay alive with no owner listing it.
+    static void eraseDropped(const Pending& p)
+    {
+        if (p.formerlyOwned.empty())
+            return;
+        const std::vector<KoDbObjectId> now = ownedBy(p.clone);
+        for (const KoDbObjectId& id : p.formerlyOwned) {
+            if (id.isErased() || std::find(now.begin(), now.end(), id) != now.end())
+                continue;
+            KoDbObject* o = nullptr;
+            if (KoDbOpenAccess::open(o, id, KoDb::kForWrite, false, true) == Kova::eOk) {
+                o->erase();
+                o->close();
+            }
+        }
+    }
 
     KoDb::FilerType fileType() const { return m_between ? KoDb::kWblockCloneFiler : KoDb::kDeepCloneFiler; }
 
@@ -247,7 +278,8 @@ private:
         KoDbIdCollector filed(m_src, fileType());
         src->dwgOut(&filed);
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
-        m_pending.push_back(Pending{target, filed.takeBuffer(), target->ownerId(), L"", true, false});
+        m_pending.push_back(
+            Pending{target, filed.takeBuffer(), target->ownerId(), L"", true, false, ownedBy(target)});
         follow(filed.ids, existing);
         return existing;
     }
@@ -457,6 +489,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // Every live object again under its handle: file out here, file in there.
     std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
     kohostForEachObject([&](KoDbObject* o) {
+        if (kohost::inErasedBlock(o))
+            return; // gone with its block
         KoDbObject* copy = KoDbObject::cast(o->isA()->create());
         if (!copy)
             return;
@@ -722,6 +756,9 @@ Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray& ids) const
             referenced.insert(*id);
     const auto* regapps = peek<KoDbSymbolTable>(regAppTableId());
     kohostForEachObject([&](KoDbObject* o) {
+        // What an erased block holds uses nothing.
+        if (kohost::inErasedBlock(o))
+            return;
         if (const auto* btr = KoDbBlockTableRecord::cast(o); btr && btr->isLayout())
             referenced.insert(o->objectId());
         kohost::KoDbIdCollector c(const_cast<KoDbDatabase*>(this), KoDb::kPurgeFiler);

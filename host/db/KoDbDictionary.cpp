@@ -92,7 +92,17 @@ Kova::ErrorStatus KoDbDictionary::setAt(const wchar_t* key, KoDbObject* obj, KoD
         KoDbOpenAccess::setOwnerRaw(obj, objectId());
     }
     assertWriteEnabled();
-    m_entries[kohost::toUpper(key)] = Entry{key, id};
+    Entry& entry = m_entries[kohost::toUpper(key)];
+    const KoDbObjectId replaced = entry.id;
+    entry = Entry{key, id};
+    // The object the key named is owned by nobody now: it goes, as it would with the dictionary.
+    if (replaced != id && replaced.isValid() && !replaced.isErased()) {
+        KoDbObject* old = nullptr;
+        if (kodbOpenObject(old, replaced, KoDb::kForWrite) == Kova::eOk) {
+            old->erase();
+            old->close();
+        }
+    }
     return Kova::eOk;
 }
 

@@ -500,6 +500,8 @@ struct KoDbContainerAccess {
 
 namespace kohost {
 // Files and whole-drawing copies leave erased objects behind; undo and clones keep them.
+// An object owned by an erased block, directly or through entities: effectively erased.
+bool inErasedBlock(const KoDbObject* o);
 inline bool filesLiveOnly(const KoDbDwgFiler* f)
 {
     return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;

@@ -17,6 +17,14 @@ void KoDbLayerTableRecord::takeDatabaseDefaults(const KoDbDatabase* db)
         m_linetypeId = db->continuousLinetype();
 }
 
+// Layer 0 is where every drawing's objects fall back to.
+Kova::ErrorStatus KoDbLayerTableRecord::subErase(bool erasing)
+{
+    if (erasing && database() && objectId() == database()->layerZero())
+        return Kova::eCannotBeErasedByCaller;
+    return KoDbSymbolTableRecord::subErase(erasing);
+}
+
 void KoDbLayerTableRecord::setIsOff(bool off)
 {
     assertWriteEnabled();

@@ -21,6 +21,16 @@ KoDbLinetypeTableRecord::~KoDbLinetypeTableRecord() = default;
 
 KODB_TEXT_SETTER(KoDbLinetypeTableRecord, setComments, m_comments)
 
+// Entities and layers name these by id everywhere: a drawing without them is damaged.
+Kova::ErrorStatus KoDbLinetypeTableRecord::subErase(bool erasing)
+{
+    if (KoDbDatabase* db = database(); erasing && db &&
+        (objectId() == db->continuousLinetype() || objectId() == db->byLayerLinetype() ||
+         objectId() == db->byBlockLinetype()))
+        return Kova::eCannotBeErasedByCaller;
+    return KoDbSymbolTableRecord::subErase(erasing);
+}
+
 double KoDbLinetypeTableRecord::dashLengthAt(int i) const
 {
     return i >= 0 && i < numDashes() ? m_dashes[static_cast<std::size_t>(i)] : 0.0;

@@ -290,12 +290,18 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
         if (!it->hasData)
             reverse.back().hasData = true;
         const bool wasErased = it->stub->erased;
+        // Whoever watches the object hears of the restored state as of any change: reactors that
+        // keep other objects in step, the graphics and the viewports' scales.
+        if (it->hasData)
+            notifyOpenedForModify(o);
         if (it->hasData) {
             KoDbMemoryFiler f(db, KoDb::kUndoFiler, it->data.data(), it->data.size());
             o->dwgIn(&f);
         }
         it->stub->erased = it->erased;
         forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); });
+        if (it->hasData)
+            notifyObjectModified(o, false);
         if (wasErased != it->erased)
             notifyErased(o, it->erased);
     }
@@ -897,10 +903,19 @@ Kova::ErrorStatus KoDbObject::copyFrom(const KoRxObject* other)
     if (Kova::ErrorStatus es = src->dwgOut(&f))
         return es;
     f.rewind();
-    KoDbObjectId keepOwner = m_ownerId;
+    // An object in a database keeps its place, its extension dictionary and who watches it: they
+    // belong to it, not to the source.
+    const KoDbObjectId keepOwner = m_ownerId, keepDict = extensionDictionary();
+    const KoDbObjectIdArray keepReactors = m_extras ? m_extras->persistentReactors : KoDbObjectIdArray();
     Kova::ErrorStatus es = dwgIn(&f);
-    if (m_stub)
-        m_ownerId = keepOwner; // an object in a database keeps its place
+    if (m_stub) {
+        m_ownerId = keepOwner;
+        if (m_extras || !keepDict.isNull() || !keepReactors.isEmpty()) {
+            kohost::KoDbObjectExtras& x = kohost::KoDbOpenAccess::extras(this);
+            x.extDict = keepDict;
+            x.persistentReactors = keepReactors;
+        }
+    }
     assertWriteEnabled();
     return es;
 }

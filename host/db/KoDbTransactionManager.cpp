@@ -3,6 +3,7 @@
 #include "KoDbInternal.h"
 #include "db/KoDbObjectPointer.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -73,13 +74,27 @@ Kova::ErrorStatus KoDbTransaction::getObject(KoDbObject*& obj, KoDbObjectId id, 
     if (id.isErased() && !openErased)
         return Kova::eWasErased;
     KoDbObject* o = id.stub()->object;
-    auto it = m_state->index.find(o);
-    if (it != m_state->index.end()) {
-        auto& [held, forWrite] = m_state->opened[it->second];
+    // An object this transaction or one around it opened is the same open object here.
+    std::vector<KoDbTransactionState*> holders{m_state.get()};
+    if (KoDbTransactionManager* tm = m_db ? m_db->transactionManager() : nullptr) {
+        const auto& stack = tm->m_state->stack;
+        auto self = std::find(stack.rbegin(), stack.rend(), this);
+        if (self != stack.rend())
+            for (auto outer = std::next(self); outer != stack.rend(); ++outer)
+                holders.push_back((*outer)->m_state.get());
+    }
+    for (KoDbTransactionState* h : holders) {
+        auto it = h->index.find(o);
+        if (it == h->index.end())
+            continue;
+        auto& [held, forWrite] = h->opened[it->second];
         if (mode == KoDb::kForWrite && !forWrite) {
             if (Kova::ErrorStatus es = o->upgradeOpen())
                 return es;
             forWrite = true;
+        } else if (mode == KoDb::kForWrite) {
+            // Written here through an outer transaction's open: an abort here takes it back.
+            kohost::transactionRecordBeforeChange(m_db, o);
         }
         obj = o;
         return Kova::eOk;
@@ -136,13 +151,22 @@ Kova::ErrorStatus KoDbTransactionManager::endTransaction()
     KoDbTransaction* t = m_state->stack.back();
     m_state->stack.pop_back();
     KoDbTransactionState* st = t->m_state.get();
-    closeAll(st);
-    // The outer transaction takes over the earliest state of each object.
+    // The outer transaction takes over the earliest state of each object, and the open objects.
     if (!m_state->stack.empty()) {
         KoDbTransactionState* outer = m_state->stack.back()->m_state.get();
         for (kohost::KoDbSnapshot& s : st->step)
             if (outer->recorded.insert(s.stub).second)
                 outer->step.push_back(std::move(s));
+        for (const auto& [o, forWrite] : st->opened) {
+            if (!outer->index.count(o)) {
+                outer->index[o] = outer->opened.size();
+                outer->opened.emplace_back(o, forWrite);
+            }
+        }
+        st->opened.clear();
+        st->index.clear();
+    } else {
+        closeAll(st);
     }
     delete t;
     return Kova::eOk;

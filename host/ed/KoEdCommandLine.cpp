@@ -211,6 +211,12 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
         locked = true;
     }
     st.commands.push_back(KoApRunningCommand{cmd->globalName(), cmd->commandFlags(), cmd, false});
+    // The command may be removed while it runs; it is freed when this run is over.
+    struct KeepAlive {
+        KoEdCommand* cmd;
+        explicit KeepAlive(KoEdCommand* c) : cmd(c) { koedCommandStack()->kohostCommandStarts(cmd); }
+        ~KeepAlive() { koedCommandStack()->kohostCommandEnds(cmd); }
+    } keepAlive(cmd);
     KoDbDatabase* db = doc ? doc->database() : nullptr;
     bool undoGroup = outermost && db && !(cmd->commandFlags() & Kova::kNoUndoMarker);
     fireStart(cmd);
@@ -246,7 +252,10 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     if (locked)
         kodocManager()->unlockDocument(doc);
     if (outermost) {
-        st.injected.clear();
+        // What the command left unread goes with it, unless it is the next command of a koedCmd
+        // list given outside any command.
+        if (st.outerCmdCalls == 0)
+            st.injected.clear();
         // A document closed by its own command goes once the command is over.
         if (doc && doc->state().closePending)
             kodocManager()->closeDocument(doc);
@@ -345,11 +354,14 @@ void runQueuedCommands()
         std::wstring line = st.queued.front();
         st.queued.pop_front();
         st.readingQueue = true;
+        st.queueAnswers = st.queued.size();
         hostWrite(L"\nCommand: " + line + L"\n");
         runCommandLine(line);
         // The command may have closed its document (CLOSE) or made another current (NEW, OPEN).
-        if (!doc || kodocManager()->isOpen(doc))
+        if (!doc || kodocManager()->isOpen(doc)) {
             st.readingQueue = false;
+            st.queueAnswers = 0;
+        }
     }
 }
 
@@ -416,6 +428,22 @@ int koedCmd(const resbuf* rb)
     if (tokens.empty())
         return KoRes::kError;
     KoApDocState& st = currentState();
+    // Outside any command the list may hold several commands, each ending before the next.
+    struct OuterCall {
+        KoApDocument* doc = nullptr;
+        KoApDocState* st = nullptr;
+        ~OuterCall()
+        {
+            // A command of the list may have closed the document.
+            if (st && (!doc || kodocManager()->isOpen(doc)))
+                --st->outerCmdCalls;
+        }
+    } outerCall;
+    if (st.commands.empty()) {
+        outerCall.doc = curDoc();
+        outerCall.st = &st;
+        ++st.outerCmdCalls;
+    }
     // Our values go in front of whatever an outer koedCmd left to be read.
     size_t outer = st.injected.size();
     st.injected.insert(st.injected.begin(), tokens.begin() + 1, tokens.end());

@@ -66,6 +66,24 @@ void KoEdCommandStack::retire(std::unique_ptr<KoEdCommand> cmd)
     cmd->m_reactors.clear();
     for (KoEdCommandReactor* r : watchers)
         r->goodbye(cmd.get(), &args);
+    if (cmd->m_running > 0)
+        m_retiredRunning.push_back(std::move(cmd));
+}
+
+void KoEdCommandStack::kohostCommandStarts(KoEdCommand* cmd)
+{
+    if (cmd)
+        ++cmd->m_running;
+}
+
+void KoEdCommandStack::kohostCommandEnds(KoEdCommand* cmd)
+{
+    if (!cmd || --cmd->m_running > 0)
+        return;
+    auto it = std::find_if(m_retiredRunning.begin(), m_retiredRunning.end(),
+                           [&](const auto& c) { return c.get() == cmd; });
+    if (it != m_retiredRunning.end())
+        m_retiredRunning.erase(it);
 }
 
 KoEdCommandStack::Group* KoEdCommandStack::findGroup(const wchar_t* name)

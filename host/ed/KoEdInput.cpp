@@ -40,19 +40,19 @@ void notify(F&& f)
 }
 
 // Counts the request as running on the document, so that the document is not quiescent.
+// The request may end with another document current (or its own closed): the count goes back
+// on the document it was made on, while that is open.
 struct PromptScope {
-    KoApDocState* st;
-    PromptScope()
+    KoApDocument* doc;
+    PromptScope() : doc(curDoc())
     {
-        KoApDocument* d = curDoc();
-        st = d ? &d->state() : nullptr;
-        if (st)
-            ++st->promptDepth;
+        if (doc)
+            ++doc->state().promptDepth;
     }
     ~PromptScope()
     {
-        if (st && curDoc() && &curDoc()->state() == st)
-            --st->promptDepth;
+        if (doc && kodocManager()->isOpen(doc))
+            --doc->state().promptDepth;
     }
 };
 

@@ -47,15 +47,13 @@ struct ScriptArea : KoHostArea {
 
 ScriptArea& sa() { return KoHost::instance().area<ScriptArea>(); }
 
-// The numbers handed out for object ids. An id is kept as its drawing and handle, never as a
-// pointer to follow later: a drawing closed since then must not be reached through it.
+// The numbers handed out for object ids. An id is kept as its entity name (handle and the
+// drawing's serial number), never as a pointer: the address of a closed drawing may be reused by
+// a newer one, whose objects must not answer to the old numbers.
 struct ScriptIdArea : KoHostArea {
-    struct Entry {
-        const KoDbDatabase* db;
-        std::uint64_t handle;
-    };
-    std::vector<Entry> entries; // number n is entries[n - 1]
-    std::map<std::pair<const KoDbDatabase*, std::uint64_t>, std::int32_t> numbers;
+    using Name = std::pair<std::int64_t, std::int64_t>;
+    std::vector<Name> entries; // number n is entries[n - 1]
+    std::map<Name, std::int32_t> numbers;
 };
 
 ScriptDocArea& docArea()
@@ -79,6 +77,10 @@ struct Node {
     std::vector<Node> kids;
 };
 
+// Reading, evaluating and freeing a list all recurse once per level: deeper text would end
+// the program on its stack rather than in an error.
+constexpr int kMaxNesting = 1000;
+
 class Reader {
 public:
     explicit Reader(const std::wstring& s) : m_s(s) {}
@@ -88,6 +90,15 @@ public:
         skip();
         if (m_p >= m_s.size())
             throw ScriptError(L"malformed list on input");
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d)
+            {
+                if (++depth > kMaxNesting)
+                    throw ScriptError(L"lists nested too deeply on input");
+            }
+            ~Level() { --depth; }
+        } level(m_depth);
         wchar_t c = m_s[m_p];
         if (c == L'(') {
             ++m_p;
@@ -204,6 +215,7 @@ private:
 
     const std::wstring& m_s;
     size_t m_p = 0;
+    int m_depth = 0;
 };
 
 // ---- values: resbuf chains holding one value each ----
@@ -552,7 +564,7 @@ bool evaluateScriptLine(const std::wstring& text)
         ++st->lispDepth;
     std::wstring error;
     resbuf* v = evaluateScript(text, error);
-    if (st && curDoc() == doc)
+    if (st && kodocManager()->isOpen(doc))
         --st->lispDepth;
     if (!v) {
         koutPrintf(L"\n; error: %s\n", error.c_str());
@@ -747,18 +759,17 @@ int pql_queueexpr(const wchar_t* expr)
 
 std::int32_t koedObjectIdToInt(const KoDbObjectId& id)
 {
-    KoDbDatabase* db = id.database();
-    if (id.isNull() || !db)
+    kods_name name = {0, 0};
+    if (kodbGetKodsName(name, id) != Kova::eOk)
         return 0;
     auto& area = KoHost::instance().area<kohost::ScriptIdArea>();
-    const std::uint64_t handle = id.handle().value();
-    auto [it, added] = area.numbers.try_emplace({db, handle}, 0);
+    auto [it, added] = area.numbers.try_emplace({name[0], name[1]}, 0);
     if (added) {
         if (area.entries.size() >= static_cast<size_t>(INT32_MAX)) {
             area.numbers.erase(it);
             return 0;
         }
-        area.entries.push_back({db, handle});
+        area.entries.push_back({name[0], name[1]});
         it->second = static_cast<std::int32_t>(area.entries.size());
     }
     return it->second;
@@ -770,16 +781,15 @@ KoDbObjectId koedIntToObjectId(std::int32_t value)
     if (value <= 0 || static_cast<size_t>(value) > area.entries.size())
         return KoDbObjectId();
     const auto& entry = area.entries[static_cast<size_t>(value) - 1];
+    const kods_name name = {entry.first, entry.second};
+    KoDbObjectId id;
+    if (kodbGetObjectId(id, name) != Kova::eOk)
+        return KoDbObjectId();
+    // Only the drawings of open documents are reached through a number.
     KoApDocManager* docs = kodocManager();
     std::unique_ptr<KoApDocumentIterator> it(docs ? docs->newKoApDocumentIterator() : nullptr);
-    for (; it && !it->done(); it->step()) {
-        KoDbDatabase* db = it->document()->database();
-        if (db != entry.db)
-            continue;
-        KoDbObjectId id;
-        if (db->getObjectId(id, false, KoDbHandle(entry.handle)) != Kova::eOk)
-            return KoDbObjectId();
-        return id;
-    }
+    for (; it && !it->done(); it->step())
+        if (it->document()->database() == id.database())
+            return id;
     return KoDbObjectId();
 }

@@ -72,6 +72,8 @@ short restypeOf(T t)
     switch (t) {
     case T::kShort:
         return KoRt::kShort;
+    case T::kLong:
+        return KoRt::kLong;
     case T::kReal:
         return KoRt::kReal;
     case T::kPoint2d:
@@ -97,6 +99,16 @@ bool fromResbuf(const KoSysVarDef& d, const resbuf& rb, KoSysVarValue& v)
             if (rb.resval.rlong < -32768 || rb.resval.rlong > 32767)
                 return false;
             v.i = static_cast<short>(rb.resval.rlong);
+            return true;
+        }
+        return false;
+    case T::kLong:
+        if (rb.restype == KoRt::kLong) {
+            v.l = rb.resval.rlong;
+            return true;
+        }
+        if (rb.restype == KoRt::kShort) {
+            v.l = rb.resval.rint;
             return true;
         }
         return false;
@@ -139,6 +151,8 @@ bool sameValue(KoSysVarType t, const KoSysVarValue& a, const KoSysVarValue& b)
     switch (t) {
     case T::kShort:
         return a.i == b.i;
+    case T::kLong:
+        return a.l == b.l;
     case T::kReal:
         return a.r == b.r;
     case T::kPoint2d:
@@ -404,6 +418,9 @@ int KoSysVarTable::getVar(const wchar_t* name, resbuf* result) const
     switch (d->type) {
     case T::kShort:
         result->resval.rint = v.i;
+        break;
+    case T::kLong:
+        result->resval.rlong = v.l;
         break;
     case T::kReal:
         result->resval.rreal = v.r;

@@ -18,11 +18,30 @@ public:
     {
     }
 
-    bool run()
+    // Every element but '*' takes one character, so on a mismatch only the last '*' needs to take
+    // one more: no recursion and no table, whatever the length of the text.
+    bool run() const
     {
-        // Memoised: '*' would otherwise try every split again and again.
-        m_memo.assign((m_pat.size() + 1) * (m_text.size() + 1), -1);
-        return at(0, 0);
+        const size_t none = m_pat.size() + 1;
+        size_t p = 0, t = 0, star = none, starText = 0;
+        while (t < m_text.size()) {
+            size_t len = 1;
+            if (p < m_pat.size() && m_pat[p] == L'*') {
+                star = p++;
+                starText = t;
+            } else if (p < m_pat.size() && single(p, m_text[t], len)) {
+                p += len;
+                ++t;
+            } else if (star != none) {
+                p = star + 1;
+                t = ++starText;
+            } else {
+                return false;
+            }
+        }
+        while (p < m_pat.size() && m_pat[p] == L'*')
+            ++p;
+        return p == m_pat.size();
     }
 
 private:
@@ -91,30 +110,9 @@ private:
         return found != negate;
     }
 
-    bool at(size_t p, size_t t)
-    {
-        signed char& memo = m_memo[p * (m_text.size() + 1) + t];
-        if (memo >= 0)
-            return memo != 0;
-        bool r;
-        if (p == m_pat.size()) {
-            r = t == m_text.size();
-        } else if (m_pat[p] == L'*') {
-            r = at(p + 1, t) || (t < m_text.size() && at(p, t + 1));
-        } else if (t == m_text.size()) {
-            r = false;
-        } else {
-            size_t len = 1;
-            r = single(p, m_text[t], len) && at(p + len, t + 1);
-        }
-        memo = r ? 1 : 0;
-        return r;
-    }
-
     std::wstring_view m_text;
     std::wstring_view m_pat;
     bool m_ic;
-    std::vector<signed char> m_memo;
 };
 
 // Splits at commas that are neither escaped nor inside brackets.

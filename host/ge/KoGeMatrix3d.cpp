@@ -54,14 +54,16 @@ KoGeMatrix3d& KoGeMatrix3d::setToProduct(const KoGeMatrix3d& m1, const KoGeMatri
 bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
 {
     // Gauss-Jordan with partial pivoting; a pivot small against the largest
-    // entry means singular.
+    // entry means singular. The translation never serves as a pivot, so it does
+    // not count: a transform far from the origin is no closer to singular.
     double a[4][8];
     double largest = 0.0;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             a[i][j] = entry[i][j];
             a[i][j + 4] = i == j ? 1.0 : 0.0;
-            largest = std::fmax(largest, std::fabs(entry[i][j]));
+            if (j < 3 || i == 3)
+                largest = std::fmax(largest, std::fabs(entry[i][j]));
         }
     if (largest == 0.0)
         return false;

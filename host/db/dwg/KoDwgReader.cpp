@@ -22,6 +22,7 @@
 #include "db/file/KoDwgStream.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <tuple>
 #include <stdexcept>
@@ -242,6 +243,33 @@ private:
         return p;
     }
 
+    // A class a module registered under its application, not one of the host's own.
+    static bool isModuleClass(const KoRxClass* cls)
+    {
+        const wchar_t* app = cls ? cls->appName() : nullptr;
+        return app && *app && std::wcscmp(app, L"Morvik") != 0;
+    }
+
+    // A proxy takes the place of an object that joined the database under its handle.
+    static KoDbObject* proxyInPlaceOf(KoDbObject* obj, bool entity, KoDbProxyData*& proxy)
+    {
+        KoDbStub& stub = *KoDbOpenAccess::stub(obj);
+        delete obj; // lets go of the stub
+        KoDbObject* p = nullptr;
+        if (entity) {
+            auto* e = new KoDbProxyEntity();
+            proxy = &e->kohostData();
+            p = e;
+        } else {
+            auto* o = new KoDbProxyObject();
+            proxy = &o->kohostData();
+            p = o;
+        }
+        KoDbOpenAccess::joinStub(p, stub);
+        stub.classSlot = 0; // a proxy files under the class it stands for
+        return p;
+    }
+
     // With `deferToWorkers`, the records of classes filed on workers are only framed here: each gets
     // its stub, and readOnThreads makes and reads their objects in a second pass, on workers. The
     // bytes of the segments are summed there too; only those between segments are summed here.
@@ -392,8 +420,19 @@ private:
                 proxy->fileFieldsEnd = fieldsSize;
             }
             {
-                const Kova::ErrorStatus es = obj->dwgIn(&m_filer);
-                const bool exact = m_filer.remaining() == 0;
+                Kova::ErrorStatus es = obj->dwgIn(&m_filer);
+                bool exact = m_filer.remaining() == 0;
+                // A module's class that refuses the record (a layout newer than it knows) leaves
+                // the object a proxy of it: the drawing opens, and the data is kept as it was filed.
+                if ((es != Kova::eOk || !exact) && m_filer.filerStatus() == Kova::eOk && made && !proxy &&
+                    isModuleClass(plan.cls)) {
+                    obj = proxyInPlaceOf(obj, plan.filed.entity, proxy);
+                    proxy->cls = plan.filed;
+                    proxy->fileFieldsEnd = fieldsSize;
+                    m_filer.rewind();
+                    es = obj->dwgIn(&m_filer);
+                    exact = m_filer.remaining() == 0;
+                }
                 // The viewed bytes are gone with the next read: the filer lets go of them first.
                 m_filer.clearBuffer();
                 m_filer.releaseRoom(kKeptRoom);

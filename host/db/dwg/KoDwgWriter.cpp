@@ -97,7 +97,7 @@ private:
     void forEachLive(Fn&& fn) const
     {
         m_db->kohostState().stubs.forEach([&fn](const KoDbStub& s) {
-            if (s.object && !s.erased)
+            if (s.object && !s.erased && !kohost::inErasedBlock(s.object))
                 fn(s);
         });
     }

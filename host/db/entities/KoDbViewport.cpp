@@ -406,7 +406,11 @@ template <class Io> void KoDbViewport::fileFields(Io& io)
     io(kohost::ent::KoSoftPointer{m_visualStyle});
     kohost::ent::fileVector(io, m_frozen, 1,
                             [](Io& f, KoDbObjectId& id) { f(kohost::ent::KoSoftPointer{id}); });
+    const std::wstring scaleBefore = m_annotationScale;
     io(m_annotationScale);
+    // An undo or redo that gives the viewport another scale changes it as setting it does.
+    if (Io::reading && io.filer()->filerType() == KoDb::kUndoFiler && scaleBefore != m_annotationScale)
+        m_annotationScaleChanged = true;
 }
 
 KOHOST_DWG_FILING(KoDbViewport, KoDbEntity)

@@ -211,11 +211,18 @@ private:
             if (m_rb->restype == -4) {
                 std::wstring w = m_rb->resval.rstring ? toUpper(trim(m_rb->resval.rstring)) : L"";
                 if (w.size() > 1 && w[0] == L'<' && groupKind(w.substr(1)) >= 0) {
+                    // Compiling, evaluating and freeing recurse once per group.
+                    if (m_depth >= kMaxGroupDepth) {
+                        error = L"groups nested too deeply";
+                        return false;
+                    }
                     m_rb = m_rb->rbnext;
+                    ++m_depth;
                     auto g = std::make_unique<Node>();
                     g->kind = static_cast<Node::Kind>(groupKind(w.substr(1)));
                     if (!items(*g, w.substr(1) + L">", error))
                         return false;
+                    --m_depth;
                     if (!checkArity(*g, w.substr(1), error))
                         return false;
                     parent.children.push_back(std::move(g));
@@ -335,7 +342,9 @@ private:
         return ok;
     }
 
+    static constexpr int kMaxGroupDepth = 1000;
     const resbuf* m_rb;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -34,6 +34,11 @@ struct KoApDocState {
     std::deque<std::wstring> queued;
     std::deque<std::wstring> injected;
     bool readingQueue = false; // the outermost command came from the queue
+    // Of the queue's lines, how many the command from the queue may read as answers: those sent
+    // with it. Lines queued while it runs wait for the command line.
+    std::size_t queueAnswers = 0;
+    // koedCmd calls made outside any command: their values outlive each command they run.
+    int outerCmdCalls = 0;
     bool closePending = false; // closed while its command runs
     // Per-document script symbols and external functions live with the script area.
 };

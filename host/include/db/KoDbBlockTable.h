@@ -73,6 +73,9 @@ public:
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
+protected:
+    Kova::ErrorStatus subErase(bool erasing) override;
+
 private:
     friend class KoDbBlockTableRecordIterator;
     friend struct kohost::KoDbContainerAccess;

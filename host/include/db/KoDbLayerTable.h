@@ -45,6 +45,7 @@ public:
 
 protected:
     void takeDatabaseDefaults(const KoDbDatabase* db) override;
+    Kova::ErrorStatus subErase(bool erasing) override;
 
 private:
     enum : std::uint16_t { kOff = 1, kFrozen = 2, kLocked = 4, kNoPlot = 8, kVpDefault = 16, kHidden = 32 };

@@ -25,6 +25,9 @@ public:
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
+protected:
+    Kova::ErrorStatus subErase(bool erasing) override;
+
 private:
     std::wstring m_comments;
     std::vector<double> m_dashes;

@@ -39,7 +39,8 @@ public:
     ~KoDbTransactionManager();
 
     KoDbTransaction* startTransaction();
-    // Commits the innermost transaction: its changes stay (and become the outer one's).
+    // Commits the innermost transaction: its changes stay and its objects stay open, both
+    // becoming the outer one's (the outermost closes them).
     Kova::ErrorStatus endTransaction();
     Kova::ErrorStatus abortTransaction();
     int numActiveTransactions() const;
@@ -49,6 +50,7 @@ public:
 
 private:
     friend class kohost::KoDbOpenAccess;
+    friend class KoDbTransaction;
     KoDbDatabase* m_db;
     std::unique_ptr<kohost::KoDbTransactionState> m_state; // the stack
 };

@@ -104,6 +104,7 @@ private:
     int m_fcode = -1;
     void* m_resource = nullptr;
     std::vector<KoEdCommandReactor*> m_reactors;
+    int m_running = 0; // runs in progress, nested or in several documents
 };
 
 // Walks the commands group by group from the top, each group in the order of adding.
@@ -155,6 +156,11 @@ class KoEdCommandStack : public KoRxObject {
     void removeReactor(KoEdCommandStackReactor* r);
     const std::vector<KoEdCommandStackReactor*>& reactors() const { return m_reactors; }
 
+    // The host brackets every run of a command with these: a command removed while it runs (by
+    // itself, a reactor or its module) stays alive until its last run is over.
+    void kohostCommandStarts(KoEdCommand* cmd);
+    void kohostCommandEnds(KoEdCommand* cmd);
+
 private:
     struct Group {
         std::wstring name;
@@ -164,6 +170,7 @@ private:
     void retire(std::unique_ptr<KoEdCommand> cmd);
     std::list<Group> m_groups; // top first
     std::vector<KoEdCommandStackReactor*> m_reactors;
+    std::vector<std::unique_ptr<KoEdCommand>> m_retiredRunning; // removed, not yet ended
 };
 
 // The command stack of the current host (created and registered on first use).

@@ -5,6 +5,7 @@
 
 #include "KoResbuf.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,11 +21,12 @@ int koedSetVar(const wchar_t* name, const resbuf* value);
 
 namespace kohost {
 
-enum class KoSysVarType { kShort, kReal, kPoint2d, kPoint3d, kString };
+enum class KoSysVarType { kShort, kLong, kReal, kPoint2d, kPoint3d, kString };
 enum class KoSysVarScope { kGlobal, kDocument, kDrawing };
 
 struct KoSysVarValue {
     short i = 0;
+    std::int32_t l = 0; // kLong
     double r = 0;
     double pt[3] = {0, 0, 0};
     std::wstring s;

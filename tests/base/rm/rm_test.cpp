@@ -46,6 +46,13 @@ TEST(OxaRmCString, FormatMessageInsertsArgumentsByNumber)
     EXPECT_EQ(s, L"3 of 7: x%sy at 12.35%"); // user text is never a format
     ASSERT_TRUE(s.FormatMessage(kMod, 104, L"one", L"two"));
     EXPECT_EQ(s, L"two before one, one again");
+    // A percent pair in an argument is the user's text, not the message's escape.
+    ASSERT_TRUE(s.FormatMessage(kMod, 101, L"50%%_A", L"%%%"));
+    EXPECT_EQ(s, L"Wall 50%%_A on layer %%%");
+    ASSERT_TRUE(s.FormatMessage(kMod, 103, 1, 2, L"%%", 0.5));
+    EXPECT_EQ(s, L"1 of 2: %% at 0.50%");
+    ASSERT_TRUE(s.FormatMessageText(L"%%%1%%", L"%%"));
+    EXPECT_EQ(s, L"%%%%");
     EXPECT_FALSE(s.FormatMessage(kMod, 12345, L"x"));
     EXPECT_TRUE(s.IsEmpty());
 }

@@ -50,7 +50,8 @@ TEST(KoResbuf, ValueKindsOfGroupCodes)
                  {90, KoRbKind::kLong},    {330, KoRbKind::kName},  {340, KoRbKind::kName},
                  {-1, KoRbKind::kName},    {1000, KoRbKind::kString}, {1004, KoRbKind::kBinary},
                  {1010, KoRbKind::kPoint}, {1040, KoRbKind::kReal}, {1070, KoRbKind::kShort},
-                 {1071, KoRbKind::kLong},  {KoRt::kStr, KoRbKind::kString}, {KoRt::kNil, KoRbKind::kNone}};
+                 {1071, KoRbKind::kLong},  {KoRt::kStr, KoRbKind::kString}, {KoRt::kNil, KoRbKind::kNone},
+                 {290, KoRbKind::kShort},  {299, KoRbKind::kShort}}; // flags, kept as 16-bit values
     for (const Case& c : cases)
         EXPECT_EQ(koutValueKind(c.code), c.kind) << c.code;
 }

@@ -2,6 +2,7 @@
 
 #include "KoText.h"
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -379,6 +380,118 @@ TEST_F(Cloning, PurgeKeepsWhatIsStillReferenced)
     candidates = ids({used, block, withData});
     db->purge(candidates);
     EXPECT_EQ(candidates.length(), 3);
+}
+
+// What an erased block holds goes with it: it uses no block any more, so a block only it used can
+// be purged, and no file keeps it; it still opens, and undo brings the block back whole.
+TEST_F(Cloning, ErasingABlockTakesItsEntitiesAndFreesTheBlocksTheyUse)
+{
+    const KoDbObjectId inner = addBlock(L"Inner"), outer = addBlock(L"Outer");
+    KoDbObjectId nested;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(outer, KoDb::kForWrite);
+        auto* dot = new CoreTestDot();
+        dot->setLink(inner);
+        ASSERT_EQ(b->appendKoDbEntity(nested, dot), Kova::eOk);
+        dot->close();
+    }
+    KoDbObjectIdArray candidates = ids({inner});
+    ASSERT_EQ(db->purge(candidates), Kova::eOk);
+    EXPECT_TRUE(candidates.isEmpty()) << "used by the outer block";
+
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"ERASE");
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(outer, KoDb::kForWrite);
+        ASSERT_EQ(b->erase(), Kova::eOk);
+    }
+    undo->endGroup();
+    EXPECT_FALSE(nested.isErased()) << "it still opens";
+    candidates = ids({inner});
+    ASSERT_EQ(db->purge(candidates), Kova::eOk);
+    EXPECT_EQ(candidates.length(), 1) << "nothing live uses it now";
+
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> owned(copy);
+    KoDbObjectId there;
+    EXPECT_TRUE(copy->getObjectId(there, false, nested.handle()) != Kova::eOk || !there.isValid())
+        << "a copy of the drawing keeps no entity of the erased block";
+
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_FALSE(outer.isErased());
+    candidates = ids({inner});
+    ASSERT_EQ(db->purge(candidates), Kova::eOk);
+    EXPECT_TRUE(candidates.isEmpty());
+}
+
+// What every drawing's objects fall back to cannot be erased.
+TEST_F(Cloning, TheDrawingsOwnLayerLinetypesAndSpacesCannotBeErased)
+{
+    for (const KoDbObjectId& id : {db->layerZero(), db->continuousLinetype(), db->byLayerLinetype(),
+                                   db->byBlockLinetype(), db->modelSpaceId(), db->paperSpaceId()}) {
+        KoDbObject* o = nullptr;
+        ASSERT_EQ(kodbOpenObject(o, id, KoDb::kForWrite), Kova::eOk);
+        EXPECT_EQ(o->erase(), Kova::eCannotBeErasedByCaller) << kohost::toUtf8(id.objectClass()->name());
+        o->close();
+        EXPECT_FALSE(id.isErased());
+    }
+    const KoDbObjectId walls = addLayer(L"Walls");
+    KoDbObjectPointer<KoDbLayerTableRecord> l(walls, KoDb::kForWrite);
+    EXPECT_EQ(l->erase(), Kova::eOk);
+}
+
+// Whatever a replacement takes the place of goes: a replaced block's old entities and the object a
+// dictionary key named before are not left alive without an owner that lists them.
+TEST_F(Cloning, ReplacingErasesWhatIsReplaced)
+{
+    KoDbDatabase target(true, true);
+    const KoDbObjectId theirs = addBlock(L"Door", &target);
+    KoDbObjectId oldDot;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(theirs, KoDb::kForWrite);
+        auto* dot = new CoreTestDot();
+        dot->setValue(2);
+        ASSERT_EQ(b->appendKoDbEntity(oldDot, dot), Kova::eOk);
+        dot->close();
+    }
+    const KoDbObjectId mine = addBlock(L"Door");
+    KoDbObjectId newDot;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(mine, KoDb::kForWrite);
+        auto* dot = new CoreTestDot();
+        dot->setValue(1);
+        ASSERT_EQ(b->appendKoDbEntity(newDot, dot), Kova::eOk);
+        dot->close();
+    }
+    const KoDbObjectId user = addDot(7);
+    link(user, mine);
+    KoDbIdMapping map;
+    ASSERT_EQ(db->wblockCloneObjects(ids({user}), target.modelSpaceId(), map, KoDb::kDrcReplace), Kova::eOk);
+    EXPECT_EQ(cloneOf(map, mine), theirs);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(theirs, KoDb::kForRead);
+        ASSERT_EQ(b->entityIds().length(), 1);
+        EXPECT_EQ(b->entityIds().first(), cloneOf(map, newDot));
+    }
+    EXPECT_TRUE(oldDot.isErased());
+
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    KoDbObjectId first, second, again;
+    auto* x1 = new KoDbXrecord();
+    ASSERT_EQ(nod->setAt(L"SETTINGS", x1, first), Kova::eOk);
+    x1->close();
+    auto* x2 = new KoDbXrecord();
+    ASSERT_EQ(nod->setAt(L"settings", x2, second), Kova::eOk);
+    x2->close();
+    EXPECT_TRUE(first.isErased());
+    EXPECT_FALSE(second.isErased());
+    KoDbXrecord* same = nullptr;
+    ASSERT_EQ(kodbOpenObject(same, second, KoDb::kForWrite), Kova::eOk);
+    ASSERT_EQ(nod->setAt(L"SETTINGS", same, again), Kova::eOk);
+    same->close();
+    EXPECT_EQ(again, second);
+    EXPECT_FALSE(second.isErased());
 }
 
 } // namespace

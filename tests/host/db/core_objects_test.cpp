@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,57 @@ TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
     ASSERT_EQ(kodbGetObjectId(pointed, back->rbnext->resval.rlname), Kova::eOk);
     EXPECT_EQ(pointed, subId);
     koutRelRb(back);
+}
+
+// Copying another object's data onto one in the drawing changes its data only: its extension
+// dictionary and the objects that watch it stay its own.
+TEST_F(DbCore, CopyFromKeepsTheTargetsExtensionDictionaryAndReactors)
+{
+    const KoDbObjectId target = addDot(1), source = addDot(2), watcher = addDot(3);
+    KoDbObjectId dict;
+    {
+        KoDbObjectPointer<CoreTestDot> t(target, KoDb::kForWrite);
+        ASSERT_EQ(t->createExtensionDictionary(), Kova::eOk);
+        t->addPersistentReactor(watcher);
+        dict = t->extensionDictionary();
+    }
+    KoDbObjectPointer<CoreTestDot> src(source, KoDb::kForRead);
+    KoDbObjectPointer<CoreTestDot> t(target, KoDb::kForWrite);
+    ASSERT_EQ(t->copyFrom(src.object()), Kova::eOk);
+    EXPECT_EQ(t->value(), 2);
+    EXPECT_EQ(t->extensionDictionary(), dict);
+    KoDbObjectIdArray reactors = t->getPersistentReactors();
+    EXPECT_EQ(reactors.length(), 1);
+    EXPECT_TRUE(reactors.contains(watcher));
+}
+
+// Flag groups (290 to 299) keep their values through filing, as every other group does.
+TEST_F(DbCore, FlagGroupsOfDataListsSurviveFiling)
+{
+    KoDbObjectId recId;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* rec = new KoDbXrecord();
+        ASSERT_EQ(nod->setAt(L"FLAGS", rec, recId), Kova::eOk);
+        resbuf* data = koutBuildList(290, 1, 299, 0, 291, 1, 0);
+        ASSERT_EQ(rec->setFromRbChain(data), Kova::eOk);
+        koutRelRb(data);
+        rec->close();
+    }
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db->wblock(copy), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> owned(copy);
+    KoDbObjectId there;
+    ASSERT_EQ(copy->getObjectId(there, false, recId.handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbXrecord> x(there, KoDb::kForRead);
+    ASSERT_EQ(x.openStatus(), Kova::eOk);
+    resbuf* back = nullptr;
+    ASSERT_EQ(x->rbChain(&back), Kova::eOk);
+    std::vector<std::pair<int, int>> got;
+    for (const resbuf* rb = back; rb; rb = rb->rbnext)
+        got.emplace_back(rb->restype, rb->resval.rint);
+    koutRelRb(back);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{290, 1}, {299, 0}, {291, 1}}));
 }
 
 TEST_F(DbCore, DictionaryIteratorWalksInKeyOrderWhileEntriesChange)

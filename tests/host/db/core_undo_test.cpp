@@ -1,5 +1,29 @@
 #include "core_fixture.h"
 
+#include "db/entities/KoDbViewport.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
+
+#include <memory>
+
+// Kept in the drawing and attached to the objects it watches.
+class CoreTestWatcher : public KoDbObject {
+public:
+    KORX_DECLARE(CoreTestWatcher);
+    static std::vector<std::wstring>* heard;
+    void openedForModify(const KoDbObject*) override { say(L"persistent opened"); }
+    void modified(const KoDbObject*) override { say(L"persistent modified"); }
+
+private:
+    static void say(const wchar_t* what)
+    {
+        if (heard)
+            heard->push_back(what);
+    }
+};
+std::vector<std::wstring>* CoreTestWatcher::heard = nullptr;
+KORX_DEFINE_CREATABLE(CoreTestWatcher, KoDbObject, L"KOTESTWATCHER", L"CoreTests")
+
 namespace {
 
 // The three kinds of change a step has to take back: a field changed, an object appended, one erased.
@@ -185,6 +209,39 @@ TEST_F(UndoAndAbort, ObjectsGotThroughATransactionStayOpenUntilItEnds)
     EXPECT_EQ(tm->getObject(r, kept, KoDb::kForRead), Kova::eInvalidInput);
 }
 
+// A transaction inside another works on the same open objects: what the outer one opened is
+// there for the inner one (for write too), and what the inner one opened stays open until the
+// outermost ends.
+TEST_F(UndoAndAbort, NestedTransactionsShareTheObjectsTheyOpened)
+{
+    KoDbTransactionManager* tm = db->transactionManager();
+    KoDbTransaction* outer = tm->startTransaction();
+    KoDbObject* r = nullptr;
+    ASSERT_EQ(outer->getObject(r, kept, KoDb::kForRead), Kova::eOk);
+    KoDbTransaction* inner = tm->startTransaction();
+    KoDbObject* w = nullptr;
+    ASSERT_EQ(inner->getObject(w, kept, KoDb::kForWrite), Kova::eOk);
+    EXPECT_EQ(w, r);
+    EXPECT_TRUE(w->isWriteEnabled());
+    static_cast<CoreTestDot*>(w)->setValue(8);
+    KoDbObject* other = nullptr;
+    ASSERT_EQ(tm->getObject(other, toErase, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(tm->endTransaction(), Kova::eOk);
+    EXPECT_TRUE(other->isReadEnabled()) << "committed into the outer transaction, still open";
+    EXPECT_EQ(outer->numOpenedObjects(), 2);
+
+    // An inner transaction that is aborted takes back its change of the outer one's object.
+    inner = tm->startTransaction();
+    ASSERT_EQ(inner->getObject(w, kept, KoDb::kForWrite), Kova::eOk);
+    static_cast<CoreTestDot*>(w)->setValue(9);
+    ASSERT_EQ(tm->abortTransaction(), Kova::eOk);
+    EXPECT_EQ(static_cast<CoreTestDot*>(r)->value(), 8);
+    ASSERT_EQ(tm->endTransaction(), Kova::eOk);
+    EXPECT_EQ(valueOf(kept), 8);
+    KoDbObjectPointer<CoreTestDot> closed(toErase, KoDb::kForWrite);
+    EXPECT_EQ(closed.openStatus(), Kova::eOk);
+}
+
 TEST_F(UndoAndAbort, AnAbortedTransactionInsideACommandLeavesNothingToUndo)
 {
     KoDbUndoController* undo = db->undoController();
@@ -196,6 +253,109 @@ TEST_F(UndoAndAbort, AnAbortedTransactionInsideACommandLeavesNothingToUndo)
     ASSERT_EQ(undo->undo(1), Kova::eOk);
     EXPECT_EQ(valueOf(kept), 10);
     EXPECT_FALSE(toErase.isErased());
+}
+
+struct ChangeWatch : KoDbDatabaseReactor, KoDbObjectReactor {
+    std::vector<std::wstring> heard;
+    const KoDbObject* of = nullptr;
+    void objectOpenedForModify(const KoDbDatabase*, const KoDbObject* o) override { note(o, L"db opened"); }
+    void objectModified(const KoDbDatabase*, const KoDbObject* o) override { note(o, L"db modified"); }
+    void openedForModify(const KoDbObject* o) override { note(o, L"object opened"); }
+    void modified(const KoDbObject* o) override { note(o, L"object modified"); }
+    void note(const KoDbObject* o, const wchar_t* what)
+    {
+        if (o == of)
+            heard.push_back(what);
+    }
+};
+
+struct ScaleWatch : KoDbAnnotationScaleReactor {
+    std::vector<std::wstring> seen;
+    void annotationScaleChanged(const KoDbDatabase*, const KoDbViewport* vp, const KoDbAnnotationScale* s,
+                                bool) override
+    {
+        std::wstring n;
+        s->getName(n);
+        if (vp)
+            seen.push_back(n);
+    }
+};
+
+// Taking a change back is a change: every watcher that follows objects hears of it, or anything
+// kept in step with the object (anchors, relations, the screen) shows the state before the undo.
+TEST_F(UndoAndAbort, UndoRedoAndAbortTellEveryWatcherOfTheRestoredObject)
+{
+    ChangeWatch w;
+    CoreTestWatcher::heard = &w.heard;
+    KoDbObjectId watcher;
+    {
+        KoDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
+        ASSERT_EQ(nod->setAt(L"WATCHER", new CoreTestWatcher(), watcher), Kova::eOk);
+        nod->close();
+        KoDbObjectPointer<CoreTestDot> dot(kept, KoDb::kForWrite);
+        dot->addPersistentReactor(watcher);
+        KoDbObject* raw = dot.object();
+        w.of = raw;
+        raw->addReactor(&w);
+    }
+    db->addReactor(&w);
+    KoGsModel* model = kogsGetGsManager()->modelOf(db, true);
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::wstring> onChange = {L"object opened", L"persistent opened", L"db opened",
+                                                L"object modified", L"persistent modified", L"db modified"};
+
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"CHANGE");
+    setValue(kept, 20);
+    undo->endGroup();
+    for (const char* what : {"undo", "redo", "abort"}) {
+        w.heard.clear();
+        const std::uint32_t drawn = model->invalidations();
+        if (what == std::string("undo")) {
+            ASSERT_EQ(undo->undo(1), Kova::eOk);
+        } else if (what == std::string("redo")) {
+            ASSERT_EQ(undo->redo(), Kova::eOk);
+        } else {
+            db->transactionManager()->startTransaction();
+            setValue(kept, 30);
+            w.heard.clear();
+            ASSERT_EQ(db->transactionManager()->abortTransaction(), Kova::eOk);
+        }
+        EXPECT_EQ(w.heard, onChange) << what;
+        EXPECT_GT(model->invalidations(), drawn) << what;
+    }
+    EXPECT_EQ(valueOf(kept), 20);
+    db->removeReactor(&w);
+    CoreTestWatcher::heard = nullptr;
+    {
+        KoDbObjectPointer<CoreTestDot> dot(kept, KoDb::kForRead);
+        dot->removeReactor(&w);
+    }
+
+    // A viewport whose scale an undo changes tells the scale's watchers, as setting it does.
+    KoDbObjectId vpId;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db->paperSpaceId(), KoDb::kForWrite);
+        auto* vp = new KoDbViewport();
+        ASSERT_EQ(paper->appendKoDbEntity(vpId, vp), Kova::eOk);
+        const KoDbAnnotationScale fifty(L"1:50", 1, 50);
+        ASSERT_EQ(vp->setAnnotationScale(&fifty), Kova::eOk);
+        vp->close();
+    }
+    ScaleWatch scales;
+    ASSERT_TRUE(kodbAddAnnotationScaleReactor(&scales));
+    undo->beginGroup(L"SCALE");
+    {
+        KoDbObjectPointer<KoDbViewport> vp(vpId, KoDb::kForWrite);
+        const KoDbAnnotationScale twenty(L"1:20", 1, 20);
+        ASSERT_EQ(vp->setAnnotationScale(&twenty), Kova::eOk);
+    }
+    undo->endGroup();
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    ASSERT_EQ(undo->redo(), Kova::eOk);
+    EXPECT_EQ(scales.seen, (std::vector<std::wstring>{L"1:20", L"1:50", L"1:20"}));
+    EXPECT_TRUE(kodbRemoveAnnotationScaleReactor(&scales));
 }
 
 } // namespace

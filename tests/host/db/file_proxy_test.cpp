@@ -248,4 +248,85 @@ TEST_F(FileProxy, TheClassFlagsSayWhetherAProxyMayBeErased)
     }
 }
 
+// A module's object filed by a newer version of the module: its class refuses the layout, and the
+// drawing still opens, with that object kept as a proxy of its class.
+class FileTestVersioned : public KoDbObject {
+public:
+    static std::int16_t known, written;
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestVersioned", L"KoDbObject", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestVersioned()); }, L"FILETESTVERSIONED",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestVersioned")); }
+
+    double value = 0;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+            return es;
+        f->writeInt16(written);
+        if (written > 1)
+            f->writeString(L"a field of the newer layout");
+        return f->writeDouble(value);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
+            return es;
+        std::int16_t version = 0;
+        f->readInt16(&version);
+        if (version > known)
+            return Kova::eInvalidInput;
+        std::wstring extra;
+        if (version > 1)
+            f->readString(extra);
+        return f->readDouble(&value);
+    }
+};
+std::int16_t FileTestVersioned::known = 2, FileTestVersioned::written = 2;
+
+TEST_F(FileProxy, AnObjectOfANewerLayoutOpensAsAProxyOfItsClass)
+{
+    ASSERT_TRUE(FileTestVersioned::registerClass());
+    FileTestVersioned::known = FileTestVersioned::written = 2;
+    buildSample(db);
+    KoDbHandle newer;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* v = new FileTestVersioned();
+        v->value = 7.5;
+        KoDbObjectId id;
+        ASSERT_EQ(nod->setAt(L"FILETEST_NEWER", v, id), Kova::eOk);
+        v->close();
+        newer = id.handle();
+    }
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+
+    // The same module, an older version of it.
+    FileTestVersioned::known = 1;
+    auto* back = new KoDbDatabase(false, true);
+    ASSERT_EQ(back->readDwgFile(path("a.dwg").c_str()), Kova::eOk);
+    {
+        KoDbObjectPointer<KoDbProxyObject> p(idIn(back, newer), KoDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Kova::eOk);
+        EXPECT_EQ(p->originalClassName(), L"FileTestVersioned");
+        EXPECT_EQ(p->applicationDescription(), L"FileTestApp");
+        EXPECT_EQ(p->ownerId(), back->namedObjectsDictionaryId());
+    }
+    ASSERT_EQ(back->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    delete back;
+    EXPECT_TRUE(slurp(dir / "a.dwg") == slurp(dir / "b.dwg")) << "the newer data goes back as it came";
+
+    // The newer version reads its object again.
+    FileTestVersioned::known = 2;
+    KoDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(path("b.dwg").c_str()), Kova::eOk);
+    KoDbObjectPointer<KoDbObject> o(idIn(&again, newer), KoDb::kForRead);
+    auto* real = dynamic_cast<FileTestVersioned*>(o.object());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->value, 7.5);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "ed/KoEdInput.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
+#include "KoText.h"
 #include "kodb.h"
 #include "rx/KoRxSystem.h"
 
@@ -122,6 +123,30 @@ TEST_F(Commands, RemovedCommandSaysGoodbyeToItsReactors)
     cmd->addReactor(&w);
     EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
     EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"goodbye GONE"}));
+}
+
+// A command that unloads its own group (as a module's unload command does) finishes its run: its
+// end is reported and nothing reads the freed command.
+TEST_F(Commands, ACommandRemovedWhileItRunsEndsCleanly)
+{
+    auto removesItself = [] {
+        g_trace.push_back(L"run");
+        EXPECT_EQ(koedCommandStack()->removeGroup(L"SELF"), Kova::eOk);
+        g_trace.push_back(L"removed");
+    };
+    KoEdCommand* cmd = nullptr;
+    ASSERT_EQ(stack->addCommand(L"SELF", L"UNLOADME", L"UNLOADME", 0, +removesItself, nullptr, -1, nullptr, &cmd),
+              Kova::eOk);
+    EdWatch ed;
+    CmdWatch cw;
+    koedEditor()->addReactor(&ed);
+    cmd->addReactor(&cw);
+    EXPECT_EQ(kohost::runCommandLine(L"UNLOADME"), Kova::eOk);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start UNLOADME", L"cmd will start UNLOADME", L"run",
+                                                  L"goodbye UNLOADME", L"removed", L"ed ended UNLOADME"}));
+    EXPECT_EQ(stack->lookupGlobalCmd(L"UNLOADME"), nullptr);
+    EXPECT_EQ(kohost::runCommandLine(L"UNLOADME"), Kova::eKeyNotFound);
+    koedEditor()->removeReactor(&ed);
 }
 
 TEST_F(Commands, ReactorsLockAndCommandStateAroundATypedCommand)
@@ -323,6 +348,97 @@ TEST_F(Commands, AQueuedCommandMayCloseItsOwnDocument)
     EXPECT_EQ(curDoc(), second);
     // The lines queued after it went with the document.
     EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"closing", L"still running"}));
+}
+
+} // namespace
+
+namespace {
+
+// Text a command from the queue sends to its own document runs after it, at the command line: it
+// does not answer the command's own prompts.
+TEST_F(Commands, TextQueuedByAQueuedCommandWaitsForTheCommandLine)
+{
+    auto queuesThenAsks = [] {
+        kohost::queueCommand(L"ASK\n9");
+        askNumber();
+    };
+    ASSERT_EQ(stack->addCommand(L"APP", L"QUEUER", L"QUEUER", 0, +queuesThenAsks), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    answer({L"5"});
+    kohost::queueCommand(L"QUEUER");
+    kohost::runQueuedCommands();
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"run active=1", L"got 5100 5", L"run active=1", L"got 5100 9"}));
+    EXPECT_EQ(kodocManager()->inputPending(doc()), 0);
+}
+
+// Cancel characters sent to a document cancel what waits there; they never run as a command.
+TEST_F(Commands, CancelCharactersSentToADocumentCancelItsCommand)
+{
+    auto cancelsItself = [] {
+        kodocManager()->sendStringToExecute(curDoc(), L"\x03\x03", true, false, false);
+        askNumber();
+    };
+    ASSERT_EQ(stack->addCommand(L"APP", L"CANCELLED", L"CANCELLED", 0, +cancelsItself), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    EdWatch ed;
+    koedEditor()->addReactor(&ed);
+    answer({L"5"});
+    EXPECT_EQ(kohost::runCommandLine(L"CANCELLED"), Kova::eUserBreak);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start CANCELLED", L"run active=1", L"got -5002 0",
+                                                  L"ed cancelled CANCELLED"}));
+    EXPECT_EQ(input().pending(), 1u) << "the typed answer stays for what comes next";
+
+    // On an idle document they drop what waits and run nothing; the text after them runs.
+    g_trace.clear();
+    kohost::queueCommand(L"ASK\n1");
+    ASSERT_EQ(kodocManager()->sendStringToExecute(doc(), L"\x03\x03" L"ASK\n2\n", true, false, false), Kova::eOk);
+    kohost::runQueuedCommands();
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start ASK", L"run active=1", L"got 5100 2",
+                                                  L"ed ended ASK"}));
+    EXPECT_EQ(log().find(L"Unknown command"), std::wstring::npos) << kohost::toUtf8(log());
+    koedEditor()->removeReactor(&ed);
+}
+
+// Outside any command, one koedCmd list may run several commands one after the other; a failing
+// one is reported.
+TEST_F(Commands, AListGivenOutsideACommandRunsEveryCommandInIt)
+{
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    EXPECT_EQ(koedCommand(KoRt::kStr, L"ASK", KoRt::kShort, 3, KoRt::kStr, L"ASK", KoRt::kStr, L"4", 0), 5100);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"run active=1", L"got 5100 3", L"run active=1", L"got 5100 4"}));
+    g_trace.clear();
+    EXPECT_EQ(koedCommand(KoRt::kStr, L"ASK", KoRt::kShort, 6, KoRt::kStr, L"NOSUCH", 0), -5001);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"run active=1", L"got 5100 6"}));
+    EXPECT_EQ(kodocManager()->inputPending(doc()), 0);
+    EXPECT_TRUE(doc()->isQuiescent());
+}
+
+// A person may switch to another drawing while a prompt waits: the prompt's own document is idle
+// again when it ends.
+TEST_F(Commands, APromptThatEndsInAnotherDocumentLeavesItsOwnIdle)
+{
+    struct SwitchingInput : kohost::KoEdInputSource {
+        KoApDocument* to = nullptr;
+        bool readLine(std::wstring& line) override
+        {
+            kodocManager()->setCurDocument(to, KoAp::kNone, true);
+            line = L"5";
+            return true;
+        }
+    };
+    KoApDocument* first = doc();
+    ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = kodocManager()->curDocument();
+    ASSERT_EQ(kodocManager()->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+    auto src = std::make_unique<SwitchingInput>();
+    src->to = second;
+    first->setInputSource(std::move(src));
+    int v = 0;
+    EXPECT_EQ(koedGetInt(L"\nNumber: ", &v), 5100);
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(kodocManager()->curDocument(), second);
+    EXPECT_TRUE(first->isQuiescent());
+    EXPECT_TRUE(second->isQuiescent());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "ap/KoApDocManager.h"
+#include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdScript.h"
 
@@ -130,6 +131,59 @@ TEST_F(Script, CommandLineRunsExpressionsAndScriptCommands)
     ASSERT_EQ(koedGetSym(L"S", &got), 5100);
     EXPECT_EQ(std::wstring(got->resval.rstring), L"say \"hi\" \\ bye");
     koutRelRb(got);
+}
+
+// Text nested beyond any script's need is refused with an error, not a crash; what a script
+// really nests still works.
+TEST_F(Script, DeeplyNestedTextIsAnErrorNotACrash)
+{
+    auto nested = [](const std::wstring& open, const std::wstring& inner, const std::wstring& close, int n) {
+        std::wstring s;
+        for (int k = 0; k < n; ++k)
+            s += open;
+        s += inner;
+        for (int k = 0; k < n; ++k)
+            s += close;
+        return s;
+    };
+    EXPECT_EQ(value(nested(L"(", L"", L"", 60000)), L"error: lists nested too deeply on input");
+    EXPECT_EQ(value(nested(L"(", L"", L")", 60000)), L"error: lists nested too deeply on input");
+    EXPECT_EQ(value(nested(L"'", L"1", L"", 60000)), L"error: lists nested too deeply on input");
+    EXPECT_EQ(value(nested(L"'(", L"1", L")", 60000)), L"error: lists nested too deeply on input");
+    EXPECT_EQ(value(nested(L"(list ", L"1", L")", 200)), nested(L"(", L"1", L")", 200));
+    EXPECT_FALSE(kohost::runCommandLine(nested(L"(list ", L"1", L")", 60000)) == Kova::eOk);
+}
+
+// A number stands for one object of one drawing: once that drawing is closed, no other drawing
+// answers to it, not even a newer one made at the same address with the same handles.
+TEST_F(Script, ObjectNumbersOfAClosedDrawingNameNothing)
+{
+    KoApDocManager* docs = kodocManager();
+    KoApDocument* first = doc();
+    ASSERT_EQ(docs->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = docs->curDocument();
+    ASSERT_NE(second, first);
+    const KoDbObjectId table = second->database()->blockTableId();
+    const std::int32_t n = koedObjectIdToInt(table);
+    ASSERT_NE(n, 0);
+    EXPECT_EQ(koedIntToObjectId(n), table);
+    const void* closedAt = second->database();
+    ASSERT_EQ(docs->closeDocument(second), Kova::eOk);
+    EXPECT_TRUE(koedIntToObjectId(n).isNull());
+
+    // Drawings made after it often take the freed address.
+    bool reused = false;
+    for (int k = 0; k < 20 && !reused; ++k) {
+        ASSERT_EQ(docs->appContextNewDocument(nullptr), Kova::eOk);
+        KoApDocument* newer = docs->curDocument();
+        reused = newer->database() == closedAt;
+        EXPECT_TRUE(koedIntToObjectId(n).isNull()) << "drawing " << k << (reused ? " at the old address" : "");
+        if (!reused) {
+            ASSERT_EQ(docs->closeDocument(newer), Kova::eOk);
+        }
+    }
+    EXPECT_EQ(koedIntToObjectId(koedObjectIdToInt(first->database()->blockTableId())),
+              first->database()->blockTableId());
 }
 
 } // namespace

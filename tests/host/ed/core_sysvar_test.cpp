@@ -93,6 +93,22 @@ TEST_F(SysVars, TypesRangesAndReadOnly)
     EXPECT_EQ(koedGetVar(nullptr, &out), -5001);
 }
 
+// The current colour is a 32-bit value of the drawing: served and set whole.
+TEST_F(SysVars, TheCurrentColourIsAThirtyTwoBitVariable)
+{
+    resbuf rb{};
+    ASSERT_EQ(koedGetVar(L"CECOLOR", &rb), 5100);
+    EXPECT_EQ(rb.restype, KoRt::kLong);
+    EXPECT_EQ(rb.resval.rlong, db()->cecolorPacked());
+    resbuf red{};
+    red.restype = KoRt::kLong;
+    red.resval.rlong = static_cast<std::int32_t>(0xC3000001u);
+    ASSERT_EQ(koedSetVar(L"CECOLOR", &red), 5100);
+    EXPECT_EQ(db()->cecolorPacked(), red.resval.rlong);
+    ASSERT_EQ(koedGetVar(L"CECOLOR", &rb), 5100);
+    EXPECT_EQ(rb.resval.rlong, red.resval.rlong);
+}
+
 TEST_F(SysVars, NegativeShortsComeBackSigned)
 {
     resbuf v = shortValue(-1);

@@ -63,4 +63,21 @@ TEST(KoutWcMatch, PlainFormIsCaseSensitiveAndNullIsNoMatch)
     EXPECT_NE(koutWcMatch(L"x", nullptr), 5100);
 }
 
+// Names and texts typed or read from files can be as long as they like: matching them takes
+// neither stack nor memory in proportion to their length.
+TEST(KoutWcMatch, LongTextsAndPatternsMatchWithoutExhaustingTheStack)
+{
+    const std::wstring text(100000, L'A');
+    const std::wstring textB = text + L"B";
+    const std::wstring longPattern(100000, L'?');
+    EXPECT_EQ(koutWcMatch(text.c_str(), L"*"), 5100);
+    EXPECT_EQ(koutWcMatch(text.c_str(), L"A*A"), 5100);
+    EXPECT_NE(koutWcMatch(text.c_str(), L"*B"), 5100);
+    EXPECT_EQ(koutWcMatch(textB.c_str(), L"*A*B"), 5100);
+    EXPECT_EQ(koutWcMatch(text.c_str(), longPattern.c_str()), 5100);
+    EXPECT_NE(koutWcMatch(textB.c_str(), longPattern.c_str()), 5100);
+    EXPECT_EQ(koutWcMatch(textB.c_str(), (longPattern + L"[AB]").c_str()), 5100);
+    EXPECT_EQ(koutWcMatch(textB.c_str(), (L"*" + longPattern).c_str()), 5100);
+}
+
 } // namespace

@@ -97,6 +97,22 @@ TEST(SelFilter, MalformedListsAreRefused)
         EXPECT_FALSE(filter.compile(f.head, &why)) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
     }
+
+    // Nesting deeper than any filter needs is refused, not followed down the stack.
+    const int levels = 100000;
+    resbuf* deep = nullptr;
+    resbuf** tail = &deep;
+    for (int k = 0; k < 2 * levels + 1; ++k) {
+        *tail = k < levels ? koutBuildList(-4, L"<and", 0) : k > levels ? koutBuildList(-4, L"and>", 0)
+                                                                         : koutBuildList(62, 3, 0);
+        tail = &(*tail)->rbnext;
+    }
+    RbList deepList(deep);
+    kohost::KoEdSelFilter tooDeep;
+    std::wstring why;
+    EXPECT_FALSE(tooDeep.compile(deepList.head, &why));
+    EXPECT_EQ(why, L"groups nested too deeply");
+
     kohost::KoEdSelFilter none;
     ASSERT_TRUE(none.compile(nullptr));
     RbList data(circleData());

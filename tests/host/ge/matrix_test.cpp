@@ -55,6 +55,21 @@ TEST(GeMatrix, InverseUndoesTheTransform)
     }
 }
 
+// Far from the origin, as site coordinates are: the distance makes no transform singular.
+TEST(GeMatrix, TransformsFarFromTheOriginHaveAnInverse)
+{
+    for (const KoGeMatrix3d& m : {KoGeMatrix3d::translation({4e10, 1e10, 0}) * KoGeMatrix3d::scaling(0.01),
+                                  KoGeMatrix3d::rotation(0.3, {0, 0, 1}, {3e11, -2e11, 0}) *
+                                      KoGeMatrix3d::scaling(0.001)}) {
+        ASSERT_FALSE(m.isSingular());
+        const KoGePoint3d p(12.5, -7, 3);
+        const KoGePoint3d back = m.inverse() * (m * p);
+        EXPECT_NEAR(back.x, p.x, 0.1);
+        EXPECT_NEAR(back.y, p.y, 0.1);
+        EXPECT_NEAR(back.z, p.z, 0.1);
+    }
+}
+
 TEST(GeMatrix, SingularMatrixIsReportedAndLeftAsIs)
 {
     const KoGeMatrix3d flat = coordSystem({1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0});
