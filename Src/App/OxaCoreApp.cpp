@@ -30,6 +30,7 @@
 #include "OxaRegistryInfo.h"
 #include "OxaRxClassDecorator.h"
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
+#include "Utils/OxaPointMonitorBoundaryDetect.h"
 #include "Utils/OxauFiles.h"
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
@@ -444,4 +445,10 @@ const wchar_t* GetOxaCoreAppName()
 int activeExplodeType()
 {
     return ThisApp ? ThisApp->explodeType() : 0;
+}
+
+int promptForClosedBoundaryExt(OxaGeProfile*& area, const OxaRmCString& selectMessage,
+                               const OxaRmCString& pointMessage, bool fallBack, bool& fellBack)
+{
+    return Oxau::promptForClosedBoundary(area, selectMessage, pointMessage, fallBack, fellBack);
 }

@@ -12,6 +12,7 @@ class OxaGripFactory;
 class OxaGripManager;
 class OxaCoreApp;
 class OxaEdUiContext;
+class OxaGeProfile;
 class OxaLayerDictionary;
 class OxaLayerShadowLayerTable;
 
@@ -86,3 +87,7 @@ OXACORE_EXPORT OxaCoreApp* GetOxaCoreApp();
 // Not to be called while the module is detached.
 OXACORE_EXPORT const wchar_t* GetOxaCoreAppName();
 extern "C" OXACORE_EXPORT int activeExplodeType();
+// For sibling modules: the closed-boundary prompt under a plain, unmangled name.
+extern "C" OXACORE_EXPORT int promptForClosedBoundaryExt(OxaGeProfile*& area, const OxaRmCString& selectMessage,
+                                                         const OxaRmCString& pointMessage, bool fallBack,
+                                                         bool& fellBack);

@@ -45,7 +45,7 @@ KoRxObject* makeOxaEdUiContext()
 }
 } // namespace
 
-OXACORE_RX_DEFINE(OxaEdUiContext, KoEdUiContext, &makeOxaEdUiContext)
+OXACORE_RX_DEFINE_PROXY(OxaEdUiContext, KoEdUiContext, &makeOxaEdUiContext, 1)
 
 OxaEdUiContext::OxaEdUiContext() = default;
 

@@ -4,9 +4,14 @@
 #include "OxaBaseUcs.h"
 #include "OxaRxClassDecorator.h"
 #include "OxaTol.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbHatch.h"
 #include "db/entities/KoDbMText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +54,49 @@ Kova::ErrorStatus OxaStreamClosestCurve::stream(KoDbEntity* entity, bool)
     if ((m_skipHatches && KoDbHatch::cast(entity)) || (m_skipMText && KoDbMText::cast(entity)))
         return Kova::eOk;
     // Block references always pass: what they show meets the filter itself.
+    if (auto* reference = KoDbBlockReference::cast(entity); reference && reference->isA() == KoDbBlockReference::desc())
+        return streamReference(reference);
     if (!m_nestedEntityFilter.isEmpty() && !entity->objectId().isNull() && !KoDbBlockReference::cast(entity) &&
         !m_nestedEntityFilter.contains(entity->objectId()))
         return Kova::eOk;
     return OxaStreamKova::stream(entity, true);
+}
+
+Kova::ErrorStatus OxaStreamClosestCurve::streamReference(KoDbBlockReference* reference)
+{
+    const KoDbObjectId blockId = reference->blockTableRecord();
+    if (std::find(m_referencePath.begin(), m_referencePath.end(), blockId) != m_referencePath.end())
+        return Kova::eOk;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return block.openStatus();
+    pushProperties(reference);
+    pushXform(reference->blockTransform());
+    m_referencePath.push_back(blockId);
+    const KoDbObjectIdArray entities = block->entityIds();
+    block.close();
+    for (int i = 0; i < entities.length(); ++i) {
+        if (entities[i].isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> nested(entities[i], KoDb::kForRead);
+        if (nested.openStatus() != Kova::eOk)
+            continue;
+        // Variable attribute definitions show through the reference's attributes instead.
+        if (const auto* def = KoDbAttributeDefinition::cast(nested.object()); def && !def->isConstant())
+            continue;
+        stream(nested.object(), true);
+    }
+    m_referencePath.pop_back();
+    popXform();
+    // The attributes are placed in the reference's own space already.
+    const KoDbObjectIdArray attributes = reference->attributeIds();
+    for (int i = 0; i < attributes.length(); ++i) {
+        KoDbObjectPointer<KoDbEntity> attribute(attributes[i], KoDb::kForRead);
+        if (attribute.openStatus() == Kova::eOk)
+            stream(attribute.object(), true);
+    }
+    popProperties();
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaStreamClosestCurve::streamWcs(const KoGePoint3d& from, const KoGePoint3d& to)

@@ -13,6 +13,9 @@
 #include "ge/KoGePlane.h"
 
 #include <cstdint>
+#include <vector>
+
+class KoDbBlockReference;
 
 class OXACORE_EXPORT OxaStreamClosestCurve : public OxaStreamKova {
     OXACORE_RX_DECLARE(OxaStreamClosestCurve);
@@ -24,7 +27,7 @@ class OXACORE_EXPORT OxaStreamClosestCurve : public OxaStreamKova {
     OxaStreamClosestCurve(const KoDbDatabase* db, const KoGePoint3d& pickPoint);
     ~OxaStreamClosestCurve() override;
 
-    // Only these entities (and whatever block references show) are measured; empty: all.
+    // Only these entities are measured, also where block references show them; empty: all.
     void setNestedEntityFilter(const KoDbObjectIdArray& ids);
 
     Kova::ErrorStatus stream(KoDbEntity* entity, bool pushProps = true) override;
@@ -45,4 +48,10 @@ class OXACORE_EXPORT OxaStreamClosestCurve : public OxaStreamKova {
     bool m_skipHatches = true;
     bool m_skipMText = true;
     std::int32_t m_closestKind = kNone;
+
+private:
+    // Plays a reference's contents back one entity at a time, so that the filter sees them.
+    Kova::ErrorStatus streamReference(KoDbBlockReference* reference);
+    // The blocks of the references being played back: a block that holds itself ends there.
+    std::vector<KoDbObjectId> m_referencePath;
 };

@@ -21,8 +21,8 @@ double pointTol() { return KoGeContext::gTol.equalPoint(); }
 
 } // namespace
 
-OXACORE_RX_DEFINE(OxaStreamDisplayResolveOverlappingGraphics, OxaStreamKova,
-                  &makeOxaStreamDisplayResolveOverlappingGraphics)
+OXACORE_RX_DEFINE_PROXY(OxaStreamDisplayResolveOverlappingGraphics, OxaStreamKova,
+                        &makeOxaStreamDisplayResolveOverlappingGraphics, 70)
 
 OxaRxClassDecorator gOxaDecoratorOxaStreamDisplayResolveOverlappingGraphics(
     L"OxaStreamDisplayResolveOverlappingGraphics", L"OxaStreamKova",

@@ -11,7 +11,7 @@
 Kova::ErrorStatus OxaUiAllowedClasses::add(KoRxClass* cls, bool exactClassOnly)
 {
     if (!cls)
-        return Kova::eNullObjectPointer;
+        return Kova::eInvalidInput;
     if (m_classes.contains(cls))
         return Kova::eDuplicateKey;
     m_classes.append(cls);

@@ -223,18 +223,18 @@ resbuf* OxaUiPrEntitySet::buildSelSetFilter()
 {
     if (m_allowableClasses.isEmpty())
         return nullptr;
-    OxaResbufList list;
-    list.addString(-4, L"<or");
-    bool named = false;
+    // The host filters by DXF name: objects of a class without one would be refused however
+    // they were picked, so such a class leaves the selection unfiltered and the classes are
+    // checked after it instead, as for the pick-first set.
     for (int i = 0; i < m_allowableClasses.length(); ++i) {
         const wchar_t* dxf = m_allowableClasses[i]->dxfName();
-        if (dxf && *dxf)
-            named = list.addString(0, dxf) || named;
+        if (!dxf || !*dxf)
+            return nullptr;
     }
-    // An empty group would select nothing at all; the classes are then checked after the
-    // selection instead.
-    if (!named)
-        return nullptr;
+    OxaResbufList list;
+    list.addString(-4, L"<or");
+    for (int i = 0; i < m_allowableClasses.length(); ++i)
+        list.addString(0, m_allowableClasses[i]->dxfName());
     list.addString(-4, L"or>");
     return list.detach();
 }

@@ -196,6 +196,8 @@ OxaUiPr::Status OxaUiPrEntitySetKw::runSelection(bool singleOnly)
     switch (status) {
     case OxaKovaSelSet::kSelected:
         m_selSet.asArray(m_set);
+        // Unfiltered when a class has no DXF name: the classes are checked here instead.
+        removeDisallowedClasses();
         return m_set.isEmpty() ? OxaUiPr::eNone : OxaUiPr::eOk;
     case OxaKovaSelSet::kNone:
         return OxaUiPr::eNone;

@@ -62,11 +62,18 @@ OxaUiPr::Status OxaUiPrEntitySetSingle::go()
                 return OxaUiPr::eModeless;
             continue;
         }
+        if (status == OxaKovaSelSet::kSelected) {
+            // Unfiltered when a class has no DXF name: a pick of another class is refused here
+            // and asked again, as the filter would have refused it.
+            m_selSet.asArray(m_set);
+            removeDisallowedClasses();
+            if (m_set.isEmpty() && m_selSet.length() > 0)
+                continue;
+        }
         break;
     }
     switch (status) {
     case OxaKovaSelSet::kSelected:
-        m_selSet.asArray(m_set);
         return m_set.isEmpty() ? OxaUiPr::eCancel : OxaUiPr::eOk;
     case OxaKovaSelSet::kNone:
         return OxaUiPr::eNone;

@@ -40,9 +40,12 @@ int OxaUiPrJigBase::runDrag(KoEdJig& jig)
     KoApDocManager* dm = kodocManager();
     if (!dm || dm->disableDocumentActivation() != Kova::eOk)
         return KoEdJig::kCancel;
-    const int result = jig.drag();
-    dm->enableDocumentActivation();
-    return result;
+    // A sheet handler that throws must not leave activation off for the rest of the session.
+    struct ActivationOff {
+        KoApDocManager* dm;
+        ~ActivationOff() { dm->enableDocumentActivation(); }
+    } off{dm};
+    return jig.drag();
 }
 
 OxaUiPr::Status OxaUiPrJigBase::dragStatus(int result, int defaultKind, const OxaRmCString& defaultKeyWord,

@@ -87,6 +87,9 @@ void OxaUiPrNestedEntCrossingSelect::crossingSelectEntity()
     set.addAllowedClass(OxaDbMvBlockRef::desc(), false);
     set.addAllowedClass(KoDbBlockReference::desc(), false);
     set.setSkipFullReset(true);
+    // The window the user just dragged is the selection: an earlier pick-first set must not
+    // take its place.
+    set.setDisallowPickfirstSet(true);
     if (set.go() != OxaUiPr::eOk)
         return;
     for (const OxaIdAndBlockRefPathContainer::Entry& e : set.idAndBlockRefPathContainer()) {
@@ -112,7 +115,11 @@ void OxaUiPrNestedEntCrossingSelect::crossingSelectEntity()
         KoDbObjectPointer<KoDbBlockTableRecord> block(ref->blockTableRecord(), KoDb::kForRead);
         if (block.openStatus() != Kova::eOk)
             continue;
-        const KoGeMatrix3d xform = ref->blockTransform();
+        // The contents are placed by the reference and by every reference above it.
+        KoGeMatrix3d above;
+        if (!e.path.isEmpty())
+            Oxa::modelToWorldTransform(e.path, above);
+        const KoGeMatrix3d xform = above * ref->blockTransform();
         const KoDbObjectIdArray& ids = block->entityIds();
         for (int i = 0; i < ids.length(); ++i)
             if (!ids[i].isErased() && isClassAllowed(ids[i]) && !m_result.count(ids[i]))

@@ -247,18 +247,26 @@ int OxaUiPrNestedEntitySet::indexOfTopMostNonXref(const KoDbObjectIdArray& path)
 
 void OxaUiPrNestedEntitySet::enableNestedHighlightHelper()
 {
-    addSSgetFilterInputContextReactor(curDoc(), &m_filter);
-    if (KoEdInputPointManager* manager = kohost::inputPointManager(curDoc()))
+    KoApDocument* doc = curDoc();
+    if (m_helperDoc || !doc)
+        return;
+    m_helperDoc = doc;
+    addSSgetFilterInputContextReactor(doc, &m_filter);
+    if (KoEdInputPointManager* manager = kohost::inputPointManager(doc))
         manager->turnOnForcedPick();
-    kohost::setAllowDuplicateSelection(curDoc(), true);
+    kohost::setAllowDuplicateSelection(doc, true);
 }
 
 void OxaUiPrNestedEntitySet::disableNestedHighlightHelper()
 {
-    kohost::setAllowDuplicateSelection(curDoc(), false);
-    if (KoEdInputPointManager* manager = kohost::inputPointManager(curDoc()))
+    KoApDocument* doc = m_helperDoc;
+    m_helperDoc = nullptr;
+    if (!doc || !kodocManager() || !kodocManager()->isOpen(doc))
+        return;
+    kohost::setAllowDuplicateSelection(doc, false);
+    if (KoEdInputPointManager* manager = kohost::inputPointManager(doc))
         manager->turnOffForcedPick();
-    removeSSgetFilterInputContextReactor(curDoc(), &m_filter);
+    removeSSgetFilterInputContextReactor(doc, &m_filter);
 }
 
 bool OxaUiPrNestedEntitySet::verifyPickfirstSet()
@@ -299,6 +307,12 @@ OxaUiPr::Status OxaUiPrNestedEntitySet::go()
         return OxaUiPr::eOk;
 
     enableNestedHighlightHelper();
+    // Off again on every way out: a collector or a callback that throws must not leave the
+    // filter attached to the document.
+    struct HelperOff {
+        OxaUiPrNestedEntitySet* set;
+        ~HelperOff() { set->disableNestedHighlightHelper(); }
+    } helperOff{this};
     const OxaRmCString keywords = keyWords();
     m_selSet.setKeywordCallback(keywords.GetString(), &OxaUiPrNestedEntitySet::keywordCallback);
     m_selSet.setAllowNested(true);
@@ -334,7 +348,7 @@ OxaUiPr::Status OxaUiPrNestedEntitySet::go()
             }
         }
     }
-    disableNestedHighlightHelper();
+    disableNestedHighlightHelper(); // the guard's later call then does nothing
 
     const bool keywordPicked = *keyWordPicked() != L'\0';
     switch (status) {

@@ -19,6 +19,7 @@
 
 class OxaEntityCollectorData;
 class OxaEntityCollectorFilter;
+class KoApDocument;
 
 class OXACORE_EXPORT OxaUiPrNestedEntitySet : public OxaUiPrBase {
 public:
@@ -117,5 +118,7 @@ private:
     std::vector<DataBucket> m_dataBuckets;
     std::vector<OxaEntityCollectorFilter*> m_collectors;
     OxaUiNestedSSFilter m_filter;
+    // The document the highlight helper was switched on in: it is switched off there.
+    KoApDocument* m_helperDoc = nullptr;
     KoGePoint3d m_corner1, m_corner2;
 };

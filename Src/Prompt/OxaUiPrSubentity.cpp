@@ -169,6 +169,8 @@ Kova::ErrorStatus OxaUiPrSubentity::setMainEntity(const KoDbObjectId& id)
 
 std::int64_t OxaUiPrSubentity::gsMarkerAt(int index) const
 {
+    if (index < 0 || index >= m_markers.length())
+        return 0;
     const std::int64_t marker = m_markers[index];
     KoGsMarker custom = 0;
     if (OxaGsMarkerInfoMap::customGsMarkerForAutomaticGsMarker(kodbHostApplicationServices()->workingDatabase(),

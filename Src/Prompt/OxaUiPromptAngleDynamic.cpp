@@ -31,21 +31,31 @@ OxaUiPr::Status OxaUiPromptAngleDynamic::go()
     m_jig->setUserInputAcquireAngle(basePoint());
 
     // The angle is measured in the UCS: a reference axis gets a UCS of its own for the drag,
-    // and the one in force before comes back on every way out.
-    const KoGeMatrix3d saved = Oxa::getUcsToWcsMatrix();
-    if (m_useReferenceAxis) {
-        const KoGeVector3d z = Oxa::getUcsZAxis();
-        if (!z.isParallelTo(m_referenceAxis)) {
-            const KoGeVector3d y = z.crossProduct(m_referenceAxis).normal();
-            const KoGeVector3d x = y.crossProduct(z).normal();
-            KoGeMatrix3d ucs;
-            ucs.setCoordSystem(KoGePoint3d::kOrigin, x, y, z);
-            koedSetCurrentUCS(ucs);
+    // and the one in force before comes back on every way out, a throw included.
+    int result;
+    {
+        struct UcsBack {
+            KoGeMatrix3d saved;
+            bool changed = false;
+            ~UcsBack()
+            {
+                if (changed)
+                    koedSetCurrentUCS(saved);
+            }
+        } back{Oxa::getUcsToWcsMatrix()};
+        if (m_useReferenceAxis) {
+            const KoGeVector3d z = Oxa::getUcsZAxis();
+            if (!z.isParallelTo(m_referenceAxis)) {
+                const KoGeVector3d y = z.crossProduct(m_referenceAxis).normal();
+                const KoGeVector3d x = y.crossProduct(z).normal();
+                KoGeMatrix3d ucs;
+                ucs.setCoordSystem(KoGePoint3d::kOrigin, x, y, z);
+                back.changed = true;
+                koedSetCurrentUCS(ucs);
+            }
         }
+        result = drag();
     }
-    const int result = drag();
-    if (m_useReferenceAxis)
-        koedSetCurrentUCS(saved);
     return status(
         result, [this] { m_jig->setAngle(m_angle); }, [this] { m_jig->setAngle(m_defaultAngle); },
         [this] { m_angle = m_jig->getAngle(); });

@@ -134,9 +134,12 @@ OxaEdBlocRefLocateJig::OxaEdBlocRefLocateJig(KoDbBlockReference* ref)
     : m_ref(ref), m_ucsZ(Oxa::getUcsZAxis()), m_elevation(Oxau::getCurrentElevation()),
       m_ucsAngleOffset(Oxa::getEcsXAxisRotationFromUcsXAxis())
 {
+    // The angles are the rotation as shown in the UCS, before the offset is taken off: update
+    // takes it off each time it stores one.
     if (m_ref) {
-        m_ref->setRotation(m_ref->rotation() - m_ucsAngleOffset);
-        m_curAngle = m_lastAngle = m_initialAngle = m_ref->rotation();
+        const double shown = m_ref->rotation();
+        m_ref->setRotation(shown - m_ucsAngleOffset);
+        m_curAngle = m_lastAngle = m_initialAngle = shown;
     }
     setPrompt(moduleString(kBlockRefLocatePrompt).GetString());
     m_keywordArray = std::make_unique<OxaKeywordArray>(GetOxaCoreAppName());
@@ -259,9 +262,11 @@ template <class Object>
 OxaEdRotateJigT<Object>::OxaEdRotateJigT(Object* object, const KoGePoint3d& basePoint)
     : m_object(object), m_basePoint(basePoint), m_ucsAngleOffset(Oxa::getEcsXAxisRotationFromUcsXAxis())
 {
+    // As for the block reference's locate drag: the angles are the rotation as shown.
     if (m_object) {
-        setRotationOf(m_object, rotationOf(m_object) - m_ucsAngleOffset);
-        m_lastAngle = m_curAngle = m_initialAngle = rotationOf(m_object);
+        const double shown = rotationOf(m_object);
+        setRotationOf(m_object, shown - m_ucsAngleOffset);
+        m_lastAngle = m_curAngle = m_initialAngle = shown;
     }
     setPrompt(moduleString(kRotatePrompt).GetString());
 }

@@ -16,6 +16,7 @@
 #include "Utils/OxauCoordinates.h"
 #include "Utils/OxauLinework.h"
 #include "Utils/OxauVariables.h"
+#include "Utils/OxauInputPoints.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
@@ -30,12 +31,6 @@ OxaRxClassDecorator gOxaDecoratorOxaPointMonitorBoundaryDetect(
     &OxaPointMonitorBoundaryDetect::desc, &_hdllInstance, -1, -1);
 
 namespace {
-
-KoEdInputPointManager* currentInputPointManager()
-{
-    KoApDocument* doc = kodocManager() ? kodocManager()->curDocument() : nullptr;
-    return doc ? doc->inputPointManager() : nullptr;
-}
 
 KoGePoint2d toUcs2d(const KoGeMatrix3d& wcsToUcs, const KoGePoint3d& p)
 {
@@ -101,21 +96,15 @@ void OxaPointMonitorBoundaryDetect::activate()
 {
     if (m_active)
         return;
-    if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-        mgr->addPointMonitor(this);
-        mgr->turnOnForcedPick();
-        m_active = true;
-    }
+    m_active = Oxau::addPickingPointMonitor(this);
 }
 
 void OxaPointMonitorBoundaryDetect::deactivate()
 {
     if (!m_active)
         return;
-    if (KoEdInputPointManager* mgr = currentInputPointManager()) {
-        mgr->removePointMonitor(this);
-        mgr->turnOffForcedPick();
-    }
+    // From the document it joined, whichever is current now.
+    Oxau::removePickingPointMonitor(this);
     m_active = false;
 }
 

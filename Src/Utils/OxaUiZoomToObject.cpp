@@ -10,6 +10,7 @@
 #include "OxaStreamExtent.h"
 #include "Utils/OxaSysVarState.h"
 #include "Utils/OxauDocuments.h"
+#include "Utils/OxauVariables.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
@@ -18,7 +19,9 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/jig/KoEdView.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -39,9 +42,15 @@ bool sameExtents(const KoGeExtents3d& a, const KoGeExtents3d& b)
 // back as points, also for small objects.
 OxaRmCString pointText(const KoGePoint3d& p)
 {
-    OxaRmCString text;
-    text.Format(L"%.12f,%.12f,%.12f", p.x, p.y, p.z);
-    return text;
+    std::wstring text;
+    for (unsigned i = 0; i < 3; ++i) {
+        char digits[400];
+        const auto done = std::to_chars(digits, digits + sizeof digits, p[i], std::chars_format::fixed, 12);
+        if (i)
+            text += L',';
+        text.append(digits, done.ptr);
+    }
+    return OxaRmCString(text.c_str());
 }
 
 } // namespace
@@ -94,11 +103,22 @@ Kova::ErrorStatus OxaUiZoomToObject::zoomTo(const OxaIdAndBlockRefPathContainer&
     const OxaRmCString first = pointText(low);
     const OxaRmCString second = pointText(high);
 
-    OxaSysVarState<int> echo(L"CMDECHO", 0);
     if (m_useCommandLine) {
+        // The queued ZOOM runs after this call: the echo is switched off and back in the queue
+        // around it, not here.
+        int echo = 1;
+        const bool readEcho = Oxau::getSysVar(L"CMDECHO", echo) == Kova::eOk;
+        const OxaRmCString echoBack(std::to_wstring(echo).c_str());
+        if (readEcho)
+            for (const wchar_t* text : {L"CMDECHO", L"0"})
+                Oxau::stuffKovaCmdLine(OxaRmCString(text), true, false);
         for (const wchar_t* text : {L"_.zoom", L"_Window", first.GetString(), second.GetString()})
             Oxau::stuffKovaCmdLine(OxaRmCString(text), true, false);
+        if (readEcho)
+            for (const wchar_t* text : {L"CMDECHO", echoBack.GetString()})
+                Oxau::stuffKovaCmdLine(OxaRmCString(text), true, false);
     } else {
+        OxaSysVarState<int> echo(L"CMDECHO", 0);
         // The command and its answers go in one call: the host runs a command as soon as it is
         // named, reading the rest of the call as its input.
         resbuf* list = koutBuildList(KoRt::kStr, L"_.zoom", KoRt::kStr, L"_Window", KoRt::kStr, first.GetString(),

@@ -235,7 +235,7 @@ bool abbreviatePath(const wchar_t* path, OxaRmCString& result)
 Kova::ErrorStatus getDwgFileName(const KoDbDatabase* db, OxaRmCString& fileName)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform;
     fileName = drawingFileName(db);
     return Kova::eOk;
 }

@@ -109,7 +109,7 @@ Kova::ErrorStatus getCurrentSelectionSet(KoDbObjectIdArray& ids, KoDbDatabase* d
         }
     }
     if (!kodbHostApplicationServices()->workingDatabase())
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform;
     return koedGetCurrentSelectionSet(ids);
 }
 
@@ -230,7 +230,8 @@ int getPlinePointArrayFromUser(KoGePoint3dArray& points)
         prompt.m_useBasePt = true;
         prompt.setMessage(next.GetString());
     }
-    if (points.length() > 1) {
+    // The caller's points do not count toward the two this call needs.
+    if (points.length() - firstIndex > 1) {
         // Drawing the same exclusive-or vectors again takes the rubber lines away.
         for (int i = firstIndex + 1; i < points.length(); ++i)
             drawXor(points[i - 1], points[i]);

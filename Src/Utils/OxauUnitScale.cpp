@@ -1,6 +1,7 @@
 #include "Utils/OxauUnitScale.h"
 
 #include "KoText.h"
+#include "OxaAnnotationUtil.h"
 #include "OxaAppEditorServices.h"
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
@@ -13,11 +14,14 @@
 #include "Utils/OxauCommon.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbMaterial.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbTransactionManager.h"
 #include "ge/KoGeTol.h"
 
 #include <cmath>
+#include <memory>
 
 namespace Oxau {
 
@@ -83,14 +87,20 @@ public:
     }
     ~ScalingBrackets()
     {
-        m_manager->endTransaction();
+        if (m_abort)
+            m_manager->abortTransaction();
+        else
+            m_manager->endTransaction();
         m_base->setDisableAnchorUpdate(false);
         m_graph->popSuppressNotification();
     }
     ScalingBrackets(const ScalingBrackets&) = delete;
     ScalingBrackets& operator=(const ScalingBrackets&) = delete;
+    // A run that cannot finish leaves the drawing as it was, not half scaled.
+    void abort() { m_abort = true; }
 
 private:
+    bool m_abort = false;
     KoDbTransactionManager* m_manager;
     OxaObjRelGraph* m_graph;
     OxaBaseServices* m_base;
@@ -135,6 +145,11 @@ void scaleBlockDefinitions(KoDbDatabase* db, const KoDbObjectIdArray& blocks, co
             Oxa::rxErrorAlert(es);
             continue;
         }
+        // Annotative definitions are drawn at the annotation scale's size, not the unit's.
+        if (OxaAnnotationUtil::isBlockDefAnnotative(block)) {
+            block->close();
+            continue;
+        }
         ids.append(blocks[i]);
         const KoDbObjectIdArray& entities = block->entityIds();
         for (int j = 0; j < entities.length(); ++j)
@@ -156,6 +171,23 @@ void scaleModelSpace(KoDbDatabase* db, OxaAppEditorServices* services, const Oxa
         services->collectBlkEnts(model, ids, true);
     model->close();
     OxaDbVarsDwgSetup::unitScaleObjects(ids, info, db, true, true);
+}
+
+// Materials that cannot be opened are passed over.
+void scaleMaterials(KoDbDatabase* db, double factor)
+{
+    KoDbObjectPointer<KoDbDictionary> materials(db->materialDictionaryId(), KoDb::kForRead);
+    if (materials.openStatus() != Kova::eOk)
+        return;
+    std::unique_ptr<KoDbDictionaryIterator> it(materials->newIterator());
+    for (; it && !it->done(); it->next()) {
+        KoDbObject* object = nullptr;
+        if (it->getObject(object, KoDb::kForWrite) != Kova::eOk)
+            continue;
+        if (KoDbMaterial* material = KoDbMaterial::cast(object))
+            OxaDbVarsDwgSetup::unitScaleKoDbMaterial(material, factor);
+        object->close();
+    }
 }
 
 void scaleLayouts(KoDbDatabase* db, OxaAppEditorServices* services, const KoDbObjectIdArray& layouts,
@@ -208,10 +240,12 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
         KoDbObjectIdArray blocks, layouts;
         if (Kova::ErrorStatus es = sortBlocks(db, blocks, layouts); es != Kova::eOk) {
             Oxa::rxErrorAlert(es);
+            brackets.abort();
             return Kova::eInvalidInput;
         }
         scaleBlockDefinitions(db, blocks, drawingScale);
         scaleModelSpace(db, services, drawingScale);
+        scaleMaterials(db, drawingScale.xFactor());
 
         if (!scalePaperSpace || std::fabs(paper - 1.0) <= 1e-8)
             Oxa::koutPrintf(resModule(), kMsgLayoutsKept);

@@ -12,6 +12,7 @@
 #include <string>
 
 class KoDbDatabase;
+class KoDbMaterial;
 class OxaScaleInfo;
 
 class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
@@ -35,6 +36,10 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     // the command line. The first failure's status, after trying every object.
     static Kova::ErrorStatus unitScaleObjects(const KoDbObjectIdArray& ids, const OxaScaleInfo& info,
                                               KoDbDatabase* db, bool skipErased, bool report);
+
+    // Rescales what a material (open for write) measures in drawing units: the tile size of
+    // its maps. Maps fitted to each object follow no unit and are left alone.
+    static Kova::ErrorStatus unitScaleKoDbMaterial(KoDbMaterial* material, double factor);
 
     // The standard values for the drawing (its measurement decides the units).
     void setToStandard(const KoDbDatabase* db);

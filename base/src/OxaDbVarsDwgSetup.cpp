@@ -6,6 +6,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
+#include "db/KoDbMaterial.h"
 #include "db/KoDbObjectPointer.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbObject.h"
@@ -382,6 +383,17 @@ Kova::ErrorStatus unitScaleObject(KoDbObject* obj, const OxaScaleInfo& info)
 }
 
 } // namespace
+
+Kova::ErrorStatus OxaDbVarsDwgSetup::unitScaleKoDbMaterial(KoDbMaterial* material, double factor)
+{
+    if (!material)
+        return Kova::eNullObjectPointer;
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return Kova::eInvalidInput;
+    if (material->mapTileSize() == 0.0)
+        return material->isWriteEnabled() ? Kova::eOk : Kova::eNotOpenForWrite;
+    return material->setMapTileSize(material->mapTileSize() * factor);
+}
 
 Kova::ErrorStatus OxaDbVarsDwgSetup::unitScaleObjects(const KoDbObjectIdArray& ids, const OxaScaleInfo& info,
                                                       KoDbDatabase* db, bool skipErased, bool report)

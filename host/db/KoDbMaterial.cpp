@@ -3,7 +3,10 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObjectPointer.h"
+
+#include <cmath>
 
 KORX_DEFINE_CREATABLE(KoDbMaterial, KoDbObject, L"MATERIAL", nullptr)
 
@@ -28,12 +31,24 @@ Kova::ErrorStatus KoDbMaterial::setDescription(const wchar_t* text)
     return Kova::eOk;
 }
 
+Kova::ErrorStatus KoDbMaterial::setMapTileSize(double size)
+{
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    if (!std::isfinite(size) || size < 0.0)
+        return Kova::eInvalidInput;
+    assertWriteEnabled();
+    m_mapTileSize = size;
+    return Kova::eOk;
+}
+
 Kova::ErrorStatus KoDbMaterial::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
     f->writeString(m_name);
     f->writeString(m_description);
+    f->writeDouble(m_mapTileSize);
     return f->filerStatus();
 }
 
@@ -42,12 +57,20 @@ Kova::ErrorStatus KoDbMaterial::dwgInFields(KoDbDwgFiler* f)
     if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f))
         return es;
     std::wstring name, description;
+    double tileSize = 0.0;
     f->readString(name);
     f->readString(description);
+    // Materials filed before they kept a map tile size end after their description.
+    const auto* mem = dynamic_cast<const kohost::KoDbMemoryFiler*>(f);
+    if (!mem || mem->remaining() > 0)
+        f->readDouble(&tileSize);
     if (Kova::ErrorStatus es = f->filerStatus())
         return es;
+    if (!std::isfinite(tileSize) || tileSize < 0.0)
+        return Kova::eDwgObjectImproperlyRead;
     m_name = name;
     m_description = description;
+    m_mapTileSize = tileSize;
     return Kova::eOk;
 }
 

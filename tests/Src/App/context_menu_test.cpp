@@ -35,6 +35,7 @@ TEST_F(ContextMenuTest, TheRuntimeClassIsMadeOnlyOnRequest)
     KoRxClass* cls = OxaEdUiContext::desc();
     ASSERT_NE(cls, nullptr);
     EXPECT_TRUE(cls->isDerivedFrom(KoEdUIContext::desc()));
+    EXPECT_EQ(cls->proxyFlags(), 1);
     std::unique_ptr<KoRxObject> made(cls->create());
     ASSERT_NE(OxaEdUiContext::cast(made.get()), nullptr);
     EXPECT_EQ(made->isA(), cls);

@@ -76,6 +76,7 @@ TEST_F(ModuleLoadTest, LoadsFromTheBuildAndUnloadLeavesNothingRegistered)
     (*thisApp)->setExplodeType(3);
     EXPECT_EQ(explodeType(), 3);
     (*thisApp)->setExplodeType(0);
+    EXPECT_NE(GetProcAddress(module, "promptForClosedBoundaryExt"), nullptr) << "sibling modules link against it";
 
     // Its messages are compiled in.
     const std::wstring* component = OxaRm::findString(L"OxaCore70", 12280);

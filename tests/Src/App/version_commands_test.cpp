@@ -230,6 +230,8 @@ TEST_F(XrefConfigTest, ChoosingAConfigurationOfTheReferencedDrawingAndRemovingIt
     ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"", L"9", L"2"}), Kova::eOk);
     EXPECT_EQ(count(L"\n2. " + configs.nameAt(1)), 1);
     EXPECT_EQ(overrideOf(ref), configs.nameAt(1));
+    EXPECT_EQ(count(L"\nSelect an external reference: "), 1) << "one new line, one colon";
+    EXPECT_EQ(count(L"::"), 0);
 
     ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"No"}), Kova::eOk);
     EXPECT_EQ(overrideOf(ref), L"");

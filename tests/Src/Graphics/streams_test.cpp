@@ -242,29 +242,39 @@ TEST_F(StreamTest, HatchesAndMultilineTextAreSkippedWhileTheSwitchesAreOn)
     }
 }
 
-TEST_F(StreamTest, TheFilterLimitsEntitiesButNotBlockReferences)
+TEST_F(StreamTest, TheFilterReachesIntoBlockReferences)
 {
     const KoDbObjectId a = addLine({0, 3, 0}, {10, 3, 0});
     const KoDbObjectId b = addLine({0, 4, 0}, {10, 4, 0});
     const KoDbObjectId c = addLine({0, 0.5, 0}, {10, 0.5, 0}); // nearest, not in the filter
-    const KoDbObjectId block = addBlock(L"NEAR");
-    appendEntity(block, new KoDbLine({0, 0, 0}, {10, 0, 0}));
-    const KoDbObjectId ref = addEntity(new KoDbBlockReference({0, 0.25, 0}, block));
+    // INNER's line shows 0.25 from the pick point, through a reference inside OUTER's reference.
+    const KoDbObjectId inner = addBlock(L"INNER");
+    const KoDbObjectId innerLine = appendEntity(inner, new KoDbLine({0, 0, 0}, {10, 0, 0}));
+    const KoDbObjectId outer = addBlock(L"OUTER");
+    const KoDbObjectId outerLine = appendEntity(outer, new KoDbLine({0, 1, 0}, {10, 1, 0}));
+    appendEntity(outer, new KoDbBlockReference({0, 0.125, 0}, inner));
+    appendEntity(outer, new KoDbBlockReference({0, 0, 0}, outer)); // holds itself
+    const KoDbObjectId ref = addEntity(new KoDbBlockReference({0, 0.125, 0}, outer));
 
-    KoDbObjectIdArray filter;
-    filter.append(a);
-    filter.append(b);
-    OxaStreamClosestCurve s(db(), {5, 0, 0});
-    s.setNestedEntityFilter(filter);
-    filter.setLogicalLength(0); // the stream keeps its own copy
-    for (KoDbObjectId id : {a, b, c}) {
-        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
-        s.stream(e.object(), false);
-    }
-    EXPECT_NEAR(s.closestSegDistance(), 3.0, 1e-9);
-    KoDbObjectPointer<KoDbEntity> r(ref, KoDb::kForRead);
-    s.stream(r.object(), false);
-    EXPECT_NEAR(s.closestSegDistance(), 0.25, 1e-9);
+    const auto closest = [&](std::initializer_list<KoDbObjectId> ids, std::initializer_list<KoDbObjectId> streamed) {
+        KoDbObjectIdArray filter;
+        for (const KoDbObjectId& id : ids)
+            filter.append(id);
+        OxaStreamClosestCurve s(db(), {5, 0, 0});
+        s.setNestedEntityFilter(filter);
+        filter.setLogicalLength(0); // the stream keeps its own copy
+        for (const KoDbObjectId& id : streamed) {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+            s.stream(e.object(), false);
+        }
+        EXPECT_TRUE(s.isBalanced());
+        return s.closestSegDistance();
+    };
+    EXPECT_NEAR(closest({a, b}, {a, b, c}), 3.0, 1e-9);
+    EXPECT_NEAR(closest({a, b}, {a, b, c, ref}), 3.0, 1e-9) << "what the reference shows is filtered too";
+    EXPECT_NEAR(closest({a, innerLine}, {a, c, ref}), 0.25, 1e-9) << "nested twice, placed by both references";
+    EXPECT_NEAR(closest({a, outerLine}, {a, c, ref}), 1.125, 1e-9);
+    EXPECT_NEAR(closest({}, {a, ref}), 0.25, 1e-9) << "without a filter everything counts";
 }
 
 } // namespace

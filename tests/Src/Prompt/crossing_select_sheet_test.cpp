@@ -1,5 +1,7 @@
 // The nested crossing selection sheet: a rectangle dragged in the UCS selects, as a crossing
 // window, the allowed objects directly and inside the block references it crosses.
+#include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "Prompt/OxaUiPrNestedEntCrossingSelect.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "sel_fixture.h"
@@ -44,6 +46,18 @@ TEST_F(CrossingSelectTest, DirectObjectsAndTheContentsOfCrossedReferences)
     EXPECT_TRUE(r.at(blockDoor).first);
     EXPECT_TRUE((r.at(blockDoor).second * KoGePoint3d::kOrigin).isEqualTo(KoGePoint3d(200, 10, 0)));
     EXPECT_FALSE(r.count(doorRef));
+}
+
+// An earlier pick-first set does not replace the window the user just dragged.
+TEST_F(CrossingSelectTest, TheWindowWinsOverAnEarlierPickfirstSet)
+{
+    OxaCoreServices::service()->getDocumentData(doc())->m_pickFirstIds = KoDbObjectIdArray{curtain};
+    OxaUiPrNestedEntCrossingSelect sheet(PrTestWall::desc());
+    replies({L"-1,-1", L"11,1"});
+    ASSERT_EQ(sheet.go(), S::eOk);
+    EXPECT_EQ(sheet.result().size(), 1u);
+    EXPECT_TRUE(sheet.result().count(wall));
+    EXPECT_FALSE(sheet.result().count(curtain)) << "the curtain wall lies outside the window";
 }
 
 TEST_F(CrossingSelectTest, AllowedReferenceIsTakenWhole)

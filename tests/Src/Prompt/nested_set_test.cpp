@@ -10,6 +10,8 @@
 #include "ed/select/KoEdSelection.h"
 #include "sel_fixture.h"
 
+#include <stdexcept>
+
 namespace {
 
 using S = OxaUiPr::Status;
@@ -117,6 +119,31 @@ TEST_F(NestedSetTest, ClassAndCollectorTestsRefuseCandidates)
     EXPECT_EQ(keeps.asked, 1);
     EXPECT_EQ(refuses.asked, 1);
     EXPECT_EQ(CountedData::alive, 0);
+}
+
+// A collector that throws mid-selection leaves neither the filter, forced picking nor duplicate
+// selection switched on in the document.
+TEST_F(NestedSetTest, AThrowingCollectorLeavesTheDocumentAsItWas)
+{
+    struct Throwing : OxaEntityCollectorFilter {
+        bool isKeeper(const KoDbEntity*, OxaEntityCollectorData*&, const void*) override
+        {
+            throw std::runtime_error("collector failed");
+        }
+    } throwing;
+    KoEdInputPointManager* manager = kohost::inputPointManager(doc());
+    ASSERT_NE(manager, nullptr);
+    const int forced = manager->forcedPickCount();
+    const size_t reactors = manager->reactors().size();
+    {
+        OxaUiPrNestedEntitySet prompt(L"Select", L"");
+        prompt.appendFilter(&throwing);
+        replies({L"105,50", L""});
+        EXPECT_THROW(prompt.go(), std::runtime_error);
+    }
+    EXPECT_EQ(manager->forcedPickCount(), forced);
+    EXPECT_EQ(manager->reactors().size(), reactors);
+    EXPECT_FALSE(kohost::allowDuplicateSelection(doc()));
 }
 
 TEST_F(NestedSetTest, TopMostBlockWhenBlockReferencesAreAllowed)

@@ -221,6 +221,7 @@ TEST_F(OverlapStreamTest, StreamsAnAddOnObjectAndIsARuntimeClass)
     KoRxClass* cls = Stream::desc();
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->myParent(), OxaStreamKova::desc());
+    EXPECT_EQ(cls->proxyFlags(), 70);
     KoRxObject* made = cls->create();
     ASSERT_NE(Stream::cast(made), nullptr);
     EXPECT_FALSE(Stream::cast(made)->m_found);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <numbers>
 #include <string>
 #include <vector>
@@ -223,6 +225,27 @@ TEST_F(DynamicPromptTest, ReferenceAxisSetsAUcsForTheDragOnly)
         koedGetCurrentUCS(after);
         EXPECT_TRUE(after.isEqualTo(before));
     }
+}
+
+// A handler that throws during the drag leaves neither activation off nor the drag's UCS behind.
+TEST_F(DynamicPromptTest, AThrowingHandlerRestoresActivationAndTheUcs)
+{
+    struct Throwing : OxaUiPrJigBase {
+        Throwing() : OxaUiPrJigBase(L"", L"") {}
+        std::int8_t onChange(std::int8_t&) override { throw std::runtime_error("handler failed"); }
+    };
+    const KoGeMatrix3d before = KoGeMatrix3d::translation(KoGeVector3d(5, 0, 0));
+    ASSERT_EQ(koedSetCurrentUCS(before), Kova::eOk);
+    Throwing owner;
+    OxaUiPromptAngleDynamic a(L"Angle", L"", &owner);
+    a.setReferenceAxis({0, 1, 0}, true);
+    a.fixReferencePoint(KoGePoint3d::kOrigin);
+    replies({L"~move 1,1", L"0,1"});
+    EXPECT_THROW(a.go(), std::runtime_error);
+    EXPECT_TRUE(kodocManager()->isDocumentActivationEnabled());
+    KoGeMatrix3d after;
+    koedGetCurrentUCS(after);
+    EXPECT_TRUE(after.isEqualTo(before));
 }
 
 TEST_F(DynamicPromptTest, PreviewEntityAvoidsALayerThatIsOff)

@@ -139,7 +139,7 @@ TEST_F(EntityPromptTest, AllowedClassesAreListedOnce)
     OxaUiPrEntity prompt(L"Select", nullptr);
     EXPECT_EQ(prompt.addAllowedClass(PrTestWall::desc()), Kova::eOk);
     EXPECT_EQ(prompt.addAllowedClass(PrTestWall::desc(), true), Kova::eDuplicateKey);
-    EXPECT_EQ(prompt.addAllowedClass(nullptr), Kova::eNullObjectPointer);
+    EXPECT_EQ(prompt.addAllowedClass(nullptr), Kova::eInvalidInput);
     // The second add changed nothing: a curtain wall (derived) is still taken.
     answer({pick(curtain)});
     EXPECT_EQ(prompt.go(), OxaUiPr::eOk);

@@ -193,6 +193,37 @@ TEST_F(SelKwPromptTest, SingleObjectPrompt)
     EXPECT_EQ(input().pending(), 0u);
 }
 
+// A class without a DXF name leaves the selection unfiltered; the prompts then refuse objects of
+// other classes themselves.
+TEST_F(SelKwPromptTest, WithoutADxfNameOtherClassesAreStillRefused)
+{
+    const KoDbObjectId sketch = add<PrTestSketch>({0, 30, 0}, {10, 30, 0});
+    OxaUiPrEntitySetKw kw(L"Add sketches", L"Remove sketches");
+    OxaUiPrEntitySetSingleKw singleKw(L"Select a sketch", L"Remove", L"Add _ Add");
+    OxaUiPrEntitySetSingle single(L"Select a sketch");
+    OxaUiPrEntitySetSingleLayerWildcard wildcard(L"Select a sketch");
+    struct Case {
+        const char* name;
+        OxaUiPrEntitySet* prompt;
+        std::vector<std::wstring> replies;
+        OxaUiPr::Status status;
+        std::set<KoDbObjectId> selected;
+    } cases[] = {
+        {"keyword prompt", &kw, {L"5,0", L"5,30", L"5,10", L""}, OxaUiPr::eOk, {sketch}},
+        {"single keyword prompt", &singleKw, {L"5,0"}, OxaUiPr::eNone, {}},
+        {"single prompt asks again", &single, {L"5,0", L"5,30"}, OxaUiPr::eOk, {sketch}},
+        {"single layer-wildcard prompt asks again", &wildcard, {L"5,10", L"5,30"}, OxaUiPr::eOk, {sketch}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.prompt->addAllowedClass(PrTestSketch::desc()), Kova::eOk);
+        queue(c.replies);
+        EXPECT_EQ(c.prompt->go(), c.status);
+        EXPECT_EQ(asSet(c.prompt->set()), c.selected);
+        EXPECT_EQ(input().pending(), 0u);
+    }
+}
+
 TEST_F(SelKwPromptTest, LayerWildcardJoinsTheFilterAndItsDisplay)
 {
     struct Case {

@@ -1,5 +1,7 @@
 // The selection-set prompt: its class filter, the pick-first set, the interactive selection
 // with keywords, and the classification filter, driven through the host's scripted input.
+#include "App/OxaCoreServices.h"
+#include "App/OxaDocumentDataOxaCore.h"
 #include "OxaDbClassificationSystemDef.h"
 #include "Prompt/OxaUiPrEntitySet.h"
 #include "ed/select/KoEdInputPointManager.h"
@@ -35,9 +37,10 @@ TEST_F(EntitySetPromptTest, TheClassFilterNamesTheAllowedClassesAndTheirDerivedO
         {"with derived, allowed first",
          {{PrTestWall::desc(), false}, {PrTestDoor::desc(), true}},
          {L"-4 <or", L"0 PRTESTWALL", L"0 PRTESTDOOR", L"0 PRTESTCURTAINWALL", L"-4 or>"}},
-        {"each once, classes without a DXF name left out",
-         {{PrTestShape::desc(), false}, {PrTestWall::desc(), false}},
-         {L"-4 <or", L"0 PRTESTSHAPE", L"0 PRTESTWALL", L"0 PRTESTCURTAINWALL", L"0 PRTESTDOOR", L"-4 or>"}},
+        {"each once", {{PrTestWall::desc(), false}, {PrTestCurtainWall::desc(), true}},
+         {L"-4 <or", L"0 PRTESTWALL", L"0 PRTESTCURTAINWALL", L"-4 or>"}},
+        // The host could not select the sketches through a filter: the classes are checked after.
+        {"a class without a DXF name: no filter", {{PrTestShape::desc(), false}, {PrTestWall::desc(), false}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +55,7 @@ TEST_F(EntitySetPromptTest, TheClassFilterNamesTheAllowedClassesAndTheirDerivedO
     OxaUiPrEntitySet prompt;
     EXPECT_EQ(prompt.addAllowedClass(PrTestWall::desc()), Kova::eOk);
     EXPECT_EQ(prompt.addAllowedClass(PrTestWall::desc(), true), Kova::eDuplicateKey);
-    EXPECT_EQ(prompt.addAllowedClass(nullptr), Kova::eNullObjectPointer);
+    EXPECT_EQ(prompt.addAllowedClass(nullptr), Kova::eInvalidInput);
     prompt.getAllowableClassTypes();
     EXPECT_TRUE(prompt.isCorrectClassType(PrTestCurtainWall::desc()));
     EXPECT_FALSE(prompt.isCorrectClassType(PrTestDoor::desc()));
@@ -123,6 +126,26 @@ TEST_F(EntitySetPromptTest, ClassesWithoutADxfNameAreStillSelectable)
     answer({L"ALL", L""});
     ASSERT_EQ(prompt.go(), OxaUiPr::eOk);
     EXPECT_EQ(asSet(prompt.set()), std::set<KoDbObjectId>{sketch});
+}
+
+// Allowed classes with and without a DXF name: the same objects whether picked now or before.
+TEST_F(EntitySetPromptTest, MixedClassesSelectTheSameInteractivelyAndFromThePickfirstSet)
+{
+    const KoDbObjectId sketch = add<PrTestSketch>({0, 30, 0}, {10, 30, 0});
+    const std::set<KoDbObjectId> expected{sketch, wall, curtain, lockedWall};
+    for (const bool pickfirst : {false, true}) {
+        SCOPED_TRACE(pickfirst);
+        OxaUiPrEntitySet prompt(L"Select", nullptr);
+        ASSERT_EQ(prompt.addAllowedClass(PrTestSketch::desc()), Kova::eOk);
+        ASSERT_EQ(prompt.addAllowedClass(PrTestWall::desc()), Kova::eOk);
+        if (pickfirst)
+            OxaCoreServices::service()->getDocumentData(doc())->m_pickFirstIds =
+                KoDbObjectIdArray{sketch, wall, curtain, lockedWall, door, shape};
+        else
+            answer({L"ALL", L""});
+        ASSERT_EQ(prompt.go(), OxaUiPr::eOk);
+        EXPECT_EQ(asSet(prompt.set()), expected);
+    }
 }
 
 TEST_F(EntitySetPromptTest, AModelessInterruptionEndsOnlyWhereAllowed)

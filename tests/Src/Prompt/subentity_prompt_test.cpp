@@ -106,6 +106,8 @@ TEST_F(SubentityPromptTest, OnePickTakesOneComponent)
     EXPECT_TRUE(prompt.isValidSubEntData());
     ASSERT_EQ(prompt.pickCount(), 1);
     EXPECT_EQ(prompt.gsMarkerAt(0), 1);
+    EXPECT_EQ(prompt.gsMarkerAt(1), 0) << "no marker past the last";
+    EXPECT_EQ(prompt.gsMarkerAt(-1), 0);
     EXPECT_TRUE(prompt.pickPointAt(0).isEqualTo(KoGePoint3d(5, 0, 0)));
     EXPECT_FALSE(prompt.pickVectorAt(0).isZeroLength());
     EXPECT_TRUE(highlighted(m_shape).empty()) << "the highlight goes with the prompt";

@@ -1,5 +1,6 @@
 // Picking a closed area inside selected linework, with the area under the cursor previewed.
 #include "UtilsFixture.h"
+#include "App/OxaCoreApp.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaGeProfile.h"
 #include "Utils/OxaPointMonitorBoundaryDetect.h"
@@ -121,6 +122,29 @@ TEST_F(BoundaryTest, PointInsideAnAreaGivesThatArea)
     EXPECT_NEAR(right.minPoint().x, 5 + inset, 1e-9) << "a move into the other half previews that half";
     EXPECT_EQ(kodocManager()->curDocument()->inputPointManager()->monitors().size(), 0u) << "removed afterwards";
     EXPECT_EQ(kodocManager()->curDocument()->inputPointManager()->forcedPickCount(), 0);
+}
+
+// Sibling modules reach the prompt through the module's plain export; it answers as the prompt does.
+TEST_F(BoundaryTest, ExportedPromptForwardsEveryArgumentAndTheResult)
+{
+    drawSplitSquare();
+    const OxaRmCString select(L"Select the walls"), point(L"Point into a room");
+    for (const bool fallBack : {true, false}) {
+        SCOPED_TRACE(fallBack);
+        watch({L"ALL", L"", L"20,5"});
+        delete m_area;
+        m_area = nullptr;
+        bool fellBack = !fallBack;
+        const int status = promptForClosedBoundaryExt(m_area, select, point, fallBack, fellBack);
+        EXPECT_NE(log().find(L"Select the walls"), std::wstring::npos);
+        EXPECT_NE(log().find(L"Point into a room"), std::wstring::npos);
+        EXPECT_EQ(status, fallBack ? 3 : 0);
+        EXPECT_EQ(fellBack, fallBack);
+        EXPECT_EQ(m_area != nullptr, fallBack);
+        if (m_area) {
+            EXPECT_NEAR(m_area->area(), 100, 1e-9);
+        }
+    }
 }
 
 TEST_F(BoundaryTest, PointOutsideEveryAreaFallsBackOrFails)

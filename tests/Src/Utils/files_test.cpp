@@ -262,7 +262,7 @@ TEST_F(FilesTest, DrawingAttachedToAnOpenDrawingIsReadOnly)
 TEST_F(FilesTest, DrawingFileNamesAndScratchTest)
 {
     OxaRmCString name(L"kept");
-    EXPECT_EQ(Oxau::getDwgFileName(nullptr, name), Kova::eNoDatabase);
+    EXPECT_EQ(Oxau::getDwgFileName(nullptr, name), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(name, L"kept");
     EXPECT_FALSE(Oxau::isScratch(db())); // never saved: no file name
 

@@ -123,6 +123,38 @@ TEST_F(PlacementTest, PlacingLocatesThenRotatesTakingTheOffsetOffOnce)
     EXPECT_EQ(occurrences(moduleText(11703, L"")), 0u) << "no rotate drag after a cancel";
 }
 
+// Under a turned UCS the default angle is the rotation as shown, and a move followed by Enter
+// gives it back: the offset is taken off once.
+TEST_F(PlacementTest, UnderATurnedUcsEnterAfterAMoveKeepsTheShownRotation)
+{
+    ASSERT_EQ(koedSetCurrentUCS(turnedUcs()), Kova::eOk);
+    {
+        OxaDbGeo geo;
+        OxaEdGeoRotateJig rotate(&geo, KoGePoint3d::kOrigin);
+        rotate.setPrompt(L"Turn");
+        EXPECT_EQ(std::wstring(rotate.dispPrompt()), L"\nTurn <0>: ");
+        answer({L"~move 0,5", L""});
+        EXPECT_EQ(rotate.drag(), KoEdJig::kNormal);
+        EXPECT_NEAR(geo.rotation(), 30 * kDeg, 1e-9);
+    }
+    {
+        OxaDbGeo geo;
+        answer({L"~move 1,1", L"2,3", L"~move 5,9", L""});
+        EXPECT_TRUE(oxaPlaceByDefaultJig(&geo, false));
+        EXPECT_NEAR(geo.rotation(), 30 * kDeg, 1e-9);
+    }
+    {
+        KoDbBlockReference ref({0, 0, 0}, unitBlock());
+        OxaEdBlocRefLocateJig jig(&ref);
+        answer({L"3,4", L"Rotate"});
+        EXPECT_EQ(jig.drag(), KoEdJig::kNormal);
+        EXPECT_EQ(jig.drag(), 3);
+        answer({L"~move 3,9", L""});
+        EXPECT_EQ(jig.drag(), KoEdJig::kNormal);
+        EXPECT_NEAR(ref.rotation(), 30 * kDeg, 1e-9);
+    }
+}
+
 TEST_F(PlacementTest, BlockReferenceKeywordsFlipRotateAndEndTheDrag)
 {
     // Flips mirror about the line through the last point along world X or Y.

@@ -1,6 +1,7 @@
 // The pick-first selection, single picks by point or handle, closed curves and polyline points
 // read from the command line.
 #include "UtilsFixture.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "KoText.h"
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaCoreServices.h"
@@ -114,6 +115,11 @@ TEST_F(SelectionTest, CurrentSelectionIsTheGripCommandsSnapshotOrTheHostsLast)
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], b);
     hub->editorReactor()->commandEnded(L"GRIP_MOVE");
+
+    // Without a working drawing there is no selection to give: the module's "no drawing" status.
+    kodbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(Oxau::getCurrentSelectionSet(ids, nullptr), Kova::eExplodeBeforeTransform);
+    kodbHostApplicationServices()->setWorkingDatabase(db());
 }
 
 TEST_F(SelectionTest, SelectEntityByPick)
@@ -239,6 +245,12 @@ TEST_F(SelectionTest, PolylineOfOnePointIsTooShort)
     EXPECT_EQ(points[0], KoGePoint3d(3, 4, 0));
     EXPECT_EQ(count(11811), 1);
     EXPECT_TRUE(kohost::grDrawVectors().empty());
+
+    // The points already in the array do not count: one more is still too few.
+    answer({L"6,7", L""});
+    EXPECT_EQ(Oxau::getPlinePointArrayFromUser(points), 3);
+    ASSERT_EQ(points.length(), 2);
+    EXPECT_EQ(count(11811), 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UtilsFixture.h"
+#include "Utils/OxaPointMonitorBoundaryDetect.h"
 #include "Utils/OxaSubEntityHighlightMonitor.h"
 #include "Utils/OxaUiSubentitySSGetFilter.h"
 #include "Utils/OxauInputPoints.h"
@@ -71,11 +72,15 @@ TEST_F(SubentityTest, PickingMonitorsLeaveTheDocumentTheyJoined)
         Plain() { Oxau::addPickingPointMonitor(this); }
         ~Plain() override { Oxau::removePickingPointMonitor(this); }
     };
+    struct Boundary : OxaPointMonitorBoundaryDetect {
+        Boundary() { activate(); }
+    };
     using Make = std::unique_ptr<KoEdInputPointMonitor> (*)();
     const Make makers[] = {[]() -> std::unique_ptr<KoEdInputPointMonitor> {
                                return std::make_unique<OxaSubEntityHighlightMonitor>();
                            },
-                           []() -> std::unique_ptr<KoEdInputPointMonitor> { return std::make_unique<Plain>(); }};
+                           []() -> std::unique_ptr<KoEdInputPointMonitor> { return std::make_unique<Plain>(); },
+                           []() -> std::unique_ptr<KoEdInputPointMonitor> { return std::make_unique<Boundary>(); }};
     for (Make make : makers) {
         KoApDocument* first = kodocManager()->curDocument();
         KoEdInputPointManager* firstManager = first->inputPointManager();

@@ -1,12 +1,16 @@
 // A whole drawing rescaled from one unit to another: the product's objects, block definitions,
-// model space and layouts, the setup's text height and the measurement system.
+// model space, materials and layouts, the setup's text height and the measurement system.
 #include "UtilsFixture.h"
 #include "OxaBaseServices.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
 #include "OxaObjRelGraph.h"
 #include "Utils/OxauUnitScale.h"
+#include "OxaDbUtils.h"
+#include "db/KoDbAnnotative.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbMaterial.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "kodb.h"
 
@@ -29,6 +33,33 @@ protected:
         blockLine = addLineTo(block, {0, 0, 0}, {3, 0, 0});
         reference = appendEntity(db()->modelSpaceId(), new KoDbBlockReference({10, 10, 0}, block));
         paperLine = addLineTo(db()->paperSpaceId(), {0, 0, 0}, {2, 0, 0});
+        tag = addBlock(L"TAG");
+        tagLine = addLineTo(tag, {0, 0, 0}, {3, 0, 0});
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> annotative(tag, KoDb::kForWrite);
+            EXPECT_EQ(kodbSetAnnotative(annotative.object(), true), Kova::eOk);
+        }
+        brick = addMaterial(L"Brick", 8.0);
+        paint = addMaterial(L"Paint", 0.0);
+    }
+
+    KoDbObjectId addMaterial(const wchar_t* name, double tileSize)
+    {
+        KoDbObjectPointer<KoDbDictionary> materials(Oxa::namedDictionaryId(db(), KoDbMaterial::dictionaryKey(), true),
+                                                    KoDb::kForWrite);
+        auto* m = new KoDbMaterial;
+        m->setName(name);
+        EXPECT_EQ(m->setMapTileSize(tileSize), Kova::eOk);
+        KoDbObjectId id;
+        EXPECT_EQ(materials->setAt(name, m, id), Kova::eOk);
+        m->close();
+        return id;
+    }
+
+    static double tileSizeOf(KoDbDatabase* in, const KoDbObjectId& id)
+    {
+        KoDbObjectPointer<KoDbMaterial> m(in == id.database() ? id : KoDbObjectId(), KoDb::kForRead);
+        return m.openStatus() == Kova::eOk ? m->mapTileSize() : -1;
     }
 
     KoDbObjectId addLineTo(const KoDbObjectId& space, KoGePoint3d a, KoGePoint3d b)
@@ -61,7 +92,7 @@ protected:
         return h;
     }
 
-    KoDbObjectId modelLine, wall, block, blockLine, reference, paperLine;
+    KoDbObjectId modelLine, wall, block, blockLine, reference, paperLine, tag, tagLine, brick, paint;
 };
 
 TEST_F(UnitScaleTest, InchesToMillimetresScalesEverySpaceAndIsFiled)
@@ -87,6 +118,9 @@ TEST_F(UnitScaleTest, InchesToMillimetresScalesEverySpaceAndIsFiled)
         EXPECT_TRUE(ref->position().isEqualTo({254, 254, 0}));
         EXPECT_NEAR(ref->scaleFactors().sx, 1.0, 1e-12);
     }
+    EXPECT_TRUE(endOf(db(), tagLine).isEqualTo({3, 0, 0})) << "an annotative definition keeps its size";
+    EXPECT_NEAR(tileSizeOf(db(), brick), 203.2, 1e-9) << "a material's maps follow the unit";
+    EXPECT_EQ(tileSizeOf(db(), paint), 0.0) << "maps fitted to each object have no unit";
     // Paper changes from inches to millimetres as well.
     EXPECT_TRUE(endOf(db(), paperLine).isEqualTo({50.8, 0, 0}));
     EXPECT_NEAR(textHeight(), 3.175, 1e-12);
@@ -114,6 +148,9 @@ TEST_F(UnitScaleTest, InchesToMillimetresScalesEverySpaceAndIsFiled)
     ASSERT_EQ(w.openStatus(), Kova::eOk);
     EXPECT_NEAR(w->width(), 12.7, 1e-9);
     EXPECT_EQ(back->measurement(), KoDb::kMetric);
+    KoDbObjectId backBrick;
+    ASSERT_EQ(back->getObjectId(backBrick, false, brick.handle()), Kova::eOk);
+    EXPECT_NEAR(tileSizeOf(back.get(), backBrick), 203.2, 1e-9);
 }
 
 TEST_F(UnitScaleTest, BetweenMetricUnitsLayoutsStay)
@@ -121,6 +158,8 @@ TEST_F(UnitScaleTest, BetweenMetricUnitsLayoutsStay)
     clearLog();
     ASSERT_EQ(Oxau::unitScaleDrawing(OxaUnit::kMillimeters, OxaUnit::kMeters, true, db()), Kova::eOk);
     EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({0.011, 0.002, 0}));
+    EXPECT_NEAR(tileSizeOf(db(), brick), 0.008, 1e-12);
+    EXPECT_TRUE(endOf(db(), tagLine).isEqualTo({3, 0, 0}));
     EXPECT_TRUE(endOf(db(), paperLine).isEqualTo({2, 0, 0}));
     EXPECT_EQ(count(11867), 1);
     EXPECT_EQ(count(11865), 0);

@@ -7,6 +7,7 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEditor.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdViewports.h"
 #include "ed/jig/KoEdView.h"
@@ -139,11 +140,25 @@ TEST_F(ZoomTest, QueuedZoomRunsAfterTheCall)
     zoom.m_useCommandLine = true;
     KoDbObjectIdArray ids;
     ids.append(line);
+    // The echo is off while the queued ZOOM runs, and back afterwards.
+    struct EchoAtZoom : KoEditorReactor {
+        int echo = -1;
+        void commandWillStart(const wchar_t* name) override
+        {
+            if (std::wstring(name) == L"ZOOM")
+                echo = kohost::sysvarInt(L"CMDECHO", -1);
+        }
+    } watch;
+    koedEditor()->addReactor(&watch);
+    kohost::setSysvarInt(L"CMDECHO", 1);
     const KoGePoint3d before = viewCentre();
     ASSERT_EQ(zoom.zoomTo(ids), Kova::eOk);
     EXPECT_TRUE(viewCentre().isEqualTo(before)) << "only queued";
     kohost::runQueuedCommands();
+    koedEditor()->removeReactor(&watch);
     EXPECT_TRUE(viewCentre().isEqualTo({25, 25, 0}, KoGeTol(1e-6, 1e-6)));
+    EXPECT_EQ(watch.echo, 0);
+    EXPECT_EQ(kohost::sysvarInt(L"CMDECHO", -1), 1);
 }
 
 TEST_F(ZoomTest, VariableStateSetsForItsScopeOnlyWhatItCouldRead)

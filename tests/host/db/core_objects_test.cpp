@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "db/KoDbMaterial.h"
 
 #include <memory>
 #include <string>
@@ -429,6 +430,29 @@ TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionar
     ASSERT_TRUE(cl);
     EXPECT_EQ(cl->value(), 4.5);
     EXPECT_TRUE(cl->extensionDictionary().isNull());
+}
+
+// A material filed before materials kept a map tile size reads back, with no tile size.
+TEST_F(DbCore, AMaterialOfTheEarlierLayoutReadsBack)
+{
+    KoDbMaterial m;
+    ASSERT_EQ(m.setName(L"Brick"), Kova::eOk);
+    ASSERT_EQ(m.setMapTileSize(250.0), Kova::eOk);
+    kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
+    ASSERT_EQ(m.dwgOutFields(&f), Kova::eOk);
+    std::vector<std::uint8_t> bytes = f.buffer();
+    {
+        kohost::KoDbMemoryFiler now(db, KoDb::kFileFiler, bytes.data(), bytes.size());
+        KoDbMaterial back;
+        ASSERT_EQ(back.dwgInFields(&now), Kova::eOk);
+        EXPECT_EQ(back.mapTileSize(), 250.0);
+    }
+    bytes.resize(bytes.size() - sizeof(double));
+    kohost::KoDbMemoryFiler earlier(db, KoDb::kFileFiler, bytes.data(), bytes.size());
+    KoDbMaterial old;
+    ASSERT_EQ(old.dwgInFields(&earlier), Kova::eOk);
+    EXPECT_EQ(old.name(), L"Brick");
+    EXPECT_EQ(old.mapTileSize(), 0.0);
 }
 
 TEST_F(DbCore, InstanceCountsCountWhatJoinedUntilCleared)
