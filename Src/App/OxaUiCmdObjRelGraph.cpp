@@ -26,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -190,11 +191,20 @@ void OxaUiCmdObjRelGraph::update()
 
 void OxaUiCmdObjRelGraph::getGeoEntsFromBlock(KoDbObjectId blockId, KoDbObjectIdArray& ids)
 {
-    KoDbObjectIdArray nested;
-    {
-        KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    // Depth first in reference order, each block once: a block shared by many references is not
+    // walked once per path (each geo object comes once), and blocks that hold each other end the
+    // walk. A list of blocks to do rather than recursion, so that no nesting is too deep for it.
+    std::set<KoDbObjectId> seen;
+    std::vector<KoDbObjectId> todo{blockId};
+    while (!todo.empty()) {
+        const KoDbObjectId at = todo.back();
+        todo.pop_back();
+        if (!seen.insert(at).second)
+            continue;
+        KoDbObjectIdArray nested;
+        KoDbObjectPointer<KoDbBlockTableRecord> block(at, KoDb::kForRead);
         if (block.openStatus() != Kova::eOk)
-            return;
+            continue;
         const Kova::ErrorStatus es = forEachEntity(block.object(), [&](KoDbEntity* ent) {
             if (OxaDbGeo::cast(ent))
                 ids.append(ent->objectId());
@@ -203,12 +213,12 @@ void OxaUiCmdObjRelGraph::getGeoEntsFromBlock(KoDbObjectId blockId, KoDbObjectId
         });
         if (es != Kova::eOk) {
             Oxa::rxErrorMsg(es);
-            return;
+            continue;
         }
+        for (int i = nested.length() - 1; i >= 0; --i)
+            if (!seen.count(nested[i]))
+                todo.push_back(nested[i]);
     }
-    // Each nested block once per reference that names it, as the user placed them.
-    for (const KoDbObjectId& child : nested)
-        getGeoEntsFromBlock(child, ids);
 }
 
 void OxaUiCmdObjRelGraph::updateGeoEntities(const KoDbObjectIdArray& ids)

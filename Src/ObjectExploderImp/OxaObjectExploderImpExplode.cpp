@@ -33,6 +33,7 @@
 #include "db/KoDbViewportTable.h"
 #include "ed/jig/KoEdView.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,32 @@ namespace {
 constexpr int kMaxNesting = 64;
 // Turns of the object-reference pass; each turn only explodes what the turn before cloned.
 constexpr int kMaxReferenceTurns = 64;
+
+// The blocks the nested walk of the export is inside: a reference to one of them is a block that
+// holds itself, which a damaged drawing may have, and is passed by rather than walked again and
+// again until the nesting limit, once per path.
+class BlockPathEntry {
+public:
+    explicit BlockPathEntry(KoDbObjectId block)
+    {
+        m_entered = std::find(s_path.begin(), s_path.end(), block) == s_path.end();
+        if (m_entered)
+            s_path.push_back(block);
+    }
+    ~BlockPathEntry()
+    {
+        if (m_entered)
+            s_path.pop_back();
+    }
+    BlockPathEntry(const BlockPathEntry&) = delete;
+    BlockPathEntry& operator=(const BlockPathEntry&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    static thread_local std::vector<KoDbObjectId> s_path;
+    bool m_entered;
+};
+thread_local std::vector<KoDbObjectId> BlockPathEntry::s_path;
 
 bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
 {
@@ -904,6 +931,9 @@ Kova::ErrorStatus OxaObjectExploderImp::recurseBlockRefs(KoDbObjectId parent, co
         KoDbObjectId block;
         KoGeMatrix3d xform;
         if (queryBTRAndTransform(ref, block, xform) != Kova::eOk)
+            continue;
+        const BlockPathEntry inside(block);
+        if (!inside.entered())
             continue;
         KoDbObjectIdArray refs, oxaEntities, others;
         splitBlockIntoEntBuckets(block, refs, oxaEntities, others);

@@ -1,6 +1,7 @@
 #include "OxaStreamKoGi.h"
 
 #include "OxaDbUtils.h"
+#include "db/KoDbBlockNesting.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbLayerTable.h"
@@ -104,6 +105,11 @@ void OxaStreamKoGi::streamTextWcs(const KoGePoint3d& position, const KoGeVector3
 void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
 {
     if (!m_draw)
+        return;
+    // A block shown inside itself (a view block that holds a reference to its own multi-view
+    // block, say) shows once; a nesting too deep shows no deeper.
+    KoDbBlockNestingScope inside(blockId);
+    if (!inside.entered())
         return;
     KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
     if (block.openStatus() != Kova::eOk)

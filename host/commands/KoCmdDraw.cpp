@@ -228,6 +228,13 @@ KoDbObjectId findOrLoadBlock(KoDbDatabase* db, const std::wstring& name)
         hostWrite(L"\nBlock \"" + name + L"\" not found.\n");
         return KoDbObjectId();
     }
+    if (const wchar_t* own = nullptr; db->getFilename(own) == Kova::eOk && own && *own) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(file, std::filesystem::path(toUtf8(own)), ec)) {
+            hostWrite(L"\nA drawing cannot be inserted into itself.\n");
+            return KoDbObjectId();
+        }
+    }
     KoDbDatabase source(false, true);
     Kova::ErrorStatus es = source.readDwgFile(fromUtf8(file.string()).c_str());
     KoDbObjectId id;

@@ -5,8 +5,11 @@
 #include "db/KoDbEntity.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbBlockReference.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_set>
 
 KODB_SYMBOL_TABLE_DEFINE(KoDbBlockTable, KoDbBlockTableRecord, KoDbBlockTableIterator)
 KORX_DEFINE_CREATABLE(KoDbBlockTableRecord, KoDbSymbolTableRecord, L"BLOCK_RECORD", nullptr)
@@ -33,6 +36,9 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
         return Kova::eNotInDatabase;
     if (!entity->objectId().isNull())
         return Kova::eAlreadyInDb;
+    // A block never contains itself, directly or through other blocks.
+    if (const auto* ref = KoDbBlockReference::cast(entity); ref && kohost::blockReaches(ref->kohostBlock(), objectId()))
+        return Kova::eSelfReference;
     if (entity->layerId().isNull() || entity->layerId().database() != database())
         entity->setDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(entity, objectId());
@@ -127,6 +133,198 @@ Kova::ErrorStatus KoDbBlockTableRecord::setBlockInsertUnits(std::int16_t units)
     m_insertUnits = units;
     return Kova::eOk;
 }
+
+namespace kohost {
+
+bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbObjectId, KoDbObjectId>* extra)
+{
+    if (from.isNull() || to.isNull())
+        return false;
+    const KoRxClass* refClass = KoDbBlockReference::desc();
+    std::unordered_set<KoDbObjectId> seen{from};
+    std::vector<KoDbObjectId> todo{from};
+    while (!todo.empty()) {
+        const KoDbObjectId block = todo.back();
+        todo.pop_back();
+        if (block == to)
+            return true;
+        const auto next = [&](KoDbObjectId target) {
+            if (!target.isNull() && seen.insert(target).second)
+                todo.push_back(target);
+        };
+        if (extra)
+            for (auto [it, end] = extra->equal_range(block); it != end; ++it)
+                next(it->second);
+        const auto* btr = peek<KoDbBlockTableRecord>(block);
+        if (!btr || block.isErased())
+            continue;
+        for (const KoDbObjectId& id : btr->entityIds()) {
+            if (id.isErased())
+                continue;
+            const KoRxClass* cls = id.objectClass();
+            if (cls && cls->isDerivedFrom(refClass))
+                if (const auto* ref = peek<KoDbBlockReference>(id))
+                    next(ref->kohostBlock());
+        }
+    }
+    return false;
+}
+
+KoDbObjectId findBlockCycleFrom(const std::vector<KoDbObjectId>& starts,
+                                const std::multimap<KoDbObjectId, KoDbObjectId>* extra, bool throughExtraOnly)
+{
+    // Which class slots are references, so that a large space is scanned without a cast per entity.
+    std::vector<char> isRef;
+    if (!starts.empty() && starts.front().database()) {
+        const KoDbStubTable& stubs = starts.front().database()->kohostState().stubs;
+        isRef.assign(stubs.classSlots() + 1, 0);
+        for (std::size_t slot = 1; slot <= stubs.classSlots(); ++slot)
+            if (const KoRxClass* cls = stubs.classOfSlot(static_cast<std::uint16_t>(slot)))
+                isRef[slot] = cls->isDerivedFrom(KoDbBlockReference::desc());
+    }
+    const auto targets = [&](KoDbObjectId block) {
+        std::vector<KoDbObjectId> out;
+        if (extra)
+            for (auto [it, end] = extra->equal_range(block); it != end; ++it)
+                out.push_back(it->second);
+        const auto* btr = peek<KoDbBlockTableRecord>(block);
+        if (!btr || block.isErased())
+            return out;
+        const bool sameDb = !starts.empty() && block.database() == starts.front().database();
+        for (const KoDbObjectId& id : btr->entityIds()) {
+            const KoDbStub* s = id.stub();
+            if (!s || !s->object || s->erased)
+                continue;
+            if (sameDb && s->classSlot > 0 && s->classSlot < isRef.size() && !isRef[s->classSlot])
+                continue;
+            if (const auto* ref = KoDbBlockReference::cast(s->object); ref && !ref->kohostBlock().isNull())
+                out.push_back(ref->kohostBlock());
+        }
+        return out;
+    };
+    // Strongly connected blocks (Tarjan's walk, without recursion): a block is on a cycle when its
+    // component holds another block or it holds a reference to itself; a cycle runs through one of
+    // the extra references when both its ends are in one component.
+    struct Node {
+        std::size_t index, low;
+        bool onStack, selfLoop;
+    };
+    struct Frame {
+        KoDbObjectId block;
+        std::vector<KoDbObjectId> next;
+        std::size_t at = 0;
+    };
+    std::unordered_map<KoDbObjectId, Node> nodes;
+    std::vector<KoDbObjectId> stack;
+    std::size_t counter = 0;
+    KoDbObjectId found;
+    const auto enter = [&](std::vector<Frame>& path, KoDbObjectId block) {
+        nodes[block] = Node{counter, counter, true, false};
+        ++counter;
+        stack.push_back(block);
+        path.push_back(Frame{block, targets(block)});
+        for (const KoDbObjectId& t : path.back().next)
+            if (t == block)
+                nodes[block].selfLoop = true;
+    };
+    const auto cyclic = [&](const std::vector<KoDbObjectId>& members) {
+        if (throughExtraOnly) {
+            for (const KoDbObjectId& m : members)
+                for (auto [it, end] = extra->equal_range(m); it != end; ++it)
+                    if (std::find(members.begin(), members.end(), it->second) != members.end())
+                        return true;
+            return false;
+        }
+        return members.size() > 1 || nodes[members.front()].selfLoop;
+    };
+    for (const KoDbObjectId& root : starts) {
+        if (root.isNull() || nodes.count(root))
+            continue;
+        std::vector<Frame> path;
+        enter(path, root);
+        while (!path.empty() && found.isNull()) {
+            Frame& top = path.back();
+            if (top.at < top.next.size()) {
+                const KoDbObjectId next = top.next[top.at++];
+                if (auto it = nodes.find(next); it == nodes.end())
+                    enter(path, next);
+                else if (it->second.onStack)
+                    nodes[top.block].low = std::min(nodes[top.block].low, it->second.index);
+                continue;
+            }
+            const KoDbObjectId done = top.block;
+            path.pop_back();
+            Node& n = nodes[done];
+            if (!path.empty())
+                nodes[path.back().block].low = std::min(nodes[path.back().block].low, n.low);
+            if (n.low == n.index) {
+                std::vector<KoDbObjectId> members;
+                for (;;) {
+                    members.push_back(stack.back());
+                    stack.pop_back();
+                    nodes[members.back()].onStack = false;
+                    if (members.back() == done)
+                        break;
+                }
+                if (cyclic(members))
+                    found = done;
+            }
+        }
+        if (!found.isNull())
+            return found;
+    }
+    return KoDbObjectId();
+}
+
+KoDbObjectId findBlockCycle(KoDbDatabase* db)
+{
+    const auto* table = peek<KoDbSymbolTable>(db->blockTableId());
+    if (!table)
+        return KoDbObjectId();
+    std::vector<KoDbObjectId> roots;
+    for (const KoDbObjectId& id : table->recordIds())
+        roots.push_back(id);
+    return findBlockCycleFrom(roots);
+}
+
+KoDbObjectId findOwnerCycle(KoDbDatabase* db)
+{
+    // Nearly every object is a few owners below one that has none: those are passed at once,
+    // without writing anything. The rare long ways up are followed again with marks: 1 on the
+    // way being followed, 2 known to end, so that each object is passed once however long the
+    // chains are.
+    constexpr int kShortWay = 64;
+    std::vector<KoDbStub*> longWays;
+    db->kohostState().stubs.forEach([&](KoDbStub& start) {
+        const KoDbStub* s = &start;
+        for (int step = 0; step < kShortWay; ++step) {
+            if (!s || !s->object)
+                return;
+            s = s->object->ownerId().stub();
+        }
+        longWays.push_back(&start);
+    });
+    std::unordered_map<const KoDbStub*, char> mark;
+    std::vector<const KoDbStub*> way;
+    for (KoDbStub* start : longWays) {
+        way.clear();
+        for (const KoDbStub* s = start; s && s->object;) {
+            char& m = mark[s];
+            if (m == 2)
+                break;
+            if (m == 1)
+                return KoDbObjectId(const_cast<KoDbStub*>(s));
+            m = 1;
+            way.push_back(s);
+            s = s->object->ownerId().stub();
+        }
+        for (const KoDbStub* s : way)
+            mark[s] = 2;
+    }
+    return KoDbObjectId();
+}
+
+} // namespace kohost
 
 namespace {
 

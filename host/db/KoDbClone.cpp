@@ -15,11 +15,13 @@
 #include "db/KoDbRegAppTable.h"
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbTextStyleTable.h"
+#include "db/entities/KoDbBlockReference.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace kohost {
 
@@ -91,8 +93,58 @@ public:
         map.setDuplicateRecordCloning(drc);
     }
 
-    // The id in the target standing for srcId once cloned (null when it cannot come along).
+    // The id in the target standing for srcId once cloned (null when it cannot come along), with
+    // everything that comes along with it. What comes along is followed from a list rather than by
+    // recursion, so that a deep nesting of blocks or dictionaries cannot exhaust the stack.
     KoDbObjectId clone(KoDbObjectId srcId, KoDbObjectId destOwner, bool primary)
+    {
+        const std::size_t height = m_follow.size();
+        const KoDbObjectId made = cloneOne(srcId, destOwner, primary);
+        drain(height);
+        return made;
+    }
+
+    // Whether the clones, once filled, would make a block contain itself: a reference cloned into
+    // a block that its own block leads back to.
+    bool closesBlockCycle() const
+    {
+        std::multimap<KoDbObjectId, KoDbObjectId> added;
+        for (const Pending& p : m_pending) {
+            const auto* src = peek<KoDbBlockReference>(p.source);
+            if (!src || !KoDbBlockReference::cast(p.clone))
+                continue;
+            const KoDbObjectId target = translated(src->kohostBlock());
+            if (!target.isNull())
+                added.emplace(p.owner, target);
+        }
+        // A reference closes a cycle when its block leads back to the block it goes to. For a few
+        // references (a copy command) that is asked of each, which walks only what lies below
+        // them; for many (a drawing inserted) one walk over all of it.
+        std::set<std::pair<KoDbObjectId, KoDbObjectId>> edges(added.begin(), added.end());
+        if (edges.size() <= 64) {
+            for (const auto& [owner, target] : edges)
+                if (blockReaches(target, owner, &added))
+                    return true;
+            return false;
+        }
+        std::vector<KoDbObjectId> owners;
+        for (const auto& [owner, target] : edges)
+            if (owners.empty() || owners.back() != owner)
+                owners.push_back(owner);
+        return !findBlockCycleFrom(owners, &added, true).isNull();
+    }
+
+private:
+    // The counterpart in the target of an id the source's filing names.
+    KoDbObjectId translated(KoDbObjectId srcId) const
+    {
+        KoDbIdPair pair(srcId, KoDbObjectId(), false);
+        if (m_map.compute(pair) && !pair.value().isNull())
+            return pair.value();
+        return m_between ? KoDbObjectId() : srcId;
+    }
+
+    KoDbObjectId cloneOne(KoDbObjectId srcId, KoDbObjectId destOwner, bool primary)
     {
         KoDbIdPair pair(srcId, KoDbObjectId(), false);
         if (m_map.compute(pair)) {
@@ -173,11 +225,32 @@ public:
             KoDbContainerAccess::appendRecord(t, newId);
         else if (auto* d = KoDbDictionary::cast(ownerObj))
             KoDbContainerAccess::setEntry(d, key, newId);
-        m_pending.push_back(Pending{made, filed.takeBuffer(), destOwner, rename, true, true, {}});
-        follow(filed.ids, newId);
+        m_pending.push_back(Pending{made, srcId, filed.takeBuffer(), destOwner, rename, true, true, {}});
+        m_follow.push_back(Follow{std::move(filed.ids), 0, newId});
         return newId;
     }
 
+    // Follows what the clones made since the list was `height` long bring along, in the order a
+    // recursive walk would: each clone's own before the next of its siblings.
+    void drain(std::size_t height)
+    {
+        while (m_follow.size() > height) {
+            Follow& top = m_follow.back();
+            if (top.next == top.ids.size()) {
+                m_follow.pop_back();
+                continue;
+            }
+            const auto [id, kind] = top.ids[top.next++];
+            const KoDbObjectId newOwner = top.owner;
+            if (kind == KoDbMemoryFiler::kHardOwner)
+                cloneOne(id, newOwner, false);
+            else if (kind == KoDbMemoryFiler::kHardPointer && m_between)
+                if (KoDbObjectId owner = targetOwner(id); !owner.isNull())
+                    clone(id, owner, false);
+        }
+    }
+
+public:
     // Second pass: fill every clone from its source's filing.
     void translate()
     {
@@ -220,12 +293,18 @@ public:
 private:
     struct Pending {
         KoDbObject* clone;
+        KoDbObjectId source;
         std::vector<std::uint8_t> data;
         KoDbObjectId owner;
         std::wstring rename;
         bool isNew;
         bool made; // a new object, not one replaced
         std::vector<KoDbObjectId> formerlyOwned; // what a replaced object owned before
+    };
+    struct Follow {
+        std::vector<std::pair<KoDbObjectId, KoDbMemoryFiler::IdKind>> ids;
+        std::size_t next;
+        KoDbObjectId owner;
     };
 
     static std::vector<KoDbObjectId> ownedBy(const KoDbObject* o)
@@ -278,9 +357,9 @@ private:
         KoDbIdCollector filed(m_src, fileType());
         src->dwgOut(&filed);
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
-        m_pending.push_back(
-            Pending{target, filed.takeBuffer(), target->ownerId(), L"", true, false, ownedBy(target)});
-        follow(filed.ids, existing);
+        m_pending.push_back(Pending{target, src->objectId(), filed.takeBuffer(), target->ownerId(), L"", true, false,
+                                    ownedBy(target)});
+        m_follow.push_back(Follow{std::move(filed.ids), 0, existing});
         return existing;
     }
 
@@ -317,36 +396,39 @@ private:
         return name;
     }
 
-    // Owned objects come along under their new owner; between databases, what is pointed at too.
-    void follow(const std::vector<std::pair<KoDbObjectId, KoDbMemoryFiler::IdKind>>& ids, KoDbObjectId newOwner)
-    {
-        for (const auto& [id, kind] : ids) {
-            if (kind == KoDbMemoryFiler::kHardOwner)
-                clone(id, newOwner, false);
-            else if (kind == KoDbMemoryFiler::kHardPointer && m_between)
-                if (KoDbObjectId owner = targetOwner(id); !owner.isNull())
-                    clone(id, owner, false);
-        }
-    }
-
-    // Where an object pointed at belongs in the target: its owner's counterpart there.
+    // Where an object pointed at belongs in the target: its owner's counterpart there, the owners
+    // above it cloned first where they have none yet. An object in an owner cycle has no place.
     KoDbObjectId targetOwner(KoDbObjectId srcId)
     {
-        const KoDbObject* o = peek<KoDbObject>(srcId);
-        if (!o)
-            return KoDbObjectId();
-        KoDbObjectId srcOwner = o->ownerId();
-        KoDbIdPair pair(srcOwner, KoDbObjectId(), false);
-        if (m_map.compute(pair))
-            return pair.value();
-        if (srcOwner == m_src->namedObjectsDictionaryId())
-            return m_dest->namedObjectsDictionaryId();
-        if (const auto* t = peek<KoDbSymbolTable>(srcOwner))
-            return m_dest->symbolTableId(t->isA());
-        if (srcOwner.isNull() || !peek<KoDbObject>(srcOwner))
-            return KoDbObjectId();
-        KoDbObjectId ownersOwner = targetOwner(srcOwner);
-        return ownersOwner.isNull() ? KoDbObjectId() : clone(srcOwner, ownersOwner, false);
+        std::vector<KoDbObjectId> owners; // to clone, nearest first
+        std::unordered_set<KoDbObjectId> seen{srcId};
+        KoDbObjectId place;
+        for (KoDbObjectId at = srcId;;) {
+            const KoDbObject* o = peek<KoDbObject>(at);
+            if (!o)
+                return KoDbObjectId();
+            const KoDbObjectId srcOwner = o->ownerId();
+            KoDbIdPair pair(srcOwner, KoDbObjectId(), false);
+            if (m_map.compute(pair)) {
+                place = pair.value();
+                break;
+            }
+            if (srcOwner == m_src->namedObjectsDictionaryId()) {
+                place = m_dest->namedObjectsDictionaryId();
+                break;
+            }
+            if (const auto* t = peek<KoDbSymbolTable>(srcOwner)) {
+                place = m_dest->symbolTableId(t->isA());
+                break;
+            }
+            if (srcOwner.isNull() || !peek<KoDbObject>(srcOwner) || !seen.insert(srcOwner).second)
+                return KoDbObjectId();
+            owners.push_back(srcOwner);
+            at = srcOwner;
+        }
+        for (auto it = owners.rbegin(); it != owners.rend() && !place.isNull(); ++it)
+            place = clone(*it, place, false);
+        return place;
     }
 
     KoDbDatabase* m_src;
@@ -356,6 +438,7 @@ private:
     KoDb::DuplicateRecordCloning m_drc;
     std::map<std::wstring, long> m_anonymousNext;
     std::vector<Pending> m_pending;
+    std::vector<Follow> m_follow;
 };
 
 // One deep clone as the editor's reactors see it: announced on construction, translated (or
@@ -375,6 +458,8 @@ public:
     // es tells how making the clones went.
     Kova::ErrorStatus finish(Kova::ErrorStatus es = Kova::eOk)
     {
+        if (es == Kova::eOk && m_cloner.closesBlockCycle())
+            es = Kova::eSelfReference;
         if (es == Kova::eOk)
             fireEditor([&](KoEditorReactor* r) { r->beginDeepCloneXlation(m_map, &es); });
         if (es != Kova::eOk) {
@@ -412,6 +497,10 @@ Kova::ErrorStatus KoDbObject::deepClone(KoDbObject* owner, KoDbObject*& cloned, 
         return Kova::eWrongDatabase;
     kohost::KoDbCloner c(database(), database(), idMap, KoDb::kDrcIgnore);
     KoDbObjectId id = c.clone(objectId(), owner->objectId(), isPrimary);
+    if (c.closesBlockCycle()) {
+        c.discard();
+        return Kova::eSelfReference;
+    }
     c.translate();
     cloned = peek<KoDbObject>(id);
     return cloned ? Kova::eOk : Kova::eNotApplicable;
@@ -425,6 +514,10 @@ Kova::ErrorStatus KoDbObject::wblockClone(KoRxObject* owner, KoDbObject*& cloned
         return Kova::eNoDatabase;
     kohost::KoDbCloner c(database(), o->database(), idMap, idMap.duplicateRecordCloning());
     KoDbObjectId id = c.clone(objectId(), o->objectId(), isPrimary);
+    if (c.closesBlockCycle()) {
+        c.discard();
+        return Kova::eSelfReference;
+    }
     c.translate();
     cloned = peek<KoDbObject>(id);
     return cloned ? Kova::eOk : Kova::eNotApplicable;
@@ -684,6 +777,13 @@ Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blo
         return Kova::eInsertFailed;
     if (!kohost::validSymbolName(blockName))
         return Kova::eInvalidBlockName;
+    // The source's own block of that name would become the new block, which then holds itself
+    // wherever the source uses it.
+    if (const auto* blocks = peek<KoDbSymbolTable>(source->blockTableId())) {
+        KoDbObjectId same;
+        if (blocks->getAt(blockName, same) == Kova::eOk && !same.isErased())
+            return Kova::eSelfReference;
+    }
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginInsert(this, blockName, source); });
     auto* btr = new KoDbBlockTableRecord();
     btr->setName(blockName);

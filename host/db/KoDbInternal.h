@@ -429,6 +429,33 @@ T* peek(KoDbObjectId id)
 {
     return id.isValid() ? T::cast(id.stub()->object) : nullptr;
 }
+// Whether the block `from` is `to` or holds a reference to `to`, directly or through other blocks
+// (erased ones left out). `extra` adds references not filled in yet, as block -> block.
+bool blockReaches(KoDbObjectId from, KoDbObjectId to,
+                  const std::multimap<KoDbObjectId, KoDbObjectId>* extra = nullptr);
+// A block of the drawing that holds itself, directly or through other blocks; null for none.
+KoDbObjectId findBlockCycle(KoDbDatabase* db);
+// A block on a cycle of blocks reached from the starts through references (and the `extra` ones,
+// block -> block), or only on one that runs through an extra reference; null for none.
+KoDbObjectId findBlockCycleFrom(const std::vector<KoDbObjectId>& starts,
+                                const std::multimap<KoDbObjectId, KoDbObjectId>* extra = nullptr,
+                                bool throughExtraOnly = false);
+// An object of the drawing that owns itself, directly or through its owners; null for none.
+KoDbObjectId findOwnerCycle(KoDbDatabase* db);
+// Whether `object` is `owner` or one of the owners above it.
+inline bool ownsThrough(KoDbObjectId owner, KoDbObjectId object)
+{
+    std::unordered_set<KoDbObjectId> seen;
+    for (KoDbObjectId at = owner; !at.isNull() && seen.insert(at).second;) {
+        if (at == object)
+            return true;
+        const KoDbObject* o = peek<KoDbObject>(at);
+        if (!o)
+            return false;
+        at = o->ownerId();
+    }
+    return false;
+}
 } // namespace kohost
 
 #include "db/KoDbMemoryFiler.h"

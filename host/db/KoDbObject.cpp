@@ -1,6 +1,7 @@
 #include "db/KoDbObject.h"
 
 #include "KoDbInternal.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "entities/KoDbEntityFiling.h"
 #include "KoText.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -440,6 +441,9 @@ Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {
     if (m_stub && !isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    // No object owns itself, directly or through its owners.
+    if (m_stub && kohost::ownsThrough(owner, objectId()))
+        return Kova::eSelfReference;
     assertWriteEnabled();
     m_ownerId = owner;
     return Kova::eOk;
@@ -899,6 +903,9 @@ Kova::ErrorStatus KoDbObject::copyFrom(const KoRxObject* other)
         return Kova::eNotThatKindOfClass;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    // A reference in a block takes no block that leads back to it.
+    if (const auto* ref = KoDbBlockReference::cast(src); ref && m_stub && kohost::blockReaches(ref->kohostBlock(), m_ownerId))
+        return Kova::eSelfReference;
     kohost::KoDbMemoryFiler f(src->database(), KoDb::kCopyFiler);
     if (Kova::ErrorStatus es = src->dwgOut(&f))
         return es;

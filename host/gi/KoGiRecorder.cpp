@@ -2,6 +2,7 @@
 
 #include "KoGiTessellation.h"
 
+#include "db/KoDbBlockNesting.h"
 #include "db/KoDbEntity.h"
 #include "gs/KoGsView.h"
 
@@ -15,8 +16,9 @@ namespace kohost {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Nesting deeper than this is a drawable that draws itself.
-constexpr int kMaxNesting = 64;
+// Nesting deeper than this is a drawable that draws itself. Blocks nest through one drawable per
+// level and are held to their own limit (KoDbBlockNestingScope), with room for what they hold.
+constexpr int kMaxNesting = KoDbBlockNestingScope::kMaxDepth + 64;
 
 } // namespace
 
@@ -396,7 +398,7 @@ struct KoGiRecorder::Impl {
 
     bool draw(KoGiDrawable* drawable)
     {
-        if (!drawable || abort || static_cast<int>(path.size()) >= kMaxNesting)
+        if (!drawable || abort || static_cast<int>(path.size()) >= kMaxNesting || onPath(drawable, drawable->id()))
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();
@@ -417,6 +419,15 @@ struct KoGiRecorder::Impl {
         return abort;
     }
 
+    // A drawable (or an object of the drawing) inside itself draws nothing more.
+    bool onPath(const KoGiDrawable* drawable, const KoDbObjectId& id) const
+    {
+        for (const KoGsDrawableLink& link : path)
+            if ((drawable && link.drawable == drawable) || (!id.isNull() && link.id == id))
+                return true;
+        return false;
+    }
+
     // A draw inside another records the traits it started from.
     bool enterNested()
     {
@@ -428,7 +439,8 @@ struct KoGiRecorder::Impl {
 
     bool drawEntity(KoDbEntity* entity)
     {
-        if (!entity || !entity->isVisible() || abort || static_cast<int>(path.size()) >= kMaxNesting)
+        if (!entity || !entity->isVisible() || abort || static_cast<int>(path.size()) >= kMaxNesting ||
+            onPath(nullptr, entity->objectId()))
             return abort;
         const KoGiTraitsState saved = traits;
         const std::size_t depth = stack.size();

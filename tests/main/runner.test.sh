@@ -19,7 +19,8 @@ rc=$?
 set -e
 [ "$rc" -eq 1 ] || fail "status $rc with failing tests"
 expect_in out "told by the test"
-expect_in out "[  FAILED  ] ProbeOutcome.Crashes (killed by signal 11"
+# A crash is a segmentation fault, or an abort where a sanitizer takes the fault first.
+grep -qE '\[  FAILED  \] ProbeOutcome.Crashes \(killed by signal (11|6)' out || fail "the crash was not reported"
 expect_in out "[  FAILED  ] ProbeOutcome.FailsAtExit (exit status 23 after the test passed)"
 expect_in out "[  SKIPPED ] ProbeOutcome.Skips"
 expect_in out "[  PASSED  ] 1 tests."

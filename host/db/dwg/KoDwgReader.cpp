@@ -704,6 +704,11 @@ private:
             tables.emplace_back(classes[i], m_roots[i]);
         if (m_db.kohostSetRootIds(tables, m_roots[9]) != Kova::eOk)
             return Kova::eDwgNotRecoverable;
+        // A block that holds itself or an object that owns itself sends every walk over the
+        // drawing round for ever: such a file is refused whole, rather than read with a guess at
+        // which link is the wrong one.
+        if (!findBlockCycle(&m_db).isNull() || !findOwnerCycle(&m_db).isNull())
+            return Kova::eSelfReference;
         // What the new database made for itself and the file did not replace is not part of the drawing.
         for (std::uint64_t h : m_prebuilt) {
             KoDbObjectId id;

@@ -1,9 +1,11 @@
 #include "db/entities/KoDbBlockReference.h"
 
+#include "../KoDbInternal.h"
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
 #include "KoDbSegChainOps.h"
+#include "db/KoDbBlockNesting.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 KORX_DEFINE_CREATABLE(KoDbBlockReference, KoDbEntity, L"INSERT", L"Morvik")
@@ -79,6 +82,10 @@ bool showsInReference(const KoDbEntity& e)
 
 void drawBlock(KoGiWorldDraw* wd, const KoDbObjectId& block, const KoGeMatrix3d& xf)
 {
+    // A block inside itself, or nested deeper than a walk may go, draws nothing more.
+    KoDbBlockNestingScope inside(block);
+    if (!inside.entered())
+        return;
     wd->geometry().pushModelTransform(xf);
     forEachBlockEntity(block, [&](const KoDbEntity& e) {
         if (showsInReference(e))
@@ -88,16 +95,77 @@ void drawBlock(KoGiWorldDraw* wd, const KoDbObjectId& block, const KoGeMatrix3d&
     wd->geometry().popModelTransform();
 }
 
-Kova::ErrorStatus addBlockExtents(const KoDbObjectId& block, const KoGeMatrix3d& xf, KoDbExtents& ext)
+// A refusal of the nesting walk, which the extents of every reference above pass on: extents
+// without the part that could not be walked would be wrong, not merely smaller.
+bool isNestingRefusal(Kova::ErrorStatus es)
 {
-    return forEachBlockEntity(block, [&](const KoDbEntity& e) {
+    return es == Kova::eSelfReference || es == Kova::eCannotNestBlockDefs;
+}
+
+// The extents of a block's entities, in its own coordinates, as far as one outermost request for
+// extents has needed them: a block that many references share is walked once, not once per path
+// through it.
+struct BlockParts {
+    Kova::ErrorStatus es = Kova::eOk;
+    std::vector<KoDbExtents> parts;
+};
+struct ExtentsWalk {
+    int depth = 0;
+    std::unordered_map<kohost::KoDbStub*, BlockParts> known;
+};
+thread_local ExtentsWalk t_extents;
+
+class ExtentsRequest {
+public:
+    ExtentsRequest() { ++t_extents.depth; }
+    ~ExtentsRequest()
+    {
+        if (--t_extents.depth == 0)
+            t_extents.known.clear();
+    }
+    ExtentsRequest(const ExtentsRequest&) = delete;
+    ExtentsRequest& operator=(const ExtentsRequest&) = delete;
+};
+
+BlockParts blockParts(const KoDbObjectId& block)
+{
+    BlockParts out;
+    KoDbBlockNestingScope inside(block);
+    if (!inside.entered()) {
+        // Drawings may refer to each other (one reached again is shown once); blocks may not.
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+        const bool external = btr.openStatus() == Kova::eOk && btr->isFromExternalReference();
+        out.es = external && inside.status() == Kova::eSelfReference ? Kova::eOk : inside.status();
+        return out;
+    }
+    out.es = forEachBlockEntity(block, [&](const KoDbEntity& e) {
         KoDbExtents part;
-        if (!showsInReference(e) || e.getGeomExtents(part) != Kova::eOk)
+        if (!showsInReference(e))
             return Kova::eOk;
-        part.transformBy(xf);
-        ext.addExt(part);
+        if (Kova::ErrorStatus es = e.getGeomExtents(part); es != Kova::eOk)
+            return isNestingRefusal(es) ? es : Kova::eOk;
+        out.parts.push_back(part);
         return Kova::eOk;
     });
+    return out;
+}
+
+Kova::ErrorStatus addBlockExtents(const KoDbObjectId& block, const KoGeMatrix3d& xf, KoDbExtents& ext)
+{
+    ExtentsRequest request;
+    auto it = t_extents.known.find(block.stub());
+    if (it == t_extents.known.end()) {
+        // A walk inside the block itself may have noted it cut short meanwhile: the whole wins.
+        BlockParts made = blockParts(block);
+        it = t_extents.known.insert_or_assign(block.stub(), std::move(made)).first;
+    }
+    if (it->second.es != Kova::eOk)
+        return it->second.es;
+    for (KoDbExtents part : it->second.parts) {
+        part.transformBy(xf);
+        ext.addExt(part);
+    }
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus explodeBlock(const KoDbObjectId& block, const KoGeMatrix3d& xf, KoRxObjectArray& made)
@@ -143,6 +211,9 @@ KoDbObjectId KoDbBlockReference::blockTableRecord() const
 
 Kova::ErrorStatus KoDbBlockReference::setBlockTableRecord(const KoDbObjectId& id)
 {
+    // A reference in a block may not lead back to that block.
+    if (const KoDbObjectId owner = ownerId(); database() && !id.isNull() && kohost::blockReaches(id, owner))
+        return Kova::eSelfReference;
     assertWriteEnabled();
     m_block = id;
     return Kova::eOk;

@@ -1,5 +1,6 @@
 // The relationship-graph commands: dumps, forced updates over the selection or the reference
 // tree, and the owner repair after a DXF import.
+#include "BlockDamage.h"
 #include "CmdSession.h"
 
 #include "App/OxaUiCmdObjRelGraph.h"
@@ -145,16 +146,41 @@ TEST_F(ObjRelCommandsTest, UpdateOfASelectionRefreshesGeoObjectsAndTheReferences
     EXPECT_FALSE(has(heard.ids, inner));
 }
 
-TEST_F(ObjRelCommandsTest, NestedBlocksGiveTheirGeoObjectsOncePerReference)
+TEST_F(ObjRelCommandsTest, NestedBlocksGiveTheirGeoObjectsOncePerBlock)
 {
+    // OUTER holds NESTED twice and MIDDLE, which holds NESTED again: each block's geo objects
+    // once, in the order a walk into the references meets them.
     const KoDbObjectId nested = addBlock(L"NESTED");
     const KoDbObjectId geo = add(new OxaDbGeoSymbol(), nested);
+    const KoDbObjectId middle = addBlock(L"MIDDLE");
+    const KoDbObjectId inMiddle = add(new OxaDbGeoSymbol(), middle);
+    add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), nested), middle);
     const KoDbObjectId outer = addBlock(L"OUTER");
+    const KoDbObjectId own = add(new OxaDbGeoSymbol(), outer);
+    add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), middle), outer);
     add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), nested), outer);
     add(new KoDbBlockReference(KoGePoint3d(1, 0, 0), nested), outer);
     KoDbObjectIdArray found;
     OxaUiCmdObjRelGraph::getGeoEntsFromBlock(outer, found);
-    EXPECT_EQ(found, (KoDbObjectIdArray{geo, geo}));
+    EXPECT_EQ(found, (KoDbObjectIdArray{own, inMiddle, geo}));
+}
+
+TEST_F(ObjRelCommandsTest, TheUpdateEndsOnBlocksThatHoldThemselves)
+{
+    // A holds B twice, B holds A: the damage a file read behind the checks could leave.
+    const KoDbObjectId a = addBlock(L"CYCLE_A"), b = addBlock(L"CYCLE_B");
+    const KoDbObjectId inA = add(new OxaDbGeoSymbol(), a), inB = add(new OxaDbGeoSymbol(), b);
+    add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), b), a);
+    add(new KoDbBlockReference(KoGePoint3d(1, 0, 0), b), a);
+    forceBlockOfReference(add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), addBlock(L"SPARE")), b), a);
+    const KoDbObjectId top = add(new KoDbBlockReference(KoGePoint3d(0, 0, 0), a));
+    KoDbObjectIdArray found;
+    OxaUiCmdObjRelGraph::getGeoEntsFromBlock(a, found);
+    EXPECT_EQ(found, (KoDbObjectIdArray{inA, inB}));
+    auto& sent = watchUpdates(db());
+    ASSERT_EQ(run(L"OxaObjRelUpdate", {pick(top), L""}), Kova::eOk);
+    // The geo objects found make the reference refreshed.
+    EXPECT_TRUE(has(sent, top));
 }
 
 TEST_F(ObjRelCommandsTest, TheReferenceTreeIsWalkedOnceAndUnresolvedDrawingsAreSkipped)

@@ -1,3 +1,4 @@
+#include "BlockDamage.h"
 #include "../Utils/UtilsFixture.h"
 #include "Graphics/OxaStreamClosestCurve.h"
 #include "Graphics/OxaStreamGrDraw.h"
@@ -253,7 +254,8 @@ TEST_F(StreamTest, TheFilterReachesIntoBlockReferences)
     const KoDbObjectId outer = addBlock(L"OUTER");
     const KoDbObjectId outerLine = appendEntity(outer, new KoDbLine({0, 1, 0}, {10, 1, 0}));
     appendEntity(outer, new KoDbBlockReference({0, 0.125, 0}, inner));
-    appendEntity(outer, new KoDbBlockReference({0, 0, 0}, outer)); // holds itself
+    // Holds itself: the database refuses that, so it is made behind its back.
+    forceBlockOfReference(appendEntity(outer, new KoDbBlockReference({0, 0, 0}, inner)), outer);
     const KoDbObjectId ref = addEntity(new KoDbBlockReference({0, 0.125, 0}, outer));
 
     const auto closest = [&](std::initializer_list<KoDbObjectId> ids, std::initializer_list<KoDbObjectId> streamed) {

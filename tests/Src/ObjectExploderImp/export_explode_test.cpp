@@ -1,5 +1,6 @@
 // The explosion for each view: model space once per floating viewport, blocks that lead to add-on
 // objects split per view under unique names, blocks without them shared and untouched.
+#include "BlockDamage.h"
 #include "ExportSession.h"
 
 #include "OxaAnnoScaleUtil.h"
@@ -254,11 +255,31 @@ TEST_F(ExportExplodeTest, BlocksThatReferToEachOtherEndTheSplitQuestion)
 {
     const KoDbObjectId a = block(L"LOOP_A"), b = block(L"LOOP_B");
     append(a, new KoDbBlockReference(KoGePoint3d::kOrigin, b));
-    append(b, new KoDbBlockReference(KoGePoint3d::kOrigin, a));
+    forceBlockOfReference(append(b, new KoDbBlockReference(KoGePoint3d::kOrigin, block(L"LOOP_SPARE"))), a);
     OxaObjectExploderImp::SplitAnswers answers;
     EXPECT_FALSE(exporter.blockNeedsToBeSplit(a, answers));
     EXPECT_TRUE(exporter.blockNeedsToBeSplit(door, answers));
     EXPECT_FALSE(exporter.blockNeedsToBeSplit(plain, answers));
+}
+
+TEST_F(ExportExplodeTest, ABlockThatHoldsItselfIsSplitOncePerPathNotRoundTheCycle)
+{
+    // The door's block holds, behind the database's back, two references to itself.
+    for (double x : {1.0, 2.0})
+        forceBlockOfReference(append(door, new KoDbBlockReference(KoGePoint3d(x, 0, 0), plain)), door);
+    ASSERT_EQ(exporter.explodeAllOxaObjects(db()), Kova::eOk) << log();
+    std::vector<std::wstring> copies;
+    KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForRead);
+    KoDbBlockTableIterator* raw = nullptr;
+    ASSERT_EQ(table->newIterator(raw), Kova::eOk);
+    for (std::unique_ptr<KoDbBlockTableIterator> it(raw); !it->done(); it->step()) {
+        KoDbObjectId id;
+        it->getRecordId(id);
+        if (nameOf(id).rfind(L"DOOR_", 0) == 0)
+            copies.push_back(nameOf(id));
+    }
+    // One copy for each view; the references back into the door are not followed round.
+    EXPECT_EQ(copies, (std::vector<std::wstring>{L"DOOR_1", L"DOOR_2"}));
 }
 
 TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)

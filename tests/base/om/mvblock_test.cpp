@@ -15,6 +15,9 @@
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
 #include "ge/KoGeExtents3d.h"
+#include "db/KoDbExtents.h"
+
+#include <filesystem>
 
 #include <cmath>
 
@@ -90,6 +93,29 @@ TEST_F(MvBlocks, ExplodedTheyLeaveACollectedReferenceToTheViewsBlock)
     KoDbObjectPointer<KoDbBlockReference> br(refs[0], KoDb::kForRead);
     EXPECT_EQ(br->blockTableRecord(), side);
     EXPECT_EQ(br->position(), KoGePoint3d(10, 0, 0));
+}
+
+TEST_F(MvBlocks, AViewBlockHoldingItsOwnMultiViewBlockShowsItOnce)
+{
+    // The plan block holds a reference to the multi-view block it is the plan of, as INSERT of a
+    // drawing whose plan block is named like the drawing leaves it.
+    add(new OxaDbMvBlockRef(def, KoGePoint3d(5, 0, 0)), plan);
+    const KoDbObjectId plainRef = add(new KoDbBlockReference(KoGePoint3d(0, 9, 0), plan));
+    for (KoDbObjectId id : {ref, plainRef}) {
+        const auto top = kinds(drawFrom(id, KoGeVector3d::kZAxis));
+        EXPECT_EQ(top.at(kohost::KoGiPrimitiveKind::Arc), 1);
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        KoDbExtents ext;
+        e->getGeomExtents(ext);
+        KoRxObjectArray pieces;
+        EXPECT_EQ(e->explode(pieces), Kova::eOk);
+        for (KoRxObject* p : pieces)
+            delete p;
+    }
+    // Saving files each one's graphics: drawn too.
+    const std::wstring file = (std::filesystem::temp_directory_path() / "mvblock-self.dwg").wstring();
+    EXPECT_EQ(db()->saveAs(file.c_str()), Kova::eOk);
+    std::filesystem::remove(file);
 }
 
 TEST_F(MvBlocks, WithoutItsDefinitionAReferenceShowsNothing)

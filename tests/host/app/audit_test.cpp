@@ -1,4 +1,5 @@
 // AUDIT on a drawing the test damages: what it reports, what Yes mends, that No leaves alone.
+#include "BlockDamage.h"
 #include "commands_fixture.h"
 
 #include "db/KoDbHandle.h"
@@ -66,7 +67,9 @@ TEST_F(Audit, ReportsDamageAndMendsItOnlyWhenAsked)
     KoDbObjectId a = addBlock(L"A"), b = addBlock(L"B");
     appendEntity(a, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
     const KoDbObjectId aToB = appendEntity(a, new KoDbBlockReference(KoGePoint3d(0, 0, 0), b));
-    const KoDbObjectId bToA = appendEntity(b, new KoDbBlockReference(KoGePoint3d(0, 0, 0), a));
+    // The database refuses to close a cycle: it is made behind its back.
+    const KoDbObjectId bToA = appendEntity(b, new KoDbBlockReference(KoGePoint3d(0, 0, 0), addBlock(L"SPARE")));
+    forceBlockOfReference(bToA, a);
     const KoDbObjectId msToA = appendEntity(ms, new KoDbBlockReference(KoGePoint3d(0, 0, 0), a));
     const KoDbObjectId toNothing = appendEntity(ms, new KoDbBlockReference(KoGePoint3d(0, 0, 0), nowhere()));
     const KoDbObjectId ownerless = strayLine(KoDbObjectId());
@@ -124,7 +127,8 @@ TEST_F(Audit, LongChainOfBlocksIsWalkedWithoutRecursion)
         blocks.push_back(addBlock((L"N" + std::to_wstring(i)).c_str()));
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
         appendEntity(blocks[i], new KoDbBlockReference(KoGePoint3d(0, 0, 0), blocks[i + 1]));
-    appendEntity(blocks.back(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), blocks.front()));
+    forceBlockOfReference(appendEntity(blocks.back(), new KoDbBlockReference(KoGePoint3d(0, 0, 0), addBlock(L"SPARE"))),
+                          blocks.front());
     ASSERT_EQ(run(L"AUDIT", {L"Yes"}), Kova::eOk);
     EXPECT_EQ(total(), L"Total errors found 1, fixed 1.") << total();
 }

@@ -224,7 +224,7 @@ TEST(GiRecorder, MalformedInputRecordsNothing)
     EXPECT_EQ(rec.recording()[0].faces.size(), 8u);
     EXPECT_EQ(rec.recording()[1].rows, 2u);
 
-    // A drawable that draws itself stops at the nesting limit instead of overflowing.
+    // A drawable that draws itself is drawn once instead of overflowing.
     TestDrawable loop;
     int calls = 0;
     loop.world = [&](KoGiWorldDraw* wd) {
@@ -233,8 +233,7 @@ TEST(GiRecorder, MalformedInputRecordsNothing)
         return true;
     };
     rec.draw(&loop);
-    EXPECT_GT(calls, 1);
-    EXPECT_LT(calls, 1000);
+    EXPECT_EQ(calls, 1);
 
     // Once aborted, primitives report it and nested drawables are skipped.
     rec.setRegenAbort(true);

@@ -22,6 +22,7 @@ public:
     ~KoDbBlockReference() override;
 
     KoDbObjectId blockTableRecord() const;
+    // A reference in a block may not lead back to it: eSelfReference.
     Kova::ErrorStatus setBlockTableRecord(const KoDbObjectId& id);
     KoGePoint3d position() const;
     Kova::ErrorStatus setPosition(const KoGePoint3d& p);
@@ -65,6 +66,9 @@ public:
     // attributes, which come back as single-line texts.
     Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
     void list() const override;
+
+    // The block, read without an open: for the database's own walks over its blocks.
+    KoDbObjectId kohostBlock() const { return m_block; }
 
 protected:
     // The owned entities go with the owner: into the database when it is

@@ -1,0 +1,332 @@
+// Blocks that hold themselves and objects that own themselves: the database refuses to make them,
+// a drawing file that has them is refused whole, and every walk over a drawing damaged so behind
+// the database's back ends with a status (or draws what it can) instead of overflowing the stack.
+#include "BlockDamage.h"
+#include "DrawingFileTest.h"
+#include "cyclic_drawing.h"
+
+#include "db/KoDbBlockNesting.h"
+#include "db/KoDbExtents.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbMemoryFiler.h"
+#include "db/KoDbXrecord.h"
+#include "gi/KoGiRecorder.h"
+#include "korx.h"
+#include "plot/KoPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A point that counts how often its extents are asked for: how many times a walk reached it.
+class CycleTestProbe : public KoDbEntity {
+public:
+    KORX_DECLARE(CycleTestProbe);
+    static inline int asked = 0;
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        ++asked;
+        ext.addPoint(KoGePoint3d(0, 0, 0));
+        return Kova::eOk;
+    }
+};
+KORX_DEFINE_CREATABLE(CycleTestProbe, KoDbEntity, L"KOTESTPROBE", L"CycleTests")
+
+namespace {
+
+using cyclic::detail::addBlock;
+
+class BlockCycles : public DrawingFileTest {
+protected:
+    KoDbObjectId block(const wchar_t* name) { return addBlock(*db, name); }
+    // Appends to a block; the status of the append.
+    Kova::ErrorStatus tryAppend(KoDbObjectId blockId, KoDbEntity* e, KoDbObjectId* made = nullptr)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(blockId, KoDb::kForWrite);
+        EXPECT_EQ(btr.openStatus(), Kova::eOk);
+        KoDbObjectId id;
+        const Kova::ErrorStatus es = btr->appendKoDbEntity(id, e);
+        if (es == Kova::eOk)
+            e->close();
+        else
+            delete e;
+        if (made)
+            *made = id;
+        return es;
+    }
+    KoDbObjectId append(KoDbObjectId blockId, KoDbEntity* e)
+    {
+        KoDbObjectId id;
+        EXPECT_EQ(tryAppend(blockId, e, &id), Kova::eOk);
+        return id;
+    }
+    KoDbObjectId ref(KoDbObjectId in, KoDbObjectId to, double x = 0)
+    {
+        return append(in, new KoDbBlockReference(KoGePoint3d(x, 0, 0), to));
+    }
+    KoDbObjectId line(KoDbObjectId in, double length)
+    {
+        return append(in, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(length, 0, 0)));
+    }
+    static void forceBlock(KoDbObjectId refId, KoDbObjectId target) { forceBlockOfReference(refId, target); }
+    // The same damage to an object's owner: its fields filed again with another owner in them.
+    void forceOwner(KoDbObjectId id, KoDbObjectId owner)
+    {
+        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
+        ASSERT_EQ(obj.openStatus(), Kova::eOk);
+        std::unique_ptr<KoDbObject> shape(KoDbObject::cast(obj->isA()->create()));
+        ASSERT_EQ(shape->copyFrom(obj.object()), Kova::eOk);
+        ASSERT_EQ(shape->setOwnerId(owner), Kova::eOk);
+        kohost::KoDbMemoryFiler f(db, KoDb::kCopyFiler);
+        ASSERT_EQ(shape->dwgOutFields(&f), Kova::eOk);
+        f.rewind();
+        ASSERT_EQ(obj->dwgInFields(&f), Kova::eOk);
+        ASSERT_EQ(obj->ownerId(), owner);
+    }
+    static Kova::ErrorStatus extentsOf(KoDbObjectId id, KoDbExtents& ext)
+    {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        EXPECT_EQ(e.openStatus(), Kova::eOk);
+        return e->getGeomExtents(ext);
+    }
+    std::size_t primitivesOf(KoDbObjectId id)
+    {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+        kohost::KoGiRecorder rec(kKoGiStandardDisplay, db);
+        rec.draw(e.object());
+        return rec.recording().size();
+    }
+    std::size_t liveEntities(KoDbObjectId blockId)
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(blockId, KoDb::kForRead);
+        std::size_t n = 0;
+        for (const KoDbObjectId& id : btr->entityIds())
+            n += !id.isErased();
+        return n;
+    }
+};
+
+TEST_F(BlockCycles, AReferenceThatWouldCloseACycleIsRefusedAndOthersAreNot)
+{
+    const KoDbObjectId a = block(L"A"), b = block(L"B"), c = block(L"C");
+    ref(a, b);
+    ref(b, c);
+    // Sharing is no cycle: A reaches C twice.
+    ref(a, c, 1);
+    EXPECT_EQ(tryAppend(a, new KoDbBlockReference(KoGePoint3d(), a)), Kova::eSelfReference);
+    EXPECT_EQ(tryAppend(c, new KoDbBlockReference(KoGePoint3d(), a)), Kova::eSelfReference);
+    EXPECT_EQ(tryAppend(c, new KoDbMInsertBlock(KoGePoint3d(), b, 2, 2, 1, 1)), Kova::eSelfReference);
+    EXPECT_EQ(liveEntities(a), 2u);
+    EXPECT_EQ(liveEntities(c), 0u);
+
+    // Pointing a reference that is in place at a block that leads back.
+    const KoDbObjectId inC = ref(c, block(L"D"));
+    {
+        KoDbObjectPointer<KoDbBlockReference> r(inC, KoDb::kForWrite);
+        EXPECT_EQ(r->setBlockTableRecord(a), Kova::eSelfReference);
+        EXPECT_EQ(r->setBlockTableRecord(c), Kova::eSelfReference);
+        KoDbBlockReference toA(KoGePoint3d(), a);
+        EXPECT_EQ(r->copyFrom(&toA), Kova::eSelfReference);
+        EXPECT_NE(r->blockTableRecord(), a);
+    }
+    // Copying a reference into a block its own block leads back to.
+    const KoDbObjectId inMs = ref(db->modelSpaceId(), a);
+    KoDbIdMapping map;
+    EXPECT_EQ(db->deepCloneObjects(KoDbObjectIdArray{inMs}, c, map), Kova::eSelfReference);
+    EXPECT_EQ(liveEntities(c), 1u);
+    KoDbIdMapping fine;
+    EXPECT_EQ(db->deepCloneObjects(KoDbObjectIdArray{inMs}, db->modelSpaceId(), fine), Kova::eOk);
+}
+
+TEST_F(BlockCycles, InsertingADrawingThatHoldsABlockOfTheNewBlocksNameIsRefused)
+{
+    // The drawing "X" uses a block "X" of its own: inserted as block "X", the two would be one
+    // block that holds itself.
+    KoDbDatabase source(true, true);
+    const KoDbObjectId x = addBlock(source, L"X");
+    cyclic::detail::append(x, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    cyclic::detail::append(source.modelSpaceId(), new KoDbBlockReference(KoGePoint3d(), x));
+    KoDbObjectId made;
+    EXPECT_EQ(db->insert(made, L"X", &source), Kova::eSelfReference);
+    EXPECT_TRUE(made.isNull());
+    KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+    EXPECT_FALSE(table->has(L"X"));
+    table.close();
+    EXPECT_EQ(db->insert(made, L"Y", &source), Kova::eOk);
+}
+
+TEST_F(BlockCycles, DamagedFilesAreRefusedAndLeaveTheDrawingAsItWas)
+{
+    const KoDbObjectId marker = line(db->modelSpaceId(), 7);
+    for (cyclic::Damage d : {cyclic::Damage::kSelfBlock, cyclic::Damage::kBlockPair, cyclic::Damage::kOwnerPair}) {
+        SCOPED_TRACE(cyclic::damageName(d));
+        const std::wstring file = path(cyclic::damageName(d)) + L".dwg";
+        ASSERT_TRUE(cyclic::writeDrawing(d, file));
+        EXPECT_EQ(db->readDwgFile(file.c_str()), Kova::eSelfReference);
+        EXPECT_TRUE(marker.isValid());
+        EXPECT_EQ(liveEntities(db->modelSpaceId()), 1u);
+        // Nor does it come in by INSERT.
+        KoDbDatabase source(false, true);
+        EXPECT_EQ(source.readDwgFile(file.c_str()), Kova::eSelfReference);
+    }
+}
+
+TEST_F(BlockCycles, EveryWalkEndsOnBlocksThatHoldThemselves)
+{
+    // A holds a line and B; B holds a line and, after the damage, A again. C holds itself.
+    const KoDbObjectId a = block(L"A"), b = block(L"B"), c = block(L"C");
+    line(a, 1);
+    line(b, 2);
+    line(c, 3);
+    ref(a, b);
+    forceBlock(ref(b, block(L"SPARE")), a);
+    forceBlock(ref(c, block(L"SPARE2")), c);
+    const KoDbObjectId topA = ref(db->modelSpaceId(), a, 10), topC = ref(db->modelSpaceId(), c, 20);
+    line(db->modelSpaceId(), 4);
+
+    for (KoDbObjectId top : {topA, topC}) {
+        KoDbExtents ext;
+        EXPECT_EQ(extentsOf(top, ext), Kova::eSelfReference);
+        // Drawn once round the cycle: every line of the blocks, nothing twice over.
+        EXPECT_EQ(primitivesOf(top), top == topA ? 2u : 1u);
+        KoDbObjectPointer<KoDbEntity> e(top, KoDb::kForRead);
+        KoRxObjectArray pieces;
+        ASSERT_EQ(e->explode(pieces), Kova::eOk);
+        EXPECT_EQ(pieces.length(), 2);
+        for (KoRxObject* p : pieces)
+            delete p;
+    }
+    EXPECT_EQ(KoDbBlockNestingScope::depth(), 0);
+
+    // Copies: within the drawing, out to a new one, and into another drawing.
+    KoDbIdMapping within;
+    EXPECT_EQ(db->deepCloneObjects(KoDbObjectIdArray{topA, topC}, db->modelSpaceId(), within), Kova::eOk);
+    KoDbDatabase* out = nullptr;
+    EXPECT_EQ(db->wblock(out, KoDbObjectIdArray{topA, topC}, KoGePoint3d(), KoDb::kDrcIgnore), Kova::eSelfReference);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(db->wblock(out), Kova::eOk);
+    delete out;
+    KoDbDatabase other(true, true);
+    KoDbObjectId made;
+    EXPECT_EQ(other.insert(made, L"Z", db), Kova::eSelfReference);
+    // The same with more references than are asked about one by one.
+    for (int i = 0; i < 70; ++i) {
+        const KoDbObjectId part = block((L"P" + std::to_wstring(i)).c_str());
+        line(part, 1);
+        ref(db->modelSpaceId(), part);
+    }
+    EXPECT_EQ(other.insert(made, L"Z", db), Kova::eSelfReference);
+    KoDbObjectPointer<KoDbBlockTable> otherBlocks(other.blockTableId(), KoDb::kForRead);
+    EXPECT_FALSE(otherBlocks->has(L"Z"));
+    EXPECT_FALSE(otherBlocks->has(L"P0"));
+    otherBlocks.close();
+    KoDbObjectIdArray purgeable{a, b, c, block(L"UNUSED")};
+    ASSERT_EQ(db->purge(purgeable), Kova::eOk);
+    EXPECT_EQ(purgeable.length(), 1);
+
+    kohost::KoPlotRequest request;
+    request.layout = L"Model";
+    request.output = path("cycle.png");
+    EXPECT_EQ(kohost::plotDrawing(db, request).status, Kova::eOk);
+    // Saving writes what the drawing holds; reading it back refuses it.
+    ASSERT_EQ(db->saveAs(path("damaged.dwg").c_str()), Kova::eOk);
+    KoDbDatabase again(false, true);
+    EXPECT_EQ(again.readDwgFile(path("damaged.dwg").c_str()), Kova::eSelfReference);
+}
+
+TEST_F(BlockCycles, SharedNestingIsWalkedOncePerBlock)
+{
+    // 24 levels, each block holding two references to the one below: 2^24 paths to the probe.
+    KoDbObjectId below = block(L"L0");
+    append(below, new CycleTestProbe());
+    for (int level = 1; level <= 24; ++level) {
+        const KoDbObjectId here = block((L"L" + std::to_wstring(level)).c_str());
+        ref(here, below, 0);
+        ref(here, below, 1);
+        below = here;
+    }
+    const KoDbObjectId top = ref(db->modelSpaceId(), below);
+    CycleTestProbe::asked = 0;
+    KoDbExtents ext;
+    ASSERT_EQ(extentsOf(top, ext), Kova::eOk);
+    EXPECT_EQ(CycleTestProbe::asked, 1);
+    // The 24 levels shift by 0 or 1 each: the probe's copies span 0 .. 24.
+    EXPECT_DOUBLE_EQ(ext.minPoint().x, 0.0);
+    EXPECT_DOUBLE_EQ(ext.maxPoint().x, 24.0);
+    CycleTestProbe::asked = 0;
+    ASSERT_EQ(extentsOf(top, ext), Kova::eOk);
+    EXPECT_EQ(CycleTestProbe::asked, 1); // asked anew, not kept from the request before
+}
+
+TEST_F(BlockCycles, DeepNestingIsHandledUpToTheLimitAndRefusedBeyondIt)
+{
+    // A chain of blocks, each holding a reference to the one below; the lowest holds a line.
+    std::vector<KoDbObjectId> chain;
+    for (int level = 0; level <= 5000; ++level)
+        chain.push_back(block((L"N" + std::to_wstring(level)).c_str()));
+    // From the top down, so that each block is still empty when it is referenced.
+    for (int level = 5000; level >= 1; --level)
+        ref(chain[level], chain[level - 1], 1);
+    line(chain[0], 1);
+    // Within the limit: all of it, the lines of 900 levels shifted by one each.
+    const KoDbObjectId shallow = ref(db->modelSpaceId(), chain[899]);
+    KoDbExtents ext;
+    ASSERT_EQ(extentsOf(shallow, ext), Kova::eOk);
+    EXPECT_DOUBLE_EQ(ext.maxPoint().x, 900.0);
+    EXPECT_EQ(primitivesOf(shallow), 1u);
+
+    const KoDbObjectId deep = ref(db->modelSpaceId(), chain.back());
+    EXPECT_EQ(extentsOf(deep, ext), Kova::eCannotNestBlockDefs);
+    EXPECT_EQ(primitivesOf(deep), 0u);
+    // Copies follow the nesting without recursion: the whole chain comes along.
+    KoDbDatabase* out = nullptr;
+    ASSERT_EQ(db->wblock(out, KoDbObjectIdArray{deep}, KoGePoint3d(), KoDb::kDrcIgnore), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> copy(out);
+    KoDbObjectPointer<KoDbBlockTable> table(copy->blockTableId(), KoDb::kForRead);
+    EXPECT_TRUE(table->has(L"N0"));
+    EXPECT_TRUE(table->has(L"N5000"));
+}
+
+TEST_F(BlockCycles, NoObjectOwnsItselfAndCopiesPassAnOwnerCycleBy)
+{
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    auto* outer = new KoDbDictionary();
+    auto* inner = new KoDbDictionary();
+    KoDbObjectId outerId, innerId;
+    ASSERT_EQ(nod->setAt(L"OUTER", outer, outerId), Kova::eOk);
+    ASSERT_EQ(outer->setAt(L"INNER", inner, innerId), Kova::eOk);
+    nod.close();
+    EXPECT_EQ(outer->setOwnerId(innerId), Kova::eSelfReference);
+    EXPECT_EQ(outer->setOwnerId(outerId), Kova::eSelfReference);
+    EXPECT_EQ(outer->ownerId(), db->namedObjectsDictionaryId());
+    EXPECT_EQ(inner->setOwnerId(outerId), Kova::eOk);
+    inner->close();
+    outer->close();
+
+    // The damage behind the database's back: the outer dictionary owned by the inner one, and a
+    // block owned by the inner dictionary, which a reference in model space points at.
+    const KoDbObjectId q = block(L"Q");
+    line(q, 1);
+    const KoDbObjectId holder = ref(db->modelSpaceId(), q);
+    forceOwner(outerId, innerId);
+    forceOwner(q, innerId);
+
+    // A copy to another drawing places what the reference points at under its owner's copy:
+    // the block has none, so it stays behind.
+    KoDbDatabase other(true, true);
+    KoDbIdMapping map;
+    EXPECT_EQ(db->wblockCloneObjects(KoDbObjectIdArray{holder}, other.modelSpaceId(), map, KoDb::kDrcIgnore),
+              Kova::eOk);
+    KoDbIdPair pair(q, KoDbObjectId(), false);
+    EXPECT_TRUE(!map.compute(pair) || pair.value().isNull());
+    KoDbDatabase* out = nullptr;
+    ASSERT_EQ(db->wblock(out, KoDbObjectIdArray{holder}, KoGePoint3d(), KoDb::kDrcIgnore), Kova::eOk);
+    delete out;
+    ASSERT_EQ(db->saveAs(path("owners.dwg").c_str()), Kova::eOk);
+    KoDbDatabase again(false, true);
+    EXPECT_EQ(again.readDwgFile(path("owners.dwg").c_str()), Kova::eSelfReference);
+}
+
+} // namespace
