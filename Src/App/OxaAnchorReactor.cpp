@@ -4,6 +4,7 @@
 #include "App/OxaCoreServices.h"
 #include "App/OxaDocumentDataOxaCore.h"
 #include "App/OxaEdInputContextReactor.h"
+#include "Utils/OxauSelection.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
 #include "OxaDbAnchorEntToCurve.h"
@@ -65,15 +66,6 @@ OxaDocumentDataOxaCore* currentDocumentData()
     return hub && doc ? hub->getDocumentData(doc) : nullptr;
 }
 
-// The selection the document's user made last.
-KoDbObjectIdArray currentSelectionSet()
-{
-    KoDbObjectIdArray ids;
-    if (OxaDocumentDataOxaCore* data = currentDocumentData())
-        if (OxaEdInputContextReactor* input = data->inputContextReactor())
-            input->getLastSelSet(ids);
-    return ids;
-}
 
 // The parameter of the point's projection on the curve (extended), with its status made good
 // for a line that misreports a point of itself.
@@ -293,7 +285,6 @@ int OxaAnchorReactor::getAnchoredEnts(const KoDbCurve* curve, TriExtData& data, 
     std::vector<int> kinds;
     graph->getReferencesToMe(curve->objectId(), referrers, kinds, true);
     KoDbObjectIdArray selection;
-    bool selectionLoaded = false;
     int found = 0;
     for (const KoDbObjectId& id : referrers) {
         KoDbObjectPointer<OxaDbGeo> geo(id, KoDb::kForRead);
@@ -304,10 +295,9 @@ int OxaAnchorReactor::getAnchoredEnts(const KoDbCurve* curve, TriExtData& data, 
             continue;
         int index = 0;
         if (anchor->isReferenced(curve->objectId(), index)) {
-            if (!selectionLoaded) {
-                selection = currentSelectionSet();
-                selectionLoaded = true;
-            }
+            // What the command edits: during a grip edit its pick-first set, else the current one.
+            if (selection.isEmpty())
+                Oxau::getCurrentSelectionSet(selection, id.database());
             KoDbCurve* base = geo->getBaseCurve();
             if (base && anchor->anchorX()) {
                 ChildTData child;

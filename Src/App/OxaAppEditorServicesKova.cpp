@@ -812,8 +812,7 @@ Kova::ErrorStatus OxaAppEditorServicesKova::getDictInfo(KoRxClass* styleClass, O
             return Kova::eOk;
         }
     }
-    // The display-representation kinds, known without the register; the configurations'
-    // dictionary has no runtime class of its own.
+    // The display-representation kinds, known without the register.
     struct DisplayKind {
         KoRxClass* style;
         const wchar_t* dict;
@@ -821,7 +820,7 @@ Kova::ErrorStatus OxaAppEditorServicesKova::getDictInfo(KoRxClass* styleClass, O
         bool standard;
     };
     const DisplayKind kinds[] = {
-        {OxaDbDispRepConfig::desc(), OxaDictDispRepConfig::dictionaryName(), nullptr, true},
+        {OxaDbDispRepConfig::desc(), OxaDictDispRepConfig::dictionaryName(), OxaDictDispRepConfig::desc(), true},
         {OxaDbDispRepSet::desc(), L"OXA_DISP_REP_SETS", OxaDbDispRepSet::desc(), true},
         {OxaDbDispRep::desc(), L"OXA_DISP_REPS", OxaDbDispRep::desc(), false},
     };

@@ -4,6 +4,8 @@
 #include "OxaGeCurveUtils.h"
 #include "OxaRxClassDecorator.h"
 #include "OxaStreamKoGi.h"
+#include "App/OxaHostAlive.h"
+#include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "ge/KoGeTol.h"
@@ -49,10 +51,17 @@ OxaPointMonitorLineworkSegment::~OxaPointMonitorLineworkSegment()
     deactivate();
 }
 
+KoEdInputPointManager* OxaPointMonitorLineworkSegment::documentInputPoints() const
+{
+    // A closed document took its input points, and this monitor's place there, with it.
+    KoApDocManager* docs = m_document && OxaCore::hostAlive() ? kodocManager() : nullptr;
+    return docs && docs->isOpen(m_document) ? m_document->inputPointManager() : nullptr;
+}
+
 void OxaPointMonitorLineworkSegment::activate()
 {
-    KoEdInputPointManager* mgr = m_document ? m_document->inputPointManager() : nullptr;
-    if (!mgr)
+    KoEdInputPointManager* mgr = documentInputPoints();
+    if (!mgr || m_active)
         return;
     mgr->addPointMonitor(this);
     m_active = true;
@@ -60,7 +69,7 @@ void OxaPointMonitorLineworkSegment::activate()
 
 void OxaPointMonitorLineworkSegment::deactivate()
 {
-    if (KoEdInputPointManager* mgr = m_document ? m_document->inputPointManager() : nullptr)
+    if (KoEdInputPointManager* mgr = m_active ? documentInputPoints() : nullptr)
         mgr->removePointMonitor(this);
     m_active = false;
 }

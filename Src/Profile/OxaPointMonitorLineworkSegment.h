@@ -34,6 +34,7 @@ class OXACORE_EXPORT OxaPointMonitorLineworkSegment : public KoEdInputPointMonit
     const KoGePoint3d& lastPoint() const { return m_lastPoint; }
 
 private:
+    KoEdInputPointManager* documentInputPoints() const;
     KoApDocument* m_document;
     bool m_active = false;
     KoGePoint3dArray m_points;

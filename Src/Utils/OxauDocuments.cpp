@@ -234,7 +234,9 @@ void grdrawPline(const KoGePoint3dArray& points, bool closed, bool highlightColo
 bool isPaperSpace(KoDbDatabase* db, bool warn)
 {
     int tilemode = 1;
-    if (!db || getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
+    // An external reference's drawing is drawn in the drawing that refers to it, never in its
+    // own layouts.
+    if (!db || !db->xrefBlockId().isNull() || getSysVar(L"TILEMODE", tilemode, db) != Kova::eOk || tilemode != 0)
         return false;
     const KoDbObjectId current = koedGetCurViewportObjectId();
     if (current.isNull() || current != db->paperSpaceVportId())

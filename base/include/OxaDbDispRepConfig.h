@@ -49,9 +49,11 @@ private:
     bool m_default = false;
 };
 
-// The drawing's dictionary of configurations.
-class OXABASE_EXPORT OxaDictDispRepConfig {
-public:
+// The drawing's dictionary of configurations. Its runtime class names the kind of dictionary to
+// the services that describe style dictionaries.
+class OXABASE_EXPORT OxaDictDispRepConfig : public KoRxObject {
+    KORX_DECLARE(OxaDictDispRepConfig);
+
     static const wchar_t* dictionaryName() { return L"OXA_DISP_REP_CONFIGS"; }
 
     // Looking at a drawing's dictionary never changes the drawing; a read-only one also

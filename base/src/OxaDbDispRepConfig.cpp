@@ -10,6 +10,7 @@
 #include <memory>
 
 KORX_DEFINE_CREATABLE(OxaDbDispRepConfig, OxaDbDictRecord, L"OXA_DISP_REP_CONFIG", L"OxaBase70")
+KORX_DEFINE(OxaDictDispRepConfig, KoRxObject)
 
 namespace {
 

@@ -330,6 +330,7 @@ struct KoDbDatabaseState {
     std::vector<KoDbLoadedXref> retiredXrefs; // of contents given away; ids into them stay safe
     std::vector<KoDbStubTable> retired; // stubs of contents given away
     std::string loadedFrom; // the file a reference drawing was read from
+    KoDbObjectId xrefBlock; // the block that loaded a reference drawing
     std::uint64_t handseed = 1;
     std::int64_t serial = 0; // names the database in entity names
     KoDbObjectId tables[9];

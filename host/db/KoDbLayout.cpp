@@ -287,6 +287,11 @@ KoDbLayoutManager* kodbLayoutManager()
     return &manager;
 }
 
+KoDbObjectId KoDbDatabase::xrefBlockId() const
+{
+    return m_state ? m_state->xrefBlock : KoDbObjectId();
+}
+
 KoDbObjectId KoDbDatabase::paperSpaceVportId() const
 {
     const auto* btr = peek<KoDbBlockTableRecord>(kohost::activeLayoutBlockId(this));

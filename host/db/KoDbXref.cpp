@@ -125,6 +125,7 @@ Kova::ErrorStatus resolveIn(KoDbDatabase* db, ResolvePath& path)
         }
         KoDbDatabase* x = xdb.get();
         x->kohostState().loadedFrom = key;
+        x->kohostState().xrefBlock = id;
         loaded.push_back({key, std::move(xdb)});
         btr->setXrefDatabase(x);
         // The drawing the resolve is for hears of each drawing that comes in, its own

@@ -125,6 +125,9 @@ public:
     // The first viewport entity of the active paper-space layout (null when none).
     KoDbObjectId paperSpaceVportId() const;
     KoDbObjectId activeViewportId() const;
+    // For a drawing loaded for an external reference, the block of the drawing that loaded it
+    // (the first, when several refer to it); null for any other drawing.
+    KoDbObjectId xrefBlockId() const;
 
     // ---- header variables ----
     kohost::KoDbHeaderVars& headerVars() { return m_header; }

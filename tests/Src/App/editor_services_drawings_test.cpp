@@ -274,6 +274,8 @@ TEST_F(EditorServicesDrawingsTest, StyleDictionariesComeFromTheRegisterFirst)
     EXPECT_TRUE(standard);
     ASSERT_EQ(services->getDictInfo(OxaDbDispRepConfig::desc(), name, objectClass, dictClass, standard), Kova::eOk);
     EXPECT_EQ(std::wstring(name.GetString()), OxaDictDispRepConfig::dictionaryName());
+    ASSERT_NE(dictClass, nullptr) << "the configurations' dictionary has a class too";
+    EXPECT_EQ(dictClass, OxaDictDispRepConfig::desc());
 
     ASSERT_TRUE(OxaStyleRegister::instance()->addStyle(L"Probe", L"PROBE_CONFIGS", KoDbLine::desc(),
                                                        OxaDbDispRepConfig::desc(), OxaDictProfileDef::desc(), false));

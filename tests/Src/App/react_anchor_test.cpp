@@ -126,6 +126,23 @@ TEST_F(ReactAnchorTest, StretchesThatMoveBothEndsOrTheChildItselfLeaveTheOffset)
     EXPECT_TRUE(read(child).at.isEqualTo(KoGePoint3d(1, 5, 0)));
 }
 
+// A grip stretch edits the grip-edit selection: a child in it is left alone, whatever was selected
+// last at a prompt.
+TEST_F(ReactAnchorTest, AGripStretchLeavesTheChildrenOfItsSelectionAlone)
+{
+    const KoDbObjectId child = addChild(line, OxaAnchorToCurveX::kFromStart, 3);
+    const KoDbObjectId other = addChild(line, OxaAnchorToCurveX::kFromStart, 4);
+    defineCommand(L"GRIP_STRETCH", [&] {
+        ASSERT_TRUE(data()->gripStretchCommandActive());
+        data()->pickfirstIds() = KoDbObjectIdArray{child, line};
+        KoDbObjectPointer<KoDbLine> l(line, KoDb::kForWrite);
+        l->setStartPoint(KoGePoint3d(-2, 0, 0));
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"GRIP_STRETCH"), Kova::eOk);
+    EXPECT_NEAR(read(child).offset, 3, 1e-9) << "selected: it moves with the grip edit";
+    EXPECT_NEAR(read(other).offset, 6, 1e-9) << "not selected: it keeps its place";
+}
+
 TEST_F(ReactAnchorTest, AChildTheLineLeavesGetsTheChildOutsideAction)
 {
     struct Case {

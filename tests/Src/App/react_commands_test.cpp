@@ -15,6 +15,8 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbXrecord.h"
+#include "db/KoDbXref.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbViewportTable.h"
 #include "db/KoDbVisualStyle.h"
 #include "ed/KoEdViewports.h"
@@ -25,11 +27,13 @@
 #include "db/entities/KoDbViewport.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEdSysVars.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbLine.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -554,6 +558,42 @@ TEST_F(ReactCommandsTest, APlotRecordsItsViewOnlyOnTheModelTab)
 } // namespace
 
 namespace {
+
+// A reference's drawing saved on its paper is never worked on in paper space: it is drawn in the
+// drawing that refers to it.
+TEST_F(ReactCommandsTest, AReferencesDrawingIsNeverInPaperSpace)
+{
+    const std::filesystem::path file = tempDir("paper") / "sheet.dwg";
+    {
+        KoDbDatabase sheet(true, true);
+        auto* paper = new KoDbViewport;
+        paper->setDatabaseDefaults(&sheet);
+        appendEntity(sheet.paperSpaceId(), paper);
+        ASSERT_EQ(sheet.setTilemode(false), Kova::eOk);
+        ASSERT_EQ(sheet.saveAs(file.wstring().c_str()), Kova::eOk);
+    }
+    KoDbObjectId block;
+    ASSERT_EQ(kodbAttachXref(db(), file.wstring().c_str(), L"SHEET", block), Kova::eOk);
+    KoDbDatabase* sheet = nullptr;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> record(block, KoDb::kForRead);
+        ASSERT_EQ(record.openStatus(), Kova::eOk);
+        sheet = record->xrefDatabase();
+    }
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->xrefBlockId(), block);
+    EXPECT_TRUE(db()->xrefBlockId().isNull());
+
+    // Even with the reference's drawing the working one and its paper's viewport current.
+    KoDbDatabase* working = kodbHostApplicationServices()->workingDatabase();
+    kodbHostApplicationServices()->setWorkingDatabase(sheet);
+    kohost::setSysvarInt(L"CVPORT", 1);
+    const bool onPaper = koedGetCurViewportObjectId() == sheet->paperSpaceVportId();
+    const bool paperSpace = Oxau::isPaperSpace(sheet, false);
+    kodbHostApplicationServices()->setWorkingDatabase(working);
+    ASSERT_TRUE(onPaper);
+    EXPECT_FALSE(paperSpace);
+}
 
 // NEW and OPEN make their drawing current while they run: the end still belongs to the document the
 // command started in.

@@ -7,6 +7,8 @@
 #include "OxaRmCString.h"
 #include "Profile/OxaPointMonitorLineworkSegment.h"
 #include "Profile/OxaPointMonitorProfileVertexAddRemove.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "ed/select/KoEdInputPointManager.h"
 #include "gi/KoGiRecorder.h"
 
@@ -103,6 +105,24 @@ TEST_F(ProfileMonitors, LineworkIsClosedOnceAndItsNearestSegmentMarked)
     // Equally near to the first and the second segment: the first is taken.
     EXPECT_EQ(monitor.getNearestSegment({11, -1, 0}), 0);
     EXPECT_EQ(monitor.getNearestSegment({11, 5, 0}), 1);
+}
+
+// The monitor's drawing closed before the monitor goes: there is nothing left to leave, and the
+// closed document is not reached (the sanitizers' build sees it).
+TEST_F(ProfileMonitors, LineworkMonitorOutlivesItsDocument)
+{
+    KoApDocument* first = doc();
+    ASSERT_EQ(kodocManager()->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = kodocManager()->curDocument();
+    ASSERT_NE(second, first);
+    auto monitor = std::make_unique<OxaPointMonitorLineworkSegment>(
+        second, KoGePoint3dArray{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    ASSERT_TRUE(monitor->isActive());
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    monitor->deactivate();
+    EXPECT_FALSE(monitor->isActive());
+    monitor.reset();
 }
 
 TEST_F(ProfileMonitors, LineworkPlaneAndDegenerateLinework)
