@@ -25,3 +25,21 @@ OxaObjectExploderImp::~OxaObjectExploderImp()
         delete sourceDatabase;
     sourceDatabase = nullptr;
 }
+
+void OxaObjectExploderImp::beginExport()
+{
+    if (m_ownsTarget)
+        delete targetDatabase;
+    targetDatabase = nullptr;
+    m_ownsTarget = true;
+    if (m_ownsSource)
+        delete sourceDatabase;
+    sourceDatabase = nullptr;
+    m_ownsSource = false;
+    mappings.dstDatabase(nullptr);
+    mappings.srcDatabase(nullptr);
+    for (KoDbObjectIdArray* list : {&paperViews, &paperViewLayers, &paperViewBlocks, &modelViews, &modelViewLayers,
+                                    &modelViewBlocks, &createdReferences})
+        list->removeAll();
+    nameCounters.clear();
+}

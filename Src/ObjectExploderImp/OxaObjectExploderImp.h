@@ -278,6 +278,9 @@ private:
     bool isRemovableOxaDictionaryKey(const std::wstring& key) const;
     // The reloaded copy of the drawing takes the drawing's folder as its own.
     static void followDrawingFolder(KoDbDatabase* copy, const OxaRmCString& temp);
+    // One object may export again (sibling modules keep theirs): what an earlier export made
+    // and gathered is dropped at the start of the next.
+    void beginExport();
 
     // Set while the older exporter runs its steps through this one.
     OxaObjectExploderImpOld* m_old = nullptr;

@@ -182,10 +182,10 @@ void OxaObjectExploderImp::removeConfigInformationFromViewports(KoDbDatabase* db
 
 Kova::ErrorStatus OxaObjectExploderImp::preDatabaseProcessing(KoDbDatabase* db, KoDb::KoDbDwgVersion version)
 {
+    beginExport();
     setUpExportToMorvikOptions(db, version);
     targetDatabase = db;
     m_ownsTarget = false;
-    sourceDatabase = nullptr;
     const wchar_t* file = nullptr;
     Kova::ErrorStatus es = db ? db->getFilename(file) : Kova::eNoDatabase;
     auto* source = new KoDbDatabase(false, true);

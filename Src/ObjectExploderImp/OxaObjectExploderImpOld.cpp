@@ -82,6 +82,8 @@ Kova::ErrorStatus OxaObjectExploderImpOld::exportToMorvikePackage(KoDb::KoDbDwgV
     if (!db || isLongTransactionHappening())
         return Kova::eInvalidInput;
     fromCommandLine = false;
+    // Names made unique in an earlier conversion count nothing in this drawing.
+    nameCounters.clear();
     setUpExportToKovaOptionsEPackage(db, version, unused);
     OxaDocLockWrite lock(db);
     if (Kova::ErrorStatus es = lock.lockAndSetCurrent(true); es != Kova::eOk)

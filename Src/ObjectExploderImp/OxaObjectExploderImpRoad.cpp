@@ -204,13 +204,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
     OxaExportToMorvikUCSResetter ucsScope;
 
-    if (m_ownsSource)
-        delete sourceDatabase;
-    if (m_ownsTarget)
-        delete targetDatabase;
-    targetDatabase = nullptr;
-    m_ownsSource = false;
-    m_ownsTarget = true;
+    beginExport();
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
         return Kova::eNoDatabase;
@@ -227,8 +221,10 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     }
 
     KoDbDatabaseSummaryInfo* rawInfo = nullptr;
-    if (es = kodbGetSummaryInfo(sourceDatabase, rawInfo); es != Kova::eOk)
+    if (es = kodbGetSummaryInfo(sourceDatabase, rawInfo); es != Kova::eOk) {
+        Oxa::rxErrorMsg(es);
         return es;
+    }
     std::unique_ptr<KoDbDatabaseSummaryInfo> info(rawInfo);
 
     for (int pass = 0; pass < 2; ++pass)
@@ -251,7 +247,6 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     offerDrawingPreview();
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);
     finalDb.reset();
-    if (es != Kova::eOk)
-        Oxa::rxErrorMsg(es);
+    Oxa::rxErrorMsg(es);
     return es;
 }

@@ -35,6 +35,7 @@ namespace {
 constexpr const wchar_t* kBase = L"OxaBase70";
 constexpr unsigned int kMsgMissing = 100;
 constexpr unsigned int kMsgStatus = 101;
+constexpr unsigned int kMsgStatusOk = 104;
 constexpr unsigned int kMsgAlertTitle = 110;
 constexpr unsigned int kMsgStopTitle = 111;
 constexpr unsigned int kMsgOnLockedLayer = 120;
@@ -217,7 +218,8 @@ OxaRmCString rxErrorStr(Kova::ErrorStatus es)
 void rxErrorMsg(Kova::ErrorStatus es)
 {
     OxaRmCString text = rxErrorStr(es);
-    printBase(kMsgStatus, text.GetString(), static_cast<int>(es));
+    // Callers report the end of a whole job this way too, success included.
+    printBase(es == Kova::eOk ? kMsgStatusOk : kMsgStatus, text.GetString(), static_cast<int>(es));
 }
 
 void stubMsg(const wchar_t* feature)

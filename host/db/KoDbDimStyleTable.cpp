@@ -6,12 +6,21 @@
 #include "KoDbInternal.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTextStyleTable.h"
 
 KODB_SYMBOL_TABLE_DEFINE(KoDbDimStyleTable, KoDbDimStyleTableRecord, KoDbDimStyleTableIterator)
 KORX_DEFINE_CREATABLE(KoDbDimStyleTableRecord, KoDbSymbolTableRecord, L"DIMSTYLE", nullptr)
 
 KoDbDimStyleTableRecord::KoDbDimStyleTableRecord() = default;
 KoDbDimStyleTableRecord::~KoDbDimStyleTableRecord() = default;
+
+void KoDbDimStyleTableRecord::takeDatabaseDefaults(const KoDbDatabase* db)
+{
+    if (!m_dimtxsty.isNull())
+        return;
+    if (const auto* styles = kohost::peek<KoDbTextStyleTable>(db->textStyleTableId()))
+        styles->getAt(L"Standard", m_dimtxsty);
+}
 
 KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimscale, m_dimscale, double)
 KODB_SIMPLE_SETTER(KoDbDimStyleTableRecord, setDimtxt, m_dimtxt, double)

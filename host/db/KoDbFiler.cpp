@@ -197,7 +197,8 @@ Kova::ErrorStatus KoDbDxfFiler::writeResBuf(const resbuf& rb)
 
 namespace kohost {
 
-KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type) : m_db(db), m_type(type)
+KoDbMemoryFiler::KoDbMemoryFiler(KoDbDatabase* db, KoDb::FilerType type)
+    : m_db(db), m_type(type), m_stubIds(!db && type == KoDb::kCopyFiler)
 {
     m_kohostMemory = this;
 }
@@ -223,6 +224,7 @@ std::vector<std::uint8_t> KoDbMemoryFiler::takeBuffer()
 
 void KoDbMemoryFiler::setBuffer(std::vector<std::uint8_t> data)
 {
+    m_stubIds = false;
     m_view = nullptr;
     m_buf = std::move(data);
     m_end = m_buf.size();
@@ -330,6 +332,8 @@ Kova::ErrorStatus KoDbMemoryFiler::writeDbHandle(const KoDbHandle& h)
 
 KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 {
+    if (m_stubIds)
+        return KoDbObjectId(reinterpret_cast<KoDbStub*>(static_cast<std::uintptr_t>(handle)));
     if (!handle || !m_db)
         return KoDbObjectId();
     // Most handles read name objects seen before (layers, owners): found without making anything.

@@ -1,6 +1,7 @@
 #include "db/KoDbLayerTable.h"
 
 #include "KoDbInternal.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 
@@ -9,6 +10,12 @@ KORX_DEFINE_CREATABLE(KoDbLayerTableRecord, KoDbSymbolTableRecord, L"LAYER", nul
 
 KoDbLayerTableRecord::KoDbLayerTableRecord() { m_color.setColorIndex(7); }
 KoDbLayerTableRecord::~KoDbLayerTableRecord() = default;
+
+void KoDbLayerTableRecord::takeDatabaseDefaults(const KoDbDatabase* db)
+{
+    if (m_linetypeId.isNull())
+        m_linetypeId = db->continuousLinetype();
+}
 
 // Layer 0 is where every drawing's objects fall back to.
 Kova::ErrorStatus KoDbLayerTableRecord::subErase(bool erasing)

@@ -202,6 +202,7 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     if (!rec->namesMayRepeat() && has(name.c_str()))
         return Kova::eDuplicateRecordName;
     rec->m_name = name;
+    rec->takeDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(rec, objectId());
     if (Kova::ErrorStatus es = database()->addKoDbObject(id, rec))
         return es;

@@ -174,6 +174,26 @@ template <class Io> void KoDbOwnedEntities::file(Io& io)
 {
     ent::fileVector(io, m_ids, 1, [](Io& f, KoDbObjectId& id) { f(ent::KoHardOwner{id}); });
     io(ent::KoHardOwner{m_seqEnd});
+    // A copy of an owner outside any drawing copies the entities still waiting for it too: the
+    // filer carries them as they are, only from its own writing to its own reading.
+    KoDbMemoryFiler* mem = io.filer()->kohostMemory();
+    const bool waiting = mem && mem->filesStubs();
+    std::vector<const KoDbEntity*> originals;
+    if (waiting) {
+        std::uint32_t n = static_cast<std::uint32_t>(m_pending.size());
+        io(n);
+        for (std::uint32_t i = 0; i < n && io.status() == Kova::eOk; ++i) {
+            std::int64_t address = 0;
+            if constexpr (!Io::reading)
+                address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(m_pending[i]));
+            if constexpr (Io::reading) {
+                mem->get(&address, sizeof address);
+                originals.push_back(reinterpret_cast<const KoDbEntity*>(static_cast<std::uintptr_t>(address)));
+            } else {
+                mem->put(&address, sizeof address);
+            }
+        }
+    }
     if constexpr (Io::reading) {
         if (io.filer()->filerType() != KoDb::kCopyFiler || io.status() != Kova::eOk)
             return;
@@ -188,6 +208,9 @@ template <class Io> void KoDbOwnedEntities::file(Io& io)
             if (KoDbEntity* copy = KoDbEntity::cast(src->clone()))
                 m_pending.push_back(copy);
         }
+        for (const KoDbEntity* original : originals)
+            if (KoDbEntity* copy = original ? KoDbEntity::cast(original->clone()) : nullptr)
+                m_pending.push_back(copy);
         m_ids.clear();
         m_seqEnd = KoDbObjectId();
     }

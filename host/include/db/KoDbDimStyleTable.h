@@ -43,6 +43,9 @@ public:
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
+protected:
+    void takeDatabaseDefaults(const KoDbDatabase* db) override;
+
 private:
     double m_dimscale = 1.0, m_dimtxt = 2.5, m_dimasz = 2.5, m_dimexo = 0.625, m_dimexe = 1.25, m_dimgap = 0.625;
     int m_dimdec = 2, m_dimadec = 0, m_dimlunit = 2, m_dimaunit = 0, m_dimzin = 8;

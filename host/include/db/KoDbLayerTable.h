@@ -44,6 +44,7 @@ public:
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
 
 protected:
+    void takeDatabaseDefaults(const KoDbDatabase* db) override;
     Kova::ErrorStatus subErase(bool erasing) override;
 
 private:

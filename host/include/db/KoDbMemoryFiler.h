@@ -55,6 +55,7 @@ public:
     // filer is given other bytes (setBuffer, setView, clearBuffer). Writing copies them first.
     void setView(const std::uint8_t* bytes, std::size_t size)
     {
+        m_stubIds = false;
         m_view = bytes;
         m_end = size;
         m_pos = 0;
@@ -91,6 +92,10 @@ public:
     // appends them to `ids`; writing leaves out the erased ones when `liveOnly`.
     Kova::ErrorStatus readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids);
     Kova::ErrorStatus writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly);
+    // A copy filer without a database files ids as the stubs they are: an object outside any
+    // drawing still names the records of the drawing it was made for, and its copy must too.
+    // Only bytes the filer wrote itself are read so.
+    bool filesStubs() const { return m_stubIds; }
     std::size_t position() const { return m_pos; }
     void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
     std::size_t remaining() const { return m_end - m_pos; }
@@ -209,6 +214,8 @@ private:
     Kova::ErrorStatus getFailed(void* p, std::size_t n);
     std::uint64_t ownHandle(const KoDbObjectId& id) const
     {
+        if (m_stubIds)
+            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id.stub()));
         return id.isNull() || (m_db && id.database() != m_db) ? 0 : id.handle().value();
     }
     KoDbObjectId ownId(std::uint64_t handle);
@@ -222,6 +229,7 @@ private:
     std::size_t m_end = 0;
     std::size_t m_pos = 0;
     bool m_idHooks = false;
+    bool m_stubIds = false;
     bool m_findOnly = false;
     bool m_missed = false;
     std::uint64_t m_findLimit = ~std::uint64_t{0};

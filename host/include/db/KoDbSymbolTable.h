@@ -39,6 +39,8 @@ public:
 protected:
     // Records whose table allows shared names (viewports) skip the duplicate check.
     virtual bool namesMayRepeat() const { return false; }
+    // Called as the record joins its table: what the record was not given, the drawing gives.
+    virtual void takeDatabaseDefaults(const KoDbDatabase* /*db*/) {}
 
 private:
     friend class KoDbSymbolTable;

@@ -127,6 +127,8 @@ TEST_F(ExportOldTest, TheTransmittalEntryConvertsTheCallersDrawingInPlace)
     append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(5, 5, 0), door));
     addEntry(db()->namedObjectsDictionaryId(), L"OXA_EMPTY");
     addEntry(db()->namedObjectsDictionaryId(), L"Other");
+    // As an earlier conversion on this exporter left them, for a block of the same name.
+    exporter.nameCounters[L"DOOR"] = 7;
 
     ASSERT_EQ(exporter.exportToMorvikePackage(KoDb::kDwgVersion31, db(), false), Kova::eOk) << log();
     EXPECT_EQ(addOnEntities(), 0);
@@ -141,8 +143,13 @@ TEST_F(ExportOldTest, TheTransmittalEntryConvertsTheCallersDrawingInPlace)
         if (KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead); ref.openStatus() == Kova::eOk)
             splitCopy = ref->blockTableRecord() != door;
     EXPECT_TRUE(splitCopy) << "the reference now shows a plain copy of its block";
+    {
+        KoDbObjectPointer<KoDbBlockTable> blocks(db()->blockTableId(), KoDb::kForRead);
+        EXPECT_TRUE(blocks->has(L"DOOR_1")) << "copies are numbered for this drawing alone";
+    }
 
     EXPECT_EQ(exporter.viewState, 0);
+    ASSERT_FALSE(text(11992).empty());
     EXPECT_EQ(std::wstring(exporter.viewStateText.GetString()), text(11992));
     EXPECT_EQ(exporter.exportLayouts, 0);
     EXPECT_FALSE(exporter.shortNames);
@@ -303,7 +310,9 @@ TEST_F(ExportOldTest, ThePlainRoadExplodesByOwnerBlockWithLayoutsLast)
     ASSERT_EQ(exporter.explodeAllImp(db()), Kova::eOk) << log();
     EXPECT_EQ(addOnEntities(), 0);
     EXPECT_FALSE(entitiesOf(door).empty()) << "the block holds its wall's graphics";
-    EXPECT_FALSE(printed(11994)) << log();
+    // The alert for objects left over is a dialog, shown on the command line.
+    ASSERT_FALSE(text(11994).empty());
+    EXPECT_EQ(log().find(text(11994)), std::wstring::npos) << log();
 }
 
 TEST_F(ExportOldTest, ABlockIsSplitInItsOwnOrderAndKeptReferencesStayWhole)

@@ -141,6 +141,30 @@ TEST_F(ExportRoadTest, TheExportLeavesTheUsersDrawingAndNoTemporaryFiles)
     EXPECT_EQ(ThisApp->explodeType(), 0);
 }
 
+// The road ends with its status in the base library's words whatever it is, success included,
+// and only once.
+TEST_F(ExportRoadTest, TheRoadReportsItsStatusOnEveryEnding)
+{
+    struct Case {
+        KoDb::KoDbDwgVersion version;
+        bool dwg;
+        Kova::ErrorStatus status;
+        int message;
+    };
+    addLine(db());
+    saveDrawingAs(tempDir("plans") / "house.dwg");
+    const fs::path out = tempDir("out");
+    for (const Case& c : {Case{KoDb::kDwgVersion31, true, Kova::eOk, 104}, Case{KoDb::kDwgVersion21, false,
+                                                                              Kova::eInvalidInput, 101}}) {
+        clearLog();
+        OxaObjectExploderImp exporter;
+        EXPECT_EQ(exporter.exportToMorvik_Guts((out / "plain.dwg").wstring(), c.version, c.dwg), c.status);
+        EXPECT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{c.message}) << log();
+        EXPECT_EQ(HostSession::argsOf(L"OxaBase70", c.message),
+                  (std::vector<std::wstring>{kovaErrorStatusText(c.status), std::to_wstring(int(c.status))}));
+    }
+}
+
 // What the base library's reactor was told to carry along when each WBLOCK began.
 class WblockWatcher : public KoEditorReactor {
 public:

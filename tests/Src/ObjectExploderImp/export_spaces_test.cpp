@@ -160,6 +160,58 @@ TEST_P(ExportFromPaperTest, LeavesLayoutSpaceAndUcsAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(OnPaperOrInTheViewport, ExportFromPaperTest, ::testing::Bool());
 
+// Sibling modules keep one exporter and run it again: every run starts from nothing of the one
+// before, whose working copy is gone by then.
+TEST_F(ExportSpacesTest, OneExporterRunsTwiceAsIfNew)
+{
+    const std::filesystem::path dir = tempDir("twice");
+    auto* wall = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0), 0.3, 2);
+    addToModelSpace(wall);
+    saveDrawingAs(dir / "host.dwg");
+    paperWith(2);
+
+    struct Run {
+        int paperViews, modelViews, modelViewLayers, createdReferences;
+        std::vector<std::wstring> layers, blocks;
+    };
+    auto names = [](KoDbObjectId tableId) {
+        std::vector<std::wstring> out;
+        KoDbObjectPointer<KoDbSymbolTable> table(tableId, KoDb::kForRead);
+        for (KoDbObjectId id : table->recordIds()) {
+            KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead);
+            const wchar_t* n = nullptr;
+            rec->getName(n);
+            out.emplace_back(n);
+        }
+        return out;
+    };
+    OxaObjectExploderImp exporter;
+    std::vector<Run> runs;
+    for (const wchar_t* file : {L"first.dwg", L"second.dwg"}) {
+        ASSERT_EQ(exporter.exportToMorvik_Guts((dir / file).wstring(), KoDb::kDwgVersion31, true), Kova::eOk)
+            << log();
+        KoDbDatabase plain(false, true);
+        ASSERT_EQ(plain.readDwgFile((dir / file).wstring().c_str()), Kova::eOk);
+        runs.push_back({exporter.paperViews.length(), exporter.modelViews.length(),
+                        exporter.modelViewLayers.length(), exporter.createdReferences.length(),
+                        names(plain.layerTableId()), names(plain.blockTableId())});
+    }
+    ASSERT_EQ(runs[0].modelViews, 2) << "the layout's two floating viewports";
+    EXPECT_EQ(runs[1].paperViews, runs[0].paperViews);
+    EXPECT_EQ(runs[1].modelViews, runs[0].modelViews);
+    EXPECT_EQ(runs[1].modelViewLayers, runs[0].modelViewLayers);
+    EXPECT_EQ(runs[1].createdReferences, runs[0].createdReferences);
+    EXPECT_EQ(runs[1].layers, runs[0].layers);
+    EXPECT_EQ(runs[1].blocks, runs[0].blocks) << "the views' blocks are named as in the first run";
+
+    // The transmittal road on the same object after an export drops the export's working copy.
+    OxaObjExplodeAction transmittal(OxaObjExplodeAction::kTransmittal);
+    ASSERT_EQ(exporter.preDatabaseProcessing(db(), KoDb::kDwgVersion31), Kova::eOk);
+    EXPECT_EQ(exporter.paperViews.length(), 0);
+    EXPECT_TRUE(exporter.nameCounters.empty());
+    EXPECT_EQ(exporter.convertDatabase(db()), Kova::eOk) << log();
+}
+
 TEST_F(ExportSpacesTest, ACallersDrawingIsConvertedInPlaceAndNeverDeleted)
 {
     auto* wall = new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0), 0.3, 2);

@@ -68,6 +68,11 @@ TEST_F(OxaMessagesTest, StatusMessagesGiveTheHostsTextAndNumber)
     EXPECT_EQ(last().module, L"OxaBase70");
     EXPECT_EQ(last().number, 101);
     EXPECT_EQ(last().args, (Args{kovaErrorStatusText(Kova::eInvalidInput), L"3"}));
+    // Success is a status too, not told as an error.
+    Oxa::rxErrorMsg(Kova::eOk);
+    EXPECT_EQ(last().number, 104);
+    EXPECT_EQ(last().args, (Args{kovaErrorStatusText(Kova::eOk), L"0"}));
+    EXPECT_EQ(log().find(L"Error: " + std::wstring(kovaErrorStatusText(Kova::eOk))), std::wstring::npos);
 }
 
 TEST_F(OxaMessagesTest, AlertsShowTheirTextAndWaitForAnAnswer)

@@ -62,6 +62,87 @@ protected:
     };
 };
 
+// An entity made outside any drawing (as explosions make them) names the drawing's records all
+// the same: its copies name them too, and keep their own colour and lineweight when appended.
+TEST_F(Cloning, CopiesOfAnEntityOutsideTheDrawingKeepEveryIdItHolds)
+{
+    const KoDbObjectId layer = addLayer(L"A-WALL");
+    KoDbObjectId dashed, style;
+    {
+        KoDbObjectPointer<KoDbLinetypeTable> lt(db->linetypeTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLinetypeTableRecord();
+        rec->setName(L"DASHED");
+        ASSERT_EQ(lt->add(dashed, rec), Kova::eOk);
+        rec->close();
+        KoDbObjectPointer<KoDbTextStyleTable> ts(db->textStyleTableId(), KoDb::kForWrite);
+        auto* st = new KoDbTextStyleTableRecord();
+        st->setName(L"NOTES");
+        ASSERT_EQ(ts->add(style, st), Kova::eOk);
+        st->close();
+    }
+    const KoDbObjectId door = addBlock(L"DOOR");
+
+    auto* text = new KoDbText(KoGePoint3d(1, 2, 0), L"Room");
+    text->setDatabaseDefaults(db);
+    ASSERT_EQ(text->setLayer(layer), Kova::eOk);
+    ASSERT_EQ(text->setLinetype(dashed), Kova::eOk);
+    ASSERT_EQ(text->setColorIndex(3), Kova::eOk);
+    ASSERT_EQ(text->setLineWeight(KoDb::kLnWt050), Kova::eOk);
+    ASSERT_EQ(text->setTextStyle(style), Kova::eOk);
+    auto* ref = new KoDbBlockReference(KoGePoint3d(5, 0, 0), door);
+    ref->setDatabaseDefaults(db);
+    ASSERT_EQ(ref->setLayer(layer), Kova::eOk);
+    auto* tag = new KoDbAttribute(KoGePoint3d(5, 1, 0), L"D1", L"NUMBER");
+    tag->setDatabaseDefaults(db);
+    ASSERT_EQ(tag->setLayer(layer), Kova::eOk);
+    ASSERT_EQ(ref->appendAttribute(tag), Kova::eOk);
+
+    std::vector<KoDbEntity*> copies;
+    for (KoDbEntity* original : {static_cast<KoDbEntity*>(text), static_cast<KoDbEntity*>(ref)}) {
+        copies.push_back(KoDbEntity::cast(original->clone()));
+        KoDbEntity* moved = nullptr;
+        ASSERT_EQ(original->getTransformedCopy(KoGeMatrix3d::translation(KoGeVector3d(0, 10, 0)), moved), Kova::eOk);
+        copies.push_back(moved);
+    }
+    for (KoDbEntity* copy : copies) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->layerId(), layer);
+        if (auto* t = KoDbText::cast(copy)) {
+            EXPECT_EQ(t->linetypeId(), dashed);
+            EXPECT_EQ(t->textStyle(), style);
+        }
+        if (auto* r = KoDbBlockReference::cast(copy)) {
+            EXPECT_EQ(r->blockTableRecord(), door);
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        ASSERT_EQ(space->appendKoDbEntity(id, copy), Kova::eOk);
+        copy->close();
+    }
+    for (KoDbEntity* original : {static_cast<KoDbEntity*>(text), static_cast<KoDbEntity*>(ref)})
+        delete original;
+
+    KoDbObjectPointer<KoDbBlockTableRecord> space(db->modelSpaceId(), KoDb::kForRead);
+    ASSERT_EQ(space->entityIds().length(), 4);
+    for (int i = 0; i < 4; ++i) {
+        KoDbObjectPointer<KoDbEntity> ent(space->entityIds()[i], KoDb::kForRead);
+        ASSERT_EQ(ent.openStatus(), Kova::eOk);
+        EXPECT_EQ(ent->layerId(), layer) << i;
+        if (KoDbText::cast(ent.object())) {
+            EXPECT_EQ(ent->colorIndex(), 3) << i << ": appending keeps the colour";
+            EXPECT_EQ(ent->lineWeight(), KoDb::kLnWt050) << i;
+        }
+        if (const auto* r = KoDbBlockReference::cast(ent.object())) {
+            const KoDbObjectIdArray attributes = r->attributeIds();
+            ASSERT_EQ(attributes.length(), 1) << i << ": the attribute came along";
+            KoDbObjectPointer<KoDbAttribute> a(attributes[0], KoDb::kForRead);
+            ASSERT_EQ(a.openStatus(), Kova::eOk);
+            EXPECT_EQ(std::wstring(a->textString()), L"D1");
+            EXPECT_EQ(a->layerId(), layer);
+        }
+    }
+}
+
 TEST_F(Cloning, DeepCloneCopiesIntoTheOwnerAndTranslatesLinksAmongTheClones)
 {
     KoDbObjectId a = addDot(1), b = addDot(2), outside = addDot(3);

@@ -160,6 +160,47 @@ TEST_F(DbCore, SymbolTablesLookUpWithoutCaseAndRenameWithChecks)
     EXPECT_EQ(t->getAt(L"Doors", id, true), Kova::eOk);
 }
 
+// A record made without a linetype or text style has the drawing's defaults once in its table,
+// as any CAD host gives them; one that names its own keeps it.
+TEST_F(DbCore, NewRecordsTakeTheDrawingsDefaults)
+{
+    const KoDbObjectId fresh = addLayer(L"Fresh");
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(fresh, KoDb::kForRead);
+        EXPECT_EQ(rec->linetypeObjectId(), db->continuousLinetype());
+    }
+    KoDbObjectId dashed;
+    {
+        KoDbObjectPointer<KoDbLinetypeTable> lt(db->linetypeTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLinetypeTableRecord();
+        rec->setName(L"DASHED");
+        ASSERT_EQ(lt->add(dashed, rec), Kova::eOk);
+        rec->close();
+    }
+    {
+        KoDbObjectPointer<KoDbLayerTable> t(db->layerTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(L"Own");
+        rec->setLinetypeObjectId(dashed);
+        KoDbObjectId id;
+        ASSERT_EQ(t->add(id, rec), Kova::eOk);
+        EXPECT_EQ(rec->linetypeObjectId(), dashed);
+        rec->close();
+    }
+    {
+        KoDbObjectPointer<KoDbDimStyleTable> ds(db->dimStyleTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbDimStyleTableRecord();
+        rec->setName(L"Plan");
+        KoDbObjectId id;
+        ASSERT_EQ(ds->add(id, rec), Kova::eOk);
+        KoDbObjectPointer<KoDbTextStyleTable> ts(db->textStyleTableId(), KoDb::kForRead);
+        KoDbObjectId standard;
+        ASSERT_EQ(ts->getAt(L"Standard", standard), Kova::eOk);
+        EXPECT_EQ(rec->dimtxsty(), standard);
+        rec->close();
+    }
+}
+
 TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
 {
     KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
