@@ -96,18 +96,25 @@ Kova::ErrorStatus appendFloatingViewport(KoDbDatabase* db, const KoGePoint3d& ce
     return appendViewport(paper.object(), centre, w, h, viewCentre, viewHeight, id);
 }
 
+// The current drawing when a paper layout is current; null (the command refused) on the model tab.
+KoDbDatabase* paperLayoutDrawing()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (db && db->tilemode()) {
+        hostWrite(L"\n** Command not allowed in Model Tab **\n");
+        markCommandCancelled();
+        return nullptr;
+    }
+    return db;
+}
+
 } // namespace
 
 void cmdMview()
 {
-    KoDbDatabase* db = currentDrawing();
+    KoDbDatabase* db = paperLayoutDrawing();
     if (!db)
         return;
-    if (db->tilemode()) {
-        hostWrite(L"\n** Command not allowed in Model Tab **\n");
-        markCommandCancelled();
-        return;
-    }
     KoGePoint3d a, b;
     if (askPoint(L"\nSpecify first corner of viewport: ", a) != KoAsk::kValue)
         return;
@@ -139,14 +146,9 @@ void cmdMview()
 
 void cmdPlaceview()
 {
-    KoDbDatabase* db = currentDrawing();
+    KoDbDatabase* db = paperLayoutDrawing();
     if (!db)
         return;
-    if (db->tilemode()) {
-        hostWrite(L"\n** Command not allowed in Model Tab **\n");
-        markCommandCancelled();
-        return;
-    }
     std::wstring side;
     KoAsk a = askKeyword(L"\nEnter view [Plan/Front/Back/Left/Right] <Plan>: ", L"Plan Front Back Left Right", side);
     if (a == KoAsk::kStop)
