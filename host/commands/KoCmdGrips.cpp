@@ -467,6 +467,9 @@ void cmdGripEdit()
     const std::wstring prompt = std::wstring(L"\n** ") + kModeTitle[d.mode] + L" **\nSpecify " + kModeAsk[d.mode] +
                                 L" or [eXit]: ";
     std::wstring shown = prompt;
+    KoEdRequestHint hint;
+    hint.gripEdit = true;
+    KoEdRequestHintScope hintScope(std::move(hint));
     while (true) {
         std::wstring line;
         if (!readAnswer(shown, line)) {
