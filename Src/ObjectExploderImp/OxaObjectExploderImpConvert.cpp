@@ -92,10 +92,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
-    OxaNotificationMgr* notifications = services->notificationMgr();
-    graph->pushSuppressNotification();
-    if (notifications)
-        notifications->pushSuppressNotification();
+    OxaExportWalks::SuppressedNotifications suppressed(graph, services->notificationMgr());
 
     Kova::ErrorStatus es = explodeAllOxaObjects(db);
     if (es != Kova::eOk)
@@ -110,9 +107,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         removeConfigInformationFromViewports(db);
     }
 
-    graph->popSuppressNotification();
-    if (notifications)
-        notifications->popSuppressNotification();
     return es;
 }
 

@@ -231,10 +231,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
-    OxaNotificationMgr* notifications = services->notificationMgr();
-    graph->pushSuppressNotification();
-    if (notifications)
-        notifications->pushSuppressNotification();
+    OxaExportWalks::SuppressedNotifications suppressed(graph, services->notificationMgr());
 
     Kova::ErrorStatus es = Kova::eOk;
     if (explodeEnabled && (es = explodeAllOxaObjects(db)) != Kova::eOk)
@@ -250,9 +247,6 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
     if (es == Kova::eOk)
         removeConfigInformationFromViewports(db);
 
-    graph->popSuppressNotification();
-    if (notifications)
-        notifications->popSuppressNotification();
     return es;
 }
 
