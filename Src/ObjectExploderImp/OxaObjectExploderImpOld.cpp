@@ -213,7 +213,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
         if (KoApDocManager* docs = kodocManager(); docs && docs->curDocument())
             db = docs->curDocument()->database();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     OxaExportWalks::UnlockedLayers<OxaObjectExploderImpOld> unlocked(*this, db);
     if (xrefsPresent) {
         if (Kova::ErrorStatus es = processXrefs(db); es != Kova::eOk) {

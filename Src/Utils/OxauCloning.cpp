@@ -266,7 +266,7 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
                                   bool importing)
 {
     if (!source || !destination)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     OxaDocLockWrite sourceLock(source);
     if (sourceLock.lock(true) != Kova::eOk)
         return kLockRefused;

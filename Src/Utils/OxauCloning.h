@@ -42,8 +42,8 @@ OXACORE_EXPORT Kova::ErrorStatus divideCloneSet(const KoDbObjectIdArray& ids, Ko
                                                 KoDbObjectIdArray& entities);
 // Copies the objects of the source into the destination through a temporary drawing. With kind
 // 1 and overwriting allowed (here and in the user's preferences) the block definitions and
-// materials the copied add-on objects depend on replace the destination's. 320 when a drawing
-// cannot be locked.
+// materials the copied add-on objects depend on replace the destination's. 124 when a drawing
+// is missing, 320 when one cannot be locked.
 OXACORE_EXPORT Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray& objects,
                                                  KoRxClass* objectClass, int kind, KoDbDatabase* destination,
                                                  bool allowOverwriting, bool displayCloning, bool importing);

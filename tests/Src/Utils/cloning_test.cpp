@@ -319,6 +319,10 @@ TEST_F(CloningTest, HelperRefusesMissingArgumentsAndEmptyLists)
     EXPECT_EQ(helper.clone(db(), dest, KoDbObjectIdArray(), LinkedStyle::desc(), true), Kova::eNotApplicable);
     EXPECT_EQ(helper.clone(db(), dest, cloneSet(), nullptr, true), Kova::eInvalidInput);
     EXPECT_EQ(helper.clone(nullptr, dest, cloneSet(), LinkedStyle::desc(), true), Kova::eInvalidInput);
+    EXPECT_EQ(Oxau::doEnhancedClone(nullptr, cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true),
+              Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(Oxau::doEnhancedClone(db(), cloneSet(), LinkedStyle::desc(), 1, nullptr, true, true, true),
+              Kova::eExplodeBeforeTransform);
     EXPECT_TRUE(Oxa::getRegularDictionaryId(dest, L"TEST_STYLES").isNull());
 }
 
