@@ -239,8 +239,21 @@ TEST_F(ReactCommandsTest, SelectionOrbitAndAuditBracketTheirSettings)
     });
     ASSERT_EQ(kohost::runCommandLine(L"3DORBIT"), Kova::eOk);
     EXPECT_TRUE(during);
-    EXPECT_TRUE(disp->isHatchDisabled()) << "hatching waits for the next view change";
-    hub->editorReactor()->viewChanged();
+    EXPECT_FALSE(disp->isHatchDisabled()) << "an orbit that turned nothing brings hatching back as it ends";
+
+    // Turned, the orbit's view change brings it back, in the drawing the orbit began in even
+    // when another one is the working drawing by then.
+    KoDbDatabase other;
+    koedCommandStack()->removeCmd(L"REACTPROBES", L"3DORBIT");
+    defineCommand(L"3DORBIT", [&] {
+        during = disp->isHatchDisabled();
+        kodbHostApplicationServices()->setWorkingDatabase(&other);
+        hub->editorReactor()->viewChanged();
+        kodbHostApplicationServices()->setWorkingDatabase(db());
+        EXPECT_FALSE(disp->isHatchDisabled());
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"3DORBIT"), Kova::eOk);
+    EXPECT_TRUE(during);
     EXPECT_FALSE(disp->isHatchDisabled());
 
     baseData()->m_auditErrors = 3;
@@ -677,9 +690,7 @@ TEST_F(ReactCommandsTest, OrbitingDropsHatchingByTheViewportsVisualStyle)
         ASSERT_EQ(kohost::runCommandLine(c.command), Kova::eOk);
         koedCommandStack()->removeCmd(L"REACTPROBES", c.command);
         EXPECT_EQ(during, c.hatchOff);
-        EXPECT_EQ(disp->isHatchDisabled(), c.hatchOff);
-        hub->editorReactor()->viewChanged();
-        EXPECT_FALSE(disp->isHatchDisabled()) << "the next view change brings hatching back";
+        EXPECT_FALSE(disp->isHatchDisabled()) << "the end of the orbit brings hatching back";
     }
 }
 
