@@ -10,6 +10,11 @@
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbGeo.h"
+#include "OxaDbWall.h"
+#include "OxaCgGraphMgr.h"
+#include "OxaObjRelGraph.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
 #include "OxaDictBlockRefPath.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbDictionary.h"
@@ -692,6 +697,47 @@ TEST_F(ReactCommandsTest, OrbitingDropsHatchingByTheViewportsVisualStyle)
         EXPECT_EQ(during, c.hatchOff);
         EXPECT_FALSE(disp->isHatchDisabled()) << "the end of the orbit brings hatching back";
     }
+}
+
+// Counts the objects the drawing's graphics model is told were modified.
+struct ModifiedObjects : KoGsModelReactor {
+    std::vector<KoDbObjectId> ids;
+    bool onModified(KoGsModel*, KoGiDrawable* modified, KoGiDrawable*) override
+    {
+        if (auto* obj = dynamic_cast<KoDbObject*>(modified))
+            ids.push_back(obj->objectId());
+        return true;
+    }
+};
+
+TEST_F(ReactCommandsTest, AddOnObjectsRegeneratedWhileACommandRunsAreRegeneratedOnceAsItEnds)
+{
+    const KoDbObjectId wall =
+        appendEntity(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5));
+    KoGsModel* model = kogsGetGsManager()->modelOf(db(), true);
+    ASSERT_NE(model, nullptr);
+    ModifiedObjects seen;
+    model->addModelReactor(&seen);
+    graph()->setUpdateHandler({});
+
+    // Outside a command the graph's update regenerates at once.
+    graph()->notifyUpdate(wall);
+    EXPECT_EQ(seen.ids.size(), 1u);
+
+    seen.ids.clear();
+    size_t during = 99;
+    defineCommand(L"PROBEREGEN", [&] {
+        graph()->notifyUpdate(wall);
+        graph()->regenAllOxaEntities(false, false);
+        during = seen.ids.size();
+        EXPECT_EQ(regen()->touchedEntities().length(), 1) << "noted once";
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"PROBEREGEN"), Kova::eOk);
+    EXPECT_EQ(during, 0u) << "held back while the command runs";
+    ASSERT_EQ(seen.ids.size(), 1u);
+    EXPECT_EQ(seen.ids[0], wall);
+    EXPECT_TRUE(regen()->touchedEntities().isEmpty());
+    model->removeModelReactor(&seen);
 }
 
 } // namespace
