@@ -248,11 +248,12 @@ Kova::ErrorStatus OxaDbMvBlockRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
 
 void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep)
 {
-    const KoDbObjectId block = viewBlockFor(rep, stream->viewDir());
-    if (block.isNull())
-        return;
     KoGeMatrix3d ecs, ics;
     getEcs(ecs);
+    // A reference turned a quarter shows its side view block to a view from the front.
+    const KoDbObjectId block = viewBlockFor(rep, ecs.inverse() * stream->viewDir());
+    if (block.isNull())
+        return;
     getInsertCoordSystem(ics);
     ics = ecs * ics;
     const OxaMvBlockViewInstance* inst = getViewBlock(block);
@@ -272,10 +273,10 @@ void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind r
 
 Kova::ErrorStatus OxaDbMvBlockRef::transformBy(const KoGeMatrix3d& m)
 {
-    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
-    const double s = x.length();
-    if (!(s > 0) || std::fabs(x.z) > 1e-9 * s)
+    const double s = uprightUniformScale(m);
+    if (!(s > 0))
         return Kova::eCannotScaleNonUniformly;
+    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
     assertWriteEnabled();
     m_position = m * m_position;
     m_rotation = std::atan2(x.y, x.x);
@@ -342,6 +343,14 @@ void OxaDbMvBlockRef::list() const
         dict->nameAt(m_def, name);
     koutPrintf(L"          definition \"%s\"\n", name.c_str());
     koutPrintf(L"       at point  X=%.4f  Y=%.4f  Z=%.4f\n", m_position.x, m_position.y, m_position.z);
+    for (const auto& inst : m_instances) {
+        std::wstring block;
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(inst->viewBlockId(), KoDb::kForRead);
+        if (btr.openStatus() == Kova::eOk)
+            block = btr->name();
+        const KoGeVector3d o = inst->offset();
+        koutPrintf(L"       view block \"%s\" offset  X=%.4f  Y=%.4f  Z=%.4f\n", block.c_str(), o.x, o.y, o.z);
+    }
 }
 
 template <class Io> void OxaDbMvBlockRef::fileFields(Io& io)

@@ -429,7 +429,11 @@ int activeExplodeType()
 
 DrawOrderPlacements::~DrawOrderPlacements()
 {
-    apply();
+    // Left by an exception, the order stays as it was rather than end the program.
+    try {
+        apply();
+    } catch (...) {
+    }
 }
 
 void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& moved, KoDbObjectId target,
