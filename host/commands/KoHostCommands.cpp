@@ -20,6 +20,7 @@
 #include "KoCmdView.h"
 #include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdGrips.h"
 
 namespace kohost {
 
@@ -106,6 +107,7 @@ void registerHostCommands()
     registerConstraintCommands();
     registerSelectionService();
     registerObjectContextPEs();
+    registerGripCommands();
 }
 
 } // namespace kohost
