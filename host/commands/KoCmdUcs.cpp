@@ -113,7 +113,10 @@ void cmdUcs()
     } else if (option == L"OBject") {
         kods_name en{};
         kods_point pt{};
-        if (koedEntSel(L"\nSelect object to align UCS: ", en, pt) != KoRes::kNorm)
+        int rc;
+        while ((rc = koedEntSel(L"\nSelect object to align UCS: ", en, pt)) == KoRes::kError) {
+        } // nothing there: asked again
+        if (rc != KoRes::kNorm)
             return;
         KoDbObjectId id;
         KoGeMatrix3d ucs;
