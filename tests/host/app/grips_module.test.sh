@@ -139,3 +139,14 @@ expect_in out 'view block "desk" offset  X=250.0000  Y=-40.0000  Z=0.0000'
 expect_in out "Undone: GRIP_STRETCH"
 [ "$(grep -c 'offset  X=250.0000' out)" -eq 1 ] || fail "U left the view block moved"
 [ "$(grep -c 'definition "DESK"' out)" -eq 2 ] || fail "the reference was not listed after U"
+
+# A grip still hovered when the session ends, by QUIT or by the end of the script, goes before
+# the modules whose grip it is.
+printf 'OXAWALL\n200\n2500\n0,0\n5000,0\n\n2500,0\n~move 5000,0\n' >h.scr
+cp h.scr hq.scr
+echo QUIT >>hq.scr
+for s in h.scr hq.scr; do
+  run_module_script "$s" --module "$walls"
+  [ "$rc" -eq 0 ] || fail "$s: status $rc"
+  expect_in out "Tooltip: Wall end"
+done
