@@ -323,7 +323,7 @@ Kova::ErrorStatus OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObject
                                                                                  KoDbObjectIdArray& foreign)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
     if (nod.openStatus() != Kova::eOk)
         return nod.openStatus();
@@ -389,7 +389,7 @@ Kova::ErrorStatus OxaUiCmdObjRelGraph::collectAllDictsFromNOD(KoDbDatabase* db, 
                                                               KoDbObjectIdArray& owners)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
     if (nod.openStatus() != Kova::eOk)
         return nod.openStatus();

@@ -249,4 +249,15 @@ TEST_F(ObjRelCommandsTest, OwnerlessDictionariesGetTheirOwnersBack)
     EXPECT_EQ(fixedNamed->ownerId(), db()->namedObjectsDictionaryId());
 }
 
+
+TEST_F(ObjRelCommandsTest, DictionaryWalksWithoutADrawingSayNoDrawing)
+{
+    KoDbObjectIdArray a, b;
+    EXPECT_EQ(OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObjects(nullptr, a, b),
+              Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(OxaUiCmdObjRelGraph::collectAllDictsFromNOD(nullptr, a, b), Kova::eExplodeBeforeTransform);
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_TRUE(b.isEmpty());
+}
+
 } // namespace
