@@ -8,6 +8,7 @@
 #include "OxaDbGeo.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
+#include "Utils/OxaPathEntry.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStrObjIdList.h"
 #include "Prompt/OxaUiPrEntitySet.h"
@@ -299,6 +300,10 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForOxaObjects(KoDbDatabase* db, KoD
 {
     if (!db || !dict)
         return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
+        return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {
         KoDbObjectPointer<KoDbObject> entry(it->objectId(), KoDb::kForRead);
@@ -372,6 +377,10 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForDicts(KoDbDictionary* dict, KoDb
                                                       KoDbObjectIdArray& owners)
 {
     if (!dict)
+        return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
         return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {

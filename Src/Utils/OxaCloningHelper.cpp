@@ -7,6 +7,7 @@
 #include "OxaDispRepMgr.h"
 #include "OxaRefPtr.h"
 #include "OxaSpaceAutoUpdateDisabler.h"
+#include "Utils/OxaDispRepInitializationScope.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauCloning.h"
 #include "Utils/OxauVariables.h"
@@ -14,30 +15,6 @@
 #include "db/KoDbTransactionManager.h"
 
 #include <memory>
-
-namespace {
-
-// Holds the display-representation manager in its initialisation state for a scope.
-class OxaDispRepInitializationScope {
-public:
-    explicit OxaDispRepInitializationScope(OxaDispRepMgr* mgr) : m_mgr(mgr)
-    {
-        if (m_mgr)
-            m_mgr->pushInitialization(false);
-    }
-    ~OxaDispRepInitializationScope()
-    {
-        if (m_mgr)
-            m_mgr->popInitialization();
-    }
-    OxaDispRepInitializationScope(const OxaDispRepInitializationScope&) = delete;
-    OxaDispRepInitializationScope& operator=(const OxaDispRepInitializationScope&) = delete;
-
-private:
-    OxaDispRepMgr* m_mgr;
-};
-
-} // namespace
 
 Kova::ErrorStatus OxaCloningHelper::startTransaction(KoDbDatabase* db, KoDbTransactionManager*& manager)
 {

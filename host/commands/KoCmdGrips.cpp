@@ -479,7 +479,6 @@ void cmdGripEdit()
         shown = prompt;
         const KoEdInputParser::Line l = parser.classify(line);
         if (l.kind == KoEdInputParser::Kind::kCancel) {
-            hostWrite(L"*Cancel*\n");
             markCommandCancelled();
             break;
         }

@@ -290,21 +290,36 @@ TEST_F(ExportExplodeTest, ABlockThatHoldsItselfIsSplitOncePerPathNotRoundTheCycl
     EXPECT_EQ(copies, (std::vector<std::wstring>{L"DOOR_1", L"DOOR_2"}));
 }
 
-TEST_F(ExportExplodeTest, AnObjectThatThrowsLeavesNoNotificationHeldBack)
+TEST_F(ExportExplodeTest, AnObjectThatThrowsLeavesNothingHeldBackOrLocked)
 {
     ScaleProbe::rxInit();
     append(db()->modelSpaceId(), new ScaleProbe);
+    // The views draw with a scale of their own, locked while they draw.
+    KoDbAnnotationScale ofViewport(L"1:20", 1, 20);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForRead);
+        for (KoDbObjectId id : paper->entityIds())
+            if (id.objectClass()->isDerivedFrom(KoDbViewport::desc())) {
+                KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForWrite);
+                ASSERT_EQ(vp->setAnnotationScale(&ofViewport), Kova::eOk);
+            }
+    }
     OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
     OxaNotificationMgr* notifications = OxaBaseServices::service()->notificationMgr();
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(notifications, nullptr);
+    OxaDispRepMgr* display = OxaBaseServices::service()->dispRepMgr(db());
+    ASSERT_NE(display, nullptr);
     const int held = graph->suppressionCount();
     const bool notificationsHeld = notifications->isSuppressed();
+    const int initializing = display->initializationDepth();
     probeThrows = true;
     EXPECT_THROW(exporter.explodeAllImp(db()), std::runtime_error);
     probeThrows = false;
     EXPECT_EQ(graph->suppressionCount(), held);
     EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
+    EXPECT_EQ(display->initializationDepth(), initializing);
+    EXPECT_FALSE(scaleCollection(db())->locked()) << "the annotation scales stay locked";
 }
 
 TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)
