@@ -89,3 +89,64 @@ run_module_script t.scr --module "$walls"
 sed -n '/from point, X=-2.0000/,/^Command:/p' out | grep -qF "anchored to #22 at 5.0000" || fail "the tag did not follow the stretch"
 expect_in out "Undone: GRIP_STRETCH"
 sed -n '/^Undone: GRIP_STRETCH/,$p' out | grep -qF "anchored to #22 at 3.0000" || fail "U did not restore the tag"
+
+# A multi-view block reference's grip: the offset of the view block it shows in plan, typed along
+# the reference's X, Tab, then along its Y; U puts the view block back in place.
+cat >d.scr <<'SCR'
+LINE
+0,0
+100,0
+
+SAVEAS
+desk.dwg
+NEW
+
+-INSERT
+desk.dwg
+0,0
+1
+1
+0
+OXAMVBLOCK
+DESK
+desk
+
+1000,500
+
+^C
+1000,500
+GRIPLIST
+~move 1000,500
+~grip 1
+~move 1300,700
+250
+~key TAB
+-40
+
+LIST
+U
+1000,500
+LIST
+QUIT
+SCR
+run_module_script d.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+grep -q '^  1  #[0-9A-F]*  OxaDbMvBlockRef  OxaGripMvBlockRefViewblockOffset  1000.0000,500.0000,0.0000$' out ||
+  fail "the reference's grip is not listed"
+expect_in out "Tooltip: Move view block desk"
+expect_in out "Grip: 1250.0000,460.0000,0.0000"
+expect_in out 'view block "desk" offset  X=250.0000  Y=-40.0000  Z=0.0000'
+expect_in out "Undone: GRIP_STRETCH"
+[ "$(grep -c 'offset  X=250.0000' out)" -eq 1 ] || fail "U left the view block moved"
+[ "$(grep -c 'definition "DESK"' out)" -eq 2 ] || fail "the reference was not listed after U"
+
+# A grip still hovered when the session ends, by QUIT or by the end of the script, goes before
+# the modules whose grip it is.
+printf 'OXAWALL\n200\n2500\n0,0\n5000,0\n\n2500,0\n~move 5000,0\n' >h.scr
+cp h.scr hq.scr
+echo QUIT >>hq.scr
+for s in h.scr hq.scr; do
+  run_module_script "$s" --module "$walls"
+  [ "$rc" -eq 0 ] || fail "$s: status $rc"
+  expect_in out "Tooltip: Wall end"
+done

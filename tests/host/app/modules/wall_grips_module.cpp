@@ -1,16 +1,21 @@
-// A sibling module as the walls' own module is: it gives the base library's walls their grips,
-// built from OxaCore's grip toolkit, and adds ANCHORTAG, a symbol anchored along a line.
+// A sibling module as the walls' and multi-view blocks' own module is: it gives the base library's
+// walls and multi-view block references their grips, built from OxaCore's grip toolkit, and adds
+// ANCHORTAG, a symbol anchored along a line.
 //   end grips: held to the wall's plane, with the wall's length and the sideways offset as typed
 //              values (a typed value locks the grip onto a line, Tab goes to the other value);
 //   width grip: on the wall's face, along the perpendicular between the baseline and the
-//               wall's height, with the half width as its typed value.
+//               wall's height, with the half width as its typed value;
+//   a multi-view block reference: the offset grip of the view block it shows in plan, held to the
+//               reference's plane, with the offset along its X and Y as typed values.
 #include "EditDimensions/OxaGripDimensionsLength.h"
 #include "EditDimensions/OxaGripDimensionsPosition.h"
+#include "MvBlockRef/OxaGripMvBlockRefEdit.h"
 #include "Grips/OxaGripConstrainToLineSegment.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
 #include "OxaBaseServices.h"
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbGeo.h"
+#include "OxaDbMvBlock.h"
 #include "OxaDbWall.h"
 #include "OxaEditDimension.h"
 #include "OxaGrip.h"
@@ -25,6 +30,8 @@
 #include "ed/select/KoEdSelection.h"
 #include "korx.h"
 #include "kodb.h"
+
+#include <vector>
 
 #define APP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -101,7 +108,58 @@ public:
 
 KORX_DEFINE_NAMED(WallGrip, OxaGrip, L"OxaGripWall")
 
-WallGripFactory* g_factory = nullptr;
+// The reference shows its view block in place until its offset is first moved: the instance that
+// keeps the offset is made then.
+class ViewBlockOffsetGrip : public OxaGripMvBlockRefViewblockOffset {
+public:
+    using OxaGripMvBlockRefViewblockOffset::OxaGripMvBlockRefViewblockOffset;
+    Kova::ErrorStatus move(OxaDbEntity* entity, const KoGeVector3d& delta) override
+    {
+        OxaDbMvBlockRef* ref = OxaDbMvBlockRef::cast(entity);
+        if (ref && ref->isWriteEnabled() && !ref->getViewBlock(viewBlockId()))
+            ref->addViewBlock(viewBlockId());
+        return OxaGripMvBlockRefViewblockOffset::move(entity, delta);
+    }
+};
+
+class MvBlockGripFactory : public OxaGripFactory {
+public:
+    MvBlockGripFactory() : OxaGripFactory(L"OxaWallGrips", OxaDbMvBlockRef::desc(), true) {}
+
+    Kova::ErrorStatus createGrips(const OxaDbEntity* entity, double, const KoGeVector3d& viewDir,
+                                  OxaGripPointArray2& grips) override
+    {
+        const OxaDbMvBlockRef* ref = OxaDbMvBlockRef::cast(entity);
+        if (!ref)
+            return Kova::eWrongObjectType;
+        const KoDbObjectId block = ref->viewBlockFor(OxaDispRepKind::kPlan, viewDir);
+        if (block.isNull())
+            return Kova::eOk;
+        std::wstring name;
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+            if (btr.openStatus() == Kova::eOk)
+                name = btr->name();
+        }
+        KoGeMatrix3d ecs;
+        ref->getEcs(ecs);
+        const KoGeVector3d x = KoGeVector3d(1, 0, 0).transformBy(ecs).normal();
+        const KoGeVector3d y = KoGeVector3d(0, 1, 0).transformBy(ecs).normal();
+        const KoGeVector3d z = x.crossProduct(y);
+        const OxaMvBlockViewInstance* inst = ref->getViewBlock(block);
+        const KoGeVector3d offset = inst ? inst->offset() : KoGeVector3d(0, 0, 0);
+        auto* grip = new ViewBlockOffsetGrip(this, ref, block, OxaRmCString(name.c_str()), 6, offset, x, y, z);
+        grip->setBasePoint(ref->position() + offset);
+        grip->setConstraint(new OxaGripConstrainToPlaneLineLine(grip, x, y, z));
+        OxaRefPtr<OxaGripDimSetValue> dx(new OxaGripDimSetValue(grip));
+        OxaRefPtr<OxaGripDimSetValue> dy(new OxaGripDimSetValue(grip));
+        grip->appendDimensions(new OxaGripDimensionsPosition(grip, dx, dy, ref->position(), x, y, viewDir, 1.0, false));
+        grips.appendIfVisible(grip, viewDir);
+        return Kova::eOk;
+    }
+};
+
+std::vector<OxaGripFactory*> g_factories;
 
 // A symbol one unit wide on a picked line, anchored at a distance from its start.
 void anchorTag()
@@ -148,12 +206,13 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
     case KoRx::kInitAppMsg: {
         OxaBaseServices* services = OxaBaseServices::service();
         if (!services || !services->gripManager())
-            return KoRx::kRetError; // the walls' grips are made with OxaCore's toolkit
-        g_factory = new WallGripFactory();
-        if (services->gripManager()->registerGripClassFactory(g_factory) != Kova::eOk) {
-            delete g_factory;
-            g_factory = nullptr;
-            return KoRx::kRetError;
+            return KoRx::kRetError; // the grips are made with OxaCore's toolkit
+        for (OxaGripFactory* factory : {static_cast<OxaGripFactory*>(new WallGripFactory()),
+                                        static_cast<OxaGripFactory*>(new MvBlockGripFactory())}) {
+            if (services->gripManager()->registerGripClassFactory(factory) == Kova::eOk)
+                g_factories.push_back(factory);
+            else
+                delete factory;
         }
         koedCommandStack()->addCommand(kGroup, L"ANCHORTAG", L"ANCHORTAG", Kova::kModal, anchorTag);
         return KoRx::kRetOK;
@@ -161,10 +220,11 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
     case KoRx::kUnloadAppMsg:
         koedCommandStack()->removeGroup(kGroup);
         // A manager that ended first deleted the factories it held.
-        if (OxaBaseServices* services = OxaBaseServices::service(); services && g_factory)
-            if (services->gripManager()->unRegisterGripClassFactory(g_factory) == Kova::eOk)
-                delete g_factory;
-        g_factory = nullptr;
+        if (OxaBaseServices* services = OxaBaseServices::service())
+            for (OxaGripFactory* factory : g_factories)
+                if (services->gripManager()->unRegisterGripClassFactory(factory) == Kova::eOk)
+                    delete factory;
+        g_factories.clear();
         return KoRx::kRetOK;
     default:
         return KoRx::kRetOK;
