@@ -58,18 +58,6 @@ private:
     KoDbTransactionManager* m_manager = nullptr;
 };
 
-// The base reactor's import/export information, reset again on every way out.
-class ImportExportInfo {
-public:
-    explicit ImportExportInfo(OxaBaseEventReactor* reactor) : m_reactor(reactor) { m_reactor->resetImportExportInfo(); }
-    ~ImportExportInfo() { m_reactor->resetImportExportInfo(); }
-    ImportExportInfo(const ImportExportInfo&) = delete;
-    ImportExportInfo& operator=(const ImportExportInfo&) = delete;
-
-private:
-    OxaBaseEventReactor* m_reactor;
-};
-
 } // namespace
 
 Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* target, const KoDbObjectIdArray& ids,
@@ -97,7 +85,7 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
 
     KoDbObjectIdArray nonEntities, entities;
     Oxau::divideCloneSet(ids, nonEntities, entities);
-    const ImportExportInfo importExport(reactor);
+    const OxaImportExportInfoScope importExport(reactor);
     reactor->addImportExportInfo(nonEntities, objectClass, m_mergeType, flag);
 
     std::unique_ptr<KoDbDatabase> temporary;

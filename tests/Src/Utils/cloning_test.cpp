@@ -458,6 +458,14 @@ TEST_F(CloningTest, AThrowingInsertLeavesNoTransactionOrLockBehind)
     EXPECT_EQ(kodocManager()->document(dest)->lockMode(), KoAp::kNotLocked);
     EXPECT_EQ(doc()->lockMode(), KoAp::kNotLocked);
     EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
+
+    koedEditor()->addReactor(&thrower);
+    EXPECT_THROW(Oxau::doEnhancedClone(db(), cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true),
+                 std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty())
+        << "a later WBLOCK would carry the objects along";
+    EXPECT_EQ(doc()->lockMode(), KoAp::kNotLocked);
 }
 
 } // namespace
