@@ -210,10 +210,16 @@ void cmdPline()
         hostWrite(L"\nA polyline needs two points.\n");
         return;
     }
+    // The vertices in the polyline's own coordinates: it lies in the UCS's XY plane.
     auto pl = std::make_unique<KoDbPolyline>();
-    for (unsigned i = 0; i < pts.size(); ++i)
-        pl->addVertexAt(i, KoGePoint2d(pts[i].x, pts[i].y));
-    pl->setElevation(first.z);
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeMatrix3d toOcs = ent::ocsToWcs(normal).inverse();
+    pl->setNormal(normal);
+    for (unsigned i = 0; i < pts.size(); ++i) {
+        const KoGePoint3d q = toOcs * pts[i];
+        pl->addVertexAt(i, KoGePoint2d(q.x, q.y));
+    }
+    pl->setElevation((toOcs * first).z);
     pl->setClosed(closed);
     appendToCurrentSpace(pl.release());
 }
