@@ -249,7 +249,14 @@ void cmdText()
     if (askText(L"\nEnter text: ", text) != KoAsk::kValue)
         return;
     db->setTextsize(height);
-    appendToCurrentSpace(new KoDbText(at, text.c_str(), height, rotation));
+    // The text lies in the UCS's XY plane; its rotation, typed from the UCS's X axis, is kept
+    // from the X axis of its own plane.
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeVector3d ucsX = ucsToWorld() * KoGeVector3d::kXAxis;
+    const KoGeVector3d ownX = ent::ocsToWcs(normal) * KoGeVector3d::kXAxis, ownY = normal.crossProduct(ownX);
+    auto* t = new KoDbText(at, text.c_str(), height, rotation + std::atan2(ucsX.dotProduct(ownY), ucsX.dotProduct(ownX)));
+    t->setNormal(normal);
+    appendToCurrentSpace(t);
 }
 
 namespace {

@@ -21,6 +21,8 @@ probe() { printf '%s\n' UCS OBject "$1" LINE 10,0,0 10,0,10 '' LIST L '' UCS Wor
   probe -950,-1000
   probe -1950,0
   probe $'9000,9000\n100,0' # a pick of nothing asks again
+  # A UCS turned a quarter round: text typed along its X axis runs along the world's Y.
+  printf '%s\n' UCS 3point 0,0,0 0,1,0 -1,0,0 TEXT 5,0 2.5 0 AB LIST L '' UCS World
   echo QUIT
 } >u.scr
 run_module_script u.scr
@@ -44,4 +46,6 @@ diff want ends >/dev/null || fail "the probe lines are: $(cat ends)"
 [ "$(grep -c 'at point' out)" -eq 3 ] || fail "the polyline has not three vertices"
 grep 'at point' out | sed -n 3p | grep -q 'X=10.0000 *Y=0.0000 *Z=10.0000' ||
   fail "the polyline's last vertex is $(grep 'at point' out | sed -n 3p)"
+expect_in out "start point, X=0.0000 Y=5.0000 Z=0.0000"
+expect_in out "rotation angle 90.0000"
 echo ok
