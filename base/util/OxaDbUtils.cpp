@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -343,10 +344,11 @@ Kova::ErrorStatus modelToWorldTransform(const KoDbObjectIdArray& refPath, KoGeMa
 
 namespace {
 
-int eraseProxiesIn(KoDbObjectId dictId, int depth)
+// Each dictionary once: a damaged drawing may list one under many keys or owners, or in a cycle.
+int eraseProxiesIn(KoDbObjectId dictId, int depth, std::unordered_set<KoDbObjectId>& seen)
 {
     // Nesting deeper than this is a damaged drawing, not a structure to follow.
-    if (depth > 64)
+    if (depth > 64 || !seen.insert(dictId).second)
         return 0;
     KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForRead);
     if (dict.openStatus() != Kova::eOk)
@@ -370,9 +372,9 @@ int eraseProxiesIn(KoDbObjectId dictId, int depth)
         if (proxy)
             continue;
         if (nested)
-            erased += eraseProxiesIn(id, depth + 1);
+            erased += eraseProxiesIn(id, depth + 1, seen);
         if (!ext.isNull())
-            erased += eraseProxiesIn(ext, depth + 1);
+            erased += eraseProxiesIn(ext, depth + 1, seen);
     }
     return erased;
 }
@@ -383,7 +385,8 @@ int eraseProxiesFromDictionaries(KoDbDatabase* db)
 {
     if (!db)
         return 0;
-    int erased = eraseProxiesIn(db->namedObjectsDictionaryId(), 0);
+    std::unordered_set<KoDbObjectId> seen;
+    int erased = eraseProxiesIn(db->namedObjectsDictionaryId(), 0, seen);
     // The extension dictionaries of the drawing's other objects.
     std::vector<KoDbObjectId> exts;
     db->kohostForEachObject([&](KoDbObject* obj) {
@@ -391,7 +394,7 @@ int eraseProxiesFromDictionaries(KoDbDatabase* db)
             exts.push_back(obj->extensionDictionary());
     });
     for (KoDbObjectId ext : exts)
-        erased += eraseProxiesIn(ext, 1);
+        erased += eraseProxiesIn(ext, 1, seen);
     return erased;
 }
 

@@ -1,0 +1,37 @@
+#include "HostSession.h"
+#include "OxaDbUtils.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbObjectPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+class DbUtilsTest : public HostSession {};
+
+// A chain of dictionaries, each listing the next under two keys, has 2^depth paths: the walk
+// must visit each dictionary once, not once per path.
+TEST_F(DbUtilsTest, ProxyEraseWalksADictionarySharedManyTimesOverOnce)
+{
+    KoDbObjectId parent = db()->namedObjectsDictionaryId();
+    for (int i = 0; i < 48; ++i) {
+        auto* next = new KoDbDictionary();
+        KoDbObjectId id;
+        KoDbObjectPointer<KoDbDictionary> dict(parent, KoDb::kForWrite);
+        ASSERT_EQ(dict.openStatus(), Kova::eOk);
+        ASSERT_EQ(dict->setAt(L"A", next, id), Kova::eOk);
+        KoDbObjectId again;
+        ASSERT_EQ(dict->setAt(L"B", next, again), Kova::eOk);
+        ASSERT_EQ(again, id);
+        next->close();
+        parent = id;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Oxa::eraseProxiesFromDictionaries(db()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+} // namespace
