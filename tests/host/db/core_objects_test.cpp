@@ -386,6 +386,47 @@ TEST_F(DbCore, ExtendedDataNeedsARegisteredApplicationAndReplacesPerApplication)
     koutRelRb(bad);
 }
 
+TEST_F(DbCore, ExtendedDataFollowsItsApplicationThroughARenameAndItsUndo)
+{
+    ASSERT_EQ(kodbRegApp(L"OXAAPP"), KoRes::kNorm);
+    KoDbObjectId dot = addDot(1);
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"OXAAPP", 1070, 7, 0);
+        ASSERT_EQ(d->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+    }
+    KoDbObjectId app;
+    {
+        KoDbObjectPointer<KoDbRegAppTable> t(db->regAppTableId(), KoDb::kForRead);
+        ASSERT_EQ(t->getAt(L"OXAAPP", app), Kova::eOk);
+    }
+    const auto valueUnder = [&](const wchar_t* name) {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForRead);
+        resbuf* xd = d->xData(name);
+        const int v = xd && xd->rbnext ? xd->rbnext->resval.rint : -1;
+        koutRelRb(xd);
+        return v;
+    };
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"RENAME");
+    {
+        KoDbObjectPointer<KoDbRegAppTableRecord> rec(app, KoDb::kForWrite);
+        ASSERT_EQ(rec->setName(L"OxaRenamed"), Kova::eOk);
+    }
+    undo->endGroup();
+    EXPECT_EQ(valueUnder(L"OXARENAMED"), 7);
+    EXPECT_EQ(valueUnder(L"OXAAPP"), -1);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(dot, KoDb::kForRead)->xDataApplications(),
+              (std::vector<std::wstring>{L"OxaRenamed"}));
+
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_EQ(valueUnder(L"OXAAPP"), 7);
+    EXPECT_EQ(valueUnder(L"OXARENAMED"), -1);
+    ASSERT_EQ(undo->redo(), Kova::eOk);
+    EXPECT_EQ(valueUnder(L"OXARENAMED"), 7);
+}
+
 TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionary)
 {
     KoDbObjectId dot = addDot(4.5);
