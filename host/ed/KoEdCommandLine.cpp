@@ -269,6 +269,32 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
 
 namespace {
 
+// What a script does at Command: is one step for UNDO, as a command is; the step ends however
+// the script does, and only while its drawing is still open.
+class ScriptUndoStep {
+public:
+    explicit ScriptUndoStep(const std::wstring& name)
+    {
+        KoApDocument* doc = curDoc();
+        if (!doc || !doc->database() || commandActive())
+            return;
+        m_doc = doc;
+        m_db = doc->database();
+        beginUndoGroup(m_db, name.c_str());
+    }
+    ~ScriptUndoStep()
+    {
+        if (m_doc && kodocManager()->isOpen(m_doc) && m_doc->database() == m_db)
+            endUndoGroup(m_db);
+    }
+    ScriptUndoStep(const ScriptUndoStep&) = delete;
+    ScriptUndoStep& operator=(const ScriptUndoStep&) = delete;
+
+private:
+    KoApDocument* m_doc = nullptr;
+    KoDbDatabase* m_db = nullptr;
+};
+
 // Events at Command: reach the same observers as inside a request; "~drawing WHICH" makes
 // another open drawing current.
 Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
@@ -299,8 +325,10 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
         koedSSSetFirst(nullptr, nullptr);
         return Kova::eOk;
     }
-    if (text[0] == L'(')
+    if (text[0] == L'(') {
+        ScriptUndoStep step(text);
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
+    }
     KoEdEvent event;
     if (text[0] == L'~' && KoEdInputParser::parseEvent(text, event))
         return runCommandPromptEvent(event);
@@ -318,7 +346,9 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
                                     : stack->lookupLocalCmd(name.c_str());
     if (!cmd && !global && !name.empty())
         cmd = stack->lookupGlobalCmd(name.c_str());
-    if (!cmd && !name.empty() && runScriptCommand(name)) {
+    if (!cmd && !name.empty() && hasScriptCommand(name)) {
+        ScriptUndoStep step(toUpper(name));
+        runScriptCommand(name);
         cl().lastCommand = text;
         return Kova::eOk;
     }
