@@ -70,4 +70,10 @@ class OXABASE_EXPORT OxaDbEntity : public KoDbEntity {
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;
     Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* filer) const override;
+
+protected:
+    // For an entity kept as a placement upright on the ground plane with sizes: the scale of a
+    // transform that only moves it, turns it about Z and scales it alike in every direction;
+    // 0 for one that stretches, tilts or mirrors it, which such an entity cannot show.
+    static double uprightUniformScale(const KoGeMatrix3d& m);
 };

@@ -76,6 +76,9 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // Whether marks meant only for the screen (arrows, tags) belong in what this stream makes:
     // never in exploded geometry, never on paper.
     virtual bool forScreen() const { return m_explodeType == 0 && streamEditorSymbolsAndMarkers(); }
+    // Whether hatching is off for what this stream shows: on screen, while the drawing's
+    // display manager has it switched off (fast orbiting). Exports and plots keep it.
+    bool hatchSuppressed() const;
     // False for a stream that makes geometry of its own out of what is streamed: editing
     // symbols and markers would turn up in it.
     virtual bool streamEditorSymbolsAndMarkers() const { return true; }
@@ -139,6 +142,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // geometry, it turns the view direction into the block's coordinates.
     void pushInsertXform(const KoGeMatrix3d& xform);
     void popInsertXform();
+    // The insert transform pushed last; identity when none is.
+    KoGeMatrix3d insertXform() const;
     KoGeMatrix3d currentXform() const;
 
     // ---- drawing in model coordinates (what entities call) ----

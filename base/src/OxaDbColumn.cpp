@@ -166,10 +166,10 @@ void OxaDbColumn::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
 
 Kova::ErrorStatus OxaDbColumn::transformBy(const KoGeMatrix3d& m)
 {
-    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
-    const double scale = x.length();
-    if (!(scale > 0) || std::fabs(x.z) > 1e-9 * scale)
+    const double scale = uprightUniformScale(m);
+    if (!(scale > 0))
         return Kova::eCannotScaleNonUniformly;
+    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
     assertWriteEnabled();
     m_base = m * m_base;
     m_rotation = std::atan2(x.y, x.x);

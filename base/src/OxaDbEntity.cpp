@@ -13,6 +13,8 @@
 #include "gi/KoGiRecorder.h"
 #include "gi/KoGiWorldDraw.h"
 
+#include <cmath>
+
 KORX_DEFINE(OxaDbEntity, KoDbEntity)
 
 Kova::ErrorStatus OxaDbEntity::scaleBy(const OxaScaleInfo& info)
@@ -65,6 +67,22 @@ void streamForView(OxaDbEntity* ent, OxaStreamKova& stream, const KoGeVector3d& 
 
 OxaDbEntity::~OxaDbEntity() = default;
 
+double OxaDbEntity::uprightUniformScale(const KoGeMatrix3d& m)
+{
+    const KoGeVector3d x = m * KoGeVector3d::kXAxis, y = m * KoGeVector3d::kYAxis, z = m * KoGeVector3d::kZAxis;
+    const double s = x.length();
+    if (!(s > 0) || !std::isfinite(s))
+        return 0;
+    const double tol = 1e-9 * s;
+    const bool uniform = std::fabs(y.length() - s) <= tol && std::fabs(z.length() - s) <= tol;
+    const bool square = std::fabs(x.dotProduct(y)) <= tol * s && std::fabs(x.dotProduct(z)) <= tol * s &&
+                        std::fabs(y.dotProduct(z)) <= tol * s;
+    // Upright: Z stays Z (up stays up); with that, a mirror shows as x, y turning the wrong way.
+    const bool upright = std::fabs(z.x) <= tol && std::fabs(z.y) <= tol && z.z > 0;
+    const bool turning = x.crossProduct(y).z > 0;
+    return uniform && square && upright && turning ? s : 0;
+}
+
 Kova::ErrorStatus OxaDbEntity::getInsertCoordSystem(KoGeMatrix3d& ics) const
 {
     ics = KoGeMatrix3d::kIdentity;
@@ -89,7 +107,11 @@ void OxaDbEntity::viewportDraw(KoGiViewportDraw* vd)
     if (!vd)
         return;
     OxaStreamKoGi stream(database(), vd, &vd->geometry());
-    streamForView(this, stream, vd->viewport().viewDir(), vd->viewportObjectId());
+    // Drawn inside a reference, the entity is seen from the view's direction as it lies in
+    // the reference's block.
+    KoGeMatrix3d worldToModel;
+    vd->geometry().getWorldToModelTransform(worldToModel);
+    streamForView(this, stream, worldToModel * vd->viewport().viewDir(), vd->viewportObjectId());
 }
 
 Kova::ErrorStatus OxaDbEntity::explode(KoRxObjectArray& entitySet) const

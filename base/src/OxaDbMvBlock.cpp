@@ -248,11 +248,12 @@ Kova::ErrorStatus OxaDbMvBlockRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
 
 void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep)
 {
-    const KoDbObjectId block = viewBlockFor(rep, stream->viewDir());
-    if (block.isNull())
-        return;
     KoGeMatrix3d ecs, ics;
     getEcs(ecs);
+    // A reference turned a quarter shows its side view block to a view from the front.
+    const KoDbObjectId block = viewBlockFor(rep, ecs.inverse() * stream->viewDir());
+    if (block.isNull())
+        return;
     getInsertCoordSystem(ics);
     ics = ecs * ics;
     const OxaMvBlockViewInstance* inst = getViewBlock(block);
@@ -272,10 +273,10 @@ void OxaDbMvBlockRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind r
 
 Kova::ErrorStatus OxaDbMvBlockRef::transformBy(const KoGeMatrix3d& m)
 {
-    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
-    const double s = x.length();
-    if (!(s > 0) || std::fabs(x.z) > 1e-9 * s)
+    const double s = uprightUniformScale(m);
+    if (!(s > 0))
         return Kova::eCannotScaleNonUniformly;
+    const KoGeVector3d x = m * KoGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0);
     assertWriteEnabled();
     m_position = m * m_position;
     m_rotation = std::atan2(x.y, x.x);

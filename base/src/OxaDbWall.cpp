@@ -121,12 +121,14 @@ void OxaDbWall::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
         s->line(at(0, -hw), at(0, hw));
         s->line(at(len, -hw), at(len, hw));
         // Diagonal hatch across the body, clipped to its ends.
-        const double own = std::isfinite(m_hatch) && m_hatch > 0 ? m_hatch : m_width;
-        const double spacing = std::max(own, (len + m_width) / kMaxHatchLines);
-        for (double a = -m_width + spacing; a < len; a += spacing) {
-            const double t0 = std::max(0.0, -a / m_width), t1 = std::min(1.0, (len - a) / m_width);
-            if (t1 > t0)
-                s->line(at(a + t0 * m_width, -hw + t0 * m_width), at(a + t1 * m_width, -hw + t1 * m_width));
+        if (!s->hatchSuppressed()) {
+            const double own = std::isfinite(m_hatch) && m_hatch > 0 ? m_hatch : m_width;
+            const double spacing = std::max(own, (len + m_width) / kMaxHatchLines);
+            for (double a = -m_width + spacing; a < len; a += spacing) {
+                const double t0 = std::max(0.0, -a / m_width), t1 = std::min(1.0, (len - a) / m_width);
+                if (t1 > t0)
+                    s->line(at(a + t0 * m_width, -hw + t0 * m_width), at(a + t1 * m_width, -hw + t1 * m_width));
+            }
         }
         if (s->forScreen()) {
             // The direction arrow: screen only.
@@ -160,7 +162,7 @@ void OxaDbWall::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
 Kova::ErrorStatus OxaDbWall::transformBy(const KoGeMatrix3d& m)
 {
     const KoGePoint3d start = m * m_start, end = m * m_end;
-    const double scale = (m * KoGeVector3d::kXAxis).length();
+    const double scale = uprightUniformScale(m);
     if (!validWall(start, end, m_width * scale, m_height * scale))
         return Kova::eCannotScaleNonUniformly;
     assertWriteEnabled();

@@ -1,6 +1,13 @@
 #include "OxaStreamExtent.h"
 
+#include "db/KoDbBlockNesting.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbEntity.h"
+#include "db/KoDbObjectPointer.h"
+#include "gi/KoGiRecorder.h"
+
 #include <cmath>
+#include <vector>
 
 OxaStreamExtent::OxaStreamExtent(KoDbDatabase* db) : OxaStreamKova(db) {}
 
@@ -46,8 +53,52 @@ void OxaStreamExtent::streamArcWcs(const KoGeCircArc3d& arc)
     }
 }
 
-void OxaStreamExtent::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d&, const KoGeVector3d&, double,
-                                    const std::wstring&)
+void OxaStreamExtent::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
+                                    const KoGeVector3d& direction, double height, const std::wstring& string)
 {
-    m_extents.addPoint(position);
+    kohost::KoGiTextData text;
+    text.position = position;
+    text.normal = normal;
+    text.direction = direction;
+    text.height = height;
+    text.string = string;
+    KoGePoint3d corners[4];
+    kohost::textBox(text, corners);
+    for (const KoGePoint3d& c : corners)
+        m_extents.addPoint(c);
+}
+
+void OxaStreamExtent::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
+{
+    // A block inside itself, or nested too deep, adds no more.
+    KoDbBlockNestingScope inside(blockId);
+    if (!inside.entered())
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
+    if (block.openStatus() != Kova::eOk)
+        return;
+    // xform holds the stream's transforms already: the contents are streamed under it alone,
+    // and see the view as it lies in the block.
+    struct Placed {
+        OxaStreamExtent& s;
+        KoGeMatrix3d local;
+        std::vector<KoGeMatrix3d> pushed;
+        Placed(OxaStreamExtent& stream, const KoGeMatrix3d& placement) : s(stream), local(placement)
+        {
+            s.swapXforms(local, pushed);
+            s.pushInsertXform(s.insertXform() * placement);
+        }
+        ~Placed()
+        {
+            s.popInsertXform();
+            s.swapXforms(local, pushed);
+        }
+    } placed(*this, xform);
+    for (KoDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() == Kova::eOk)
+            stream(ent.object());
+    }
 }

@@ -115,15 +115,24 @@ void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& 
     if (block.openStatus() != Kova::eOk)
         return;
     // The device places the block's contents; the stream's own transforms, which xform holds
-    // already, are set aside meanwhile so that they are not applied a second time.
+    // already, are set aside meanwhile so that they are not applied a second time. The
+    // contents choose what they show by the view as seen in the block's own coordinates.
     m_geometry->pushModelTransform(xform);
     struct SetAside {
         OxaStreamKoGi& s;
         KoGeMatrix3d local;
         std::vector<KoGeMatrix3d> pushed;
-        explicit SetAside(OxaStreamKoGi& stream) : s(stream) { s.swapXforms(local, pushed); }
-        ~SetAside() { s.swapXforms(local, pushed); }
-    } aside(*this);
+        SetAside(OxaStreamKoGi& stream, const KoGeMatrix3d& placement) : s(stream)
+        {
+            s.swapXforms(local, pushed);
+            s.pushInsertXform(s.insertXform() * placement);
+        }
+        ~SetAside()
+        {
+            s.popInsertXform();
+            s.swapXforms(local, pushed);
+        }
+    } aside(*this, xform);
     for (KoDbObjectId id : block->entityIds()) {
         if (id.isErased())
             continue;

@@ -1,6 +1,8 @@
 #include "OxaStreamKova.h"
 
+#include "OxaBaseServices.h"
 #include "OxaDbEntity.h"
+#include "OxaDispRepMgr.h"
 #include "OxaDbUtils.h"
 #include "OxaDispComp.h"
 #include "OxaGeCurveUtils.h"
@@ -39,6 +41,17 @@ Kova::ErrorStatus OxaStreamKova::stream(KoDbEntity* entity, bool pushProps)
     if (pushProps)
         popProperties();
     return Kova::eOk;
+}
+
+bool OxaStreamKova::hatchSuppressed() const
+{
+    if (!forScreen())
+        return false;
+    const OxaDbEntity* ent = topEnt();
+    const KoDbDatabase* db = ent && ent->database() ? ent->database() : m_db;
+    OxaBaseServices* services = OxaBaseServices::service();
+    const OxaDispRepMgr* mgr = services && db ? services->dispRepMgr(db) : nullptr;
+    return mgr && mgr->isHatchDisabled();
 }
 
 void OxaStreamKova::pushViewDir(const KoGeVector3d& dir)
@@ -223,6 +236,11 @@ void OxaStreamKova::pushInsertXform(const KoGeMatrix3d& xform)
     m_insertXforms.push_back(xform);
 }
 
+KoGeMatrix3d OxaStreamKova::insertXform() const
+{
+    return m_insertXforms.empty() ? KoGeMatrix3d::kIdentity : m_insertXforms.back();
+}
+
 void OxaStreamKova::popInsertXform()
 {
     if (!m_insertXforms.empty())
@@ -315,7 +333,7 @@ void OxaStreamKova::text(const KoGePoint3d& position, const KoGeVector3d& direct
 void OxaStreamKova::streamHatch(const KoGeVector3d& normal, OxaDispCompHatch*, int count, const KoGePoint3d* points,
                                 const double* bulges)
 {
-    if (!points || count < 2)
+    if (!points || count < 2 || hatchSuppressed())
         return;
     for (int i = 0; i < count; ++i) {
         const KoGePoint3d& a = points[i];
@@ -342,6 +360,8 @@ void OxaStreamKova::streamHatch(const KoGeVector3d& normal, OxaDispCompHatch*, i
 
 void OxaStreamKova::streamHatch(const KoGeCompositeCurve3d& profile, OxaDispCompHatch*)
 {
+    if (hatchSuppressed())
+        return;
     KoArray<KoGeCurve3d*> curves;
     profile.getCurveList(curves);
     for (const KoGeCurve3d* c : curves) {
@@ -551,6 +571,8 @@ void OxaStreamKova::stream(const KoGeCurve2d* curve)
 
 void OxaStreamKova::streamHatch(const OxaGeProfile& profile, OxaDispCompHatch* hatch, const KoGeMatrix3d& xform)
 {
+    if (hatchSuppressed())
+        return;
     for (int r = 0; r < profile.numRings(); ++r) {
         const OxaGeRing& ring = *profile.ringAt(r);
         if (ring.isVoid())

@@ -334,11 +334,13 @@ Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps
     // A product entity that the drawn one shows is kept whole, to be exploded in its turn.
     if (entity && topEnt() && OxaDbEntity::cast(entity)) {
         KoDbEntity* copy = nullptr;
-        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy)
+        if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy) {
             // Drawn with the properties in force (an object reference's, with the shown entity's
             // colour) it takes those, as its display does; otherwise it keeps its own.
             record(copy, pushProps);
-        return Kova::eOk;
+            return Kova::eOk;
+        }
+        // A placement it cannot take (a mirror, a stretch): its plain graphics take it instead.
     }
     if (entity && !topEnt())
         m_objectProps = propertiesOf(entity);

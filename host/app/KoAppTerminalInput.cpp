@@ -78,8 +78,25 @@ int acceptLine(int count, int key)
 }
 
 // The space bar ends a reply, as Enter does, except in text that may hold blanks.
+// In a grip edit the space bar and Tab on an empty line are keys of the edit.
+bool gripKey(const char* event)
+{
+    if (!currentRequestHint().gripEdit || rl_end != 0)
+        return false;
+    rl_insert_text(event);
+    rl_newline(1, '\n');
+    return true;
+}
+
+int tabKey(int count, int key)
+{
+    return gripKey("~key TAB") ? 0 : rl_complete(count, key);
+}
+
 int spaceKey(int count, int key)
 {
+    if (gripKey("~key SPACE"))
+        return 0;
     if (blanksBelong())
         return rl_insert(count, key);
     return acceptLine(1, '\n');
@@ -269,6 +286,8 @@ bool KoAppTerminalInput::readLine(std::wstring& line)
         // Bound each time: the first install reads the user's inputrc.
         rl_completion_append_character = '\0';
         rl_bind_key(' ', spaceKey);
+        // Tab completes, and twice lists, unless it is a key of a grip edit.
+        rl_bind_key('\t', currentRequestHint().gripEdit ? tabKey : rl_complete);
         rl_bind_key('\r', acceptLine);
         rl_bind_key('\n', acceptLine);
         escaped = false;

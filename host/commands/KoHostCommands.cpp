@@ -19,6 +19,7 @@
 #include "KoCmdView.h"
 #include "KoCmdXref.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdGrips.h"
 
 namespace kohost {
 
@@ -104,6 +105,7 @@ void registerHostCommands()
     registerConstraintCommands();
     registerSelectionService();
     registerObjectContextPEs();
+    registerGripCommands();
 }
 
 } // namespace kohost

@@ -5,6 +5,7 @@
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdGrips.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
 #include "ed/KoEdIo.h"
@@ -307,6 +308,8 @@ Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
         }
         return kodocManager()->activateDocument(doc);
     }
+    if (gripEventAtCommandPrompt(event.name, event.args))
+        return Kova::eOk;
     if (dispatchInputEvent(event) || event.name == L"move" || event.name == L"key")
         return Kova::eOk; // the cursor and the keys may move unheard
     hostWrite(L"\nNothing takes the event \"" + event.name + L"\" here.\n");
@@ -362,6 +365,9 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
             return es;
         }
     }
+    // A point on a grip of the selection edits the grip; elsewhere it picks.
+    if (!cmd && gripAtCommandPrompt(text))
+        return Kova::eOk;
     if (!cmd && pickAtCommandPrompt(text))
         return Kova::eOk;
     if (!cmd) {

@@ -233,6 +233,7 @@ KoSysVarTable::KoSysVarTable()
     define(shortVar(L"GRIPHOVER", 3, 1, 255));
     define(shortVar(L"GRIPHOT", 11, 1, 255));
     define(shortVar(L"GRIPSIZE", 5, 1, 255));
+    define(shortVar(L"GRIPS", 1, 0, 2));
     define(shortVar(L"PICKFIRST", 1, 0, 1));
     define(shortVar(L"CMDECHO", 1, 0, 1));
     define(shortVar(L"FILEDIA", 1, 0, 1));

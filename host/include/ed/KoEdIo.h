@@ -62,6 +62,7 @@ struct KoEdRequestHint {
     bool commandPrompt = false;          // the Command: prompt
     bool blanks = false;                 // blanks belong to the reply (text that may hold them)
     std::vector<std::wstring> keywords;  // the request's keywords, as shown
+    bool gripEdit = false;               // a grip edit: the space bar and Tab are its keys
 };
 const KoEdRequestHint& currentRequestHint();
 // Sets the hint for the requests made while it lives; the one before comes back after.

@@ -1,10 +1,14 @@
 #include "OxaDbDispRepConfig.h"
+#include "OxaDbMvBlock.h"
 #include "OxaIdAndBlockRefPathContainer.h"
 #include "OxaStreamExtent.h"
 #include "UtilsFixture.h"
 #include "Utils/OxaSysVarState.h"
 #include "Utils/OxaUiZoomToObject.h"
+#include "db/KoDbDictionary.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbText.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEditor.h"
@@ -87,6 +91,42 @@ TEST_F(ZoomTest, NestedObjectsAreMeasuredThroughTheirPath)
     EXPECT_TRUE(stream.extents().minPoint().isEqualTo({109, 0, 0}));
     EXPECT_TRUE(stream.extents().maxPoint().isEqualTo({110, 1, 0}));
     EXPECT_TRUE(stream.isBalanced());
+}
+
+TEST_F(ZoomTest, TextsAndMultiViewBlocksAreMeasuredByWhatTheyShow)
+{
+    // Five characters 2 high take 6 by 2 in the host's text model.
+    const KoDbObjectId text = appendEntity(db()->currentSpaceId(), new KoDbText({0, 0, 0}, L"ABCDE", 2));
+    // A chair of radius 1 shown at (20,0) at twice its size.
+    const KoDbObjectId plan = addBlock(L"CHAIR-PLAN");
+    appendEntity(plan, new KoDbCircle({0, 0, 0}, KoGeVector3d::kZAxis, 1));
+    auto* def = new OxaDbMvBlockDef();
+    ASSERT_EQ(def->setViewBlock(OxaDbDispRepConfig::kTop, plan), Kova::eOk);
+    KoDbObjectId defId;
+    {
+        KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db(), true), KoDb::kForWrite);
+        ASSERT_EQ(dict->setAt(L"CHAIR", def, defId), Kova::eOk);
+        def->close();
+    }
+    const KoDbObjectId chair =
+        appendEntity(db()->currentSpaceId(), new OxaDbMvBlockRef(defId, KoGePoint3d(20, 0, 0), 0, 2));
+
+    struct Case {
+        KoDbObjectId id;
+        KoGePoint3d min, max;
+    } cases[] = {{text, {0, 0, 0}, {6, 2, 0}}, {chair, {18, -2, 0}, {22, 2, 0}}};
+    for (const Case& c : cases) {
+        OxaUiZoomToObject zoom(db());
+        OxaStreamExtent stream(db());
+        OxaIdAndBlockRefPathContainer objects;
+        objects.append(c.id);
+        ASSERT_TRUE(zoom.calculate(stream, objects));
+        EXPECT_TRUE(stream.extents().minPoint().isEqualTo(c.min, KoGeTol(1e-9, 1e-9)))
+            << stream.extents().minPoint().x << "," << stream.extents().minPoint().y;
+        EXPECT_TRUE(stream.extents().maxPoint().isEqualTo(c.max, KoGeTol(1e-9, 1e-9)))
+            << stream.extents().maxPoint().x << "," << stream.extents().maxPoint().y;
+        EXPECT_TRUE(stream.isBalanced());
+    }
 }
 
 TEST_F(ZoomTest, NothingToMeasureSendsNoCommand)

@@ -2,15 +2,24 @@
 // screen versus exploded.
 #include "om_fixture.h"
 
+#include "OxaAppNol.h"
+#include "OxaBaseServices.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
+#include "OxaDbMvBlock.h"
+#include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaDispRepMgr.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbExtents.h"
+#include "ge/KoGeScale3d.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbText.h"
 #include "ge/KoGeExtents3d.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -169,6 +178,179 @@ TEST_F(OmTest, AnObjectReferenceShowsItsEntityPlacedAndStopsAtItself)
     EXPECT_TRUE(drawFrom(o, KoGeVector3d::kZAxis).empty());
     KoDbObjectPointer<OxaDbEntRef> inner(r, KoDb::kForRead);
     EXPECT_EQ(inner->referencedId(), o);
+}
+
+// With the base services running, as the display manager of a drawing lives in them.
+class ServicedDisplay : public OmTest {
+protected:
+    class App : public OxaAppNol {
+    public:
+        App() : OxaAppNol(L"OxaOmTest", nullptr, m_ext, L"OmTest") {}
+
+    private:
+        AFX_EXTENSION_MODULE m_ext;
+    };
+    void SetUp() override
+    {
+        OmTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+    }
+    void TearDown() override
+    {
+        OxaBaseServices::unRegisterService(&app);
+        OmTest::TearDown();
+    }
+    App app;
+};
+
+TEST_F(ServicedDisplay, HatchingSwitchedOffLeavesTheScreenOnlyNotAnExplode)
+{
+    const KoDbObjectId w = add(wall());
+    OxaDispRepMgr* mgr = OxaBaseServices::service()->dispRepMgr(db());
+    ASSERT_NE(mgr, nullptr);
+    const size_t hatched = drawFrom(w, KoGeVector3d::kZAxis).size();
+    mgr->setDisableHatch(true);
+    // The outline (4) and the arrow (3) stay; the 20 hatch lines go.
+    EXPECT_EQ(drawFrom(w, KoGeVector3d::kZAxis).size(), 4u + 3u);
+    {
+        KoDbObjectPointer<KoDbEntity> ent(w, KoDb::kForRead);
+        KoRxObjectArray parts;
+        ASSERT_EQ(ent->explode(parts), Kova::eOk);
+        EXPECT_EQ(parts.length(), 4 + 20);
+        for (KoRxObject* o : parts)
+            delete o;
+    }
+    mgr->setDisableHatch(false);
+    EXPECT_EQ(drawFrom(w, KoGeVector3d::kZAxis).size(), hatched);
+}
+
+TEST_F(OmTest, AWallInABlockTippedOverShowsItsPlanToTheFront)
+{
+    // The wall's own top faces the front once its block is turned a quarter about X.
+    KoDbBlockTableRecord* blk = new KoDbBlockTableRecord;
+    blk->setName(L"TIPPED");
+    KoDbObjectId block;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+        ASSERT_EQ(table->add(block, blk), Kova::eOk);
+    }
+    KoDbEntity* w = wall();
+    w->setDatabaseDefaults(db());
+    ASSERT_EQ(blk->appendKoDbEntity(w), Kova::eOk);
+    w->close();
+    blk->close();
+    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, block);
+    ASSERT_EQ(ref->setBlockTransform(KoGeMatrix3d::rotation(M_PI / 2, KoGeVector3d::kXAxis)), Kova::eOk);
+    const KoDbObjectId r = add(ref);
+    EXPECT_EQ(kinds(drawFrom(r, KoGeVector3d(0, -1, 0)))[Kind::Polyline], 4 + 20 + 3);
+    EXPECT_EQ(kinds(drawFrom(r, KoGeVector3d::kZAxis))[Kind::Polyline], 6);
+}
+
+// Transforms a wall, a column and a multi-view block reference can take, and those they refuse
+// (they keep a placement upright on the ground plane and one size factor).
+struct PlacementCase {
+    const char* name;
+    KoGeMatrix3d m;
+    bool taken;
+};
+
+KoGeMatrix3d scaled(double x, double y, double z)
+{
+    KoGeMatrix3d m;
+    m.setToScaling(KoGeScale3d(x, y, z));
+    return m;
+}
+
+const PlacementCase kPlacements[] = {
+    {"MovedTurnedAndScaled",
+     KoGeMatrix3d::translation(KoGeVector3d(3, 4, 5)) * KoGeMatrix3d::rotation(0.7, KoGeVector3d::kZAxis) *
+         KoGeMatrix3d::scaling(2.5),
+     true},
+    {"TurnedHalfAround", scaled(-1, -1, 1), true},
+    {"StretchedAlongX", scaled(2, 1, 1), false},
+    {"StretchedUp", scaled(1, 1, 3), false},
+    {"TiltedAboutX", KoGeMatrix3d::rotation(0.3, KoGeVector3d::kXAxis), false},
+    {"TiltedAboutY", KoGeMatrix3d::rotation(0.3, KoGeVector3d::kYAxis), false},
+    {"MirroredInX", scaled(-1, 1, 1), false},
+    {"UpsideDown", scaled(1, 1, -1), false},
+    {"Flattened", KoGeMatrix3d::scaling(0), false},
+};
+
+class Placement : public OmTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, IsTakenWholeOrRefusedWithTheObjectUnchanged)
+{
+    const PlacementCase& c = GetParam();
+    KoDbBlockTableRecord* blk = nullptr;
+    KoDbObjectId block;
+    ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, block), Kova::eOk);
+    auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0.5, 2));
+    line->setDatabaseDefaults(db());
+    ASSERT_EQ(blk->appendKoDbEntity(line), Kova::eOk);
+    line->close();
+    blk->close();
+    auto* def = new OxaDbMvBlockDef();
+    ASSERT_EQ(def->setViewBlock(OxaDbDispRepConfig::kTop, block), Kova::eOk);
+    ASSERT_EQ(def->setViewBlock(OxaDbDispRepConfig::kOther, block), Kova::eOk);
+    KoDbObjectId defId;
+    {
+        KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db(), true), KoDb::kForWrite);
+        ASSERT_EQ(dict->setAt(L"D", def, defId), Kova::eOk);
+        def->close();
+    }
+    const KoDbObjectId ids[] = {add(wall()), add(column()),
+                                add(new OxaDbMvBlockRef(defId, KoGePoint3d(1, 2, 0), 0.2, 1.5))};
+    // Seen from a corner every one of them shows its whole body as polylines.
+    const KoGeVector3d corner(1, -1, 1);
+    for (KoDbObjectId id : ids) {
+        const kohost::KoGiRecording before = drawFrom(id, corner);
+        ASSERT_FALSE(before.empty());
+        Kova::ErrorStatus es;
+        {
+            KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+            es = e->transformBy(c.m);
+        }
+        SCOPED_TRACE(::testing::Message() << "entity " << (&id - ids));
+        EXPECT_EQ(es, c.taken ? Kova::eOk : Kova::eCannotScaleNonUniformly);
+        // Taken, every point moved with the transform; refused, none moved.
+        const kohost::KoGiRecording after = drawFrom(id, c.taken ? c.m * corner : corner);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(after[i].points.size(), before[i].points.size());
+            for (size_t k = 0; k < before[i].points.size(); ++k) {
+                const KoGePoint3d want = c.taken ? c.m * before[i].points[k] : before[i].points[k];
+                EXPECT_TRUE(after[i].points[k].isEqualTo(want, KoGeTol(1e-9, 1e-9)))
+                    << i << "/" << k << ": " << after[i].points[k].x << "," << after[i].points[k].y << ","
+                    << after[i].points[k].z;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transforms, Placement, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OmTest, AnExplodedReferenceThatMirrorsAWallLeavesItsMirroredLines)
+{
+    const KoDbObjectId w = add(wall());
+    const KoDbObjectId r = add(new OxaDbEntRef(w, scaled(-1, 1, 1)));
+    KoDbObjectPointer<KoDbEntity> ref(r, KoDb::kForRead);
+    KoRxObjectArray parts;
+    ASSERT_EQ(ref->explode(parts), Kova::eOk);
+    ASSERT_EQ(parts.length(), 4 + 20);
+    KoDbExtents ext;
+    for (KoRxObject* o : parts) {
+        auto* e = KoDbEntity::cast(o);
+        EXPECT_FALSE(OxaDbEntity::cast(e));
+        KoDbExtents part;
+        if (e && e->getGeomExtents(part) == Kova::eOk)
+            ext.addExt(part);
+        delete o;
+    }
+    EXPECT_NEAR(ext.minPoint().x, -4, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().x, 0, 1e-9);
 }
 
 } // namespace

@@ -183,4 +183,62 @@ TEST_F(MvBlocks, ItsPlacementIsCountedOnceOnScreenAndInItsCoordinateSystems)
     EXPECT_NEAR(x.length(), 2, 1e-12);
 }
 
+// A definition that shows one block to the front and another to the left, so that what a
+// reference shows tells which way it was seen.
+class MvBlockSides : public MvBlocks {
+protected:
+    void SetUp() override
+    {
+        MvBlocks::SetUp();
+        if (HasFatalFailure())
+            return;
+        front = makeBlock(L"SIDES-FRONT", new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+        left = makeBlock(L"SIDES-LEFT", new KoDbCircle(KoGePoint3d(0, 0, 0), KoGeVector3d::kZAxis, 1));
+        sides = makeDef(L"SIDES", {{OxaDbDispRepConfig::kTop, front},
+                                   {OxaDbDispRepConfig::kFront, front},
+                                   {OxaDbDispRepConfig::kLeft, left}});
+    }
+    KoDbObjectId makeDef(const wchar_t* name,
+                         std::initializer_list<std::pair<OxaDbDispRepConfig::ViewKind, KoDbObjectId>> views)
+    {
+        auto* d = new OxaDbMvBlockDef();
+        for (const auto& [kind, block] : views)
+            EXPECT_EQ(d->setViewBlock(kind, block), Kova::eOk);
+        KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db(), true), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(dict->setAt(name, d, id), Kova::eOk);
+        d->close();
+        return id;
+    }
+    // Seen from the front: true when the left block shows, false when the front one does.
+    bool showsLeftFromFront(KoDbObjectId id)
+    {
+        const auto n = kinds(drawFrom(id, KoGeVector3d(0, -1, 0)));
+        EXPECT_EQ(n.count(kohost::KoGiPrimitiveKind::Arc) + n.count(kohost::KoGiPrimitiveKind::Polyline), 1u);
+        return n.count(kohost::KoGiPrimitiveKind::Arc) == 1;
+    }
+    KoDbObjectId front, left, sides;
+};
+
+TEST_F(MvBlockSides, TheViewIsTurnedIntoTheFrameOfEveryReferenceItIsSeenThrough)
+{
+    // Unturned, the front view block faces the front.
+    EXPECT_FALSE(showsLeftFromFront(add(new OxaDbMvBlockRef(sides, KoGePoint3d(0, 0, 0), 0, 1))));
+    // Turned a quarter to the left, its left side faces the front.
+    EXPECT_TRUE(showsLeftFromFront(add(new OxaDbMvBlockRef(sides, KoGePoint3d(0, 0, 0), kPi / 2, 1))));
+
+    // Unturned, but in a block whose reference is turned a quarter.
+    const KoDbObjectId holder = makeBlock(L"HOLDER", new OxaDbMvBlockRef(sides, KoGePoint3d(0, 0, 0), 0, 1));
+    auto* br = new KoDbBlockReference(KoGePoint3d::kOrigin, holder);
+    ASSERT_EQ(br->setBlockTransform(KoGeMatrix3d::translation(KoGeVector3d(5, 0, 0)) *
+                                    KoGeMatrix3d::rotation(kPi / 2, KoGeVector3d::kZAxis)),
+              Kova::eOk);
+    EXPECT_TRUE(showsLeftFromFront(add(br)));
+
+    // Unturned, in the view block of a multi-view block reference turned a quarter.
+    const KoDbObjectId outer = makeDef(L"OUTER", {{OxaDbDispRepConfig::kTop, holder},
+                                                  {OxaDbDispRepConfig::kOther, holder}});
+    EXPECT_TRUE(showsLeftFromFront(add(new OxaDbMvBlockRef(outer, KoGePoint3d(0, 0, 0), kPi / 2, 1))));
+}
+
 } // namespace
