@@ -3,6 +3,7 @@
 #include "KoDbInternal.h"
 #include "KoResbuf.h"
 #include "KoText.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <cstdlib>
@@ -12,11 +13,13 @@ KORX_DEFINE_CREATABLE(KoDbRegAppTableRecord, KoDbSymbolTableRecord, L"APPID", nu
 
 namespace kohost {
 
-// Extended data names its application by text; renaming the application renames it in every
-// object of the drawing, erased ones too (they may come back), so that no data is orphaned.
+// Extended data names its application (1001) and the layers it refers to (1003) by text;
+// renaming one renames it in every object of the drawing, erased ones too (they may come back),
+// so that no data is orphaned.
 void recordRenamed(const KoDbSymbolTableRecord* rec, const std::wstring& old)
 {
-    if (old.empty() || !KoDbRegAppTableRecord::cast(rec) || old == rec->name() || rec->objectId().isNull())
+    const short code = KoDbRegAppTableRecord::cast(rec) ? 1001 : KoDbLayerTableRecord::cast(rec) ? 1003 : 0;
+    if (!code || old.empty() || old == rec->name() || rec->objectId().isNull())
         return;
     KoDbDatabase* db = rec->database();
     if (!db)
@@ -27,7 +30,7 @@ void recordRenamed(const KoDbSymbolTableRecord* rec, const std::wstring& old)
         if (!x)
             return;
         for (resbuf* rb = x->xdata; rb; rb = rb->rbnext)
-            if (rb->restype == 1001 && rb->resval.rstring && equalsNoCase(rb->resval.rstring, old.c_str())) {
+            if (rb->restype == code && rb->resval.rstring && equalsNoCase(rb->resval.rstring, old.c_str())) {
                 std::free(rb->resval.rstring);
                 rb->resval.rstring = koutNewString(now.c_str());
             }

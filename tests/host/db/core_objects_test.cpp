@@ -386,13 +386,14 @@ TEST_F(DbCore, ExtendedDataNeedsARegisteredApplicationAndReplacesPerApplication)
     koutRelRb(bad);
 }
 
-TEST_F(DbCore, ExtendedDataFollowsItsApplicationThroughARenameAndItsUndo)
+TEST_F(DbCore, ExtendedDataFollowsARenamedApplicationOrLayerThroughUndoAndRedo)
 {
     ASSERT_EQ(kodbRegApp(L"OXAAPP"), KoRes::kNorm);
+    const KoDbObjectId walls = addLayer(L"WALLS");
     KoDbObjectId dot = addDot(1);
     {
         KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
-        resbuf* xd = koutBuildList(1001, L"OXAAPP", 1070, 7, 0);
+        resbuf* xd = koutBuildList(1001, L"OXAAPP", 1070, 7, 1003, L"Walls", 0);
         ASSERT_EQ(d->setXData(xd), Kova::eOk);
         koutRelRb(xd);
     }
@@ -401,30 +402,37 @@ TEST_F(DbCore, ExtendedDataFollowsItsApplicationThroughARenameAndItsUndo)
         KoDbObjectPointer<KoDbRegAppTable> t(db->regAppTableId(), KoDb::kForRead);
         ASSERT_EQ(t->getAt(L"OXAAPP", app), Kova::eOk);
     }
-    const auto valueUnder = [&](const wchar_t* name) {
+    // The number and the layer name the data holds under that application; -1 for none.
+    const auto under = [&](const wchar_t* name) {
         KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForRead);
         resbuf* xd = d->xData(name);
-        const int v = xd && xd->rbnext ? xd->rbnext->resval.rint : -1;
+        std::pair<int, std::wstring> got{-1, L""};
+        if (xd && xd->rbnext && xd->rbnext->rbnext)
+            got = {xd->rbnext->resval.rint, xd->rbnext->rbnext->resval.rstring};
         koutRelRb(xd);
-        return v;
+        return got;
     };
+    using Got = std::pair<int, std::wstring>;
+    const Got none{-1, L""};
     KoDbUndoController* undo = db->undoController();
     undo->beginGroup(L"RENAME");
     {
         KoDbObjectPointer<KoDbRegAppTableRecord> rec(app, KoDb::kForWrite);
         ASSERT_EQ(rec->setName(L"OxaRenamed"), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(walls, KoDb::kForWrite);
+        ASSERT_EQ(layer->setName(L"Partitions"), Kova::eOk);
     }
     undo->endGroup();
-    EXPECT_EQ(valueUnder(L"OXARENAMED"), 7);
-    EXPECT_EQ(valueUnder(L"OXAAPP"), -1);
+    EXPECT_EQ(under(L"OXARENAMED"), (Got{7, L"Partitions"}));
+    EXPECT_EQ(under(L"OXAAPP"), none);
     EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(dot, KoDb::kForRead)->xDataApplications(),
               (std::vector<std::wstring>{L"OxaRenamed"}));
 
     ASSERT_EQ(undo->undo(1), Kova::eOk);
-    EXPECT_EQ(valueUnder(L"OXAAPP"), 7);
-    EXPECT_EQ(valueUnder(L"OXARENAMED"), -1);
+    EXPECT_EQ(under(L"OXAAPP"), (Got{7, L"WALLS"}));
+    EXPECT_EQ(under(L"OXARENAMED"), none);
     ASSERT_EQ(undo->redo(), Kova::eOk);
-    EXPECT_EQ(valueUnder(L"OXARENAMED"), 7);
+    EXPECT_EQ(under(L"OXARENAMED"), (Got{7, L"Partitions"}));
 }
 
 TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionary)
