@@ -4,6 +4,7 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApDocument.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdGrips.h"
 #include "ed/KoEdInput.h"
@@ -20,6 +21,7 @@
 #include <cstdarg>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace kohost {
@@ -412,8 +414,10 @@ int runCommandLoop()
         KoEdRequestHint hint;
         hint.commandPrompt = true;
         KoEdRequestHintScope hintScope(std::move(hint));
-        if (!readAnswer(L"\nCommand: ", line))
+        if (!readAnswer(L"\nCommand: ", line)) {
+            quitAtEndOfInput();
             break;
+        }
         Kova::ErrorStatus es = runCommandLine(line);
         if (es != Kova::eOk && es != Kova::eKeyNotFound)
             ++failures;
@@ -421,15 +425,31 @@ int runCommandLoop()
     return failures;
 }
 
-bool requestQuit()
+bool requestQuit(const std::function<bool()>& settle)
 {
-    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); })) {
+    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); }) || (settle && !settle())) {
         fireEditor([](KoEditorReactor* r) { r->quitAborted(); });
         return false;
     }
     fireEditor([](KoEditorReactor* r) { r->quitWillStart(); });
     cl().quit = true;
     return true;
+}
+
+void quitAtEndOfInput()
+{
+    if (cl().quit)
+        return;
+    // Nobody is left to answer: a veto cannot keep the session, and nothing can be saved.
+    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); }))
+        hostWrite(L"\nThe input ended: the session ends although ending it was refused.\n");
+    std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+    for (; !it->done(); it->step())
+        if (it->document()->dbmod() != 0)
+            hostWrite(L"\nThe input ended: changes to " + std::wstring(it->document()->docTitle()) +
+                      L" were not saved.\n");
+    fireEditor([](KoEditorReactor* r) { r->quitWillStart(); });
+    cl().quit = true;
 }
 
 bool quitRequested() { return cl().quit; }
