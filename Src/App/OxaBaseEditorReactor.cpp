@@ -492,6 +492,7 @@ void OxaBaseEditorReactor::commandWillStart(const wchar_t* cmdStr)
         if (OxaDispRepMgr* disp = base ? base->dispRepMgr(db) : nullptr) {
             disp->setDisableHatch(true);
             m_hatchSuspendedForOrbit = true;
+            m_hatchSuspendedDb = db;
         }
     }
     m_running.push_back(std::move(level));
@@ -685,6 +686,10 @@ void OxaBaseEditorReactor::commonCommandEndedCleanup(const wchar_t* cmdStr)
     }
     if (same(cmdStr, L"QSELECT"))
         OxaAppEditorServices::setActiveXOptimisation(false);
+    // An orbit that ends without turning the view (cancelled, or ended at once) brings no
+    // view change: hatching would otherwise stay off until some later one.
+    if (isOneOf(cmdStr, kOrbitFamily))
+        resumeHatchAfterOrbit();
 
     OxaCgGraphMgr* regen = nullptr;
     if (!started)
@@ -964,11 +969,18 @@ void OxaBaseEditorReactor::layoutSwitched(const wchar_t*)
 
 void OxaBaseEditorReactor::viewChanged()
 {
+    resumeHatchAfterOrbit();
+}
+
+void OxaBaseEditorReactor::resumeHatchAfterOrbit()
+{
     if (!m_hatchSuspendedForOrbit)
         return;
     m_hatchSuspendedForOrbit = false;
+    // The drawing the orbit started in, which need not be the working one by now.
+    KoDbDatabase* db = m_hatchSuspendedDb ? m_hatchSuspendedDb : workingDatabase();
+    m_hatchSuspendedDb = nullptr;
     OxaBaseServices* base = OxaBaseServices::service();
-    KoDbDatabase* db = workingDatabase();
     if (OxaDispRepMgr* disp = base && db ? base->dispRepMgr(db) : nullptr)
         disp->setDisableHatch(false);
 }

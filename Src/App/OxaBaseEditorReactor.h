@@ -148,6 +148,9 @@ private:
     OxaRmCStringArray m_pendingRefNames;
     bool m_refOperationActive = false;
     bool m_hatchSuspendedForOrbit = false;
+    // The drawing whose hatching the orbit switched off, while it is off.
+    KoDbDatabase* m_hatchSuspendedDb = nullptr;
+    void resumeHatchAfterOrbit();
     double m_viewSize = 0.0;
     KoDbRecoverCallBack m_recoverRegistration;
     std::unique_ptr<OxaRecoverHook> m_recoverHook;

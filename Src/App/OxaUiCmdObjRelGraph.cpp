@@ -8,6 +8,7 @@
 #include "OxaDbGeo.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
+#include "Utils/OxaPathEntry.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStrObjIdList.h"
 #include "Prompt/OxaUiPrEntitySet.h"
@@ -299,6 +300,10 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForOxaObjects(KoDbDatabase* db, KoD
 {
     if (!db || !dict)
         return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
+        return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {
         KoDbObjectPointer<KoDbObject> entry(it->objectId(), KoDb::kForRead);
@@ -323,7 +328,7 @@ Kova::ErrorStatus OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObject
                                                                                  KoDbObjectIdArray& foreign)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
     if (nod.openStatus() != Kova::eOk)
         return nod.openStatus();
@@ -373,6 +378,10 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForDicts(KoDbDictionary* dict, KoDb
 {
     if (!dict)
         return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
+        return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {
         KoDbObjectPointer<KoDbObject> entry(it->objectId(), KoDb::kForRead);
@@ -389,7 +398,7 @@ Kova::ErrorStatus OxaUiCmdObjRelGraph::collectAllDictsFromNOD(KoDbDatabase* db, 
                                                               KoDbObjectIdArray& owners)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForRead);
     if (nod.openStatus() != Kova::eOk)
         return nod.openStatus();

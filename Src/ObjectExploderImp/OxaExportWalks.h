@@ -3,6 +3,8 @@
 #pragma once
 
 #include "KoStatus.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
@@ -69,6 +71,33 @@ public:
 private:
     Exporter& m_exporter;
     KoDbObjectIdArray m_layers;
+};
+
+// The relationship graph's and the notification manager's notifications held back for the whole
+// conversion and let go again on every way out, a throwing object included.
+class SuppressedNotifications {
+public:
+    SuppressedNotifications(OxaObjRelGraph* graph, OxaNotificationMgr* notifications)
+        : m_graph(graph), m_notifications(notifications)
+    {
+        if (m_graph)
+            m_graph->pushSuppressNotification();
+        if (m_notifications)
+            m_notifications->pushSuppressNotification();
+    }
+    ~SuppressedNotifications()
+    {
+        if (m_graph)
+            m_graph->popSuppressNotification();
+        if (m_notifications)
+            m_notifications->popSuppressNotification();
+    }
+    SuppressedNotifications(const SuppressedNotifications&) = delete;
+    SuppressedNotifications& operator=(const SuppressedNotifications&) = delete;
+
+private:
+    OxaObjRelGraph* m_graph;
+    OxaNotificationMgr* m_notifications;
 };
 
 } // namespace OxaExportWalks

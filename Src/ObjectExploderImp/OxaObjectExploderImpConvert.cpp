@@ -63,7 +63,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         if (KoApDocManager* docs = kodocManager(); docs && docs->curDocument())
             db = docs->curDocument()->database();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     // Taken only once the drawing is known, so that a missing argument still locks its document.
     OxaDocLockWrite lock(db);
     if (Kova::ErrorStatus es = lock.lockAndSetCurrent(true); es != Kova::eOk)
@@ -92,10 +92,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
-    OxaNotificationMgr* notifications = services->notificationMgr();
-    graph->pushSuppressNotification();
-    if (notifications)
-        notifications->pushSuppressNotification();
+    OxaExportWalks::SuppressedNotifications suppressed(graph, services->notificationMgr());
 
     Kova::ErrorStatus es = explodeAllOxaObjects(db);
     if (es != Kova::eOk)
@@ -110,9 +107,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllImp(KoDbDatabase* db)
         removeConfigInformationFromViewports(db);
     }
 
-    graph->popSuppressNotification();
-    if (notifications)
-        notifications->popSuppressNotification();
     return es;
 }
 
@@ -187,7 +181,7 @@ Kova::ErrorStatus OxaObjectExploderImp::preDatabaseProcessing(KoDbDatabase* db, 
     targetDatabase = db;
     m_ownsTarget = false;
     const wchar_t* file = nullptr;
-    Kova::ErrorStatus es = db ? db->getFilename(file) : Kova::eNoDatabase;
+    Kova::ErrorStatus es = db ? db->getFilename(file) : Kova::eInvalidInput;
     auto* source = new KoDbDatabase(false, true);
     if (es == Kova::eOk)
         es = source->readDwgFile(file ? file : L"", 0x40, false, nullptr);

@@ -9,6 +9,7 @@
 #include "OxaBaseUtils.h"
 #include "OxaRegistryAccess.h"
 #include "OxaRegistryInfo.h"
+#include "Utils/OxaPathEntry.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -135,6 +136,10 @@ bool OxaObjectExploderImp::isRemovableOxaDictionaryKey(const std::wstring& key) 
 void OxaObjectExploderImp::eraseOxaDictionaries(KoDbDictionary* dict)
 {
     if (!dict)
+        return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
         return;
     std::vector<std::pair<KoDbObjectId, std::wstring>> empty;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
@@ -281,6 +286,10 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
 void OxaObjectExploderImp::searchOneDictionary(KoDbDictionary* dict, KoDbObjectIdArray& found)
 {
     if (!dict)
+        return;
+    static thread_local std::vector<KoDbObjectId> path;
+    const OxaPathEntry inside(path, dict->objectId());
+    if (!inside.entered())
         return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {

@@ -19,6 +19,7 @@
 #include "OxaDisplayThemeUtils.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
+#include "Utils/OxaDispRepInitializationScope.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbIdMapping.h"
@@ -70,6 +71,26 @@ private:
     bool m_entered;
 };
 thread_local std::vector<KoDbObjectId> BlockPathEntry::s_path;
+
+// A schedule table drawn from its cached rows for a scope.
+class CachedRowsScope {
+public:
+    explicit CachedRowsScope(const OxaDbScheduleTable* table) : m_table(table)
+    {
+        if (m_table)
+            m_table->forceUseCachedData(true);
+    }
+    ~CachedRowsScope()
+    {
+        if (m_table)
+            m_table->forceUseCachedData(false);
+    }
+    CachedRowsScope(const CachedRowsScope&) = delete;
+    CachedRowsScope& operator=(const CachedRowsScope&) = delete;
+
+private:
+    const OxaDbScheduleTable* m_table;
+};
 
 bool isOfClass(KoDbObjectId id, const KoRxClass* cls)
 {
@@ -357,16 +378,12 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         Oxa::koutPrintf(GetOxaCoreAppName(), 11976);
         return Kova::eInvalidInput;
     }
-    if (standalone)
-        manager->pushInitialization(false);
+    const OxaDispRepInitializationScope initializing(standalone ? manager : nullptr);
     KoDbObjectId configId;
     KoGeVector3d viewDirection;
     if (Kova::ErrorStatus es = getVportParamsEx(manager, viewport, refPath, configId, viewDirection, db);
-        es != Kova::eOk) {
-        if (standalone)
-            manager->popInitialization();
+        es != Kova::eOk)
         return es;
-    }
     if (standalone && verbose && !viewport.isNull())
         Oxa::koutPrintf(GetOxaCoreAppName(), 11985, Oxa::objToClassAndHandleStr(viewport).GetString());
     // A drawing without display configurations draws its objects in their default
@@ -376,11 +393,13 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         es != Kova::eOk) {
         if (standalone) {
             Oxa::koutPrintf(GetOxaCoreAppName(), 11978, Oxa::rxErrorStr(es).GetString());
-            manager->popInitialization();
         }
         return standalone && m_old ? es : static_cast<Kova::ErrorStatus>(2);
     }
 
+    // Closed, and the scale context unlocked, on every way out, a throwing object included.
+    const std::unique_ptr<OxaDbDispRepConfig, void (*)(OxaDbDispRepConfig*)> openConfig(
+        config, [](OxaDbDispRepConfig* c) { c->close(); });
     KoArray<KoDbEntity*> recorded(0, 8);
     KoDbDatabase* streamDb = fromSource ? sourceDatabase : db;
     OxaStreamObjExplode stream(streamDb, &recorded, fromSource ? &mappings : nullptr);
@@ -388,6 +407,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     KoDbObjectId lockedViewport;
     const bool scaleLocked = lockScaleContext(streamDb, fromSource ? &mappings : nullptr, viewport, scale,
                                               lockedViewport) == Kova::eOk;
+    const std::unique_ptr<KoDbDatabase, Kova::ErrorStatus (*)(KoDbDatabase*)> scaleLock(
+        scaleLocked ? streamDb : nullptr, &OxaObjectExploderImp::unlockScaleContext);
     stream.setIsMaintainProperties(maintainProps);
     KoGeMatrix3d insertXform = KoGeMatrix3d::kIdentity;
     KoDbObjectIdArray themes;
@@ -415,13 +436,11 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.pushProperties(ent.object());
         stream.setViewportId(lockedViewport);
         stream.setAnnotationScale(scale);
-        const OxaDbScheduleTable* table = standalone ? nullptr : OxaDbScheduleTable::cast(ent.object());
+        // Inside a copied block the table's live rows would be gathered from the copy.
+        const CachedRowsScope cachedRows(standalone ? nullptr : OxaDbScheduleTable::cast(ent.object()));
         if (!standalone) {
             stream.pushInsertXform(insertXform);
             stream.sourceRefPath() = sourceRefPath;
-            // Inside a copied block the table's live rows would be gathered from the copy.
-            if (table)
-                table->forceUseCachedData(true);
         }
         // A theme of the references the object is seen through, or of the viewport, draws it in
         // the theme's look; without one (or when the theme does not draw it) the plain display.
@@ -468,8 +487,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         }
         stream.resetEntArrays();
         if (!standalone) {
-            if (table)
-                table->forceUseCachedData(false);
             stream.sourceRefPath().removeAll();
             stream.popInsertXform();
         }
@@ -480,12 +497,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.popViewParams();
         stream.popViewDir();
     }
-    if (scaleLocked)
-        unlockScaleContext(streamDb);
-    if (config)
-        config->close();
-    if (standalone)
-        manager->popInitialization();
     return Kova::eOk;
 }
 
@@ -663,7 +674,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabas
         Oxa::koutPrintf(GetOxaCoreAppName(), 11976);
         return Kova::eInvalidInput;
     }
-    manager->pushInitialization(false);
+    const OxaDispRepInitializationScope initializing(manager);
     // The older exporter keeps a list of its own per walk: the view references it places.
     if (m_old)
         createdReferences.removeAll();
@@ -671,7 +682,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabas
     explodeLayouts(layouts, newReferences, db);
     createNewBlockRefs(newReferences);
     eraseOldBlockRefs(newReferences);
-    manager->popInitialization();
     return Kova::eOk;
 }
 

@@ -213,7 +213,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
         if (KoApDocManager* docs = kodocManager(); docs && docs->curDocument())
             db = docs->curDocument()->database();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     OxaExportWalks::UnlockedLayers<OxaObjectExploderImpOld> unlocked(*this, db);
     if (xrefsPresent) {
         if (Kova::ErrorStatus es = processXrefs(db); es != Kova::eOk) {
@@ -231,10 +231,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11969);
         return Kova::eNullObjectPointer;
     }
-    OxaNotificationMgr* notifications = services->notificationMgr();
-    graph->pushSuppressNotification();
-    if (notifications)
-        notifications->pushSuppressNotification();
+    OxaExportWalks::SuppressedNotifications suppressed(graph, services->notificationMgr());
 
     Kova::ErrorStatus es = Kova::eOk;
     if (explodeEnabled && (es = explodeAllOxaObjects(db)) != Kova::eOk)
@@ -250,9 +247,6 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllImp(KoDbDatabase* db)
     if (es == Kova::eOk)
         removeConfigInformationFromViewports(db);
 
-    graph->popSuppressNotification();
-    if (notifications)
-        notifications->popSuppressNotification();
     return es;
 }
 

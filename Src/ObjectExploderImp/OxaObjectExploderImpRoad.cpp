@@ -207,7 +207,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     beginExport();
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
     if (!sourceDatabase)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     mappings.srcDatabase(sourceDatabase);
 
     beginFakeOutWblockToIncludeDisplaySystem(sourceDatabase);

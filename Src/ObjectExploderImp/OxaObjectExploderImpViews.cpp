@@ -164,7 +164,7 @@ Kova::ErrorStatus OxaObjectExploderImp::defineNewBlock(const OxaRmCString& name,
 {
     blockId = KoDbObjectId();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eInvalidInput;
     KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
     if (table.openStatus() != Kova::eOk) {
         Oxa::rxErrorMsg(table.openStatus());

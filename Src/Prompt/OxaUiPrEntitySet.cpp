@@ -190,7 +190,7 @@ Kova::ErrorStatus OxaUiPrEntitySet::getLockedLayers()
         return Kova::eOk;
     KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no working drawing
     KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForRead);
     if (table.openStatus() != Kova::eOk)
         return table.openStatus();

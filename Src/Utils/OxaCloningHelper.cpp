@@ -7,6 +7,7 @@
 #include "OxaDispRepMgr.h"
 #include "OxaRefPtr.h"
 #include "OxaSpaceAutoUpdateDisabler.h"
+#include "Utils/OxaDispRepInitializationScope.h"
 #include "Utils/OxaDocLockWrite.h"
 #include "Utils/OxauCloning.h"
 #include "Utils/OxauVariables.h"
@@ -60,6 +61,13 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
 
     std::unique_ptr<KoDbDatabase> temporary;
     es = Oxau::writeTemporaryCopy(source, entities, reactor, m_includeDefaultDisplaySystem, temporary);
+    // The source is read only while it is locked: what replaces the target's dependents is
+    // taken along in the temporary copy now.
+    const bool replaceDependents =
+        m_overwriteDependents && m_mergeType == 1 && Oxau::userAllowsObjectOverwriting();
+    Oxau::OxaStagedDependents staged;
+    if (es == Kova::eOk && replaceDependents)
+        es = Oxau::stageDependents(source, temporary.get(), nonEntities, staged);
     // The two drawings are never locked at once.
     abortSource();
     sourceLock.reset();
@@ -75,31 +83,26 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
             targetTm = nullptr;
     }
     if (es == Kova::eOk) {
-        OxaDatabaseDataOxaBase* data = base->getDatabaseData(target);
-        OxaDispRepMgr* dispRep = m_includeDefaultDisplaySystem ? nullptr : base->dispRepMgr(target);
-        if (data)
-            data->setStyleManagerCloningActive(true);
-        if (dispRep)
-            dispRep->pushInitialization(false);
-        es = target->insert(KoGeMatrix3d(), temporary.get(), false);
-        if (dispRep)
-            dispRep->popInitialization();
-        if (data)
-            data->setStyleManagerCloningActive(false);
-        if (es != Kova::eOk) {
-            if (targetTm)
-                targetTm->abortTransaction();
-            targetTm = nullptr;
-            if (es == Kova::eInsertFailed)
-                Oxa::warnOfEMRFailure(es);
+        {
+            OxaStyleManagerCloningScope cloning(base->getDatabaseData(target));
+            OxaDispRepInitializationScope initializing(m_includeDefaultDisplaySystem ? nullptr
+                                                                                     : base->dispRepMgr(target));
+            es = target->insert(KoGeMatrix3d(), temporary.get(), false);
         }
+        if (es == Kova::eInsertFailed)
+            Oxa::warnOfEMRFailure(es);
     }
-    if (es == Kova::eOk && m_overwriteDependents && m_mergeType == 1 && Oxau::userAllowsObjectOverwriting()) {
+    if (es == Kova::eOk && replaceDependents) {
         OxaSpaceAutoUpdateDisabler noSpaceUpdates(target);
-        es = Oxau::cloneDependents(source, target, nonEntities);
+        es = Oxau::replaceStagedDependents(temporary.get(), target, staged);
     }
-    if (targetTm)
-        targetTm->endTransaction();
+    // Only a complete copy is committed.
+    if (targetTm) {
+        if (es == Kova::eOk)
+            targetTm->endTransaction();
+        else
+            targetTm->abortTransaction();
+    }
     ownedTargetLock.reset();
     reactor->resetImportExportInfo();
     return es;

@@ -108,7 +108,8 @@ bool OxaRmConfigsCMenu::insertCurrentDwgConfigs()
     if (m_viewports.isEmpty())
         return false;
 
-    bool added = false;
+    // Positions follow the items actually appended: a record that adds no item takes none.
+    UINT appended = 0;
     OxaStrObjIdList records;
     OxaDictDispRepConfig dict(db, true);
     if (dict.isValid(true))
@@ -123,23 +124,24 @@ bool OxaRmConfigsCMenu::insertCurrentDwgConfigs()
             continue;
         if (!AppendMenu(MF_STRING, nextCommandId(), name.c_str()))
             continue;
-        added = true;
+        ++appended;
         if (checkForConfigCurrentVPortUsage(records.idAt(i)))
-            CheckMenuItem(static_cast<UINT>(i + 1), MF_CHECKED);
+            CheckMenuItem(appended, MF_CHECKED);
     }
-    UINT after = static_cast<UINT>(records.count()) + 1;
+    const bool added = appended > 0;
     if (paperSpace || !modelTabActive(db)) {
         const OxaRmCString none = message(kMsgNoOwnConfig);
-        AppendMenu(MF_STRING, nextCommandId(), none.GetString());
-        if (ownConfig(dispRepMgrOf(db), m_viewports[0]).isNull())
-            CheckMenuItem(after, MF_CHECKED);
-        ++after;
+        if (AppendMenu(MF_STRING, nextCommandId(), none.GetString())) {
+            ++appended;
+            if (ownConfig(dispRepMgrOf(db), m_viewports[0]).isNull())
+                CheckMenuItem(appended, MF_CHECKED);
+        }
     }
     if (vportConfigsVary()) {
-        for (UINT pos = 1; pos < after; ++pos)
+        for (UINT pos = 1; pos <= appended; ++pos)
             CheckMenuItem(pos, MF_UNCHECKED);
-        AppendMenu(MF_STRING, nextCommandId(), KovaString::varies1);
-        CheckMenuItem(after, MF_CHECKED);
+        if (AppendMenu(MF_STRING, nextCommandId(), KovaString::varies1))
+            CheckMenuItem(appended + 1, MF_CHECKED);
     }
     return added;
 }

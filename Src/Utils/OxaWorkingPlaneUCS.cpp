@@ -2,6 +2,7 @@
 
 #include "OxaGrip.h"
 #include "Utils/OxauVariables.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "ed/KoEdViewports.h"
 #include "ed/jig/KoEdView.h"
@@ -51,19 +52,45 @@ Kova::ErrorStatus OxaWorkingPlaneUCS::activate()
     if (es == Kova::eOk && isActive() != wasActive) {
         m_ownerDb = workingDatabase();
         workingPlaneOwnerDb.push_back(m_ownerDb);
+        m_ownerDb->addReactor(&m_watch);
     }
     return es;
+}
+
+void OxaWorkingPlaneUCS::releaseOwner()
+{
+    if (!m_ownerDb)
+        return;
+    auto& owners = workingPlaneOwnerDb;
+    owners.erase(std::remove(owners.begin(), owners.end(), m_ownerDb), owners.end());
+    m_ownerDb->removeReactor(&m_watch);
+    m_ownerDb = nullptr;
+}
+
+void OxaWorkingPlaneUCS::OwnerWatch::goodbye(const KoDbDatabase* db)
+{
+    if (db != plane->m_ownerDb)
+        return;
+    auto& owners = workingPlaneOwnerDb;
+    owners.erase(std::remove(owners.begin(), owners.end(), db), owners.end());
+    plane->m_ownerDb = nullptr;
 }
 
 Kova::ErrorStatus OxaWorkingPlaneUCS::deactivate()
 {
     if (!isActive())
         return Kova::eOk;
+    // The UCS read on activation is put back only into the drawing it came from: not into
+    // whichever one is worked on now, nor anywhere once that drawing has closed.
+    const bool ownDrawing = m_ownerDb && m_ownerDb == workingDatabase();
     // The drawing this plane registered, even when another one is being worked on now.
-    auto& owners = workingPlaneOwnerDb;
-    owners.erase(std::remove(owners.begin(), owners.end(), m_ownerDb), owners.end());
-    m_ownerDb = nullptr;
-    return OxaWorkingPlane::deactivate();
+    releaseOwner();
+    if (ownDrawing)
+        return OxaWorkingPlane::deactivate();
+    m_skipRestore = true;
+    OxaWorkingPlane::deactivate();
+    m_skipRestore = false;
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaWorkingPlaneUCS::getCurrentWorkingPlane(KoGePlane& result)
@@ -97,6 +124,8 @@ Kova::ErrorStatus OxaWorkingPlaneUCS::setCurrentWorkingPlane(const KoGePlane& ta
 
 Kova::ErrorStatus OxaWorkingPlaneUCS::restoreWorkingPlane(const KoGePlane& target)
 {
+    if (m_skipRestore)
+        return Kova::eOk;
     int current = -1;
     Oxau::getSysVar(L"CVPORT", current);
     if (m_viewport == current)

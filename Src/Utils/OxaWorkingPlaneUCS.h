@@ -4,6 +4,7 @@
 
 #include "App/OxaCoreExport.h"
 #include "OxaWorkingPlane.h"
+#include "db/KoDbDatabaseReactor.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +42,17 @@ public:
     static std::vector<KoDbDatabase*> workingPlaneOwnerDb;
 
 private:
+    // Drops the registration when the drawing goes before the plane does.
+    struct OwnerWatch : KoDbDatabaseReactor {
+        explicit OwnerWatch(OxaWorkingPlaneUCS* p) : plane(p) {}
+        void goodbye(const KoDbDatabase* db) override;
+        OxaWorkingPlaneUCS* plane;
+    };
+    void releaseOwner();
+
     std::int32_t m_mode;
     std::int32_t m_viewport = -1;
-    KoDbDatabase* m_ownerDb = nullptr; // the drawing activate registered
+    KoDbDatabase* m_ownerDb = nullptr; // the drawing activate registered; null once it is gone
+    OwnerWatch m_watch{this};
+    bool m_skipRestore = false;
 };

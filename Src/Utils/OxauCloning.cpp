@@ -5,6 +5,7 @@
 #include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDatabaseData.h"
+#include "OxaDbUtils.h"
 #include "OxaDbObject.h"
 #include "OxaRegistryInfo.h"
 #include "Utils/OxaDocLockWrite.h"
@@ -51,6 +52,18 @@ OxaDefaultDisplayCloningScope::~OxaDefaultDisplayCloningScope()
         m_reactor->setDefaultDisplayCloning(m_previous);
 }
 
+OxaStyleManagerCloningScope::OxaStyleManagerCloningScope(OxaDatabaseDataOxaBase* data) : m_data(data)
+{
+    if (m_data)
+        m_data->setStyleManagerCloningActive(true);
+}
+
+OxaStyleManagerCloningScope::~OxaStyleManagerCloningScope()
+{
+    if (m_data)
+        m_data->setStyleManagerCloningActive(false);
+}
+
 namespace Oxau {
 
 Kova::ErrorStatus writeTemporaryCopy(KoDbDatabase* source, const KoDbObjectIdArray& entities,
@@ -77,19 +90,80 @@ bool userAllowsObjectOverwriting()
     return !user || user->getRegistryBool(L"Preferences", L"AllowKoDbObjectOverwriting", true);
 }
 
+namespace {
+
+// Clones each non-empty group into its owner, every group even after a failure; the first
+// failure is the result, so that one refused group is not reported as success by the next.
+Kova::ErrorStatus cloneGroups(KoDbDatabase* from, const OxaDependentsByOwner& groups)
+{
+    Kova::ErrorStatus first = Kova::eOk;
+    for (const auto& [owner, ids] : groups) {
+        if (ids.isNull() || ids->isEmpty())
+            continue;
+        KoDbIdMapping map;
+        const Kova::ErrorStatus es = from->wblockCloneObjects(*ids, owner, map, KoDb::kDrcReplace, false);
+        if (first == Kova::eOk)
+            first = es;
+    }
+    return first;
+}
+
+} // namespace
+
 Kova::ErrorStatus cloneDependents(KoDbDatabase* source, KoDbDatabase* destination, const KoDbObjectIdArray& objects)
 {
     OxaDependentsByOwner dependents;
     if (Kova::ErrorStatus es = collectDependentKoDbObjects(destination, objects, dependents))
         return es;
-    Kova::ErrorStatus es = Kova::eOk;
-    for (const auto& [owner, ids] : dependents) {
+    return cloneGroups(source, dependents);
+}
+
+Kova::ErrorStatus stageDependents(KoDbDatabase* source, KoDbDatabase* staging, const KoDbObjectIdArray& objects,
+                                  OxaStagedDependents& staged)
+{
+    staged = OxaStagedDependents();
+    if (!source || !staging)
+        return Kova::eInvalidInput;
+    OxaDependentsByOwner found;
+    if (Kova::ErrorStatus es = collectDependentKoDbObjects(source, objects, found))
+        return es;
+    const KoDbObjectId sourceBlocks = source->blockTableId();
+    for (const auto& [owner, ids] : found) {
         if (ids.isNull() || ids->isEmpty())
             continue;
+        const bool blocks = owner == sourceBlocks;
+        const KoDbObjectId into = blocks ? staging->blockTableId()
+                                         : Oxa::namedDictionaryId(staging, KoDbMaterial::dictionaryKey(), true);
+        if (into.isNull())
+            return Kova::eNullObjectId;
+        // What the staging drawing holds already was copied from this source under this lock.
         KoDbIdMapping map;
-        es = source->wblockCloneObjects(*ids, owner, map, KoDb::kDrcReplace, false);
+        if (Kova::ErrorStatus es = source->wblockCloneObjects(*ids, into, map, KoDb::kDrcIgnore, false))
+            return es;
+        KoDbObjectIdArray& list = blocks ? staged.blocks : staged.materials;
+        for (const KoDbObjectId& id : *ids) {
+            KoDbIdPair pair(id, KoDbObjectId(), false);
+            if (map.compute(pair) && !pair.value().isNull() && !list.contains(pair.value()))
+                list.append(pair.value());
+        }
     }
-    return es;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus replaceStagedDependents(KoDbDatabase* staging, KoDbDatabase* destination,
+                                          const OxaStagedDependents& staged)
+{
+    if (!staging || !destination)
+        return Kova::eInvalidInput;
+    OxaDependentsByOwner groups;
+    auto add = [&](KoDbObjectId owner, const KoDbObjectIdArray& ids) {
+        if (!ids.isEmpty() && !owner.isNull())
+            groups[owner].reset(new KoDbObjectIdArray(ids));
+    };
+    add(destination->blockTableId(), staged.blocks);
+    // The insert brought the materials' dictionary along when the destination had none.
+    add(destination->materialDictionaryId(), staged.materials);
+    return cloneGroups(staging, groups);
 }
 
 Kova::ErrorStatus collectHardPointers(const KoDbObjectId& id, KoDbObjectIdArray& ids)
@@ -192,7 +266,7 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
                                   bool importing)
 {
     if (!source || !destination)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     OxaDocLockWrite sourceLock(source);
     if (sourceLock.lock(true) != Kova::eOk)
         return kLockRefused;
@@ -217,12 +291,10 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
             es = kLockRefused;
     }
     if (es == Kova::eOk) {
-        OxaDatabaseDataOxaBase* data = base ? base->getDatabaseData(destination) : nullptr;
-        if (data)
-            data->setStyleManagerCloningActive(true);
-        es = destination->insert(KoGeMatrix3d(), temporary.get(), false);
-        if (data)
-            data->setStyleManagerCloningActive(false);
+        {
+            OxaStyleManagerCloningScope cloning(base ? base->getDatabaseData(destination) : nullptr);
+            es = destination->insert(KoGeMatrix3d(), temporary.get(), false);
+        }
         if (es == kStyleInsertFailed)
             Oxa::warnOfEMRFailure(es);
         else if (es != Kova::eOk)

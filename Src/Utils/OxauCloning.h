@@ -15,6 +15,7 @@ class KoDbDatabase;
 class KoDbIdMapping;
 class KoRxClass;
 class OxaBaseEventReactor;
+class OxaDatabaseDataOxaBase;
 
 // The dependents of objects grouped by their owner in the destination (its block table or its
 // material dictionary).
@@ -41,8 +42,8 @@ OXACORE_EXPORT Kova::ErrorStatus divideCloneSet(const KoDbObjectIdArray& ids, Ko
                                                 KoDbObjectIdArray& entities);
 // Copies the objects of the source into the destination through a temporary drawing. With kind
 // 1 and overwriting allowed (here and in the user's preferences) the block definitions and
-// materials the copied add-on objects depend on replace the destination's. 320 when a drawing
-// cannot be locked.
+// materials the copied add-on objects depend on replace the destination's. 124 when a drawing
+// is missing, 320 when one cannot be locked.
 OXACORE_EXPORT Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray& objects,
                                                  KoRxClass* objectClass, int kind, KoDbDatabase* destination,
                                                  bool allowOverwriting, bool displayCloning, bool importing);
@@ -56,9 +57,26 @@ Kova::ErrorStatus writeTemporaryCopy(KoDbDatabase* source, const KoDbObjectIdArr
 // The user's preference "AllowKoDbObjectOverwriting" (true when it is not set).
 bool userAllowsObjectOverwriting();
 // Replaces the block definitions and materials of the destination that the add-on objects of
-// the source depend on by the source's, owner by owner; the status of the last clone.
+// the source depend on by the source's, owner by owner; every owner is tried, the first
+// failure is the result.
 Kova::ErrorStatus cloneDependents(KoDbDatabase* source, KoDbDatabase* destination,
                                   const KoDbObjectIdArray& objects);
+
+// For copies in two steps, where the source is no longer locked when the destination is
+// written: the dependents are copied into the intermediate drawing while the source is
+// locked, and replace the destination's from there.
+struct OxaStagedDependents {
+    KoDbObjectIdArray blocks;    // in the intermediate drawing
+    KoDbObjectIdArray materials; // in the intermediate drawing
+};
+// The block definitions and materials the source's add-on objects depend on, cloned into the
+// staging drawing where it lacks them; their ids there. Stops at the first failure.
+Kova::ErrorStatus stageDependents(KoDbDatabase* source, KoDbDatabase* staging, const KoDbObjectIdArray& objects,
+                                  OxaStagedDependents& staged);
+// The staged dependents replace the destination's records of the same name; every owner is
+// tried, the first failure is the result.
+Kova::ErrorStatus replaceStagedDependents(KoDbDatabase* staging, KoDbDatabase* destination,
+                                          const OxaStagedDependents& staged);
 
 } // namespace Oxau
 
@@ -73,4 +91,17 @@ public:
 private:
     OxaBaseEventReactor* m_reactor;
     bool m_previous = true;
+};
+
+// Marks a drawing's base-library data as style-manager cloning for a scope (nothing without
+// data), so that a failing insert cannot leave the mark set.
+class OxaStyleManagerCloningScope {
+public:
+    explicit OxaStyleManagerCloningScope(OxaDatabaseDataOxaBase* data);
+    ~OxaStyleManagerCloningScope();
+    OxaStyleManagerCloningScope(const OxaStyleManagerCloningScope&) = delete;
+    OxaStyleManagerCloningScope& operator=(const OxaStyleManagerCloningScope&) = delete;
+
+private:
+    OxaDatabaseDataOxaBase* m_data;
 };

@@ -265,7 +265,7 @@ Kova::ErrorStatus startLongTransaction(const KoDbObjectIdArray& ids, KoDbObjectI
         return Kova::eInvalidInput;
     KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no working drawing
     KoDbBlockTable* table = nullptr;
     Kova::ErrorStatus es = db->getBlockTable(table, KoDb::kForRead);
     if (es != Kova::eOk)

@@ -56,7 +56,8 @@ OXACORE_EXPORT bool fullWindowDrag();
 OXACORE_EXPORT bool isPaperSpace(KoDbDatabase* db, bool warn);
 OXACORE_EXPORT HCURSOR getExternalCursor(ExternalCursorType type);
 
-// Checks the objects out into model space of the working database; 3 for no objects.
+// Checks the objects out into model space of the working database; 3 for no objects, 124
+// without a working drawing.
 OXACORE_EXPORT Kova::ErrorStatus startLongTransaction(const KoDbObjectIdArray& ids, KoDbObjectId& transactionId);
 // Checks the transaction back in; 3 for the null id.
 OXACORE_EXPORT Kova::ErrorStatus endLongTransaction(const KoDbObjectId& transactionId);

@@ -61,12 +61,21 @@ Kova::ErrorStatus inDocumentOf(KoDbDatabase* db, bool writing, F&& work)
     const Kova::ErrorStatus es = mgr->setCurDocument(doc, writing ? KoAp::kWrite : KoAp::kNone, false);
     if (es != Kova::eOk)
         return es;
-    const Kova::ErrorStatus result = work();
-    if (writing)
-        mgr->unlockDocument(doc);
-    if (KoApDocument* active = mgr->mdiActiveDocument())
-        mgr->setCurDocument(active, KoAp::kNone, false);
-    return result;
+    // The lock goes and the active document is current again also when a variable's reactor
+    // throws.
+    struct Back {
+        KoApDocManager* mgr;
+        KoApDocument* doc;
+        bool writing;
+        ~Back()
+        {
+            if (writing)
+                mgr->unlockDocument(doc);
+            if (KoApDocument* active = mgr->mdiActiveDocument())
+                mgr->setCurDocument(active, KoAp::kNone, false);
+        }
+    } back{mgr, doc, writing};
+    return work();
 }
 
 // The first element of a symbol's value, when the symbol is set and holds that type.

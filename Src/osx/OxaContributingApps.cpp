@@ -7,7 +7,7 @@
 Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase* db, const GUID& app)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     OxaAppStamp stamp = OxaAppStamp::of(db);
     if (std::find(stamp.contributors.begin(), stamp.contributors.end(), app) != stamp.contributors.end())
         return Kova::eOk;
@@ -18,7 +18,7 @@ Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase* db, const GUID& app)
 Kova::ErrorStatus kodbGetContributingApps(KoDbDatabase* db, std::vector<GUID>& apps)
 {
     if (!db)
-        return Kova::eNoDatabase;
+        return Kova::eExplodeBeforeTransform; // no drawing
     apps = OxaAppStamp::of(db).contributors;
     return Kova::eOk;
 }

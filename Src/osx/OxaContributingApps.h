@@ -13,7 +13,7 @@ class KoDbDatabase;
 
 // Adds the application to the contributors (once).
 OXACORE_EXPORT Kova::ErrorStatus kodbSetContributingApp(KoDbDatabase* db, const GUID& app);
-// The contributors in the order they were added; eNoDatabase without a drawing.
+// The contributors in the order they were added; 124 without a drawing (as for adding one).
 OXACORE_EXPORT Kova::ErrorStatus kodbGetContributingApps(KoDbDatabase* db, std::vector<GUID>& apps);
 OXACORE_EXPORT void kodbSetOwnerAppGuid(KoDbDatabase* db, const GUID& app);
 // Leaves app as it was when the drawing names no owner.

@@ -24,6 +24,10 @@ public:
     // Regenerates the noted objects unless still suppressed; the number regenerated.
     int regenTouchedEntities();
 
+    // Regenerates add-on objects through the manager of their drawing (touch), so that a
+    // running command defers it; objects of a drawing without one are regenerated at once.
+    static void regenOxaEntities(const KoDbObjectId* ids, int count);
+
 private:
     int m_suppressions = 0;
     KoDbObjectIdArray m_touched;

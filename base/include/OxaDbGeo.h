@@ -76,6 +76,8 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
 
     Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
+    // Also the location and, for an object anchored to a curve, the curve and the offset.
+    void list() const override;
 
     KODB_DECLARE_FILING()
 

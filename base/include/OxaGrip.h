@@ -20,6 +20,7 @@ class KoGiViewportDraw;
 class OxaDbEntity;
 class OxaEditStateGrip;
 class OxaGrip;
+class OxaGripConstraint;
 class OxaGripDimensions;
 class OxaGripDimSetValue;
 class OxaGripFactory;
@@ -125,6 +126,10 @@ class OXABASE_EXPORT OxaGrip : public KoRxObject {
     // deletes it when it cannot be registered); both answer the edit-state manager's status.
     Kova::ErrorStatus setCurrentEditState(OxaEditStateGrip* state);
     Kova::ErrorStatus removeEditState();
+    // The point constraint of the grip's drag, owned by the grip (null: the grip follows the
+    // cursor). Setting one deletes the one before.
+    OxaGripConstraint* constraint() const { return m_constraint.get(); }
+    void setConstraint(OxaGripConstraint* constraint);
     // The grip's dimension sets, owned by the grip.
     void appendDimensions(OxaGripDimensions* dims);
     int numDimensions() const { return static_cast<int>(m_dims.size()); }
@@ -169,6 +174,7 @@ private:
     std::unique_ptr<OxaGripData> m_gripData;
     std::vector<OxaGripDimensions*> m_dims;
     std::unique_ptr<OxaGripAdditionalGraphics> m_addnGraphics;
+    std::unique_ptr<OxaGripConstraint> m_constraint;
 
     KoGePoint3d m_basePoint;
     bool m_basePointSet = false;

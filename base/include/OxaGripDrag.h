@@ -45,7 +45,8 @@ public:
     // A cursor move: the constraint's status (the grip stays where it was when it is not 0).
     Kova::ErrorStatus move(const KoGePoint3d& cursor);
     // A value typed during the drag: eNotApplicable when no hot dimension takes values, the
-    // dimension's refusal when it does not take this one (the grip stays then).
+    // dimension's refusal when it does not take this one, eOutOfRange when the grip's constraint
+    // would not let the grip go where the value puts it (the grip stays then).
     Kova::ErrorStatus typeValue(double value);
     // Ends the drag; the grip's last proposed point is where it lands. The locks typed values set
     // end with it.

@@ -10,6 +10,7 @@
 #include "OxaDatabaseData.h"
 #include "OxaDatabaseDataMgr.h"
 #include "OxaDbAssocDimPE.h"
+#include "OxaDbGripPointsPE.h"
 #include "OxaDbAssocEntityPersSubentIdPE.h"
 #include "OxaCgGraphMgr.h"
 #include "OxaDbRefRestoreMgr.h"
@@ -82,6 +83,7 @@ OxaBaseServices::OxaBaseServices()
     OxaBaseCommands::registerCommands();
     OxaDbAssocEntityPersSubentIdPE::attach();
     OxaDbAssocDimPE::attach();
+    OxaDbGripPointsPE::attach();
 }
 
 OxaBaseServices::~OxaBaseServices()
@@ -92,6 +94,7 @@ OxaBaseServices::~OxaBaseServices()
         OxaBaseCommands::unRegisterCommands();
         OxaDbAssocEntityPersSubentIdPE::detach();
         OxaDbAssocDimPE::detach();
+        OxaDbGripPointsPE::detach();
     }
     OxaDatabaseDataMgrDictionary::unRegisterPacketType(kBaseAppName);
 }

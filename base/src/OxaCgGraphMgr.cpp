@@ -1,5 +1,7 @@
 #include "OxaCgGraphMgr.h"
 
+#include "OxaBaseServices.h"
+
 #include "db/KoDbEntityChain.h"
 
 bool OxaCgGraphMgr::popSuppressRegen()
@@ -28,4 +30,15 @@ int OxaCgGraphMgr::regenTouchedEntities()
     m_touched.clear();
     kodbQueueForRegen(ids.asArrayPtr(), ids.length());
     return ids.length();
+}
+
+void OxaCgGraphMgr::regenOxaEntities(const KoDbObjectId* ids, int count)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    for (int i = 0; ids && i < count; ++i) {
+        if (OxaCgGraphMgr* mgr = base ? base->regenMgr(ids[i].database()) : nullptr)
+            mgr->touch(ids[i]);
+        else
+            kodbQueueForRegen(&ids[i], 1);
+    }
 }

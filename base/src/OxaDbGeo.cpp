@@ -8,6 +8,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbCurve.h"
 #include "db/entities/KoDbLine.h"
+#include "ed/KoutPrintf.h"
 #include "rx/KoRxClass.h"
 
 #include <cmath>
@@ -313,6 +314,19 @@ Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
     if (anchorBroken)
         return releaseAnchor(true);
     return Kova::eOk;
+}
+
+void OxaDbGeo::list() const
+{
+    assertReadEnabled();
+    OxaDbEntity::list();
+    koutPrintf(L"             location  X=%.4f  Y=%.4f  Z=%.4f\n", m_location.x, m_location.y, m_location.z);
+    OxaDbAnchorEntToCurve* anchor = nullptr;
+    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
+        koutPrintf(L"          anchored to #%s at %.4f\n", anchor->curveId().handle().ascii().c_str(),
+                   anchor->offsetDistance());
+        anchor->close();
+    }
 }
 
 Kova::ErrorStatus OxaDbGeo::transformBy(const KoGeMatrix3d& m)

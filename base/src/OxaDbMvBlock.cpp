@@ -343,6 +343,14 @@ void OxaDbMvBlockRef::list() const
         dict->nameAt(m_def, name);
     koutPrintf(L"          definition \"%s\"\n", name.c_str());
     koutPrintf(L"       at point  X=%.4f  Y=%.4f  Z=%.4f\n", m_position.x, m_position.y, m_position.z);
+    for (const auto& inst : m_instances) {
+        std::wstring block;
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(inst->viewBlockId(), KoDb::kForRead);
+        if (btr.openStatus() == Kova::eOk)
+            block = btr->name();
+        const KoGeVector3d o = inst->offset();
+        koutPrintf(L"       view block \"%s\" offset  X=%.4f  Y=%.4f  Z=%.4f\n", block.c_str(), o.x, o.y, o.z);
+    }
 }
 
 template <class Io> void OxaDbMvBlockRef::fileFields(Io& io)

@@ -1,5 +1,7 @@
 #include "OxaEntityCollectorFilter.h"
 
+#include "OxaCgGraphMgr.h"
+
 #include "OxaDbEntity.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
@@ -78,6 +80,6 @@ int Oxa::regenNecessaryOxaEntities(KoDbDatabase* db, const OxaEntityCollectorFil
         delete ents;
     }
     if (!ids.isEmpty())
-        kodbQueueForRegen(ids.asArrayPtr(), ids.length());
+        OxaCgGraphMgr::regenOxaEntities(ids.asArrayPtr(), ids.length());
     return ids.length();
 }

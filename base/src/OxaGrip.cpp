@@ -19,6 +19,13 @@ OxaGrip::~OxaGrip()
 {
     for (OxaGripDimensions* dims : m_dims)
         delete dims;
+    m_constraint.reset();
+}
+
+void OxaGrip::setConstraint(OxaGripConstraint* constraint)
+{
+    if (constraint != m_constraint.get())
+        m_constraint.reset(constraint);
 }
 
 Kova::ErrorStatus OxaGrip::move(OxaDbEntity* /*entity*/, const KoGeVector3d& /*delta*/)

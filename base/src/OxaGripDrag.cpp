@@ -219,8 +219,22 @@ Kova::ErrorStatus OxaGripDrag::typeValue(double value)
     if (!target)
         return Kova::eNotApplicable;
     // A value the dimension refuses leaves the grip where it is.
-    KoGeVector3d offset = m_grip->proposedPoint() - m_grip->basePoint();
+    const KoGePoint3d before = m_grip->proposedPoint();
+    KoGeVector3d offset = before - m_grip->basePoint();
     Kova::ErrorStatus es = target->acceptValue(nullptr, value, offset);
+    // So does a value that puts the grip where its constraint would not let the cursor take it
+    // (beyond a limit of its locus).
+    if (es == Kova::eOk && m_constraint) {
+        const KoGePoint3d wanted = m_grip->proposedPoint();
+        KoGePoint3d mapped;
+        m_constraint->filterInputPoint(wanted);
+        if (m_constraint->process(mapped) != Kova::eOk || !mapped.isEqualTo(wanted)) {
+            m_grip->setProposedPoint(before);
+            m_constraint->filterInputPoint(before);
+            m_constraint->process(mapped);
+            es = Kova::eOutOfRange;
+        }
+    }
     if (es == Kova::eOk)
         showAdditionalGraphics(KoDbGripOperations::kDragImageGrip);
     if (m_dims)

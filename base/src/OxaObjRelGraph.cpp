@@ -1,5 +1,7 @@
 #include "OxaObjRelGraph.h"
 
+#include "OxaCgGraphMgr.h"
+
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbEntity.h"
 #include "OxaDbGeo.h"
@@ -103,7 +105,7 @@ void OxaObjRelGraph::send(const KoDbObjectId& id)
     if (m_handler)
         m_handler(id);
     else
-        kodbQueueForRegen(&id, 1);
+        OxaCgGraphMgr::regenOxaEntities(&id, 1);
 }
 
 int OxaObjRelGraph::regenAllOxaEntities(bool, bool)
@@ -131,7 +133,7 @@ int OxaObjRelGraph::regenAllOxaEntities(bool, bool)
     }
     space->close();
     if (!ids.empty())
-        kodbQueueForRegen(ids.asArrayPtr(), ids.length());
+        OxaCgGraphMgr::regenOxaEntities(ids.asArrayPtr(), ids.length());
     return ids.length();
 }
 

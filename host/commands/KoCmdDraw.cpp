@@ -14,7 +14,9 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbPolyline.h"
 #include "db/entities/KoDbText.h"
+#include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
+#include "ed/jig/KoEdJig.h"
 #include "ed/KoEdIo.h"
 #include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeMatrix3d.h"
@@ -31,6 +33,30 @@ namespace kohost {
 namespace {
 
 const KoGeVector3d kUp(0, 0, 1);
+
+// Drags a block reference by its insertion point.
+class InsertJig : public KoEdJig {
+public:
+    explicit InsertJig(KoDbBlockReference* ref) : m_ref(ref) {}
+    DragStatus sampler() override
+    {
+        KoGePoint3d p;
+        const DragStatus st = acquirePoint(p);
+        if (st == kNormal) {
+            if (p.isEqualTo(m_ref->position()) && m_moved)
+                return kNoChange;
+            m_ref->setPosition(p);
+            m_moved = true;
+        }
+        return st;
+    }
+    bool update() override { return true; }
+    KoDbEntity* entity() const override { return m_ref; }
+
+private:
+    KoDbBlockReference* m_ref;
+    bool m_moved = false;
+};
 
 // The next vertex of a line or polyline from `from`: kNorm with the point, kKeyword
 // with "Close" or "Undo", or the request's other results.
@@ -309,9 +335,21 @@ void cmdInsert()
     KoDbObjectId blockId = findOrLoadBlock(db, name);
     if (blockId.isNull())
         return;
+    // The reference follows the cursor until its insertion point is given.
+    auto ref = std::make_unique<KoDbBlockReference>(KoGePoint3d::kOrigin, blockId);
+    ref->setDatabaseDefaults(db);
     KoGePoint3d at;
-    if (askPoint(L"\nSpecify insertion point: ", at) != KoAsk::kValue)
-        return;
+    {
+        InsertJig jig(ref.get());
+        jig.setDispPrompt(L"\nSpecify insertion point: ");
+        const KoEdJig::DragStatus st = jig.drag();
+        if (st != KoEdJig::kNormal) {
+            if (st == KoEdJig::kCancel)
+                markCommandCancelled();
+            return;
+        }
+        at = ref->position();
+    }
     koedInitGet(KoRsg::kNoZero, nullptr);
     double scale = 1;
     int rc = koedGetReal(L"\nEnter scale factor <1>: ", &scale);
@@ -327,7 +365,6 @@ void cmdInsert()
         rotation = 0;
     else if (rc != KoRes::kNorm)
         return;
-    auto ref = std::make_unique<KoDbBlockReference>(at, blockId);
     ref->setScaleFactors(KoGeScale3d(scale));
     ref->setRotation(rotation);
     KoDbObjectId refId = appendToCurrentSpace(ref.release());

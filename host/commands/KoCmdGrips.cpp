@@ -31,6 +31,7 @@
 #include "ge/KoGeLinearEnt3d.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePlane.h"
+#include "rx/KoRxDynamicLinker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,8 +209,23 @@ public:
 
 // ---- what is shown ----
 
+void endHover();
+
+// A hovered grip may be a module's: it ends before the module's code goes.
+class KoEdGripUnloadWatch : public KoRxDLinkerReactor {
+public:
+    void rxAppWillBeUnloaded(const wchar_t*) override { endHover(); }
+};
+
 struct GripArea : KoHostArea {
+    ~GripArea() override
+    {
+        if (watching && KoHost::exists() && !KoHost::shuttingDown())
+            korxDynamicLinker()->removeReactor(&unloadWatch);
+    }
     std::unique_ptr<KoDbHostGripPointsPE> pe;
+    KoEdGripUnloadWatch unloadWatch;
+    bool watching = false;
     // The grip under the resting cursor at Command: (its number), and the grips it belongs to.
     int hovered = 0;
     std::vector<KoEdShownGrip> hoveredGrips;
@@ -479,7 +495,6 @@ void cmdGripEdit()
         shown = prompt;
         const KoEdInputParser::Line l = parser.classify(line);
         if (l.kind == KoEdInputParser::Kind::kCancel) {
-            hostWrite(L"*Cancel*\n");
             markCommandCancelled();
             break;
         }
@@ -622,6 +637,8 @@ std::vector<KoEdShownGrip> selectionGrips()
     return shown;
 }
 
+void endGripHover() { endHover(); }
+
 bool gripAtCommandPrompt(const std::wstring& text)
 {
     KoGePoint3d p;
@@ -684,6 +701,10 @@ void registerGripCommands()
     if (!a.pe) {
         a.pe = std::make_unique<KoDbHostGripPointsPE>();
         KoDbEntity::desc()->addX(KoDbGripPointsPE::desc(), a.pe.get());
+    }
+    if (!a.watching) {
+        korxDynamicLinker()->addReactor(&a.unloadWatch);
+        a.watching = true;
     }
     KoEdCommandStack* stack = koedCommandStack();
     stack->addCommand(kHostCommandGroup, L"GRIPLIST", L"GRIPLIST", Kova::kModal, cmdGriplist);

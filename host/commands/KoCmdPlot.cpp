@@ -85,6 +85,8 @@ void cmdPlot()
     if (!db)
         return;
     KoPlotRequest request;
+    // Run inside another command, the plot shows what that command shows on screen.
+    request.onScreen = (cmdActiveBits() & 2) != 0;
     if (!askLayout(db, request.layout) || !askArea(request))
         return;
     const std::wstring def = defaultOutput(curDoc(), request.layout);

@@ -15,6 +15,7 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdViewports.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
 #include "ed/KoEdInput.h"
 #include "gi/KoGiRecorder.h"
 
@@ -47,7 +48,8 @@ namespace {
 std::vector<std::pair<KoDbObjectId, int>> layoutViewports(KoDbDatabase* db)
 {
     std::vector<std::pair<KoDbObjectId, int>> out;
-    KoDbObjectPointer<KoDbBlockTableRecord> layout(db->paperSpaceId(), KoDb::kForRead);
+    // The layout on screen, which need not be the first paper layout.
+    KoDbObjectPointer<KoDbBlockTableRecord> layout(db->currentSpaceId(), KoDb::kForRead);
     if (layout.openStatus() != Kova::eOk)
         return out;
     for (KoDbObjectId id : layout->entityIds()) {
@@ -218,6 +220,7 @@ void cmdRegen()
     if (!db)
         return;
     hostWrite(L"\nRegenerating model.\n");
+    clearGrDraw(); // the drawing is drawn afresh: temporary vectors go
     KoGeExtents3d ext = drawnExtents(db);
     if (ext.isValid() && drawingSpaceId(db) == db->modelSpaceId()) {
         db->setHeaderVar(L"EXTMIN", ext.minPoint());

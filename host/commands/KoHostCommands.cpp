@@ -12,6 +12,7 @@
 #include "KoCmdMview.h"
 #include "KoCmdPlot.h"
 #include "KoCmdRefedit.h"
+#include "KoCmdScreen.h"
 #include "KoCmdSelect.h"
 #include "KoCmdUcs.h"
 #include "KoCmdUndo.h"
@@ -37,7 +38,8 @@ const KoHostCommand kCommands[] = {
     {L"SAVE", Kova::kModal, cmdSave},
     {L"SAVEAS", Kova::kModal, cmdSaveAs},
     {L"DXFOUT", Kova::kModal, cmdDxfOut},
-    {L"PLOT", Kova::kModal, cmdPlot},
+    {L"PLOT", Kova::kTransparent, cmdPlot}, // during a drag, the drag shows on the plot
+    {L"TRANSIENTS", Kova::kTransparent, cmdTransients},
     {L"QUIT", Kova::kModal, cmdQuit},
     {L"CLOSE", Kova::kModal, cmdClose},
     {L"DRAWINGS", Kova::kModal, cmdDrawings},

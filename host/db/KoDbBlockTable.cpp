@@ -295,15 +295,33 @@ KoDbObjectId findOwnerCycle(KoDbDatabase* db)
     // chains are.
     constexpr int kShortWay = 64;
     std::vector<KoDbStub*> longWays;
-    db->kohostState().stubs.forEach([&](KoDbStub& start) {
-        const KoDbStub* s = &start;
+    const auto shortWay = [&](KoDbStub* start) {
+        const KoDbStub* s = start;
         for (int step = 0; step < kShortWay; ++step) {
             if (!s || !s->object)
                 return;
             s = s->object->ownerId().stub();
         }
-        longWays.push_back(&start);
+        longWays.push_back(start);
+    };
+    // Each object is read here once, far from where the last was: asking for it some objects ahead
+    // lets those reads overlap rather than wait one after another. The order stays the stubs'.
+    constexpr std::size_t kAhead = 16;
+    KoDbStub* ahead[kAhead] = {};
+    std::size_t at = 0;
+    db->kohostState().stubs.forEach([&](KoDbStub& start) {
+        if (start.object) {
+            __builtin_prefetch(start.object);
+            __builtin_prefetch(reinterpret_cast<const char*>(start.object) + 64);
+        }
+        KoDbStub*& slot = ahead[at++ % kAhead];
+        if (slot)
+            shortWay(slot);
+        slot = &start;
     });
+    for (std::size_t i = 0; i < kAhead; ++i)
+        if (KoDbStub* s = ahead[(at + i) % kAhead])
+            shortWay(s);
     std::unordered_map<const KoDbStub*, char> mark;
     std::vector<const KoDbStub*> way;
     for (KoDbStub* start : longWays) {

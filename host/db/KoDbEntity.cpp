@@ -346,10 +346,13 @@ Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
 Kova::ErrorStatus KoDbEntity::dxfOutFields(KoDbDxfFiler* f) const
 {
     KoDbObject::dxfOutFields(f);
-    f->writeString(8, layer().empty() ? std::wstring(L"0") : layer());
-    const std::wstring lt = linetype();
-    if (!lt.empty() && lt != L"ByLayer")
-        f->writeString(6, lt);
+    // Every entity names its layer and linetype: their names are read where they are kept.
+    static const std::wstring kLayerZero = L"0";
+    const auto* layerRec = kohost::peek<KoDbSymbolTableRecord>(m_layerId);
+    f->writeString(8, layerRec && !layerRec->name().empty() ? layerRec->name() : kLayerZero);
+    if (const auto* lt = kohost::peek<KoDbSymbolTableRecord>(m_linetypeId);
+        lt && !lt->name().empty() && lt->name() != L"ByLayer")
+        f->writeString(6, lt->name());
     const KoCmColor c = color();
     if (!c.isByLayer())
         f->writeInt16(62, c.colorIndex());

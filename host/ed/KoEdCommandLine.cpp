@@ -323,6 +323,8 @@ Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
 Kova::ErrorStatus runCommandLine(const std::wstring& line)
 {
     std::wstring text = trimmed(line);
+    if (text.rfind(L"~move", 0) != 0)
+        endGripHover();
     if (text.empty())
         return Kova::eOk;
     if (KoEdInputParser().classify(text).kind == KoEdInputParser::Kind::kCancel) {

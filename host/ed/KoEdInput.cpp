@@ -233,7 +233,8 @@ void setLastInput(const std::wstring& text) { ia().lastInput = text; }
 
 void refuseReply(const wchar_t* message) { koutPrintf(L"\n%s\n", message); }
 
-bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out)
+bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out,
+                     const std::wstring* again)
 {
     KoEdRequestHint hint;
     hint.blanks = currentRequestHint().blanks;
@@ -265,7 +266,7 @@ bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, 
             if (cmd && (cmd->commandFlags() & Kova::kTransparent)) {
                 runCommand(cmd, true);
                 hostWrite(L"\nResuming command.");
-                shown = prompt;
+                shown = again ? *again : prompt;
                 continue;
             }
         }

@@ -16,6 +16,7 @@
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdFileDialog.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,42 +211,51 @@ const KoPlotLayers::Layer& KoPlotLayers::layer(KoDbObjectId id) const
     return m_cache.emplace(id, l).first->second;
 }
 
-KoPlotLook KoPlotLayers::look(const KoGiPrimitive& p, const std::vector<KoDbObjectId>& frozenInViewport) const
+KoPlotLayers::Resolved KoPlotLayers::resolve(const KoGiPrimitive& p,
+                                             const std::vector<KoDbObjectId>& frozenInViewport) const
 {
-    KoPlotLook look;
     // Outermost first: each level resolves "by block" against the one around it,
     // an entity on layer 0 takes the layer of the one around it, and freezing the
     // layer of any level hides what it encloses.
-    KoDbObjectId effLayer;
-    KoCmColor effColor;
-    effColor.setColorIndex(7);
-    KoDb::LineWeight effWeight = KoDb::kLnWtByLwDefault;
-    bool frozen = false;
+    Resolved r;
+    r.color.setColorIndex(7);
     auto level = [&](const KoGiTraitsState& t) {
         KoDbObjectId id = t.layerId;
-        if ((id.isNull() || id == m_zero) && !effLayer.isNull())
-            id = effLayer;
+        if ((id.isNull() || id == m_zero) && !r.layer.isNull())
+            id = r.layer;
         const Layer& l = layer(id);
-        frozen = frozen || l.frozen ||
-                 std::find(frozenInViewport.begin(), frozenInViewport.end(), id) != frozenInViewport.end();
+        r.frozen = r.frozen || l.frozen ||
+                   std::find(frozenInViewport.begin(), frozenInViewport.end(), id) != frozenInViewport.end();
         if (t.trueColor.isByLayer())
-            effColor = l.color;
+            r.color = l.color;
         else if (!t.trueColor.isByBlock() && !t.trueColor.isNone())
-            effColor = t.trueColor;
+            r.color = t.trueColor;
         if (t.lineWeight == KoDb::kLnWtByLayer)
-            effWeight = l.weight;
+            r.weight = l.weight;
         else if (t.lineWeight != KoDb::kLnWtByBlock)
-            effWeight = t.lineWeight;
-        effLayer = id;
+            r.weight = t.lineWeight;
+        r.layer = id;
     };
     for (const KoGiTraitsState& t : p.enclosing)
         level(t);
     level(p.traits);
-    look.frozen = frozen;
-    look.visible = !frozen && !layer(effLayer).hidden;
-    printedRgb(effColor, look.r, look.g, look.b);
-    look.lineWeightMm = weightMm(effWeight);
+    return r;
+}
+
+KoPlotLook KoPlotLayers::look(const KoGiPrimitive& p, const std::vector<KoDbObjectId>& frozenInViewport) const
+{
+    const Resolved r = resolve(p, frozenInViewport);
+    KoPlotLook look;
+    look.frozen = r.frozen;
+    look.visible = !r.frozen && !layer(r.layer).hidden;
+    printedRgb(r.color, look.r, look.g, look.b);
+    look.lineWeightMm = weightMm(r.weight);
     return look;
+}
+
+KoCmColor KoPlotLayers::color(const KoGiPrimitive& p) const
+{
+    return resolve(p, {}).color;
 }
 
 bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat format, KoPlotScene& scene,
@@ -279,6 +289,19 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
         }
     }
 
+    // What the screen shows over the drawing, for a layout that is on screen now.
+    KoApDocument* doc = curDoc();
+    const bool shown = request.onScreen && doc && doc->database() == db &&
+                       (layout.model ? db->tilemode()
+                                     : !db->tilemode() && kodbLayoutManager()->findActiveLayout(true, db) == layout.name);
+    auto screen = [&](int viewport) { return shown ? screenGraphics(viewport) : KoGiRecording(); };
+    const int ownNumber = layout.model ? currentViewportNumber() : 1;
+    auto withScreen = [&](KoGiRecording rec, int viewport) {
+        KoGiRecording over = screen(viewport);
+        rec.insert(rec.end(), std::make_move_iterator(over.begin()), std::make_move_iterator(over.end()));
+        return rec;
+    };
+
     // The area, in the eye coordinates of the layout's view.
     KoGiViewFrame page;
     page.setFromDirection(KoGePoint3d::kOrigin, dir, twist, 1.0, 1.0);
@@ -297,8 +320,8 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
             return false;
         }
     } else {
-        const KoGiRecording probe =
-            recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport);
+        const KoGiRecording probe = withScreen(
+            recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport), ownNumber);
         if (!eyeBounds(probe, layers, page, box)) {
             result.status = Kova::eInvalidExtents;
             result.message = L"Layout \"" + layout.name + L"\" shows nothing to plot.";
@@ -327,7 +350,8 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
 
     KoPlotPass& main = scene.passes.emplace_back();
     main.view = page;
-    main.recording = recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport);
+    main.recording =
+        withScreen(recordView(db, page, layout.model ? 2 : 1, ownViewport, layout.block, paperViewport), ownNumber);
     if (layout.model)
         return true;
 
@@ -364,8 +388,9 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
         pass.clipY0 = lo.y;
         pass.clipX1 = hi.x;
         pass.clipY1 = hi.y;
-        pass.recording = recordView(db, pass.view, std::max<int>(vp->number(), 2), id, db->modelSpaceId(),
-                                    KoDbObjectId());
+        pass.recording = withScreen(
+            recordView(db, pass.view, std::max<int>(vp->number(), 2), id, db->modelSpaceId(), KoDbObjectId()),
+            vp->number());
         scene.passes.push_back(std::move(pass));
     }
     return true;

@@ -32,6 +32,9 @@ public:
     // The look of a primitive; frozenInViewport lists the layers frozen in
     // the viewport that shows it (empty for paper space and model plots).
     KoPlotLook look(const KoGiPrimitive& p, const std::vector<KoDbObjectId>& frozenInViewport) const;
+    // The colour a primitive is drawn in, its "by layer" and "by block" resolved (as on screen:
+    // white stays white).
+    KoCmColor color(const KoGiPrimitive& p) const;
 
 private:
     struct Layer {
@@ -41,6 +44,13 @@ private:
         KoDb::LineWeight weight = KoDb::kLnWtByLwDefault;
     };
     const Layer& layer(KoDbObjectId id) const;
+    struct Resolved {
+        KoDbObjectId layer;
+        KoCmColor color;
+        KoDb::LineWeight weight = KoDb::kLnWtByLwDefault;
+        bool frozen = false;
+    };
+    Resolved resolve(const KoGiPrimitive& p, const std::vector<KoDbObjectId>& frozenInViewport) const;
 
     KoDbObjectId m_zero;
     mutable std::map<KoDbObjectId, Layer> m_cache;

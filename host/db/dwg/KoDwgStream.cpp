@@ -27,6 +27,7 @@ namespace kohost {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+static_assert(kBufferSize >= KoDwgOutFile::kRoomMax, "room is taken from one buffer");
 
 // Slicing-by-8 tables, for processors without the CRC-32C instruction.
 struct CrcTables {
@@ -471,6 +472,19 @@ void KoDwgOutFile::writeSlow(const void* data, std::size_t n)
         p += k;
         n -= k;
     }
+}
+
+unsigned char* KoDwgOutFile::roomSlow(std::size_t n)
+{
+    if (!m_fp) {
+        // Nothing will be written: the same bytes serve again.
+        if (m_buf.size() < n)
+            m_buf.resize(n);
+        m_used = 0;
+        return m_buf.data();
+    }
+    flushBuffer();
+    return m_buf.data();
 }
 
 Kova::ErrorStatus KoDwgOutFile::commit(bool backup)

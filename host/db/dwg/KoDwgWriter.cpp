@@ -76,6 +76,7 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
+        m_erasedBlocks = anyErasedBlock();
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -96,10 +97,27 @@ private:
     template <class Fn>
     void forEachLive(Fn&& fn) const
     {
-        m_db->kohostState().stubs.forEach([&fn](const KoDbStub& s) {
-            if (s.object && !s.erased && !kohost::inErasedBlock(s.object))
+        m_db->kohostState().stubs.forEach([this, &fn](const KoDbStub& s) {
+            if (s.object && !s.erased && !(m_erasedBlocks && kohost::inErasedBlock(s.object)))
                 fn(s);
         });
+    }
+
+    // Whether an erased block still holds its entities, which then go with it. Told from the stubs
+    // alone: finding an object's block reads the object, and each pass over a large drawing would
+    // wait on every one of them.
+    bool anyErasedBlock() const
+    {
+        const auto& stubs = m_db->kohostState().stubs;
+        const KoRxClass* block = KoDbBlockTableRecord::desc();
+        bool found = false;
+        stubs.forEach([&](const KoDbStub& s) {
+            if (found || !s.erased || !s.object)
+                return;
+            const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
+            found = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+        });
+        return found;
     }
 
     void writePreamble()
@@ -387,6 +405,7 @@ private:
     KoDbMemoryFiler m_filer;
     KoDwgOutFile m_out;
     std::uint64_t m_count = 0;
+    bool m_erasedBlocks = true; // until anyErasedBlock() tells
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kohost {
 
@@ -93,123 +94,187 @@ std::string_view dxfTokenText(KoDxfToken t)
     return kTokens[static_cast<std::size_t>(t)].text;
 }
 
-KoDxfOut::KoDxfOut(int precision) : m_precision(precision < 1 ? 1 : precision > 17 ? 17 : precision) {}
+namespace {
 
-void KoDxfOut::line(std::string_view s)
+// The most a group code line takes, the sign and ten digits of one outside the table included.
+constexpr std::size_t kCodeRoom = 16;
+
+// The group code lines of the codes the format has, "%3d\n" each, made once.
+constexpr int kCodes = 1072;
+struct CodeLine {
+    char text[6];
+    unsigned char size;
+};
+struct CodeLines {
+    CodeLine line[kCodes];
+};
+
+constexpr CodeLines makeCodeLines()
 {
-    m_file.write(s.data(), s.size());
-    m_file.write("\n", 1);
+    CodeLines t{};
+    for (int c = 0; c < kCodes; ++c) {
+        char digits[4];
+        int n = 0;
+        for (int v = c; n == 0 || v; v /= 10)
+            digits[n++] = static_cast<char>('0' + v % 10);
+        CodeLine& l = t.line[c];
+        int k = 0;
+        for (int pad = 3 - n; pad > 0; --pad)
+            l.text[k++] = ' ';
+        while (n)
+            l.text[k++] = digits[--n];
+        l.text[k++] = '\n';
+        l.size = static_cast<unsigned char>(k);
+    }
+    return t;
+}
+constexpr CodeLines kCodeLines = makeCodeLines();
+
+} // namespace
+
+KoDxfOut::KoDxfOut(int precision)
+    : m_precision(precision < 1 ? 1 : precision > 17 ? 17 : precision), m_shortest(m_precision >= 16)
+{
 }
 
-void KoDxfOut::groupCode(int code)
+char* KoDxfOut::groupCode(char* p, int code)
 {
-    char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
-    m_file.write(buf, static_cast<std::size_t>(n));
+    if (code >= 0 && code < kCodes) {
+        const CodeLine& l = kCodeLines.line[code];
+        std::memcpy(p, l.text, sizeof l.text);  // the spare bytes are overwritten next
+        return p + l.size;
+    }
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, code);
+    for (auto pad = 3 - (r.ptr - digits); pad > 0; --pad)
+        *p++ = ' ';
+    for (const char* d = digits; d < r.ptr; ++d)
+        *p++ = *d;
+    *p++ = '\n';
+    return p;
 }
 
 void KoDxfOut::string(int code, std::string_view utf8)
 {
-    groupCode(code);
     // A line break or another control character inside a value would end the line early.
-    bool clean = true;
-    for (unsigned char c : utf8)
-        if (c < 0x20 || c == '^') {
-            clean = false;
-            break;
-        }
-    if (clean) {
-        line(utf8);
-        return;
-    }
-    m_line.clear();
+    char* p = groupCode(room(kCodeRoom + 2 * utf8.size() + 1), code);
     for (unsigned char c : utf8) {
-        if (c == '^') {
-            m_line += "^ ";
-        } else if (c < 0x20) {
-            m_line += '^';
-            m_line += static_cast<char>(c + 0x40);
+        if (c >= 0x20 && c != '^') {
+            *p++ = static_cast<char>(c);
+        } else if (c == '^') {
+            *p++ = '^';
+            *p++ = ' ';
         } else {
-            m_line += static_cast<char>(c);
+            *p++ = '^';
+            *p++ = static_cast<char>(c + 0x40);
         }
     }
-    line(m_line);
+    *p++ = '\n';
+    advance(p);
 }
 
 void KoDxfOut::string(int code, std::wstring_view text)
 {
-    // Characters outside ASCII are written as \U+XXXX, which every reader decodes whatever its code page.
-    m_line.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-        if (c == '^') {
-            m_line += "^ ";
+    // Characters outside ASCII are written as \U+XXXX, which every reader decodes whatever its code
+    // page; one beyond the 16-bit range takes two (a surrogate pair).
+    char* p = groupCode(room(kCodeRoom + 14 * text.size() + 1), code);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto hex = [&p](std::uint32_t u) {
+        *p++ = '\\';
+        *p++ = 'U';
+        *p++ = '+';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *p++ = kHex[(u >> shift) & 15];
+    };
+    for (wchar_t w : text) {
+        std::uint32_t c = static_cast<std::uint32_t>(w);
+        if (c >= 0x20 && c < 0x80 && c != '^') {
+            *p++ = static_cast<char>(c);
+        } else if (c == '^') {
+            *p++ = '^';
+            *p++ = ' ';
         } else if (c < 0x20) {
-            m_line += '^';
-            m_line += static_cast<char>(c + 0x40);
-        } else if (c < 0x80) {
-            m_line += static_cast<char>(c);
+            *p++ = '^';
+            *p++ = static_cast<char>(c + 0x40);
+        } else if (c > 0xFFFF && c <= 0x10FFFF) {
+            c -= 0x10000;
+            hex(0xD800 + (c >> 10));
+            hex(0xDC00 + (c & 0x3FF));
         } else {
-            auto hex = [this](std::uint32_t u) {
-                char buf[12];
-                std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(u & 0xFFFF));
-                m_line += buf;
-            };
-            if (c > 0xFFFF && c <= 0x10FFFF) {
-                c -= 0x10000;
-                hex(0xD800 + (c >> 10));
-                hex(0xDC00 + (c & 0x3FF));
-            } else {
-                hex(c > 0x10FFFF ? 0xFFFD : c);
-            }
+            hex(c > 0x10FFFF ? 0xFFFD : c);
         }
     }
-    groupCode(code);
-    line(m_line);
+    *p++ = '\n';
+    advance(p);
 }
 
 void KoDxfOut::integer(int code, std::int64_t v)
 {
-    groupCode(code);
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    line(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    char* p = groupCode(room(kCodeRoom + 24), code);
+    p = std::to_chars(p, p + 24, v).ptr;
+    *p++ = '\n';
+    advance(p);
+}
+
+char* KoDxfOut::realText(char* p, double v) const
+{
+    if (!std::isfinite(v) || v == 0.0) {
+        // No reader accepts "nan" or "inf", and "-0.0" is no use to any.
+        std::memcpy(p, "0.0", 3);
+        return p + 3;
+    }
+    char* end;
+    if (m_shortest) {
+        // Fixed where %g would be, else scientific; the digits are the fewest that read back exactly.
+        const double a = std::fabs(v);
+        end = std::to_chars(p, p + 40, v, a >= 1e-4 && a < 1e16 ? std::chars_format::fixed
+                                                                   : std::chars_format::scientific)
+                  .ptr;
+    } else {
+        end = std::to_chars(p, p + 40, v, std::chars_format::general, m_precision).ptr;
+    }
+    for (const char* q = p; q < end; ++q)
+        if (*q == '.' || *q == 'e')
+            return end;
+    *end++ = '.';
+    *end++ = '0';
+    return end;
 }
 
 void KoDxfOut::real(int code, double v)
 {
-    groupCode(code);
-    if (!std::isfinite(v))
-        v = 0.0; // no reader accepts "nan" or "inf"
-    if (v == 0.0)
-        v = 0.0; // no "-0.0"
-    char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf - 2, v, std::chars_format::general, m_precision);
-    std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    if (s.find_first_of(".e") == std::string_view::npos) {
-        *r.ptr++ = '.';
-        *r.ptr++ = '0';
-        s = std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
-    }
-    line(s);
+    char* p = groupCode(room(kCodeRoom + 48), code);
+    p = realText(p, v);
+    *p++ = '\n';
+    advance(p);
 }
 
 void KoDxfOut::point(int code, double x, double y, double z)
 {
-    real(code, x);
-    real(code + 10, y);
-    real(code + 20, z);
+    char* p = room(3 * (kCodeRoom + 48));
+    p = groupCode(p, code);
+    p = realText(p, x);
+    *p++ = '\n';
+    p = groupCode(p, code + 10);
+    p = realText(p, y);
+    *p++ = '\n';
+    p = groupCode(p, code + 20);
+    p = realText(p, z);
+    *p++ = '\n';
+    advance(p);
 }
 
 void KoDxfOut::hexHandle(int code, std::uint64_t h)
 {
-    groupCode(code);
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-    for (char* p = buf; p < r.ptr; ++p)
-        if (*p >= 'a' && *p <= 'f')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    line(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    char* p = groupCode(room(kCodeRoom + 17), code);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    int digits = 1;
+    while (digits < 16 && (h >> (4 * digits)))
+        ++digits;
+    for (int i = digits - 1; i >= 0; --i)
+        *p++ = kHex[(h >> (4 * i)) & 15];
+    *p++ = '\n';
+    advance(p);
 }
 
 } // namespace kohost

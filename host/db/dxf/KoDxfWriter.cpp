@@ -26,6 +26,8 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kohost {
 
@@ -355,23 +357,52 @@ private:
         m_out.string(8, layer);
     }
 
+    enum class Kind { kLightweightPolyline, kReference, k2dPolyline, k3dPolyline, kClassic, kOther };
+
+    // How an entity of this class goes out, worked out once per class: a drawing has few classes.
+    Kind kindOf(const KoDbEntity& e)
+    {
+        const KoRxClass* c = e.isA();
+        for (const auto& [cls, kind] : m_kinds)
+            if (cls == c)
+                return kind;
+        Kind kind = Kind::kOther;
+        if (c->isDerivedFrom(KoDbPolyline::desc()))
+            kind = Kind::kLightweightPolyline;
+        else if (!c->dxfName() || !isClassicEntityKind(c->dxfName()))
+            kind = Kind::kOther;
+        else if (c->isDerivedFrom(KoDbBlockReference::desc()))
+            kind = Kind::kReference;
+        else if (c->isDerivedFrom(KoDb2dPolyline::desc()))
+            kind = Kind::k2dPolyline;
+        else if (c->isDerivedFrom(KoDb3dPolyline::desc()))
+            kind = Kind::k3dPolyline;
+        else
+            kind = Kind::kClassic;
+        m_kinds.emplace_back(c, kind);
+        return kind;
+    }
+
     void writeEntity(const KoDbEntity& e, bool paperSpace, int depth)
     {
-        if (const auto* pl = KoDbPolyline::cast(&e)) {
-            polyline(*pl, paperSpace);
+        const Kind kind = kindOf(e);
+        if (kind == Kind::kLightweightPolyline) {
+            polyline(static_cast<const KoDbPolyline&>(e), paperSpace);
             return;
         }
-        const wchar_t* name = e.isA()->dxfName();
-        if (isClassicEntityKind(name)) {
-            start(name, paperSpace);
+        if (kind != Kind::kOther) {
+            start(e.isA()->dxfName(), paperSpace);
             blockOwner();
             e.dxfOut(&m_filer);
-            if (const auto* r = KoDbBlockReference::cast(&e); r && !r->attributeIds().isEmpty())
-                followers(e, r->attributeIterator(), r->sequenceEndId(), paperSpace);
-            else if (const auto* p2 = KoDb2dPolyline::cast(&e))
-                followers(e, p2->vertexIterator(), KoDbObjectId(), paperSpace);
-            else if (const auto* p3 = KoDb3dPolyline::cast(&e))
-                followers(e, p3->vertexIterator(), KoDbObjectId(), paperSpace);
+            if (kind == Kind::kReference) {
+                const auto& r = static_cast<const KoDbBlockReference&>(e);
+                if (!r.attributeIds().isEmpty())
+                    followers(e, r.attributeIterator(), r.sequenceEndId(), paperSpace);
+            } else if (kind == Kind::k2dPolyline) {
+                followers(e, static_cast<const KoDb2dPolyline&>(e).vertexIterator(), KoDbObjectId(), paperSpace);
+            } else if (kind == Kind::k3dPolyline) {
+                followers(e, static_cast<const KoDb3dPolyline&>(e).vertexIterator(), KoDbObjectId(), paperSpace);
+            }
             return;
         }
         // Any other kind is written as what it is made of; what cannot be exploded is left out.
@@ -388,6 +419,7 @@ private:
     KoDbDatabase* m_db;
     KoDxfFileFiler m_filer;
     KoDxfOut& m_out;
+    std::vector<std::pair<const KoRxClass*, Kind>> m_kinds;
     std::uint64_t m_blockOwner = 0; // the block being written, 0 in the spaces
     KoDbObjectId m_activePaper; // the layout written as the paper space
 };

@@ -34,6 +34,9 @@ KoGeMatrix3d ocsToWcs(const KoGeVector3d& normal)
     return m;
 }
 
+// Most entities lie in the world's plane, where both systems are one (up to the sign of a zero).
+static bool isWorldNormal(const KoGeVector3d& n) { return n.x == 0 && n.y == 0 && n.z == 1; }
+
 KoGePoint3d toWcs(const KoGeVector3d& normal, const KoGePoint3d& p)
 {
     KoGeVector3d x, y;
@@ -44,6 +47,8 @@ KoGePoint3d toWcs(const KoGeVector3d& normal, const KoGePoint3d& p)
 
 KoGePoint3d toOcs(const KoGeVector3d& normal, const KoGePoint3d& p)
 {
+    if (isWorldNormal(normal))
+        return p;
     KoGeVector3d x, y;
     ocsAxes(normal, x, y);
     KoGeVector3d z = x.crossProduct(y);

@@ -186,7 +186,7 @@ KoEdJig::DragStatus KoEdJig::acquire(Want want, const KoGePoint3d* base, KoGePoi
         m_prompted = true;
         m_read = true;
         KoEdInputParser::Line l;
-        if (!kohost::readRequestLine(prompt, parser, l)) {
+        if (!kohost::readRequestLine(prompt, parser, l, &m_prompt)) {
             m_final = true;
             return kCancel;
         }

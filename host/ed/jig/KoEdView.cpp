@@ -5,6 +5,8 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "ed/jig/KoEdJig.h"
+#include "db/KoDbViewportTable.h"
+#include "db/entities/KoDbViewport.h"
 #include "kodb.h"
 #include "kogs.h"
 
@@ -201,6 +203,41 @@ void storeView(int vp, const KoGiViewFrame& view)
         fireSysVarChanged(name, true);
     if (vp == currentViewportNumber())
         fireEditor([](KoEditorReactor* r) { r->viewChanged(); });
+}
+
+std::vector<int> viewportsOfCurrentSpace()
+{
+    const int current = currentViewportNumber();
+    std::vector<int> out{current};
+    if (current < 2)
+        return out; // tiled model space has one view; paper space is seen through its own
+    for (KoDbObjectId id : layoutViewports()) {
+        KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+        const int n = vp.openStatus() == Kova::eOk ? vp->number() : -1;
+        if (n >= 2 && n != current)
+            out.push_back(n);
+    }
+    return out;
+}
+
+KoDbObjectId viewportObjectOf(int viewportNumber)
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db)
+        return KoDbObjectId();
+    if (db->tilemode()) {
+        KoDbObjectPointer<KoDbViewportTable> table(db->viewportTableId(), KoDb::kForRead);
+        KoDbObjectId active;
+        if (table.openStatus() != Kova::eOk || table->getAt(L"*Active", active) != Kova::eOk)
+            active.setNull();
+        return active;
+    }
+    for (KoDbObjectId id : layoutViewports()) {
+        KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+        if (vp.openStatus() == Kova::eOk && vp->number() == viewportNumber)
+            return id;
+    }
+    return KoDbObjectId();
 }
 
 const KoGiViewFrame& currentView()

@@ -1,6 +1,8 @@
 #include "ed/jig/KoGiTransientManager.h"
 
 #include "KoHost.h"
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "ed/jig/KoEdView.h"
 #include "gi/KoGiDrawable.h"
 #include "gi/KoGiSubEntityTraits.h"
@@ -12,7 +14,8 @@ namespace {
 
 struct TransientArea : kohost::KoHostArea {
     KoGiTransientManager manager;
-    std::vector<kohost::KoGrDrawVector> vectors;
+    std::vector<kohost::KoGrDrawVector> vectors; // while no document is open
+    std::uint64_t lastSerial = 0;
 };
 
 TransientArea& area()
@@ -20,12 +23,38 @@ TransientArea& area()
     return kohost::KoHost::instance().area<TransientArea>();
 }
 
-kohost::KoGiRecording record(KoGiDrawable* d)
+struct DocScreen : kohost::KoHostArea {
+    std::uint64_t serial = ++area().lastSerial;
+    std::vector<kohost::KoGrDrawVector> vectors;
+};
+
+std::vector<kohost::KoGrDrawVector>& vectors()
+{
+    KoApDocument* doc = curDoc();
+    return doc ? doc->area<DocScreen>().vectors : area().vectors;
+}
+
+kohost::KoGiRecording record(KoGiDrawable* d, int viewport)
 {
     kohost::KoGiRecorder rec;
-    rec.setView(kohost::currentView(), static_cast<std::uint16_t>(kohost::currentViewportNumber()));
+    rec.setView(kohost::viewOf(viewport), static_cast<std::uint16_t>(viewport));
+    rec.setViewportObjectId(kohost::viewportObjectOf(viewport));
     rec.draw(d);
     return rec.takeRecording();
+}
+
+// Draws the transient again in each viewport it shows in, each in its own view.
+void recordShown(KoGiTransientManager::KoTransient& t)
+{
+    const std::vector<int> where = t.viewports.empty() ? kohost::viewportsOfCurrentSpace() : t.viewports;
+    const int current = kohost::currentViewportNumber();
+    t.shown.clear();
+    t.graphics.clear();
+    for (int vp : where)
+        t.shown.push_back({vp, record(t.drawable, vp)});
+    for (const auto& s : t.shown)
+        if (s.viewport == current || t.graphics.empty())
+            t.graphics = s.graphics;
 }
 
 std::vector<int> numbers(const KoArray<int>& a)
@@ -43,6 +72,14 @@ bool dropViewports(KoGiTransientManager::KoTransient& t, const KoArray<int>& vps
     return t.viewports.empty();
 }
 
+// Forgets the recordings of viewports the transient no longer shows in.
+void dropShown(KoGiTransientManager::KoTransient& t)
+{
+    std::erase_if(t.shown, [&](const KoGiTransientManager::KoShown& s) {
+        return std::find(t.viewports.begin(), t.viewports.end(), s.viewport) == t.viewports.end();
+    });
+}
+
 } // namespace
 
 bool KoGiTransientManager::addTransient(KoGiDrawable* drawable, KoGiTransientDrawingMode mode,
@@ -55,7 +92,8 @@ bool KoGiTransientManager::addTransient(KoGiDrawable* drawable, KoGiTransientDra
     t.mode = mode;
     t.subDrawingMode = subDrawingMode;
     t.viewports = numbers(viewportNumbers);
-    t.graphics = record(drawable);
+    t.document = kohost::documentSerial(curDoc());
+    recordShown(t);
     m_transients.push_back(std::move(t));
     return true;
 }
@@ -66,6 +104,8 @@ bool KoGiTransientManager::eraseTransient(KoGiDrawable* drawable, const KoArray<
         if (it->drawable == drawable) {
             if (dropViewports(*it, viewportNumbers))
                 m_transients.erase(it);
+            else
+                dropShown(*it);
             return true;
         }
     return false;
@@ -82,6 +122,7 @@ bool KoGiTransientManager::eraseTransients(KoGiTransientDrawingMode mode, int su
                 it = m_transients.erase(it);
                 continue;
             }
+            dropShown(*it);
         }
         ++it;
     }
@@ -92,7 +133,7 @@ void KoGiTransientManager::updateTransient(KoGiDrawable* drawable, const KoArray
 {
     for (KoTransient& t : m_transients)
         if (t.drawable == drawable) {
-            t.graphics = record(drawable);
+            recordShown(t);
             ++t.updates;
         }
 }
@@ -136,10 +177,11 @@ int koedGrDraw(const kods_point from, const kods_point to, int color, int hl)
     v.to = m * KoGePoint3d(to[0], to[1], to[2]);
     v.color = color;
     v.highlight = hl != 0;
-    auto& list = area().vectors;
+    v.viewport = kohost::currentViewportNumber();
+    auto& list = vectors();
     if (color == -1) {
         auto same = std::find_if(list.begin(), list.end(), [&](const kohost::KoGrDrawVector& o) {
-            return o.color == -1 &&
+            return o.color == -1 && o.viewport == v.viewport &&
                    ((o.from == v.from && o.to == v.to) || (o.from == v.to && o.to == v.from));
         });
         if (same != list.end()) {
@@ -174,10 +216,39 @@ void KoEdEntityDrawable::subViewportDraw(KoGiViewportDraw* vd)
 
 const std::vector<KoGrDrawVector>& grDrawVectors()
 {
-    return area().vectors;
+    return vectors();
 }
 void clearGrDraw()
 {
-    area().vectors.clear();
+    vectors().clear();
+}
+
+std::uint64_t documentSerial(KoApDocument* doc)
+{
+    return doc ? doc->area<DocScreen>().serial : 0;
+}
+
+KoGiRecording screenGraphics(int viewport)
+{
+    KoGiRecording out;
+    const std::uint64_t doc = documentSerial(curDoc());
+    for (const KoGiTransientManager::KoTransient& t : kogiGetTransientManager()->transients()) {
+        if (t.document != doc)
+            continue;
+        for (const KoGiTransientManager::KoShown& s : t.shown)
+            if (s.viewport == viewport)
+                out.insert(out.end(), s.graphics.begin(), s.graphics.end());
+    }
+    for (const KoGrDrawVector& v : grDrawVectors()) {
+        if (v.viewport != viewport)
+            continue;
+        KoGiPrimitive& p = out.emplace_back();
+        p.kind = KoGiPrimitiveKind::Polyline;
+        p.points = {v.from, v.to};
+        const std::uint16_t index = v.color >= 1 && v.color <= 255 ? std::uint16_t(v.color) : 7;
+        p.traits.color = index;
+        p.traits.trueColor.setColorIndex(index);
+    }
+    return out;
 }
 } // namespace kohost

@@ -87,6 +87,10 @@ bool gripAtCommandPrompt(const std::wstring& text);
 // "~grip N" edits grip N of GRIPLIST; "~move" onto a grip hovers it. False for another event.
 bool gripEventAtCommandPrompt(const std::wstring& name, const std::wstring& args);
 
+// The cursor no longer rests on the grip it hovered (anything but a move at Command:, or a
+// module unloading, whose grips go with it).
+void endGripHover();
+
 // GRIPLIST, the grip edit commands and the host's grips of its entity classes.
 void registerGripCommands();
 

@@ -76,9 +76,11 @@ struct KoEdInitGet {
 KoEdInitGet takeInitGet();
 
 // Reads the answer to a request: prints the prompt, lets observers take events, runs
-// transparent commands ("'NAME") and asks again after them. False at the end of input
-// (the running command is then marked cancelled).
-bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out);
+// transparent commands ("'NAME") and asks again after them, with `again` when given (a drag
+// that shows its prompt once), else with the prompt. False at the end of input (the running
+// command is then marked cancelled).
+bool readRequestLine(const std::wstring& prompt, const KoEdInputParser& parser, KoEdInputParser::Line& out,
+                     const std::wstring* again = nullptr);
 // Hands an event line to the input observers (monitors, drags, rollovers), or fires the modeless
 // operation's editor events for "~modeless"; true when it was taken.
 bool dispatchInputEvent(const KoEdEvent& ev);

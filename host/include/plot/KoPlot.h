@@ -27,7 +27,9 @@ struct KoPlotRequest {
     bool window = false;
     KoGePoint3d corner1, corner2;
     std::wstring output;
-
+    // Also what the screen shows over the drawing in the viewports plotted (the transients
+    // of a drag, temporary vectors), when the layout is the current document's current one.
+    bool onScreen = false;
 };
 
 struct KoPlotResult {

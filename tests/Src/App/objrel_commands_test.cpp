@@ -6,6 +6,7 @@
 #include "App/OxaUiCmdObjRelGraph.h"
 #include "OxaBaseServices.h"
 #include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
 #include "OxaDbGeo.h"
 #include "OxaObjRelGraph.h"
 #include "db/KoDbDatabaseReactor.h"
@@ -247,6 +248,45 @@ TEST_F(ObjRelCommandsTest, OwnerlessDictionariesGetTheirOwnersBack)
     EXPECT_EQ(fixedExt->ownerId(), line);
     KoDbObjectPointer<KoDbObject> fixedNamed(named, KoDb::kForRead);
     EXPECT_EQ(fixedNamed->ownerId(), db()->namedObjectsDictionaryId());
+}
+
+
+TEST_F(ObjRelCommandsTest, DictionaryWalksWithoutADrawingSayNoDrawing)
+{
+    KoDbObjectIdArray a, b;
+    EXPECT_EQ(OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObjects(nullptr, a, b),
+              Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(OxaUiCmdObjRelGraph::collectAllDictsFromNOD(nullptr, a, b), Kova::eExplodeBeforeTransform);
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_TRUE(b.isEmpty());
+}
+
+
+// Dictionaries that list each other end the walks instead of the stack.
+TEST_F(ObjRelCommandsTest, DictionaryWalksEndOnDictionariesThatListEachOther)
+{
+    KoDbObjectId outer, inner, config;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* d = new KoDbDictionary;
+        ASSERT_EQ(nod->setAt(L"OUTER", d, outer), Kova::eOk);
+        auto* e = new KoDbDictionary;
+        ASSERT_EQ(d->setAt(L"INNER", e, inner), Kova::eOk);
+        auto* c = new OxaDbDispRepConfig;
+        ASSERT_EQ(e->setAt(L"CONFIG", c, config), Kova::eOk);
+        c->close();
+        KoDbObjectId same;
+        ASSERT_EQ(e->setAt(L"BACK", d, same), Kova::eOk);
+        e->close();
+        d->close();
+    }
+    KoDbObjectIdArray local, foreign, objects, owners;
+    EXPECT_EQ(OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObjects(db(), local, foreign), Kova::eOk);
+    EXPECT_TRUE(local.contains(config));
+    EXPECT_EQ(OxaUiCmdObjRelGraph::collectAllDictsFromNOD(db(), objects, owners), Kova::eOk);
+    EXPECT_TRUE(objects.contains(inner));
+    EXPECT_TRUE(objects.contains(config));
+    EXPECT_EQ(run(L"OxaPostDxfinFix"), Kova::eOk);
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 #include "OxaDbRefRestoreMgr.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbGeo.h"
+#include "OxaDbWall.h"
+#include "OxaCgGraphMgr.h"
+#include "OxaObjRelGraph.h"
+#include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
 #include "OxaDictBlockRefPath.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbDictionary.h"
@@ -239,8 +244,21 @@ TEST_F(ReactCommandsTest, SelectionOrbitAndAuditBracketTheirSettings)
     });
     ASSERT_EQ(kohost::runCommandLine(L"3DORBIT"), Kova::eOk);
     EXPECT_TRUE(during);
-    EXPECT_TRUE(disp->isHatchDisabled()) << "hatching waits for the next view change";
-    hub->editorReactor()->viewChanged();
+    EXPECT_FALSE(disp->isHatchDisabled()) << "an orbit that turned nothing brings hatching back as it ends";
+
+    // Turned, the orbit's view change brings it back, in the drawing the orbit began in even
+    // when another one is the working drawing by then.
+    KoDbDatabase other;
+    koedCommandStack()->removeCmd(L"REACTPROBES", L"3DORBIT");
+    defineCommand(L"3DORBIT", [&] {
+        during = disp->isHatchDisabled();
+        kodbHostApplicationServices()->setWorkingDatabase(&other);
+        hub->editorReactor()->viewChanged();
+        kodbHostApplicationServices()->setWorkingDatabase(db());
+        EXPECT_FALSE(disp->isHatchDisabled());
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"3DORBIT"), Kova::eOk);
+    EXPECT_TRUE(during);
     EXPECT_FALSE(disp->isHatchDisabled());
 
     baseData()->m_auditErrors = 3;
@@ -677,10 +695,49 @@ TEST_F(ReactCommandsTest, OrbitingDropsHatchingByTheViewportsVisualStyle)
         ASSERT_EQ(kohost::runCommandLine(c.command), Kova::eOk);
         koedCommandStack()->removeCmd(L"REACTPROBES", c.command);
         EXPECT_EQ(during, c.hatchOff);
-        EXPECT_EQ(disp->isHatchDisabled(), c.hatchOff);
-        hub->editorReactor()->viewChanged();
-        EXPECT_FALSE(disp->isHatchDisabled()) << "the next view change brings hatching back";
+        EXPECT_FALSE(disp->isHatchDisabled()) << "the end of the orbit brings hatching back";
     }
+}
+
+// Counts the objects the drawing's graphics model is told were modified.
+struct ModifiedObjects : KoGsModelReactor {
+    std::vector<KoDbObjectId> ids;
+    bool onModified(KoGsModel*, KoGiDrawable* modified, KoGiDrawable*) override
+    {
+        if (auto* obj = dynamic_cast<KoDbObject*>(modified))
+            ids.push_back(obj->objectId());
+        return true;
+    }
+};
+
+TEST_F(ReactCommandsTest, AddOnObjectsRegeneratedWhileACommandRunsAreRegeneratedOnceAsItEnds)
+{
+    const KoDbObjectId wall =
+        appendEntity(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5));
+    KoGsModel* model = kogsGetGsManager()->modelOf(db(), true);
+    ASSERT_NE(model, nullptr);
+    ModifiedObjects seen;
+    model->addModelReactor(&seen);
+    graph()->setUpdateHandler({});
+
+    // Outside a command the graph's update regenerates at once.
+    graph()->notifyUpdate(wall);
+    EXPECT_EQ(seen.ids.size(), 1u);
+
+    seen.ids.clear();
+    size_t during = 99;
+    defineCommand(L"PROBEREGEN", [&] {
+        graph()->notifyUpdate(wall);
+        graph()->regenAllOxaEntities(false, false);
+        during = seen.ids.size();
+        EXPECT_EQ(regen()->touchedEntities().length(), 1) << "noted once";
+    });
+    ASSERT_EQ(kohost::runCommandLine(L"PROBEREGEN"), Kova::eOk);
+    EXPECT_EQ(during, 0u) << "held back while the command runs";
+    ASSERT_EQ(seen.ids.size(), 1u);
+    EXPECT_EQ(seen.ids[0], wall);
+    EXPECT_TRUE(regen()->touchedEntities().isEmpty());
+    model->removeModelReactor(&seen);
 }
 
 } // namespace

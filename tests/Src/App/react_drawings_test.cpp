@@ -354,4 +354,12 @@ TEST_F(ReactDrawingsTest, AnOpenedDrawingTakesTheAnnotationScaleOfItsDrawingScal
     EXPECT_DOUBLE_EQ(units / paper, 50.0);
 }
 
+
+TEST_F(ReactDrawingsTest, ContributorsWithoutADrawingSayNoDrawing)
+{
+    std::vector<GUID> apps;
+    EXPECT_EQ(kodbGetContributingApps(nullptr, apps), Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(kodbSetContributingApp(nullptr, GUID{}), Kova::eExplodeBeforeTransform);
+}
+
 } // namespace

@@ -98,6 +98,26 @@ TEST_F(GripDrag, ARefusedValueIsReportedAsRefused)
     drag.end();
 }
 
+// A value that puts the grip beyond the end of its locus is refused, whatever the dimension's
+// own bounds; the drag goes on from where the grip was.
+TEST_F(GripDrag, AValueBeyondTheConstraintsLimitIsRefused)
+{
+    OxaGripConstrainToLineSegment seg(&grip, KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0));
+    grip.setBasePoint(KoGePoint3d(4, 0, 0));
+    OxaRefPtr<OxaGripDimSetValue> setValue(new OxaGripDimSetValue(&grip));
+    OxaGripDimensionsLength dims(&grip, setValue, KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0),
+                                 KoGeVector3d(0, 0, 1), KoGeVector3d(0, 0, 1), 1.0, 0, 3);
+    OxaGripDrag drag(&grip, &seg, &dims, 1.0);
+    drag.begin(KoGePoint3d(4, 0, 0));
+    drag.move(KoGePoint3d(6, 1, 0));
+    EXPECT_EQ(drag.typeValue(12.0), Kova::eOutOfRange);
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(6, 0, 0));
+    EXPECT_EQ(badge(), nullptr) << "the refused value leaves no limit badge behind";
+    EXPECT_EQ(drag.typeValue(9.0), Kova::eOk);
+    EXPECT_EQ(grip.proposedPoint(), KoGePoint3d(9, 0, 0));
+    EXPECT_EQ(drag.end(), KoGePoint3d(9, 0, 0));
+}
+
 // The grip's coordinates typed one after the other lock it onto lines through what was typed:
 // the framework tells the constraint which lock each dimension's value sets, with nothing set up
 // by the owner beyond the constraint and the dimension set.

@@ -329,4 +329,19 @@ TEST_P(ExportLostReferenceTest, GoesOnAndKeepsTheReferenceAsTheDrawingHasIt)
 
 INSTANTIATE_TEST_SUITE_P(RemovedOrRenamed, ExportLostReferenceTest, ::testing::Bool());
 
+TEST_F(ExportConvertTest, WithoutADrawingTheEntriesRefuse)
+{
+    OxaObjectExploderImp exporter;
+    KoDbObjectId block;
+    EXPECT_EQ(OxaObjectExploderImp::defineNewBlock(OxaRmCString(L"B"), block, nullptr), Kova::eInvalidInput);
+    EXPECT_TRUE(block.isNull());
+    EXPECT_EQ(exporter.preDatabaseProcessing(nullptr, KoDb::kDwgVersion31), Kova::eInvalidInput);
+    EXPECT_EQ(exporter.targetDatabase, nullptr);
+    kodbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const Kova::ErrorStatus es = exporter.exportToMorvik_Guts(OxaRmCString(L"never.dwg"), KoDb::kDwgVersion31, true);
+    kodbHostApplicationServices()->setWorkingDatabase(db());
+    EXPECT_EQ(es, Kova::eExplodeBeforeTransform) << "no working drawing";
+    EXPECT_EQ(exporter.sourceDatabase, nullptr);
+}
+
 } // namespace

@@ -161,4 +161,32 @@ TEST_F(ExportEraseTest, FieldsOfTheEvaluatorsTheRegistryListsBecomeText)
     EXPECT_EQ(shown->textString(), L"by A") << "the value is kept as text";
 }
 
+
+// Dictionaries that list each other (a sibling module's or a damaged drawing's doing) end the
+// cleaning rather than the stack.
+TEST_F(ExportEraseTest, DictionariesThatListEachOtherAreCleanedOnce)
+{
+    const KoDbObjectId nod = db()->namedObjectsDictionaryId();
+    const KoDbObjectId outer = addEntry(nod, L"OXA_OUTER");
+    const KoDbObjectId inner = addEntry(outer, L"OXA_INNER");
+    addEntry(inner, L"OXA_EMPTY");
+    {
+        KoDbObjectPointer<KoDbDictionary> in(inner, KoDb::kForWrite);
+        KoDbObjectPointer<KoDbDictionary> out(outer, KoDb::kForWrite);
+        KoDbObjectId same;
+        ASSERT_EQ(in->setAt(L"OXA_BACK", out.object(), same), Kova::eOk);
+        ASSERT_EQ(same, outer);
+    }
+    {
+        KoDbObjectPointer<KoDbDictionary> top(outer, KoDb::kForRead);
+        KoDbObjectIdArray found;
+        exporter.searchOneDictionary(top.object(), found);
+        EXPECT_TRUE(found.isEmpty()) << "no add-on object in there";
+    }
+    EXPECT_EQ(exporter.eraseAllEmptyOxaDicts(db()), Kova::eOk);
+    EXPECT_FALSE(has(inner, L"OXA_EMPTY"));
+    EXPECT_TRUE(has(inner, L"OXA_BACK"));
+    EXPECT_TRUE(has(nod, L"OXA_OUTER")) << "it still holds the inner one";
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 #include "OxaDbScheduleTable.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
+#include "OxaNotificationMgr.h"
+#include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbObjectContext.h"
 #include "db/KoDbIndexFilterManager.h"
@@ -22,6 +24,8 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdXref.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -34,6 +38,8 @@ struct ScaleSeen {
     std::wstring drawnFor;
 };
 std::vector<ScaleSeen> scalesSeen;
+// Set, a probe throws when it is drawn, as an object's code may while it is exploded.
+bool probeThrows = false;
 
 std::wstring nameOfScale(const KoDbAnnotationScale* scale)
 {
@@ -53,6 +59,8 @@ public:
     KORX_DECLARE(ScaleProbe);
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override
     {
+        if (probeThrows)
+            throw std::runtime_error("probe");
         auto* explode = dynamic_cast<OxaStreamObjExplode*>(stream);
         ASSERT_NE(explode, nullptr);
         KoDbObjectContextCollection* scales = scaleCollection(database());
@@ -280,6 +288,38 @@ TEST_F(ExportExplodeTest, ABlockThatHoldsItselfIsSplitOncePerPathNotRoundTheCycl
     }
     // One copy for each view; the references back into the door are not followed round.
     EXPECT_EQ(copies, (std::vector<std::wstring>{L"DOOR_1", L"DOOR_2"}));
+}
+
+TEST_F(ExportExplodeTest, AnObjectThatThrowsLeavesNothingHeldBackOrLocked)
+{
+    ScaleProbe::rxInit();
+    append(db()->modelSpaceId(), new ScaleProbe);
+    // The views draw with a scale of their own, locked while they draw.
+    KoDbAnnotationScale ofViewport(L"1:20", 1, 20);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForRead);
+        for (KoDbObjectId id : paper->entityIds())
+            if (id.objectClass()->isDerivedFrom(KoDbViewport::desc())) {
+                KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForWrite);
+                ASSERT_EQ(vp->setAnnotationScale(&ofViewport), Kova::eOk);
+            }
+    }
+    OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
+    OxaNotificationMgr* notifications = OxaBaseServices::service()->notificationMgr();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(notifications, nullptr);
+    OxaDispRepMgr* display = OxaBaseServices::service()->dispRepMgr(db());
+    ASSERT_NE(display, nullptr);
+    const int held = graph->suppressionCount();
+    const bool notificationsHeld = notifications->isSuppressed();
+    const int initializing = display->initializationDepth();
+    probeThrows = true;
+    EXPECT_THROW(exporter.explodeAllImp(db()), std::runtime_error);
+    probeThrows = false;
+    EXPECT_EQ(graph->suppressionCount(), held);
+    EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
+    EXPECT_EQ(display->initializationDepth(), initializing);
+    EXPECT_FALSE(scaleCollection(db())->locked()) << "the annotation scales stay locked";
 }
 
 TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)

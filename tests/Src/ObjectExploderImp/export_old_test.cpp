@@ -2,6 +2,9 @@
 // answers about the drawing, its own choices in the explosion, and its retired entries, which
 // never write anything.
 #include "ExportSession.h"
+#include "OxaBaseServices.h"
+#include "OxaObjRelGraph.h"
+#include "OxaNotificationMgr.h"
 
 #include "App/OxaCoreApp.h"
 #include "ObjectExploderImp/OxaObjectExploderImpOld.h"
@@ -21,12 +24,15 @@
 #include "ed/KoEdXref.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::vector<int> explodeTypesSeen;
+// Set, a probe throws when it is drawn, as an object's code may while it is exploded.
+bool probeThrows = false;
 
 // A wall that notes the explode type it is drawn for.
 class TypeProbe : public OxaDbWall {
@@ -35,6 +41,8 @@ public:
     using OxaDbWall::OxaDbWall;
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override
     {
+        if (probeThrows)
+            throw std::runtime_error("probe");
         explodeTypesSeen.push_back(OxaCoreApp::getApp()->explodeType());
         OxaDbWall::drawRepresentation(stream, rep);
     }
@@ -313,6 +321,25 @@ TEST_F(ExportOldTest, ThePlainRoadExplodesByOwnerBlockWithLayoutsLast)
     // The alert for objects left over is a dialog, shown on the command line.
     ASSERT_FALSE(text(11994).empty());
     EXPECT_EQ(log().find(text(11994)), std::wstring::npos) << log();
+}
+
+TEST_F(ExportOldTest, AnObjectThatThrowsLeavesNoNotificationHeldBack)
+{
+    TypeProbe::rxInit();
+    append(db()->modelSpaceId(), new TypeProbe(KoGePoint3d(0, 0, 0), KoGePoint3d(10, 0, 0), 0.3, 2));
+    OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
+    OxaNotificationMgr* notifications = OxaBaseServices::service()->notificationMgr();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(notifications, nullptr);
+    const int held = graph->suppressionCount();
+    const bool notificationsHeld = notifications->isSuppressed();
+    exporter.setUpExportToKovaOptions(db(), false);
+    exporter.transmittal = false;
+    probeThrows = true;
+    EXPECT_THROW(exporter.explodeAllImp(db()), std::runtime_error);
+    probeThrows = false;
+    EXPECT_EQ(graph->suppressionCount(), held);
+    EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
 }
 
 TEST_F(ExportOldTest, ABlockIsSplitInItsOwnOrderAndKeptReferencesStayWhole)

@@ -255,4 +255,16 @@ TEST_F(EntitySetPromptTest, ClassificationsNarrowTheSelection)
     }
 }
 
+
+TEST_F(EntitySetPromptTest, LockedLayersWithoutAWorkingDrawingSayNoDrawing)
+{
+    OxaUiPrEntitySet prompt(L"Select objects: ", nullptr);
+    prompt.setFilterLockedLayers(true);
+    kodbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const Kova::ErrorStatus es = prompt.getLockedLayers();
+    kodbHostApplicationServices()->setWorkingDatabase(db());
+    EXPECT_EQ(es, Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(prompt.getLockedLayers(), Kova::eOk);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbTransactionManager.h"
 #include "db/entities/KoDbCircle.h"
+#include "ed/KoEditor.h"
 #include "kodb.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,29 @@ struct Veto : KoApDocManagerReactor {
                                     const wchar_t*) override
     {
         veto();
+    }
+};
+
+// Notes whether the source's document was locked whenever a clone read the source, and
+// refuses the first clone of existing records into the refused drawing.
+struct CloneWatch : KoEditorReactor {
+    KoDbDatabase* source = nullptr;
+    KoDbDatabase* refuseInto = nullptr;
+    int readsOfSource = 0, unlockedReads = 0, refused = 0;
+    void beginDeepClone(KoDbDatabase*, KoDbIdMapping& map) override
+    {
+        if (map.origDb() != source)
+            return;
+        ++readsOfSource;
+        KoApDocument* d = kodocManager()->document(source);
+        if (d && d->lockMode() == KoAp::kNotLocked)
+            ++unlockedReads;
+    }
+    void beginDeepCloneXlation(KoDbIdMapping& map, Kova::ErrorStatus* status) override
+    {
+        if (refuseInto && map.destDb() == refuseInto && map.deepCloneContext() == KoDb::kDcWblkObjects &&
+            refused++ == 0)
+            *status = Kova::eNotApplicable;
     }
 };
 
@@ -295,6 +319,10 @@ TEST_F(CloningTest, HelperRefusesMissingArgumentsAndEmptyLists)
     EXPECT_EQ(helper.clone(db(), dest, KoDbObjectIdArray(), LinkedStyle::desc(), true), Kova::eNotApplicable);
     EXPECT_EQ(helper.clone(db(), dest, cloneSet(), nullptr, true), Kova::eInvalidInput);
     EXPECT_EQ(helper.clone(nullptr, dest, cloneSet(), LinkedStyle::desc(), true), Kova::eInvalidInput);
+    EXPECT_EQ(Oxau::doEnhancedClone(nullptr, cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true),
+              Kova::eExplodeBeforeTransform);
+    EXPECT_EQ(Oxau::doEnhancedClone(db(), cloneSet(), LinkedStyle::desc(), 1, nullptr, true, true, true),
+              Kova::eExplodeBeforeTransform);
     EXPECT_TRUE(Oxa::getRegularDictionaryId(dest, L"TEST_STYLES").isNull());
 }
 
@@ -353,6 +381,52 @@ TEST_F(CloningTest, HelperWithRefusedSourceLock)
     EXPECT_EQ(es, Kova::eLockViolation);
     EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0) << "the source transaction is aborted";
     EXPECT_DOUBLE_EQ(doorRadius(dest), 9);
+}
+
+TEST_F(CloningTest, HelperReadsTheSourceOnlyWhileItIsLocked)
+{
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    CloneWatch watch;
+    watch.source = db();
+    koedEditor()->addReactor(&watch);
+    OxaCloningHelper helper;
+    const Kova::ErrorStatus es = helper.clone(db(), dest, cloneSet(), LinkedStyle::desc(), true);
+    koedEditor()->removeReactor(&watch);
+    ASSERT_EQ(es, Kova::eOk);
+    EXPECT_GT(watch.readsOfSource, 0);
+    EXPECT_EQ(watch.unlockedReads, 0);
+    EXPECT_DOUBLE_EQ(doorRadius(dest), 2) << "the source's definition still replaces the target's";
+    EXPECT_EQ(materialDescription(dest, L"Oak"), L"ours");
+}
+
+// A refused replacement of one owner's records is the result, whatever the other owner's
+// clone gives; the helper then takes back the whole copy rather than commit half of it.
+TEST_F(CloningTest, ARefusedDependentCloneIsReported)
+{
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    CloneWatch watch;
+    watch.refuseInto = dest;
+    koedEditor()->addReactor(&watch);
+    const Kova::ErrorStatus enhanced =
+        Oxau::doEnhancedClone(db(), cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true);
+    const int refusedByEnhanced = watch.refused;
+    KoDbDatabase* fresh = makeDestination();
+    watch.refuseInto = fresh;
+    watch.refused = 0;
+    OxaCloningHelper helper;
+    helper.setUseTransactions(true);
+    const Kova::ErrorStatus helped = helper.clone(db(), fresh, cloneSet(), LinkedStyle::desc(), true);
+    koedEditor()->removeReactor(&watch);
+
+    EXPECT_EQ(enhanced, Kova::eNotApplicable);
+    EXPECT_EQ(refusedByEnhanced, 2) << "both owners were tried";
+    EXPECT_EQ(helped, Kova::eNotApplicable);
+    EXPECT_EQ(fresh->transactionManager()->numActiveTransactions(), 0);
+    EXPECT_TRUE(Oxa::getRegularDictionaryId(fresh, L"TEST_STYLES").isNull()) << "the insert was taken back";
+    EXPECT_DOUBLE_EQ(doorRadius(fresh), 9);
+    EXPECT_EQ(materialDescription(fresh, L"Oak"), L"theirs");
 }
 
 } // namespace

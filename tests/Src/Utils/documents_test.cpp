@@ -185,6 +185,11 @@ TEST_F(DocumentsTest, LongTransactionChecksOutAndBackIn)
     EXPECT_EQ(Oxau::startLongTransaction(KoDbObjectIdArray(), untouched), Kova::eInvalidInput);
     EXPECT_TRUE(untouched.isNull());
     EXPECT_EQ(Oxau::endLongTransaction(KoDbObjectId()), Kova::eInvalidInput);
+    kodbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(Oxau::startLongTransaction(KoDbObjectIdArray{addLine({0, 0, 0}, {1, 1, 0})}, untouched),
+              Kova::eExplodeBeforeTransform)
+        << "no working drawing";
+    kodbHostApplicationServices()->setWorkingDatabase(db());
 
     const KoDbObjectId line = addLine({0, 0, 0}, {1, 0, 0});
     KoDbObjectIdArray ids;

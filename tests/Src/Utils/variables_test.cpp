@@ -4,6 +4,7 @@
 #include "Utils/OxauVariables.h"
 #include "db/KoDbDatabase.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEditor.h"
 #include "ed/KoEdScript.h"
 #include "ed/KoEdSysVars.h"
 #include "ge/KoGePoint2d.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -120,6 +122,20 @@ TEST_F(VariablesTest, DrawingThatIsNotCurrent)
     EXPECT_EQ(Oxau::getLispVar(L"oxaTestSym", v), Kova::eInvalidInput); // not in this document
     ASSERT_EQ(Oxau::getLispVar(L"oxaTestSym", v, first->database()), Kova::eOk);
     EXPECT_EQ(v, 7);
+}
+
+TEST_F(VariablesTest, AThrowingReactorLeavesTheOtherDrawingUnlockedAndNotCurrent)
+{
+    struct Thrower : KoEditorReactor {
+        void sysVarChanged(const wchar_t*, bool) override { throw std::runtime_error("reactor"); }
+    } thrower;
+    KoApDocument* first = doc();
+    KoApDocument* second = openSecondDocument();
+    koedEditor()->addReactor(&thrower);
+    EXPECT_THROW(Oxau::setSysVar(L"ERRNO", 11, first->database()), std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_EQ(kodocManager()->curDocument(), second);
+    EXPECT_FALSE(first->myLockMode() & KoAp::kWrite);
 }
 
 TEST_F(VariablesTest, DrawingWithoutDocument)

@@ -85,9 +85,34 @@ TEST_F(WorkingPlaneTest, DeactivatingReleasesItsOwnDrawingWhateverIsWorkedOnNow)
     ASSERT_EQ(plane.activate(), Kova::eOk);
     openSecondDocument();
     ASSERT_NE(db(), firstDb);
+    const KoGeMatrix3d secondUcs = ucs();
     EXPECT_EQ(plane.deactivate(), Kova::eOk);
     EXPECT_FALSE(owns(firstDb));
     EXPECT_TRUE(OxaWorkingPlaneUCS::workingPlaneOwnerDb.empty());
+    EXPECT_TRUE(ucs().isEqualTo(secondUcs)) << "the first drawing's UCS went into the second";
+}
+
+TEST_F(WorkingPlaneTest, AClosedDrawingLeavesTheOwnersAndItsUcsStaysWithIt)
+{
+    KoApDocument* first = doc();
+    KoGeMatrix3d shifted;
+    shifted.setToTranslation(KoGeVector3d(7, 0, 0));
+    ASSERT_EQ(koedSetCurrentUCS(shifted), Kova::eOk);
+    const KoGeMatrix3d before = ucs();
+    KoApDocument* second = openSecondDocument();
+    const KoDbDatabase* secondDb = second->database();
+    ASSERT_FALSE(ucs().isEqualTo(before));
+    auto plane = std::make_unique<OxaWorkingPlaneUCS>(upsideDown());
+    ASSERT_EQ(plane->activate(), Kova::eOk);
+    ASSERT_TRUE(owns(secondDb));
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    ASSERT_EQ(kodocManager()->curDocument(), first);
+    EXPECT_FALSE(owns(secondDb));
+    EXPECT_TRUE(OxaWorkingPlaneUCS::workingPlaneOwnerDb.empty());
+    plane.reset(); // must neither reach the freed drawing nor restore into the first one
+    EXPECT_TRUE(ucs().isEqualTo(before));
+    OxaWorkingPlaneUCS next(upsideDown());
+    EXPECT_TRUE(next.isActivateAllowed());
 }
 
 TEST_F(WorkingPlaneTest, GripPlanesFaceAwayFromTheGivenNormal)

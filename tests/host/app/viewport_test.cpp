@@ -2,7 +2,9 @@
 #include "commands_fixture.h"
 
 #include "db/entities/KoDbViewport.h"
+#include "db/KoDbLayout.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdViewports.h"
 
 #include <cmath>
 
@@ -94,4 +96,21 @@ TEST_F(CommandSession, MviewNeedsAPaperLayoutAndAFrame)
     run(L"LAYOUT", {L"Set", L"Model"});
     EXPECT_TRUE(db()->tilemode());
     EXPECT_EQ(kohost::sysvarInt(L"CVPORT", 0), 2);
+}
+
+// The viewports worked in are those of the layout on screen, not of the first paper layout.
+TEST_F(CommandSession, ASecondLayoutIsWorkedInThroughItsOwnViewports)
+{
+    run(L"LINE", {L"0,0", L"10,10", L""});
+    KoDbObjectId layoutId, sheet;
+    ASSERT_EQ(kodbLayoutManager()->createLayout(L"Sheet", layoutId, sheet, db()), Kova::eOk);
+    run(L"LAYOUT", {L"Set", L"Sheet"});
+    ASSERT_EQ(run(L"MVIEW", {L"10,10", L"110,110"}), Kova::eOk);
+    const std::vector<KoDbObjectId> vps = viewports(sheet);
+    ASSERT_EQ(vps.size(), 2u) << log();
+    EXPECT_TRUE(viewports(db()->paperSpaceId()).empty()) << "Layout1 is not the one on screen";
+    clearLog();
+    run(L"MSPACE");
+    EXPECT_EQ(kohost::sysvarInt(L"CVPORT", 0), 2) << log();
+    EXPECT_EQ(koedViewportIdFromNumber(2), vps[1]);
 }

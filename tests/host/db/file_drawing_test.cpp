@@ -117,6 +117,36 @@ TEST_F(FileTest, ErasedObjectsAreLeftOutAndLinksToThemReadAsErased)
     EXPECT_TRUE(reactors[0].isErased());
 }
 
+// The entities of an erased block count as gone with it, in a small drawing and in one large enough
+// to be saved on several threads.
+TEST_F(FileTest, TheEntitiesOfAnErasedBlockAreLeftOutWithIt)
+{
+    for (int lines : {0, 5000}) {
+        SCOPED_TRACE(lines);
+        delete db;
+        db = new KoDbDatabase();
+        const KoDbObjectId gone = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Gone");
+        const KoDbObjectId inGone = append(gone, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), db);
+        const KoDbObjectId kept = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Kept");
+        const KoDbObjectId inKept = append(kept, new KoDbCircle(KoGePoint3d(), KoGeVector3d::kZAxis, 1), db);
+        for (int i = 0; i < lines; ++i)
+            append(db->modelSpaceId(), new KoDbLine(KoGePoint3d(i, 0, 0), KoGePoint3d(i, 1, 0)), db);
+        const KoDbObjectId last = append(db->modelSpaceId(), new KoDbPoint(KoGePoint3d(2, 2, 0)), db);
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> b(gone, KoDb::kForWrite);
+            ASSERT_EQ(b->erase(), Kova::eOk);
+        }
+        ASSERT_EQ(db->saveAs(path("gone.dwg").c_str()), Kova::eOk);
+        KoDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(path("gone.dwg").c_str()), Kova::eOk);
+        for (const auto& [id, there] : {std::pair{inGone, false}, {inKept, true}, {last, true}}) {
+            KoDbObjectId read;
+            const bool found = back.getObjectId(read, false, id.handle()) == Kova::eOk && read.isValid();
+            EXPECT_EQ(found, there) << id.handle().value();
+        }
+    }
+}
+
 TEST_F(FileTest, ReadingReplacesWhatTheDrawingHeld)
 {
     buildSample(db);

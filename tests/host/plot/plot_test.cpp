@@ -10,7 +10,10 @@
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbSolid.h"
 #include "db/entities/KoDbViewport.h"
+#include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "plot/KoPlot.h"
 #include "gi/KoGiWorldDraw.h"
 
 #include <cairo.h>
@@ -450,6 +453,85 @@ TEST_F(PlotTest, ViewportsClipAndFreezeTheirOwnLayers)
     page = plotWindow(L"Sheet", 0, 0, 100, 100, "frames-off.png");
     EXPECT_TRUE(page.at(5, 40).white());
     EXPECT_TRUE(blueAt(60));
+}
+
+// A transient that draws only in the viewport it is told: green, four model units along y = -5.
+class ViewportTransient : public KoGiDrawable {
+public:
+    KoDbObjectId onlyIn;
+    bool isPersistent() const override { return false; }
+    void setGsNode(KoGsNode*) override {}
+    KoGsNode* gsNode() const override { return nullptr; }
+
+protected:
+    std::uint32_t subSetAttributes(KoGiDrawableTraits* traits) override
+    {
+        traits->setColor(3);
+        return kKoGiDrawableNone;
+    }
+    bool subWorldDraw(KoGiWorldDraw*) override { return false; }
+    void subViewportDraw(KoGiViewportDraw* vd) override
+    {
+        if (vd->viewportObjectId() != onlyIn)
+            return;
+        const KoGePoint3d pts[2] = {{-2, -5, 0}, {2, -5, 0}};
+        vd->geometry().polyline(2, pts);
+    }
+};
+
+// A plot run during a command shows what the screen shows over the sheet, each viewport's own.
+TEST_F(PlotTest, WhatTheScreenShowsPrintsInTheViewportItIsShownIn)
+{
+    KoDbObjectId layoutId, sheet;
+    ASSERT_EQ(kodbLayoutManager()->createLayout(L"Sheet", layoutId, sheet, db()), Kova::eOk);
+    auto viewport = [&](double cx, double cy, double size) {
+        auto* vp = new KoDbViewport;
+        vp->setCenterPoint({cx, cy, 0});
+        vp->setWidth(size);
+        vp->setHeight(size);
+        vp->setViewCenter({0, 0});
+        vp->setViewHeight(size / 2); // two paper units per model unit
+        return append(sheet, vp, db()->layerZero());
+    };
+    viewport(50, 50, 100);
+    viewport(25, 50, 40);
+    const KoDbObjectId right = viewport(75, 50, 40);
+    run(L"LAYOUT", {L"Set", L"Sheet"});
+    run(L"MSPACE");
+    ASSERT_EQ(kohost::sysvarInt(L"CVPORT", 0), 2) << log();
+
+    // A red vector drawn in the left viewport, a transient shown in both that draws in the right only.
+    const kods_point from = {-2, 5, 0}, to = {2, 5, 0};
+    ASSERT_EQ(koedGrDraw(from, to, 1, 0), KoRes::kNorm);
+    ViewportTransient t;
+    t.onlyIn = right;
+    ASSERT_TRUE(kogiGetTransientManager()->addTransient(&t, kKoGiDirectShortTerm, 0, KoArray<int>()));
+
+    for (bool onScreen : {true, false}) {
+        kohost::KoPlotRequest request;
+        request.layout = L"Sheet";
+        request.window = true;
+        request.corner1 = {0, 0, 0};
+        request.corner2 = {100, 100, 0};
+        request.output = kohost::fromUtf8((dir / "screen.png").string());
+        request.onScreen = onScreen;
+        ASSERT_EQ(kohost::plotDrawing(db(), request).status, Kova::eOk) << onScreen;
+        const Page page(dir / "screen.png", 0, 0, 100, 100);
+        ASSERT_TRUE(page.ok());
+        // Thin lines, faded by anti-aliasing: found by their hue, where they are on the sheet.
+        double red[4], green[4];
+        ASSERT_EQ(page.bounds([](const Rgb& c) { return c.r - c.g > 60 && c.r - c.b > 60; }, red), onScreen);
+        ASSERT_EQ(page.bounds([](const Rgb& c) { return c.g - c.r > 60 && c.g - c.b > 60; }, green), onScreen);
+        if (!onScreen)
+            continue;
+        EXPECT_NEAR(red[0], 21, 0.5) << "the vector, in the left viewport";
+        EXPECT_NEAR(red[2], 29, 0.5);
+        EXPECT_NEAR((red[1] + red[3]) / 2, 60, 0.5);
+        EXPECT_NEAR(green[0], 71, 0.5) << "the transient, in the right viewport only";
+        EXPECT_NEAR(green[2], 79, 0.5);
+        EXPECT_NEAR((green[1] + green[3]) / 2, 40, 0.5);
+    }
+    EXPECT_TRUE(kogiGetTransientManager()->eraseTransient(&t, KoArray<int>()));
 }
 
 // SVG and PDF come out well formed: the SVG parses, pdfinfo opens the PDF.

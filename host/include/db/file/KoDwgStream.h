@@ -74,6 +74,20 @@ public:
     {
         write(&v, sizeof v);
     }
+    // Room for n bytes (at most kRoomMax) at the end of the buffer, to be filled in place; take(k)
+    // then writes the first k of them. Before open() and after a failed one they go nowhere.
+    static constexpr std::size_t kRoomMax = 64 * 1024;
+    unsigned char* room(std::size_t n)
+    {
+        if (n <= m_buf.size() - m_used && m_fp)
+            return m_buf.data() + m_used;
+        return roomSlow(n);
+    }
+    void take(std::size_t k)
+    {
+        m_used += k;
+        m_written += k;
+    }
     // Hands over a run of bytes whose checksum (from 0) the caller made, to be written after what
     // came before, without copying; `bytes` gets room written before in exchange (or none).
     void writeSummed(KoDwgBytes& bytes, std::size_t used, std::uint32_t crc);
@@ -86,6 +100,7 @@ public:
 
 private:
     void writeSlow(const void* data, std::size_t n);
+    unsigned char* roomSlow(std::size_t n);
     void flushBuffer();
     bool startWriter();
     // Queues a piece for the writer thread, waiting while too many are out.

@@ -1,5 +1,5 @@
-// Text DXF output: group codes and values in the classic two-line form,
-// written to a buffered file that replaces its target only when complete.
+// Text DXF output: group codes and values in the classic two-line form, formatted straight into
+// the buffers of a file that replaces its target only when complete.
 #pragma once
 
 #include "db/file/KoDwgStream.h"
@@ -49,6 +49,8 @@ bool isClassicEntityKind(std::wstring_view dxfName);
 
 class KoDxfOut {
 public:
+    // At 16 significant digits or more, every real is written in the shortest form that reads
+    // back as the same double (17 digits where 16 would round it).
     explicit KoDxfOut(int precision = 16);
 
     Kova::ErrorStatus open(const std::wstring& path) { return m_file.open(path); }
@@ -66,12 +68,38 @@ public:
     void hexHandle(int code, std::uint64_t h);
 
 private:
-    void groupCode(int code);
-    void line(std::string_view s);
+    // Room for a line of at most n bytes, formatted in place in the file's buffer; a longer one
+    // is made aside and copied.
+    char* room(std::size_t n)
+    {
+        if (n <= KoDwgOutFile::kRoomMax) {
+            m_aside = false;
+            m_start = reinterpret_cast<char*>(m_file.room(n));
+        } else {
+            m_aside = true;
+            if (m_long.size() < n)
+                m_long.resize(n);
+            m_start = m_long.data();
+        }
+        return m_start;
+    }
+    void advance(char* end)
+    {
+        const auto n = static_cast<std::size_t>(end - m_start);
+        if (m_aside)
+            m_file.write(m_start, n);
+        else
+            m_file.take(n);
+    }
+    static char* groupCode(char* p, int code);
+    char* realText(char* p, double v) const;
 
     KoDwgOutFile m_file;
     int m_precision;
-    std::string m_line;
+    bool m_shortest;
+    char* m_start = nullptr;
+    bool m_aside = false;
+    std::string m_long;
 };
 
 } // namespace kohost

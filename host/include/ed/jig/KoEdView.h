@@ -11,6 +11,8 @@
 #include "ge/KoGeVector3d.h"
 #include "gi/KoGiViewFrame.h"
 
+#include <vector>
+
 class KoApDocument;
 class KoGsView;
 
@@ -47,6 +49,12 @@ int currentViewportNumber();
 // The view of a viewport number of the current document.
 const KoGiViewFrame& viewOf(int viewportNumber);
 void storeView(int viewportNumber, const KoGiViewFrame& view);
+// The viewports that show the space being worked in: the current one and, while model space
+// is worked on from a layout, every floating viewport that is on.
+std::vector<int> viewportsOfCurrentSpace();
+// The object a viewport's draws report as their viewport: in tiled model space the active
+// viewport record, in a layout its viewport entity of that number; null when there is none.
+KoDbObjectId viewportObjectOf(int viewportNumber);
 // The graphics-system view of the current viewport, made when there is none.
 KoGsView* currentGsView();
 // A new view looks down on the XY plane, 100 units high on 1024 x 768 pixels.

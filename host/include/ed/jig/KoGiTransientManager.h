@@ -1,6 +1,7 @@
 // Transient graphics: drawables shown over the drawing without being part of it (drags,
-// previews, rollover markers), and the temporary vectors of koedGrDraw. Both are kept as
-// recordings that the host's display and tests read.
+// previews, rollover markers), and the temporary vectors of koedGrDraw. Both belong to the
+// document and the viewports they were drawn in, and are kept as recordings, one for each
+// viewport in that viewport's view, that TRANSIENTS lists and a PLOT run during a command draws.
 #pragma once
 
 #include "KoResbuf.h"
@@ -8,8 +9,10 @@
 #include "gi/KoGiDrawable.h"
 #include "gi/KoGiRecorder.h"
 
+#include <cstdint>
 #include <vector>
 
+class KoApDocument;
 class KoDbEntity;
 
 enum KoGiTransientDrawingMode {
@@ -24,19 +27,26 @@ enum KoGiTransientDrawingMode {
 
 class KoGiTransientManager {
 public:
+    struct KoShown {
+        int viewport = 0;
+        kohost::KoGiRecording graphics; // drawn in that viewport's view
+    };
     struct KoTransient {
         KoGiDrawable* drawable = nullptr;
         KoGiTransientDrawingMode mode = kKoGiMain;
         int subDrawingMode = 0;
-        std::vector<int> viewports; // empty: every viewport
-        kohost::KoGiRecording graphics;
+        std::vector<int> viewports; // empty: every viewport of the space worked in
+        kohost::KoGiRecording graphics; // as drawn in the current viewport (else the first shown)
+        std::vector<KoShown> shown;
+        std::uint64_t document = 0; // kohost::documentSerial() of the document it was added in
         int updates = 0;
     };
 
     virtual ~KoGiTransientManager() = default;
 
-    // Shows the drawable in the viewports listed (every one for an empty list). False for
-    // a null drawable, a bad mode or a drawable already shown.
+    // Shows the drawable in the viewports listed of the current document (for an empty list,
+    // every viewport that shows the space worked in). False for a null drawable, a bad mode or
+    // a drawable already shown.
     virtual bool addTransient(KoGiDrawable* drawable, KoGiTransientDrawingMode mode, int subDrawingMode,
                               const KoArray<int>& viewportNumbers);
     // Takes it away from the viewports listed (from all for an empty list).
@@ -89,8 +99,18 @@ struct KoGrDrawVector {
     KoGePoint3d from, to; // world
     int color = 0;
     bool highlight = false;
+    int viewport = 0; // the viewport current when it was drawn
 };
+// The vectors of the current document.
 const std::vector<KoGrDrawVector>& grDrawVectors();
+// Takes the current document's vectors away (a regeneration does).
 void clearGrDraw();
+
+// A number that tells documents apart for as long as the host runs (0: no document).
+std::uint64_t documentSerial(KoApDocument* doc);
+// What is drawn over the drawing in a viewport of the current document: the transients shown
+// there, then the vectors drawn in it (each a two-point polyline in its colour; exclusive-or
+// ink as colour 7).
+KoGiRecording screenGraphics(int viewport);
 
 } // namespace kohost

@@ -1,0 +1,183 @@
+#include "OxaDbGripPointsPE.h"
+
+#include "OxaBaseServices.h"
+#include "OxaDbEntity.h"
+#include "OxaGrip.h"
+#include "OxaGripDrag.h"
+#include "OxaGripManager.h"
+#include "OxaPEAttachment.h"
+#include "db/KoDbDimData.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbDimension.h"
+#include "ed/KoEdCursor.h"
+#include "ed/KoEdUnits.h"
+
+KORX_DEFINE(OxaDbGripPointsPE, KoDbGripPointsPE)
+
+namespace {
+
+std::wstring kindOf(const OxaGrip* grip)
+{
+    KoRxClass* cls = grip->isA();
+    return cls && cls->name() ? cls->name() : L"OxaGrip";
+}
+
+std::wstring valueText(KoDbDimData* data)
+{
+    double v = 0;
+    KoDbDimension* dim = data ? data->dimension() : nullptr;
+    if (!dim || dim->measurement(v) != Kova::eOk)
+        return L"?";
+    wchar_t buf[64];
+    const bool angular = KoDb2LineAngularDimension::cast(dim) || KoDb3PointAngularDimension::cast(dim);
+    if (angular)
+        kodbAngToS(v, -1, -1, buf, 64);
+    else
+        kodbRToS(v, -1, -1, buf, 64);
+    return buf;
+}
+
+std::vector<std::wstring> linesOf(const KoArray<KoDbDimData*>& dims)
+{
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < dims.length(); ++i)
+        if (dims[i] && !dims[i]->isInvisible())
+            lines.push_back((dims[i]->isFocal() ? L"* " : L"  ") + valueText(dims[i]));
+    return lines;
+}
+
+// One framework grip as the host edits it. The drag's hover and hot dimensions are the grip's
+// first dimension set.
+class OxaHostGrip : public KoEdGripData {
+public:
+    OxaHostGrip(const OxaRefPtr<OxaGrip>& grip, double pixelSize)
+        : KoEdGripData(grip->basePoint(), kindOf(grip.get())), m_grip(grip),
+          m_drag(grip.get(), grip->constraint(), grip->dimension(0), pixelSize)
+    {
+    }
+    ~OxaHostGrip() override
+    {
+        if (m_drag.isDragging())
+            endDrag(true);
+    }
+
+    std::wstring toolTip() override
+    {
+        const wchar_t* tip = m_grip->toolTip();
+        return tip ? tip : L"";
+    }
+    std::vector<std::wstring> hover() override { return linesOf(m_drag.hover()); }
+    void endHover() override { m_drag.endHover(); }
+
+    Kova::ErrorStatus beginDrag() override
+    {
+        KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForRead);
+        if (entity.openStatus() != Kova::eOk)
+            return entity.openStatus();
+        // A click may be the grip's whole action (it answers that the grips are to be asked again).
+        const int answer = m_grip->hotGrip(entity.object());
+        if (answer == KoDbGripOperations::eGetNewGripPoints)
+            return Kova::eNotApplicable;
+        if (answer == KoDbGripOperations::eFailure)
+            return Kova::eInvalidInput;
+        m_grip->dragStatus(entity.object(), KoDbGripOperations::kGripStart);
+        m_drag.begin(m_point);
+        return Kova::eOk;
+    }
+    KoGePoint3d drag(const KoGePoint3d& cursor) override
+    {
+        m_cursor = cursor;
+        m_drag.move(cursor);
+        return m_grip->proposedPoint();
+    }
+    Kova::ErrorStatus typeValue(double value, KoGePoint3d& at) override
+    {
+        Kova::ErrorStatus es = m_drag.typeValue(value);
+        at = m_grip->proposedPoint();
+        return es;
+    }
+    bool nextDimension() override
+    {
+        const KoArray<KoDbDimData*>& hot = m_drag.hotDimensions();
+        std::vector<int> editable;
+        int focal = -1;
+        for (int i = 0; i < hot.length(); ++i) {
+            if (!hot[i] || !hot[i]->isEditable())
+                continue;
+            if (hot[i]->isFocal())
+                focal = static_cast<int>(editable.size());
+            editable.push_back(i);
+        }
+        if (editable.size() < 2)
+            return false;
+        const int next = editable[(static_cast<size_t>(focal + 1)) % editable.size()];
+        for (int i : editable) {
+            KoDbDimData* d = hot[i];
+            const std::uint32_t flags = d->bitFlags() & ~std::uint32_t(KoDbDimData::kDimFocal);
+            d->setBitFlags(i == next ? flags | KoDbDimData::kDimFocal : flags);
+        }
+        KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForRead);
+        if (entity.openStatus() == Kova::eOk)
+            m_grip->dragStatus(entity.object(), KoDbGripOperations::kDimFocusChanged);
+        return true;
+    }
+    std::vector<std::wstring> dimensions() override { return linesOf(m_drag.hotDimensions()); }
+    std::wstring badge() override
+    {
+        return koedGetSupplementalCursorBitmap() ? L"limit reached" : L"";
+    }
+    Kova::ErrorStatus stretch(KoDbEntity* entity, const KoGePoint3d& to) override
+    {
+        OxaDbEntity* object = OxaDbEntity::cast(entity);
+        if (!object)
+            return Kova::eWrongObjectType;
+        const KoGeVector3d delta = to - m_grip->basePoint();
+        m_drag.end();
+        m_grip->dragStatus(object, KoDbGripOperations::kGripEnd);
+        return m_grip->move(object, delta);
+    }
+    void endDrag(bool cancelled) override
+    {
+        if (!m_drag.isDragging())
+            return;
+        m_drag.end();
+        if (!cancelled)
+            return;
+        KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForRead);
+        if (entity.openStatus() == Kova::eOk)
+            m_grip->dragStatus(entity.object(), KoDbGripOperations::kGripAbort);
+    }
+
+private:
+    OxaRefPtr<OxaGrip> m_grip;
+    OxaGripDrag m_drag;
+};
+
+} // namespace
+
+Kova::ErrorStatus OxaDbGripPointsPE::getGripPoints(const KoDbEntity* entity, double pixelSize, int gripSize,
+                                                   const KoGeVector3d& viewDir,
+                                                   std::vector<std::unique_ptr<KoEdGripData>>& grips) const
+{
+    const OxaDbEntity* object = OxaDbEntity::cast(entity);
+    const OxaBaseServices* services = OxaBaseServices::service();
+    const OxaGripManager* manager = services ? services->gripManager() : nullptr;
+    if (!object || !manager)
+        return Kova::eOk;
+    OxaGripPointArray2 made;
+    Kova::ErrorStatus es = manager->createGrips(object, gripSize * pixelSize, viewDir, made);
+    for (int i = 0; i < made.length(); ++i)
+        if (made.at(i))
+            grips.push_back(std::make_unique<OxaHostGrip>(made.grips()[i], pixelSize));
+    return es;
+}
+
+void OxaDbGripPointsPE::attach()
+{
+    OxaPEAttachment::attach<OxaDbGripPointsPE>(OxaDbEntity::desc(), KoDbGripPointsPE::desc());
+}
+
+void OxaDbGripPointsPE::detach()
+{
+    OxaPEAttachment::detach<OxaDbGripPointsPE>(OxaDbEntity::desc(), KoDbGripPointsPE::desc());
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace kohost {
+void cmdTransients();
+} // namespace kohost

@@ -1,0 +1,152 @@
+# Grips of the product's objects at the command line, with OxaCore and a sibling module that gives
+# walls their grips from OxaCore's toolkit: typed values, Tab, the lock a typed value sets, a
+# limit's badge, a refused value, ^C and U; and a tag anchored to a line following a grip stretch.
+source "$(dirname "$0")/lib.sh"
+walls="$OXA_BINARY_DIR/lib/libwall_grips_module.so"
+
+cat >w.scr <<'SCR'
+OXAWALL
+200
+2500
+0,0
+5000,0
+
+2500,0
+GRIPLIST
+~move 5000,0
+~grip 2
+~move 6000,300
+4000
+~move 6000,900
+~key TAB
+500
+~move 7000,1200
+
+LIST
+U
+2500,0
+LIST
+2500,0
+~grip 3
+~move 2500,400
+~move 2500,-500
+~move 2500,-700
+3000
+~move 2500,300
+^C
+LIST
+QUIT
+SCR
+run_module_script w.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+expect_in out "  2  #22  OxaDbWall  OxaGripWall  5000.0000,0.0000,0.0000"
+expect_in out "  3  #22  OxaDbWall  OxaGripWall  2500.0000,100.0000,0.0000"
+# Hovering the end shows its tooltip and both dimensions, the wall's length and the sideways offset.
+expect_in out "Tooltip: Wall end"
+expect_in out "Dimension:   5000.0000"
+# The typed length locks the end onto a line across the wall: the cursor slides it along that
+# line (the length stays 4000 while the offset follows the cursor), Tab makes the offset hot.
+sed -n '/^Specify stretch point or \[eXit\]: ~move 6000,900/,/^500/p' out >slide
+expect_in slide "Dimension: * 4000.0000"
+expect_in slide "Dimension:   900.0000"
+expect_in slide "Dimension: * 900.0000"
+expect_in out "Grip: 4000.0000,500.0000,0.0000"
+expect_in out "end point  X=4000.0000  Y=500.0000  Z=0.0000"
+expect_in out "Undone: GRIP_STRETCH"
+expect_in out "end point  X=5000.0000  Y=0.0000  Z=0.0000"
+# The width grip held at the baseline shows the limit's badge once, however far the cursor goes;
+# a typed half width beyond the wall's height is refused; ^C leaves the width as it was.
+[ "$(grep -c '^Badge: limit reached' out)" -eq 1 ] || fail "the badge was not shown exactly once"
+expect_in out "The value was refused"
+expect_in out "width 200.0000, height 2500.0000"
+expect_not_in out "width 600.0000"
+
+cat >t.scr <<'SCR'
+LINE
+0,0
+10,0
+
+ANCHORTAG
+5,0
+3
+5,0
+~grip 1
+-2,0
+^C
+LIST
+ALL
+
+U
+LIST
+ALL
+
+QUIT
+SCR
+run_module_script t.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+# The line's start stretched 2 outward: the tag keeps its place, 5 from the new start; U puts
+# both back.
+sed -n '/from point, X=-2.0000/,/^Command:/p' out | grep -qF "anchored to #22 at 5.0000" || fail "the tag did not follow the stretch"
+expect_in out "Undone: GRIP_STRETCH"
+sed -n '/^Undone: GRIP_STRETCH/,$p' out | grep -qF "anchored to #22 at 3.0000" || fail "U did not restore the tag"
+
+# A multi-view block reference's grip: the offset of the view block it shows in plan, typed along
+# the reference's X, Tab, then along its Y; U puts the view block back in place.
+cat >d.scr <<'SCR'
+LINE
+0,0
+100,0
+
+SAVEAS
+desk.dwg
+NEW
+
+-INSERT
+desk.dwg
+0,0
+1
+1
+0
+OXAMVBLOCK
+DESK
+desk
+
+1000,500
+
+^C
+1000,500
+GRIPLIST
+~move 1000,500
+~grip 1
+~move 1300,700
+250
+~key TAB
+-40
+
+LIST
+U
+1000,500
+LIST
+QUIT
+SCR
+run_module_script d.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+grep -q '^  1  #[0-9A-F]*  OxaDbMvBlockRef  OxaGripMvBlockRefViewblockOffset  1000.0000,500.0000,0.0000$' out ||
+  fail "the reference's grip is not listed"
+expect_in out "Tooltip: Move view block desk"
+expect_in out "Grip: 1250.0000,460.0000,0.0000"
+expect_in out 'view block "desk" offset  X=250.0000  Y=-40.0000  Z=0.0000'
+expect_in out "Undone: GRIP_STRETCH"
+[ "$(grep -c 'offset  X=250.0000' out)" -eq 1 ] || fail "U left the view block moved"
+[ "$(grep -c 'definition "DESK"' out)" -eq 2 ] || fail "the reference was not listed after U"
+
+# A grip still hovered when the session ends, by QUIT or by the end of the script, goes before
+# the modules whose grip it is.
+printf 'OXAWALL\n200\n2500\n0,0\n5000,0\n\n2500,0\n~move 5000,0\n' >h.scr
+cp h.scr hq.scr
+echo QUIT >>hq.scr
+for s in h.scr hq.scr; do
+  run_module_script "$s" --module "$walls"
+  [ "$rc" -eq 0 ] || fail "$s: status $rc"
+  expect_in out "Tooltip: Wall end"
+done
