@@ -13,7 +13,8 @@ install(TARGETS morvik morvik_host OxaRm OxaBase OxaCore EXPORT OxaCoreTargets
   RUNTIME DESTINATION bin
   LIBRARY DESTINATION lib)
 
-# Headers keep their folders: each library's include root is its own folder under include.
+# Headers keep their folders: each library's include root is its own folder under include (the
+# base library's area folders with it, each an include directory of its installed target).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/host/include/ DESTINATION include/morvik FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/base/include/ DESTINATION include/OxaBase FILES_MATCHING PATTERN "*.h")
 foreach(root Src Pym)

@@ -210,9 +210,19 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
         return Kova::eExplodeBeforeTransform; // no drawing
     mappings.srcDatabase(sourceDatabase);
 
-    beginFakeOutWblockToIncludeDisplaySystem(sourceDatabase);
-    Kova::ErrorStatus es = sourceDatabase->wblock(targetDatabase);
-    endFakeOutWblockToIncludeDisplaySystem();
+    Kova::ErrorStatus es = Kova::eOk;
+    {
+        // The configurations registered for this copy must not ride along with a later WBLOCK,
+        // also when this one throws.
+        struct FakeOut {
+            FakeOut() = default;
+            FakeOut(const FakeOut&) = delete;
+            FakeOut& operator=(const FakeOut&) = delete;
+            ~FakeOut() { OxaObjectExploderImp::endFakeOutWblockToIncludeDisplaySystem(); }
+        } fakeOut;
+        beginFakeOutWblockToIncludeDisplaySystem(sourceDatabase);
+        es = sourceDatabase->wblock(targetDatabase);
+    }
     if (es != Kova::eOk) {
         delete targetDatabase;
         targetDatabase = nullptr;

@@ -24,6 +24,42 @@ Kova::ErrorStatus OxaCloningHelper::startTransaction(KoDbDatabase* db, KoDbTrans
     return Kova::eOk;
 }
 
+namespace {
+
+// A transaction of a drawing, aborted on every way out unless it was ended.
+class OpenTransaction {
+public:
+    OpenTransaction() = default;
+    ~OpenTransaction() { abort(); }
+    OpenTransaction(const OpenTransaction&) = delete;
+    OpenTransaction& operator=(const OpenTransaction&) = delete;
+
+    Kova::ErrorStatus start(KoDbDatabase* db)
+    {
+        KoDbTransactionManager* manager = nullptr;
+        const Kova::ErrorStatus es = OxaCloningHelper::startTransaction(db, manager);
+        m_manager = es == Kova::eOk ? manager : nullptr;
+        return es;
+    }
+    void end()
+    {
+        if (m_manager)
+            m_manager->endTransaction();
+        m_manager = nullptr;
+    }
+    void abort()
+    {
+        if (m_manager)
+            m_manager->abortTransaction();
+        m_manager = nullptr;
+    }
+
+private:
+    KoDbTransactionManager* m_manager = nullptr;
+};
+
+} // namespace
+
 Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* target, const KoDbObjectIdArray& ids,
                                           KoRxClass* objectClass, bool flag)
 {
@@ -36,27 +72,20 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
     if (!reactor)
         return Kova::eInvalidInput;
 
-    KoDbTransactionManager* sourceTm = nullptr;
+    OpenTransaction sourceTransaction;
     if (m_useTransactions)
-        if (Kova::ErrorStatus es = startTransaction(source, sourceTm))
+        if (Kova::ErrorStatus es = sourceTransaction.start(source))
             return es;
-    auto abortSource = [&] {
-        if (sourceTm)
-            sourceTm->abortTransaction();
-        sourceTm = nullptr;
-    };
     OxaRefPtr<OxaDocLockWrite> sourceLock(new (std::nothrow) OxaDocLockWrite(source));
     Kova::ErrorStatus es = sourceLock.isNull() ? Kova::eOutOfMemory : Kova::eOk;
     if (es == Kova::eOk && sourceLock->lock(true) != Kova::eOk)
         es = Kova::eLockViolation;
-    if (es != Kova::eOk) {
-        abortSource();
+    if (es != Kova::eOk)
         return es;
-    }
 
     KoDbObjectIdArray nonEntities, entities;
     Oxau::divideCloneSet(ids, nonEntities, entities);
-    reactor->resetImportExportInfo();
+    const OxaImportExportInfoScope importExport(reactor);
     reactor->addImportExportInfo(nonEntities, objectClass, m_mergeType, flag);
 
     std::unique_ptr<KoDbDatabase> temporary;
@@ -69,19 +98,16 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
     if (es == Kova::eOk && replaceDependents)
         es = Oxau::stageDependents(source, temporary.get(), nonEntities, staged);
     // The two drawings are never locked at once.
-    abortSource();
+    sourceTransaction.abort();
     sourceLock.reset();
 
     OxaDocLockWrite* targetLock = nullptr;
     if (es == Kova::eOk)
         es = Oxau::lockDatabaseForWrite(target, targetLock, true, false);
-    std::unique_ptr<OxaDocLockWrite> ownedTargetLock(targetLock);
-    KoDbTransactionManager* targetTm = nullptr;
-    if (es == Kova::eOk && m_useTransactions) {
-        es = startTransaction(target, targetTm);
-        if (es != Kova::eOk)
-            targetTm = nullptr;
-    }
+    const std::unique_ptr<OxaDocLockWrite> ownedTargetLock(targetLock);
+    OpenTransaction targetTransaction;
+    if (es == Kova::eOk && m_useTransactions)
+        es = targetTransaction.start(target);
     if (es == Kova::eOk) {
         {
             OxaStyleManagerCloningScope cloning(base->getDatabaseData(target));
@@ -96,14 +122,10 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
         OxaSpaceAutoUpdateDisabler noSpaceUpdates(target);
         es = Oxau::replaceStagedDependents(temporary.get(), target, staged);
     }
-    // Only a complete copy is committed.
-    if (targetTm) {
-        if (es == Kova::eOk)
-            targetTm->endTransaction();
-        else
-            targetTm->abortTransaction();
-    }
-    ownedTargetLock.reset();
-    reactor->resetImportExportInfo();
+    // Only a complete copy is committed; anything else is taken back before the lock goes.
+    if (es == Kova::eOk)
+        targetTransaction.end();
+    else
+        targetTransaction.abort();
     return es;
 }

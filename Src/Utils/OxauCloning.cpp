@@ -52,6 +52,18 @@ OxaDefaultDisplayCloningScope::~OxaDefaultDisplayCloningScope()
         m_reactor->setDefaultDisplayCloning(m_previous);
 }
 
+OxaImportExportInfoScope::OxaImportExportInfoScope(OxaBaseEventReactor* reactor) : m_reactor(reactor)
+{
+    if (m_reactor)
+        m_reactor->resetImportExportInfo();
+}
+
+OxaImportExportInfoScope::~OxaImportExportInfoScope()
+{
+    if (m_reactor)
+        m_reactor->resetImportExportInfo();
+}
+
 OxaStyleManagerCloningScope::OxaStyleManagerCloningScope(OxaDatabaseDataOxaBase* data) : m_data(data)
 {
     if (m_data)
@@ -275,10 +287,9 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
     divideCloneSet(objects, nonEntities, entities);
     OxaBaseServices* base = OxaBaseServices::service();
     OxaBaseEventReactor* reactor = base ? base->eventReactor() : nullptr;
-    if (reactor) {
-        reactor->resetImportExportInfo();
+    const OxaImportExportInfoScope importExport(reactor);
+    if (reactor)
         reactor->addImportExportInfo(nonEntities, objectClass, kind, importing);
-    }
 
     std::unique_ptr<KoDbDatabase> temporary;
     std::unique_ptr<OxaDocLockWrite> destinationLock;
@@ -302,8 +313,6 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
     }
     if (es == Kova::eOk && kind == 1 && allowOverwriting && userAllowsObjectOverwriting())
         es = cloneDependents(source, destination, nonEntities);
-    if (reactor)
-        reactor->resetImportExportInfo();
     return es;
 }
 

@@ -93,6 +93,20 @@ private:
     bool m_previous = true;
 };
 
+// Resets the base event reactor's import/export information at the start of a scope and on
+// every way out of it (nothing without a reactor): information left behind would ride along
+// with every later WBLOCK.
+class OxaImportExportInfoScope {
+public:
+    explicit OxaImportExportInfoScope(OxaBaseEventReactor* reactor);
+    ~OxaImportExportInfoScope();
+    OxaImportExportInfoScope(const OxaImportExportInfoScope&) = delete;
+    OxaImportExportInfoScope& operator=(const OxaImportExportInfoScope&) = delete;
+
+private:
+    OxaBaseEventReactor* m_reactor;
+};
+
 // Marks a drawing's base-library data as style-manager cloning for a scope (nothing without
 // data), so that a failing insert cannot leave the mark set.
 class OxaStyleManagerCloningScope {

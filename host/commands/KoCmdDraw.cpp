@@ -1,6 +1,7 @@
 // LINE, CIRCLE, ARC, PLINE, TEXT, INSERT: plain geometry in the current space.
 #include "KoCmdDraw.h"
 
+#include "../db/entities/KoDbEntityGeom.h"
 #include "KoCmdSupport.h"
 #include "KoText.h"
 #include "db/KoDbBlockTable.h"
@@ -17,6 +18,7 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
 #include "ed/jig/KoEdJig.h"
+#include "ed/jig/KoEdView.h"
 #include "ed/KoEdIo.h"
 #include "ge/KoGeCircArc3d.h"
 #include "ge/KoGeMatrix3d.h"
@@ -32,7 +34,11 @@ namespace kohost {
 
 namespace {
 
-const KoGeVector3d kUp(0, 0, 1);
+// New curves lie in the XY plane of the current UCS.
+KoGeVector3d ucsNormal()
+{
+    return (ucsToWorld() * KoGeVector3d::kZAxis).normal();
+}
 
 // Drags a block reference by its insertion point.
 class InsertJig : public KoEdJig {
@@ -141,7 +147,7 @@ void cmdCircle()
     } else if (rc != KoRes::kNorm) {
         return;
     }
-    appendToCurrentSpace(new KoDbCircle(center, kUp, radius));
+    appendToCurrentSpace(new KoDbCircle(center, ucsNormal(), radius));
 }
 
 void cmdArc()
@@ -153,18 +159,23 @@ void cmdArc()
         return;
     if (askPoint(L"\nSpecify end point of arc: ", e, &m) != KoAsk::kValue)
         return;
-    KoGeCircArc3d through(s, m, e);
+    // Worked out in the arc's own coordinates: it lies in the UCS's XY plane.
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeMatrix3d toWorld = ent::ocsToWcs(normal), toOcs = toWorld.inverse();
+    s = toOcs * s, m = toOcs * m, e = toOcs * e;
+    const KoGePoint3d flat[3] = {{s.x, s.y, 0}, {m.x, m.y, 0}, {e.x, e.y, 0}};
+    KoGeCircArc3d through(flat[0], flat[1], flat[2]);
     if (through.radius() <= 0) {
         hostWrite(L"\nThe three points lie on one line: no arc goes through them.\n");
         return;
     }
-    // Arcs run counter-clockwise about +Z; points given clockwise swap their ends.
+    // Arcs run counter-clockwise about their normal; points given clockwise swap their ends.
     KoGePoint3d c = through.center();
     double turn = (m.x - s.x) * (e.y - m.y) - (m.y - s.y) * (e.x - m.x);
     double a0 = std::atan2(s.y - c.y, s.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
     if (turn < 0)
         std::swap(a0, a1);
-    appendToCurrentSpace(new KoDbArc(KoGePoint3d(c.x, c.y, s.z), kUp, through.radius(), a0, a1));
+    appendToCurrentSpace(new KoDbArc(toWorld * KoGePoint3d(c.x, c.y, s.z), normal, through.radius(), a0, a1));
 }
 
 void cmdPline()

@@ -27,6 +27,8 @@
 #include "ed/KoEdIo.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
+#include "ed/jig/KoGiTransientManager.h"
+#include "gi/KoGiWorldDraw.h"
 #include "ed/select/KoEdSelection.h"
 #include "ge/KoGeLinearEnt3d.h"
 #include "ge/KoGeMatrix3d.h"
@@ -289,6 +291,47 @@ void writeLines(const wchar_t* label, const std::vector<std::wstring>& lines)
 
 // ---- the edit ----
 
+// The hot grip's dimensions on screen while it is dragged.
+class KoEdGripDimensionsShown : public KoGiDrawable {
+public:
+    explicit KoEdGripDimensionsShown(KoEdGripData* grip) : m_grip(grip)
+    {
+        if (KoGiTransientManager* tm = kogiGetTransientManager())
+            m_shown = tm->addTransient(this, kKoGiDirectShortTerm, 0, KoArray<int>());
+    }
+    ~KoEdGripDimensionsShown() override
+    {
+        if (m_shown)
+            if (KoGiTransientManager* tm = kogiGetTransientManager())
+                tm->eraseTransient(this, KoArray<int>());
+    }
+    KoEdGripDimensionsShown(const KoEdGripDimensionsShown&) = delete;
+    KoEdGripDimensionsShown& operator=(const KoEdGripDimensionsShown&) = delete;
+    void update()
+    {
+        if (m_shown)
+            if (KoGiTransientManager* tm = kogiGetTransientManager())
+                tm->updateTransient(this, KoArray<int>());
+    }
+    bool isPersistent() const override { return false; }
+    void setGsNode(KoGsNode* node) override { m_node = node; }
+    KoGsNode* gsNode() const override { return m_node; }
+
+protected:
+    std::uint32_t subSetAttributes(KoGiDrawableTraits*) override { return 0; }
+    bool subWorldDraw(KoGiWorldDraw* wd) override
+    {
+        m_grip->drawDimensions(wd);
+        return true;
+    }
+    void subViewportDraw(KoGiViewportDraw*) override {}
+
+private:
+    KoEdGripData* m_grip;
+    KoGsNode* m_node = nullptr;
+    bool m_shown = false;
+};
+
 enum Mode { kStretch, kMove, kRotate, kScale, kMirror, kModes };
 constexpr const wchar_t* kModeCommand[kModes] = {L"GRIP_STRETCH", L"GRIP_MOVE", L"GRIP_ROTATE", L"GRIP_SCALE",
                                                  L"GRIP_MIRROR"};
@@ -360,7 +403,7 @@ bool transformOf(const Drag& d, KoGeMatrix3d& m)
 }
 
 // Prints what changed on screen: the grip's dimensions, and its badge the first time it shows.
-void showFeedback(Drag& d)
+void showFeedback(Drag& d, KoEdGripDimensionsShown* onScreen = nullptr)
 {
     if (d.mode != kStretch)
         return;
@@ -369,6 +412,8 @@ void showFeedback(Drag& d)
         d.shownDimensions = dims;
         writeLines(L"Dimension", dims);
     }
+    if (onScreen)
+        onScreen->update();
     std::wstring badge = d.grip->badge();
     if (badge != d.shownBadge) {
         d.shownBadge = badge;
@@ -477,7 +522,10 @@ void cmdGripEdit()
         }
     }
     // The drag's dimensions show as the grip turns hot.
-    showFeedback(d);
+    std::optional<KoEdGripDimensionsShown> onScreen;
+    if (d.mode == kStretch)
+        onScreen.emplace(d.grip);
+    showFeedback(d, onScreen ? &*onScreen : nullptr);
     bool landed = false;
     const KoEdInputParser parser(L"eXit");
     const std::wstring prompt = std::wstring(L"\n** ") + kModeTitle[d.mode] + L" **\nSpecify " + kModeAsk[d.mode] +
@@ -516,10 +564,10 @@ void cmdGripEdit()
                 }
                 d.value.reset();
                 d.at = d.mode == kStretch ? d.grip->drag(cursor) : cursor;
-                showFeedback(d);
+                showFeedback(d, onScreen ? &*onScreen : nullptr);
             } else if (name == L"key" && key == L"TAB") {
                 if (d.mode == kStretch && d.grip->nextDimension())
-                    showFeedback(d);
+                    showFeedback(d, onScreen ? &*onScreen : nullptr);
                 else
                     hostWrite(L"\nNo other dimension to go to.\n");
             } else if (name == L"key" && key == L"SPACE") {
@@ -530,6 +578,23 @@ void cmdGripEdit()
                 hostWrite(L"\nNothing takes the event \"" + name + L"\" here.\n");
             }
             shown.clear();
+            continue;
+        }
+        // "'NAME" runs a transparent command (TRANSIENTS, a PLOT of the drag), then the edit goes on.
+        if (l.text.size() > 1 && l.text[0] == L'\'') {
+            std::wstring name = l.text.substr(1);
+            while (!name.empty() && (name[0] == L'_' || name[0] == L'.'))
+                name.erase(0, 1);
+            KoEdCommandStack* stack = koedCommandStack();
+            KoEdCommand* cmd = stack->lookupLocalCmd(name.c_str());
+            if (!cmd)
+                cmd = stack->lookupGlobalCmd(name.c_str());
+            if (cmd && (cmd->commandFlags() & Kova::kTransparent)) {
+                runCommand(cmd, true);
+                hostWrite(L"\nResuming " + std::wstring(kModeCommand[d.mode]) + L".");
+                continue;
+            }
+            hostWrite(L"\nNo transparent command \"" + name + L"\".\n");
             continue;
         }
         KoGePoint3d p;
@@ -543,7 +608,7 @@ void cmdGripEdit()
             hostWrite(L"\nPoint, number or keyword required.\n");
             continue;
         }
-        showFeedback(d);
+        showFeedback(d, onScreen ? &*onScreen : nullptr);
         if (d.mode != kStretch) {
             landed = true;
             break;

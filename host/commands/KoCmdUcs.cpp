@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace kohost {
@@ -113,7 +114,10 @@ void cmdUcs()
     } else if (option == L"OBject") {
         kods_name en{};
         kods_point pt{};
-        if (koedEntSel(L"\nSelect object to align UCS: ", en, pt) != KoRes::kNorm)
+        int rc;
+        while ((rc = koedEntSel(L"\nSelect object to align UCS: ", en, pt)) == KoRes::kError) {
+        } // nothing there: asked again
+        if (rc != KoRes::kNorm)
             return;
         KoDbObjectId id;
         KoGeMatrix3d ucs;
@@ -140,13 +144,18 @@ void cmdUcs()
     }
 }
 
-void cmdOrbit()
+namespace {
+
+enum class Tool { kOrbit, kZoom, kPan };
+
+// Reads the turns, zooms or pans of one navigation tool into view until an empty line; false
+// when cancelled. Typed values and ~move drags are in view units: a drag across the whole view
+// turns half a circle, a drag up the whole view zooms in twice, a pan drags the drawing along.
+bool navigate(Tool tool, KoGiViewFrame& view, bool& moved)
 {
-    KoDbDatabase* db = currentDrawing();
-    if (!db)
-        return;
-    KoGiViewFrame view = currentView();
     KoGeVector3d dir = view.viewDirection().normal();
+    KoGePoint3d target = view.target();
+    double width = view.fieldWidth(), height = view.fieldHeight();
     const double deg = std::numbers::pi / 180.0;
     // Turns the view about the world's Z axis, then up or down about the view's horizontal.
     auto turn = [&](double around, double up) {
@@ -157,44 +166,121 @@ void cmdOrbit()
         KoGeVector3d tilted = KoGeMatrix3d::rotation(-up * deg, side.normal()) * dir;
         if (!tilted.isZeroLength())
             dir = tilted.normal();
+        moved = true;
     };
-    bool moved = false, dragging = false;
+    auto zoom = [&](double factor) {
+        if (!(factor > 0.0) || !std::isfinite(factor))
+            return false;
+        width /= factor;
+        height /= factor;
+        moved = true;
+        return true;
+    };
+    // The drawing moves by (dx, dy) on screen: the view's target the other way.
+    auto pan = [&](double dx, double dy) {
+        target -= view.eyeToWorld() * KoGeVector3d(dx, dy, 0);
+        moved = true;
+    };
+    const wchar_t* prompt = tool == Tool::kOrbit ? L"\nTurn by angles (around,up in degrees), drag with ~move, or Enter to end: "
+                            : tool == Tool::kZoom ? L"\nZoom by a factor, drag with ~move (up enlarges), or Enter to end: "
+                                                  : L"\nPan by a displacement dx,dy, drag with ~move, or Enter to end: ";
+    const wchar_t* refusal = tool == Tool::kOrbit ? L"Expects two angles \"around,up\", a ~move drag or an empty line."
+                             : tool == Tool::kZoom ? L"Expects a factor above 0, a ~move drag or an empty line."
+                                                   : L"Expects a displacement \"dx,dy\", a ~move drag or an empty line.";
+    bool dragging = false;
     double lastX = 0, lastY = 0;
     const KoEdInputParser none;
-    KoEdOwnRequest own; // the orbit reads the cursor's moves itself
+    KoEdOwnRequest own; // the tool reads the cursor's moves itself
     for (;;) {
         KoEdInputParser::Line l;
-        if (!readRequestLine(L"\nTurn by angles (around,up in degrees), drag with ~move, or Enter to end: ", none, l) ||
-            l.kind == KoEdInputParser::Kind::kCancel) {
-            markCommandCancelled();
-            return; // the view stays as it was
+        if (!readRequestLine(prompt, none, l) || l.kind == KoEdInputParser::Kind::kCancel)
+            return false;
+        if (l.kind == KoEdInputParser::Kind::kEmpty) {
+            if (moved)
+                view.setFromDirection(target, dir, tool == Tool::kOrbit ? 0.0 : view.twist(), width, height);
+            return true;
         }
-        if (l.kind == KoEdInputParser::Kind::kEmpty)
-            break;
         double p[3], origin[3] = {0, 0, 0};
         if (l.kind == KoEdInputParser::Kind::kEvent && l.event.name == L"move" &&
             KoEdInputParser::parsePoint(l.event.args, origin, 0.0, p)) {
-            // A drag across the whole view turns half a circle.
             if (dragging) {
-                const double w = std::max(view.fieldWidth(), 1e-9), h = std::max(view.fieldHeight(), 1e-9);
-                turn(-(p[0] - lastX) / w * 180.0, (p[1] - lastY) / h * 180.0);
-                moved = true;
+                const double w = std::max(width, 1e-9), h = std::max(height, 1e-9);
+                const double dx = p[0] - lastX, dy = p[1] - lastY;
+                if (tool == Tool::kOrbit)
+                    turn(-dx / w * 180.0, dy / h * 180.0);
+                else if (tool == Tool::kZoom)
+                    zoom(std::pow(2.0, dy / h));
+                else
+                    pan(dx, dy);
             }
             dragging = true;
             lastX = p[0], lastY = p[1];
             continue;
         }
-        if (l.kind == KoEdInputParser::Kind::kText && KoEdInputParser::parsePoint(l.text, origin, 0.0, p)) {
-            turn(p[0], p[1]);
-            moved = true;
-            continue;
+        if (l.kind == KoEdInputParser::Kind::kText) {
+            double f = 0;
+            if (tool == Tool::kZoom && KoEdInputParser::parseReal(l.text, f) && zoom(f))
+                continue;
+            if (tool != Tool::kZoom && KoEdInputParser::parsePoint(l.text, origin, 0.0, p)) {
+                tool == Tool::kOrbit ? turn(p[0], p[1]) : pan(p[0], p[1]);
+                continue;
+            }
         }
-        refuseReply(L"Expects two angles \"around,up\", a ~move drag or an empty line.");
+        refuseReply(refusal);
     }
-    if (!moved)
+}
+
+// Runs one tool after another (as next() names them, until it gives none) on a copy of the
+// current view and sets the view once at the end, so that ^C leaves it as it was and
+// viewChanged comes once.
+template <class Next> void navigateView(Next next)
+{
+    if (!currentDrawing())
         return;
-    view.setFromDirection(view.target(), dir, 0.0, view.fieldWidth(), view.fieldHeight());
-    setCurrentView(view);
+    KoGiViewFrame view = currentView();
+    bool moved = false;
+    Tool tool = Tool::kOrbit;
+    while (next(tool)) {
+        if (!navigate(tool, view, moved)) {
+            markCommandCancelled();
+            return; // the view stays as it was
+        }
+    }
+    if (moved)
+        setCurrentView(view);
+}
+
+void navigateOnce(Tool only)
+{
+    bool done = false;
+    navigateView([&](Tool& tool) {
+        tool = only;
+        return !std::exchange(done, true);
+    });
+}
+
+} // namespace
+
+void cmdOrbit()
+{
+    navigateOnce(Tool::kOrbit);
+}
+
+void cmd3dZoom()
+{
+    navigateOnce(Tool::kZoom);
+}
+
+void cmdNavSWheel()
+{
+    // The wheel's tools, one after another, until it is closed with Enter.
+    navigateView([](Tool& tool) {
+        std::wstring kw;
+        if (askKeyword(L"\nEnter a wheel tool [Orbit/Zoom/Pan] <close>: ", L"Orbit Zoom Pan", kw) != KoAsk::kValue)
+            return false;
+        tool = kw == L"Orbit" ? Tool::kOrbit : kw == L"Zoom" ? Tool::kZoom : Tool::kPan;
+        return true;
+    });
 }
 
 } // namespace kohost

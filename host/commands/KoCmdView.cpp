@@ -144,6 +144,31 @@ Kova::ErrorStatus turnFloatingViewport(KoDbDatabase* db, int number, const KoGeV
     return Kova::eOk;
 }
 
+// The current viewport (the model's, or a floating one worked in) looks from dir at the whole
+// drawing, as after ZOOM Extents.
+void lookFrom(KoDbDatabase* db, int number, const KoGeVector3d& dir, const wchar_t* who)
+{
+    KoGiViewFrame view = currentView();
+    view.setFromDirection(view.target(), dir, 0.0, view.fieldWidth(), view.fieldHeight());
+    setCurrentView(view);
+    if (!db->tilemode()) {
+        if (Kova::ErrorStatus es = turnFloatingViewport(db, number, dir)) {
+            reportFailure(who, es);
+            return;
+        }
+    }
+    KoGeExtents3d ext = drawnExtents(db);
+    if (ext.isValid()) {
+        KoGePoint3d centre;
+        double w, h;
+        seenBox(ext, view, centre, w, h);
+        const double aspect = view.screenHeight() > 0 ? double(view.screenWidth()) / view.screenHeight() : 1.0;
+        const double height = std::max({h, w / aspect, 1e-6});
+        view.setFromDirection(centre, dir, 0.0, height * aspect, height);
+        setCurrentView(view);
+    }
+}
+
 } // namespace
 
 void cmdVpoint()
@@ -191,27 +216,38 @@ void cmdVpoint()
         hostWrite(L"\nA view point must lie away from the origin.\n");
         return;
     }
-    dir = (ucs * dir).normal();
-    KoGiViewFrame view = currentView();
-    view.setFromDirection(view.target(), dir, 0.0, view.fieldWidth(), view.fieldHeight());
-    setCurrentView(view);
-    if (!db->tilemode()) {
-        if (Kova::ErrorStatus es = turnFloatingViewport(db, number, dir)) {
-            reportFailure(L"VPOINT", es);
-            return;
-        }
+    lookFrom(db, number, (ucs * dir).normal(), L"VPOINT");
+}
+
+void cmdView()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    const int number = currentViewportNumber();
+    if (!db->tilemode() && number == 1) {
+        hostWrite(L"\nThe paper of a layout is seen from above only: turn a floating viewport (MSPACE).\n");
+        return;
     }
-    // The whole drawing in the new direction, as after ZOOM Extents.
-    KoGeExtents3d ext = drawnExtents(db);
-    if (ext.isValid()) {
-        KoGePoint3d centre;
-        double w, h;
-        seenBox(ext, view, centre, w, h);
-        const double aspect = view.screenHeight() > 0 ? double(view.screenWidth()) / view.screenHeight() : 1.0;
-        const double height = std::max({h, w / aspect, 1e-6});
-        view.setFromDirection(centre, dir, 0.0, height * aspect, height);
-        setCurrentView(view);
-    }
+    std::wstring option;
+    if (askKeyword(L"\nEnter an option [Orthographic]: ", L"Orthographic", option) != KoAsk::kValue)
+        return;
+    struct Side {
+        const wchar_t* name;
+        KoGeVector3d from;
+    };
+    static const Side sides[] = {{L"Top", {0, 0, 1}},   {L"Bottom", {0, 0, -1}}, {L"Front", {0, -1, 0}},
+                                 {L"Back", {0, 1, 0}},  {L"Left", {-1, 0, 0}},   {L"Right", {1, 0, 0}}};
+    std::wstring side;
+    const KoAsk a = askKeyword(L"\nEnter an option [Top/Bottom/Front/Back/Left/Right] <Top>: ",
+                               L"Top Bottom Front Back Left Right", side);
+    if (a == KoAsk::kStop)
+        return;
+    if (a == KoAsk::kNone)
+        side = L"Top";
+    for (const Side& s : sides)
+        if (side == s.name)
+            lookFrom(db, number, s.from, L"-VIEW");
 }
 
 void cmdRegen()

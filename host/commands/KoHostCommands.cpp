@@ -72,6 +72,9 @@ const KoHostCommand kCommands[] = {
     {L"3DORBIT", Kova::kModal, cmdOrbit},
     {L"3DFORBIT", Kova::kModal, cmdOrbit},
     {L"3DCORBIT", Kova::kModal, cmdOrbit},
+    {L"3DORBITTRANSPARENT", Kova::kTransparent, cmdOrbit}, // the orbit inside another command
+    {L"3DZOOM", Kova::kTransparent, cmd3dZoom},
+    {L"NAVSWHEEL", Kova::kTransparent, cmdNavSWheel},
     {L"LIST", Kova::kUsePickSet, cmdList},
     {L"DDATTE", Kova::kModal, cmdDdatte},
     {L"ISOLATEOBJECTS", Kova::kUsePickSet, cmdIsolateObjects},
@@ -88,6 +91,7 @@ const KoHostCommand kCommands[] = {
     {L"REGENALL", Kova::kModal, cmdRegen}, // one display: every viewport is this one
     {L"ZOOM", Kova::kTransparent, cmdZoom},
     {L"VPOINT", Kova::kModal, cmdVpoint},
+    {L"-VIEW", Kova::kModal, cmdView},
     // Undo works on whole steps, so these make none of their own.
     {L"UNDO", Kova::kNoUndoMarker, cmdUndo},
     {L"U", Kova::kNoUndoMarker, cmdU},

@@ -7,7 +7,7 @@ setting() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
 
 cmake --install "$OXA_BINARY_DIR" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log >&2; fail "install"; }
 for f in bin/morvik lib/libmorvik.so lib/libOxaRm.so lib/libOxaBase.so lib/libOxaCore.so \
-         lib/cmake/OxaCore/OxaCoreConfig.cmake include/morvik/KoHost.h include/OxaBase/OxaAppNol.h \
+         lib/cmake/OxaCore/OxaCoreConfig.cmake include/morvik/KoHost.h include/OxaBase/app/OxaAppNol.h \
          include/OxaCore/App/OxaCoreServices.h share/OxaCore/TaskDialogs.xaml; do
   [ -f "$work/prefix/$f" ] || fail "$f was not installed"
 done

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "db/file/KoDwgStream.h"
+
 class KoRxClass;
 
 namespace kohost {
@@ -53,11 +55,10 @@ public:
     KoDwgPipeline(unsigned workers, std::size_t depth, Work work) : m_depth(depth ? depth : 1), m_work(std::move(work))
     {
         for (unsigned i = 0; i < workers; ++i) {
-            try {
-                m_threads.emplace_back(&KoDwgPipeline::loop, this, i);
-            } catch (const std::system_error&) {
+            auto task = std::make_unique<KoDwgTask>();
+            if (!task->start([this, i] { loop(i); }, "dwg-worker"))
                 break;
-            }
+            m_threads.push_back(std::move(task));
         }
     }
     KoDwgPipeline(const KoDwgPipeline&) = delete;
@@ -69,8 +70,8 @@ public:
             m_stop = true;
         }
         m_workWake.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
+        for (auto& t : m_threads)
+            t->wait();
     }
 
     bool full() const { return m_order.size() >= m_depth; }
@@ -122,7 +123,6 @@ private:
     }
     void loop(unsigned worker)
     {
-        pthread_setname_np(pthread_self(), "dwg-worker"); // so that profiles tell the threads apart
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_workWake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
@@ -153,7 +153,7 @@ private:
     std::deque<Batch*> m_queue;  // waiting for a worker
     std::vector<Batch*> m_done;  // worked, not taken back yet
     bool m_stop = false;
-    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<KoDwgTask>> m_threads; // the workers, on threads kept between files
 };
 
 } // namespace kohost

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
+#include <new>
 #include <system_error>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -158,6 +160,113 @@ unsigned dwgFileThreads()
     return std::clamp(hw, 1u, 8u);
 }
 
+struct KoDwgTask::Job {
+    std::function<void()> fn;
+    const char* name = "";
+    bool done = false;
+};
+
+namespace {
+
+// The kept threads: jobs wait in order for one; a thread is started only when more jobs wait than
+// threads do. Never destroyed, so that a thread still waiting when the program ends finds it there.
+struct ThreadPool {
+    std::mutex mutex;
+    std::condition_variable work; // threads wait here for jobs
+    std::condition_variable done; // tasks wait here for theirs
+    std::deque<std::shared_ptr<KoDwgTask::Job>> queue;
+    unsigned waiting = 0;
+    std::uint64_t started = 0;
+
+    static ThreadPool& get()
+    {
+        static ThreadPool* pool = [] {
+            auto* p = new ThreadPool;
+            // A child made by fork has none of the threads: it starts afresh, with state nobody holds.
+            ::pthread_atfork([] { get().mutex.lock(); }, [] { get().mutex.unlock(); },
+                             [] {
+                                 ThreadPool& q = get();
+                                 new (&q.mutex) std::mutex;
+                                 new (&q.work) std::condition_variable;
+                                 new (&q.done) std::condition_variable;
+                                 q.queue.clear();
+                                 q.waiting = 0;
+                             });
+            return p;
+        }();
+        return *pool;
+    }
+
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (queue.empty()) {
+                ++waiting;
+                const bool woken = work.wait_for(lock, std::chrono::seconds(5), [this] { return !queue.empty(); });
+                --waiting;
+                if (!woken)
+                    return;
+            }
+            std::shared_ptr<KoDwgTask::Job> job = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            pthread_setname_np(pthread_self(), job->name); // so that profiles tell the threads apart
+            job->fn();
+            job->fn = nullptr; // what it holds goes before the task hears it is done
+            lock.lock();
+            job->done = true;
+            done.notify_all();
+        }
+    }
+};
+
+} // namespace
+
+bool KoDwgTask::start(std::function<void()> fn, const char* name)
+{
+    if (m_started)
+        return false;
+    ThreadPool& pool = ThreadPool::get();
+    auto job = std::make_shared<Job>();
+    job->fn = std::move(fn);
+    job->name = name;
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    pool.queue.push_back(job);
+    if (pool.queue.size() > pool.waiting) {
+        try {
+            std::thread([&pool] { pool.loop(); }).detach();
+            ++pool.started;
+        } catch (const std::system_error&) {
+            pool.queue.pop_back();
+            return false;
+        }
+    } else {
+        pool.work.notify_one();
+    }
+    m_job = std::move(job);
+    m_started = true;
+    return true;
+}
+
+void KoDwgTask::wait()
+{
+    if (!m_started)
+        return;
+    ThreadPool& pool = ThreadPool::get();
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    pool.done.wait(lock, [this] { return m_job->done; });
+    m_job.reset();
+    m_started = false;
+}
+
+std::uint64_t dwgThreadsStarted()
+{
+    ThreadPool& pool = ThreadPool::get();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    return pool.started;
+}
+
 namespace {
 std::mutex g_paddingMutex;
 unsigned g_paddings = 0;
@@ -222,14 +331,14 @@ KoDwgOutFile::~KoDwgOutFile()
 
 void KoDwgOutFile::stopWriter()
 {
-    if (!m_writer.joinable())
+    if (!m_writer.running())
         return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
-    m_writer.join();
+    m_writer.wait();
     m_stop = false;
 }
 
@@ -323,7 +432,6 @@ bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::ui
 
 void KoDwgOutFile::writerLoop()
 {
-    pthread_setname_np(pthread_self(), "dwg-writer");
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
@@ -376,14 +484,7 @@ void KoDwgOutFile::settle() const
 
 bool KoDwgOutFile::startWriter()
 {
-    if (m_writer.joinable())
-        return true;
-    try {
-        m_writer = std::thread(&KoDwgOutFile::writerLoop, this);
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+    return m_writer.running() || m_writer.start([this] { writerLoop(); }, "dwg-writer");
 }
 
 void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc)

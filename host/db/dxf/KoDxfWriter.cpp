@@ -23,6 +23,7 @@
 #include "KoText.h"
 #include "koge.h"
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -155,6 +156,14 @@ public:
     }
 
 private:
+    // How the entities of a class go out.
+    enum class Kind { kLightweightPolyline, kReference, k2dPolyline, k3dPolyline, kClassic, kOther };
+    struct ClassWay {
+        const KoRxClass* cls;
+        Kind kind;
+        std::string name; // the DXF name when it needs no escaping, else empty
+    };
+
     void section(KoDxfToken name)
     {
         m_out.start(KoDxfToken::kSection);
@@ -277,9 +286,14 @@ private:
         }
     }
 
-    void start(const wchar_t* dxfName, bool paperSpace)
+    void start(const KoDbEntity& e, const ClassWay& way, bool paperSpace)
     {
-        m_out.string(0, std::wstring_view(dxfName));
+        if (!way.name.empty())
+            m_out.string(0, std::string_view(way.name));
+        else if (const wchar_t* name = e.isA()->dxfName())
+            m_out.string(0, std::wstring_view(name));
+        else
+            m_out.string(0, std::string_view());
         if (paperSpace)
             m_out.integer(67, 1);
     }
@@ -312,7 +326,7 @@ private:
             KoDbObjectPointer<KoDbEntity> v(it->objectId(), KoDb::kForRead);
             if (v.openStatus() != Kova::eOk)
                 continue;
-            start(v->isA()->dxfName(), paperSpace);
+            start(*v, wayOf(*v), paperSpace);
             v->dxfOut(&m_filer);
         }
         sequenceEnd(owner, seqend, paperSpace);
@@ -357,15 +371,26 @@ private:
         m_out.string(8, layer);
     }
 
-    enum class Kind { kLightweightPolyline, kReference, k2dPolyline, k3dPolyline, kClassic, kOther };
-
     // How an entity of this class goes out, worked out once per class: a drawing has few classes.
-    Kind kindOf(const KoDbEntity& e)
+    const ClassWay& wayOf(const KoDbEntity& e)
     {
         const KoRxClass* c = e.isA();
-        for (const auto& [cls, kind] : m_kinds)
-            if (cls == c)
-                return kind;
+        for (const ClassWay& w : m_kinds)
+            if (w.cls == c)
+                return w;
+        std::string name;
+        for (const wchar_t* n = c->dxfName(); n && *n; ++n) {
+            if (*n < 0x20 || *n >= 0x7f || *n == L'^') {
+                name.clear();
+                break;
+            }
+            name += static_cast<char>(*n);
+        }
+        return m_kinds.emplace_back(ClassWay{c, kindOf(c), std::move(name)});
+    }
+
+    static Kind kindOf(const KoRxClass* c)
+    {
         Kind kind = Kind::kOther;
         if (c->isDerivedFrom(KoDbPolyline::desc()))
             kind = Kind::kLightweightPolyline;
@@ -379,19 +404,19 @@ private:
             kind = Kind::k3dPolyline;
         else
             kind = Kind::kClassic;
-        m_kinds.emplace_back(c, kind);
         return kind;
     }
 
     void writeEntity(const KoDbEntity& e, bool paperSpace, int depth)
     {
-        const Kind kind = kindOf(e);
+        const ClassWay& way = wayOf(e);
+        const Kind kind = way.kind;
         if (kind == Kind::kLightweightPolyline) {
             polyline(static_cast<const KoDbPolyline&>(e), paperSpace);
             return;
         }
         if (kind != Kind::kOther) {
-            start(e.isA()->dxfName(), paperSpace);
+            start(e, way, paperSpace);
             blockOwner();
             e.dxfOut(&m_filer);
             if (kind == Kind::kReference) {
@@ -419,7 +444,7 @@ private:
     KoDbDatabase* m_db;
     KoDxfFileFiler m_filer;
     KoDxfOut& m_out;
-    std::vector<std::pair<const KoRxClass*, Kind>> m_kinds;
+    std::deque<ClassWay> m_kinds; // its entries stay where they are as it grows
     std::uint64_t m_blockOwner = 0; // the block being written, 0 in the spaces
     KoDbObjectId m_activePaper; // the layout written as the paper space
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 class KoDbEntity;
+class KoGiWorldDraw;
 
 // One grip of an object as the host edits it. The host's plain entities have host grips; an
 // object class whose KoDbGripPointsPE hands out its own grips may constrain their drag, show
@@ -47,6 +48,8 @@ public:
     virtual bool nextDimension() { return false; }
     // What the grip's dimensions show, one line each ("* " marks the hot one).
     virtual std::vector<std::wstring> dimensions() { return {}; }
+    // Draws the dimensions the drag shows (on screen while the grip is hot).
+    virtual void drawDimensions(KoGiWorldDraw* /*wd*/) {}
     // The badge shown beside the cursor (the grip held at a limit of its locus); empty for none.
     virtual std::wstring badge() { return {}; }
     // The stretch lands: the entity, open for write, takes the grip to `to`.

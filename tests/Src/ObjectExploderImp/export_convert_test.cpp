@@ -2,6 +2,10 @@
 // plain geometry, external references bound or listed, and a copy whose references cannot be
 // resolved stopped with a message.
 #include "ExportSession.h"
+#include "ed/KoEditor.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaBaseServices.h"
+#include "OxaBaseEventReactor.h"
 
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
 #include "db/KoDbBlockTable.h"
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -342,6 +347,26 @@ TEST_F(ExportConvertTest, WithoutADrawingTheEntriesRefuse)
     kodbHostApplicationServices()->setWorkingDatabase(db());
     EXPECT_EQ(es, Kova::eExplodeBeforeTransform) << "no working drawing";
     EXPECT_EQ(exporter.sourceDatabase, nullptr);
+}
+
+TEST_F(ExportConvertTest, AThrowingCopyLeavesNoConfigurationsToRideAlong)
+{
+    struct Thrower : KoEditorReactor {
+        KoDbDatabase* from = nullptr;
+        void beginWblock(KoDbDatabase*, KoDbDatabase* source) override
+        {
+            if (source == from)
+                throw std::runtime_error("reactor");
+        }
+    } thrower;
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    thrower.from = db();
+    OxaObjectExploderImp exporter;
+    koedEditor()->addReactor(&thrower);
+    EXPECT_THROW(exporter.exportToMorvik_Guts(OxaRmCString(L"never.dwg"), KoDb::kDwgVersion31, true),
+                 std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
 }
 
 } // namespace

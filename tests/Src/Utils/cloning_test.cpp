@@ -1,6 +1,8 @@
 // Finding what add-on objects depend on, and copying objects between drawings with their
 // block definitions and materials.
 #include "UtilsFixture.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbDictRecord.h"
 #include "OxaDbUtils.h"
@@ -20,6 +22,8 @@
 #include "kodb.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -427,6 +431,41 @@ TEST_F(CloningTest, ARefusedDependentCloneIsReported)
     EXPECT_TRUE(Oxa::getRegularDictionaryId(fresh, L"TEST_STYLES").isNull()) << "the insert was taken back";
     EXPECT_DOUBLE_EQ(doorRadius(fresh), 9);
     EXPECT_EQ(materialDescription(fresh, L"Oak"), L"theirs");
+}
+
+// A reactor that throws while the copy goes into the target takes the copy back, ends every
+// transaction and lock, and leaves no import/export information behind.
+TEST_F(CloningTest, AThrowingInsertLeavesNoTransactionOrLockBehind)
+{
+    struct Thrower : KoEditorReactor {
+        KoDbDatabase* into = nullptr;
+        void beginDeepClone(KoDbDatabase* to, KoDbIdMapping& map) override
+        {
+            if (to == into && map.deepCloneContext() == KoDb::kDcInsert)
+                throw std::runtime_error("reactor");
+        }
+    } thrower;
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    thrower.into = dest;
+    OxaCloningHelper helper;
+    helper.setUseTransactions(true);
+    koedEditor()->addReactor(&thrower);
+    EXPECT_THROW(helper.clone(db(), dest, cloneSet(), LinkedStyle::desc(), true), std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_EQ(dest->transactionManager()->numActiveTransactions(), 0);
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+    EXPECT_EQ(kodocManager()->document(dest)->lockMode(), KoAp::kNotLocked);
+    EXPECT_EQ(doc()->lockMode(), KoAp::kNotLocked);
+    EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
+
+    koedEditor()->addReactor(&thrower);
+    EXPECT_THROW(Oxau::doEnhancedClone(db(), cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true),
+                 std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty())
+        << "a later WBLOCK would carry the objects along";
+    EXPECT_EQ(doc()->lockMode(), KoAp::kNotLocked);
 }
 
 } // namespace

@@ -29,12 +29,15 @@ LIST
 2500,0
 ~grip 3
 ~move 2500,400
+'TRANSIENTS
 ~move 2500,-500
 ~move 2500,-700
+'TRANSIENTS
 3000
 ~move 2500,300
 ^C
 LIST
+TRANSIENTS
 QUIT
 SCR
 run_module_script w.scr --module "$walls"
@@ -57,6 +60,13 @@ expect_in out "end point  X=5000.0000  Y=0.0000  Z=0.0000"
 # The width grip held at the baseline shows the limit's badge once, however far the cursor goes;
 # a typed half width beyond the wall's height is refused; ^C leaves the width as it was.
 [ "$(grep -c '^Badge: limit reached' out)" -eq 1 ] || fail "the badge was not shown exactly once"
+# On screen: the hot dimension with its value, the guides in the guide colour, then at the limit
+# in the limit colour; nothing once the drag is cancelled.
+expect_in out 'text "400.0000" at'
+expect_in out "colour 8 polyline: 2500.0000,400.0000,0.0000"
+expect_in out "colour 1 polyline: 2500.0000,-700.0000,0.0000 2500.0000,0.0000,0.0000"
+expect_in out "Resuming GRIP_STRETCH."
+expect_in out "Nothing is shown over the drawing."
 expect_in out "The value was refused"
 expect_in out "width 200.0000, height 2500.0000"
 expect_not_in out "width 600.0000"

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +218,35 @@ TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
     }
     EXPECT_TRUE(many == slurp(dir / "one.dwg"));
     EXPECT_TRUE(many == good);
+}
+
+// The threads of one save or read are kept for the next; a child made by fork has none of them and
+// starts its own rather than waiting for threads that are not there.
+TEST_F(FileThreads, LaterSavesAndReadsUseTheThreadsOfTheFirst)
+{
+    Threads t("4");
+    const auto saveAndRead = [&](const char* name) {
+        if (db->saveAs(path(name).c_str()) != Kova::eOk || kohost::dwgLastSaveThreads() != 4u)
+            return false;
+        KoDbDatabase back(false, true);
+        return back.readDwgFile(path(name).c_str()) == Kova::eOk && kohost::dwgLastReadThreads() == 4u &&
+               slurp(dir / name) == good;
+    };
+    ASSERT_TRUE(saveAndRead("first.dwg"));
+    const std::uint64_t started = kohost::dwgThreadsStarted();
+    EXPECT_GE(started, 4u) << "three workers and the writer at least";
+    ASSERT_TRUE(saveAndRead("second.dwg"));
+    ASSERT_TRUE(saveAndRead("third.dwg"));
+    EXPECT_EQ(kohost::dwgThreadsStarted(), started);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60); // a child waiting for its parent's threads would wait for ever
+        std::_Exit(saveAndRead("child.dwg") && kohost::dwgThreadsStarted() > started ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,33 @@ std::uint32_t dwgChecksumJoin(std::uint32_t first, std::uint32_t second, std::ui
 // How many threads the last drawing file saved or read in this host used (0 before the first).
 unsigned dwgLastSaveThreads();
 unsigned dwgLastReadThreads();
+
+// Work run on a thread of the host's own, kept between drawing files: starting a thread costs about
+// as much as filing a few hundred objects, and each large save or read wants several. A thread left
+// idle for a few seconds ends. The task waits for its work when it goes.
+class KoDwgTask {
+public:
+    KoDwgTask() = default;
+    KoDwgTask(const KoDwgTask&) = delete;
+    KoDwgTask& operator=(const KoDwgTask&) = delete;
+    ~KoDwgTask() { wait(); }
+
+    // Runs fn on a thread named `name` (at most 15 characters); false, and nothing run, when no
+    // thread can be had or the task already runs.
+    bool start(std::function<void()> fn, const char* name);
+    bool running() const { return m_started; }
+    // Until fn has returned; at once when it was not started.
+    void wait();
+
+    struct Job;
+
+private:
+    std::shared_ptr<Job> m_job;
+    bool m_started = false;
+};
+
+// Threads the host started for drawing files so far (those kept and used again are not counted again).
+std::uint64_t dwgThreadsStarted();
 
 class KoDwgOutFile {
 public:
@@ -138,7 +166,7 @@ private:
     bool m_writing = false, m_stop = false;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_wake;
-    std::thread m_writer;
+    KoDwgTask m_writer;
 };
 
 class KoDwgInFile {

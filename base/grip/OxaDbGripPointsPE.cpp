@@ -11,6 +11,9 @@
 #include "db/entities/KoDbDimension.h"
 #include "ed/KoEdCursor.h"
 #include "ed/KoEdUnits.h"
+#include "gi/KoGiWorldDraw.h"
+
+#include <cmath>
 
 KORX_DEFINE(OxaDbGripPointsPE, KoDbGripPointsPE)
 
@@ -52,7 +55,7 @@ class OxaHostGrip : public KoEdGripData {
 public:
     OxaHostGrip(const OxaRefPtr<OxaGrip>& grip, double pixelSize)
         : KoEdGripData(grip->basePoint(), kindOf(grip.get())), m_grip(grip),
-          m_drag(grip.get(), grip->constraint(), grip->dimension(0), pixelSize)
+          m_drag(grip.get(), grip->constraint(), grip->dimension(0), pixelSize), m_pixel(pixelSize)
     {
     }
     ~OxaHostGrip() override
@@ -122,6 +125,40 @@ public:
         return true;
     }
     std::vector<std::wstring> dimensions() override { return linesOf(m_drag.hotDimensions()); }
+    // A linear dimension as lines between its points and its value; any other shows its value
+    // where its text stands.
+    void drawDimensions(KoGiWorldDraw* wd) override
+    {
+        const KoArray<KoDbDimData*>& hot = m_drag.hotDimensions();
+        const double height = 12 * m_pixel;
+        const KoGeVector3d z(0, 0, 1);
+        for (int i = 0; i < hot.length(); ++i) {
+            KoDbDimension* dim = hot[i] && !hot[i]->isInvisible() ? hot[i]->dimension() : nullptr;
+            if (!dim)
+                continue;
+            const std::wstring value = valueText(hot[i]);
+            KoGePoint3d x1, x2, at;
+            KoGeVector3d dir;
+            if (auto* aligned = KoDbAlignedDimension::cast(dim)) {
+                x1 = aligned->xLine1Point(), x2 = aligned->xLine2Point(), at = aligned->dimLinePoint();
+                dir = x2 - x1;
+            } else if (auto* rotated = KoDbRotatedDimension::cast(dim)) {
+                x1 = rotated->xLine1Point(), x2 = rotated->xLine2Point(), at = rotated->dimLinePoint();
+                dir = KoGeVector3d(std::cos(rotated->rotation()), std::sin(rotated->rotation()), 0);
+            }
+            if (dir.isZeroLength()) {
+                wd->geometry().text(dim->textPosition(), z, KoGeVector3d(1, 0, 0), height, 1, 0, value.c_str());
+                continue;
+            }
+            dir = dir.normal();
+            const KoGePoint3d a = at + dir * (x1 - at).dotProduct(dir), b = at + dir * (x2 - at).dotProduct(dir);
+            const KoGePoint3d lines[3][2] = {{x1, a}, {a, b}, {b, x2}};
+            for (const auto& l : lines)
+                wd->geometry().polyline(2, l);
+            wd->geometry().text(a + (b - a) * 0.5 + z.crossProduct(dir) * (height / 2), z, dir, height, 1, 0,
+                                value.c_str());
+        }
+    }
     std::wstring badge() override
     {
         return koedGetSupplementalCursorBitmap() ? L"limit reached" : L"";
@@ -151,6 +188,7 @@ public:
 private:
     OxaRefPtr<OxaGrip> m_grip;
     OxaGripDrag m_drag;
+    double m_pixel;
 };
 
 } // namespace

@@ -1,0 +1,42 @@
+# UCS OBject takes the object's own coordinate system: an add-on multi-view block's (its place and
+# turn), a circle's and an arc's drawn in a turned UCS (their plane), and the world for a line,
+# which has none.
+source "$(dirname "$0")/lib.sh"
+
+printf '%s\n' LINE 0,0 10,0 '' SAVEAS "$work/part" QUIT >make.scr
+run_script make.scr
+[ -f part.dwg ] || fail "part.dwg was not written"
+
+# After each UCS OBject, a line from 10,0,0 to 10,0,10 shows the new origin, X and Z in world terms.
+probe() { printf '%s\n' UCS OBject "$1" LINE 10,0,0 10,0,10 '' LIST L '' UCS World; }
+{
+  # The block's line runs from 2000,1000 up to 2000,1010 once the reference is turned by 90 degrees.
+  printf '%s\n' INSERT "$work/part.dwg" 5000,5000 1 0 OXAMVBLOCK DESK-MV part '' 2000,1000 90
+  printf '%s\n' LINE -500,-500 -400,-500 ''
+  # The XZ plane: the circle and the arc stand upright, seen from above as lines along X.
+  printf '%s\n' UCS 3point 0,0,0 1,0,0 0,0,1 CIRCLE -2000,0 50 ARC 100,0 150,50 200,0 UCS World
+  probe 2000,1005
+  printf '%s\n' UCS Origin 500,500 # the line is picked in this UCS
+  probe -950,-1000
+  probe -1950,0
+  probe $'9000,9000\n100,0' # a pick of nothing asks again
+  echo QUIT
+} >u.scr
+run_module_script u.scr
+[ "$rc" -eq 0 ] || fail "status $rc"
+expect_not_in out "no coordinate system to align with"
+grep -E '(from|to) point' out | sed 's/^ *//' >ends
+cat >want <<'END'
+from point, X=2000.0000 Y=1010.0000 Z=0.0000
+to point, X=2000.0000 Y=1010.0000 Z=10.0000
+from point, X=10.0000 Y=0.0000 Z=0.0000
+to point, X=10.0000 Y=0.0000 Z=10.0000
+from point, X=10.0000 Y=0.0000 Z=0.0000
+to point, X=10.0000 Y=-10.0000 Z=0.0000
+from point, X=10.0000 Y=0.0000 Z=0.0000
+to point, X=10.0000 Y=-10.0000 Z=0.0000
+END
+# The block's system is its insertion point, X along its turn; the line leaves the world UCS
+# (not the origin moved before it); the circle and arc give their plane, Z along their normal.
+diff want ends >/dev/null || fail "the probe lines are: $(cat ends)"
+echo ok
