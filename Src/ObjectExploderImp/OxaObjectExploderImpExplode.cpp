@@ -205,7 +205,9 @@ KoDbObjectId firstShownInView(KoDbObjectId layoutBlock, const KoDbObjectIdArray&
 
 // Puts the entity just above (or below) another of its block in the block's draw order: what
 // replaces an object where it stands covers, and is covered by, what the object did.
-void placeInDrawOrder(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at, bool above)
+// Placed through the batch, which its owner applies once the objects of a block are replaced.
+void placeInDrawOrder(Oxa::DrawOrderPlacements& batch, KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at,
+                      bool above)
 {
     if (moved.isNull() || at.isNull() || at.isErased() || moved == at)
         return;
@@ -214,15 +216,13 @@ void placeInDrawOrder(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at, b
         if (target.openStatus() != Kova::eOk || target->blockId() != block)
             return;
     }
-    KoDbSortentsTable* order = nullptr;
-    if (kodbGetSortentsTable(block, order, KoDb::kForWrite, true) != Kova::eOk)
-        return;
-    const KoDbObjectIdArray ids{moved};
-    if (above)
-        order->moveAbove(ids, at);
-    else
-        order->moveBelow(ids, at);
-    order->close();
+    batch.place(block, KoDbObjectIdArray{moved}, at, above);
+}
+
+void placeInDrawOrder(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at, bool above)
+{
+    Oxa::DrawOrderPlacements now;
+    placeInDrawOrder(now, block, moved, at, above);
 }
 
 } // namespace
@@ -402,7 +402,10 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         config, [](OxaDbDispRepConfig* c) { c->close(); });
     KoArray<KoDbEntity*> recorded(0, 8);
     KoDbDatabase* streamDb = fromSource ? sourceDatabase : db;
+    // What replaces the objects takes their places in the draw order in one pass at the end.
+    Oxa::DrawOrderPlacements placements;
     OxaStreamObjExplode stream(streamDb, &recorded, fromSource ? &mappings : nullptr);
+    stream.setDrawOrderPlacements(&placements);
     OxaRefPtr<KoDbAnnotationScale> scale;
     KoDbObjectId lockedViewport;
     const bool scaleLocked = lockScaleContext(streamDb, fromSource ? &mappings : nullptr, viewport, scale,
@@ -474,7 +477,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                 stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
                 const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
                 if (addNewBlockReference(recorded, receiving, placement) == Kova::eOk && receiving == owner)
-                    placeInDrawOrder(receiving, lastEntityOf(receiving),
+                    placeInDrawOrder(placements, receiving, lastEntityOf(receiving),
                                      inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
             }
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);
@@ -497,6 +500,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         stream.popViewParams();
         stream.popViewDir();
     }
+    placements.apply();
     return Kova::eOk;
 }
 
@@ -980,6 +984,7 @@ Kova::ErrorStatus OxaObjectExploderImp::recurseBlockRefs(KoDbObjectId parent, co
 
 Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& newReferences)
 {
+    Oxa::DrawOrderPlacements placements;
     for (const NewReference& n : newReferences) {
         KoDbObjectPointer<KoDbBlockReference> old(n.oldReference, KoDb::kForRead);
         if (old.openStatus() != Kova::eOk)
@@ -1001,7 +1006,7 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
         applyXClipFromOldBlockToNewBlock(old.object(), copy);
         copy->close();
         // Replacing a reference in its own block, it takes that one's place in the draw order.
-        placeInDrawOrder(n.parent, copyId, n.oldReference, true);
+        placeInDrawOrder(placements, n.parent, copyId, n.oldReference, true);
     }
     return Kova::eOk;
 }

@@ -14,6 +14,7 @@
 #include "OxaDbAssocEntityPersSubentIdPE.h"
 #include "OxaCgGraphMgr.h"
 #include "OxaDbRefRestoreMgr.h"
+#include "OxaDbVarsDwgSetup.h"
 #include "OxaDispRepMgr.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
@@ -84,6 +85,16 @@ OxaBaseServices::OxaBaseServices()
     OxaDbAssocEntityPersSubentIdPE::attach();
     OxaDbAssocDimPE::attach();
     OxaDbGripPointsPE::attach();
+    // Another viewport, another configuration: the drawing's objects are shown again in it.
+    m_notifications->addListener(L"OXADISPLAY|CONFIGSETONOBJ", [this](KoDbDatabase* db, const std::wstring&) {
+        if (OxaDispRepMgr* disp = dispRepMgr(db))
+            disp->cleanCaches(true);
+        if (OxaObjRelGraph* graph = objRelGraph(db))
+            graph->regenAllOxaEntities(true, false);
+    });
+    m_notifications->addListener(L"OXADBVARSDWGSETUP|CANNOSCALE", [](KoDbDatabase* db, const std::wstring&) {
+        OxaDbVarsDwgSetup::followCannoscale(db);
+    });
 }
 
 OxaBaseServices::~OxaBaseServices()

@@ -63,6 +63,25 @@ bool sameRatio(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax
 
 } // namespace
 
+Kova::ErrorStatus OxaDbVarsDwgSetup::followCannoscale(KoDbDatabase* db)
+{
+    const KoDbObjectId id = find(db);
+    if (id.isNull())
+        return Kova::eOk;
+    std::unique_ptr<KoDbAnnotationScale> current(db->cannoscale());
+    const double ratio = current ? drawingPerPaper(*current) : 0.0;
+    if (!std::isfinite(ratio) || !(ratio > 0.0))
+        return Kova::eOk;
+    KoDbObjectPointer<OxaDbVarsDwgSetup> setup(id, KoDb::kForRead);
+    if (setup.openStatus() != Kova::eOk)
+        return setup.openStatus();
+    if (sameRatio(setup->dwgScale(), ratio))
+        return Kova::eOk;
+    if (Kova::ErrorStatus es = setup->upgradeOpen())
+        return es;
+    return setup->setDwgScale(ratio);
+}
+
 Kova::ErrorStatus OxaDbVarsDwgSetup::syncDwgScale(KoDbDatabase* db, bool& changed)
 {
     changed = false;

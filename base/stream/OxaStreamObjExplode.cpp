@@ -239,11 +239,12 @@ void OxaStreamObjExplode::placeAtObject(KoDbObjectId block, const KoDbObjectIdAr
         if (placed.openStatus() != Kova::eOk || placed->blockId() != block)
             return;
     }
-    KoDbSortentsTable* order = nullptr;
-    if (kodbGetSortentsTable(block, order, KoDb::kForWrite, true) != Kova::eOk)
+    if (m_drawOrder) {
+        m_drawOrder->place(block, made, object, true);
         return;
-    order->moveAbove(made, object);
-    order->close();
+    }
+    Oxa::DrawOrderPlacements now;
+    now.place(block, made, object, true);
 }
 
 void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool closed, EntType,

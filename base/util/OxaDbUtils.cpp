@@ -11,6 +11,7 @@
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/KoDbSymbolUtilities.h"
 #include "db/KoDbTextStyleTable.h"
 #include "db/KoDbUCSTable.h"
@@ -28,7 +29,9 @@
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -422,6 +425,99 @@ int activeExplodeType()
             if (int type = fn())
                 return type;
     return 0;
+}
+
+DrawOrderPlacements::~DrawOrderPlacements()
+{
+    // Left by an exception, the order stays as it was rather than end the program.
+    try {
+        apply();
+    } catch (...) {
+    }
+}
+
+void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& moved, KoDbObjectId target,
+                                bool above)
+{
+    if (block.isNull() || moved.isEmpty() || target.isNull())
+        return;
+    bool dependent = m_moved.count(target) > 0;
+    for (const KoDbObjectId& id : moved)
+        dependent = dependent || m_moved.count(id) || m_targets.count(id);
+    if (dependent)
+        apply();
+    auto b = std::find_if(m_blocks.begin(), m_blocks.end(), [&](const Block& x) { return x.id == block; });
+    if (b == m_blocks.end())
+        b = m_blocks.insert(m_blocks.end(), Block{block, {}});
+    b->placements.push_back(Placement{moved, target, above});
+    m_moved.insert(moved.begin(), moved.end());
+    m_targets.insert(target);
+}
+
+void DrawOrderPlacements::apply()
+{
+    std::vector<Block> blocks;
+    blocks.swap(m_blocks);
+    m_moved.clear();
+    m_targets.clear();
+    for (const Block& b : blocks)
+        applyTo(b);
+}
+
+void DrawOrderPlacements::applyTo(const Block& block)
+{
+    KoDbSortentsTable* table = nullptr;
+    if (kodbGetSortentsTable(block.id, table, KoDb::kForWrite, true) != Kova::eOk)
+        return;
+    KoDbObjectIdArray full;
+    if (table->getFullDrawOrder(full) != Kova::eOk) {
+        table->close();
+        return;
+    }
+    std::unordered_map<KoDbObjectId, int> at;
+    at.reserve(static_cast<std::size_t>(full.length()));
+    for (int i = 0; i < full.length(); ++i)
+        at.emplace(full[i], i);
+    // No target is moved and no entity moved twice in one batch, so each placement only fixes
+    // where its entities stand next to a target that keeps its place among the others.
+    std::unordered_map<KoDbObjectId, std::vector<const Placement*>> below, above;
+    std::unordered_set<KoDbObjectId> moving;
+    for (const Placement& p : block.placements) {
+        bool known = at.count(p.target) > 0;
+        for (const KoDbObjectId& id : p.moved)
+            known = known && at.count(id) && id != p.target;
+        if (!known)
+            continue;
+        (p.above ? above : below)[p.target].push_back(&p);
+        moving.insert(p.moved.begin(), p.moved.end());
+    }
+    if (moving.empty()) {
+        table->close();
+        return;
+    }
+    KoDbObjectIdArray order;
+    order.setPhysicalLength(full.length());
+    const auto emit = [&](const Placement* p) {
+        std::vector<KoDbObjectId> ids(p->moved.begin(), p->moved.end());
+        std::sort(ids.begin(), ids.end(), [&](KoDbObjectId a, KoDbObjectId b) { return at[a] < at[b]; });
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (const KoDbObjectId& id : ids)
+            order.append(id);
+    };
+    for (const KoDbObjectId& id : full) {
+        if (moving.count(id))
+            continue;
+        // The later of two placements below a target is nearer to it, and so is the later above it.
+        if (auto b = below.find(id); b != below.end())
+            for (const Placement* p : b->second)
+                emit(p);
+        order.append(id);
+        if (auto a = above.find(id); a != above.end())
+            for (auto p = a->second.rbegin(); p != a->second.rend(); ++p)
+                emit(*p);
+    }
+    table->setRelativeDrawOrder(order);
+    table->close();
 }
 
 } // namespace Oxa

@@ -210,10 +210,16 @@ void cmdPline()
         hostWrite(L"\nA polyline needs two points.\n");
         return;
     }
+    // The vertices in the polyline's own coordinates: it lies in the UCS's XY plane.
     auto pl = std::make_unique<KoDbPolyline>();
-    for (unsigned i = 0; i < pts.size(); ++i)
-        pl->addVertexAt(i, KoGePoint2d(pts[i].x, pts[i].y));
-    pl->setElevation(first.z);
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeMatrix3d toOcs = ent::ocsToWcs(normal).inverse();
+    pl->setNormal(normal);
+    for (unsigned i = 0; i < pts.size(); ++i) {
+        const KoGePoint3d q = toOcs * pts[i];
+        pl->addVertexAt(i, KoGePoint2d(q.x, q.y));
+    }
+    pl->setElevation((toOcs * first).z);
     pl->setClosed(closed);
     appendToCurrentSpace(pl.release());
 }
@@ -243,7 +249,14 @@ void cmdText()
     if (askText(L"\nEnter text: ", text) != KoAsk::kValue)
         return;
     db->setTextsize(height);
-    appendToCurrentSpace(new KoDbText(at, text.c_str(), height, rotation));
+    // The text lies in the UCS's XY plane; its rotation, typed from the UCS's X axis, is kept
+    // from the X axis of its own plane.
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeVector3d ucsX = ucsToWorld() * KoGeVector3d::kXAxis;
+    const KoGeVector3d ownX = ent::ocsToWcs(normal) * KoGeVector3d::kXAxis, ownY = normal.crossProduct(ownX);
+    auto* t = new KoDbText(at, text.c_str(), height, rotation + std::atan2(ucsX.dotProduct(ownY), ucsX.dotProduct(ownX)));
+    t->setNormal(normal);
+    appendToCurrentSpace(t);
 }
 
 namespace {

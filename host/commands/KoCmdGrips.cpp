@@ -516,7 +516,12 @@ void cmdGripEdit()
     d.mode = static_cast<Mode>(a.mode);
     d.base = d.grip->point();
     if (d.mode == kStretch) {
-        if (Kova::ErrorStatus es = d.grip->beginDrag()) {
+        const Kova::ErrorStatus es = d.grip->beginDrag();
+        if (es == Kova::eNotApplicable) {
+            hostWrite(L"\nThe grip acted on its object.\n"); // a click was all it takes
+            return;
+        }
+        if (es != Kova::eOk) {
             reportFailure(L"The grip cannot be dragged", es);
             return;
         }

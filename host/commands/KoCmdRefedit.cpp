@@ -41,22 +41,41 @@ void setVisible(KoDbObjectId id, bool on)
         e->setVisibility(on ? KoDb::kVisible : KoDb::kInvisible);
 }
 
-// Moves the clones of the transaction's originals (those still there) by m.
-void moveClones(KoDbObjectId transId, const KoGeMatrix3d& m)
+// Moves the clones of the transaction's originals (those still there) by m. A clone that
+// cannot take m (an object that cannot be mirrored or stretched) stops the move: those moved
+// already are moved back and its status is returned.
+Kova::ErrorStatus moveClones(KoDbObjectId transId, const KoGeMatrix3d& m)
 {
     KoDbObjectPointer<KoDbLongTransaction> lt(transId, KoDb::kForRead);
     if (lt.openStatus() != Kova::eOk)
-        return;
+        return lt.openStatus();
     const KoDbObjectIdArray originals = lt->originObjects();
     std::vector<KoDbObjectId> clones;
     for (const KoDbObjectId& id : originals)
         clones.push_back(lt->cloneOf(id));
     lt.close();
+    std::vector<KoDbObjectId> moved;
     for (const KoDbObjectId& c : clones) {
         KoDbObjectPointer<KoDbEntity> e(c, KoDb::kForWrite);
-        if (e.openStatus() == Kova::eOk)
-            e->transformBy(m);
+        if (e.openStatus() != Kova::eOk)
+            continue;
+        const Kova::ErrorStatus es = e->transformBy(m);
+        if (es == Kova::eOk) {
+            moved.push_back(c);
+            continue;
+        }
+        if (es == Kova::eNotApplicable) // nothing placed to move
+            continue;
+        e.close();
+        const KoGeMatrix3d back = m.inverse();
+        for (const KoDbObjectId& done : moved) {
+            KoDbObjectPointer<KoDbEntity> d(done, KoDb::kForWrite);
+            if (d.openStatus() == Kova::eOk)
+                d->transformBy(back);
+        }
+        return es;
     }
+    return Kova::eOk;
 }
 
 KoDbObjectIdArray entitiesOf(KoDbObjectId block)
@@ -87,7 +106,12 @@ bool checkOutForEdit(KoDbDatabase* db, KoDbObjectIdArray& objects, const KoGeMat
         reportFailure(L"Cannot check out the objects to edit", es);
         return false;
     }
-    moveClones(transId, toSpace);
+    // Edited where the reference shows them, or not at all.
+    if (Kova::ErrorStatus es = moveClones(transId, toSpace)) {
+        koapLongTransactionManagerPtr()->abortLongTransaction(transId);
+        reportFailure(L"The reference places objects in a way they cannot be edited in", es);
+        return false;
+    }
     RefEdit& edit = refEdit();
     edit.reference = refId;
     edit.toSpace = toSpace;
@@ -114,15 +138,18 @@ void closeEdit(const wchar_t* prompt)
     const bool save = a == KoAsk::kNone || option == L"Save";
     Kova::ErrorStatus es;
     if (save) {
-        moveClones(transId, edit.toSpace.inverse()); // back into the block's own coordinates
-        KoDbIdMapping errors;
-        es = ltm->checkIn(transId, errors);
+        // Back into the block's own coordinates; what cannot go back stays open for editing.
+        es = moveClones(transId, edit.toSpace.inverse());
+        if (es == Kova::eOk) {
+            KoDbIdMapping errors;
+            es = ltm->checkIn(transId, errors);
+            if (es != Kova::eOk)
+                moveClones(transId, edit.toSpace);
+        }
     } else {
         es = ltm->abortLongTransaction(transId);
     }
     if (es != Kova::eOk) {
-        if (save)
-            moveClones(transId, edit.toSpace);
         reportFailure(save ? L"Cannot save the edited objects back" : L"Cannot discard the edit", es);
         return;
     }

@@ -7,6 +7,7 @@
 #include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 KORX_DEFINE_CREATABLE(KoDbSortentsTable, KoDbObject, L"SORTENTSTABLE", nullptr)
 
@@ -28,12 +29,17 @@ Kova::ErrorStatus KoDbSortentsTable::getFullDrawOrder(KoDbObjectIdArray& ids, st
     const auto* btr = peek<KoDbBlockTableRecord>(m_block);
     if (!btr)
         return Kova::eNullObjectId;
+    // Sets, not searches of the lists: a block of many entities is ordered in one pass.
     const KoDbObjectIdArray& ents = btr->entityIds();
+    const std::unordered_set<KoDbObjectId> inBlock(ents.begin(), ents.end());
+    std::unordered_set<KoDbObjectId> placed;
+    placed.reserve(static_cast<std::size_t>(m_order.length()));
+    ids.setPhysicalLength(ents.length());
     for (const KoDbObjectId& id : m_order)
-        if (live(id) && ents.contains(id))
+        if (live(id) && inBlock.count(id) && placed.insert(id).second)
             ids.append(id);
     for (const KoDbObjectId& id : ents)
-        if (live(id) && !m_order.contains(id))
+        if (live(id) && !placed.count(id))
             ids.append(id);
     return Kova::eOk;
 }
@@ -43,13 +49,39 @@ Kova::ErrorStatus KoDbSortentsTable::getRelativeDrawOrder(KoDbObjectIdArray& ids
     KoDbObjectIdArray full;
     if (Kova::ErrorStatus es = getFullDrawOrder(full, mask))
         return es;
+    const std::unordered_set<KoDbObjectId> wanted(ids.begin(), ids.end());
     KoDbObjectIdArray sorted;
     for (const KoDbObjectId& id : full)
-        if (ids.contains(id))
+        if (wanted.count(id))
             sorted.append(id);
     if (sorted.length() != ids.length())
         return Kova::eInvalidInput;
     ids = sorted;
+    return Kova::eOk;
+}
+
+Kova::ErrorStatus KoDbSortentsTable::setRelativeDrawOrder(const KoDbObjectIdArray& ids)
+{
+    if (!isWriteEnabled())
+        return Kova::eNotOpenForWrite;
+    KoDbObjectIdArray full;
+    if (Kova::ErrorStatus es = getFullDrawOrder(full))
+        return es;
+    const std::unordered_set<KoDbObjectId> given(ids.begin(), ids.end());
+    if (given.size() != static_cast<std::size_t>(ids.length()))
+        return Kova::eInvalidInput;
+    int found = 0;
+    for (const KoDbObjectId& id : full)
+        found += given.count(id) ? 1 : 0;
+    if (found != ids.length())
+        return Kova::eInvalidInput;
+    // The given entities fill the places they held among themselves, in the given order.
+    int next = 0;
+    for (KoDbObjectId& id : full)
+        if (given.count(id))
+            id = ids[next++];
+    assertWriteEnabled();
+    m_order = std::move(full);
     return Kova::eOk;
 }
 
@@ -60,14 +92,16 @@ Kova::ErrorStatus KoDbSortentsTable::place(const KoDbObjectIdArray& ids, KoDbObj
     KoDbObjectIdArray full;
     if (Kova::ErrorStatus es = getFullDrawOrder(full))
         return es;
+    const std::unordered_set<KoDbObjectId> inOrder(full.begin(), full.end());
+    const std::unordered_set<KoDbObjectId> moving(ids.begin(), ids.end());
     for (const KoDbObjectId& id : ids)
-        if (!full.contains(id))
+        if (!inOrder.count(id))
             return Kova::eInvalidInput;
-    if (!end && (!full.contains(target) || ids.contains(target)))
+    if (!end && (!inOrder.count(target) || moving.count(target)))
         return Kova::eInvalidInput;
     KoDbObjectIdArray moved, rest;
     for (const KoDbObjectId& id : full)
-        (ids.contains(id) ? moved : rest).append(id);
+        (moving.count(id) ? moved : rest).append(id);
     // Drawn later is on top: "above" goes after the target, the top is the end.
     int at = 0;
     if (end)

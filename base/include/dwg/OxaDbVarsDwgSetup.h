@@ -48,6 +48,10 @@ class OXABASE_EXPORT OxaDbVarsDwgSetup : public KoDbObject {
     // listed scale of that ratio or adding one. changed tells whether the current scale was switched;
     // a drawing without a setup object, or with no usable scale, is left alone.
     static Kova::ErrorStatus syncDwgScale(KoDbDatabase* db, bool& changed);
+    // The other way: the drawing scale takes the ratio of the current annotation scale, so that
+    // the drawing opens again at the scale it was left at. A drawing without a setup object,
+    // or a scale without a usable ratio, is left alone.
+    static Kova::ErrorStatus followCannoscale(KoDbDatabase* db);
 
     int linearUnit() const;
     Kova::ErrorStatus setLinearUnit(int unit);

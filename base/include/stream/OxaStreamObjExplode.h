@@ -19,6 +19,9 @@
 
 class KoDbBlockReference;
 class OxaExportToMorvikMappings;
+namespace Oxa {
+class DrawOrderPlacements;
+}
 
 using OxaEntityPtrArray = KoArray<KoDbEntity*>;
 
@@ -62,6 +65,10 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
                                                                 KoDbObjectIdArray& collectedRefs,
                                                                 KoDbDatabase*& db);
 
+    // What replaces an object in its block is placed in the draw order through the batch while
+    // one is given (the caller applies it), else at once.
+    void setDrawOrderPlacements(Oxa::DrawOrderPlacements* batch) { m_drawOrder = batch; }
+
     // Gives the recorded entities of the list the properties they were drawn with, taken by
     // name in the drawing, while they stay in the list (for an explode that hands them out).
     void applyRecordedProperties(KoDbDatabase* db);
@@ -88,6 +95,7 @@ private:
 
     OxaEntityPtrArray* m_entities;
     OxaExportToMorvikMappings* m_mapping;
+    Oxa::DrawOrderPlacements* m_drawOrder = nullptr;
     bool m_maintainProps = false;
     KoDbObjectId m_viewportId;
     OxaRefPtr<KoDbAnnotationScale> m_annotationScale;

@@ -7,6 +7,8 @@
 #include "ge/KoGeMatrix3d.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 class KoDbBlockTableRecord;
 class KoDbCurve;
@@ -89,5 +91,37 @@ OXABASE_EXPORT OxaRmCString objToHandleStr(KoDbObjectId id);
 
 // The explode type of the application that set one (0 when no module tells).
 OXABASE_EXPORT int activeExplodeType();
+
+// Entities placed next to others of their block in its draw order, many at once: applied, the
+// order is the one that one move above (or below) per placement, in the placements' order, gives,
+// at the cost of one pass over each block. Moving entities one by one costs a pass each.
+class OXABASE_EXPORT DrawOrderPlacements {
+public:
+    DrawOrderPlacements() = default;
+    DrawOrderPlacements(const DrawOrderPlacements&) = delete;
+    DrawOrderPlacements& operator=(const DrawOrderPlacements&) = delete;
+    // Applies what is still pending.
+    ~DrawOrderPlacements();
+    // The moved entities go just above (or below) the target, keeping their own order; placements
+    // that the block's order cannot take (an entity not in it, the target among the moved) are
+    // left out, as a single move refuses them.
+    void place(KoDbObjectId block, const KoDbObjectIdArray& moved, KoDbObjectId target, bool above);
+    void apply();
+
+private:
+    struct Placement {
+        KoDbObjectIdArray moved;
+        KoDbObjectId target;
+        bool above;
+    };
+    struct Block {
+        KoDbObjectId id;
+        std::vector<Placement> placements;
+    };
+    static void applyTo(const Block& block);
+    std::vector<Block> m_blocks;
+    // An entity moved again, or moved after serving as a target, needs the earlier ones applied.
+    std::unordered_set<KoDbObjectId> m_moved, m_targets;
+};
 
 } // namespace Oxa

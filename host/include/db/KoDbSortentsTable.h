@@ -23,6 +23,9 @@ public:
     Kova::ErrorStatus swapOrder(KoDbObjectId a, KoDbObjectId b);
     // The given entities sorted by draw order.
     Kova::ErrorStatus getRelativeDrawOrder(KoDbObjectIdArray& ids, std::uint8_t honorSortentsMask = 0) const;
+    // The given entities take the places they hold among themselves, in the given order (all of
+    // the block's entities set its whole order at once); 3 for one not in the block or given twice.
+    Kova::ErrorStatus setRelativeDrawOrder(const KoDbObjectIdArray& ids);
 
     Kova::ErrorStatus dwgInFields(KoDbDwgFiler* filer) override;
     Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* filer) const override;

@@ -37,7 +37,8 @@ public:
     virtual std::vector<std::wstring> hover() { return {}; }
     virtual void endHover() {}
 
-    // The stretch of the grip starts at its point.
+    // The stretch of the grip starts at its point. eNotApplicable when making the grip hot was
+    // its whole action (the edit ends there, the change kept); another failure refuses the edit.
     virtual Kova::ErrorStatus beginDrag();
     // A cursor move: where the grip goes now (the cursor, unless the grip is held to a locus).
     virtual KoGePoint3d drag(const KoGePoint3d& cursor);

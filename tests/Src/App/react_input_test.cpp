@@ -5,6 +5,8 @@
 #include "App/OxaBaseEditorReactor.h"
 #include "App/OxaEdInputContextReactor.h"
 #include "OxaAppEditorServicesGui.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaDbWall.h"
 #include "OxaGripManager.h"
 #include "OxaNotificationMgr.h"
 #include "Utils/OxauVariables.h"
@@ -12,9 +14,15 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
+#include "db/KoDbAnnotationScale.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
 #include "gs/KoGsManager.h"
+#include "gs/KoGsModel.h"
 #include "gs/KoGsView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +111,57 @@ TEST_F(ReactInputTest, ViewportAndLayoutChangesAreAnnounced)
     editor->layoutSwitched(L"Layout1");
     EXPECT_EQ(heard, (std::vector<std::wstring>{L"OXADISPLAY|CONFIGSETONOBJ", L"OXADBVARSDWGSETUP|DWGSCALE",
                                                 L"OXADBVARSDWGSETUP|VPSCALE"}));
+}
+
+// The objects the drawing's graphics model is told were modified.
+struct ModifiedObjects : KoGsModelReactor {
+    std::vector<KoDbObjectId> ids;
+    bool onModified(KoGsModel*, KoGiDrawable* modified, KoGiDrawable*) override
+    {
+        if (auto* obj = dynamic_cast<KoDbObject*>(modified))
+            ids.push_back(obj->objectId());
+        return true;
+    }
+};
+
+TEST_F(ReactInputTest, TheAnnouncementsChangeTheDrawing)
+{
+    // Another current viewport: the add-on objects are shown again, in its configuration.
+    const KoDbObjectId wall =
+        appendEntity(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0), 0.2, 2.5));
+    appendEntity(db()->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    KoGsModel* model = kogsGetGsManager()->modelOf(db(), true);
+    ModifiedObjects seen;
+    model->addModelReactor(&seen);
+    hub->editorReactor()->sysVarChanged(L"CVPORT", true);
+    EXPECT_EQ(seen.ids, std::vector<KoDbObjectId>{wall}) << "the add-on objects, and only those";
+    model->removeModelReactor(&seen);
+
+    // A new annotation scale becomes the drawing scale of the setup, which the drawing takes
+    // again when it is opened.
+    {
+        OxaDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+        ASSERT_EQ(setup->setDwgScale(1), Kova::eOk);
+        setup->close();
+    }
+    resbuf rb{};
+    rb.restype = KoRt::kStr;
+    rb.resval.rstring = const_cast<wchar_t*>(L"1:50");
+    ASSERT_EQ(koedSetVar(L"CANNOSCALE", &rb), KoRes::kNorm);
+    {
+        KoDbObjectPointer<OxaDbVarsDwgSetup> setup(OxaDbVarsDwgSetup::find(db()), KoDb::kForRead);
+        ASSERT_EQ(setup.openStatus(), Kova::eOk);
+        EXPECT_EQ(setup->dwgScale(), 50);
+    }
+    bool changed = true;
+    ASSERT_EQ(OxaDbVarsDwgSetup::syncDwgScale(db(), changed), Kova::eOk);
+    EXPECT_FALSE(changed);
+    std::unique_ptr<KoDbAnnotationScale> current(db()->cannoscale());
+    ASSERT_TRUE(current);
+    std::wstring name;
+    current->getName(name);
+    EXPECT_EQ(name, L"1:50");
 }
 
 TEST_F(ReactInputTest, GripColoursFollowTheirVariables)

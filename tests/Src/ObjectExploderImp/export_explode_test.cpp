@@ -15,6 +15,7 @@
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbObjectContext.h"
 #include "db/KoDbIndexFilterManager.h"
 #include "db/KoDbLayout.h"
@@ -432,6 +433,65 @@ TEST_F(ExportExplodeTest, AnInvisibleObjectGivesNoGraphicsAndTheOthersAreStillEx
               Kova::eOk);
     EXPECT_EQ(plainEntitiesIn(room), 1) << "one block of its own for the visible wall only";
     EXPECT_EQ(referencesIn(room).size(), 1u);
+}
+
+// Counts the changes of draw-order tables.
+struct DrawOrderWrites : KoDbDatabaseReactor {
+    int count = 0;
+    void objectModified(const KoDbDatabase*, const KoDbObject* obj) override { count += KoDbSortentsTable::cast(obj) != nullptr; }
+};
+
+TEST_F(ExportExplodeTest, ObjectsReplacedInTheirBlockTakeTheirPlacesInOneRewriteOfTheDrawOrder)
+{
+    // Walls between lines: what replaces each wall, a reference to a block of its own or its
+    // graphics in the block itself, goes just above it.
+    for (const bool ownBlocks : {true, false}) {
+        SCOPED_TRACE(ownBlocks ? "own blocks" : "in the block");
+        exporter.explodeEachObjectToOwnBlock = ownBlocks;
+        const KoDbObjectId room = block(ownBlocks ? L"ROOM" : L"HALL");
+        KoDbObjectIdArray walls;
+        std::vector<KoDbObjectId> lines;
+        for (int i = 0; i < 12; ++i) {
+            lines.push_back(append(room, new KoDbLine(KoGePoint3d(0, i, 0), KoGePoint3d(1, i, 0))));
+            walls.append(append(room, new OxaDbWall(KoGePoint3d(2, i, 0), KoGePoint3d(6, i, 0), 0.2, 3)));
+        }
+        {
+            KoDbSortentsTable* made = nullptr;
+            ASSERT_EQ(kodbGetSortentsTable(room, made, KoDb::kForRead, true), Kova::eOk);
+            made->close();
+        }
+        DrawOrderWrites writes;
+        db()->addReactor(&writes);
+        const Kova::ErrorStatus es =
+            exporter.explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), walls, db());
+        db()->removeReactor(&writes);
+        ASSERT_EQ(es, Kova::eOk);
+        EXPECT_EQ(writes.count, 1);
+
+        // What was made for each wall, in the order made.
+        std::vector<std::vector<KoDbObjectId>> made(walls.length());
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> rec(room, KoDb::kForRead);
+            const KoDbObjectIdArray& ids = rec->entityIds();
+            const int first = 2 * walls.length(), per = (ids.length() - first) / walls.length();
+            ASSERT_GT(per, 0);
+            ASSERT_EQ((ids.length() - first) % walls.length(), 0);
+            for (int i = first; i < ids.length(); ++i)
+                made[static_cast<size_t>((i - first) / per)].push_back(ids[i]);
+        }
+        std::vector<KoDbObjectId> expected;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_FALSE(made[i].empty());
+            expected.insert(expected.end(), {lines[i], walls[static_cast<int>(i)]});
+            expected.insert(expected.end(), made[i].begin(), made[i].end());
+        }
+        KoDbSortentsTable* table = nullptr;
+        ASSERT_EQ(kodbGetSortentsTable(room, table, KoDb::kForRead), Kova::eOk);
+        KoDbObjectIdArray order;
+        table->getFullDrawOrder(order);
+        table->close();
+        EXPECT_EQ(std::vector<KoDbObjectId>(order.begin(), order.end()), expected);
+    }
 }
 
 // A view's display configuration: the first the references of the path name (outermost first; "/"

@@ -16,6 +16,7 @@
 #include "db/entities/KoDbLine.h"
 #include "ge/KoGeExtents3d.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -216,6 +217,91 @@ TEST_F(ExplodeStream, WhatReplacesAnObjectInItsOwnBlockTakesItsPlaceInTheDrawOrd
     EXPECT_EQ(order[0], wall);
     EXPECT_EQ(order[order.length() - 1], later);
     EXPECT_GT(order.length(), 2);
+}
+
+// A batch of placements gives the order of one move per placement, made in turn.
+TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
+{
+    struct Move {
+        std::vector<int> moved;
+        int target;
+        bool above;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Move> moves;
+        bool appliedAtTheEnd; // else a placement that depends on an earlier one applies it first
+    };
+    const Case cases[] = {
+        {"several at one target, above and below", {{{6}, 1, true}, {{7}, 1, true}, {{5}, 3, false}, {{4}, 3, false}}, true},
+        {"several at once keep their own order", {{{7, 5}, 0, true}, {{6, 4}, 2, false}}, true},
+        {"at the ends", {{{0}, 7, true}, {{6}, 1, false}}, true},
+        {"a moved one becomes a target", {{{6}, 1, true}, {{7}, 6, true}, {{5}, 6, false}}, false},
+        {"one moved twice", {{{6}, 1, true}, {{6}, 3, false}, {{2}, 0, true}}, false},
+        {"a refused move among others", {{{3, 4}, 4, true}, {{7}, 0, false}, {{5}, 5, true}}, true},
+    };
+    // Two blocks of eight lines each, with a draw order set before.
+    const auto makeBlock = [&](std::vector<KoDbObjectId>& ents) {
+        KoDbBlockTableRecord* blk = nullptr;
+        KoDbObjectId id;
+        EXPECT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, id), Kova::eOk);
+        blk->close();
+        for (int i = 0; i < 8; ++i) {
+            auto* line = new KoDbLine(KoGePoint3d(i, 0, 0), KoGePoint3d(i, 1, 0));
+            line->setDatabaseDefaults(db());
+            KoDbObjectId e;
+            EXPECT_EQ(Oxa::addToBlockRec(id, line), Kova::eOk);
+            e = line->objectId();
+            line->close();
+            ents.push_back(e);
+        }
+        KoDbSortentsTable* table = nullptr;
+        EXPECT_EQ(kodbGetSortentsTable(id, table, KoDb::kForWrite, true), Kova::eOk);
+        EXPECT_EQ(table->moveToTop(KoDbObjectIdArray({ents[2]})), Kova::eOk);
+        table->close();
+        return id;
+    };
+    const auto orderOf = [](KoDbObjectId block, const std::vector<KoDbObjectId>& ents) {
+        KoDbSortentsTable* table = nullptr;
+        std::vector<int> out;
+        if (kodbGetSortentsTable(block, table, KoDb::kForRead) != Kova::eOk)
+            return out;
+        KoDbObjectIdArray order;
+        table->getFullDrawOrder(order);
+        table->close();
+        for (KoDbObjectId id : order)
+            out.push_back(static_cast<int>(std::find(ents.begin(), ents.end(), id) - ents.begin()));
+        return out;
+    };
+    for (const Case& c : cases) {
+        std::vector<KoDbObjectId> one, batched;
+        const KoDbObjectId oneBlock = makeBlock(one), batchBlock = makeBlock(batched);
+        const auto ids = [](const std::vector<KoDbObjectId>& ents, const std::vector<int>& which) {
+            KoDbObjectIdArray out;
+            for (int i : which)
+                out.append(ents[static_cast<size_t>(i)]);
+            return out;
+        };
+        for (const Move& m : c.moves) {
+            KoDbSortentsTable* table = nullptr;
+            ASSERT_EQ(kodbGetSortentsTable(oneBlock, table, KoDb::kForWrite), Kova::eOk);
+            const KoDbObjectIdArray moved = ids(one, m.moved);
+            const KoDbObjectId target = one[static_cast<size_t>(m.target)];
+            m.above ? table->moveAbove(moved, target) : table->moveBelow(moved, target);
+            table->close();
+        }
+        const std::vector<int> before = orderOf(batchBlock, batched);
+        {
+            Oxa::DrawOrderPlacements batch;
+            for (const Move& m : c.moves)
+                batch.place(batchBlock, ids(batched, m.moved), batched[static_cast<size_t>(m.target)], m.above);
+            if (c.appliedAtTheEnd) {
+                EXPECT_EQ(orderOf(batchBlock, batched), before) << c.what << ": applied only at the end";
+            }
+        }
+        EXPECT_EQ(orderOf(batchBlock, batched), orderOf(oneBlock, one)) << c.what;
+        EXPECT_NE(orderOf(batchBlock, batched), before) << c.what;
+    }
 }
 
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)

@@ -14,12 +14,15 @@ probe() { printf '%s\n' UCS OBject "$1" LINE 10,0,0 10,0,10 '' LIST L '' UCS Wor
   printf '%s\n' INSERT "$work/part.dwg" 5000,5000 1 0 OXAMVBLOCK DESK-MV part '' 2000,1000 90
   printf '%s\n' LINE -500,-500 -400,-500 ''
   # The XZ plane: the circle and the arc stand upright, seen from above as lines along X.
-  printf '%s\n' UCS 3point 0,0,0 1,0,0 0,0,1 CIRCLE -2000,0 50 ARC 100,0 150,50 200,0 UCS World
+  printf '%s\n' UCS 3point 0,0,0 1,0,0 0,0,1 CIRCLE -2000,0 50 ARC 100,0 150,50 200,0
+  printf '%s\n' PLINE 0,0,0 10,0 10,10 '' LIST L '' UCS World
   probe 2000,1005
   printf '%s\n' UCS Origin 500,500 # the line is picked in this UCS
   probe -950,-1000
   probe -1950,0
   probe $'9000,9000\n100,0' # a pick of nothing asks again
+  # A UCS turned a quarter round: text typed along its X axis runs along the world's Y.
+  printf '%s\n' UCS 3point 0,0,0 0,1,0 -1,0,0 TEXT 5,0 2.5 0 AB LIST L '' UCS World
   echo QUIT
 } >u.scr
 run_module_script u.scr
@@ -39,4 +42,10 @@ END
 # The block's system is its insertion point, X along its turn; the line leaves the world UCS
 # (not the origin moved before it); the circle and arc give their plane, Z along their normal.
 diff want ends >/dev/null || fail "the probe lines are: $(cat ends)"
+# The polyline drawn in the turned UCS stands upright too.
+[ "$(grep -c 'at point' out)" -eq 3 ] || fail "the polyline has not three vertices"
+grep 'at point' out | sed -n 3p | grep -q 'X=10.0000 *Y=0.0000 *Z=10.0000' ||
+  fail "the polyline's last vertex is $(grep 'at point' out | sed -n 3p)"
+expect_in out "start point, X=0.0000 Y=5.0000 Z=0.0000"
+expect_in out "rotation angle 90.0000"
 echo ok

@@ -25,6 +25,9 @@ TEST_F(DbCore, DrawOrderMovesEntitiesAndKeepsNewOnesInBlockOrder)
         {"above", [&] { return t->moveAbove(KoDbObjectIdArray({c}), d); }, {b, d, c, a}},
         {"below", [&] { return t->moveBelow(KoDbObjectIdArray({a}), b); }, {a, b, d, c}},
         {"swap", [&] { return t->swapOrder(a, c); }, {c, b, d, a}},
+        // The given ones fill the places they hold among themselves: 1st and 4th here.
+        {"relative", [&] { return t->setRelativeDrawOrder(KoDbObjectIdArray({a, c})); }, {a, b, d, c}},
+        {"whole", [&] { return t->setRelativeDrawOrder(KoDbObjectIdArray({d, c, b, a})); }, {d, c, b, a}},
     };
     for (const Row& r : rows) {
         ASSERT_EQ(r.move(), Kova::eOk) << r.what;
@@ -33,6 +36,11 @@ TEST_F(DbCore, DrawOrderMovesEntitiesAndKeepsNewOnesInBlockOrder)
     }
     EXPECT_EQ(t->moveAbove(KoDbObjectIdArray({a}), a), Kova::eInvalidInput);
     EXPECT_EQ(t->moveToTop(KoDbObjectIdArray({db->layerZero()})), Kova::eInvalidInput);
+    EXPECT_EQ(t->setRelativeDrawOrder(KoDbObjectIdArray({a, b, a})), Kova::eInvalidInput);
+    EXPECT_EQ(t->setRelativeDrawOrder(KoDbObjectIdArray({a, db->layerZero()})), Kova::eInvalidInput);
+    t->getFullDrawOrder(order);
+    EXPECT_EQ(order, KoDbObjectIdArray({d, c, b, a})) << "a refused order changes nothing";
+    ASSERT_EQ(t->setRelativeDrawOrder(KoDbObjectIdArray({c, b, d, a})), Kova::eOk);
     t->close();
 
     // An entity added later draws on top; an erased one drops out.
