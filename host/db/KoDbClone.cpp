@@ -17,6 +17,7 @@
 #include "db/KoDbTextStyleTable.h"
 #include "db/entities/KoDbBlockReference.h"
 
+#include <memory>
 #include <algorithm>
 #include <cwchar>
 #include <map>
@@ -576,7 +577,9 @@ void copyHeader(const KoDbDatabase* src, KoDbDatabase* dest)
 Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
 {
     output = nullptr;
-    auto* out = new KoDbDatabase(false, true);
+    // Owned until handed out, so that a reactor that throws takes the copy with it.
+    std::unique_ptr<KoDbDatabase> owned(new KoDbDatabase(false, true));
+    KoDbDatabase* out = owned.get();
     out->kohostClearContents();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
     // Every live object again under its handle: file out here, file in there.
@@ -609,13 +612,12 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     out->getObjectId(nod, false, m_state->nod.handle());
     if (Kova::ErrorStatus es = out->kohostSetRootIds(tables, nod)) {
         kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
-        delete out;
         return es;
     }
     copyHeader(this, out);
     out->kohostSetHandseed(handseed());
     kohost::fireEditor([&](KoEditorReactor* r) { r->endWblock(out); });
-    output = out;
+    output = owned.release();
     return Kova::eOk;
 }
 

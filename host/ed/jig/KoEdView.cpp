@@ -322,9 +322,7 @@ KoDbObjectId koedGetCurViewportObjectId()
     // (koedActiveViewportId), and callers open what this returns as a viewport entity.
     if (db->tilemode())
         return KoDbObjectId();
-    KoDbObjectIdArray vps = layoutViewports();
-    int n = currentViewportNumber();
-    return n >= 1 && n <= vps.length() ? vps[n - 1] : KoDbObjectId();
+    return viewportObjectOf(currentViewportNumber());
 }
 
 KoDbObjectId koedGetSelectionServiceVportId()

@@ -64,3 +64,41 @@ TEST_F(ViewportsTest, InALayoutTheUserWorksInTheCurrentViewport)
 }
 
 } // namespace
+
+namespace {
+
+// CVPORT counts only the viewports that are on, so a viewport turned off must not shift which
+// object the current number names. The first viewport appended is the layout's paper viewport.
+TEST_F(ViewportsTest, TheCurrentViewportObjectIsTheOneOfThatNumberWhenOneIsOff)
+{
+    ASSERT_EQ(db()->setTilemode(false), Kova::eOk);
+    std::vector<KoDbObjectId> vps;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db()->paperSpaceId(), KoDb::kForWrite);
+        for (int i = 0; i < 4; ++i) {
+            auto* vp = new KoDbViewport();
+            vp->setCenterPoint(KoGePoint3d(100.0 + 150 * i, 100, 0));
+            vp->setWidth(100);
+            vp->setHeight(80);
+            KoDbObjectId id;
+            ASSERT_EQ(paper->appendKoDbEntity(id, vp), Kova::eOk);
+            vp->close();
+            vps.push_back(id);
+        }
+    }
+    {
+        KoDbObjectPointer<KoDbViewport> first(vps[1], KoDb::kForWrite);
+        ASSERT_EQ(first.openStatus(), Kova::eOk);
+        first->setOff();
+    }
+    for (int n : {2, 3}) {
+        kohost::setSysvarInt(L"CVPORT", n);
+        const KoDbObjectId cur = koedGetCurViewportObjectId();
+        KoDbObjectPointer<KoDbViewport> vp(cur, KoDb::kForRead);
+        ASSERT_EQ(vp.openStatus(), Kova::eOk) << "CVPORT " << n;
+        EXPECT_EQ(vp->number(), n);
+        EXPECT_TRUE(vp->isOn());
+    }
+}
+
+} // namespace
