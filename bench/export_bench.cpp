@@ -1,10 +1,12 @@
 // The export of drawings with 1k, 10k and 100k add-on objects: time per object, and the export's
-// time against a plain save and reload of the same drawing (aim: linear growth, within 5 times).
+// time against a plain save and reload of the same drawing; and that save and reload per add-on
+// object against a drawing of as many lines. Each figure is printed with its aim.
 #include "ModuleBenchHost.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
 #include "OxaDbWall.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +25,19 @@ class ExportHost : public ModuleBenchHost {
 public:
     ExportHost() : ModuleBenchHost("export") {}
     // A new document whose drawing holds n walls, saved in the scratch folder.
-    void newDrawing(int n)
+    // With plain, lines in the walls' places: what a host entity costs.
+    void newDrawing(int n, bool plain = false)
     {
         kodocManager()->appContextNewDocument(L"");
         KoDbDatabase* d = db();
         KoDbObjectPointer<KoDbBlockTableRecord> space(d->modelSpaceId(), KoDb::kForWrite);
         for (int i = 0; i < n; ++i) {
             const double x = (i % 100) * 3.0, y = (i / 100) * 3.0;
-            auto* wall = new OxaDbWall(KoGePoint3d(x, y, 0), KoGePoint3d(x + 2, y, 0), 0.2, 3);
-            wall->setDatabaseDefaults(d);
-            space->appendKoDbEntity(wall);
-            wall->close();
+            KoDbEntity* e = plain ? static_cast<KoDbEntity*>(new KoDbLine(KoGePoint3d(x, y, 0), KoGePoint3d(x + 2, y, 0)))
+                                  : new OxaDbWall(KoGePoint3d(x, y, 0), KoGePoint3d(x + 2, y, 0), 0.2, 3);
+            e->setDatabaseDefaults(d);
+            space->appendKoDbEntity(e);
+            e->close();
         }
         space.close();
         const fs::path plan = file("plan" + std::to_string(n) + ".dwg");
@@ -83,12 +87,46 @@ void BM_Export(benchmark::State& state)
             roundTrip = r == 0 ? t : std::min(roundTrip, t);
         }
     }
-    state.counters["us_per_object"] = exportTime / n * 1e6;
+    state.counters["us_per_object(aim<=10)"] = exportTime / n * 1e6;
     state.counters["round_trip_ms"] = roundTrip * 1e3;
-    state.counters["ratio_to_round_trip"] = roundTrip > 0 ? exportTime / roundTrip : 0;
+    state.counters["ratio_to_round_trip(aim<=2)"] = roundTrip > 0 ? exportTime / roundTrip : 0;
+}
+
+// The quickest of some rounds of saving the current drawing and reading it back.
+double saveAndReload(ExportHost& host, int rounds)
+{
+    double best = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
+        KoDbDatabase back(false, true);
+        back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+        const double t = seconds(start);
+        best = r == 0 ? t : std::min(best, t);
+    }
+    return best;
+}
+
+// Saving and reading back a drawing of add-on objects against one of as many lines, taken in turns.
+void BM_SaveReload(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ExportHost& host = ::host();
+    const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
+    double walls = 0, lines = 0;
+    for (auto _ : state) {
+        host.newDrawing(n);
+        walls = saveAndReload(host, rounds);
+        host.newDrawing(n, true);
+        lines = saveAndReload(host, rounds);
+    }
+    state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
+    state.counters["us_per_plain_entity"] = lines / n * 1e6;
+    state.counters["ratio_to_plain(aim<=5)"] = lines > 0 ? walls / lines : 0;
 }
 
 } // namespace
 
 BENCHMARK(BM_Export)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveReload)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
