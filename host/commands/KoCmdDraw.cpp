@@ -285,11 +285,21 @@ KoDbObjectId findOrLoadBlock(KoDbDatabase* db, const std::wstring& name)
             return KoDbObjectId();
         }
     }
+    // The file was brought in before, as the block of its name: the drawing keeps that definition.
+    const std::wstring blockName = fromUtf8(file.stem().string());
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+        KoDbObjectId id;
+        if (table.openStatus() == Kova::eOk && table->getAt(blockName.c_str(), id) == Kova::eOk) {
+            hostWrite(L"\nBlock \"" + blockName + L"\" is already defined: its definition is used.\n");
+            return id;
+        }
+    }
     KoDbDatabase source(false, true);
     Kova::ErrorStatus es = source.readDwgFile(fromUtf8(file.string()).c_str());
     KoDbObjectId id;
     if (es == Kova::eOk)
-        es = db->insert(id, fromUtf8(file.stem().string()).c_str(), &source);
+        es = db->insert(id, blockName.c_str(), &source);
     if (es != Kova::eOk) {
         reportFailure(L"Cannot insert \"" + fromUtf8(file.string()) + L"\"", es);
         return KoDbObjectId();

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace kohost {
 
@@ -33,6 +34,42 @@ void saveAs(KoApDocument* doc, const std::wstring& path)
         reportFailure(L"Cannot save \"" + path + L"\"", es);
     else
         hostWrite(L"\nSaved \"" + std::wstring(doc->fileName()) + L"\".\n");
+}
+
+// Asks whether to save the drawing's changes and saves them when asked to. False when the
+// drawing must stay: a cancel, or a save that failed (`stays` says what stays). When the input
+// ends before the answer and `lastChance` is set, the changes are given up with a word.
+bool settleChanges(KoApDocument* doc, const std::wstring& stays, bool lastChance)
+{
+    if (doc->dbmod() == 0)
+        return true;
+    const std::wstring title = doc->docTitle();
+    const auto givenUp = [&] {
+        if (!lastChance || !inputEnded())
+            return false;
+        hostWrite(L"\nThe input ended: changes to " + title + L" were not saved.\n");
+        return true;
+    };
+    std::wstring answer;
+    KoAsk a = askKeyword(L"\nSave changes to " + title + L"? [Yes/No] <Yes>: ", L"Yes No", answer);
+    if (a == KoAsk::kStop)
+        return givenUp();
+    if (a == KoAsk::kValue && answer == L"No")
+        return true;
+    std::wstring path = doc->fileName();
+    if (path.empty()) {
+        KoAsk p = askText(L"\nSave drawing as <" + title + L">: ", path);
+        if (p == KoAsk::kStop)
+            return givenUp();
+        path = p == KoAsk::kNone ? withDrawingExtension(title) : outputFilePath(path, title, L".dwg");
+    }
+    // A drawing that cannot be saved stays open, so that nothing is lost.
+    if (Kova::ErrorStatus es = kodocManager()->saveDocument(doc, path.c_str())) {
+        reportFailure(L"Cannot save \"" + path + L"\"; " + stays, es);
+        return false;
+    }
+    hostWrite(L"\nSaved \"" + std::wstring(doc->fileName()) + L"\".\n");
+    return true;
 }
 
 } // namespace
@@ -80,7 +117,7 @@ void cmdSaveAs()
     KoAsk a = askText(L"\nSave drawing as <" + current + L">: ", path);
     if (a == KoAsk::kStop)
         return;
-    saveAs(doc, withDrawingExtension(a == KoAsk::kNone ? current : path));
+    saveAs(doc, a == KoAsk::kNone ? withDrawingExtension(current) : outputFilePath(path, current, L".dwg"));
 }
 
 void cmdDxfOut()
@@ -95,10 +132,7 @@ void cmdDxfOut()
     KoAsk a = askText(L"\nEnter DXF file name <" + fromUtf8(def.string()) + L">: ", path);
     if (a == KoAsk::kStop)
         return;
-    if (a == KoAsk::kNone)
-        path = fromUtf8(def.string());
-    else if (std::filesystem::path(toUtf8(path)).extension().empty())
-        path += L".dxf";
+    path = a == KoAsk::kNone ? fromUtf8(def.string()) : outputFilePath(path, fromUtf8(def.string()), L".dxf");
     Kova::ErrorStatus es = db->dxfOut(path.c_str());
     if (es != Kova::eOk)
         reportFailure(L"Cannot write \"" + path + L"\"", es);
@@ -114,27 +148,8 @@ void cmdClose()
         return;
     }
     const std::wstring title = doc->docTitle();
-    if (doc->dbmod() != 0) {
-        std::wstring answer;
-        KoAsk a = askKeyword(L"\nSave changes to " + title + L"? [Yes/No] <Yes>: ", L"Yes No", answer);
-        if (a == KoAsk::kStop)
-            return;
-        if (a == KoAsk::kNone || answer == L"Yes") {
-            std::wstring path = doc->fileName();
-            if (path.empty()) {
-                KoAsk p = askText(L"\nSave drawing as <" + title + L">: ", path);
-                if (p == KoAsk::kStop)
-                    return;
-                path = withDrawingExtension(p == KoAsk::kNone ? title : path);
-            }
-            // A drawing that cannot be saved stays open, so that nothing is lost.
-            if (Kova::ErrorStatus es = kodocManager()->saveDocument(doc, path.c_str())) {
-                reportFailure(L"Cannot save \"" + path + L"\"; " + title + L" stays open", es);
-                return;
-            }
-            hostWrite(L"\nSaved \"" + std::wstring(doc->fileName()) + L"\".\n");
-        }
-    }
+    if (!settleChanges(doc, title + L" stays open", false))
+        return;
     // The document goes once this command is over; another open one takes over.
     if (Kova::ErrorStatus es = kodocManager()->closeDocument(doc))
         reportFailure(L"Cannot close " + title, es);
@@ -190,7 +205,18 @@ void cmdDrawings()
 
 void cmdQuit()
 {
-    if (!requestQuit())
+    // Each drawing with changes asks; a cancel or a failed save keeps the session.
+    const auto settle = [] {
+        std::vector<KoApDocument*> docs;
+        std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+        for (; !it->done(); it->step())
+            docs.push_back(it->document());
+        for (KoApDocument* d : docs)
+            if (!settleChanges(d, L"the session goes on", true))
+                return false;
+        return true;
+    };
+    if (!requestQuit(settle))
         hostWrite(L"\nThe session goes on: ending it was refused.\n");
 }
 

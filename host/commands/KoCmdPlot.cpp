@@ -94,10 +94,7 @@ void cmdPlot()
     KoAsk a = askText(L"\nEnter file name to plot to <" + def + L">: ", path);
     if (a == KoAsk::kStop)
         return;
-    if (a == KoAsk::kNone)
-        path = def;
-    else if (std::filesystem::path(toUtf8(path)).extension().empty())
-        path += L".png";
+    path = a == KoAsk::kNone ? def : outputFilePath(path, def, L".png");
     request.output = path;
     const KoPlotResult r = plotDrawing(db, request);
     if (r.status != Kova::eOk) {

@@ -14,8 +14,12 @@
 #include "ed/select/KoEdSelection.h"
 #include "gi/KoGiRecorder.h"
 
+#include "KoText.h"
+#include "win/KoWinFile.h"
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace kohost {
@@ -173,6 +177,19 @@ Kova::ErrorStatus eraseObject(KoDbObjectId id)
     if (ent.openStatus() != Kova::eOk)
         return ent.openStatus();
     return ent->erase();
+}
+
+std::wstring outputFilePath(const std::wstring& typed, const std::wstring& fallback, const wchar_t* extension)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(nativePathUtf8(typed.c_str()));
+    if (!typed.empty() && (typed.back() == L'/' || typed.back() == L'\\')) {
+        fs::path name = fs::path(nativePathUtf8(fallback.c_str())).filename();
+        if (name.extension().empty())
+            name += toUtf8(extension);
+        return fromUtf8((given / name).string());
+    }
+    return given.extension().empty() ? typed + extension : typed;
 }
 
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es)

@@ -57,6 +57,10 @@ void seenBox(const KoGeExtents3d& ext, const KoGiViewFrame& view, KoGePoint3d& c
 // Prints the drawing's layout names: "Layouts: "Model" "Layout1" ...".
 void writeLayoutNames(KoDbDatabase* db);
 
+// The file an output command writes for a typed name: a folder (a name ending in a separator)
+// gets the file name of `fallback`; a name without an extension gets `extension` (".dwg").
+std::wstring outputFilePath(const std::wstring& typed, const std::wstring& fallback, const wchar_t* extension);
+
 // Prints "<what>: <reason>" for a failed status.
 void reportFailure(const std::wstring& what, Kova::ErrorStatus es);
 

@@ -8,10 +8,12 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbOwnedEntities.h"
 #include "ed/KoEdIo.h"
 #include "koge.h"
 
 #include <cmath>
+#include <functional>
 
 KORX_DEFINE(KoDbEntity, KoDbObject)
 
@@ -40,6 +42,26 @@ void setPlotStyleNameRaw(const KoDbEntity* e, const std::wstring& name)
         x->plotStyleName.clear();
 }
 
+// A property change asked for the sub-entities too reaches the entities this one owns (the
+// attributes of a block reference, the vertices of a polyline) and their sequence end, before the
+// entity itself, so that a sub-entity that cannot take it leaves the entity unchanged.
+Kova::ErrorStatus forSubents(KoDbEntity* owner, bool doSubents, const std::function<Kova::ErrorStatus(KoDbEntity&)>& fn)
+{
+    kohost::KoDbOwnedEntities* owned = doSubents ? kohost::ownedEntities(owner) : nullptr;
+    if (!owned)
+        return Kova::eOk;
+    if (Kova::ErrorStatus es = owned->forEachForWrite(fn))
+        return es;
+    if (owned->sequenceEnd().isNull())
+        return Kova::eOk;
+    KoDbObjectPointer<KoDbEntity> end(owned->sequenceEnd(), KoDb::kForWrite);
+    if (end.openStatus() == Kova::eWasErased)
+        return Kova::eOk;
+    if (end.openStatus() != Kova::eOk)
+        return end.openStatus();
+    return fn(*end.object());
+}
+
 } // namespace
 
 std::wstring KoDbEntity::layer() const { return recordName(m_layerId); }
@@ -58,7 +80,7 @@ Kova::ErrorStatus KoDbEntity::setLayer(const wchar_t* name, bool doSubents, bool
     return setLayer(id, doSubents, allowHidden);
 }
 
-Kova::ErrorStatus KoDbEntity::setLayer(KoDbObjectId id, bool, bool allowHidden)
+Kova::ErrorStatus KoDbEntity::setLayer(KoDbObjectId id, bool doSubents, bool allowHidden)
 {
     const auto* rec = kohost::peek<KoDbLayerTableRecord>(id);
     if (!rec || id.isErased())
@@ -69,6 +91,9 @@ Kova::ErrorStatus KoDbEntity::setLayer(KoDbObjectId id, bool, bool allowHidden)
         return Kova::eInvalidLayer;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es =
+            forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setLayer(id, true, allowHidden); }))
+        return es;
     assertWriteEnabled();
     m_layerId = id;
     return Kova::eOk;
@@ -81,10 +106,12 @@ KoCmColor KoDbEntity::color() const
     return c;
 }
 
-Kova::ErrorStatus KoDbEntity::setColor(const KoCmColor& c, bool)
+Kova::ErrorStatus KoDbEntity::setColor(const KoCmColor& c, bool doSubents)
 {
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es = forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setColor(c); }))
+        return es;
     assertWriteEnabled();
     m_color = c.color();
     return Kova::eOk;
@@ -114,7 +141,7 @@ Kova::ErrorStatus KoDbEntity::setLinetype(const wchar_t* name, bool doSubents)
     return setLinetype(id, doSubents);
 }
 
-Kova::ErrorStatus KoDbEntity::setLinetype(KoDbObjectId id, bool)
+Kova::ErrorStatus KoDbEntity::setLinetype(KoDbObjectId id, bool doSubents)
 {
     if (!kohost::peek<KoDbLinetypeTableRecord>(id) || id.isErased())
         return Kova::eUndefinedLineType;
@@ -122,48 +149,60 @@ Kova::ErrorStatus KoDbEntity::setLinetype(KoDbObjectId id, bool)
         return Kova::eWrongDatabase;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es = forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setLinetype(id); }))
+        return es;
     assertWriteEnabled();
     m_linetypeId = id;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbEntity::setLinetypeScale(double scale, bool)
+Kova::ErrorStatus KoDbEntity::setLinetypeScale(double scale, bool doSubents)
 {
     if (!(scale > 0) || !std::isfinite(scale))
         return Kova::eBadLinetypeScale;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es =
+            forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setLinetypeScale(scale); }))
+        return es;
     assertWriteEnabled();
     m_linetypeScale = scale;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbEntity::setLineWeight(KoDb::LineWeight w, bool)
+Kova::ErrorStatus KoDbEntity::setLineWeight(KoDb::LineWeight w, bool doSubents)
 {
     if (w < KoDb::kLnWtByLwDefault || w > KoDb::kLnWt211)
         return Kova::eBadLineWeightValue;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es = forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setLineWeight(w); }))
+        return es;
     assertWriteEnabled();
     m_lineWeight = w;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbEntity::setVisibility(KoDb::Visibility v, bool)
+Kova::ErrorStatus KoDbEntity::setVisibility(KoDb::Visibility v, bool doSubents)
 {
     if (v != KoDb::kVisible && v != KoDb::kInvisible)
         return Kova::eBadVisibilityValue;
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es = forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setVisibility(v); }))
+        return es;
     assertWriteEnabled();
     m_visibility = v;
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbEntity::setPlotStyleName(const wchar_t* name, bool)
+Kova::ErrorStatus KoDbEntity::setPlotStyleName(const wchar_t* name, bool doSubents)
 {
     if (!isWriteEnabled())
         return Kova::eNotOpenForWrite;
+    if (Kova::ErrorStatus es =
+            forSubents(this, doSubents, [&](KoDbEntity& e) { return e.setPlotStyleName(name); }))
+        return es;
     assertWriteEnabled();
     setPlotStyleNameRaw(this, name ? name : L"");
     return Kova::eOk;
@@ -197,10 +236,14 @@ void KoDbEntity::setDatabaseDefaults(KoDbDatabase* db)
     subSetDatabaseDefaults(db);
 }
 
-void KoDbEntity::setPropertiesFrom(const KoDbEntity* other, bool)
+void KoDbEntity::setPropertiesFrom(const KoDbEntity* other, bool doSubents)
 {
     if (!other)
         return;
+    forSubents(this, doSubents && isWriteEnabled(), [&](KoDbEntity& e) {
+        e.setPropertiesFrom(other);
+        return Kova::eOk;
+    });
     assertWriteEnabled();
     m_layerId = other->m_layerId;
     m_linetypeId = other->m_linetypeId;

@@ -480,6 +480,9 @@ protected:
 };
 // True when the name may name a symbol-table record.
 bool validSymbolName(const wchar_t* name);
+// A record of a drawing has a new name (`old` its former one, empty for a record just made):
+// extended data follows a renamed application or layer.
+void recordRenamed(const KoDbSymbolTableRecord* rec, const std::wstring& old);
 } // namespace kohost
 
 namespace kohost {

@@ -61,9 +61,11 @@ Kova::ErrorStatus KoDbSymbolTableRecord::setName(const wchar_t* name)
             return Kova::eDuplicateRecordName;
     }
     assertWriteEnabled();
+    std::wstring old = std::move(m_name);
     m_name = name;
     if (table)
         table->nameIndexChanged();
+    kohost::recordRenamed(this, old);
     return Kova::eOk;
 }
 
@@ -83,9 +85,11 @@ Kova::ErrorStatus KoDbSymbolTableRecord::dwgInFields(KoDbDwgFiler* f)
     std::wstring name;
     if (Kova::ErrorStatus es = f->readString(name))
         return es;
-    m_name = std::move(name);
+    std::swap(m_name, name);
     if (const auto* table = kohost::peek<KoDbSymbolTable>(ownerId()))
         table->nameIndexChanged();
+    // Undo and redo of a rename come this way.
+    kohost::recordRenamed(this, name);
     return Kova::eOk;
 }
 

@@ -278,6 +278,10 @@ Kova::ErrorStatus kodbAttachXref(KoDbDatabase* db, const wchar_t* path, const wc
         return Kova::eInvalidBlockName;
     if (nameTaken(db, kohost::kBlockSlot, name))
         return Kova::eDuplicateRecordName;
+    // A drawing cannot be a reference of its own: it would draw, and bind, itself.
+    if (fs::path file; !db->filename().empty() && locate(path, folderOf(db), file) &&
+                       fileKey(file) == fileKey(kohost::nativePathUtf8(db->filename().c_str())))
+        return Kova::eSelfReference;
     auto* btr = new KoDbBlockTableRecord();
     btr->setName(name);
     btr->setPathName(path);
@@ -318,6 +322,10 @@ Kova::ErrorStatus kodbBindXref(KoDbDatabase* db, const wchar_t* name, bool inser
         return Kova::eInvalidInput;
     if (!btr->xrefDatabase())
         kodbResolveXrefs(db);
+    // One that leads back to the drawing itself (a file saved over the drawing it was attached
+    // to) has nothing to bring in.
+    if (btr->xrefDatabase() == db)
+        return Kova::eSelfReference;
     std::vector<const KoDbDatabase*> path{db};
     return bindInto(db, id, insert, path);
 }

@@ -4,6 +4,7 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocState.h"
+#include "ap/KoApDocument.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdGrips.h"
 #include "ed/KoEdInput.h"
@@ -20,6 +21,7 @@
 #include <cstdarg>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace kohost {
@@ -270,6 +272,32 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
 
 namespace {
 
+// What a script does at Command: is one step for UNDO, as a command is; the step ends however
+// the script does, and only while its drawing is still open.
+class ScriptUndoStep {
+public:
+    explicit ScriptUndoStep(const std::wstring& name)
+    {
+        KoApDocument* doc = curDoc();
+        if (!doc || !doc->database() || commandActive())
+            return;
+        m_doc = doc;
+        m_db = doc->database();
+        beginUndoGroup(m_db, name.c_str());
+    }
+    ~ScriptUndoStep()
+    {
+        if (m_doc && kodocManager()->isOpen(m_doc) && m_doc->database() == m_db)
+            endUndoGroup(m_db);
+    }
+    ScriptUndoStep(const ScriptUndoStep&) = delete;
+    ScriptUndoStep& operator=(const ScriptUndoStep&) = delete;
+
+private:
+    KoApDocument* m_doc = nullptr;
+    KoDbDatabase* m_db = nullptr;
+};
+
 // Events at Command: reach the same observers as inside a request; "~drawing WHICH" makes
 // another open drawing current.
 Kova::ErrorStatus runCommandPromptEvent(const KoEdEvent& event)
@@ -304,8 +332,10 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
         koedSSSetFirst(nullptr, nullptr);
         return Kova::eOk;
     }
-    if (text[0] == L'(')
+    if (text[0] == L'(') {
+        ScriptUndoStep step(text);
         return evaluateScriptLine(text) ? Kova::eOk : Kova::eInvalidInput;
+    }
     KoEdEvent event;
     if (text[0] == L'~' && KoEdInputParser::parseEvent(text, event))
         return runCommandPromptEvent(event);
@@ -323,7 +353,9 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
                                     : stack->lookupLocalCmd(name.c_str());
     if (!cmd && !global && !name.empty())
         cmd = stack->lookupGlobalCmd(name.c_str());
-    if (!cmd && !name.empty() && runScriptCommand(name)) {
+    if (!cmd && !name.empty() && hasScriptCommand(name)) {
+        ScriptUndoStep step(toUpper(name));
+        runScriptCommand(name);
         cl().lastCommand = text;
         return Kova::eOk;
     }
@@ -384,8 +416,10 @@ int runCommandLoop()
         KoEdRequestHint hint;
         hint.commandPrompt = true;
         KoEdRequestHintScope hintScope(std::move(hint));
-        if (!readAnswer(L"\nCommand: ", line))
+        if (!readAnswer(L"\nCommand: ", line)) {
+            quitAtEndOfInput();
             break;
+        }
         Kova::ErrorStatus es = runCommandLine(line);
         if (es != Kova::eOk && es != Kova::eKeyNotFound)
             ++failures;
@@ -393,15 +427,31 @@ int runCommandLoop()
     return failures;
 }
 
-bool requestQuit()
+bool requestQuit(const std::function<bool()>& settle)
 {
-    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); })) {
+    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); }) || (settle && !settle())) {
         fireEditor([](KoEditorReactor* r) { r->quitAborted(); });
         return false;
     }
     fireEditor([](KoEditorReactor* r) { r->quitWillStart(); });
     cl().quit = true;
     return true;
+}
+
+void quitAtEndOfInput()
+{
+    if (cl().quit)
+        return;
+    // Nobody is left to answer: a veto cannot keep the session, and nothing can be saved.
+    if (koedEditor()->fireVetoable([](KoEditorReactor* r) { r->beginQuit(); }))
+        hostWrite(L"\nThe input ended: the session ends although ending it was refused.\n");
+    std::unique_ptr<KoApDocumentIterator> it(kodocManager()->newKoApDocumentIterator());
+    for (; !it->done(); it->step())
+        if (it->document()->dbmod() != 0)
+            hostWrite(L"\nThe input ended: changes to " + std::wstring(it->document()->docTitle()) +
+                      L" were not saved.\n");
+    fireEditor([](KoEditorReactor* r) { r->quitWillStart(); });
+    cl().quit = true;
 }
 
 bool quitRequested() { return cl().quit; }

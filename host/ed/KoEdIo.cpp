@@ -16,6 +16,7 @@ struct IoArea : KoHostArea {
     bool echo = false;
     std::unique_ptr<KoEdInputSource> defaultSource = std::make_unique<KoEdQueueInput>();
     KoEdRequestHint hint;
+    bool inputEnded = false; // the last read found no more input
 };
 
 IoArea& io() { return KoHost::instance().area<IoArea>(); }
@@ -34,6 +35,7 @@ void hostWrite(const std::wstring& text)
 }
 
 const std::wstring& outputLog() { return io().log; }
+bool inputEnded() { return io().inputEnded; }
 void clearOutputLog() { io().log.clear(); }
 void setConsoleEcho(bool on) { io().echo = on; }
 bool consoleEcho() { return io().echo; }
@@ -89,8 +91,11 @@ bool readAnswer(const std::wstring& prompt, std::wstring& line)
     } else {
         hostWrite(prompt);
     }
-    if (!src.readLine(line))
+    io().inputEnded = false;
+    if (!src.readLine(line)) {
+        io().inputEnded = true;
         return false;
+    }
     if (src.interactive())
         io().log += line + L"\n";
     else

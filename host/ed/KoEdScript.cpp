@@ -585,6 +585,11 @@ bool evaluateScriptLine(const std::wstring& text)
     return true;
 }
 
+bool hasScriptCommand(const std::wstring& name)
+{
+    return docArea().functions.count(L"C:" + toUpper(name)) != 0;
+}
+
 bool runScriptCommand(const std::wstring& name)
 {
     auto& fns = docArea().functions;

@@ -1,6 +1,7 @@
 #include "win/KoRegistry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,10 @@
 #include "KoText.h"
 #include "ed/KoEdIo.h"
 #include "win/KoWinFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kohost {
 
@@ -266,12 +271,119 @@ void keyFromJson(const Json& j, RegKey& k, int depth)
     }
 }
 
+// One change this process made, kept until it is in the file: writing re-reads the file and
+// applies only these, so that what other processes wrote meanwhile is kept.
+struct RegChange {
+    enum Kind { kCreateKey, kSetValue, kDeleteValue, kDeleteKey, kDeleteTree } kind;
+    int root;
+    std::vector<std::wstring> path;
+    RegValue value; // the value set, or the name of the one deleted
+};
+
+using RegRoots = RegKey[kRootCount];
+
+void applyChange(RegRoots& roots, const RegChange& c)
+{
+    RegKey* k = &roots[c.root];
+    const bool deleting = c.kind == RegChange::kDeleteKey || c.kind == RegChange::kDeleteTree;
+    const size_t walk = deleting && !c.path.empty() ? c.path.size() - 1 : c.path.size();
+    for (size_t i = 0; i < walk && k; ++i)
+        k = c.kind == RegChange::kCreateKey || c.kind == RegChange::kSetValue ? k->addSubkey(c.path[i])
+                                                                             : k->subkey(c.path[i]);
+    if (!k)
+        return;
+    switch (c.kind) {
+    case RegChange::kCreateKey: break;
+    case RegChange::kSetValue:
+        if (RegValue* v = k->value(c.value.name)) {
+            v->type = c.value.type;
+            v->data = c.value.data;
+        } else {
+            k->values.push_back(c.value);
+        }
+        break;
+    case RegChange::kDeleteValue:
+        k->values.erase(std::remove_if(k->values.begin(), k->values.end(),
+                                       [&](const RegValue& v) { return equalsNoCase(v.name, c.value.name); }),
+                        k->values.end());
+        break;
+    case RegChange::kDeleteKey:
+    case RegChange::kDeleteTree: {
+        if (c.path.empty())
+            return;
+        auto it = k->subkeys.find(toUpper(c.path.back()));
+        // A key another process gave subkeys meanwhile is not ours to delete without its tree.
+        if (it != k->subkeys.end() && (c.kind == RegChange::kDeleteTree || it->second->subkeys.empty()))
+            k->subkeys.erase(it);
+        break;
+    }
+    }
+}
+
+// Holds an exclusive lock on the file beside the store while the store is read and written;
+// without a lock (a folder that cannot be written) the write goes on unguarded.
+class RegFileLock {
+public:
+    explicit RegFileLock(const std::wstring& store)
+    {
+        m_fd = ::open((toUtf8(store) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~RegFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // closing releases the lock
+    }
+    RegFileLock(const RegFileLock&) = delete;
+    RegFileLock& operator=(const RegFileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+enum class RegRead { kMissing, kRead, kDamaged };
+
+// The store in the file into `into`; `why` says what is wrong with a damaged one.
+RegRead readStore(const std::wstring& file, RegRoots& into, std::string& why)
+{
+    for (RegKey& r : into)
+        r = RegKey();
+    fs::path p(toUtf8(file));
+    std::error_code ec;
+    if (!fs::exists(p, ec))
+        return RegRead::kMissing;
+    std::string text;
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    try {
+        Json j = Json::parse(text);
+        if (!j.is_object() || j.value("format", "") != "morvik-registry")
+            throw std::runtime_error("not a registry store");
+        for (int i = 0; i < kRootCount; ++i)
+            if (j.contains(kRootNames[i]))
+                keyFromJson(j[kRootNames[i]], into[i], 0);
+    } catch (const std::exception& e) {
+        for (RegKey& r : into)
+            r = RegKey();
+        why = e.what();
+        return RegRead::kDamaged;
+    }
+    return RegRead::kRead;
+}
+
 struct KoRegistryArea : KoHostArea {
-    RegKey roots[kRootCount];
+    RegRoots roots;
     std::map<std::uintptr_t, Handle> handles;
     std::uintptr_t nextHandle = 0x1000;
     std::wstring file;
     bool reportedWriteFailure = false;
+    std::vector<RegChange> pending; // made here, not yet in the file
 
     KoRegistryArea() { load(); }
 
@@ -279,56 +391,71 @@ struct KoRegistryArea : KoHostArea {
     {
         for (RegKey& r : roots)
             r = RegKey();
+        pending.clear();
     }
 
     void load()
     {
         clear();
         file = registryFilePath();
-        fs::path p(toUtf8(file));
-        std::error_code ec;
-        if (!fs::exists(p, ec))
+        std::string why;
+        RegFileLock lock(file);
+        if (readStore(file, roots, why) != RegRead::kDamaged)
             return;
-        std::string text;
-        {
-            std::ifstream in(p, std::ios::binary);
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-        }
-        try {
-            Json j = Json::parse(text);
-            if (!j.is_object() || j.value("format", "") != "morvik-registry")
-                throw std::runtime_error("not a registry store");
-            for (int i = 0; i < kRootCount; ++i)
-                if (j.contains(kRootNames[i]))
-                    keyFromJson(j[kRootNames[i]], roots[i], 0);
-        } catch (const std::exception& e) {
-            clear();
-            fs::path aside = p;
-            aside += ".corrupt";
-            fs::rename(p, aside, ec);
-            hostWrite(L"\nThe registry file \"" + file + L"\" is damaged (" + fromUtf8(e.what()) +
-                      L"); it was kept as \"" + fromUtf8(aside.string()) + L"\" and replaced by an empty registry.\n");
-            save();
-        }
+        fs::path p(toUtf8(file)), aside = p;
+        aside += ".corrupt";
+        std::error_code ec;
+        fs::rename(p, aside, ec);
+        hostWrite(L"\nThe registry file \"" + file + L"\" is damaged (" + fromUtf8(why) +
+                  L"); it was kept as \"" + fromUtf8(aside.string()) + L"\" and replaced by an empty registry.\n");
+        write(roots);
     }
 
+    // Records a change made to the store in memory and writes it through.
+    void changed(RegChange c)
+    {
+        pending.push_back(std::move(c));
+        save();
+    }
+
+    // Under the lock: the file as it is now, this process's changes applied to it, written
+    // back; the merged store becomes this process's view. A file that is missing or damaged
+    // is replaced by this process's store.
     void save()
+    {
+        RegFileLock lock(file);
+        RegRoots fresh;
+        std::string why;
+        const bool merge = readStore(file, fresh, why) == RegRead::kRead;
+        if (merge)
+            for (const RegChange& c : pending)
+                applyChange(fresh, c);
+        if (!write(merge ? fresh : roots))
+            return;
+        pending.clear();
+        if (merge)
+            for (int i = 0; i < kRootCount; ++i)
+                roots[i] = std::move(fresh[i]);
+    }
+
+    bool write(const RegRoots& store)
     {
         Json j;
         j["format"] = "morvik-registry";
         j["version"] = 1;
         for (int i = 0; i < kRootCount; ++i)
-            j[kRootNames[i]] = keyToJson(roots[i]);
+            j[kRootNames[i]] = keyToJson(store[i]);
         std::string text = j.dump(1);
         text += '\n';
         std::string why;
-        if (!writeFileAtomically(file, text, &why) && !reportedWriteFailure) {
+        if (writeFileAtomically(file, text, &why))
+            return true;
+        if (!reportedWriteFailure) {
             reportedWriteFailure = true;
             hostWrite(L"\nCannot write the registry file \"" + file + L"\": " + fromUtf8(why) +
                       L". Changes are kept until the program ends.\n");
         }
+        return false;
     }
 
     // The handle's data, or null for an unknown handle.
@@ -439,6 +566,7 @@ static LONG openBelow(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result, boo
     if (!k)
         return err;
     bool created = false;
+    const int root = h.root;
     for (const auto& part : splitPath(subKey)) {
         RegKey* next = k->subkey(part);
         if (!next && !create)
@@ -451,7 +579,7 @@ static LONG openBelow(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result, boo
         h.path.push_back(part);
     }
     if (created)
-        reg().save();
+        reg().changed(RegChange{RegChange::kCreateKey, root, h.path, {}});
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     h.access = access;
@@ -495,7 +623,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
     LONG err;
-    RegKey* k = openKey(key, KEY_SET_VALUE, err);
+    Handle h;
+    RegKey* k = openKey(key, KEY_SET_VALUE, err, &h);
     if (!k)
         return err;
     if (!data && dataSize)
@@ -508,7 +637,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     }
     v->type = type;
     v->data.assign(data, data + dataSize);
-    reg().save();
+    reg().changed(RegChange{RegChange::kSetValue, h.root, h.path, *v});
     return ERROR_SUCCESS;
 }
 
@@ -549,7 +678,8 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName)
 {
     LONG err;
-    RegKey* k = openKey(key, KEY_SET_VALUE, err);
+    Handle h;
+    RegKey* k = openKey(key, KEY_SET_VALUE, err, &h);
     if (!k)
         return err;
     std::wstring n = valueName ? valueName : L"";
@@ -557,14 +687,15 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName)
     if (it == k->values.end())
         return ERROR_FILE_NOT_FOUND;
     k->values.erase(it);
-    reg().save();
+    reg().changed(RegChange{RegChange::kDeleteValue, h.root, h.path, RegValue{n, REG_NONE, {}}});
     return ERROR_SUCCESS;
 }
 
 static LONG deleteKey(HKEY key, LPCWSTR subKey, bool tree)
 {
     LONG err;
-    RegKey* k = openKey(key, 0, err);
+    Handle h;
+    RegKey* k = openKey(key, 0, err, &h);
     if (!k)
         return err;
     std::vector<std::wstring> parts = splitPath(subKey);
@@ -581,7 +712,9 @@ static LONG deleteKey(HKEY key, LPCWSTR subKey, bool tree)
     if (!tree && !it->second->subkeys.empty())
         return ERROR_ACCESS_DENIED;
     k->subkeys.erase(it);
-    reg().save();
+    std::vector<std::wstring> path = h.path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    reg().changed(RegChange{tree ? RegChange::kDeleteTree : RegChange::kDeleteKey, h.root, std::move(path), {}});
     return ERROR_SUCCESS;
 }
 

@@ -151,16 +151,21 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
     return new KoDbObjectIterator(m_ids);
 }
 
+KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner)
+{
+    if (auto* ref = KoDbBlockReference::cast(owner))
+        return &const_cast<KoDbBlockReference*>(ref)->m_attributes;
+    if (auto* p2 = KoDb2dPolyline::cast(owner))
+        return &const_cast<KoDb2dPolyline*>(p2)->m_vertices;
+    if (auto* p3 = KoDb3dPolyline::cast(owner))
+        return &const_cast<KoDb3dPolyline*>(p3)->m_vertices;
+    return nullptr;
+}
+
 bool ownedChain(const KoDbEntity* owner, std::vector<KoDbObjectId>& chain)
 {
     chain.clear();
-    const KoDbOwnedEntities* owned = nullptr;
-    if (auto* ref = KoDbBlockReference::cast(owner))
-        owned = &ref->m_attributes;
-    else if (auto* p2 = KoDb2dPolyline::cast(owner))
-        owned = &p2->m_vertices;
-    else if (auto* p3 = KoDb3dPolyline::cast(owner))
-        owned = &p3->m_vertices;
+    const KoDbOwnedEntities* owned = ownedEntities(owner);
     if (!owned || owned->sequenceEnd().isNull())
         return false;
     for (const KoDbObjectId& id : owned->ids())

@@ -2,6 +2,7 @@
 
 #include "KoText.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace kohost {
@@ -122,6 +123,15 @@ bool KoEdSSMode::keywordAllowed(const std::wstring& keyword) const
         if (sameKeyword(a, keyword))
             return true;
     return false;
+}
+
+bool KoEdSSMode::methodAllowed(const std::wstring& keyword) const
+{
+    if (!keywordAllowed(keyword))
+        return false;
+    if (!pointsOnly)
+        return true;
+    return std::any_of(allowed.begin(), allowed.end(), [&](const std::wstring& a) { return sameKeyword(a, keyword); });
 }
 
 } // namespace kohost

@@ -516,22 +516,22 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
         std::vector<Candidate> found;
         bool understood = true;
         KoGePoint3d p;
-        if (!mode.pointsOnly && word == L"R" && rest.empty() && mode.keywordAllowed(L"R")) {
+        if (word == L"R" && rest.empty() && mode.methodAllowed(L"R")) {
             removing = true;
             continue;
-        } else if (!mode.pointsOnly && word == L"A" && rest.empty() && mode.keywordAllowed(L"A")) {
+        } else if (word == L"A" && rest.empty() && mode.methodAllowed(L"A")) {
             removing = false;
             continue;
-        } else if (!mode.pointsOnly && word == L"ALL" && rest.empty() && mode.keywordAllowed(L"ALL")) {
+        } else if (word == L"ALL" && rest.empty() && mode.methodAllowed(L"ALL")) {
             found = plain(allInCurrentSpace(true), 0);
-        } else if (!mode.pointsOnly && word == L"L" && rest.empty() && mode.keywordAllowed(L"L")) {
+        } else if (word == L"L" && rest.empty() && mode.methodAllowed(L"L")) {
             KoDbObjectId last = lastInCurrentSpace();
             if (!last.isNull())
                 found = plain({last}, 0);
-        } else if (!mode.pointsOnly && word == L"P" && rest.empty() && mode.keywordAllowed(L"P")) {
+        } else if (word == L"P" && rest.empty() && mode.methodAllowed(L"P")) {
             KoDbObjectIdArray prev = selState().previous;
             found = plain(std::vector<KoDbObjectId>(prev.asArrayPtr(), prev.asArrayPtr() + prev.length()), 0);
-        } else if (!mode.pointsOnly && (word == L"W" || word == L"C") && mode.keywordAllowed(word)) {
+        } else if ((word == L"W" || word == L"C") && mode.methodAllowed(word)) {
             size_t space = rest.find(L' ');
             KoGePoint3d a, b;
             bool corners = false;

@@ -5,6 +5,7 @@
 #include "KoResbuf.h"
 #include "KoStatus.h"
 
+#include <functional>
 #include <string>
 
 class KoApDocument;
@@ -56,8 +57,12 @@ void runQueuedCommands();
 // Reads and runs command lines from the current document's input until the input ends
 // or a quit is accepted. Returns the number of commands that failed.
 int runCommandLoop();
-// Asks to end the session: beginQuit may be vetoed by an editor reactor.
-bool requestQuit();
+// Asks to end the session: beginQuit may be vetoed by an editor reactor, then `settle` (the
+// questions about unsaved drawings) may refuse it; quitWillStart follows an accepted quit.
+bool requestQuit(const std::function<bool()>& settle = {});
+// The input ended at Command: the session ends as a quit does, with beginQuit and
+// quitWillStart, and says which drawings lose their changes.
+void quitAtEndOfInput();
 bool quitRequested();
 // The last command line that named a command, as typed ("-LAYER", "_LINE"); empty before any.
 const std::wstring& lastCommandLine();

@@ -88,5 +88,7 @@ KoEdInputSource& defaultInput();
 // source is not a person, the answer too, so that logs read like a session.
 // False at the end of input.
 bool readAnswer(const std::wstring& prompt, std::wstring& line);
+// Whether the last answer asked for found the input at its end (not a cancel).
+bool inputEnded();
 
 } // namespace kohost

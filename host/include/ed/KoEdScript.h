@@ -51,6 +51,8 @@ bool evaluateScriptLine(const std::wstring& text);
 resbuf* evaluateScript(const std::wstring& text, std::wstring& error);
 // Runs a command defined as "C:NAME"; false when there is none.
 bool runScriptCommand(const std::wstring& name);
+// Whether a script function defines the command of that name.
+bool hasScriptCommand(const std::wstring& name);
 // External functions of the host itself (no module): called with the function code set
 // before the modules are asked. Returns true when it answered the call.
 using KoScriptDispatcher = std::function<bool(int fcode)>;

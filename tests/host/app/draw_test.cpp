@@ -12,6 +12,8 @@
 #include "db/entities/KoDbText.h"
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -171,6 +173,38 @@ TEST_F(CommandSession, InsertAsksForAttributesAndDdatteChangesThem)
     clearLog();
     run(L"LIST", {L"#" + ids[0].handle().ascii(), L""});
     EXPECT_NE(log().find(L"block name: DOORTAG"), std::wstring::npos) << log();
+}
+
+TEST_F(CommandSession, InsertOfADrawingFileWorksEachTime)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("koinsert-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "door.dwg";
+    {
+        KoDbDatabase door(true, true);
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(door.modelSpaceId(), KoDb::kForWrite);
+        auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        line->setDatabaseDefaults(&door);
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+        ms.close();
+        ASSERT_EQ(door.saveAs(file.wstring().c_str()), Kova::eOk);
+    }
+    // By the path with its extension, by the path without it, and by the block's name.
+    for (const std::wstring& name : {file.wstring(), (dir / "door").wstring(), file.wstring(), std::wstring(L"door")})
+        run(L"INSERT", {name, L"0,0", L"", L""});
+    fs::remove_all(dir);
+    const std::vector<KoDbObjectId> refs = entities();
+    ASSERT_EQ(refs.size(), 4u) << log();
+    KoDbObjectId block;
+    for (KoDbObjectId id : refs) {
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        ASSERT_EQ(ref.openStatus(), Kova::eOk);
+        if (block.isNull())
+            block = ref->blockTableRecord();
+        EXPECT_EQ(ref->blockTableRecord(), block);
+    }
 }
 
 } // namespace

@@ -33,4 +33,7 @@ t send-keys -t run '@0,5' Enter
 t send-keys -t run 'LIST' Enter
 wait_for "to point, X=10.0000 Y=5.0000 Z=0.0000"
 t send-keys -t run 'QUIT' Enter
+# The drawing has changes: QUIT asks whether to keep them.
+wait_for "Save changes to"
+t send-keys -t run 'N' Enter
 wait_for "exit=0"

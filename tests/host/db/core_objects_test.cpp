@@ -386,6 +386,55 @@ TEST_F(DbCore, ExtendedDataNeedsARegisteredApplicationAndReplacesPerApplication)
     koutRelRb(bad);
 }
 
+TEST_F(DbCore, ExtendedDataFollowsARenamedApplicationOrLayerThroughUndoAndRedo)
+{
+    ASSERT_EQ(kodbRegApp(L"OXAAPP"), KoRes::kNorm);
+    const KoDbObjectId walls = addLayer(L"WALLS");
+    KoDbObjectId dot = addDot(1);
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"OXAAPP", 1070, 7, 1003, L"Walls", 0);
+        ASSERT_EQ(d->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+    }
+    KoDbObjectId app;
+    {
+        KoDbObjectPointer<KoDbRegAppTable> t(db->regAppTableId(), KoDb::kForRead);
+        ASSERT_EQ(t->getAt(L"OXAAPP", app), Kova::eOk);
+    }
+    // The number and the layer name the data holds under that application; -1 for none.
+    const auto under = [&](const wchar_t* name) {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForRead);
+        resbuf* xd = d->xData(name);
+        std::pair<int, std::wstring> got{-1, L""};
+        if (xd && xd->rbnext && xd->rbnext->rbnext)
+            got = {xd->rbnext->resval.rint, xd->rbnext->rbnext->resval.rstring};
+        koutRelRb(xd);
+        return got;
+    };
+    using Got = std::pair<int, std::wstring>;
+    const Got none{-1, L""};
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"RENAME");
+    {
+        KoDbObjectPointer<KoDbRegAppTableRecord> rec(app, KoDb::kForWrite);
+        ASSERT_EQ(rec->setName(L"OxaRenamed"), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(walls, KoDb::kForWrite);
+        ASSERT_EQ(layer->setName(L"Partitions"), Kova::eOk);
+    }
+    undo->endGroup();
+    EXPECT_EQ(under(L"OXARENAMED"), (Got{7, L"Partitions"}));
+    EXPECT_EQ(under(L"OXAAPP"), none);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(dot, KoDb::kForRead)->xDataApplications(),
+              (std::vector<std::wstring>{L"OxaRenamed"}));
+
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_EQ(under(L"OXAAPP"), (Got{7, L"WALLS"}));
+    EXPECT_EQ(under(L"OXARENAMED"), none);
+    ASSERT_EQ(undo->redo(), Kova::eOk);
+    EXPECT_EQ(under(L"OXARENAMED"), (Got{7, L"Partitions"}));
+}
+
 TEST_F(DbCore, ObjectsSurviveTheirOwnFilingWithExtendedDataAndExtensionDictionary)
 {
     KoDbObjectId dot = addDot(4.5);

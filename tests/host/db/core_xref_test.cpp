@@ -263,6 +263,25 @@ TEST_F(XrefFiles, BindRefusesWhatItCannotBind)
     EXPECT_TRUE(block(host.get(), L"Gone")->isFromExternalReference());
 }
 
+TEST_F(XrefFiles, ADrawingIsRefusedAsAReferenceOfItself)
+{
+    // Attached while the file did not exist yet, then saved over it: the reference leads home.
+    writeDrawing("self.dwg", L"Self", {{L"Me", L"self.dwg"}});
+    std::unique_ptr<KoDbDatabase> self(open("self.dwg"));
+    kodbResolveXrefs(self.get());
+    ASSERT_EQ(block(self.get(), L"Me")->xrefDatabase(), self.get());
+    EXPECT_EQ(kodbBindXref(self.get(), L"Me", false), Kova::eSelfReference);
+    EXPECT_EQ(kodbBindXref(self.get(), L"Me", true), Kova::eSelfReference);
+    EXPECT_TRUE(block(self.get(), L"Me")->isFromExternalReference());
+
+    for (const std::wstring& path : {std::wstring(L"self.dwg"), at("self.dwg"), at("sub/../self.dwg")}) {
+        KoDbObjectId again;
+        EXPECT_EQ(kodbAttachXref(self.get(), path.c_str(), L"Again", again), Kova::eSelfReference);
+        EXPECT_TRUE(again.isNull());
+        EXPECT_EQ(block(self.get(), L"Again"), nullptr);
+    }
+}
+
 // The reference in a drawing's model space to the block named.
 KoDbObjectId referenceTo(KoDbDatabase* d, const wchar_t* blockName)
 {

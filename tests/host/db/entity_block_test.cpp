@@ -4,6 +4,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbIndexFilterManager.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbAttribute.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -271,6 +273,70 @@ TEST_F(BlockFixture, ErasingTheReferenceErasesItsAttributes)
         ASSERT_EQ(ref->erase(false), Kova::eOk);
     }
     EXPECT_FALSE(attId.isErased());
+}
+
+// Each property setter with "apply to sub-entities" reaches the attribute and the sequence end,
+// and without it leaves them alone.
+TEST_F(BlockFixture, PropertySettersReachTheAttributesOnlyWhenAskedTo)
+{
+    defOpen.reset();
+    KoDbObjectId walls;
+    {
+        KoDbObjectPointer<KoDbLayerTable> t(db->layerTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(L"WALLS");
+        ASSERT_EQ(t->add(walls, rec), Kova::eOk);
+        rec->close();
+    }
+    const KoDbObjectId byBlock = db->byBlockLinetype();
+    struct Case {
+        const char* name;
+        std::function<Kova::ErrorStatus(KoDbEntity&, bool)> set;
+        std::function<std::wstring(const KoDbEntity&)> get;
+    };
+    const Case cases[] = {
+        {"layer", [&](KoDbEntity& e, bool sub) { return e.setLayer(walls, sub); },
+         [](const KoDbEntity& e) { return e.layer(); }},
+        {"colour", [](KoDbEntity& e, bool sub) { return e.setColorIndex(5, sub); },
+         [](const KoDbEntity& e) { return std::to_wstring(e.colorIndex()); }},
+        {"linetype", [&](KoDbEntity& e, bool sub) { return e.setLinetype(byBlock, sub); },
+         [](const KoDbEntity& e) { return e.linetype(); }},
+        {"linetype scale", [](KoDbEntity& e, bool sub) { return e.setLinetypeScale(3, sub); },
+         [](const KoDbEntity& e) { return std::to_wstring(e.linetypeScale()); }},
+        {"lineweight", [](KoDbEntity& e, bool sub) { return e.setLineWeight(KoDb::kLnWt050, sub); },
+         [](const KoDbEntity& e) { return std::to_wstring(int(e.lineWeight())); }},
+        {"visibility", [](KoDbEntity& e, bool sub) { return e.setVisibility(KoDb::kInvisible, sub); },
+         [](const KoDbEntity& e) { return std::to_wstring(int(e.visibility())); }},
+        {"plot style", [](KoDbEntity& e, bool sub) { return e.setPlotStyleName(L"Heavy", sub); },
+         [](const KoDbEntity& e) { return e.plotStyleName(); }},
+    };
+    KoDbObjectId endId;
+    {
+        KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForRead);
+        endId = ref->sequenceEndId();
+    }
+    ASSERT_FALSE(endId.isNull());
+    const auto get = [](const Case& c, KoDbObjectId id) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        return c.get(*e.object());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring before = get(c, attId), endBefore = get(c, endId);
+        {
+            KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+            ASSERT_EQ(c.set(*ref.object(), false), Kova::eOk);
+        }
+        EXPECT_NE(get(c, refId), before);
+        EXPECT_EQ(get(c, attId), before);
+        EXPECT_EQ(get(c, endId), endBefore);
+        {
+            KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+            ASSERT_EQ(c.set(*ref.object(), true), Kova::eOk);
+        }
+        EXPECT_EQ(get(c, attId), get(c, refId));
+        EXPECT_EQ(get(c, endId), get(c, refId));
+    }
 }
 
 TEST_F(BlockFixture, PlainCopyOwnsCopiesOfTheAttributes)

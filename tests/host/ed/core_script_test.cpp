@@ -1,7 +1,11 @@
 #include "HostSession.h"
 
 #include "ap/KoApDocManager.h"
+#include "KoText.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbUndoController.h"
+#include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdScript.h"
 
@@ -135,6 +139,48 @@ TEST_F(Script, CommandLineRunsExpressionsAndScriptCommands)
     ASSERT_EQ(koedGetSym(L"S", &got), 5100);
     EXPECT_EQ(std::wstring(got->resval.rstring), L"say \"hi\" \\ bye");
     koutRelRb(got);
+}
+
+// An expression or a script command at Command: that changes the drawing in several places is
+// one undo step, even when it fails half-way.
+TEST_F(Script, WhatAScriptDoesAtTheCommandPromptIsOneUndoStep)
+{
+    const KoDbObjectId ms = db()->modelSpaceId();
+    const KoDbObjectId line = appendEntity(ms, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    const auto colour = [&] {
+        KoDbObjectPointer<KoDbLine> l(line, KoDb::kForRead);
+        return l->colorIndex();
+    };
+    kohost::setScriptDispatcher([&](int fcode) {
+        if (fcode != 7 && fcode != 8)
+            return false;
+        {
+            KoDbObjectPointer<KoDbLine> l(line, KoDb::kForWrite);
+            l->setColorIndex(static_cast<std::int16_t>(l->colorIndex() + 1));
+        }
+        appendEntity(ms, new KoDbLine(KoGePoint3d(0, 1, 0), KoGePoint3d(1, 1, 0)));
+        if (fcode == 8)
+            return false; // half done, then no answer: the expression fails
+        koedRetVoid();
+        return true;
+    });
+    ASSERT_EQ(koedDefun(L"bump", 7), KoRes::kNorm);
+    ASSERT_EQ(koedDefun(L"c:bump", 7), KoRes::kNorm);
+    ASSERT_EQ(koedDefun(L"halfbump", 8), KoRes::kNorm);
+    KoDbUndoController* undo = db()->undoController();
+    const std::int16_t start = colour();
+    const std::size_t lines = entitiesOf(ms, KoDbLine::desc()).size();
+    for (const wchar_t* typed : {L"(bump)", L"BUMP", L"(list (bump) (bump))", L"(halfbump)"}) {
+        SCOPED_TRACE(kohost::toUtf8(typed));
+        const int steps = undo->undoSteps();
+        kohost::runCommandLine(typed);
+        EXPECT_EQ(undo->undoSteps(), steps + 1);
+        EXPECT_NE(colour(), start);
+        ASSERT_EQ(undo->undo(1), Kova::eOk);
+        EXPECT_EQ(colour(), start);
+        EXPECT_EQ(entitiesOf(ms, KoDbLine::desc()).size(), lines);
+        EXPECT_FALSE(undo->isGroupOpen());
+    }
 }
 
 // Text nested beyond any script's need is refused with an error, not a crash; what a script

@@ -221,6 +221,25 @@ TEST_F(PickTest, PreviousAndSingleSelections)
     EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
 }
 
+// The single-object mode that also takes the last object ("+L+.:S"): "L" answers it, other
+// methods stay refused, and a pick still works.
+TEST_F(PickTest, SingleSelectionWithLastAllowedTakesL)
+{
+    kods_name ss;
+    answer({L"L"});
+    ASSERT_EQ(koedSSGet(L"_+L+.:S", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{crossing});
+    EXPECT_EQ(input().pending(), 0u);
+
+    answer({L"ALL", L"P", L"2,0"});
+    ASSERT_EQ(koedSSGet(L"_+L+.:S", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+
+    answer({L"L", L"2,0"}); // without +L, points only
+    ASSERT_EQ(koedSSGet(L"_+.:S", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss), std::set<KoDbObjectId>{low});
+}
+
 std::vector<std::wstring> g_keywords;
 resbuf* endOnStop(const wchar_t* kw)
 {

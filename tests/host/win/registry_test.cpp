@@ -1,5 +1,8 @@
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -217,4 +220,106 @@ TEST_F(RegistryTest, UnwritableHomeIsReportedOnceAndChangesStayInMemory)
     EXPECT_EQ(RegQueryValueExW(h, L"B", nullptr, nullptr, reinterpret_cast<BYTE*>(&b), &size), ERROR_SUCCESS);
     EXPECT_EQ(b, 2u);
     RegCloseKey(h);
+}
+
+namespace {
+
+std::uint32_t number(const wchar_t* key, const wchar_t* name, LONG& status)
+{
+    HKEY h = nullptr;
+    status = RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h);
+    if (status != ERROR_SUCCESS)
+        return 0;
+    std::uint32_t v = 0;
+    DWORD size = sizeof v;
+    status = RegQueryValueExW(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size);
+    RegCloseKey(h);
+    return v;
+}
+
+// Runs `work` in another process with its own host on the same registry file.
+void inOtherProcess(const std::function<void()>& work)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        kohost::KoHost::reset();
+        work();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
+
+// Two sessions on one registry file: each write keeps what the other wrote since it read the file.
+TEST_F(RegistryTest, TwoProcessesOnOneFileKeepEachOthersChanges)
+{
+    HKEY mine = create(HKEY_CURRENT_USER, L"Software\\RegTest");
+    put(mine, L"Old", REG_DWORD, raw<std::uint32_t>(1));
+    put(mine, L"Shared", REG_DWORD, raw<std::uint32_t>(1));
+    inOtherProcess([] {
+        HKEY other = create(HKEY_CURRENT_USER, L"Software\\RegTest");
+        put(other, L"Theirs", REG_DWORD, raw<std::uint32_t>(2));
+        put(other, L"Shared", REG_DWORD, raw<std::uint32_t>(2));
+        EXPECT_EQ(RegDeleteValueW(other, L"Old"), ERROR_SUCCESS);
+        RegCloseKey(other);
+        HKEY gone = create(HKEY_CURRENT_USER, L"Software\\Gone");
+        RegCloseKey(gone);
+    });
+    // This process has not seen any of that, and changes something else.
+    put(mine, L"Mine", REG_DWORD, raw<std::uint32_t>(3));
+    RegCloseKey(mine);
+    inOtherProcess([] { EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Gone"), ERROR_SUCCESS); });
+    put(create(HKEY_CURRENT_USER, L"Software\\Later"), L"X", REG_DWORD, raw<std::uint32_t>(4));
+
+    kohost::reloadRegistry();
+    LONG status = 0;
+    EXPECT_EQ(number(L"Software\\RegTest", L"Theirs", status), 2u);
+    EXPECT_EQ(number(L"Software\\RegTest", L"Shared", status), 2u) << "the later write wins";
+    EXPECT_EQ(number(L"Software\\RegTest", L"Mine", status), 3u);
+    number(L"Software\\RegTest", L"Old", status);
+    EXPECT_EQ(status, ERROR_FILE_NOT_FOUND) << "a deletion by the other process stays";
+    number(L"Software\\Gone", L"", status);
+    EXPECT_EQ(status, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(number(L"Software\\Later", L"X", status), 4u);
+}
+
+// Processes writing at the same time lose nothing: the lock orders their re-reads and writes.
+TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kProcesses = 4, kValues = 25;
+    std::vector<pid_t> pids;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            kohost::KoHost::reset();
+            HKEY h = create(HKEY_CURRENT_USER, L"Software\\RegTest");
+            for (int i = 0; i < kValues; ++i)
+                put(h, (L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i)).c_str(), REG_DWORD,
+                    raw<std::uint32_t>(static_cast<std::uint32_t>(i)));
+            RegCloseKey(h);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    kohost::reloadRegistry();
+    int missing = 0;
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kValues; ++i) {
+            LONG status = 0;
+            const std::wstring name = L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i);
+            if (number(L"Software\\RegTest", name.c_str(), status) != static_cast<std::uint32_t>(i) ||
+                status != ERROR_SUCCESS)
+                ++missing;
+        }
+    EXPECT_EQ(missing, 0);
 }

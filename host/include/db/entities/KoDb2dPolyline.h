@@ -72,7 +72,7 @@ protected:
 private:
     kohost::ent::KoSegChain chain() const;
 
-    friend bool kohost::ownedChain(const KoDbEntity*, std::vector<KoDbObjectId>&);
+    friend kohost::KoDbOwnedEntities* kohost::ownedEntities(const KoDbEntity*);
     kohost::KoDbOwnedEntities m_vertices;
     std::int16_t m_type = KoDb::k2dSimplePoly;
     bool m_closed = false;

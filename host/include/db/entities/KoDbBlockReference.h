@@ -75,7 +75,7 @@ protected:
     // closed there, erased and unerased with it.
     Kova::ErrorStatus subClose() override;
     Kova::ErrorStatus subErase(bool erasing) override;
-    friend bool kohost::ownedChain(const KoDbEntity*, std::vector<KoDbObjectId>&);
+    friend kohost::KoDbOwnedEntities* kohost::ownedEntities(const KoDbEntity*);
     kohost::KoDbOwnedEntities m_attributes;
 
 private:

@@ -12,6 +12,8 @@ namespace kohost {
 namespace ent {
 class KoSegChain;
 }
+class KoDbOwnedEntities;
+KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner);
 
 class KoDbOwnedEntities {
 public:
@@ -60,5 +62,7 @@ private:
 // False (and an empty chain) for an entity that owns none. What walks the
 // entity chain (entity names, DXF output) follows it.
 bool ownedChain(const KoDbEntity* owner, std::vector<KoDbObjectId>& chain);
+// The owned entities of an entity that can own some; null for the others.
+KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner);
 
 } // namespace kohost

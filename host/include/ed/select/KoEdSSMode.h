@@ -37,6 +37,9 @@ struct KoEdSSMode {
     bool parse(const wchar_t* mode);
     // Whether a selection keyword may be used ("A" also stands for ALL).
     bool keywordAllowed(const std::wstring& keyword) const;
+    // Whether a typed selection method may be used: with points only ("+."), just those the
+    // mode names itself ("+L+.:S", a single object picked or the last one).
+    bool methodAllowed(const std::wstring& keyword) const;
 };
 
 } // namespace kohost
