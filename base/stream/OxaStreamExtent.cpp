@@ -77,28 +77,6 @@ void OxaStreamExtent::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d
     KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForRead);
     if (block.openStatus() != Kova::eOk)
         return;
-    // xform holds the stream's transforms already: the contents are streamed under it alone,
-    // and see the view as it lies in the block.
-    struct Placed {
-        OxaStreamExtent& s;
-        KoGeMatrix3d local;
-        std::vector<KoGeMatrix3d> pushed;
-        Placed(OxaStreamExtent& stream, const KoGeMatrix3d& placement) : s(stream), local(placement)
-        {
-            s.swapXforms(local, pushed);
-            s.pushInsertXform(s.insertXform() * placement);
-        }
-        ~Placed()
-        {
-            s.popInsertXform();
-            s.swapXforms(local, pushed);
-        }
-    } placed(*this, xform);
-    for (KoDbObjectId id : block->entityIds()) {
-        if (id.isErased())
-            continue;
-        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
-        if (ent.openStatus() == Kova::eOk)
-            stream(ent.object());
-    }
+    // No device places the contents here: xform itself is their transform.
+    streamBlockContents(*block.object(), xform, xform);
 }

@@ -118,28 +118,7 @@ void OxaStreamKoGi::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& 
     // already, are set aside meanwhile so that they are not applied a second time. The
     // contents choose what they show by the view as seen in the block's own coordinates.
     m_geometry->pushModelTransform(xform);
-    struct SetAside {
-        OxaStreamKoGi& s;
-        KoGeMatrix3d local;
-        std::vector<KoGeMatrix3d> pushed;
-        SetAside(OxaStreamKoGi& stream, const KoGeMatrix3d& placement) : s(stream)
-        {
-            s.swapXforms(local, pushed);
-            s.pushInsertXform(s.insertXform() * placement);
-        }
-        ~SetAside()
-        {
-            s.popInsertXform();
-            s.swapXforms(local, pushed);
-        }
-    } aside(*this, xform);
-    for (KoDbObjectId id : block->entityIds()) {
-        if (id.isErased())
-            continue;
-        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
-        if (ent.openStatus() == Kova::eOk)
-            stream(ent.object());
-    }
+    streamBlockContents(*block.object(), xform, KoGeMatrix3d::kIdentity);
     m_geometry->popModelTransform();
 }
 

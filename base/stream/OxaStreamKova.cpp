@@ -8,6 +8,7 @@
 #include "OxaGeCurveUtils.h"
 #include "OxaGeProfile.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbSymbolTable.h"
 #include "db/KoDbEntity.h"
 #include "ge/KoGeCompositeCurve3d.h"
@@ -234,6 +235,34 @@ void OxaStreamKova::popXform()
 void OxaStreamKova::pushInsertXform(const KoGeMatrix3d& xform)
 {
     m_insertXforms.push_back(xform);
+}
+
+void OxaStreamKova::streamBlockContents(const KoDbBlockTableRecord& block, const KoGeMatrix3d& xform,
+                                        const KoGeMatrix3d& local)
+{
+    struct SetAside {
+        OxaStreamKova& s;
+        KoGeMatrix3d local;
+        std::vector<KoGeMatrix3d> pushed;
+        SetAside(OxaStreamKova& stream, const KoGeMatrix3d& own, const KoGeMatrix3d& placement)
+            : s(stream), local(own)
+        {
+            s.swapXforms(local, pushed);
+            s.pushInsertXform(s.insertXform() * placement);
+        }
+        ~SetAside()
+        {
+            s.popInsertXform();
+            s.swapXforms(local, pushed);
+        }
+    } aside(*this, local, xform);
+    for (KoDbObjectId id : block.entityIds()) {
+        if (id.isErased())
+            continue;
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
+        if (ent.openStatus() == Kova::eOk)
+            stream(ent.object());
+    }
 }
 
 KoGeMatrix3d OxaStreamKova::insertXform() const

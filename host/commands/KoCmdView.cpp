@@ -169,18 +169,28 @@ void lookFrom(KoDbDatabase* db, int number, const KoGeVector3d& dir, const wchar
     }
 }
 
+// The drawing and viewport a view command turns; false, said, when the paper of a layout is current.
+bool turnableView(KoDbDatabase*& db, int& number)
+{
+    db = currentDrawing();
+    if (!db)
+        return false;
+    number = currentViewportNumber();
+    if (!db->tilemode() && number == 1) {
+        hostWrite(L"\nThe paper of a layout is seen from above only: turn a floating viewport (MSPACE).\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void cmdVpoint()
 {
-    KoDbDatabase* db = currentDrawing();
-    if (!db)
+    KoDbDatabase* db = nullptr;
+    int number = 0;
+    if (!turnableView(db, number))
         return;
-    const int number = currentViewportNumber();
-    if (!db->tilemode() && number == 1) {
-        hostWrite(L"\nThe paper of a layout is seen from above only: turn a floating viewport (MSPACE).\n");
-        return;
-    }
     const KoGeMatrix3d ucs = ucsToWorld();
     const KoGeVector3d current = ucs.inverse() * currentView().viewDirection();
     KoGeVector3d dir;
@@ -221,14 +231,10 @@ void cmdVpoint()
 
 void cmdView()
 {
-    KoDbDatabase* db = currentDrawing();
-    if (!db)
+    KoDbDatabase* db = nullptr;
+    int number = 0;
+    if (!turnableView(db, number))
         return;
-    const int number = currentViewportNumber();
-    if (!db->tilemode() && number == 1) {
-        hostWrite(L"\nThe paper of a layout is seen from above only: turn a floating viewport (MSPACE).\n");
-        return;
-    }
     std::wstring option;
     if (askKeyword(L"\nEnter an option [Orthographic]: ", L"Orthographic", option) != KoAsk::kValue)
         return;

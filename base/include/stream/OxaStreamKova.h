@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class KoDbBlockTableRecord;
 class KoDbDatabase;
 class KoDbEntity;
 class KoGeCompositeCurve3d;
@@ -202,6 +203,11 @@ protected:
         std::swap(m_local, local);
         m_xforms.swap(pushed);
     }
+    // Streams a block's contents placed by xform, which holds the stream's own transforms already:
+    // those are set aside meanwhile, so that only `local` applies, and the contents see the view
+    // as it lies in the block.
+    void streamBlockContents(const KoDbBlockTableRecord& block, const KoGeMatrix3d& xform,
+                             const KoGeMatrix3d& local);
 
 private:
     void pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name, KoDbObjectId id);
