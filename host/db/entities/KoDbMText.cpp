@@ -227,8 +227,14 @@ std::vector<std::wstring> KoDbMText::lines() const
 {
     assertReadEnabled();
     std::vector<std::wstring> out;
-    size_t perLine =
-        m_width > 0 ? std::max<size_t>(1, static_cast<size_t>(m_width / (kAdvance * m_height))) : 0;
+    // Characters a line holds. A width no text could fill, or a height of nothing (a damaged
+    // drawing), wraps nothing rather than overflowing the count.
+    size_t perLine = 0;
+    if (m_width > 0) {
+        const double chars = m_width / (kAdvance * m_height);
+        if (std::isfinite(chars) && chars < 1e15)
+            perLine = std::max<size_t>(1, static_cast<size_t>(std::max(chars, 0.0)));
+    }
     for (const std::wstring& p : paragraphs(m_contents)) {
         if (!perLine || p.size() <= perLine) {
             out.push_back(p);
