@@ -7,6 +7,7 @@
 //   drawing_bench [N ...]      (default: 10000 100000 1000000)
 //
 // Each N runs in a child process of its own, so that its peak memory is its own.
+#include "BenchBlocks.h"
 #include "KoHost.h"
 #include "db/entities/KoDbEntities.h"
 #include "kodb.h"
@@ -48,23 +49,10 @@ long peakKb()
 
 KoDbObjectId makeBlock(KoDbDatabase* db)
 {
-    KoDbBlockTable* bt = nullptr;
-    db->getBlockTable(bt, KoDb::kForWrite);
-    auto* btr = new KoDbBlockTableRecord();
-    btr->setName(L"Tag");
-    KoDbObjectId id;
-    bt->add(id, btr);
-    bt->close();
-    for (auto* e : std::initializer_list<KoDbEntity*>{
-             new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)),
-             new KoDbAttributeDefinition(KoGePoint3d(0, 0.2, 0), L"", L"ID", L"Id", 0.2),
-             new KoDbAttributeDefinition(KoGePoint3d(0, 0.5, 0), L"", L"ROOM", L"Room", 0.2)}) {
-        e->setDatabaseDefaults(db);
-        btr->appendKoDbEntity(e);
-        e->close();
-    }
-    btr->close();
-    return id;
+    return addBenchBlock(db, L"Tag",
+                         {new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)),
+                          new KoDbAttributeDefinition(KoGePoint3d(0, 0.2, 0), L"", L"ID", L"Id", 0.2),
+                          new KoDbAttributeDefinition(KoGePoint3d(0, 0.5, 0), L"", L"ROOM", L"Room", 0.2)});
 }
 
 void build(KoDbDatabase* db, long n, bool linesOnly)

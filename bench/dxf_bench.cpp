@@ -7,6 +7,7 @@
 //   dxf_bench [N] [--runs R] [--no-ezdxf]      (default: 100000 entities, 3 runs)
 //
 // Without /usr/bin/python3 or its ezdxf the comparison row says so and is skipped.
+#include "BenchBlocks.h"
 #include "KoHost.h"
 #include "db/entities/KoDbEntities.h"
 #include "kodb.h"
@@ -63,22 +64,9 @@ for _ in range(runs):
 
 KoDbObjectId makeBlock(KoDbDatabase* db)
 {
-    KoDbBlockTable* bt = nullptr;
-    db->getBlockTable(bt, KoDb::kForWrite);
-    auto* btr = new KoDbBlockTableRecord();
-    btr->setName(L"Tag");
-    KoDbObjectId id;
-    bt->add(id, btr);
-    bt->close();
-    for (auto* e : std::initializer_list<KoDbEntity*>{
-             new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)),
-             new KoDbCircle(KoGePoint3d(0.5, 0, 0), KoGeVector3d::kZAxis, 0.25)}) {
-        e->setDatabaseDefaults(db);
-        btr->appendKoDbEntity(e);
-        e->close();
-    }
-    btr->close();
-    return id;
+    return addBenchBlock(db, L"Tag",
+                         {new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)),
+                          new KoDbCircle(KoGePoint3d(0.5, 0, 0), KoGeVector3d::kZAxis, 0.25)});
 }
 
 void build(KoDbDatabase* db, long n)
