@@ -54,7 +54,7 @@ Kova::ErrorStatus OxaDbEntRef::getInsertCoordSystem(KoGeMatrix3d& ics) const
 
 void OxaDbEntRef::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind)
 {
-    if (!stream || m_ref.isNull() || m_ref.isErased() || stream->isDrawing(m_ref))
+    if (!stream || m_ref.isNull() || m_ref.isEffectivelyErased() || stream->isDrawing(m_ref))
         return;
     KoDbObjectPointer<KoDbEntity> ent(m_ref, KoDb::kForRead);
     if (ent.openStatus() != Kova::eOk)

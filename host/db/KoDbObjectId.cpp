@@ -13,6 +13,30 @@ KoRxClass* KoDbObjectId::objectClass() const
     return isValid() ? m_stub->object->isA() : nullptr;
 }
 
+bool KoDbObjectId::isEffectivelyErased() const
+{
+    using kohost::KoDbStub;
+    auto up = [](const KoDbStub* s) { return s && s->object ? s->object->ownerId().stub() : nullptr; };
+    // Damaged drawings can hold owner loops. A second walker at half the pace meets the first
+    // inside a loop only once the first has been all round it: no memory needed for a question
+    // asked this often.
+    const KoDbStub* slow = m_stub;
+    for (const KoDbStub* fast = m_stub; fast;) {
+        if (fast->erased)
+            return true;
+        fast = up(fast);
+        if (!fast)
+            return false;
+        if (fast->erased)
+            return true;
+        fast = up(fast);
+        slow = up(slow);
+        if (fast && fast == slow)
+            return false;
+    }
+    return false;
+}
+
 KoDbHandle::KoDbHandle(const wchar_t* hex)
 {
     if (!hex || !*hex)

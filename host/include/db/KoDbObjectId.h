@@ -62,8 +62,9 @@ public:
     // Names an object that exists (erased or not).
     bool isValid() const { return m_stub && m_stub->object; }
     bool isErased() const { return m_stub && m_stub->erased; }
-    // Erased is the only state the host keeps; an erased id is "effectively erased" too.
-    bool isEffectivelyErased() const { return isErased(); }
+    // Erased, or owned (through its owners) by something erased: an entity of an erased block,
+    // an entry of an erased dictionary, an attribute of an erased reference.
+    bool isEffectivelyErased() const;
     // Resident means the object is in memory: always, while it exists.
     bool isResident() const { return isValid(); }
 

@@ -178,6 +178,25 @@ TEST_F(OmTest, AnObjectReferenceShowsItsEntityPlacedAndStopsAtItself)
     EXPECT_TRUE(drawFrom(o, KoGeVector3d::kZAxis).empty());
     KoDbObjectPointer<OxaDbEntRef> inner(r, KoDb::kForRead);
     EXPECT_EQ(inner->referencedId(), o);
+    inner.close();
+
+    // A wall of a block that is erased goes with its block, though not erased itself.
+    KoDbObjectId blockId;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+        auto* btr = new KoDbBlockTableRecord();
+        ASSERT_EQ(btr->setName(L"GONE"), Kova::eOk);
+        ASSERT_EQ(table->add(blockId, btr), Kova::eOk);
+        btr->close();
+    }
+    const KoDbObjectId inBlock = add(wall(), blockId);
+    const KoDbObjectId toBlock = add(new OxaDbEntRef(inBlock, KoGeMatrix3d::kIdentity));
+    EXPECT_FALSE(drawFrom(toBlock, KoGeVector3d::kZAxis).empty());
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(blockId, KoDb::kForWrite);
+        ASSERT_EQ(btr->erase(), Kova::eOk);
+    }
+    EXPECT_TRUE(drawFrom(toBlock, KoGeVector3d::kZAxis).empty());
 }
 
 // With the base services running, as the display manager of a drawing lives in them.

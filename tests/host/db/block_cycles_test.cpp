@@ -330,3 +330,70 @@ TEST_F(BlockCycles, NoObjectOwnsItselfAndCopiesPassAnOwnerCycleBy)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlockCycles, WhatAnErasedObjectOwnsIsEffectivelyErasedEvenThroughAnOwnerLoop)
+{
+    // A line of block Q with an xrecord in its extension dictionary, a line of model space with
+    // the same, and two dictionaries of the drawing.
+    const KoDbObjectId q = block(L"Q");
+    auto noteOn = [&](KoDbObjectId owner) {
+        KoDbObjectPointer<KoDbObject> obj(owner, KoDb::kForWrite);
+        EXPECT_EQ(obj->createExtensionDictionary(), Kova::eOk);
+        KoDbObjectPointer<KoDbDictionary> ext(obj->extensionDictionary(), KoDb::kForWrite);
+        KoDbObjectId id;
+        auto* note = new KoDbXrecord();
+        EXPECT_EQ(ext->setAt(L"NOTE", note, id), Kova::eOk);
+        note->close();
+        return id;
+    };
+    const KoDbObjectId inQ = line(q, 1), noteInQ = noteOn(inQ);
+    const KoDbObjectId inModel = line(db->modelSpaceId(), 2), noteInModel = noteOn(inModel);
+    KoDbObjectId d1, d2, entry;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* one = new KoDbDictionary();
+        auto* two = new KoDbDictionary();
+        ASSERT_EQ(nod->setAt(L"D1", one, d1), Kova::eOk);
+        ASSERT_EQ(nod->setAt(L"D2", two, d2), Kova::eOk);
+        auto* x = new KoDbXrecord();
+        ASSERT_EQ(one->setAt(L"X", x, entry), Kova::eOk);
+        x->close();
+        one->close();
+        two->close();
+    }
+    for (KoDbObjectId id : {inQ, noteInQ, inModel, noteInModel, entry})
+        EXPECT_FALSE(id.isEffectivelyErased());
+
+    {
+        KoDbObjectPointer<KoDbObject> block(q, KoDb::kForWrite);
+        ASSERT_EQ(block->erase(), Kova::eOk);
+    }
+    EXPECT_FALSE(inQ.isErased()) << "the block's entities are not erased themselves";
+    EXPECT_TRUE(inQ.isEffectivelyErased());
+    EXPECT_TRUE(noteInQ.isEffectivelyErased()) << "three owners up";
+    EXPECT_FALSE(noteInModel.isEffectivelyErased());
+    {
+        KoDbObjectPointer<KoDbObject> block(q, KoDb::kForWrite, true);
+        ASSERT_EQ(block.openStatus(), Kova::eOk);
+        ASSERT_EQ(block->erase(false), Kova::eOk);
+    }
+    EXPECT_FALSE(noteInQ.isEffectivelyErased()) << "back with its block";
+
+    // Damaged drawings: D1 and D2 owning each other. The walk ends, and finds an erased owner
+    // inside the loop.
+    forceOwner(d1, d2);
+    forceOwner(d2, d1);
+    EXPECT_FALSE(entry.isEffectivelyErased());
+    EXPECT_FALSE(d2.isEffectivelyErased());
+    {
+        KoDbObjectPointer<KoDbObject> two(d2, KoDb::kForWrite);
+        ASSERT_EQ(two->erase(), Kova::eOk);
+    }
+    EXPECT_FALSE(entry.isErased());
+    EXPECT_TRUE(entry.isEffectivelyErased());
+    EXPECT_TRUE(d1.isEffectivelyErased());
+}
+
+} // namespace
