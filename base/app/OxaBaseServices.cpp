@@ -20,9 +20,14 @@
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaScheduleDataServices.h"
+#include "ap/KoApDocManager.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "ed/KoEditor.h"
+#include "gs/KoGsManager.h"
 #include "rx/KoRxDynamicLinker.h"
 #include "rx/KoRxSystem.h"
+
+#include <limits>
 
 KORX_DEFINE(OxaBaseServices, KoRxService)
 
@@ -195,12 +200,21 @@ OxaDispRepMgr* OxaBaseServices::dispRepMgr(const KoDbDatabase* db) const
     return p ? p->dispRepMgr() : nullptr;
 }
 
-void OxaBaseServices::scheduleProgressiveUpdate(KoDbDatabase* db, int slices, int drawSteps)
+bool OxaBaseServices::scheduleProgressiveUpdate(KoDbDatabase* db, const KoDbObjectId* ids, int count)
 {
-    if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
-        p->m_puSlices = slices > 0 ? slices : 0;
-        p->m_puDrawSteps = drawSteps > 0 ? drawSteps : 0;
-    }
+    OxaDatabaseDataOxaBase* p = basePacket(db);
+    OxaAppEditorServices* editor = editorServices();
+    // The slices run on the working drawing, between inputs; a drawing in the background
+    // would wait for them until its document is worked on again, if it has one at all.
+    KoApDocument* doc = curDoc();
+    if (!p || !editor || !editor->isProgressiveUpdateFunctionEnabled() || !doc || doc->database() != db ||
+        kodbHostApplicationServices()->workingDatabase() != db)
+        return false;
+    if (editor->startProgressiveUpdateCalculation(db) != Kova::eOk)
+        return false;
+    p->m_puResults.add(ids, count);
+    p->m_puRegens.completeDrawDue = true;
+    return true;
 }
 
 bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatabase*& completedDb,
@@ -209,12 +223,11 @@ bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatab
     OxaDatabaseDataOxaBase* p = basePacket(db);
     if (!p)
         return false;
-    if (p->m_puSlices > 0)
-        // An export needs the whole display now.
-        p->m_puSlices = m_exportKind ? 0 : p->m_puSlices - 1;
-    if (p->m_puSlices > 0)
+    // An export needs the whole display now.
+    p->m_puResults.regenerateNext(m_exportKind ? std::numeric_limits<int>::max() : kObjectsPerSlice);
+    if (p->m_puResults.pendingCount() > 0)
         return true;
-    if (p->m_puDrawSteps > 0) {
+    if (p->m_puRegens.completeDrawDue) {
         completeDraw = true;
         completedDb = db;
     }
@@ -224,10 +237,14 @@ bool OxaBaseServices::doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatab
 bool OxaBaseServices::triggerCompleteDraw(KoDbDatabase* db)
 {
     OxaDatabaseDataOxaBase* p = basePacket(db);
-    if (!p || p->m_puDrawSteps == 0)
+    if (!p || !p->m_puRegens.completeDrawDue)
         return false;
-    p->m_puDrawSteps = m_exportKind ? 0 : p->m_puDrawSteps - 1;
-    return p->m_puDrawSteps > 0;
+    p->m_puRegens.completeDrawDue = false;
+    KoGsManager* gs = kogsGetGsManager();
+    if (KoGsModel* model = gs->modelOf(db, false))
+        model->invalidate();
+    gs->invalidateViews();
+    return false;
 }
 
 void OxaBaseServices::setProgressiveUpdateExportMode(int kind, bool starting)
@@ -244,28 +261,41 @@ void OxaBaseServices::backupProgressiveUpdateData(KoDbDatabase* db, OxaPuResultM
     OxaDatabaseDataOxaBase* p = basePacket(db);
     if (!p)
         return;
-    results = new OxaPuResultMgr{p->m_puSlices};
-    regens = new OxaPuRegeneratorMgr{p->m_puDrawSteps};
-    p->m_puSlices = p->m_puDrawSteps = 0;
+    results = new OxaPuResultMgr();
+    results->takeFrom(p->m_puResults);
+    regens = new OxaPuRegeneratorMgr(p->m_puRegens);
+    p->m_puRegens = OxaPuRegeneratorMgr();
 }
 
 void OxaBaseServices::restoreProgressiveUpdateData(KoDbDatabase* parkedDb, KoDbDatabase* db,
                                                    OxaPuResultMgr* results, OxaPuRegeneratorMgr* regens)
 {
+    std::unique_ptr<OxaPuResultMgr> ownResults(results);
+    std::unique_ptr<OxaPuRegeneratorMgr> ownRegens(regens);
     OxaDatabaseDataOxaBase* p = parkedDb && parkedDb == db ? basePacket(db) : nullptr;
-    if (p) {
-        if (results)
-            p->m_puSlices = results->slices;
-        if (regens)
-            p->m_puDrawSteps = regens->drawSteps;
+    if (!p)
+        return;
+    if (results)
+        p->m_puResults.takeFrom(*results);
+    if (regens && regens->completeDrawDue)
+        p->m_puRegens.completeDrawDue = true;
+    // The timer stopped on the drawing worked on meanwhile.
+    if (p->m_puResults.pendingCount() > 0 || p->m_puRegens.completeDrawDue) {
+        OxaAppEditorServices* editor = editorServices();
+        if (!editor || editor->startProgressiveUpdateCalculation(db) != Kova::eOk) {
+            p->m_puResults.regenerateNext(std::numeric_limits<int>::max());
+            p->m_puRegens = OxaPuRegeneratorMgr();
+        }
     }
-    delete results;
-    delete regens;
 }
 
-void OxaBaseServices::destroyProgressiveUpdateData(KoDbDatabase*, OxaPuResultMgr* results,
+void OxaBaseServices::destroyProgressiveUpdateData(KoDbDatabase* db, OxaPuResultMgr* results,
                                                    OxaPuRegeneratorMgr* regens)
 {
     delete results;
     delete regens;
+    if (OxaDatabaseDataOxaBase* p = basePacket(db)) {
+        p->m_puResults.clear();
+        p->m_puRegens = OxaPuRegeneratorMgr();
+    }
 }

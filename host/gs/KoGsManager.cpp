@@ -122,6 +122,13 @@ void KoGsManager::updateViews()
             v->update();
 }
 
+void KoGsManager::invalidateViews()
+{
+    for (const auto& [n, v] : m_viewports)
+        if (v)
+            v->invalidate();
+}
+
 KoGsView* KoGsManager::viewOf(int viewportNumber, bool create)
 {
     for (const auto& [n, v] : m_viewports)

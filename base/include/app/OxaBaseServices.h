@@ -7,6 +7,7 @@
 
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
+#include "OxaProgressiveUpdate.h"
 #include "rx/KoRxService.h"
 
 #include <memory>
@@ -29,16 +30,6 @@ class OxaNolServicesArch;
 class OxaNotificationMgr;
 class OxaObjRelGraph;
 class OxaScheduleDataServices;
-
-// A drawing's progressive-update state while its document is not active.
-class OXABASE_EXPORT OxaPuResultMgr {
-public:
-    int slices = 0;
-};
-class OXABASE_EXPORT OxaPuRegeneratorMgr {
-public:
-    int drawSteps = 0;
-};
 
 class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     KORX_DECLARE(OxaBaseServices);
@@ -75,20 +66,25 @@ class OXABASE_EXPORT OxaBaseServices : public KoRxService {
     void setDisableAnchorUpdate(bool disable) { m_anchorUpdateDisabled = disable; }
     bool isAnchorUpdateDisabled() const { return m_anchorUpdateDisabled; }
 
-    // Progressive update: work for a drawing is given as calculation slices followed by
-    // steps of the complete draw.
-    void scheduleProgressiveUpdate(KoDbDatabase* db, int slices, int drawSteps);
-    // One slice; true while slices remain. Once none remains and the complete draw still has
-    // steps, completeDraw turns true and completedDb names the drawing. During an export the
-    // slices are done at once.
+    // Progressive update: add-on objects of the drawing worked on are regenerated a slice at a
+    // time between the user's inputs (the editor services drive the slices), then its display
+    // is drawn again in full. False when the drawing cannot be updated so (not the drawing of
+    // the current document, or no editor services to drive it): the caller regenerates at once.
+    static constexpr int kObjectsPerSlice = 100;
+    bool scheduleProgressiveUpdate(KoDbDatabase* db, const KoDbObjectId* ids, int count);
+    // One slice; true while objects remain. Once none remains and the complete draw is due,
+    // completeDraw turns true and completedDb names the drawing. During an export everything
+    // is done at once.
     virtual bool doProgressiveUpdateCalculation(KoDbDatabase* db, KoDbDatabase*& completedDb, bool& completeDraw);
-    // One step of the complete draw; true while steps remain.
+    // The complete draw: every view is marked out of date, to be redrawn by the next display
+    // update. True while more of it remains (never: it is one step).
     virtual bool triggerCompleteDraw(KoDbDatabase* db);
     // An export (1 drawing web format, 2 the other design format) starts or ends.
     virtual void setProgressiveUpdateExportMode(int kind, bool starting);
     int progressiveUpdateExportKind() const { return m_exportKind; }
     // Park the drawing's state (the managers are made here and handed back by restore or
-    // destroy), restore it (into db when it is the parked drawing), or drop it.
+    // destroy), restore it (into db when it is the parked drawing, starting the slices again
+    // when work remains), or drop it together with what the drawing still has.
     void backupProgressiveUpdateData(KoDbDatabase* db, OxaPuResultMgr*& results, OxaPuRegeneratorMgr*& regens);
     void restoreProgressiveUpdateData(KoDbDatabase* parkedDb, KoDbDatabase* db, OxaPuResultMgr* results,
                                       OxaPuRegeneratorMgr* regens);

@@ -5,6 +5,7 @@
 #include "KoStatus.h"
 #include "OxaBaseExport.h"
 #include "OxaDynamicUcsData.h"
+#include "OxaProgressiveUpdate.h"
 #include "OxaRmCString.h"
 #include "db/KoDbObjectId.h"
 #include "rx/KoRxClass.h"
@@ -136,9 +137,9 @@ class OXABASE_EXPORT OxaDatabaseDataOxaBase : public OxaDatabaseData {
     bool m_hidingObjects = false;
     bool m_showingObjects = false;
 
-    // The progressive update still to do: slices of calculation, then steps of the complete draw.
-    int m_puSlices = 0;
-    int m_puDrawSteps = 0;
+    // The progressive update still to do: objects to regenerate, then the complete draw.
+    OxaPuResultMgr m_puResults;
+    OxaPuRegeneratorMgr m_puRegens;
 
 private:
     bool m_dwgIn = false;

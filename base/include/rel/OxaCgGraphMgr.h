@@ -6,6 +6,8 @@
 #include "OxaBaseExport.h"
 #include "db/KoDbObjectId.h"
 
+class KoDbDatabase;
+
 class OXABASE_EXPORT OxaCgGraphMgr {
 public:
     OxaCgGraphMgr() = default;
@@ -24,9 +26,12 @@ public:
     // Regenerates the noted objects unless still suppressed; the number regenerated.
     int regenTouchedEntities();
 
-    // Regenerates add-on objects through the manager of their drawing (touch), so that a
-    // running command defers it; objects of a drawing without one are regenerated at once.
+    // Regenerates add-on objects through the manager of their drawing, so that a running
+    // command defers it; objects of a drawing without one are regenerated at once.
     static void regenOxaEntities(const KoDbObjectId* ids, int count);
+    // Regenerates objects of one drawing: more than a slice of them progressively, when the
+    // drawing can be updated so, else at once.
+    static void regenerate(KoDbDatabase* db, const KoDbObjectIdArray& ids);
 
 private:
     int m_suppressions = 0;

@@ -69,6 +69,8 @@ public:
     void releaseView(int viewportNumber);
     // Redraws every view that is out of date.
     void updateViews();
+    // Marks every view out of date (what they show was regenerated behind them).
+    void invalidateViews();
     // The model of a drawing, made on request; released with the drawing.
     KoGsModel* modelOf(const KoDbDatabase* db, bool create);
     void releaseModel(const KoDbDatabase* db);

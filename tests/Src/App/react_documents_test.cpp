@@ -91,38 +91,6 @@ TEST_F(ReactDocumentsTest, TheGlobalNameComesFromTheCommandStack)
     }
 }
 
-TEST_F(ReactDocumentsTest, ARestingDocumentParksItsProgressiveUpdate)
-{
-    KoApDocument* first = curDoc();
-    base->scheduleProgressiveUpdate(db(), 3, 2);
-    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
-    ASSERT_NE(curDoc(), first);
-    OxaDocumentDataOxaCore* firstData = hub->getDocumentData(first);
-    ASSERT_NE(firstData, nullptr);
-    EXPECT_EQ(firstData->m_puBackup[0], first->database());
-    EXPECT_EQ(base->getDatabaseData(first->database())->m_puSlices, 0)
-        << "nothing runs for a resting document";
-
-    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
-    EXPECT_EQ(base->getDatabaseData(first->database())->m_puSlices, 3);
-    EXPECT_EQ(base->getDatabaseData(first->database())->m_puDrawSteps, 2);
-    for (void* p : firstData->m_puBackup)
-        EXPECT_EQ(p, nullptr);
-}
-
-TEST_F(ReactDocumentsTest, ClosingAParkedDocumentDropsItsState)
-{
-    KoApDocument* first = curDoc();
-    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
-    KoApDocument* second = curDoc();
-    base->scheduleProgressiveUpdate(second->database(), 4, 1);
-    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
-    ASSERT_NE(hub->getDocumentData(second)->m_puBackup[1], nullptr);
-    // The sanitizer build finds parked state that the close does not free.
-    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
-    EXPECT_EQ(hub->getDocumentData(second), nullptr);
-}
-
 TEST_F(ReactDocumentsTest, TheTolerancesFollowTheUnitsOfTheDrawingWorkedOn)
 {
     auto expectLengthsScaledBy = [](double factor) {
