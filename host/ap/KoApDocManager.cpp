@@ -415,6 +415,16 @@ int KoApDocManager::inputPending(KoApDocument* doc) const
     return doc ? static_cast<int>(doc->state().queued.size() + doc->state().injected.size()) : 0;
 }
 
+KoApDocument* KoApDocManager::fileHolder(const wchar_t* path, const KoApDocument* except) const
+{
+    if (!path || !*path)
+        return nullptr;
+    for (const auto& d : m_docs)
+        if (d.get() != except && !d->isReadOnly() && kohost::samePath(d->fileName(), path))
+            return d.get();
+    return nullptr;
+}
+
 Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t* path)
 {
     if (!doc || !doc->database())
@@ -423,7 +433,11 @@ Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t*
     if (target.empty())
         return Kova::eInvalidInput;
     KoDbDatabase* db = doc->database();
+    // A file is written by the document that holds it: a read-only copy of it, or another
+    // drawing saved over it, would throw away what its owner saves next.
     if (doc->isReadOnly() && kohost::samePath(target, doc->fileName()))
+        return Kova::eFileAccessErr;
+    if (fileHolder(target.c_str(), doc))
         return Kova::eFileAccessErr;
     if (koedEditor()->fireVetoable([&](KoEditorReactor* r) { r->beginSave(db, target.c_str()); })) {
         kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); });

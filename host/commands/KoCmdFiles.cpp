@@ -29,7 +29,19 @@ std::wstring withDrawingExtension(std::wstring path)
 
 void saveAs(KoApDocument* doc, const std::wstring& path)
 {
-    Kova::ErrorStatus es = kodocManager()->saveDocument(doc, path.c_str());
+    KoApDocManager* dm = kodocManager();
+    if (doc->isReadOnly() && samePath(path, doc->fileName())) {
+        hostWrite(L"\n" + std::wstring(doc->docTitle()) +
+                  L" is open read-only: another drawing window holds its file. Use SAVEAS to save this copy "
+                  L"under another name.\n");
+        return;
+    }
+    if (KoApDocument* holder = dm->fileHolder(path.c_str(), doc)) {
+        hostWrite(L"\nCannot save \"" + path + L"\": it is open in drawing " + holder->docTitle() +
+                  L". Save it there, or choose another name.\n");
+        return;
+    }
+    Kova::ErrorStatus es = dm->saveDocument(doc, path.c_str());
     if (es != Kova::eOk)
         reportFailure(L"Cannot save \"" + path + L"\"", es);
     else
@@ -56,8 +68,11 @@ bool settleChanges(KoApDocument* doc, const std::wstring& stays, bool lastChance
         return givenUp();
     if (a == KoAsk::kValue && answer == L"No")
         return true;
-    std::wstring path = doc->fileName();
+    // A read-only copy goes to a file of its own.
+    std::wstring path = doc->isReadOnly() ? std::wstring() : std::wstring(doc->fileName());
     if (path.empty()) {
+        if (doc->isReadOnly())
+            hostWrite(L"\n" + title + L" is open read-only: save this copy under another name.\n");
         KoAsk p = askText(L"\nSave drawing as <" + title + L">: ", path);
         if (p == KoAsk::kStop)
             return givenUp();
@@ -169,6 +184,8 @@ void writeOpenDrawings()
         text += L"\n  " + std::to_wstring(++n) + L"  " + d->docTitle();
         if (*d->fileName())
             text += L"  (" + std::wstring(d->fileName()) + L")";
+        if (d->isReadOnly())
+            text += L"  read-only";
         if (d == curDoc())
             text += L"  current";
     }
@@ -229,6 +246,9 @@ bool openStartDrawing(const std::wstring& path)
         reportFailure(path.empty() ? L"Cannot start a new drawing" : L"Cannot open \"" + path + L"\"", es);
         return false;
     }
+    if (KoApDocument* doc = curDoc(); doc && doc->isReadOnly())
+        hostWrite(L"\n" + std::wstring(doc->docTitle()) +
+                  L" is already open: this copy is read-only. Save it under another name with SAVEAS.\n");
     return true;
 }
 

@@ -110,7 +110,11 @@ public:
     // A document for a database made elsewhere (the drawing becomes the document's).
     KoApDocument* adoptDatabase(KoDbDatabase* db, const std::wstring& fileName);
     // Saves the document's drawing under its name or a new one; beginSave reactors may veto.
+    // eFileAccessErr for a read-only copy under its own name, and for a file another document
+    // holds.
     Kova::ErrorStatus saveDocument(KoApDocument* doc, const wchar_t* path = nullptr);
+    // The document, other than except, that holds the file for writing; null when none does.
+    KoApDocument* fileHolder(const wchar_t* path, const KoApDocument* except = nullptr) const;
     bool vetoRequested() const { return m_veto; }
 
 private:

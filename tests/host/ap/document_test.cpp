@@ -234,6 +234,13 @@ TEST_F(Documents, SavedDrawingOpensAgainWithItsSettings)
     std::wstring copy = kohost::fromUtf8((home() / "copy.dwg").string());
     EXPECT_EQ(dm->saveDocument(doc(), copy.c_str()), Kova::eOk);
     EXPECT_FALSE(doc()->isReadOnly());
+    // Nor may another drawing be saved over a file a document holds; its owner may.
+    KoApDocument* owner = dm->fileHolder(path.c_str());
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(owner, doc());
+    EXPECT_EQ(dm->saveDocument(doc(), path.c_str()), Kova::eFileAccessErr);
+    EXPECT_EQ(std::wstring(doc()->fileName()), copy);
+    EXPECT_EQ(dm->saveDocument(owner), Kova::eOk);
     // A damaged file gives a status and no document.
     std::ofstream(home() / "bad.dwg") << "not a drawing";
     int before = dm->documentCount();

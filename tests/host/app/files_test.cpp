@@ -154,4 +154,58 @@ TEST_F(CommandSession, OutputToAFolderWritesTheDrawingsNameInIt)
     fs::remove_all(dir);
 }
 
+TEST_F(CommandSession, ADrawingOpenTwiceIsSavedByItsFirstWindowAndTheCopySaysItIsReadOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kotwice-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::wstring plan = (dir / "plan.dwg").wstring(), other = (dir / "other.dwg").wstring();
+    run(L"CIRCLE", {L"0,0", L"1"});
+    run(L"SAVEAS", {plan});
+    KoApDocument* first = curDoc();
+    ASSERT_EQ(std::wstring(first->fileName()), plan);
+    auto saidSince = [this](size_t from, const std::wstring& text) {
+        return log().find(text, from) != std::wstring::npos;
+    };
+
+    size_t mark = log().size();
+    run(L"OPEN", {plan});
+    KoApDocument* copy = curDoc();
+    ASSERT_NE(copy, first);
+    EXPECT_TRUE(saidSince(mark, L"this copy is read-only")) << kohost::toUtf8(log().substr(mark));
+    run(L"DRAWINGS", {L""});
+    EXPECT_TRUE(saidSince(mark, L"(" + plan + L")  read-only  current"));
+
+    // The copy's SAVE is refused with a word on what to do, and the file keeps the first's work.
+    run(L"LINE", {L"0,0", L"5,5", L""});
+    const auto stamp = fs::last_write_time(plan);
+    mark = log().size();
+    run(L"SAVE");
+    EXPECT_TRUE(saidSince(mark, L"is open read-only")) << kohost::toUtf8(log().substr(mark));
+    EXPECT_TRUE(saidSince(mark, L"SAVEAS"));
+    EXPECT_EQ(fs::last_write_time(plan), stamp);
+    EXPECT_NE(copy->dbmod(), 0);
+
+    // The first window saves.
+    ASSERT_EQ(kodocManager()->activateDocument(first), Kova::eOk);
+    run(L"CIRCLE", {L"3,3", L"1"});
+    mark = log().size();
+    run(L"SAVE");
+    EXPECT_TRUE(saidSince(mark, L"Saved \"" + plan + L"\"")) << kohost::toUtf8(log().substr(mark));
+    EXPECT_EQ(first->dbmod(), 0);
+
+    // Another drawing saved over the file is refused; the copy's close asks for a name of its own.
+    run(L"NEW", {L"."});
+    mark = log().size();
+    run(L"SAVEAS", {plan});
+    EXPECT_TRUE(saidSince(mark, L"it is open in drawing plan.dwg")) << kohost::toUtf8(log().substr(mark));
+    ASSERT_EQ(kodocManager()->activateDocument(copy), Kova::eOk);
+    mark = log().size();
+    run(L"CLOSE", {L"Yes", other});
+    EXPECT_TRUE(saidSince(mark, L"save this copy under another name")) << kohost::toUtf8(log().substr(mark));
+    EXPECT_TRUE(fs::is_regular_file(other));
+    fs::remove_all(dir);
+}
+
 } // namespace
