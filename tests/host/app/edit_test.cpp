@@ -8,6 +8,7 @@
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdViewports.h"
 #include "ed/select/KoEdSelection.h"
 #include "rx/KoRxDynamicLinker.h"
 
@@ -224,6 +225,44 @@ TEST_F(CommandSession, ModelAndPaperSpaceInALayout)
     run(L"CIRCLE", {L"0,0", L"1"});
     EXPECT_EQ(count(db()->paperSpaceId()), paperBefore + 1);
     EXPECT_EQ(count(db()->modelSpaceId()), 1);
+}
+
+// MSPACE goes back to the floating viewport last worked in; once that one is off or erased,
+// to the first that is on.
+TEST_F(CommandSession, ModelSpaceResumesInTheViewportLastWorkedIn)
+{
+    run(L"LAYOUT", {L"Set", L"Layout1"});
+    for (const wchar_t* x : {L"10", L"110", L"210"})
+        run(L"MVIEW", {std::wstring(x) + L",10", std::to_wstring(std::stoi(x) + 90) + L",100"});
+    auto cvport = [] { return kohost::sysvarInt(L"CVPORT", 0); };
+    auto viewport = [](int number, bool erase) {
+        KoDbObjectPointer<KoDbViewport> vp(koedViewportIdFromNumber(number), KoDb::kForWrite);
+        ASSERT_EQ(vp.openStatus(), Kova::eOk);
+        if (erase)
+            EXPECT_EQ(vp->erase(), Kova::eOk);
+        else
+            vp->setOff();
+    };
+    run(L"_MSPACE");
+    ASSERT_EQ(cvport(), 2);
+    run(L"CVPORT", {L"4"});
+    run(L"_PSPACE");
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 4);
+    run(L"LAYOUT", {L"Set", L"Model"});
+    run(L"LAYOUT", {L"Set", L"Layout1"});
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 4) << "a visit to another layout forgets nothing";
+
+    run(L"_PSPACE");
+    viewport(4, false);
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 2);
+    run(L"CVPORT", {L"3"});
+    run(L"_PSPACE");
+    viewport(3, true);
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 2);
 }
 
 TEST_F(CommandSession, RegenMeasuresWhatIsShown)
