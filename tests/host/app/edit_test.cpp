@@ -5,11 +5,15 @@
 #include "db/KoCmColor.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbUndoController.h"
+#include "KoText.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEdViewports.h"
 #include "ed/select/KoEdSelection.h"
+#include "kogi.h"
 #include "rx/KoRxDynamicLinker.h"
 
 namespace {
@@ -114,6 +118,47 @@ TEST_F(CommandSession, EraseAndListWorkOnTheSelection)
     EXPECT_EQ(entities(), std::vector<KoDbObjectId>{ids[2]});
     run(L"U");
     EXPECT_EQ(entities().size(), 3u);
+}
+
+namespace {
+
+// Explodes into a line and a reference to the space it lies in, which that space refuses.
+class ExplodesIntoItsSpace : public KoDbEntity {
+public:
+    KORX_DECLARE(ExplodesIntoItsSpace);
+    bool worldDraw(KoGiWorldDraw* wd) override
+    {
+        KoGePoint3d pts[2] = {{0, 0, 0}, {10, 0, 0}};
+        return wd->geometry().polyline(2, pts);
+    }
+    Kova::ErrorStatus explode(KoRxObjectArray& pieces) const override
+    {
+        pieces.append(new KoDbLine({0, 0, 0}, {10, 0, 0}));
+        pieces.append(new KoDbBlockReference({0, 0, 0}, ownerId()));
+        pieces.append(new KoDbLine({0, 5, 0}, {10, 5, 0}));
+        return Kova::eOk;
+    }
+};
+
+} // namespace
+
+KORX_DEFINE_CREATABLE(ExplodesIntoItsSpace, KoDbEntity, L"TESTEXPLODESINTOITSSPACE", L"EditTests")
+
+// A piece its space refuses leaves the object whole and adds none of the others.
+TEST_F(CommandSession, AnExplodeWhosePieceIsRefusedKeepsTheObject)
+{
+    KoDbObjectId id;
+    {
+        auto* e = new ExplodesIntoItsSpace;
+        e->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->currentSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(space->appendKoDbEntity(id, e), Kova::eOk);
+        e->close();
+    }
+    clearLog();
+    run(L"EXPLODE", {L"#" + id.handle().ascii(), L""});
+    EXPECT_EQ(entities(), std::vector<KoDbObjectId>{id});
+    EXPECT_NE(log().find(L"1 could not be exploded"), std::wstring::npos) << kohost::toUtf8(log());
 }
 
 // ^C at a selection, a window's corner or a single pick cancels the command, as at any other
