@@ -113,16 +113,18 @@ void BM_SaveReload(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double walls = 0, lines = 0;
+    double walls = 0, lines = 0, wallBytes = 0;
     for (auto _ : state) {
         host.newDrawing(n);
         walls = saveAndReload(host, rounds);
+        wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
         host.newDrawing(n, true);
         lines = saveAndReload(host, rounds);
     }
     state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
     state.counters["us_per_plain_entity"] = lines / n * 1e6;
     state.counters["ratio_to_plain(aim<=5)"] = lines > 0 ? walls / lines : 0;
+    state.counters["file_bytes_per_object"] = wallBytes / n;
 }
 
 } // namespace
