@@ -1,6 +1,7 @@
 #include "OxaDbGeo.h"
 
 #include "OxaDbAnchorEntToCurve.h"
+#include "OxaDbAnchorEntToEnt.h"
 #include "OxaDbFiling.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbDatabase.h"
@@ -262,20 +263,6 @@ Kova::ErrorStatus OxaDbGeo::addHolder(const KoDbObjectId& id)
     return Kova::eOk;
 }
 
-void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const
-{
-    if (context != 0)
-        return;
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        if (!anchor->curveId().isNull())
-            refs[anchor->curveId()] = 3;
-        anchor->close();
-    }
-    for (const KoDbObjectId& id : m_holders)
-        refs[id] = 3;
-}
-
 namespace {
 
 bool leadsNowhere(const KoDbObjectId& id)
@@ -283,7 +270,32 @@ bool leadsNowhere(const KoDbObjectId& id)
     return id.isNull() || !id.isValid() || id.isErased();
 }
 
+// What an anchor ties its object to: a curve, or another object.
+KoDbObjectId anchorTarget(const OxaDbObject* anchor)
+{
+    if (const OxaDbAnchorEntToCurve* onCurve = OxaDbAnchorEntToCurve::cast(anchor))
+        return onCurve->curveId();
+    if (const OxaDbAnchorEntToEnt* toObject = OxaDbAnchorEntToEnt::cast(anchor))
+        return toObject->singleReferenceId();
+    return KoDbObjectId();
+}
+
 } // namespace
+
+void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const
+{
+    if (context != 0)
+        return;
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) == Kova::eOk) {
+        const KoDbObjectId target = anchorTarget(anchor);
+        if (!target.isNull())
+            refs[target] = 3;
+        anchor->close();
+    }
+    for (const KoDbObjectId& id : m_holders)
+        refs[id] = 3;
+}
 
 Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
 {
@@ -298,9 +310,10 @@ Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
             kept.append(id);
     }
     bool anchorBroken = false;
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        anchorBroken = leadsNowhere(anchor->curveId());
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) == Kova::eOk) {
+        anchorBroken = (OxaDbAnchorEntToCurve::cast(anchor) || OxaDbAnchorEntToEnt::cast(anchor)) &&
+                       leadsNowhere(anchorTarget(anchor));
         anchor->close();
     }
     if (anchorBroken)
@@ -321,12 +334,15 @@ void OxaDbGeo::list() const
     assertReadEnabled();
     OxaDbEntity::list();
     koutPrintf(L"             location  X=%.4f  Y=%.4f  Z=%.4f\n", m_location.x, m_location.y, m_location.z);
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        koutPrintf(L"          anchored to #%s at %.4f\n", anchor->curveId().handle().ascii().c_str(),
-                   anchor->offsetDistance());
-        anchor->close();
-    }
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) != Kova::eOk)
+        return;
+    if (const OxaDbAnchorEntToCurve* onCurve = OxaDbAnchorEntToCurve::cast(anchor))
+        koutPrintf(L"          anchored to #%s at %.4f\n", onCurve->curveId().handle().ascii().c_str(),
+                   onCurve->offsetDistance());
+    else if (const OxaDbAnchorEntToEnt* toObject = OxaDbAnchorEntToEnt::cast(anchor))
+        koutPrintf(L"          anchored to #%s\n", toObject->singleReferenceId().handle().ascii().c_str());
+    anchor->close();
 }
 
 Kova::ErrorStatus OxaDbGeo::transformBy(const KoGeMatrix3d& m)

@@ -115,6 +115,29 @@ TEST_F(CommandSession, EraseAndListWorkOnTheSelection)
     EXPECT_EQ(entities().size(), 3u);
 }
 
+// ^C at a selection, a window's corner or a single pick cancels the command, as at any other
+// request, and the drawing keeps what it had.
+TEST_F(CommandSession, CancellingASelectionCancelsTheCommand)
+{
+    run(L"CIRCLE", {L"0,0", L"1"});
+    const std::vector<KoDbObjectId> before = entities();
+    struct Case {
+        const wchar_t* command;
+        std::initializer_list<std::wstring> answers;
+    };
+    const Case cases[] = {
+        {L"ERASE", {L"0,1", L"^C"}},
+        {L"EXPLODE", {L"^C"}},
+        {L"ERASE", {L"W", L"-5,-5", L"^C"}},
+        {L"DDATTE", {L"^C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::wstring>(c.answers)));
+        EXPECT_EQ(run(c.command, c.answers), Kova::eUserBreak) << c.command;
+        EXPECT_EQ(entities(), before) << c.command;
+    }
+}
+
 TEST_F(CommandSession, IsolationHidesAndTheServiceCountsIt)
 {
     for (const wchar_t* c : {L"0,0", L"10,0", L"20,0"})
