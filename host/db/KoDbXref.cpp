@@ -11,6 +11,7 @@
 #include "db/KoDbXrefGraph.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdFindFile.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEditor.h"
 #include "win/KoWinFile.h"
 
@@ -188,6 +189,26 @@ void renameDependents(KoDbDatabase* copy, const std::wstring& xrefName, const Ko
     }
 }
 
+// Erases a reference block of a copy being bound, and the references to it.
+void leaveOut(const KoDbObjectId& blockId, const std::wstring& boundName)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
+    if (block.openStatus() != Kova::eOk)
+        return;
+    KoDbObjectIdArray refs;
+    block->getBlockReferenceIds(refs, true);
+    for (int i = 0; i < refs.length(); ++i) {
+        KoDbObjectPointer<KoDbEntity> ref(refs[i], KoDb::kForWrite);
+        if (ref.openStatus() == Kova::eOk)
+            ref->erase();
+    }
+    const std::wstring name = block->name();
+    block->setXrefDatabase(nullptr);
+    block->erase();
+    kohost::hostWrite(L"\nReference " + name + L" of " + boundName +
+              L" leads back to this drawing: it is left out of the bind.\n");
+}
+
 Kova::ErrorStatus bindInto(KoDbDatabase* db, KoDbObjectId blockId, bool insert, std::vector<const KoDbDatabase*>& path)
 {
     auto* btr = peek<KoDbBlockTableRecord>(blockId);
@@ -210,6 +231,11 @@ Kova::ErrorStatus bindInto(KoDbDatabase* db, KoDbObjectId blockId, bool insert, 
             if (const auto* o = peek<KoDbBlockTableRecord>(orig))
                 peek<KoDbBlockTableRecord>(id)->setXrefDatabase(o->xrefDatabase());
     }
+    // A reference of the bound drawing that leads back to the drawing it all ends in would make
+    // that drawing a part of itself: it is left out, with its references, and the user is told.
+    for (const KoDbObjectId& id : xrefBlocks(copy.get()))
+        if (peek<KoDbBlockTableRecord>(id)->xrefDatabase() == path.front())
+            leaveOut(id, xrefName);
     if (!insert)
         renameDependents(copy.get(), xrefName, db);
     path.push_back(xdb);

@@ -2,6 +2,7 @@
 
 #include "KoText.h"
 #include "ed/KoEdFindFile.h"
+#include "ed/KoEdIo.h"
 #include "gi/KoGiRecorder.h"
 
 #include <filesystem>
@@ -188,6 +189,8 @@ TEST_F(XrefFiles, ReferencesResolveFromDiskEachFileOnceAndMissingOnesAreTold)
     EXPECT_EQ(block(host.get(), L"Plan")->xrefDatabase(), plan);
 }
 
+KoDbObjectId referenceTo(KoDbDatabase* d, const wchar_t* blockName);
+
 TEST_F(XrefFiles, DrawingsReferencingEachOtherResolveToACycleThatEnds)
 {
     writeDrawing("b.dwg", L"B", {{L"A", L"a.dwg"}});
@@ -201,10 +204,29 @@ TEST_F(XrefFiles, DrawingsReferencingEachOtherResolveToACycleThatEnds)
     ASSERT_EQ(kodbGetHostDwgXrefGraph(a.get(), graph), Kova::eOk);
     EXPECT_EQ(graph.numNodes(), 2);
     EXPECT_EQ(graph.rootNode()->numIn(), 1);
-    // Binding brings B in; B's way back to A stays a reference.
+    // Binding brings B in; B's way back to A would make A a part of itself: it is left out.
     ASSERT_EQ(kodbBindXref(a.get(), L"B", false), Kova::eOk);
-    EXPECT_FALSE(block(a.get(), L"B")->isFromExternalReference());
-    EXPECT_TRUE(block(a.get(), L"B$0$A")->isFromExternalReference());
+    EXPECT_NE(kohost::outputLog().find(L"Reference A of B leads back to this drawing"), std::wstring::npos)
+        << kohost::toUtf8(kohost::outputLog());
+    EXPECT_EQ(block(a.get(), L"B$0$A"), nullptr);
+    // No block of a.dwg is a reference any more, none to itself least of all.
+    KoDbObjectPointer<KoDbBlockTable> table(a->blockTableId(), KoDb::kForRead);
+    for (const KoDbObjectId& id : table->recordIds()) {
+        if (id.isErased())
+            continue;
+        const auto* rec = peekAt<KoDbBlockTableRecord>(id);
+        EXPECT_FALSE(rec->isFromExternalReference()) << kohost::toUtf8(rec->name());
+        EXPECT_NE(rec->xrefDatabase(), a.get());
+    }
+    // What B brought is its line alone, and the reference to B shows that (not a.dwg again).
+    const KoDbBlockTableRecord* bound = block(a.get(), L"B");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(layersIn(bound), std::vector<std::wstring>{L"B$0$B"});
+    KoDbObjectPointer<KoDbBlockReference> ref(referenceTo(a.get(), L"B"), KoDb::kForRead);
+    ASSERT_EQ(ref.openStatus(), Kova::eOk);
+    KoDbExtents ext;
+    ASSERT_EQ(ref->getGeomExtents(ext), Kova::eOk);
+    EXPECT_NEAR(ext.maxPoint().x, 6, 1e-9);
 }
 
 TEST_F(XrefFiles, BindRenamesTheReferencedSymbolsInsertKeepsTheirNames)
