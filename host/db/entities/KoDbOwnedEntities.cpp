@@ -153,12 +153,21 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 
 KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner)
 {
-    if (auto* ref = KoDbBlockReference::cast(owner))
-        return &const_cast<KoDbBlockReference*>(ref)->m_attributes;
-    if (auto* p2 = KoDb2dPolyline::cast(owner))
-        return &const_cast<KoDb2dPolyline*>(p2)->m_vertices;
-    if (auto* p3 = KoDb3dPolyline::cast(owner))
-        return &const_cast<KoDb3dPolyline*>(p3)->m_vertices;
+    // Asked by every property change of every entity: the class chain is walked once for the
+    // three owning classes, not once each.
+    if (!owner)
+        return nullptr;
+    const KoRxClass* ref = KoDbBlockReference::desc();
+    const KoRxClass* p2 = KoDb2dPolyline::desc();
+    const KoRxClass* p3 = KoDb3dPolyline::desc();
+    for (const KoRxClass* c = owner->isA(); c; c = c->myParent()) {
+        if (c == ref)
+            return &static_cast<KoDbBlockReference*>(const_cast<KoDbEntity*>(owner))->m_attributes;
+        if (c == p2)
+            return &static_cast<KoDb2dPolyline*>(const_cast<KoDbEntity*>(owner))->m_vertices;
+        if (c == p3)
+            return &static_cast<KoDb3dPolyline*>(const_cast<KoDbEntity*>(owner))->m_vertices;
+    }
     return nullptr;
 }
 
