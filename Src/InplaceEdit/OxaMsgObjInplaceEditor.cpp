@@ -78,9 +78,10 @@ void OxaMsgObjInplaceEditor::onErased(const OxaDbInplaceEditor* editor)
     const KoDbObjectId parentId = editor->entityId();
     if (OxaEditStateManager* states = OxaEditStateManager::instance())
         states->unregisterState(parentId);
-    // The undo takes the session back out of the drawing: it no longer runs.
-    if (OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editor->objectId(), false) == Kova::eOk &&
-        !OxaInplaceEditorUtils::isInplaceEditSessionInProgress(editor->database())) {
+    // The undo takes the session back out of the drawing: it no longer runs (the base library
+    // may have taken it off the drawing's map already).
+    OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editor->objectId(), false);
+    if (!OxaInplaceEditorUtils::isInplaceEditSessionInProgress(editor->database())) {
         data->unRegisterInplaceEditSelectionReactor();
         OxaUiInplaceEditor::setEIPInProgress(false, data);
     }
@@ -92,7 +93,8 @@ void OxaMsgObjInplaceEditor::onUnErased(const OxaDbInplaceEditor* editor)
     if (!data || !data->undoCommandActive())
         return;
     const KoDbObjectId parentId = editor->entityId();
-    if (OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editor->objectId(), true) == Kova::eOk)
+    OxaInplaceEditorUtils::handleInplaceEditorMapOperation(parentId, editor->objectId(), true);
+    if (OxaInplaceEditorUtils::isInplaceEditSessionInProgress(parentId))
         data->registerInplaceEditSelectionReactor(data->document());
     OxaUiInplaceEditor::setEIPInProgress(true, data);
     OxaEditState::registerNewState(editor->parentEditStateClass(), parentId);

@@ -5,6 +5,9 @@
 #include "OxaAppStamp.h"
 #include "OxaDbEntityWarningData.h"
 #include "OxaGsMarkerInfoMap.h"
+#include "OxaInplaceEditorUtils.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 
 #include "OxaCgGraphMgr.h"
 #include "OxaDispRepMgr.h"
@@ -25,6 +28,8 @@ Kova::ErrorStatus OxaDatabaseData::init()
 
 OxaDatabaseDataOxaBase::~OxaDatabaseDataOxaBase()
 {
+    if (m_sessionWatch && database())
+        database()->removeReactor(m_sessionWatch.get());
     OxaGsMarkerInfoMap::forgetDatabase(database());
     OxaDbEntityWarningData::forgetDatabase(database());
 }
@@ -38,6 +43,8 @@ Kova::ErrorStatus OxaDatabaseDataOxaBase::init()
     m_regen = std::make_unique<OxaCgGraphMgr>();
     m_dispRep = std::make_unique<OxaDispRepMgr>(database());
     m_drawables = std::make_unique<OxaGiDrawableManager>(database());
+    m_sessionWatch.reset(OxaInplaceEditorUtils::newSessionWatch());
+    database()->addReactor(m_sessionWatch.get());
     // A drawing that was open before the packet type came is read already.
     takeFileVersionFromStamp();
     return Kova::eOk;

@@ -6,6 +6,7 @@
 #include "OxaDbInplaceEditor.h"
 #include "OxaEditState.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbEntityChain.h"
@@ -31,7 +32,38 @@ bool named(const wchar_t* name, std::initializer_list<const wchar_t*> names)
     return false;
 }
 
+// A session object is erased only once its session has ended, and comes back only by undo or redo.
+struct SessionWatch : KoDbDatabaseReactor {
+    void objectErased(const KoDbDatabase* db, const KoDbObject* obj, bool erased) override
+    {
+        if (!OxaDbInplaceEditor::cast(obj))
+            return;
+        const KoDbObjectId editorId = obj->objectId();
+        KoDbObjectId parentId;
+        {
+            KoDbObjectPointer<OxaDbInplaceEditor> editor(editorId, KoDb::kForRead, true);
+            if (editor.openStatus() == Kova::eOk)
+                parentId = editor->entityId();
+        }
+        OxaDatabaseDataOxaBase* p = packet(db);
+        if (!p || parentId.isNull())
+            return;
+        auto it = p->m_inplaceEditors.find(parentId);
+        if (erased) {
+            if (it != p->m_inplaceEditors.end() && it->second == editorId)
+                p->m_inplaceEditors.erase(it);
+        } else if (it == p->m_inplaceEditors.end() && !parentId.isErased()) {
+            p->m_inplaceEditors.emplace(parentId, editorId);
+        }
+    }
+};
+
 } // namespace
+
+KoDbDatabaseReactor* OxaInplaceEditorUtils::newSessionWatch()
+{
+    return new SessionWatch();
+}
 
 const OxaInplaceEditorUtils::EditorMap* OxaInplaceEditorUtils::getInplaceEditorMap(const KoDbDatabase* db)
 {

@@ -74,10 +74,11 @@ public:
 
     Kova::ErrorStatus beginDrag() override
     {
-        KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForRead);
+        // A click may be the grip's whole action (it answers that the grips are to be asked
+        // again), a change to its object: the object is handed over open for write.
+        KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForWrite);
         if (entity.openStatus() != Kova::eOk)
             return entity.openStatus();
-        // A click may be the grip's whole action (it answers that the grips are to be asked again).
         const int answer = m_grip->hotGrip(entity.object());
         if (answer == KoDbGripOperations::eGetNewGripPoints)
             return Kova::eNotApplicable;

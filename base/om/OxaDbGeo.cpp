@@ -1,6 +1,7 @@
 #include "OxaDbGeo.h"
 
 #include "OxaDbAnchorEntToCurve.h"
+#include "OxaDbAnchorEntToEnt.h"
 #include "OxaDbFiling.h"
 #include "OxaStreamKova.h"
 #include "db/KoDbDatabase.h"
@@ -321,12 +322,15 @@ void OxaDbGeo::list() const
     assertReadEnabled();
     OxaDbEntity::list();
     koutPrintf(L"             location  X=%.4f  Y=%.4f  Z=%.4f\n", m_location.x, m_location.y, m_location.z);
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        koutPrintf(L"          anchored to #%s at %.4f\n", anchor->curveId().handle().ascii().c_str(),
-                   anchor->offsetDistance());
-        anchor->close();
-    }
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) != Kova::eOk)
+        return;
+    if (const OxaDbAnchorEntToCurve* onCurve = OxaDbAnchorEntToCurve::cast(anchor))
+        koutPrintf(L"          anchored to #%s at %.4f\n", onCurve->curveId().handle().ascii().c_str(),
+                   onCurve->offsetDistance());
+    else if (const OxaDbAnchorEntToEnt* toObject = OxaDbAnchorEntToEnt::cast(anchor))
+        koutPrintf(L"          anchored to #%s\n", toObject->singleReferenceId().handle().ascii().c_str());
+    anchor->close();
 }
 
 Kova::ErrorStatus OxaDbGeo::transformBy(const KoGeMatrix3d& m)

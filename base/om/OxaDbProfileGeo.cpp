@@ -2,6 +2,8 @@
 
 #include "OxaStreamKova.h"
 #include "db/KoDbFiler.h"
+#include "ed/KoutPrintf.h"
+#include "ge/KoGeCurve2d.h"
 
 KORX_DEFINE(OxaDbProfileGeo, OxaDbGeo)
 
@@ -47,6 +49,24 @@ void OxaDbProfileGeo::drawRepresentation(OxaStreamKova* stream, OxaDispRepKind r
             if (m_profile->ringAt(r)->isSegmentVisible(i))
                 m_profile->streamSegment(*stream, r, i);
     stream->popXform();
+}
+
+void OxaDbProfileGeo::list() const
+{
+    OxaDbGeo::list();
+    if (!m_profile)
+        return;
+    koutPrintf(L"              profile  %d ring(s), area %.4f\n", m_profile->numRings(), m_profile->area());
+    for (int r = 0; r < m_profile->numRings(); ++r) {
+        const OxaGeRing* ring = m_profile->ringAt(r);
+        koutPrintf(L"           %s ring %d:", ring->isVoid() ? L"void" : L"outer", r + 1);
+        for (int i = 0; i < ring->numCurves(); ++i) {
+            KoGePoint2d p;
+            ring->curveAt(i)->hasStartPoint(p);
+            koutPrintf(L" %.4f,%.4f%s", p.x, p.y, dynamic_cast<const KoGeLineSeg2d*>(ring->curveAt(i)) ? L"" : L"(arc)");
+        }
+        koutPrintf(L"\n");
+    }
 }
 
 Kova::ErrorStatus OxaDbProfileGeo::dwgOutFields(KoDbDwgFiler* f) const

@@ -1,6 +1,7 @@
 #include "db/KoDbEntityChain.h"
 
 #include "KoDbInternal.h"
+#include "KoNumeric.h"
 #include "KoText.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbEntity.h"
@@ -41,9 +42,9 @@ void setNumber(resbuf* rb, double v)
 {
     switch (koutValueKind(rb->restype)) {
     case KoRbKind::kReal: rb->resval.rreal = v; break;
-    case KoRbKind::kShort: rb->resval.rint = static_cast<short>(v); break;
-    case KoRbKind::kLong: rb->resval.rlong = static_cast<std::int32_t>(v); break;
-    case KoRbKind::kLong64: rb->resval.mnLong64 = static_cast<std::int64_t>(v); break;
+    case KoRbKind::kShort: rb->resval.rint = kohost::saturatingCast<short>(v); break;
+    case KoRbKind::kLong: rb->resval.rlong = kohost::saturatingCast<std::int32_t>(v); break;
+    case KoRbKind::kLong64: rb->resval.mnLong64 = kohost::saturatingCast<std::int64_t>(v); break;
     case KoRbKind::kPoint: rb->resval.rpoint[0] = v; break;
     case KoRbKind::kString: rb->resval.rstring = koutNewString(std::to_wstring(v).c_str()); break;
     default: break;

@@ -3,9 +3,11 @@
 #include "KoResbuf.h"
 #include "ed/KoEdSysVars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <numbers>
 
 namespace kohost {
@@ -16,8 +18,10 @@ constexpr double kPi = std::numbers::pi;
 
 std::wstring fixed(double v, int prec)
 {
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%.*f", prec, v);
+    // Room for the largest real in full: its 309 digits, a sign, a point and the decimals.
+    wchar_t buf[400];
+    if (std::swprintf(buf, std::size(buf), L"%.*f", std::min(std::max(prec, 0), 16), v) < 0)
+        return L"";
     std::wstring s = buf;
     if (s == L"-0" || (s.rfind(L"-0.", 0) == 0 && s.find_first_not_of(L"-0.") == std::wstring::npos))
         s.erase(0, 1); // no "-0.00"
@@ -28,6 +32,9 @@ std::wstring fixed(double v, int prec)
 std::wstring fraction(double v, int prec)
 {
     int den = 1 << std::min(std::max(prec, 0), 8);
+    // Beyond what an integer counts no fraction is left to show.
+    if (!(std::fabs(v * den) < 1e18))
+        return fixed(v, 0);
     long long n = std::llround(v * den);
     long long whole = n / den;
     long long num = n % den;
@@ -48,13 +55,14 @@ std::wstring feetInches(double inches, int prec, bool decimalInches)
     bool neg = inches < 0;
     double a = std::fabs(inches);
     double scale = decimalInches ? std::pow(10.0, prec) : double(1 << std::min(std::max(prec, 0), 8));
-    double rounded = std::round(a * scale) / scale;
+    // So large a length has no fraction to round, and scaling it could overflow.
+    double rounded = a < 1e15 ? std::round(a * scale) / scale : a;
     double feet = std::floor(rounded / 12.0 + 1e-12);
     double in = rounded - feet * 12.0;
     if (in < 0)
         in = 0;
     std::wstring s = neg && rounded > 0 ? L"-" : L"";
-    s += std::to_wstring(static_cast<long long>(feet)) + L"'-";
+    s += fixed(feet, 0) + L"'-";
     s += decimalInches ? fixed(in, prec) : fraction(in, prec);
     return s + L"\"";
 }
@@ -398,7 +406,8 @@ int angularUnit(int unit) { return unit == -1 ? kohost::sysvarInt(L"AUNITS", 0) 
 int formatInto(double val, int unit, int lo, int hi, int prec, const wchar_t* precVar, int precFallback,
                std::wstring (*format)(double, int, int), wchar_t* str, size_t bufLen)
 {
-    if (unit < lo || unit > hi) {
+    // A value of no number has no text in any unit.
+    if (unit < lo || unit > hi || !std::isfinite(val)) {
         putText(L"", str, bufLen);
         return KoRes::kError;
     }
@@ -421,7 +430,8 @@ int kodbRawAngToS(double val, int unit, int prec, wchar_t* str, size_t bufLen)
 
 int kodbAngToS(double val, int unit, int prec, wchar_t* str, size_t bufLen)
 {
-    return kodbRawAngToS(kohost::angleFromBase(val), unit, prec, str, bufLen);
+    // Taken from the base, an angle of no number would pass for zero.
+    return kodbRawAngToS(std::isfinite(val) ? kohost::angleFromBase(val) : val, unit, prec, str, bufLen);
 }
 
 int kodbDisToF(const wchar_t* str, int unit, double* v)

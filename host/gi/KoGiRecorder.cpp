@@ -282,7 +282,8 @@ struct KoGiRecorder::Impl {
 
     bool arc(KoGeCircArc3d a, KoGiArcType type)
     {
-        if (a.normal().isZeroLength() || !(a.radius() > 0.0))
+        // An arc of no sweep (a NaN from a damaged object) has nothing to show or to count chords of.
+        if (a.normal().isZeroLength() || !(a.radius() > 0.0) || !std::isfinite(a.endAng() - a.startAng()))
             return abort;
         if (!modelToWorld.isUniScaledOrtho()) {
             // The transform makes an ellipse of it: keep it as a polyline.

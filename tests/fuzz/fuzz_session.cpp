@@ -1,7 +1,8 @@
 // A morvik session with the module: the sample drawing opened, the input run as a script file
 // answering the command line, then the drawing closed. The script's lines can name no file
-// outside the scratch folder (folder separators become "_"), so that no command of a mutated
-// script writes elsewhere.
+// outside the folder it works in (folder separators become "_"), so that no command of a mutated
+// script writes elsewhere; that folder is made afresh for each input, so that what one script left
+// there (a file saved over the drawing, a folder of its name) cannot change what the next one does.
 #include "FuzzSupport.h"
 
 #include "KoText.h"
@@ -14,24 +15,39 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-std::string drawing;
+std::string original; // the sample drawing's bytes
+std::filesystem::path work;
+
+// Written through a stream, which goes on after a signal (the fuzzer's timer) interrupts it, where
+// the library's file copy gives up.
+void writeFile(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f.flush())
+        std::abort();
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The sample drawing is copied where the script works: a command may save over it.
     const char* src = std::getenv("OXA_FUZZ_DRAWING");
-    const std::filesystem::path from = src ? src : OXA_FUZZ_DRAWING;
-    drawing = (oxafuzz::scratch() / "sample.dwg").string();
-    std::filesystem::copy_file(from, drawing + ".orig", std::filesystem::copy_options::overwrite_existing);
-    if (chdir(oxafuzz::scratch().c_str()) != 0)
+    std::ifstream in(std::filesystem::path(src ? src : OXA_FUZZ_DRAWING), std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (original.empty())
+        std::abort();
+    // Beside the host's home folder, which a script cannot name from in there.
+    work = oxafuzz::scratch() / "work";
+    if (!std::filesystem::create_directory(work) || chdir(work.c_str()) != 0)
         std::abort();
     oxafuzz::startHost(true);
     // OXA_FUZZ_ECHO=1 shows the session, to see what an input does.
@@ -48,14 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char& c : script)
         if (c == '/' || c == '\\')
             c = '_';
-    const std::wstring path = oxafuzz::writeScratch("session.scr", script);
-    std::filesystem::copy_file(drawing + ".orig", drawing, std::filesystem::copy_options::overwrite_existing);
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    if (!std::filesystem::create_directory(work, ec) || chdir(work.c_str()) != 0)
+        std::abort();
+    const std::filesystem::path drawing = work / "sample.dwg";
+    const std::filesystem::path path = work / "session.scr";
+    writeFile(drawing, original);
+    writeFile(path, script);
 
     std::string why;
-    auto input = kohost::KoAppScriptInput::open(kohost::toUtf8(path), why);
+    auto input = kohost::KoAppScriptInput::open(path.string(), why);
     if (!input)
         std::abort();
-    if (kodocManager()->appContextOpenDocument(kohost::fromUtf8(drawing).c_str()) != Kova::eOk || !curDoc())
+    if (kodocManager()->appContextOpenDocument(kohost::fromUtf8(drawing.string()).c_str()) != Kova::eOk || !curDoc())
         std::abort();
     curDoc()->setInputSource(std::move(input));
     kohost::runCommandLoop();

@@ -15,6 +15,7 @@
 #include <string>
 
 class KoDbDatabase;
+class KoDbDatabaseReactor;
 class OxaCgGraphMgr;
 class OxaDispRepMgr;
 class OxaGiDrawableManager;
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<OxaCgGraphMgr> m_regen;
     std::unique_ptr<OxaDispRepMgr> m_dispRep;
     std::unique_ptr<OxaGiDrawableManager> m_drawables;
+    std::unique_ptr<KoDbDatabaseReactor> m_sessionWatch;
     OxaDynamicUcsData m_dynamicUcs;
     short m_promotionState = 0;
     OxaRmCString m_originalFileName;

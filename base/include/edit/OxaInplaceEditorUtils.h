@@ -12,6 +12,7 @@
 #include <map>
 
 class KoDbDatabase;
+class KoDbDatabaseReactor;
 class KoDbEntity;
 class KoDbObject;
 class OxaDbEditInViewEditor;
@@ -26,6 +27,10 @@ public:
 
     // The drawing's running sessions; null when the drawing has no packet.
     static const EditorMap* getInplaceEditorMap(const KoDbDatabase* db);
+    // Keeps the drawing's map in step with undo and redo, which erase session objects and bring
+    // them back: a session object coming back runs again on its parent, one going ends its
+    // session. The drawing's packet owns it.
+    static KoDbDatabaseReactor* newSessionWatch();
     static bool isInplaceEditSessionInProgress(const KoDbDatabase* db);
     // A session runs on this parent.
     static bool isInplaceEditSessionInProgress(const KoDbObjectId& parentId);

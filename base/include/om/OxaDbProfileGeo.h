@@ -21,6 +21,8 @@ class OXABASE_EXPORT OxaDbProfileGeo : public OxaDbGeo {
 
     // The visible segments of the profile, placed by the object's coordinate system.
     void drawRepresentation(OxaStreamKova* stream, OxaDispRepKind rep) override;
+    // Also the profile's rings with their vertices, in the object's own coordinates.
+    void list() const override;
 
     KODB_DECLARE_FILING()
 

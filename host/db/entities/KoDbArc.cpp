@@ -135,6 +135,9 @@ template <class Io> void KoDbArc::fileFields(Io& io)
     io(m_endAngle);
     io(m_normal);
     io(m_thickness);
+    // Angles are kept within a turn: one outside it (NaN included) is damage.
+    io.check(m_startAngle >= 0 && m_startAngle < kohost::ent::kTwoPi && m_endAngle >= 0 &&
+             m_endAngle < kohost::ent::kTwoPi);
 }
 
 KOHOST_DWG_FILING(KoDbArc, KoDbCurve)

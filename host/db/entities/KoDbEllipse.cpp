@@ -1,6 +1,7 @@
 #include "db/entities/KoDbEllipse.h"
 
 #include "KoDbEntityFiling.h"
+#include "KoNumeric.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
 #include "db/KoDbExtents.h"
@@ -134,7 +135,10 @@ template <class Io> void KoDbEllipse::fileFields(Io& io)
     io(m_ratio);
     io(m_start);
     io(m_end);
-    io.check(m_ratio > 0 && m_ratio <= 1 && m_major.length() > 0);
+    // Parameters are kept within a turn; one outside it (NaN included) is damage, and would make
+    // the length's panel count meaningless.
+    io.check(m_ratio > 0 && m_ratio <= 1 && m_major.length() > 0 && m_start >= 0 && m_start < kTwoPi &&
+             m_end >= 0 && m_end < kTwoPi);
 }
 
 KOHOST_DWG_FILING(KoDbEllipse, KoDbCurve)
@@ -288,9 +292,11 @@ double KoDbEllipse::curveLength(double param) const
     // Composite Simpson's rule on |P'(u)|; smooth integrand, so 256 panels
     // per turn is far below drawing precision.
     double span = param - m_start;
-    if (span <= 0)
+    if (!(span > 0))
         return 0;
-    int n = 2 * std::max(8, static_cast<int>(std::ceil(128 * span / kTwoPi)));
+    // A span of more than a few turns comes only from a caller's own parameter: the panels stop
+    // at what sixteen turns take.
+    const int n = 2 * kohost::clampedCount(std::ceil(128 * span / kTwoPi), 8, 128 * 16);
     double h = span / n, sum = 0;
     for (int i = 0; i <= n; ++i) {
         double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);

@@ -253,7 +253,8 @@ double KoSegGeom::closestFraction(const KoGePoint3d& p) const
 std::size_t KoSegChain::split(double t, double& f) const
 {
     double n = static_cast<double>(segs.size());
-    t = std::clamp(t, 0.0, n);
+    // A parameter of no number (a closest point on a damaged vertex) is taken as the start.
+    t = t > 0 ? std::min(t, n) : 0.0;
     std::size_t i = static_cast<std::size_t>(t);
     if (i >= segs.size())
         i = segs.size() - 1;

@@ -3,6 +3,7 @@
 #include "db/KoDbEntity.h"
 
 #include "KoDbEntityGeom.h"
+#include "KoNumeric.h"
 #include "ge/KoGeCircArc3d.h"
 #include "gi/KoGiRecorder.h"
 
@@ -44,7 +45,9 @@ std::vector<Segment> segmentsOf(const KoDbEntity* entity)
         case kohost::KoGiPrimitiveKind::Arc: {
             const KoGeCircArc3d& arc = p.arc;
             const double sweep = arc.endAng() - arc.startAng();
-            const int n = std::max(8, static_cast<int>(kArcChords * std::fabs(sweep) / kohost::ent::kTwoPi));
+            // A sweep of no number (a damaged arc) still gives the fewest chords, never a cast of NaN.
+            const int n =
+                kohost::clampedCount(kArcChords * std::fabs(sweep) / kohost::ent::kTwoPi, 8, 4 * kArcChords);
             std::vector<KoGePoint3d> pts;
             pts.reserve(static_cast<size_t>(n) + 1);
             for (int i = 0; i <= n; ++i)

@@ -1,5 +1,7 @@
 #include "KoDbSegChainOps.h"
 
+#include "KoNumeric.h"
+
 #include "db/KoDbExtents.h"
 #include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbEllipse.h"
@@ -17,7 +19,10 @@ void drawChain(KoGiWorldDraw* wd, const KoSegChain& chain, const KoGeVector3d* n
     std::vector<KoGePoint3d> pts;
     pts.push_back(chain.segs.front().point(0));
     for (const KoSegGeom& s : chain.segs) {
-        int steps = s.isArc ? std::max(2, static_cast<int>(std::ceil(s.arc.sweep / (kPi / 32)))) : 1;
+        // At most a 1/64 turn a step; a sweep no bulge could give (NaN, beyond a turn) is held to
+        // two turns' steps.
+        const int steps =
+            s.isArc ? kohost::clampedCount(std::ceil(std::fabs(s.arc.sweep) / (kPi / 32)), 2, 128) : 1;
         for (int k = 1; k <= steps; ++k)
             pts.push_back(s.point(static_cast<double>(k) / steps));
     }

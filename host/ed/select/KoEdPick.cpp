@@ -1,5 +1,6 @@
 #include "ed/select/KoEdPick.h"
 
+#include "KoNumeric.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/jig/KoEdView.h"
@@ -286,13 +287,13 @@ private:
         resbuf* rb = add(code);
         switch (koutValueKind(code)) {
         case KoRbKind::kShort:
-            rb->resval.rint = static_cast<short>(v);
+            rb->resval.rint = kohost::saturatingCast<short>(v);
             break;
         case KoRbKind::kLong:
-            rb->resval.rlong = static_cast<std::int32_t>(v);
+            rb->resval.rlong = kohost::saturatingCast<std::int32_t>(v);
             break;
         case KoRbKind::kLong64:
-            rb->resval.mnLong64 = static_cast<std::int64_t>(v);
+            rb->resval.mnLong64 = kohost::saturatingCast<std::int64_t>(v);
             break;
         case KoRbKind::kReal:
             rb->resval.rreal = v;

@@ -337,4 +337,34 @@ TEST_F(InplaceEditorTest, UndoRepairsTheSessionOrTakesItAway)
     EXPECT_EQ(msgObjectsOn(editor), 1);
 }
 
+// A session closed by saving or cancelling, and the close undone: the session object and its
+// stand-in come back and the session runs again, so that it can be closed once more.
+TEST_F(InplaceEditorTest, UndoingACloseBringsTheSessionBack)
+{
+    int op = 0;
+    defineCommand(L"PROBESTART", [&] { EXPECT_TRUE(startSession()); });
+    defineCommand(L"PROBECLOSE", [&] { EXPECT_TRUE(ProbeHandler(parent, op).go()); });
+    for (int close : {OxaUiInplaceEditorCommandHandler::kSaveAllAndClose, OxaUiInplaceEditorCommandHandler::kCancelAndClose}) {
+        SCOPED_TRACE(close);
+        op = close;
+        ASSERT_EQ(kohost::runCommandLine(L"PROBESTART"), Kova::eOk);
+        const KoDbObjectId stand = component(), editor = session();
+        ASSERT_EQ(kohost::runCommandLine(L"PROBECLOSE"), Kova::eOk);
+        ASSERT_TRUE(editor.isErased());
+        ASSERT_FALSE(OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db()));
+
+        ASSERT_EQ(kohost::runCommandLine(L"U"), Kova::eOk);
+        EXPECT_FALSE(editor.isErased());
+        EXPECT_FALSE(stand.isErased());
+        EXPECT_TRUE(OxaInplaceEditorUtils::isInplaceEditSessionInProgress(parent));
+        EXPECT_EQ(eipInProgress(), 1);
+        EXPECT_EQ(msgObjectsOn(parent), 1);
+
+        ASSERT_EQ(kohost::runCommandLine(L"PROBECLOSE"), Kova::eOk);
+        EXPECT_TRUE(editor.isErased());
+        EXPECT_FALSE(OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db()));
+        EXPECT_EQ(eipInProgress(), 0);
+    }
+}
+
 } // namespace

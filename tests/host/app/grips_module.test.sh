@@ -1,6 +1,7 @@
 # Grips of the product's objects at the command line, with OxaCore and a sibling module that gives
 # walls their grips from OxaCore's toolkit: typed values, Tab, the lock a typed value sets, a
-# limit's badge, a refused value, ^C and U; and a tag anchored to a line following a grip stretch.
+# limit's badge, a refused value, ^C and U; a tag anchored to a line following a grip stretch; and
+# the detach grip of an object anchored to another.
 source "$(dirname "$0")/lib.sh"
 walls="$OXA_BINARY_DIR/lib/libwall_grips_module.so"
 
@@ -99,6 +100,37 @@ run_module_script t.scr --module "$walls"
 sed -n '/from point, X=-2.0000/,/^Command:/p' out | grep -qF "anchored to #22 at 5.0000" || fail "the tag did not follow the stretch"
 expect_in out "Undone: GRIP_STRETCH"
 sed -n '/^Undone: GRIP_STRETCH/,$p' out | grep -qF "anchored to #22 at 3.0000" || fail "U did not restore the tag"
+
+# The detach grip of a symbol anchored to another: halfway between them and a sixth of their
+# distance aside. Using it lets the anchor go (the grip goes with it); U anchors the symbol again.
+cat >s.scr <<'SCR'
+SYMBOL
+0,0
+N
+SYMBOL
+6,0
+#22
+6,0
+GRIPLIST
+~move 3,-1
+~grip 1
+GRIPLIST
+LIST
+U
+LIST
+ALL
+
+QUIT
+SCR
+run_module_script s.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+expect_in out "  1  #23  OxaDbGeoSymbol  OxaGripObjAnchorDetach  3.0000,-1.0000,0.0000"
+expect_in out "Tooltip: Detach from the anchored object"
+sed -n '/^Command: ~grip 1/,/^Command: U/p' out >detached
+expect_in detached "No grips: the selection is empty or its objects have none."
+expect_not_in detached "anchored to #22"
+expect_in out "Undone: GRIP_STRETCH"
+sed -n '/^Undone: GRIP_STRETCH/,$p' out | grep -qF "anchored to #22" || fail "U did not anchor the symbol again"
 
 # A multi-view block reference's grip: the offset of the view block it shows in plan, typed along
 # the reference's X, Tab, then along its Y; U puts the view block back in place.

@@ -1,5 +1,8 @@
 #include "core_fixture.h"
 
+#include "db/KoDbEntityChain.h"
+
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,38 @@ TEST_F(Legacy, TableSearchFindsRecordsOfTheWorkingDatabase)
     resbuf* ms = kodbTblSearch(L"BLOCK", L"*MODEL_SPACE");
     EXPECT_NE(ms, nullptr);
     koutRelRb(ms);
+}
+
+// A real filed under an integer group code (a module's object may write one) is held at the bounds of
+// the code's kind instead of converted past them.
+TEST(DbResbufFiler, RealsUnderIntegerCodesStayWithinTheirKind)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int code;
+        double v;
+        long long want;
+    } cases[] = {
+        {70, 12.7, 12},       {70, -12.7, -12},       {70, 1e10, 32767},         {70, -1e300, -32768},
+        {70, nan, 0},         {90, 3e9, 2147483647},  {90, -3e9, -2147483648LL}, {90, nan, 0},
+        {160, 1e300, std::numeric_limits<long long>::max()}, {160, -1e19, std::numeric_limits<long long>::min()},
+        {160, 4e18, 4000000000000000000LL},
+    };
+    for (const auto& c : cases) {
+        kohost::KoDbResbufDxfFiler f(nullptr);
+        ASSERT_EQ(f.writeDouble(c.code, c.v), Kova::eOk);
+        f.writeString(c.code, std::to_wstring(c.v));
+        resbuf* list = f.release();
+        int n = 0;
+        for (const resbuf* rb = list; rb; rb = rb->rbnext, ++n) {
+            const long long got = c.code == 70 ? rb->resval.rint
+                                  : c.code == 90 ? rb->resval.rlong
+                                                 : rb->resval.mnLong64;
+            EXPECT_EQ(got, c.want) << c.code << " " << c.v << (n ? " as text" : "");
+        }
+        EXPECT_EQ(n, 2);
+        koutRelRb(list);
+    }
 }
 
 TEST(DbSymbolNames, ValidityAndReservedNames)

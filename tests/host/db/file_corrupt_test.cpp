@@ -5,6 +5,7 @@
 #include "db/file/KoDwgStream.h"
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -101,6 +102,42 @@ TEST_F(FileCorrupt, DamageBehindAGoodChecksumNeverCrashes)
         marker = append(target->modelSpaceId(), new KoDbCircle(KoGePoint3d(), KoGeVector3d::kZAxis, 1), target);
     }
     EXPECT_GT(refused, 100);
+}
+
+// A real no arc or ellipse of the host holds, written over one field behind a good checksum: the
+// drawing is refused, rather than handing its walks a NaN or a parameter far past a turn to count
+// chords and panels with.
+TEST_F(FileCorrupt, AnglesAndParametersBeyondATurnAreRefused)
+{
+    // Values found nowhere else in the file, so that each names its one field.
+    const double ellipseStart = 0.3183098861837907, ellipseEnd = 2.718281828459045;
+    const double arcStart = 1.4142135623730951, arcEnd = 2.23606797749979;
+    append(db->modelSpaceId(),
+           new KoDbEllipse(KoGePoint3d(2, 2, 0), KoGeVector3d::kZAxis, KoGeVector3d(3, 0, 0), 0.5, ellipseStart,
+                           ellipseEnd),
+           db);
+    append(db->modelSpaceId(), new KoDbArc(KoGePoint3d(), KoGeVector3d::kZAxis, 2, arcStart, arcEnd), db);
+    ASSERT_EQ(db->saveAs(path("reals.dwg").c_str()), Kova::eOk);
+    const std::string sound = slurp(dir / "reals.dwg");
+    {
+        KoDbDatabase check(false, true);
+        ASSERT_EQ(check.readDwgFile(path("reals.dwg").c_str()), Kova::eOk);
+    }
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (double field : {ellipseStart, ellipseEnd, arcStart, arcEnd}) {
+        for (double value : {nan, inf, -inf, 1e300, -0.5, 7.0}) {
+            std::string bad = sound;
+            const std::string from(reinterpret_cast<const char*>(&field), 8);
+            const std::size_t at = bad.find(from);
+            ASSERT_NE(at, std::string::npos) << field;
+            ASSERT_EQ(bad.find(from, at + 1), std::string::npos) << field;
+            std::memcpy(bad.data() + at, &value, 8);
+            reseal(bad);
+            EXPECT_EQ(readBytes(bad), Kova::eDwgObjectImproperlyRead) << field << " made " << value;
+        }
+    }
+    expectUntouched("after the refusals");
 }
 
 TEST_F(FileCorrupt, WhatIsNotADrawingGetsAClearStatus)

@@ -4,6 +4,7 @@
 #include "ed/KoEdUnits.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -129,6 +130,30 @@ TEST_F(Units, BadUnitsAndShortBuffersAreRefused)
     double v;
     EXPECT_EQ(kodbAngToF(L"N100dE", 0, &v), -5001);
     EXPECT_EQ(kodbAngToF(L"12d70", 0, &v), -5001);
+}
+
+// Lengths of any size a real holds read back in every unit (a coordinate of a damaged drawing,
+// a script's own number); a length of no number has no text.
+TEST_F(Units, LengthsOfAnySizeReadBackAndNoNumberIsRefused)
+{
+    for (double v : {1e300, -1e300, 3.5e18, 1.7e308}) {
+        for (int unit = 1; unit <= 5; ++unit) {
+            wchar_t buf[512];
+            ASSERT_EQ(kodbRToS(v, unit, 4, buf, std::size(buf)), 5100) << v << " unit " << unit;
+            double back = 0;
+            ASSERT_EQ(kodbDisToF(buf, unit, &back), 5100) << testing::PrintToString(std::wstring(buf));
+            EXPECT_NEAR(back / v, 1.0, 1e-9) << testing::PrintToString(std::wstring(buf));
+        }
+    }
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (int unit = 1; unit <= 5; ++unit) {
+            wchar_t buf[64] = L"xyz";
+            EXPECT_EQ(kodbRToS(v, unit, 2, buf, std::size(buf)), -5001) << v << " unit " << unit;
+            EXPECT_EQ(buf[0], L'\0');
+        }
+        wchar_t buf[64];
+        EXPECT_EQ(kodbAngToS(v, 1, 2, buf, std::size(buf)), -5001) << v;
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -92,6 +94,45 @@ TEST(GiRecorder, EntitiesDrawWithTheirOwnTraitsAndPath)
 
     inner->close();
     outer->close();
+}
+
+// An arc whose sweep is no number (a module's object read from a damaged drawing draws one) shows
+// nothing and crosses nothing; one of an infinite sweep is the whole circle.
+TEST(GiRecorder, ArcsOfNoNumberDrawNothingAndCrossNothing)
+{
+    KoDbDatabase db(true, true);
+    auto* cross = new ScriptedEntity;
+    const KoGePoint3d vertical[2] = {{0.5, -2, 0}, {0.5, 2, 0}};
+    cross->draw = [&](KoGiWorldDraw* wd) { return wd->geometry().polyline(2, vertical), true; };
+    KoDbObjectId crossId;
+    ASSERT_EQ(db.addKoDbObject(crossId, cross), Kova::eOk);
+    const struct {
+        double sweep;
+        std::size_t primitives, crossings;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 1, 1},
+        {std::numeric_limits<double>::infinity(), 2, 3},
+        {-std::numeric_limits<double>::infinity(), 2, 3},
+    };
+    for (const auto& c : cases) {
+        auto* e = new ScriptedEntity;
+        e->draw = [&](KoGiWorldDraw* wd) {
+            wd->geometry().circularArc(KoGePoint3d(), 1.0, KoGeVector3d::kZAxis, KoGeVector3d::kXAxis, c.sweep);
+            return wd->geometry().polyline(2, kSeg), true;
+        };
+        KoDbObjectId id;
+        ASSERT_EQ(db.addKoDbObject(id, e), Kova::eOk);
+        kohost::KoGiRecorder rec;
+        rec.draw(e);
+        EXPECT_EQ(rec.recording().size(), c.primitives) << c.sweep;
+        KoGePoint3dArray points;
+        ASSERT_EQ(e->intersectWith(cross, KoDb::kOnBothOperands, points), Kova::eOk) << c.sweep;
+        EXPECT_EQ(static_cast<std::size_t>(points.length()), c.crossings) << c.sweep;
+        for (const KoGePoint3d& p : points)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.sweep;
+        e->close();
+    }
+    cross->close();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 //               wall's height, with the half width as its typed value;
 //   a multi-view block reference: the offset grip of the view block it shows in plan, held to the
 //               reference's plane, with the offset along its X and Y as typed values.
+// SYMBOL places a symbol, anchored to another located object when one is picked (the detach grip
+// of OxaCore then lets it go).
 #include "EditDimensions/OxaGripDimensionsLength.h"
 #include "EditDimensions/OxaGripDimensionsPosition.h"
 #include "MvBlockRef/OxaGripMvBlockRefEdit.h"
@@ -14,6 +16,7 @@
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
 #include "OxaBaseServices.h"
 #include "OxaDbAnchorEntToCurve.h"
+#include "OxaDbAnchorEntToEnt.h"
 #include "OxaDbGeo.h"
 #include "OxaDbMvBlock.h"
 #include "OxaDbWall.h"
@@ -22,6 +25,7 @@
 #include "OxaGripManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbCurve.h"
 #include "ed/KoEdCommandStack.h"
@@ -198,6 +202,49 @@ void anchorTag()
     kohost::hostWrite(L"\nTag #" + id.handle().ascii() + L" anchored.\n");
 }
 
+// A symbol at a point, anchored to the located object picked, or free.
+void symbol()
+{
+    kods_point at{};
+    koedInitGet(KoRsg::kNoNull, nullptr);
+    if (koedGetPoint(nullptr, L"\nLocation of the symbol: ", at) != KoRes::kNorm)
+        return;
+    kods_name name{};
+    kods_point pick{};
+    KoDbObjectId target;
+    koedInitGet(0, L"None");
+    const int picked = koedEntSel(L"\nSelect the object to anchor it to or [None]: ", name, pick);
+    if (picked == KoRes::kNorm) {
+        if (kodbGetObjectId(target, name) != Kova::eOk || !target.objectClass() ||
+            !target.objectClass()->isDerivedFrom(OxaDbGeo::desc())) {
+            kohost::hostWrite(L"\nOnly a located object takes an anchored symbol.\n");
+            return;
+        }
+    } else if (picked != KoRes::kKeyword)
+        return;
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    auto* sym = new OxaDbGeoSymbol();
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
+        if (space.openStatus() != Kova::eOk || space->appendKoDbEntity(id, sym) != Kova::eOk) {
+            delete sym;
+            kohost::hostWrite(L"\nThe symbol could not be added.\n");
+            return;
+        }
+        sym->setDatabaseDefaults();
+        sym->setLocation(KoGePoint3d(at[0], at[1], at[2]));
+        if (!target.isNull() && sym->setAnchorObject(new OxaDbAnchorEntToEnt(OxaDbObjectId(target))) != Kova::eOk) {
+            sym->erase();
+            sym->close();
+            kohost::hostWrite(L"\nThe symbol could not be anchored.\n");
+            return;
+        }
+        sym->close();
+    }
+    kohost::hostWrite(L"\nSymbol #" + id.handle().ascii() + (target.isNull() ? L" placed.\n" : L" anchored.\n"));
+}
+
 } // namespace
 
 APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
@@ -215,6 +262,7 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void*)
                 delete factory;
         }
         koedCommandStack()->addCommand(kGroup, L"ANCHORTAG", L"ANCHORTAG", Kova::kModal, anchorTag);
+        koedCommandStack()->addCommand(kGroup, L"SYMBOL", L"SYMBOL", Kova::kModal, symbol);
         return KoRx::kRetOK;
     }
     case KoRx::kUnloadAppMsg:
