@@ -598,9 +598,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         }
         made.emplace_back(copy, f.takeBuffer());
     });
+    // Each copy reads its bytes where they lie.
+    kohost::KoDbMemoryFiler in(out, KoDb::kWblockCloneFiler);
     for (auto& [copy, data] : made) {
-        kohost::KoDbMemoryFiler f(out, KoDb::kWblockCloneFiler, data.data(), data.size());
-        copy->dwgIn(&f);
+        in.setView(data.data(), data.size());
+        copy->dwgIn(&in);
     }
     std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
     for (int s = 0; s < kohost::kTableSlots; ++s) {
