@@ -270,6 +270,9 @@ void OxaUiInplaceEditor::handleUndoForInplaceEditSession(KoDbDatabase* db, OxaDo
         return;
     registerInplaceEditorMessagingObjects(parent.object(), editor.object(), true);
     OxaInplaceEditorUtils::registerEditStates(editor.object());
+    // A close undone brings the session back without its selection filter.
+    if (!data->inplaceEditSelectionReactor())
+        data->registerInplaceEditSelectionReactor(data->document());
     setEIPInProgress(true, data);
     if (editor->regenParentAfterUndo())
         kodbQueueForRegen(&parentId, 1);

@@ -109,7 +109,8 @@ void oxa_current_display_config()
         koedRetNil();
         return;
     }
-    const KoDbObjectId configId = mgr->viewConfigIdFor(db->activeViewportId());
+    // The viewport worked in: in a layout, the floating one CVPORT names, not the sheet's.
+    const KoDbObjectId configId = mgr->viewConfigIdForCurrentVport();
     // The configuration's name is its key in its dictionary; empty when it does not open.
     std::wstring name;
     OxaDbDispRepConfig* config = nullptr;

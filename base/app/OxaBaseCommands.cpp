@@ -13,10 +13,16 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbAttribute.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoutPrintf.h"
 #include "ed/select/KoEdSelection.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -163,6 +169,62 @@ KoDbObjectId mvBlockDefinition(KoDbDatabase* db, const wchar_t* name)
     return id;
 }
 
+// The view blocks' attribute definitions become the attributes of the reference's view block
+// instances, each tag asked once; false when the user stopped.
+bool addMvBlockAttributes(OxaDbMvBlockRef* ref, KoDbObjectId def)
+{
+    KoDbObjectId blocks[OxaDbDispRepConfig::kViewKinds];
+    {
+        KoDbObjectPointer<OxaDbMvBlockDef> d(def, KoDb::kForRead);
+        if (d.openStatus() != Kova::eOk)
+            return true;
+        for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k)
+            blocks[k] = d->viewBlock(static_cast<OxaDbDispRepConfig::ViewKind>(k));
+    }
+    std::map<std::wstring, std::wstring> values;
+    std::vector<KoDbObjectId> done;
+    for (const KoDbObjectId& block : blocks) {
+        if (block.isNull() || std::find(done.begin(), done.end(), block) != done.end())
+            continue;
+        done.push_back(block);
+        KoDbObjectIdArray defs;
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
+            if (btr.openStatus() != Kova::eOk)
+                continue;
+            for (const KoDbObjectId& id : btr->entityIds())
+                if (!id.isErased() && id.objectClass() && id.objectClass()->isDerivedFrom(KoDbAttributeDefinition::desc()))
+                    defs.append(id);
+        }
+        for (const KoDbObjectId& id : defs) {
+            KoDbObjectPointer<KoDbAttributeDefinition> ad(id, KoDb::kForRead);
+            if (ad.openStatus() != Kova::eOk)
+                continue;
+            const std::wstring tag = ad->tag();
+            auto known = values.find(tag);
+            if (known == values.end()) {
+                std::wstring value = ad->textString();
+                if (!ad->isConstant() && !ad->isPreset()) {
+                    const std::wstring prompt =
+                        L"\n" + (ad->prompt().empty() ? tag : ad->prompt()) + L" <" + value + L">: ";
+                    wchar_t typed[512] = L"";
+                    const int rc = koedGetString(1, prompt.c_str(), typed, 512);
+                    if (rc != KoRes::kNorm && rc != KoRes::kNone)
+                        return false;
+                    if (*typed)
+                        value = typed;
+                }
+                known = values.emplace(tag, value).first;
+            }
+            auto* text = new KoDbAttribute();
+            text->setAttributeFromBlock(ad.object(), KoGeMatrix3d::kIdentity);
+            text->setTextString(known->second.c_str());
+            ref->addViewBlock(block)->appendAttribute(new OxaMvBlockAttribute(tag.c_str(), text));
+        }
+    }
+    return true;
+}
+
 void cmdMvBlock()
 {
     KoDbDatabase* db = workingDb();
@@ -179,7 +241,12 @@ void cmdMvBlock()
     const int rc = koedGetAngle(nullptr, L"\nRotation angle <0>: ", &rotation);
     if (rc != KoRes::kNorm && rc != KoRes::kNone)
         return;
-    appendToCurrentSpace(new OxaDbMvBlockRef(def, at, rc == KoRes::kNorm ? rotation : 0));
+    auto* ref = new OxaDbMvBlockRef(def, at, rc == KoRes::kNorm ? rotation : 0);
+    if (!addMvBlockAttributes(ref, def)) {
+        delete ref;
+        return;
+    }
+    appendToCurrentSpace(ref);
 }
 
 void cmdDispConfig()

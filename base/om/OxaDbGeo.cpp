@@ -263,20 +263,6 @@ Kova::ErrorStatus OxaDbGeo::addHolder(const KoDbObjectId& id)
     return Kova::eOk;
 }
 
-void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const
-{
-    if (context != 0)
-        return;
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        if (!anchor->curveId().isNull())
-            refs[anchor->curveId()] = 3;
-        anchor->close();
-    }
-    for (const KoDbObjectId& id : m_holders)
-        refs[id] = 3;
-}
-
 namespace {
 
 bool leadsNowhere(const KoDbObjectId& id)
@@ -284,7 +270,32 @@ bool leadsNowhere(const KoDbObjectId& id)
     return id.isNull() || !id.isValid() || id.isErased();
 }
 
+// What an anchor ties its object to: a curve, or another object.
+KoDbObjectId anchorTarget(const OxaDbObject* anchor)
+{
+    if (const OxaDbAnchorEntToCurve* onCurve = OxaDbAnchorEntToCurve::cast(anchor))
+        return onCurve->curveId();
+    if (const OxaDbAnchorEntToEnt* toObject = OxaDbAnchorEntToEnt::cast(anchor))
+        return toObject->singleReferenceId();
+    return KoDbObjectId();
+}
+
 } // namespace
+
+void OxaDbGeo::getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const
+{
+    if (context != 0)
+        return;
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) == Kova::eOk) {
+        const KoDbObjectId target = anchorTarget(anchor);
+        if (!target.isNull())
+            refs[target] = 3;
+        anchor->close();
+    }
+    for (const KoDbObjectId& id : m_holders)
+        refs[id] = 3;
+}
 
 Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
 {
@@ -299,9 +310,10 @@ Kova::ErrorStatus OxaDbGeo::verifyReferences(int& brokenCount, bool repair)
             kept.append(id);
     }
     bool anchorBroken = false;
-    OxaDbAnchorEntToCurve* anchor = nullptr;
-    if (openAnchor(anchor, KoDb::kForRead) == Kova::eOk) {
-        anchorBroken = leadsNowhere(anchor->curveId());
+    OxaDbObject* anchor = nullptr;
+    if (openAnchorObject(anchor, KoDb::kForRead) == Kova::eOk) {
+        anchorBroken = (OxaDbAnchorEntToCurve::cast(anchor) || OxaDbAnchorEntToEnt::cast(anchor)) &&
+                       leadsNowhere(anchorTarget(anchor));
         anchor->close();
     }
     if (anchorBroken)

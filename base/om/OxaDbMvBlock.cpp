@@ -350,6 +350,16 @@ void OxaDbMvBlockRef::list() const
             block = btr->name();
         const KoGeVector3d o = inst->offset();
         koutPrintf(L"       view block \"%s\" offset  X=%.4f  Y=%.4f  Z=%.4f\n", block.c_str(), o.x, o.y, o.z);
+        // Where the reference shows each attribute (world).
+        KoGeMatrix3d ecs;
+        getEcs(ecs);
+        const KoGeMatrix3d place = KoGeMatrix3d::translation(o) * ecs * scaleFactorsMatrix();
+        for (int i = 0; i < inst->numAttributes(); ++i) {
+            const OxaMvBlockAttribute* a = inst->attributeAt(i);
+            const KoGePoint3d p = place * a->attributeForRead()->position();
+            koutPrintf(L"         attribute \"%s\" \"%s\" at  X=%.4f  Y=%.4f  Z=%.4f\n", a->name().c_str(),
+                       a->attributeForRead()->textString().c_str(), p.x, p.y, p.z);
+        }
     }
 }
 

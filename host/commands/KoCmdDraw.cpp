@@ -6,6 +6,8 @@
 #include "KoText.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbIdMapping.h"
+#include "db/KoDbSymbolUtilities.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbAttribute.h"
@@ -17,6 +19,7 @@
 #include "db/entities/KoDbText.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
+#include "ed/select/KoEdSelection.h"
 #include "ed/jig/KoEdJig.h"
 #include "ed/jig/KoEdView.h"
 #include "ed/KoEdIo.h"
@@ -31,6 +34,145 @@
 #include <vector>
 
 namespace kohost {
+
+void cmdAttdef()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    bool invisible = false, constant = false, verify = false, preset = false;
+    const auto yn = [](bool on) { return on ? L"Y" : L"N"; };
+    for (;;) {
+        hostWrite(std::wstring(L"\nCurrent attribute modes: Invisible=") + yn(invisible) + L" Constant=" + yn(constant) +
+                  L" Verify=" + yn(verify) + L" Preset=" + yn(preset) + L"\n");
+        std::wstring mode;
+        const KoAsk a = askKeyword(L"\nEnter an option to change [Invisible/Constant/Verify/Preset] <done>: ",
+                                   L"Invisible Constant Verify Preset", mode);
+        if (a == KoAsk::kStop)
+            return;
+        if (a == KoAsk::kNone)
+            break;
+        bool& flag = mode == L"Invisible" ? invisible : mode == L"Constant" ? constant : mode == L"Verify" ? verify : preset;
+        flag = !flag;
+    }
+    std::wstring tag;
+    for (;;) {
+        if (askText(L"\nEnter attribute tag name: ", tag, false) != KoAsk::kValue)
+            return;
+        if (kodbSNValid(tag.c_str(), 0) == KoRes::kNorm)
+            break;
+        hostWrite(L"\nA tag is a name without spaces or the characters < > / \\ \" : ; ? * | , = `.\n");
+    }
+    std::wstring prompt, value;
+    if (!constant && askText(L"\nEnter attribute prompt: ", prompt) == KoAsk::kStop)
+        return;
+    if (askText(constant ? L"\nEnter attribute value: " : L"\nEnter default attribute value: ", value) == KoAsk::kStop)
+        return;
+    KoGePoint3d at;
+    if (askPoint(L"\nSpecify start point of text: ", at) != KoAsk::kValue)
+        return;
+    double height = db->textsize();
+    if (askDistance(L"\nSpecify height <" + lengthText(height) + L">: ", height, &at, KoRsg::kNoZero | KoRsg::kNoNeg,
+                    &height) != KoAsk::kValue)
+        return;
+    koedInitGet(0, nullptr);
+    double rotation = 0;
+    kods_point b;
+    toUcs(at, b);
+    const int rc = koedGetAngle(b, L"\nSpecify rotation angle of text <0>: ", &rotation);
+    if (rc == KoRes::kNone)
+        rotation = 0;
+    else if (rc != KoRes::kNorm)
+        return;
+    db->setTextsize(height);
+    auto def = std::make_unique<KoDbAttributeDefinition>(at, value.c_str(), tag.c_str(), prompt.c_str(), height);
+    def->setRotation(rotation);
+    def->setInvisible(invisible);
+    def->setConstant(constant);
+    def->setVerifiable(verify);
+    def->setPreset(preset);
+    appendToCurrentSpace(def.release());
+}
+
+void cmdBlock()
+{
+    KoDbDatabase* db = currentDrawing();
+    if (!db)
+        return;
+    std::wstring name;
+    if (askText(L"\nEnter block name: ", name, false) != KoAsk::kValue)
+        return;
+    if (kodbSNValid(name.c_str(), 0) != KoRes::kNorm || name[0] == L'*') {
+        hostWrite(L"\n\"" + name + L"\" is not a valid block name.\n");
+        return;
+    }
+    KoDbObjectId existing;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForRead);
+        if (table.openStatus() != Kova::eOk)
+            return;
+        table->getAt(name.c_str(), existing);
+    }
+    if (!existing.isNull()) {
+        KoDbObjectPointer<KoDbBlockTableRecord> old(existing, KoDb::kForRead);
+        if (old.openStatus() != Kova::eOk || old->isLayout() || old->isFromExternalReference()) {
+            hostWrite(L"\nBlock \"" + name + L"\" cannot be redefined.\n");
+            return;
+        }
+        std::wstring answer;
+        const KoAsk a = askKeyword(L"\nBlock \"" + name + L"\" already exists. Redefine it? [Yes/No] <No>: ", L"Yes No",
+                                   answer);
+        if (a != KoAsk::kValue || answer != L"Yes")
+            return;
+    }
+    KoGePoint3d base;
+    if (askPoint(L"\nSpecify insertion base point: ", base) != KoAsk::kValue)
+        return;
+    kods_name ss;
+    if (koedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != KoRes::kNorm)
+        return;
+    KoDbObjectIdArray ids;
+    for (const KoDbObjectId& id : takeSelectionIds(ss))
+        ids.append(id);
+    if (ids.isEmpty())
+        return;
+    KoDbObjectId blockId = existing;
+    if (blockId.isNull()) {
+        auto* record = new KoDbBlockTableRecord();
+        record->setName(name.c_str());
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+        if (table.openStatus() != Kova::eOk || table->add(blockId, record) != Kova::eOk) {
+            delete record;
+            hostWrite(L"\nThe block could not be made.\n");
+            return;
+        }
+        record->close();
+    } else {
+        // The new objects replace the old ones; the references show them from now on.
+        KoDbObjectPointer<KoDbBlockTableRecord> old(existing, KoDb::kForRead);
+        const KoDbObjectIdArray contents = old.openStatus() == Kova::eOk ? old->entityIds() : KoDbObjectIdArray();
+        old.close();
+        for (const KoDbObjectId& id : contents)
+            eraseObject(id);
+    }
+    // The objects keep their shape at the block's own coordinates, the base point its origin.
+    KoDbIdMapping map;
+    if (Kova::ErrorStatus es = db->deepCloneObjects(ids, blockId, map)) {
+        reportFailure(L"The objects could not be copied into the block", es);
+        return;
+    }
+    const KoGeMatrix3d toBlock = KoGeMatrix3d::translation(KoGePoint3d::kOrigin - base);
+    for (const KoDbObjectId& id : ids) {
+        KoDbIdPair pair(id, KoDbObjectId(), false);
+        if (!map.compute(pair) || pair.value().isNull())
+            continue;
+        KoDbObjectPointer<KoDbEntity> copy(pair.value(), KoDb::kForWrite);
+        if (copy.openStatus() == Kova::eOk)
+            copy->transformBy(toBlock);
+        eraseObject(id);
+    }
+    hostWrite(L"\nBlock \"" + name + L"\" defined.\n");
+}
 
 namespace {
 

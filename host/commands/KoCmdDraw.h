@@ -7,4 +7,6 @@ void cmdArc();
 void cmdPline();
 void cmdText();
 void cmdInsert();
+void cmdAttdef();
+void cmdBlock();
 } // namespace kohost

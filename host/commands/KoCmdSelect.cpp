@@ -109,14 +109,29 @@ void cmdExplode()
             ++refused;
             continue;
         }
-        // The pieces take the object's place in its space; the object goes.
+        // The pieces take the object's place in its space, all or none: the object goes only when
+        // every piece is there, so that a refused piece loses nothing of it.
+        std::vector<KoDbObjectId> added;
+        Kova::ErrorStatus appended = Kova::eOk;
         for (KoDbEntity* e : parts) {
-            if (space->appendKoDbEntity(e) == Kova::eOk)
+            KoDbObjectId pieceId;
+            if (appended == Kova::eOk)
+                appended = space->appendKoDbEntity(pieceId, e);
+            if (!pieceId.isNull()) {
+                added.push_back(pieceId);
                 e->close();
-            else
+            } else {
                 delete e;
+            }
         }
         space.close();
+        if (appended != Kova::eOk) {
+            for (KoDbObjectId piece : added)
+                eraseObject(piece);
+            reportFailure(L"Cannot place the pieces of " + id.handle().ascii(), appended);
+            ++refused;
+            continue;
+        }
         if (Kova::ErrorStatus erased = eraseObject(id)) {
             reportFailure(L"Cannot erase the exploded object " + id.handle().ascii(), erased);
             continue;

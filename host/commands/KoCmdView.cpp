@@ -62,14 +62,6 @@ std::vector<std::pair<KoDbObjectId, int>> layoutViewports(KoDbDatabase* db)
     return out;
 }
 
-int firstFloatingViewport(KoDbDatabase* db)
-{
-    for (const auto& [id, number] : layoutViewports(db))
-        if (number > 1)
-            return number;
-    return -1;
-}
-
 } // namespace
 
 void cmdMspace()
@@ -81,7 +73,7 @@ void cmdMspace()
         hostWrite(L"\nAlready in model space.\n");
         return;
     }
-    const int number = firstFloatingViewport(db);
+    const int number = viewportToWorkIn();
     if (number < 0) {
         hostWrite(L"\nThere are no active model space viewports.\n");
         return;
@@ -98,6 +90,7 @@ void cmdPspace()
         hostWrite(L"\nAlready in paper space.\n");
         return;
     }
+    rememberViewportWorkedIn();
     setSysvarInt(L"CVPORT", 1);
 }
 
@@ -312,7 +305,7 @@ Kova::ErrorStatus koedMspace()
         return Kova::eNotApplicable;
     if (currentViewportNumber() > 1)
         return Kova::eOk;
-    const int number = firstFloatingViewport(db);
+    const int number = viewportToWorkIn();
     if (number < 0)
         return Kova::eNotApplicable;
     setSysvarInt(L"CVPORT", number);
@@ -326,6 +319,7 @@ Kova::ErrorStatus koedPspace()
         return Kova::eNoDatabase;
     if (db->tilemode())
         return Kova::eNotApplicable;
+    rememberViewportWorkedIn();
     setSysvarInt(L"CVPORT", 1);
     return Kova::eOk;
 }

@@ -52,6 +52,10 @@ const KoHostCommand kCommands[] = {
     {L"DIMALIGNED", Kova::kModal, cmdDimAligned},
     {L"INSERT", Kova::kModal, cmdInsert},
     {L"-INSERT", Kova::kModal, cmdInsert}, // the command-line form: the same here
+    {L"ATTDEF", Kova::kModal, cmdAttdef},
+    {L"-ATTDEF", Kova::kModal, cmdAttdef},
+    {L"BLOCK", Kova::kModal, cmdBlock},
+    {L"-BLOCK", Kova::kModal, cmdBlock},
     {L"XREF", Kova::kModal, cmdXref},
     {L"REFEDIT", Kova::kModal, cmdRefedit},
     {L"REFCLOSE", Kova::kModal, cmdRefclose},

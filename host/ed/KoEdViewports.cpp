@@ -128,6 +128,7 @@ Kova::ErrorStatus switchLayout(KoDbDatabase* db, const std::wstring& name)
     layout.close();
     if (from == to)
         return Kova::eOk;
+    rememberViewportWorkedIn();
     fireEditor([&](KoEditorReactor* r) { r->layoutToBeSwitched(from.c_str(), to.c_str()); });
     const bool tileChanges = db->tilemode() != toModel;
     if (tileChanges)

@@ -2,6 +2,7 @@
 // each viewport of a paper layout, model space seen in that viewport's view.
 #include "KoPlotScene.h"
 
+#include "KoNumeric.h"
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -338,9 +339,12 @@ bool buildPlotScene(KoDbDatabase* db, const KoPlotRequest& request, KoPlotFormat
     const double w = box[2] - box[0], h = box[3] - box[1];
     const double longSide =
         format == KoPlotFormat::kPng ? kPlotPngLongSidePixels : kPlotPageLongSideMm * 72.0 / 25.4;
-    const double aspect = w / h;
-    scene.width = std::max(1, int(std::lround(aspect >= 1.0 ? longSide : longSide * aspect)));
-    scene.height = std::max(1, int(std::lround(aspect >= 1.0 ? longSide / aspect : longSide)));
+    // Extents spanning more than a real holds both ways leave no proportion (infinity over
+    // infinity): such a page is square. Neither side exceeds the long side.
+    const double aspect = std::isnan(w / h) ? 1.0 : w / h;
+    const int most = static_cast<int>(std::ceil(longSide));
+    scene.width = kohost::clampedCount(std::round(aspect >= 1.0 ? longSide : longSide * aspect), 1, most);
+    scene.height = kohost::clampedCount(std::round(aspect >= 1.0 ? longSide / aspect : longSide), 1, most);
     scene.unitsPerMm = std::max(scene.width, scene.height) / kPlotPageLongSideMm;
     scene.format = format;
     const double perDevice = std::max(w / scene.width, h / scene.height);

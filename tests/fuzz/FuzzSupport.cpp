@@ -8,8 +8,10 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbEntityChain.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbCurve.h"
 #include "ed/KoEditor.h"
 #include "gi/KoGiRecorder.h"
 
@@ -147,6 +149,25 @@ void closeDocuments()
     kohost::clearNumberedMessages();
 }
 
+namespace {
+
+// What a command asks of a curve: its length, a point halfway along, a closest point.
+void askCurve(const KoDbEntity* entity)
+{
+    const KoDbCurve* curve = KoDbCurve::cast(entity);
+    if (!curve)
+        return;
+    double start = 0, end = 0, length = 0, param = 0;
+    if (curve->getStartParam(start) != Kova::eOk || curve->getEndParam(end) != Kova::eOk)
+        return;
+    KoGePoint3d p;
+    if (curve->getDistAtParam(end, length) == Kova::eOk && curve->getPointAtDist(length / 2, p) == Kova::eOk)
+        curve->getParamAtPoint(p, param);
+    curve->getClosestPointTo(KoGePoint3d(1, 2, 0), p);
+}
+
+} // namespace
+
 void walkEntities(KoDbDatabase* db)
 {
     KoDbBlockTable* table = nullptr;
@@ -179,6 +200,7 @@ void walkEntities(KoDbDatabase* db)
             }
             delete e;
         }
+        KoDbObjectId previous;
         for (const KoDbObjectId& id : ids) {
             KoDbObjectPointer<KoDbEntity> entity(id, KoDb::kForRead);
             if (entity.openStatus() != Kova::eOk)
@@ -187,6 +209,16 @@ void walkEntities(KoDbDatabase* db)
             entity->getGeomExtents(ext);
             recorder.draw(entity.object());
             recorder.clear();
+            askCurve(entity.object());
+            // Crossings with the entity before it, and the data list a script would get.
+            KoDbObjectPointer<KoDbEntity> other(previous, KoDb::kForRead);
+            KoGePoint3dArray points;
+            if (other.openStatus() == Kova::eOk)
+                entity->intersectWith(other.object(), KoDb::kOnBothOperands, points);
+            previous = id;
+            kohost::KoDbResbufDxfFiler data(db);
+            entity->dxfOutFields(&data);
+            koutRelRb(data.release());
         }
     }
 }

@@ -70,7 +70,8 @@ private:
 // Closes every open document and clears the command line's log.
 void closeDocuments();
 
-// Every entity of every block of the drawing: its extents and its graphics drawn into a recording.
+// Every entity of every block of the drawing: its extents, its graphics drawn into a recording, a
+// curve's length and points, its crossings with the entity before it and its data list.
 void walkEntities(KoDbDatabase* db);
 
 } // namespace oxafuzz

@@ -66,11 +66,11 @@ class OXABASE_EXPORT OxaDbGeo : public OxaDbEntity {
 
     // Other entities that hold on to the object (reference type 3), beside its anchor's curve.
     Kova::ErrorStatus addHolder(const KoDbObjectId& id);
-    // The objects the object refers to, with the type of each reference: 3 for the anchor's
-    // curve and the holders. Context 0 is the only one.
+    // The objects the object refers to, with the type of each reference: 3 for what its anchor
+    // ties it to (a curve or another object) and the holders. Context 0 is the only one.
     void getReferencedObjects(std::map<KoDbObjectId, int>& refs, int context) const;
-    // Counts the references that lead nowhere any more (a holder or the anchor's curve erased
-    // or gone); with repair the object lets go of them (an anchor without its curve is
+    // Counts the references that lead nowhere any more (a holder, or what the anchor ties the
+    // object to, erased or gone); with repair the object lets go of them (such an anchor is
     // released and erased). Needs the object open for write to repair.
     virtual Kova::ErrorStatus verifyReferences(int& brokenCount, bool repair);
 

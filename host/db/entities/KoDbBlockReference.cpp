@@ -551,18 +551,17 @@ Kova::ErrorStatus KoDbMInsertBlock::setRowSpacing(double d)
     return Kova::eOk;
 }
 
-std::vector<KoGeMatrix3d> KoDbMInsertBlock::copies() const
+template <class Fn>
+void KoDbMInsertBlock::forEachCopy(Fn fn, bool cornersOnly) const
 {
     // Spacing runs along the reference's rotated axes, unscaled.
-    KoGeMatrix3d e = ecs(), inv = e.inverse(), xf = blockTransform();
-    std::vector<KoGeMatrix3d> out;
-    out.reserve(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_columns; ++c)
-            out.push_back(e *
-                          KoGeMatrix3d::translation(KoGeVector3d(c * m_columnSpacing, r * m_rowSpacing, 0)) *
-                          inv * xf);
-    return out;
+    const KoGeMatrix3d e = ecs(), inv = e.inverse(), xf = blockTransform();
+    const int lastRow = m_rows - 1, lastColumn = m_columns - 1;
+    for (int r = 0; r <= lastRow; r = cornersOnly && r < lastRow ? lastRow : r + 1)
+        for (int c = 0; c <= lastColumn; c = cornersOnly && c < lastColumn ? lastColumn : c + 1)
+            if (!fn(e * KoGeMatrix3d::translation(KoGeVector3d(c * m_columnSpacing, r * m_rowSpacing, 0)) *
+                    inv * xf))
+                return;
 }
 
 template <class Io> void KoDbMInsertBlock::fileFields(Io& io)
@@ -589,8 +588,10 @@ Kova::ErrorStatus KoDbMInsertBlock::dxfOutFields(KoDbDxfFiler* f) const
 
 bool KoDbMInsertBlock::worldDraw(KoGiWorldDraw* wd)
 {
-    for (const KoGeMatrix3d& xf : copies())
+    forEachCopy([&](const KoGeMatrix3d& xf) {
         drawBlock(wd, blockTableRecord(), xf);
+        return !wd->regenAbort();
+    });
     m_attributes.forEach([&](const KoDbEntity& e) {
         kohost::drawEntity(wd, const_cast<KoDbEntity*>(&e));
         return Kova::eOk;
@@ -601,10 +602,15 @@ bool KoDbMInsertBlock::worldDraw(KoGiWorldDraw* wd)
 Kova::ErrorStatus KoDbMInsertBlock::getGeomExtents(KoDbExtents& ext) const
 {
     assertReadEnabled();
+    // The copies differ by translations along the array's two axes, so the corner copies reach
+    // every extreme of all of them.
     KoDbExtents mine;
-    for (const KoGeMatrix3d& xf : copies())
-        if (Kova::ErrorStatus es = addBlockExtents(blockTableRecord(), xf, mine); es != Kova::eOk)
-            return es;
+    Kova::ErrorStatus es = Kova::eOk;
+    const KoDbObjectId block = blockTableRecord();
+    forEachCopy([&](const KoGeMatrix3d& xf) { return (es = addBlockExtents(block, xf, mine)) == Kova::eOk; },
+                true);
+    if (es != Kova::eOk)
+        return es;
     if (mine.isEmpty())
         return Kova::eInvalidExtents;
     ext.addExt(mine);
@@ -616,9 +622,8 @@ Kova::ErrorStatus KoDbMInsertBlock::explode(KoRxObjectArray& entitySet) const
     assertReadEnabled();
     KoRxObjectArray made;
     Kova::ErrorStatus es = Kova::eOk;
-    for (const KoGeMatrix3d& xf : copies())
-        if (es == Kova::eOk)
-            es = explodeBlock(blockTableRecord(), xf, made);
+    const KoDbObjectId block = blockTableRecord();
+    forEachCopy([&](const KoGeMatrix3d& xf) { return (es = explodeBlock(block, xf, made)) == Kova::eOk; });
     return finishExplode(es, made, entitySet);
 }
 

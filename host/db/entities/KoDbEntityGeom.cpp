@@ -282,6 +282,9 @@ double KoSegChain::closestParam(const KoGePoint3d& p) const
     for (std::size_t i = 0; i < segs.size(); ++i) {
         double f = segs[i].closestFraction(p);
         double d = p.distanceTo(segs[i].point(f));
+        // A segment through a vertex of no number is nowhere; the nearest sound one answers.
+        if (!(d >= 0))
+            continue;
         if (bestD < 0 || d < bestD)
             bestD = d, best = static_cast<double>(i) + f;
     }

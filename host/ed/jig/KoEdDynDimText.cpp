@@ -1,5 +1,6 @@
 #include "ed/jig/KoEdDynDimText.h"
 
+#include "KoNumeric.h"
 #include "ed/jig/KoEdView.h"
 #include "ge/KoGeMatrix3d.h"
 
@@ -19,9 +20,10 @@ bool koedDynDimTextData(const KoDbDimension* dim, const KoGePoint3d& position, c
     const KoGePoint3d centre = kohost::currentView().worldToDevice() * position;
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
         return false;
-    rect.left = static_cast<LONG>(std::lround(centre.x - width / 2.0));
-    rect.right = static_cast<LONG>(std::lround(centre.x + width / 2.0));
-    rect.top = static_cast<LONG>(std::lround(centre.y - height / 2.0));
-    rect.bottom = static_cast<LONG>(std::lround(centre.y + height / 2.0));
+    // A text far off the device stays off it, at the edge of what a rectangle counts.
+    rect.left = kohost::saturatingCast<LONG>(std::round(centre.x - width / 2.0));
+    rect.right = kohost::saturatingCast<LONG>(std::round(centre.x + width / 2.0));
+    rect.top = kohost::saturatingCast<LONG>(std::round(centre.y - height / 2.0));
+    rect.bottom = kohost::saturatingCast<LONG>(std::round(centre.y + height / 2.0));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ed/jig/KoEdJig.h"
 
 #include "KoHost.h"
+#include "ed/KoEdCommandLine.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
 #include "ed/KoEdIo.h"
@@ -200,6 +201,7 @@ KoEdJig::DragStatus KoEdJig::acquire(Want want, const KoGePoint3d* base, KoGePoi
             m_prompted = false;
             continue;
         case KoEdInputParser::Kind::kCancel:
+            kohost::markCommandCancelled();
             m_final = true;
             return kCancel;
         case KoEdInputParser::Kind::kKeyword:

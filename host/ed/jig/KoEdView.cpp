@@ -30,6 +30,8 @@ KoGiViewFrame newView()
 struct DocView : KoHostArea {
     KoGeMatrix3d ucs;
     std::map<int, KoGiViewFrame> views;
+    // Per layout (its block): the floating viewport model space was last worked in through.
+    std::map<KoDbObjectId, KoDbObjectId> lastWorkedIn;
 };
 
 struct ViewArea : KoHostArea {
@@ -238,6 +240,37 @@ KoDbObjectId viewportObjectOf(int viewportNumber)
             return id;
     }
     return KoDbObjectId();
+}
+
+void rememberViewportWorkedIn()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    const int number = currentViewportNumber();
+    if (!db || db->tilemode() || number < 2)
+        return;
+    const KoDbObjectId vp = viewportObjectOf(number);
+    if (!vp.isNull())
+        docView().lastWorkedIn[db->currentSpaceId()] = vp;
+}
+
+int viewportToWorkIn()
+{
+    KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+    if (!db || db->tilemode())
+        return -1;
+    int first = -1;
+    const auto last = docView().lastWorkedIn.find(db->currentSpaceId());
+    for (KoDbObjectId id : layoutViewports()) {
+        KoDbObjectPointer<KoDbViewport> vp(id, KoDb::kForRead);
+        // Off, or the paper's own: not a viewport to work in.
+        if (vp.openStatus() != Kova::eOk || vp->number() < 2)
+            continue;
+        if (last != docView().lastWorkedIn.end() && last->second == id)
+            return vp->number();
+        if (first < 0)
+            first = vp->number();
+    }
+    return first;
 }
 
 const KoGiViewFrame& currentView()

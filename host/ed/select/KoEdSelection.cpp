@@ -6,6 +6,7 @@
 #include "ap/KoApDocState.h"
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbLongTransaction.h"
+#include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdInputParser.h"
@@ -456,8 +457,12 @@ Corner askCorner(const wchar_t* prompt, KoGePoint3d& p)
 {
     const KoEdInputParser none;
     KoEdInputParser::Line l;
-    if (!readRequestLine(prompt, none, l) || l.kind == KoEdInputParser::Kind::kCancel)
+    if (!readRequestLine(prompt, none, l))
         return Corner::kCancel;
+    if (l.kind == KoEdInputParser::Kind::kCancel) {
+        markCommandCancelled();
+        return Corner::kCancel;
+    }
     return l.kind == KoEdInputParser::Kind::kText && parseUcsPoint(l.text, p) ? Corner::kPoint : Corner::kOther;
 }
 
@@ -493,6 +498,8 @@ int interactive(const KoEdSSMode& mode, const void* pt1, const void* pt2, Select
             setErrno(52); // an empty reply, as for a single pick
             return KoRes::kError;
         case KoEdInputParser::Kind::kCancel:
+            // ^C cancels the command that selects, as at any other request.
+            markCommandCancelled();
             return KoRes::kCancel;
         case KoEdInputParser::Kind::kEvent: {
             KoGePoint3d p;
@@ -784,6 +791,7 @@ PickResult pickOne(const wchar_t* prompt, bool nested, const KoGePoint3d* given)
             r.status = KoRes::kError;
             return r;
         case KoEdInputParser::Kind::kCancel:
+            markCommandCancelled();
             r.status = KoRes::kCancel;
             return r;
         case KoEdInputParser::Kind::kKeyword:

@@ -92,9 +92,10 @@ TEST_F(ObjRelCommandsTest, ShowAsksForObjectsUntilNoneIsGiven)
 {
     const KoDbObjectId column = add(new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2));
     const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(5, 0, 0), KoGePoint3d(6, 0, 0)));
-    ASSERT_EQ(run(L"OxaObjRelShow", {pick(column), pick(line), L"^C"}), Kova::eOk);
+    // ^C at the next request ends the asking; the command counts as cancelled.
+    ASSERT_EQ(run(L"OxaObjRelShow", {pick(column), pick(line), L"^C"}), Kova::eUserBreak);
     EXPECT_EQ(count(L"Relations of"), 2);
-    ASSERT_EQ(run(L"OxaObjRelShowEnhancedReferences", {pick(column), L"^C"}), Kova::eOk);
+    ASSERT_EQ(run(L"OxaObjRelShowEnhancedReferences", {pick(column), L"^C"}), Kova::eUserBreak);
     EXPECT_EQ(count(L"References of"), 1);
     EXPECT_EQ(count(L"Relations of"), 0);
 }
@@ -106,7 +107,7 @@ TEST_F(ObjRelCommandsTest, UpdateWithoutSelectionRefreshesTheWholeDrawing)
     addField(line, L"L1");
     auto& sent = watchUpdates(db());
 
-    ASSERT_EQ(run(L"OxaObjRelUpdate", {L"^C"}), Kova::eOk);
+    ASSERT_EQ(run(L"OxaObjRelUpdate", {L"^C"}), Kova::eUserBreak);
     EXPECT_EQ(numbers(), std::vector<int>{11873});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(fieldValue(line), L"");

@@ -9,6 +9,7 @@
 #include "db/entities/KoDbDimension.h"
 #include "ed/jig/KoEdDynDimText.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,12 @@ TEST_F(DivideByDimensions, HoverTextStandsBesideTheSpanInThePlane)
     RECT rect;
     EXPECT_FALSE(koedDynDimTextData(nullptr, KoGePoint3d(), L"x", nullptr, false, rect));
     EXPECT_FALSE(koedDynDimTextData(span, KoGePoint3d(), L"", nullptr, false, rect)) << "nothing to measure";
+    // Far beyond the device the text stays beyond it, not at its corner.
+    ASSERT_TRUE(koedDynDimTextData(span, KoGePoint3d(1e300, -1e300, 0), L"x", nullptr, false, rect));
+    EXPECT_GT(std::abs(static_cast<long long>(rect.left)), 1000000);
+    EXPECT_GT(std::abs(static_cast<long long>(rect.top)), 1000000);
+    EXPECT_LE(rect.left, rect.right);
+    EXPECT_LE(rect.top, rect.bottom);
 }
 
 TEST_F(DivideByDimensions, AlternativeHotDisplayUsesTheGapDimensions)

@@ -359,11 +359,13 @@ TEST_F(InplaceEditorTest, UndoingACloseBringsTheSessionBack)
         EXPECT_TRUE(OxaInplaceEditorUtils::isInplaceEditSessionInProgress(parent));
         EXPECT_EQ(eipInProgress(), 1);
         EXPECT_EQ(msgObjectsOn(parent), 1);
+        EXPECT_TRUE(data()->inplaceEditSelectionReactor()) << "the session's selection filter is back too";
 
         ASSERT_EQ(kohost::runCommandLine(L"PROBECLOSE"), Kova::eOk);
         EXPECT_TRUE(editor.isErased());
         EXPECT_FALSE(OxaInplaceEditorUtils::isInplaceEditSessionInProgress(db()));
         EXPECT_EQ(eipInProgress(), 0);
+        EXPECT_FALSE(data()->inplaceEditSelectionReactor());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "OxaGeProfile.h"
 #include "db/entities/KoDbBlockReference.h"
 
+#include <map>
 #include <numbers>
 
 namespace {
@@ -74,6 +75,41 @@ TEST_F(AnchorToObject, AnchorKeepsItsReferenceInTheFileAndGoesWithItsObject)
     EXPECT_EQ(ref.index(), 2);
     EXPECT_EQ(anchor->singleReferenceId(), idIn(target));
     anchorObj->close();
+}
+
+// The object an anchor ties to counts among the anchored object's references, and once it is
+// erased the anchor leads nowhere: a check counts it, a repair lets the anchor go.
+TEST_F(AnchorToObject, AnAnchorWhoseObjectIsErasedIsBrokenAndARepairLetsItGo)
+{
+    const KoDbObjectId target = add(new OxaDbGeoSymbol());
+    const KoDbObjectId object = add(new OxaDbGeoSymbol());
+    KoDbObjectId anchor;
+    {
+        KoDbObjectPointer<OxaDbGeo> geo(object, KoDb::kForWrite);
+        ASSERT_EQ(geo->setAnchorObject(new OxaDbAnchorEntToEnt(OxaDbObjectId(target))), Kova::eOk);
+        anchor = geo->anchorId();
+        std::map<KoDbObjectId, int> refs;
+        geo->getReferencedObjects(refs, 0);
+        EXPECT_EQ(refs, (std::map<KoDbObjectId, int>{{target, 3}}));
+        int broken = 0;
+        ASSERT_EQ(geo->verifyReferences(broken, true), Kova::eOk);
+        EXPECT_EQ(broken, 0);
+        EXPECT_EQ(geo->anchorId(), anchor) << "a sound anchor stays";
+    }
+    {
+        KoDbObjectPointer<KoDbObject> gone(target, KoDb::kForWrite);
+        ASSERT_EQ(gone->erase(), Kova::eOk);
+    }
+    KoDbObjectPointer<OxaDbGeo> geo(object, KoDb::kForWrite);
+    int broken = 0;
+    ASSERT_EQ(geo->verifyReferences(broken, false), Kova::eOk);
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(geo->anchorId(), anchor) << "counted, not repaired";
+    broken = 0;
+    ASSERT_EQ(geo->verifyReferences(broken, true), Kova::eOk);
+    EXPECT_EQ(broken, 1);
+    EXPECT_TRUE(geo->anchorId().isNull());
+    EXPECT_TRUE(anchor.isErased());
 }
 
 OxaGeProfile square()

@@ -5,10 +5,15 @@
 #include "db/KoCmColor.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbUndoController.h"
+#include "KoText.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdSysVars.h"
+#include "ed/KoEdViewports.h"
 #include "ed/select/KoEdSelection.h"
+#include "kogi.h"
 #include "rx/KoRxDynamicLinker.h"
 
 namespace {
@@ -115,6 +120,70 @@ TEST_F(CommandSession, EraseAndListWorkOnTheSelection)
     EXPECT_EQ(entities().size(), 3u);
 }
 
+namespace {
+
+// Explodes into a line and a reference to the space it lies in, which that space refuses.
+class ExplodesIntoItsSpace : public KoDbEntity {
+public:
+    KORX_DECLARE(ExplodesIntoItsSpace);
+    bool worldDraw(KoGiWorldDraw* wd) override
+    {
+        KoGePoint3d pts[2] = {{0, 0, 0}, {10, 0, 0}};
+        return wd->geometry().polyline(2, pts);
+    }
+    Kova::ErrorStatus explode(KoRxObjectArray& pieces) const override
+    {
+        pieces.append(new KoDbLine({0, 0, 0}, {10, 0, 0}));
+        pieces.append(new KoDbBlockReference({0, 0, 0}, ownerId()));
+        pieces.append(new KoDbLine({0, 5, 0}, {10, 5, 0}));
+        return Kova::eOk;
+    }
+};
+
+} // namespace
+
+KORX_DEFINE_CREATABLE(ExplodesIntoItsSpace, KoDbEntity, L"TESTEXPLODESINTOITSSPACE", L"EditTests")
+
+// A piece its space refuses leaves the object whole and adds none of the others.
+TEST_F(CommandSession, AnExplodeWhosePieceIsRefusedKeepsTheObject)
+{
+    KoDbObjectId id;
+    {
+        auto* e = new ExplodesIntoItsSpace;
+        e->setDatabaseDefaults(db());
+        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->currentSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(space->appendKoDbEntity(id, e), Kova::eOk);
+        e->close();
+    }
+    clearLog();
+    run(L"EXPLODE", {L"#" + id.handle().ascii(), L""});
+    EXPECT_EQ(entities(), std::vector<KoDbObjectId>{id});
+    EXPECT_NE(log().find(L"1 could not be exploded"), std::wstring::npos) << kohost::toUtf8(log());
+}
+
+// ^C at a selection, a window's corner or a single pick cancels the command, as at any other
+// request, and the drawing keeps what it had.
+TEST_F(CommandSession, CancellingASelectionCancelsTheCommand)
+{
+    run(L"CIRCLE", {L"0,0", L"1"});
+    const std::vector<KoDbObjectId> before = entities();
+    struct Case {
+        const wchar_t* command;
+        std::initializer_list<std::wstring> answers;
+    };
+    const Case cases[] = {
+        {L"ERASE", {L"0,1", L"^C"}},
+        {L"EXPLODE", {L"^C"}},
+        {L"ERASE", {L"W", L"-5,-5", L"^C"}},
+        {L"DDATTE", {L"^C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::wstring>(c.answers)));
+        EXPECT_EQ(run(c.command, c.answers), Kova::eUserBreak) << c.command;
+        EXPECT_EQ(entities(), before) << c.command;
+    }
+}
+
 TEST_F(CommandSession, IsolationHidesAndTheServiceCountsIt)
 {
     for (const wchar_t* c : {L"0,0", L"10,0", L"20,0"})
@@ -201,6 +270,44 @@ TEST_F(CommandSession, ModelAndPaperSpaceInALayout)
     run(L"CIRCLE", {L"0,0", L"1"});
     EXPECT_EQ(count(db()->paperSpaceId()), paperBefore + 1);
     EXPECT_EQ(count(db()->modelSpaceId()), 1);
+}
+
+// MSPACE goes back to the floating viewport last worked in; once that one is off or erased,
+// to the first that is on.
+TEST_F(CommandSession, ModelSpaceResumesInTheViewportLastWorkedIn)
+{
+    run(L"LAYOUT", {L"Set", L"Layout1"});
+    for (const wchar_t* x : {L"10", L"110", L"210"})
+        run(L"MVIEW", {std::wstring(x) + L",10", std::to_wstring(std::stoi(x) + 90) + L",100"});
+    auto cvport = [] { return kohost::sysvarInt(L"CVPORT", 0); };
+    auto viewport = [](int number, bool erase) {
+        KoDbObjectPointer<KoDbViewport> vp(koedViewportIdFromNumber(number), KoDb::kForWrite);
+        ASSERT_EQ(vp.openStatus(), Kova::eOk);
+        if (erase)
+            EXPECT_EQ(vp->erase(), Kova::eOk);
+        else
+            vp->setOff();
+    };
+    run(L"_MSPACE");
+    ASSERT_EQ(cvport(), 2);
+    run(L"CVPORT", {L"4"});
+    run(L"_PSPACE");
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 4);
+    run(L"LAYOUT", {L"Set", L"Model"});
+    run(L"LAYOUT", {L"Set", L"Layout1"});
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 4) << "a visit to another layout forgets nothing";
+
+    run(L"_PSPACE");
+    viewport(4, false);
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 2);
+    run(L"CVPORT", {L"3"});
+    run(L"_PSPACE");
+    viewport(3, true);
+    run(L"_MSPACE");
+    EXPECT_EQ(cvport(), 2);
 }
 
 TEST_F(CommandSession, RegenMeasuresWhatIsShown)

@@ -1,7 +1,7 @@
 # Grips of the product's objects at the command line, with OxaCore and a sibling module that gives
 # walls their grips from OxaCore's toolkit: typed values, Tab, the lock a typed value sets, a
 # limit's badge, a refused value, ^C and U; a tag anchored to a line following a grip stretch; and
-# the detach grip of an object anchored to another.
+# the detach grip of an object anchored to another; a multi-view block reference's attribute grip.
 source "$(dirname "$0")/lib.sh"
 walls="$OXA_BINARY_DIR/lib/libwall_grips_module.so"
 
@@ -181,6 +181,67 @@ expect_in out 'view block "desk" offset  X=250.0000  Y=-40.0000  Z=0.0000'
 expect_in out "Undone: GRIP_STRETCH"
 [ "$(grep -c 'offset  X=250.0000' out)" -eq 1 ] || fail "U left the view block moved"
 [ "$(grep -c 'definition "DESK"' out)" -eq 2 ] || fail "the reference was not listed after U"
+
+# The attributes of a multi-view block reference: the view block's attribute definition gives the
+# reference an attribute, its value asked; its location grip dragged, then given typed X and Y
+# offsets, each one undo step.
+cat >m.scr <<'SCR'
+LINE
+0,0
+100,0
+
+-ATTDEF
+
+NUMBER
+Room number
+101
+10,20
+5
+0
+BLOCK
+ROOM
+0,0
+ALL
+
+OXAMVBLOCK
+ROOMTAG
+ROOM
+
+1000,500
+0
+205
+1000,500
+GRIPLIST
+~move 1010,520
+~grip 2
+~move 1040,560
+1040,560
+LIST
+1000,500
+~grip 2
+30
+~key TAB
+-5
+
+LIST
+U
+U
+LIST
+ALL
+
+QUIT
+SCR
+run_module_script m.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+expect_in out "Room number <101>: 205"
+grep -q '^  2  #[0-9A-F]*  OxaDbMvBlockRef  OxaGripMvBlockRefAttributeLocation  1010.0000,520.0000,0.0000$' out ||
+  fail "the attribute's grip is not listed"
+expect_in out "Tooltip: Move attribute NUMBER"
+expect_in out 'attribute "NUMBER" "205" at  X=1040.0000  Y=560.0000  Z=0.0000'
+expect_in out "Grip: 1070.0000,555.0000,0.0000"
+expect_in out 'attribute "NUMBER" "205" at  X=1070.0000  Y=555.0000  Z=0.0000'
+[ "$(grep -c '^Undone: GRIP_STRETCH' out)" -eq 2 ] || fail "the two edits were not undone one by one"
+tail -n 12 out | grep -qF 'attribute "NUMBER" "205" at  X=1010.0000  Y=520.0000  Z=0.0000' || fail "U did not put the attribute back"
 
 # A grip still hovered when the session ends, by QUIT or by the end of the script, goes before
 # the modules whose grip it is.

@@ -240,6 +240,64 @@ TEST_F(BlockFixture, ExplodeGivesTransformedEntitiesAndAttributeTexts)
     EXPECT_EQ(texts, 1);
 }
 
+// An array's extents are those of all its copies, found without making each copy: one of the
+// largest an array holds (a thousand million copies) answers at once.
+TEST_F(BlockFixture, ArrayExtentsCoverEveryCopyWithoutMakingThem)
+{
+    defOpen.reset();
+    KoDbObjectId grid;
+    {
+        KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(L"GRID");
+        ASSERT_EQ(bt->add(grid, btr), Kova::eOk);
+        append(btr, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+        append(btr, new KoDbCircle(KoGePoint3d(2, 1, 0), KoGeVector3d(0, 0, 1), 0.5));
+        btr->close();
+    }
+    auto add = [&](KoDbMInsertBlock* m) {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(ms->appendKoDbEntity(id, m), Kova::eOk);
+        m->close();
+        return id;
+    };
+    auto* turned = new KoDbMInsertBlock(KoGePoint3d(3, -2, 0), grid, 3, 4, 5, -7);
+    turned->setRotation(kPi / 6);
+    turned->setScaleFactors(KoGeScale3d(2, 2, 2));
+    const KoDbObjectId turnedId = add(turned);
+    const KoDbObjectId hugeId = add(new KoDbMInsertBlock(KoGePoint3d(), grid, 32767, 32767, 1, 1));
+
+    KoDbObjectPointer<KoDbMInsertBlock> m(turnedId, KoDb::kForRead);
+    KoDbExtents ext, copies;
+    ASSERT_EQ(m->getGeomExtents(ext), Kova::eOk);
+    // Each copy as a reference of its own: the spacing runs along the turned axes, unscaled.
+    const KoGeVector3d across(std::cos(kPi / 6), std::sin(kPi / 6), 0), up(-across.y, across.x, 0);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            KoDbBlockReference one(KoGePoint3d(3, -2, 0) + across * (5.0 * c) + up * (-7.0 * r), grid);
+            one.setRotation(kPi / 6);
+            one.setScaleFactors(KoGeScale3d(2, 2, 2));
+            KoDbExtents e;
+            ASSERT_EQ(one.getGeomExtents(e), Kova::eOk);
+            copies.addExt(e);
+        }
+    expectNear(ext.minPoint(), copies.minPoint());
+    expectNear(ext.maxPoint(), copies.maxPoint());
+    kohost::KoGiRecorder rec;
+    rec.draw(m.object());
+    int lines = 0;
+    for (const kohost::KoGiPrimitive& p : rec.recording())
+        lines += p.kind == kohost::KoGiPrimitiveKind::Polyline ? 1 : 0;
+    EXPECT_EQ(lines, 12);
+
+    KoDbObjectPointer<KoDbMInsertBlock> huge(hugeId, KoDb::kForRead);
+    KoDbExtents all;
+    ASSERT_EQ(huge->getGeomExtents(all), Kova::eOk);
+    expectNear(all.minPoint(), {0, 0, 0});
+    expectNear(all.maxPoint(), {32766 + 2.5, 32766 + 1.5, 0});
+}
+
 TEST_F(BlockFixture, StretchedCircleExplodesIntoAnEllipse)
 {
     defOpen.reset();

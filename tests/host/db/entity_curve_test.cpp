@@ -192,6 +192,21 @@ TEST(CurveClosestPoint, PolylinePicksTheNearestSegment)
     EXPECT_NEAR(t, 1.4, 1e-12);
 }
 
+// A vertex of no number (a damaged drawing, a script's NaN) spoils only its own segments.
+TEST(CurveClosestPoint, PolylineSkipsSegmentsThroughAVertexOfNoNumber)
+{
+    KoDbPolyline pl;
+    pl.addVertexAt(0, KoGePoint2d(std::nan(""), 0));
+    pl.addVertexAt(1, KoGePoint2d(1, 0));
+    pl.addVertexAt(2, KoGePoint2d(2, 0));
+    KoGePoint3d p;
+    ASSERT_EQ(pl.getClosestPointTo(KoGePoint3d(1.5, 1, 0), p), Kova::eOk);
+    expectNear(p, {1.5, 0, 0});
+    double t;
+    ASSERT_EQ(pl.getParamAtPoint(KoGePoint3d(1.5, 0, 0), t), Kova::eOk);
+    EXPECT_NEAR(t, 1.5, 1e-12);
+}
+
 TEST(CurveParamsWhenTilted, ArcInAnotherPlaneUsesThePlanesAxes)
 {
     // Normal along world X: by the arbitrary-axis rule the plane's X axis is

@@ -1,3 +1,5 @@
+#include "ed/KoEdCommandLine.h"
+#include "ed/KoEdCommandStack.h"
 #include "ed/jig/KoEdJig.h"
 #include "ed/jig/KoGiTransientManager.h"
 #include "sel_fixture.h"
@@ -91,6 +93,27 @@ TEST_F(JigTest, DragResultsFollowTheAnswers)
             EXPECT_EQ(jig.otherInput(), L"hello");
         }
     }
+}
+
+// ^C during a drag cancels the command that drags, as at any other request.
+TEST_F(JigTest, CancellingADragCancelsItsCommand)
+{
+    static int result = 0;
+    ASSERT_EQ(koedCommandStack()->addCommand(L"JIGTEST", L"DRAGEND", L"DRAGEND", Kova::kModal,
+                                             [] {
+                                                 SegmentJig jig;
+                                                 jig.setDispPrompt(L"\nEnd point: ");
+                                                 result = jig.drag();
+                                             }),
+              Kova::eOk);
+    input().push(L"~move 3,0");
+    input().push(L"^C");
+    EXPECT_EQ(kohost::runCommandLine(L"DRAGEND"), Kova::eUserBreak);
+    EXPECT_EQ(result, KoEdJig::kCancel);
+    input().push(L"4,0");
+    EXPECT_EQ(kohost::runCommandLine(L"DRAGEND"), Kova::eOk);
+    EXPECT_EQ(result, KoEdJig::kNormal);
+    koedCommandStack()->removeGroup(L"JIGTEST");
 }
 
 TEST_F(JigTest, SamplesRedrawTheEntityAsATransient)

@@ -297,6 +297,19 @@ TEST_F(PlotTest, ExtentsFrameWhatShows)
     EXPECT_NEAR(box[3], 110, 0.5);
 }
 
+// Extents wider and taller than a real holds have no proportion to keep: the page is square, not
+// one pixel wide.
+TEST_F(PlotTest, ExtentsBeyondEveryRealPlotOnASquarePage)
+{
+    line({-1e308, -1e308, 0}, {1e308, 1e308, 0});
+    const fs::path out = dir / "huge.png";
+    run(L"PLOT", {L"", L"", kohost::fromUtf8(out.string())});
+    const Page page(out, 6, 6, 214, 114);
+    ASSERT_TRUE(page.ok()) << log();
+    EXPECT_EQ(page.width(), 1600);
+    EXPECT_EQ(page.height(), 1600);
+}
+
 // A plot tells what draws that it is a plot: graphics for the screen only stay off the paper.
 TEST_F(PlotTest, ScreenOnlyGraphicsDoNotPrint)
 {

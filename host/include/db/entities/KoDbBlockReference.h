@@ -111,8 +111,11 @@ public:
     Kova::ErrorStatus explode(KoRxObjectArray& entitySet) const override;
 
 private:
-    // The block transform of each copy.
-    std::vector<KoGeMatrix3d> copies() const;
+    // Calls fn(block transform) for each copy, row by row, until it answers false; with cornersOnly
+    // for the copies at the array's corners alone. Copies are made one at a time: an array may
+    // hold a thousand million.
+    template <class Fn>
+    void forEachCopy(Fn fn, bool cornersOnly = false) const;
 
     std::int16_t m_columns = 1;
     std::int16_t m_rows = 1;

@@ -55,6 +55,11 @@ std::vector<int> viewportsOfCurrentSpace();
 // The object a viewport's draws report as their viewport: in tiled model space the active
 // viewport record, in a layout its viewport entity of that number; null when there is none.
 KoDbObjectId viewportObjectOf(int viewportNumber);
+// Model space entered from a layout's paper goes back to the floating viewport it was last
+// worked in through (remembered when the paper or another layout is made current), else to
+// the layout's first one that is on; -1 in tile mode or with none.
+void rememberViewportWorkedIn();
+int viewportToWorkIn();
 // The graphics-system view of the current viewport, made when there is none.
 KoGsView* currentGsView();
 // A new view looks down on the XY plane, 100 units high on 1024 x 768 pixels.

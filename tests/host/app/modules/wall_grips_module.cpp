@@ -6,11 +6,13 @@
 //   width grip: on the wall's face, along the perpendicular between the baseline and the
 //               wall's height, with the half width as its typed value;
 //   a multi-view block reference: the offset grip of the view block it shows in plan, held to the
-//               reference's plane, with the offset along its X and Y as typed values.
+//               reference's plane, with the offset along its X and Y as typed values, and a
+//               location grip on each attribute of that view block, with its X and Y offsets.
 // SYMBOL places a symbol, anchored to another located object when one is picked (the detach grip
 // of OxaCore then lets it go).
 #include "EditDimensions/OxaGripDimensionsLength.h"
 #include "EditDimensions/OxaGripDimensionsPosition.h"
+#include "MvBlockRef/OxaGripMvBlockRef.h"
 #include "MvBlockRef/OxaGripMvBlockRefEdit.h"
 #include "Grips/OxaGripConstrainToLineSegment.h"
 #include "Grips/OxaGripConstrainToPlaneLineLine.h"
@@ -159,6 +161,21 @@ public:
         OxaRefPtr<OxaGripDimSetValue> dy(new OxaGripDimSetValue(grip));
         grip->appendDimensions(new OxaGripDimensionsPosition(grip, dx, dy, ref->position(), x, y, viewDir, 1.0, false));
         grips.appendIfVisible(grip, viewDir);
+        if (!inst)
+            return Kova::eOk;
+        const KoGeMatrix3d place = KoGeMatrix3d::translation(offset) * ecs * ref->scaleFactorsMatrix();
+        for (int i = 0; i < inst->numAttributes(); ++i) {
+            const OxaMvBlockAttribute* attr = inst->attributeAt(i);
+            const KoGePoint3d at = place * attr->attributeForRead()->position();
+            auto* loc = new OxaGripMvBlockRefAttributeLocation(this, ref, block, i, OxaRmCString(attr->name().c_str()),
+                                                               10 + i, x, y);
+            loc->setBasePoint(at);
+            loc->setConstraint(new OxaGripConstrainToPlaneLineLine(loc, x, y, z));
+            OxaRefPtr<OxaGripDimSetValue> ax(new OxaGripDimSetValueMvBlkRefAttrbLocationX(loc));
+            OxaRefPtr<OxaGripDimSetValue> ay(new OxaGripDimSetValueMvBlkRefAttrbLocationY(loc));
+            loc->appendDimensions(new OxaGripDimensionsPosition(loc, ax, ay, at, x, y, viewDir, 1.0, false));
+            grips.appendIfVisible(loc, viewDir);
+        }
         return Kova::eOk;
     }
 };
