@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 class ExportHost : public ModuleBenchHost {
 public:
     ExportHost() : ModuleBenchHost("export") {}
-    // A new document whose drawing holds n walls, saved in the scratch folder.
-    // With plain, lines in the walls' places: what a host entity costs.
-    void newDrawing(int n, bool plain = false)
+    // A new document whose drawing holds n walls, saved in the scratch folder; the seconds of that
+    // first save, which records the walls' graphics. With plain, lines in the walls' places: what a
+    // host entity costs.
+    double newDrawing(int n, bool plain = false)
     {
         kodocManager()->appContextNewDocument(L"");
         KoDbDatabase* d = db();
@@ -41,7 +42,9 @@ public:
         }
         space.close();
         const fs::path plan = file("plan" + std::to_string(n) + ".dwg");
+        const auto start = std::chrono::steady_clock::now();
         kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
     fs::path out(const char* name) const { return file(name); }
@@ -107,22 +110,27 @@ double saveAndReload(ExportHost& host, int rounds)
     return best;
 }
 
-// Saving and reading back a drawing of add-on objects against one of as many lines, taken in turns.
+// Saving and reading back a drawing of add-on objects against one of as many lines, taken in turns;
+// and the first save of each, which for the walls records their graphics.
 void BM_SaveReload(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double walls = 0, lines = 0;
+    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0;
     for (auto _ : state) {
-        host.newDrawing(n);
+        firstWalls = host.newDrawing(n);
         walls = saveAndReload(host, rounds);
-        host.newDrawing(n, true);
+        wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
+        firstLines = host.newDrawing(n, true);
         lines = saveAndReload(host, rounds);
     }
     state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
     state.counters["us_per_plain_entity"] = lines / n * 1e6;
     state.counters["ratio_to_plain(aim<=5)"] = lines > 0 ? walls / lines : 0;
+    state.counters["file_bytes_per_object"] = wallBytes / n;
+    state.counters["first_save_us_per_object"] = firstWalls / n * 1e6;
+    state.counters["first_save_us_per_plain_entity"] = firstLines / n * 1e6;
 }
 
 } // namespace

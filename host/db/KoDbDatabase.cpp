@@ -356,6 +356,7 @@ void KoDbDatabase::kohostTakeContents(KoDbDatabase& other)
     m_filename = other.m_filename;
     m_fileVersion = other.m_fileVersion;
     m_state->undo->clear();
+    kohost::noteDrawingChanged(this);
 }
 
 // ---- tables ----
@@ -697,6 +698,8 @@ Kova::ErrorStatus KoDbHostApplicationServices::getRoamableRootFolder(std::wstrin
 
 void KoDbDatabase::kohostClearContents()
 {
+    kohost::noteDrawingChanged(this);
+    m_state->proxyGraphics.clear();
     m_state->stubs.forEach([](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         s.object = nullptr;

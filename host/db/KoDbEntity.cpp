@@ -45,12 +45,14 @@ void setPlotStyleNameRaw(const KoDbEntity* e, const std::wstring& name)
 // A property change asked for the sub-entities too reaches the entities this one owns (the
 // attributes of a block reference, the vertices of a polyline) and their sequence end, before the
 // entity itself, so that a sub-entity that cannot take it leaves the entity unchanged.
-Kova::ErrorStatus forSubents(KoDbEntity* owner, bool doSubents, const std::function<Kova::ErrorStatus(KoDbEntity&)>& fn)
+// Every property set passes here: most entities own nothing, and learn it before fn is wrapped.
+template <class Fn>
+Kova::ErrorStatus forSubents(KoDbEntity* owner, bool doSubents, Fn&& fn)
 {
     kohost::KoDbOwnedEntities* owned = doSubents ? kohost::ownedEntities(owner) : nullptr;
     if (!owned)
         return Kova::eOk;
-    if (Kova::ErrorStatus es = owned->forEachForWrite(fn))
+    if (Kova::ErrorStatus es = owned->forEachForWrite(std::function<Kova::ErrorStatus(KoDbEntity&)>(fn)))
         return es;
     if (owned->sequenceEnd().isNull())
         return Kova::eOk;

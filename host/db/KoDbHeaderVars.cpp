@@ -70,6 +70,7 @@ Kova::ErrorStatus KoDbHeaderVars::set(std::wstring_view name, const KoDbHeaderVa
             if (v.index() != value.index())
                 return Kova::eInvalidInput;
             v = value;
+            ++m_changes;
             return Kova::eOk;
         }
     return Kova::eKeyNotFound;

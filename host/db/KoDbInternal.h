@@ -8,6 +8,7 @@
 #include "db/KoDbObjectContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <new>
@@ -323,8 +324,27 @@ struct KoDbLoadedXref {
     std::unique_ptr<KoDbDatabase> db;
 };
 
+// The graphics saved for entities that another host might not be able to draw, as the last save
+// recorded them. Drawing an entity may read any object of its drawing, so the whole cache holds
+// only while nothing in the drawing has changed since.
+struct KoDbProxyGraphicsCache {
+    static constexpr std::size_t kMaxBytes = std::size_t{512} << 20;
+    std::uint64_t stamp = ~std::uint64_t{0};
+    std::size_t bytes = 0;
+    std::unordered_map<const KoDbStub*, std::vector<std::uint8_t>> byStub;
+    void clear()
+    {
+        byStub.clear();
+        bytes = 0;
+    }
+};
+
 struct KoDbDatabaseState {
     KoDbStubTable stubs;
+    // Grows with every change to an object of the drawing or to its contents as a whole (relaxed:
+    // it only has to differ afterwards, and reading workers may file objects in at once).
+    std::atomic<std::uint64_t> changes{0};
+    KoDbProxyGraphicsCache proxyGraphics;
     std::unique_ptr<KoDbObjectContextManager> contexts; // made when first asked for
     std::vector<KoDbLoadedXref> xrefs;
     std::vector<KoDbLoadedXref> retiredXrefs; // of contents given away; ids into them stay safe
@@ -365,6 +385,17 @@ struct KoDbArea : KoHostArea {
 KoDbArea& dbArea();
 KoDbArea* findDbArea();
 
+inline void noteDrawingChanged(KoDbDatabase* db)
+{
+    if (db)
+        db->kohostState().changes.fetch_add(1, std::memory_order_relaxed);
+}
+// What changes in a drawing: stale for anything worked out before when it differs.
+inline std::uint64_t drawingChangeStamp(const KoDbDatabase* db)
+{
+    return db->kohostState().changes.load(std::memory_order_relaxed) + db->headerVars().changes();
+}
+
 // The one place that touches the open state of objects.
 class KoDbOpenAccess {
 public:
@@ -383,7 +414,12 @@ public:
     }
     static KoDbObjectExtras& extras(const KoDbObject* obj);
     static KoDbObjectExtras* findExtras(const KoDbObject* obj) { return obj->m_extras.get(); }
-    static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner) { obj->m_ownerId = owner; }
+    static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner)
+    {
+        if (obj->m_stub)
+            noteDrawingChanged(obj->m_stub->db());
+        obj->m_ownerId = owner;
+    }
     // Records the object's state for undo and transactions before a change.
     static void recordBeforeChange(KoDbObject* obj);
     static void recordAppend(KoDbObject* obj);

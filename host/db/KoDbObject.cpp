@@ -97,6 +97,7 @@ void notifyOpenedForModify(KoDbObject* obj)
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
+    noteDrawingChanged(obj->database());
     if (xdataChanged) {
         forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modifiedXData(obj); });
         forPersistentReactors(obj, [&](KoDbObject* p) { p->modifiedXData(obj); });
@@ -117,6 +118,7 @@ void notifyObjectClosed(KoDbObject* obj)
 
 void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 {
+    noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
@@ -131,6 +133,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
+    noteDrawingChanged(obj->database());
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectAppended(obj->database(), obj);
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
@@ -214,6 +217,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     if (obj->m_stub)
         return Kova::eAlreadyInDb;
     KoDbDatabaseState& st = db->kohostState();
+    noteDrawingChanged(db);
     const bool reading = h != 0;
     if (!reading) {
         while (st.stubs.find(st.handseed))
@@ -280,6 +284,7 @@ bool KoDbOpenAccess::anyOpen(const KoDbStep& step)
 
 KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
 {
+    noteDrawingChanged(db);
     KoDbStep reverse;
     reverse.reserve(step.size());
     // Newest change first, so that an object changed twice ends in its oldest state.
@@ -509,6 +514,8 @@ void KoDbObject::assertWriteEnabled(bool, bool recordModified)
 {
     if (!isWriteEnabled())
         korxAbort(L"An object was changed while it was not open for write.");
+    if (m_stub)
+        kohost::noteDrawingChanged(m_stub->db());
     if (recordModified)
         m_modified = true;
 }

@@ -161,7 +161,8 @@ void askCurve(const KoDbEntity* entity)
     if (curve->getStartParam(start) != Kova::eOk || curve->getEndParam(end) != Kova::eOk)
         return;
     KoGePoint3d p;
-    if (curve->getDistAtParam(end, length) == Kova::eOk && curve->getPointAtDist(length / 2, p) == Kova::eOk)
+    curve->getDistAtParam(end, length);
+    if (curve->getPointAtDist(length / 2, p) == Kova::eOk)
         curve->getParamAtPoint(p, param);
     curve->getClosestPointTo(KoGePoint3d(1, 2, 0), p);
 }

@@ -218,22 +218,45 @@ private:
         return f.takeBuffer();
     }
 
-    // Graphics only for entities that another host might not be able to draw.
-    std::vector<std::uint8_t> graphicsOf(const KoDbObject* o, std::uint32_t classIdx)
+    // Graphics only for entities that another host might not be able to draw. Those the last
+    // save recorded serve again while nothing in the drawing has changed; one held open for write
+    // may still change, and a drawing with references loaded may draw what changes in them.
+    const std::vector<std::uint8_t>& graphicsOf(const KoDbStub& s, std::uint32_t classIdx)
     {
+        const KoDbObject* o = s.object;
         if (const KoDbProxyData* p = proxyDataOf(o))
             return p->graphics;
+        m_graphics.clear();
         if (!m_needsGraphics[classIdx])
-            return {};
+            return m_graphics;
+        KoDbDatabaseState& st = m_db->kohostState();
+        KoDbProxyGraphicsCache& cache = st.proxyGraphics;
+        const bool cacheable = st.xrefs.empty() && !o->isWriteEnabled();
+        if (cacheable) {
+            const std::uint64_t now = drawingChangeStamp(m_db);
+            if (cache.stamp != now) {
+                cache.clear();
+                cache.stamp = now;
+            }
+            if (auto it = cache.byStub.find(&s); it != cache.byStub.end())
+                return it->second;
+        }
         const auto* ent = static_cast<const KoDbEntity*>(o);
-        if (ent->isReadEnabled())
-            return saveProxyGraphics(ent);
-        KoDbEntity* opened = nullptr;
-        if (kodbOpenObject(opened, ent->objectId(), KoDb::kForRead) != Kova::eOk)
-            return {};
-        std::vector<std::uint8_t> g = saveProxyGraphics(opened);
-        opened->close();
-        return g;
+        if (ent->isReadEnabled()) {
+            m_graphics = saveProxyGraphics(ent);
+        } else {
+            KoDbEntity* opened = nullptr;
+            if (kodbOpenObject(opened, ent->objectId(), KoDb::kForRead) != Kova::eOk)
+                return m_graphics;
+            m_graphics = saveProxyGraphics(opened);
+            opened->close();
+        }
+        // Drawing it may have changed something: then what it drew belongs to no state to keep.
+        if (!cacheable || drawingChangeStamp(m_db) != cache.stamp ||
+            cache.bytes + m_graphics.size() > KoDbProxyGraphicsCache::kMaxBytes)
+            return m_graphics;
+        cache.bytes += m_graphics.size();
+        return cache.byStub.emplace(&s, std::move(m_graphics)).first->second;
     }
 
     Kova::ErrorStatus writeObjects()
@@ -371,7 +394,7 @@ private:
             m_out.writeValue<std::uint32_t>(0);
             return Kova::eOk;
         }
-        std::vector<std::uint8_t> g = graphicsOf(o, cls);
+        const std::vector<std::uint8_t>& g = graphicsOf(s, cls);
         m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
         m_out.write(g.data(), g.size());
         return Kova::eOk;
@@ -408,6 +431,7 @@ private:
     bool m_erasedBlocks = true; // until anyErasedBlock() tells
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
+    std::vector<std::uint8_t> m_graphics; // of the object being written, when not kept
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     bool m_unslotted = false;            // some live object has no class slot (a proxy)
     std::vector<KoDwgFilingPlace> m_placeBySlot;

@@ -1,5 +1,6 @@
 #include "db/file/KoDxfOut.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -152,6 +153,22 @@ char* KoDxfOut::groupCode(char* p, int code)
         *p++ = *d;
     *p++ = '\n';
     return p;
+}
+
+char* KoDxfOut::runRoom(std::size_t n)
+{
+    if (m_run.size() - m_runUsed < n)
+        m_run.resize(std::max({m_run.size() * 2, m_runUsed + n, std::size_t{256} << 10}));
+    m_start = reinterpret_cast<char*>(m_run.data() + m_runUsed);
+    return m_start;
+}
+
+void KoDxfOut::takeRun(KoDwgBytes& bytes, std::size_t& used, std::uint32_t& crc)
+{
+    used = m_runUsed;
+    crc = dwgChecksum(m_run.data(), m_runUsed);
+    std::swap(bytes, m_run);
+    m_runUsed = 0;
 }
 
 void KoDxfOut::string(int code, std::string_view utf8)

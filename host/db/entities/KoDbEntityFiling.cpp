@@ -1,5 +1,7 @@
 #include "KoDbEntityFiling.h"
 
+#include "../KoDbInternal.h"
+
 #include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbSymbolTable.h"
@@ -66,8 +68,10 @@ void dxfHandle(KoDbDxfFiler* f, int code, const KoDbObjectId& id)
 
 void dxfSymbolName(KoDbDxfFiler* f, int code, const KoDbObjectId& id)
 {
-    KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForRead);
-    if (rec.openStatus() == Kova::eOk)
+    // Read where it is kept: a record someone holds open for write still has its name, and the
+    // entity that names it must not come out without it.
+    const auto* rec = id.isErased() ? nullptr : kohost::peek<KoDbSymbolTableRecord>(id);
+    if (rec)
         f->writeString(code, rec->name());
 }
 

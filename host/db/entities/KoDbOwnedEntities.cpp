@@ -153,14 +153,11 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 
 KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner)
 {
-    // Asked by every property change of every entity: the class chain is walked once for the
-    // three owning classes, not once each.
-    if (!owner)
-        return nullptr;
+    // Asked of every entity whose properties change: one walk up its class for all three kinds.
     const KoRxClass* ref = KoDbBlockReference::desc();
     const KoRxClass* p2 = KoDb2dPolyline::desc();
     const KoRxClass* p3 = KoDb3dPolyline::desc();
-    for (const KoRxClass* c = owner->isA(); c; c = c->myParent()) {
+    for (const KoRxClass* c = owner ? owner->isA() : nullptr; c; c = c->myParent()) {
         if (c == ref)
             return &static_cast<KoDbBlockReference*>(const_cast<KoDbEntity*>(owner))->m_attributes;
         if (c == p2)

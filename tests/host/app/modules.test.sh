@@ -26,9 +26,21 @@ run_script s.scr --module "$work/broken.so" --module "$module"
 expect_in out "broken.so"
 expect_in out "[appmod HELLO]"
 
-# Timers run while morvik waits for the next line of a pipe.
-{ echo FROB; sleep 0.5; echo QUIT; } | APPTEST_TIMER=1 "$MORVIK" --no-module --module "$module" >out 2>&1 ||
-  fail "piped session with a timer failed"
+# Timers run while morvik waits for the next line of a pipe: QUIT is sent only once the tick
+# shows (or after 30 s), however long a loaded machine takes to start morvik.
+rm -f in.fifo
+mkfifo in.fifo
+APPTEST_TIMER=1 "$MORVIK" --no-module --module "$module" <in.fifo >out 2>&1 &
+pid=$!
+exec 3>in.fifo
+echo FROB >&3
+for _ in $(seq 300); do
+  grep -q '\[appmod tick\]' out && break
+  sleep 0.1
+done
+echo QUIT >&3
+exec 3>&-
+wait "$pid" || fail "piped session with a timer failed"
 order=$(grep -o 'Unknown command "FROB"\|\[appmod tick\]\|QUIT\|\[appmod quit\]' out | tr '\n' ' ')
 [ "$order" = 'Unknown command "FROB" [appmod tick] QUIT [appmod quit] ' ] ||
   fail "the timer did not fire while waiting: $order"

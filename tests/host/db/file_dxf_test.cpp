@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <numbers>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -45,6 +46,71 @@ TEST_F(FileTest, DxfHoldsTheTablesBlocksAndEntitiesOfTheDrawing)
 }
 
 // The classic form has no leaders: a leader goes out as the lines of its path and its arrowhead.
+// The value of a group of the first entity of a kind in the entities section; empty for none.
+std::string groupOf(const std::string& dxf, const std::string& kind, int code)
+{
+    const std::size_t at = dxf.find("\nENTITIES\n");
+    if (at == std::string::npos)
+        return {};
+    std::istringstream in(dxf.substr(at + 10));
+    std::string c, v;
+    bool inKind = false;
+    while (std::getline(in, c) && std::getline(in, v)) {
+        const int n = std::stoi(c);
+        if (n == 0) {
+            if (inKind)
+                return {};
+            inKind = v == kind;
+        } else if (inKind && n == code) {
+            return v;
+        }
+    }
+    return {};
+}
+
+// Whatever someone holds open for write is in the file as it stands, as a save writes it: a layer,
+// a block and an entity; and the entities that name a block or style held so keep the name (an
+// INSERT without its block, or a TEXT without its style, is no entity a reader can use).
+TEST_F(FileTest, DxfHoldsWhatIsHeldOpenForWrite)
+{
+    const KoDbObjectId walls = addRecord<KoDbLayerTable>(db, new KoDbLayerTableRecord(), L"Walls");
+    const KoDbObjectId door = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"Door");
+    append(door, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 2, 0)), db);
+    append(db->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(5, 5, 0), door), db);
+    const KoDbObjectId title = addRecord<KoDbTextStyleTable>(db, new KoDbTextStyleTableRecord(), L"Title");
+    auto* text = new KoDbText(KoGePoint3d(0, 0, 0), L"A", 1);
+    ASSERT_EQ(text->setTextStyle(title), Kova::eOk);
+    append(db->modelSpaceId(), text, db);
+    auto* line = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(3, 0, 0));
+    line->setDatabaseDefaults(db);
+    line->setLayer(walls);
+    const KoDbObjectId lineId = append(db->modelSpaceId(), line, db);
+    struct Held {
+        KoDbObjectPointer<KoDbObject> layer, block, style, line;
+    };
+    for (bool held : {false, true}) {
+        std::unique_ptr<Held> h;
+        if (held) {
+            h = std::make_unique<Held>();
+            ASSERT_EQ(h->layer.open(walls, KoDb::kForWrite), Kova::eOk);
+            ASSERT_EQ(h->block.open(door, KoDb::kForWrite), Kova::eOk);
+            ASSERT_EQ(h->style.open(title, KoDb::kForWrite), Kova::eOk);
+            ASSERT_EQ(h->line.open(lineId, KoDb::kForWrite), Kova::eOk);
+        }
+        ASSERT_EQ(db->dxfOut(path("n.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        const std::string dxf = slurp(dir / "n.dxf");
+        EXPECT_EQ(groupOf(dxf, "INSERT", 2), "Door") << held;
+        EXPECT_EQ(groupOf(dxf, "TEXT", 7), "Title") << held;
+        EXPECT_NE(dxf.substr(0, dxf.find("ENTITIES")).find("\n  2\nWalls\n"), std::string::npos) << held;
+        const auto [ok, report] = audit(dir / "n.dxf", R"({
+            "modelspace": ["INSERT", "TEXT", "LINE"],
+            "layers": ["0", "Walls"],
+            "blocks": {"Door": ["LINE"]}
+        })");
+        EXPECT_TRUE(ok) << held << report;
+    }
+}
+
 TEST_F(FileTest, DxfLeadersGoOutAsTheirPathAndArrowhead)
 {
     auto* leader = new KoDbLeader();

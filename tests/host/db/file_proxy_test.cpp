@@ -248,6 +248,113 @@ TEST_F(FileProxy, TheClassFlagsSayWhetherAProxyMayBeErased)
     }
 }
 
+// An entity whose graphics follow another object: a line as long as a circle's radius, times its
+// own factor. It counts how often it is drawn for a file.
+class FileTestGauge : public KoDbEntity {
+public:
+    static inline int explodes = 0;
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestGauge", L"KoDbEntity", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestGauge()); }, L"FILETESTGAUGE",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestGauge")); }
+
+    KoDbObjectId circle;
+    double factor = 1;
+    void setFactor(double f)
+    {
+        assertWriteEnabled();
+        factor = f;
+    }
+    double length() const
+    {
+        KoDbObjectPointer<KoDbCircle> c(circle, KoDb::kForRead);
+        return c.openStatus() == Kova::eOk ? c->radius() * factor : 0;
+    }
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgOutFields(f))
+            return es;
+        f->writeDouble(factor);
+        return f->writeSoftPointerId(circle);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgInFields(f))
+            return es;
+        f->readDouble(&factor);
+        return f->readSoftPointerId(&circle);
+    }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        ++explodes;
+        out.append(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(length(), 0, 0)));
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        return ext.set(KoGePoint3d(0, 0, 0), KoGePoint3d(length(), 0, 0));
+    }
+};
+
+// A save keeps the graphics it recorded for the next one, which must not find them stale: any
+// change in the drawing (here to the circle the gauge draws by, or to the gauge while a save
+// happens with it open for write) has them drawn again.
+TEST_F(FileProxy, GraphicsOfOneSaveServeTheNextOnlyWhileTheDrawingIsUnchanged)
+{
+    ASSERT_TRUE(FileTestGauge::registerClass());
+    Sample s = buildSample(db);
+    auto* g = new FileTestGauge();
+    g->setDatabaseDefaults(db);
+    g->circle = s.circle;
+    const KoDbObjectId gauge = append(db->modelSpaceId(), g, db);
+    const KoDbHandle gaugeHandle = gauge.handle();
+    FileTestGauge::explodes = 0;
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    EXPECT_EQ(FileTestGauge::explodes, 1) << "an unchanged drawing is not drawn again";
+    EXPECT_TRUE(slurp(dir / "a.dwg") == slurp(dir / "b.dwg"));
+
+    double radius = 0;
+    {
+        KoDbObjectPointer<KoDbCircle> c(s.circle, KoDb::kForWrite);
+        radius = c->radius() * 3;
+        ASSERT_EQ(c->setRadius(radius), Kova::eOk);
+    }
+    ASSERT_EQ(db->saveAs(path("c.dwg").c_str()), Kova::eOk);
+    EXPECT_EQ(FileTestGauge::explodes, 2);
+    EXPECT_FALSE(slurp(dir / "b.dwg") == slurp(dir / "c.dwg"));
+
+    {
+        KoDbObjectPointer<KoDbEntity> open(gauge, KoDb::kForWrite);
+        ASSERT_EQ(open.openStatus(), Kova::eOk);
+        auto* opened = static_cast<FileTestGauge*>(open.object());
+        opened->setFactor(2);
+        ASSERT_EQ(db->saveAs(path("d.dwg").c_str()), Kova::eOk);
+        opened->setFactor(5);
+        ASSERT_EQ(db->saveAs(path("e.dwg").c_str()), Kova::eOk);
+    }
+    EXPECT_EQ(FileTestGauge::explodes, 4);
+
+    // What the last file carries is what the gauge showed when it was saved.
+    db = readInNewHost("e.dwg");
+    KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, gaugeHandle), KoDb::kForRead);
+    ASSERT_EQ(p.openStatus(), Kova::eOk);
+    KoRxObjectArray parts;
+    ASSERT_EQ(p->explode(parts), Kova::eOk);
+    ASSERT_EQ(parts.length(), 1);
+    auto* l = KoDbLine::cast(parts[0]);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->endPoint(), KoGePoint3d(radius * 5, 0, 0));
+    KoDbExtents ext;
+    ASSERT_EQ(p->getGeomExtents(ext), Kova::eOk);
+    EXPECT_EQ(ext.maxPoint(), KoGePoint3d(radius * 5, 0, 0));
+    for (KoRxObject* o : parts)
+        delete o;
+}
+
 // A module's object filed by a newer version of the module: its class refuses the layout, and the
 // drawing still opens, with that object kept as a proxy of its class.
 class FileTestVersioned : public KoDbObject {

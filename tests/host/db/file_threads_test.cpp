@@ -3,6 +3,7 @@
 #include "file_sample.h"
 
 #include "db/file/KoDwgStream.h"
+#include "db/file/KoDxfOut.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +219,44 @@ TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
     }
     EXPECT_TRUE(many == slurp(dir / "one.dwg"));
     EXPECT_TRUE(many == good);
+}
+
+// DXF of a large drawing is formatted on workers in runs; entities that cannot be (with extended
+// data, or of a kind written as what it explodes into) go out between the runs, in their turn.
+TEST_F(FileThreads, ManyThreadsWriteTheDxfOneWrites)
+{
+    KoGePoint3dArray pts;
+    pts.append(KoGePoint3d(0, 0, 0));
+    pts.append(KoGePoint3d(1, 1, 0));
+    for (int i = 0; i < 600; ++i) {
+        append(db->modelSpaceId(), new KoDb2dPolyline(KoDb::k2dSimplePoly, pts, 0.5 * i, i % 2 == 0), db);
+        if (i % 97 == 0) {
+            auto* leader = new KoDbLeader();
+            leader->appendVertex(KoGePoint3d(i, 0, 0));
+            leader->appendVertex(KoGePoint3d(i, 3, 0));
+            append(db->modelSpaceId(), leader, db);
+        }
+    }
+    std::string one, many;
+    {
+        Threads t("1");
+        ASSERT_EQ(db->dxfOut(path("one.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        EXPECT_EQ(kohost::dxfLastThreads(), 1u);
+        one = slurp(dir / "one.dxf");
+    }
+    {
+        Threads t("4");
+        ASSERT_EQ(db->dxfOut(path("many.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        EXPECT_EQ(kohost::dxfLastThreads(), 4u);
+        many = slurp(dir / "many.dxf");
+    }
+    ASSERT_GT(one.size(), std::size_t{1} << 20);
+    EXPECT_TRUE(many == one);
+    // Nothing stays open once the file is written.
+    for (const KoDbObjectId& id : ids) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+    }
 }
 
 // The threads of one save or read are kept for the next; a child made by fork has none of them and

@@ -41,6 +41,9 @@ enum class KoDxfToken {
 };
 std::string_view dxfTokenText(KoDxfToken t);
 
+// How many threads formatted the entities of the last DXF file written (0 before the first).
+unsigned dxfLastThreads();
+
 // Entity kinds (by DXF name) that every drawing reader knows, so that their objects need no stand-in
 // graphics in a drawing file.
 bool isCommonEntityKind(std::wstring_view dxfName);
@@ -55,6 +58,14 @@ public:
 
     Kova::ErrorStatus open(const std::wstring& path) { return m_file.open(path); }
     Kova::ErrorStatus commit() { return m_file.commit(false); }
+
+    // Lines go into memory rather than a file: a run formatted on another thread, which the file's
+    // writer takes in its place among the lines.
+    void toMemory() { m_memory = true; }
+    // The run formatted so far, its size and checksum; the next one starts empty.
+    void takeRun(KoDwgBytes& bytes, std::size_t& used, std::uint32_t& crc);
+    // A run taken from another writer, after the lines before it; `bytes` gets other room back.
+    void writeRun(KoDwgBytes& bytes, std::size_t used, std::uint32_t crc) { m_file.writeSummed(bytes, used, crc); }
 
     void token(int code, KoDxfToken t) { string(code, dxfTokenText(t)); }
     // 0 <token>, for structure lines.
@@ -72,6 +83,8 @@ private:
     // is made aside and copied.
     char* room(std::size_t n)
     {
+        if (m_memory)
+            return runRoom(n);
         if (n <= KoDwgOutFile::kRoomMax) {
             m_aside = false;
             m_start = reinterpret_cast<char*>(m_file.room(n));
@@ -86,11 +99,14 @@ private:
     void advance(char* end)
     {
         const auto n = static_cast<std::size_t>(end - m_start);
-        if (m_aside)
+        if (m_memory)
+            m_runUsed += n;
+        else if (m_aside)
             m_file.write(m_start, n);
         else
             m_file.take(n);
     }
+    char* runRoom(std::size_t n);
     static char* groupCode(char* p, int code);
     char* realText(char* p, double v) const;
 
@@ -100,6 +116,9 @@ private:
     char* m_start = nullptr;
     bool m_aside = false;
     std::string m_long;
+    bool m_memory = false;
+    KoDwgBytes m_run;
+    std::size_t m_runUsed = 0;
 };
 
 } // namespace kohost
