@@ -7,7 +7,9 @@
 #include "OxaGripManager.h"
 #include "OxaPEAttachment.h"
 #include "db/KoDbDimData.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/entities/KoDbDimension.h"
 #include "ed/KoEdCursor.h"
 #include "ed/KoEdUnits.h"
@@ -96,9 +98,38 @@ public:
     }
     Kova::ErrorStatus typeValue(double value, KoGePoint3d& at) override
     {
-        Kova::ErrorStatus es = m_drag.typeValue(value);
+        Kova::ErrorStatus es = Kova::eOk;
+        {
+            // A set value may change the object itself: it is handed over open for write, inside
+            // a transaction so that a refusal leaves nothing half done.
+            KoDbTransactionManager* tm = database() ? database()->transactionManager() : nullptr;
+            const bool inTransaction = tm && tm->startTransaction();
+            {
+                KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForWrite);
+                es = m_drag.typeValue(value, entity.openStatus() == Kova::eOk ? entity.object() : nullptr);
+            }
+            if (inTransaction) {
+                if (es == Kova::eOk)
+                    tm->endTransaction();
+                else
+                    tm->abortTransaction();
+            }
+        }
         at = m_grip->proposedPoint();
         return es;
+    }
+    bool valueIsAngle() override
+    {
+        const KoArray<KoDbDimData*>& hot = m_drag.hotDimensions();
+        KoDbDimData* target = nullptr;
+        for (int i = 0; i < hot.length() && !target; ++i)
+            if (hot[i] && hot[i]->isEditable() && hot[i]->isFocal())
+                target = hot[i];
+        for (int i = 0; i < hot.length() && !target; ++i)
+            if (hot[i] && hot[i]->isEditable())
+                target = hot[i];
+        KoDbDimension* dim = target ? target->dimension() : nullptr;
+        return dim && (KoDb2LineAngularDimension::cast(dim) || KoDb3PointAngularDimension::cast(dim));
     }
     bool nextDimension() override
     {
@@ -169,10 +200,12 @@ public:
         OxaDbEntity* object = OxaDbEntity::cast(entity);
         if (!object)
             return Kova::eWrongObjectType;
-        const KoGeVector3d delta = to - m_grip->basePoint();
+        // What the object took of typed values is done; only a cursor move since is left.
+        const KoGeVector3d delta = to - (m_grip->basePoint() + m_drag.appliedOffset());
+        const bool done = m_drag.entityTookValue();
         m_drag.end();
         m_grip->dragStatus(object, KoDbGripOperations::kGripEnd);
-        return m_grip->move(object, delta);
+        return done ? Kova::eOk : m_grip->move(object, delta);
     }
     void endDrag(bool cancelled) override
     {
@@ -187,6 +220,8 @@ public:
     }
 
 private:
+    KoDbDatabase* database() const { return m_grip->entId().database(); }
+
     OxaRefPtr<OxaGrip> m_grip;
     OxaGripDrag m_drag;
     double m_pixel;

@@ -241,6 +241,25 @@ Kova::ErrorStatus OxaGripDimSetValue::setDimValue(double value, const KoGeVector
     return Kova::eOk;
 }
 
+Kova::ErrorStatus OxaGripDimSetValue::applyToEntity(OxaDbEntity* entity, double value, KoGeVector3d& appliedOffset)
+{
+    appliedOffset = KoGeVector3d(0, 0, 0);
+    if (!std::isfinite(value))
+        return Kova::eInvalidInput;
+    if (m_dim) {
+        if (!OxaEditDimension::isAccepted(m_dim->checkRangeValidity(value)))
+            return Kova::eOutOfRange;
+        value = m_dim->processedValue(value);
+    }
+    KoGeVector3d applied(0, 0, 0);
+    Kova::ErrorStatus es = setDimValue2(entity, value, applied);
+    if (es == Kova::eNotApplicable)
+        return setDimValue2(entity, value);
+    if (es == Kova::eOk)
+        appliedOffset = applied;
+    return es;
+}
+
 void OxaGripDimensions::verifyDimEdit(std::uint32_t& flags)
 {
     flags &= 3u;

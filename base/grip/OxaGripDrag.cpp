@@ -165,6 +165,8 @@ void OxaGripDrag::begin(const KoGePoint3d& gripPoint)
     m_grip->setBasePoint(gripPoint);
     m_grip->setProposedPoint(gripPoint);
     m_dragging = true;
+    m_entityTook = false;
+    m_applied = KoGeVector3d(0, 0, 0);
     if (m_constraint) {
         m_constraint->activate();
         m_constraint->filterInputPoint(gripPoint);
@@ -188,6 +190,7 @@ Kova::ErrorStatus OxaGripDrag::move(const KoGePoint3d& cursor)
     if (!m_dragging)
         return Kova::eNotApplicable;
     Kova::ErrorStatus es = Kova::eOk;
+    m_entityTook = false;
     if (m_constraint) {
         m_constraint->filterInputPoint(cursor);
         KoGePoint3d mapped;
@@ -205,7 +208,7 @@ Kova::ErrorStatus OxaGripDrag::move(const KoGePoint3d& cursor)
     return es;
 }
 
-Kova::ErrorStatus OxaGripDrag::typeValue(double value)
+Kova::ErrorStatus OxaGripDrag::typeValue(double value, OxaDbEntity* entity)
 {
     if (!m_dragging)
         return Kova::eNotApplicable;
@@ -218,6 +221,24 @@ Kova::ErrorStatus OxaGripDrag::typeValue(double value)
             target = m_hot[i];
     if (!target)
         return Kova::eNotApplicable;
+    auto* setValue = target->dimValueFunc() == &OxaEditDimension::dimValueCallback
+                         ? static_cast<OxaGripDimSetValue*>(target->appData())
+                         : nullptr;
+    if (entity && setValue) {
+        KoGeVector3d applied;
+        const Kova::ErrorStatus es = setValue->applyToEntity(entity, value, applied);
+        if (es != Kova::eNotApplicable) {
+            if (es == Kova::eOk) {
+                m_entityTook = true;
+                m_applied += applied;
+                m_grip->setProposedPoint(m_grip->basePoint() + m_applied);
+                showAdditionalGraphics(KoDbGripOperations::kDragImageGrip);
+            }
+            if (m_dims)
+                m_dims->updateDimensions(nullptr, &m_hot);
+            return es;
+        }
+    }
     // A value the dimension refuses leaves the grip where it is.
     const KoGePoint3d before = m_grip->proposedPoint();
     KoGeVector3d offset = before - m_grip->basePoint();

@@ -12,6 +12,7 @@
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbAttribute.h"
+#include "ed/KoEdUnits.h"
 #include "db/entities/KoDbMText.h"
 #include "ed/KoutPrintf.h"
 
@@ -357,8 +358,10 @@ void OxaDbMvBlockRef::list() const
         for (int i = 0; i < inst->numAttributes(); ++i) {
             const OxaMvBlockAttribute* a = inst->attributeAt(i);
             const KoGePoint3d p = place * a->attributeForRead()->position();
-            koutPrintf(L"         attribute \"%s\" \"%s\" at  X=%.4f  Y=%.4f  Z=%.4f\n", a->name().c_str(),
-                       a->attributeForRead()->textString().c_str(), p.x, p.y, p.z);
+            wchar_t angle[64];
+            kodbAngToS(a->attributeForRead()->rotation(), -1, -1, angle, 64);
+            koutPrintf(L"         attribute \"%s\" \"%s\" at  X=%.4f  Y=%.4f  Z=%.4f  rotation %s\n",
+                       a->name().c_str(), a->attributeForRead()->textString().c_str(), p.x, p.y, p.z, angle);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbEntity.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <optional>
 
@@ -436,14 +438,17 @@ bool parsePointUcs(const std::wstring& text, KoGePoint3d& world)
 bool typed(Drag& d, const std::wstring& text)
 {
     double v = 0;
-    if (d.mode == kRotate) {
+    if (d.mode == kStretch && d.grip->valueIsAngle()) {
+        if (!KoEdInputParser::parseAngle(text, v))
+            return false;
+    } else if (d.mode == kRotate) {
         if (!KoEdInputParser::parseAngle(text, v))
             return false;
         d.value = v;
         return true;
-    }
-    if (!KoEdInputParser::parseDistance(text, v))
+    } else if (!KoEdInputParser::parseDistance(text, v)) {
         return false;
+    }
     if (d.mode == kScale) {
         if (v > 0)
             d.value = v;
@@ -511,6 +516,38 @@ void cmdGripEdit()
     }
     std::vector<KoEdShownGrip>& grips = *a.grips;
     const KoDbObjectId hotEntity = grips[a.hot].entity;
+    // A grip may change its object before the edit lands (a click, a typed value its object takes
+    // itself): a cancelled edit takes all of it back, however the command is left.
+    class EditTransaction {
+    public:
+        explicit EditTransaction(KoApDocument* doc)
+            : m_doc(doc), m_db(doc ? doc->database() : nullptr), m_tm(m_db ? m_db->transactionManager() : nullptr)
+        {
+            if (m_tm && m_tm->startTransaction())
+                m_depth = m_tm->numActiveTransactions();
+        }
+        ~EditTransaction()
+        {
+            // Nothing to take back in a drawing the edit closed.
+            if (m_depth == 0 || !kodocManager()->isOpen(m_doc) || m_doc->database() != m_db ||
+                m_tm->numActiveTransactions() != m_depth)
+                return;
+            if (m_cancelled || std::uncaught_exceptions() > 0)
+                m_tm->abortTransaction();
+            else
+                m_tm->endTransaction();
+        }
+        EditTransaction(const EditTransaction&) = delete;
+        EditTransaction& operator=(const EditTransaction&) = delete;
+        void cancel() { m_cancelled = true; }
+
+    private:
+        KoApDocument* m_doc;
+        KoDbDatabase* m_db;
+        KoDbTransactionManager* m_tm;
+        int m_depth = 0;
+        bool m_cancelled = false;
+    } transaction(curDoc());
     Drag d;
     d.grip = grips[a.hot].data.get();
     d.mode = static_cast<Mode>(a.mode);
@@ -543,12 +580,14 @@ void cmdGripEdit()
         std::wstring line;
         if (!readAnswer(shown, line)) {
             markCommandCancelled();
+            transaction.cancel();
             break;
         }
         shown = prompt;
         const KoEdInputParser::Line l = parser.classify(line);
         if (l.kind == KoEdInputParser::Kind::kCancel) {
             markCommandCancelled();
+            transaction.cancel();
             break;
         }
         if (l.kind == KoEdInputParser::Kind::kKeyword)

@@ -197,7 +197,10 @@ KoDbObjectId findBlockCycleFrom(const std::vector<KoDbObjectId>& starts,
                 continue;
             if (sameDb && s->classSlot > 0 && s->classSlot < isRef.size() && !isRef[s->classSlot])
                 continue;
-            if (const auto* ref = KoDbBlockReference::cast(s->object); ref && !ref->kohostBlock().isNull())
+            // A space holds many references to few blocks, mostly one after another: each edge
+            // once is enough for the walk.
+            if (const auto* ref = KoDbBlockReference::cast(s->object);
+                ref && !ref->kohostBlock().isNull() && (out.empty() || out.back() != ref->kohostBlock()))
                 out.push_back(ref->kohostBlock());
         }
         return out;

@@ -192,6 +192,11 @@ public:
         return Kova::eNotApplicable;
     }
     virtual Kova::ErrorStatus setDimValue2(OxaDbEntity* /*entity*/, double /*value*/) { return Kova::eNotApplicable; }
+    // The framework's road to the two above: the hot dimension checks and converts the value as
+    // for setDimValue, then the offset form and, when it does not apply, the plain form get it.
+    // eNotApplicable when neither applies (the value then goes to setDimValue); appliedOffset is
+    // zero unless the offset form reports one.
+    Kova::ErrorStatus applyToEntity(OxaDbEntity* entity, double value, KoGeVector3d& appliedOffset);
 
 private:
     OxaGrip* m_grip;

@@ -15,6 +15,7 @@
 #include "ge/KoArray.h"
 #include "db/KoDbGripOperations.h"
 #include "ge/KoGePoint3d.h"
+#include "ge/KoGeVector3d.h"
 
 #include <memory>
 
@@ -25,6 +26,7 @@ class OxaGripConstraint;
 class OxaGripAddnGraphicsDrawable;
 class OxaGripDimensions;
 class OxaGripDynamicConstraintSwitch;
+class OxaDbEntity;
 class OxaGripGuideDrawable;
 
 class OXABASE_EXPORT OxaGripDrag {
@@ -47,7 +49,14 @@ public:
     // A value typed during the drag: eNotApplicable when no hot dimension takes values, the
     // dimension's refusal when it does not take this one, eOutOfRange when the grip's constraint
     // would not let the grip go where the value puts it (the grip stays then).
-    Kova::ErrorStatus typeValue(double value);
+    // With the grip's entity (open for write) given, a set value that changes the entity itself
+    // (setDimValue2) takes the value first: the entity changes at once, the grip shows the
+    // offset it reports, and its refusal is answered with nothing changed by the drag.
+    Kova::ErrorStatus typeValue(double value, OxaDbEntity* entity = nullptr);
+    // Whether the entity took the last typed value itself, with no cursor move since (then
+    // nothing is left to move when the drag lands), and the offsets the entity reported.
+    bool entityTookValue() const { return m_entityTook; }
+    const KoGeVector3d& appliedOffset() const { return m_applied; }
     // Ends the drag; the grip's last proposed point is where it lands. The locks typed values set
     // end with it.
     KoGePoint3d end();
@@ -77,4 +86,6 @@ private:
     bool m_addnShown = false;
     bool m_hovering = false;
     bool m_dragging = false;
+    bool m_entityTook = false;
+    KoGeVector3d m_applied{0, 0, 0};
 };

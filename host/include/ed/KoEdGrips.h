@@ -45,6 +45,8 @@ public:
     // A value typed for the hot dimension: where the grip goes then. eNotApplicable when the grip
     // takes no value; a refusal leaves the grip where it was.
     virtual Kova::ErrorStatus typeValue(double value, KoGePoint3d& at);
+    // Whether the hot dimension takes an angle (typed as other angles are) rather than a length.
+    virtual bool valueIsAngle() { return false; }
     // Tab: the next dimension becomes the hot one; false when there is none to go to.
     virtual bool nextDimension() { return false; }
     // What the grip's dimensions show, one line each ("* " marks the hot one).

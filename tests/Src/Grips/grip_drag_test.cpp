@@ -11,7 +11,11 @@
 #include "db/KoDbDimData.h"
 #include "ed/jig/KoGiTransientManager.h"
 
+#include "OxaDbWall.h"
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +155,74 @@ TEST_F(GripDrag, TypedCoordinatesReachTheConstraintsLocks)
     EXPECT_EQ(drag.end(), KoGePoint3d(5, 7, 0));
     EXPECT_EQ(xValue->dynamicConstraintSwitch(), nullptr) << "the drag's switch goes with the drag";
     EXPECT_EQ(yValue->dynamicConstraintSwitch(), nullptr);
+}
+
+// A set value that changes the object itself, recording what it was handed: the offset form
+// reports an offset, the plain form none; either may refuse.
+class ObjectValue : public OxaGripDimSetValue {
+public:
+    ObjectValue(OxaGrip* grip, bool offsetForm, Kova::ErrorStatus answer)
+        : OxaGripDimSetValue(grip), m_offsetForm(offsetForm), m_answer(answer)
+    {
+    }
+    Kova::ErrorStatus setDimValue2(OxaDbEntity* entity, double value, KoGeVector3d& applied) override
+    {
+        if (!m_offsetForm)
+            return Kova::eNotApplicable;
+        calls.push_back({entity, value});
+        if (m_answer == Kova::eOk)
+            applied = KoGeVector3d(value, 0, 0);
+        return m_answer;
+    }
+    Kova::ErrorStatus setDimValue2(OxaDbEntity* entity, double value) override
+    {
+        calls.push_back({entity, value});
+        return m_answer;
+    }
+    std::vector<std::pair<OxaDbEntity*, double>> calls;
+
+private:
+    bool m_offsetForm;
+    Kova::ErrorStatus m_answer;
+};
+
+// A typed value whose set value changes the object goes to the object (and only there when it
+// is given), the grip shows the offset the object reports, and a refusal is passed on with the
+// grip left where it was.
+TEST_F(GripDrag, ATypedValueReachesTheSetValueThatChangesTheObject)
+{
+    OxaDbWall wall;
+    struct Case {
+        const char* name;
+        bool offsetForm;
+        Kova::ErrorStatus answer;
+        KoGePoint3d grip;
+    };
+    for (const Case& c : {Case{"offset form", true, Kova::eOk, {7, 0, 0}}, Case{"plain form", false, Kova::eOk, {4, 0, 0}},
+                          Case{"refused", false, Kova::eInvalidInput, {4, 0, 0}},
+                          Case{"refused offset", true, Kova::eInvalidInput, {4, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        grip.setBasePoint(KoGePoint3d(4, 0, 0));
+        auto* value = new ObjectValue(&grip, c.offsetForm, c.answer);
+        OxaGripDimensionsLength dims(&grip, OxaRefPtr<OxaGripDimSetValue>(value), KoGePoint3d(0, 0, 0),
+                                     KoGeVector3d(1, 0, 0), KoGeVector3d(0, 0, 1), KoGeVector3d(0, 0, 1), 1.0, 0, 3);
+        OxaGripDrag drag(&grip, nullptr, &dims, 1.0);
+        drag.begin(KoGePoint3d(4, 0, 0));
+        ASSERT_NE(dims.hotDimension(), nullptr);
+        dims.hotDimension()->setUpperBound(8.0);
+
+        EXPECT_EQ(drag.typeValue(9.0, &wall), Kova::eOutOfRange) << "the hot dimension's bounds hold";
+        EXPECT_TRUE(value->calls.empty());
+        EXPECT_EQ(drag.typeValue(3.0, &wall), c.answer);
+        ASSERT_EQ(value->calls.size(), 1u);
+        EXPECT_EQ(value->calls[0].first, &wall);
+        EXPECT_EQ(value->calls[0].second, 3.0);
+        EXPECT_EQ(grip.proposedPoint(), c.grip);
+        EXPECT_EQ(drag.entityTookValue(), c.answer == Kova::eOk);
+        drag.move(KoGePoint3d(5, 0, 0));
+        EXPECT_FALSE(drag.entityTookValue()) << "a cursor move is left to the grip's move";
+        drag.end();
+    }
 }
 
 } // namespace

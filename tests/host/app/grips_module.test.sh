@@ -1,7 +1,7 @@
 # Grips of the product's objects at the command line, with OxaCore and a sibling module that gives
 # walls their grips from OxaCore's toolkit: typed values, Tab, the lock a typed value sets, a
 # limit's badge, a refused value, ^C and U; a tag anchored to a line following a grip stretch; and
-# the detach grip of an object anchored to another; a multi-view block reference's attribute grip.
+# the detach grip of an object anchored to another; a multi-view block reference's attribute grips.
 source "$(dirname "$0")/lib.sh"
 walls="$OXA_BINARY_DIR/lib/libwall_grips_module.so"
 
@@ -242,6 +242,37 @@ expect_in out "Grip: 1070.0000,555.0000,0.0000"
 expect_in out 'attribute "NUMBER" "205" at  X=1070.0000  Y=555.0000  Z=0.0000'
 [ "$(grep -c '^Undone: GRIP_STRETCH' out)" -eq 2 ] || fail "the two edits were not undone one by one"
 tail -n 12 out | grep -qF 'attribute "NUMBER" "205" at  X=1010.0000  Y=520.0000  Z=0.0000' || fail "U did not put the attribute back"
+
+# The attribute's rotation grip takes a typed angle as the attribute's rotation; U turns it back.
+# A typed angle cancelled with ^C leaves the attribute as it was.
+sed -n '1,/^205$/p' m.scr >r.scr
+cat >>r.scr <<'SCR'
+1000,500
+GRIPLIST
+~grip 3
+45
+
+LIST
+U
+1000,500
+LIST
+1000,500
+~grip 3
+30
+^C
+LIST
+QUIT
+SCR
+run_module_script r.scr --module "$walls"
+[ "$rc" -eq 0 ] || fail "status $rc"
+grep -q '^  3  #[0-9A-F]*  OxaDbMvBlockRef  OxaGripMvBlockRefAttributeRotation  1020.0000,520.0000,0.0000$' out ||
+  fail "the attribute's rotation grip is not listed"
+sed -n '/^Specify stretch point or \[eXit\]: 45/,/^Command: U/p' out >turned
+expect_in turned 'attribute "NUMBER" "205" at  X=1010.0000  Y=520.0000  Z=0.0000  rotation 45'
+expect_in out "Undone: GRIP_STRETCH"
+sed -n '/^Undone: GRIP_STRETCH/,$p' out >after
+[ "$(grep -c 'rotation 0$' after)" -eq 2 ] || fail "U or ^C left the attribute turned"
+expect_not_in after "rotation 30"
 
 # A grip still hovered when the session ends, by QUIT or by the end of the script, goes before
 # the modules whose grip it is.

@@ -10,6 +10,7 @@
 //               location grip on each attribute of that view block, with its X and Y offsets.
 // SYMBOL places a symbol, anchored to another located object when one is picked (the detach grip
 // of OxaCore then lets it go).
+#include "EditDimensions/OxaGripDimensionsAngle.h"
 #include "EditDimensions/OxaGripDimensionsLength.h"
 #include "EditDimensions/OxaGripDimensionsPosition.h"
 #include "MvBlockRef/OxaGripMvBlockRef.h"
@@ -37,6 +38,7 @@
 #include "korx.h"
 #include "kodb.h"
 
+#include <cmath>
 #include <vector>
 
 #define APP_EXPORT extern "C" __attribute__((visibility("default")))
@@ -175,6 +177,16 @@ public:
             OxaRefPtr<OxaGripDimSetValue> ay(new OxaGripDimSetValueMvBlkRefAttrbLocationY(loc));
             loc->appendDimensions(new OxaGripDimensionsPosition(loc, ax, ay, at, x, y, viewDir, 1.0, false));
             grips.appendIfVisible(loc, viewDir);
+            // The rotation grip stands ten units from the attribute along its baseline.
+            const double angle = attr->attributeForRead()->rotation();
+            const KoGePoint3d handle = at + (x * std::cos(angle) + y * std::sin(angle)) * 10.0;
+            auto* turn = new OxaGripMvBlockRefAttributeRotation(
+                this, ref, block, i, OxaRmCString(attr->name().c_str()), 30 + i, at, handle, x);
+            turn->setBasePoint(handle);
+            OxaRefPtr<OxaGripDimSetValue> rotation(new OxaGripDimSetValueMvBlkRefAttrbRotation(turn));
+            turn->appendDimensions(new OxaGripDimensionsAngle(turn, rotation, at + x * 10.0, handle, handle, at, z,
+                                                              viewDir, 1.0, 0, 3));
+            grips.appendIfVisible(turn, viewDir);
         }
         return Kova::eOk;
     }
