@@ -216,13 +216,15 @@ bool canBeRemovedinAnchorReactor(const KoDbEntity* entity)
 
 bool OxaAnchorReactor::entryTestsPass(const KoDbObject* obj, bool forRecording) const
 {
+    // Every curve a drawing gains or changes passes here; outside the few commands that move
+    // anchors the document's command state answers, before any service is looked up.
     if (!KoDbCurve::cast(obj) || !isEnabled())
-        return false;
-    OxaBaseServices* base = OxaBaseServices::service();
-    if (base && base->isAnchorUpdateDisabled())
         return false;
     const int type = currentCommandType();
     if (type == 0)
+        return false;
+    OxaBaseServices* base = OxaBaseServices::service();
+    if (base && base->isAnchorUpdateDisabled())
         return false;
     if (forRecording && type == 2 && isUndoSubcommand())
         return false;

@@ -266,18 +266,26 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
         }
     }
 
-    KoDbObjectIdArray apps;
-    OxaExportWalks::records<KoDbRegAppTable, KoDbRegAppTableIterator>(db->regAppTableId(), apps);
-    Kova::ErrorStatus es = db->purge(apps);
-    if (es != Kova::eOk)
-        return es;
-    for (int i = 0; i < apps.length(); ++i) {
-        KoDbObjectPointer<KoDbRegAppTableRecord> app(apps[i], KoDb::kForRead);
+    // Only the add-on's applications are asked after: the purge walks the whole drawing, and
+    // does not at all when the drawing registers none of them.
+    KoDbObjectIdArray records, apps;
+    OxaExportWalks::records<KoDbRegAppTable, KoDbRegAppTableIterator>(db->regAppTableId(), records);
+    for (int i = 0; i < records.length(); ++i) {
+        KoDbObjectPointer<KoDbRegAppTableRecord> app(records[i], KoDb::kForRead);
         if (app.openStatus() != Kova::eOk)
             continue;
         std::wstring name;
         app->getName(name);
-        if ((name == L"KoOxaLayerStandard" || isAddOnEntityApp(name)) && app->upgradeOpen() == Kova::eOk)
+        if (name == L"KoOxaLayerStandard" || isAddOnEntityApp(name))
+            apps.append(records[i]);
+    }
+    if (apps.isEmpty())
+        return Kova::eOk;
+    if (Kova::ErrorStatus es = db->purge(apps); es != Kova::eOk)
+        return es;
+    for (int i = 0; i < apps.length(); ++i) {
+        KoDbObjectPointer<KoDbRegAppTableRecord> app(apps[i], KoDb::kForWrite);
+        if (app.openStatus() == Kova::eOk)
             app->erase();
     }
     return Kova::eOk;

@@ -27,12 +27,8 @@ Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObj
     if (!m_db)
         return Kova::eNullObjectId;
     std::vector<KoDbObjectId> found;
-    m_db->kohostForEachObject(
-        [&](KoDbObject* obj) {
-            if (includeDerived ? obj->isKindOf(cls) : obj->isA() == cls)
-                found.push_back(obj->objectId());
-        },
-        includeErased);
+    m_db->kohostForEachObjectOfClass(
+        cls, includeDerived, [&](KoDbObject* obj) { found.push_back(obj->objectId()); }, includeErased);
     std::sort(found.begin(), found.end(),
               [](const KoDbObjectId& a, const KoDbObjectId& b) { return a.handle() < b.handle(); });
     for (const KoDbObjectId& id : found)

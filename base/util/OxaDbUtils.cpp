@@ -444,25 +444,33 @@ void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& mov
 {
     if (block.isNull() || moved.isEmpty() || target.isNull())
         return;
-    bool dependent = m_moved.count(target) > 0;
+    const int* t = m_seen.find(target);
+    bool dependent = t && (*t & kMoved);
     for (const KoDbObjectId& id : moved)
-        dependent = dependent || m_moved.count(id) || m_targets.count(id);
+        dependent = dependent || m_seen.contains(id);
     if (dependent)
         apply();
-    auto b = std::find_if(m_blocks.begin(), m_blocks.end(), [&](const Block& x) { return x.id == block; });
-    if (b == m_blocks.end())
-        b = m_blocks.insert(m_blocks.end(), Block{block, {}});
-    b->placements.push_back(Placement{moved, target, above});
-    m_moved.insert(moved.begin(), moved.end());
-    m_targets.insert(target);
+    // Mostly the block of the placement before.
+    Block* b = !m_blocks.empty() && m_blocks.back().id == block ? &m_blocks.back() : nullptr;
+    if (!b) {
+        auto it =
+            std::find_if(m_blocks.begin(), m_blocks.end(), [&](const Block& x) { return x.id == block; });
+        b = it != m_blocks.end() ? &*it : &m_blocks.emplace_back(Block{block, {}, {}});
+    }
+    b->placements.push_back(Placement{static_cast<int>(b->moved.size()), moved.length(), target, above});
+    for (const KoDbObjectId& id : moved) {
+        b->moved.push_back(id);
+        *m_seen.insert(id, 0).first |= kMoved;
+    }
+    *m_seen.insert(target, 0).first |= kTarget;
 }
 
 void DrawOrderPlacements::apply()
 {
     std::vector<Block> blocks;
     blocks.swap(m_blocks);
-    m_moved.clear();
-    m_targets.clear();
+    // Let go rather than cleared: a batch that is applied often stays small.
+    m_seen = kohost::KoDbIdIndex();
     for (const Block& b : blocks)
         applyTo(b);
 }
@@ -477,47 +485,74 @@ void DrawOrderPlacements::applyTo(const Block& block)
         table->close();
         return;
     }
-    std::unordered_map<KoDbObjectId, int> at;
-    at.reserve(static_cast<std::size_t>(full.length()));
+    const std::size_t n = static_cast<std::size_t>(full.length());
+    kohost::KoDbIdIndex at(n);
     for (int i = 0; i < full.length(); ++i)
-        at.emplace(full[i], i);
+        at.insert(full[i], i);
     // No target is moved and no entity moved twice in one batch, so each placement only fixes
-    // where its entities stand next to a target that keeps its place among the others.
-    std::unordered_map<KoDbObjectId, std::vector<const Placement*>> below, above;
-    std::unordered_set<KoDbObjectId> moving;
-    for (const Placement& p : block.placements) {
-        bool known = at.count(p.target) > 0;
-        for (const KoDbObjectId& id : p.moved)
-            known = known && at.count(id) && id != p.target;
+    // where its entities stand next to a target that keeps its place among the others. The
+    // placements at a target are chained by the target's place in the order.
+    constexpr int kNone = -1;
+    std::vector<int> belowFirst(n, kNone), belowLast(n, kNone), aboveFirst(n, kNone);
+    std::vector<int> next(block.placements.size(), kNone);
+    std::vector<char> moving(n, 0);
+    const auto movedAt = [&](int i) { return block.moved[static_cast<std::size_t>(i)]; };
+    bool any = false;
+    for (std::size_t k = 0; k < block.placements.size(); ++k) {
+        const Placement& p = block.placements[k];
+        const int* target = at.find(p.target);
+        bool known = target != nullptr;
+        for (int i = p.first; known && i < p.first + p.count; ++i)
+            known = at.contains(movedAt(i)) && movedAt(i) != p.target;
         if (!known)
             continue;
-        (p.above ? above : below)[p.target].push_back(&p);
-        moving.insert(p.moved.begin(), p.moved.end());
+        const std::size_t t = static_cast<std::size_t>(*target);
+        if (p.above) {
+            // The later of two placements above a target is nearer to it: drawn first after it.
+            next[k] = aboveFirst[t];
+            aboveFirst[t] = static_cast<int>(k);
+        } else {
+            // The later of two below is nearer to it too: drawn last before it.
+            if (belowLast[t] == kNone)
+                belowFirst[t] = static_cast<int>(k);
+            else
+                next[static_cast<std::size_t>(belowLast[t])] = static_cast<int>(k);
+            belowLast[t] = static_cast<int>(k);
+        }
+        for (int i = p.first; i < p.first + p.count; ++i)
+            moving[static_cast<std::size_t>(*at.find(movedAt(i)))] = 1;
+        any = true;
     }
-    if (moving.empty()) {
+    if (!any) {
         table->close();
         return;
     }
     KoDbObjectIdArray order;
     order.setPhysicalLength(full.length());
-    const auto emit = [&](const Placement* p) {
-        std::vector<KoDbObjectId> ids(p->moved.begin(), p->moved.end());
-        std::sort(ids.begin(), ids.end(), [&](KoDbObjectId a, KoDbObjectId b) { return at[a] < at[b]; });
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        for (const KoDbObjectId& id : ids)
-            order.append(id);
+    std::vector<int> places;
+    const auto emit = [&](int k) {
+        const Placement& p = block.placements[static_cast<std::size_t>(k)];
+        if (p.count == 1) {
+            order.append(movedAt(p.first));
+            return;
+        }
+        // Its entities in the order they had, each once.
+        places.clear();
+        for (int i = p.first; i < p.first + p.count; ++i)
+            places.push_back(*at.find(movedAt(i)));
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        for (int i : places)
+            order.append(full[i]);
     };
-    for (const KoDbObjectId& id : full) {
-        if (moving.count(id))
+    for (std::size_t i = 0; i < n; ++i) {
+        if (moving[i])
             continue;
-        // The later of two placements below a target is nearer to it, and so is the later above it.
-        if (auto b = below.find(id); b != below.end())
-            for (const Placement* p : b->second)
-                emit(p);
-        order.append(id);
-        if (auto a = above.find(id); a != above.end())
-            for (auto p = a->second.rbegin(); p != a->second.rend(); ++p)
-                emit(*p);
+        for (int k = belowFirst[i]; k != kNone; k = next[static_cast<std::size_t>(k)])
+            emit(k);
+        order.append(full[static_cast<int>(i)]);
+        for (int k = aboveFirst[i]; k != kNone; k = next[static_cast<std::size_t>(k)])
+            emit(k);
     }
     table->setRelativeDrawOrder(order);
     table->close();

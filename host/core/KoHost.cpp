@@ -41,6 +41,12 @@ KoHost::~KoHost()
 
 KoHostArea* KoHost::find(std::type_index t) const
 {
+    // Areas are looked up on every notification: the same type's name is mostly the same
+    // pointer, and comparing the names' text for every other area is what costs.
+    const char* name = t.name();
+    for (const Slot& s : m_areas)
+        if (s.type.name() == name)
+            return s.area.get();
     for (const Slot& s : m_areas)
         if (s.type == t)
             return s.area.get();

@@ -598,9 +598,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         }
         made.emplace_back(copy, f.takeBuffer());
     });
+    // Each copy reads its bytes where they lie.
+    kohost::KoDbMemoryFiler in(out, KoDb::kWblockCloneFiler);
     for (auto& [copy, data] : made) {
-        kohost::KoDbMemoryFiler f(out, KoDb::kWblockCloneFiler, data.data(), data.size());
-        copy->dwgIn(&f);
+        in.setView(data.data(), data.size());
+        copy->dwgIn(&in);
     }
     std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
     for (int s = 0; s < kohost::kTableSlots; ++s) {
@@ -842,7 +844,26 @@ Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* 
 
 Kova::ErrorStatus KoDbDatabase::purge(KoDbObjectIdArray& ids) const
 {
-    std::set<KoDbObjectId> referenced;
+    // Only the asked ids are noted as used: every object of the drawing is walked, and keeping
+    // every id it refers to would cost a set entry for each.
+    std::unordered_set<KoDbObjectId> asked;
+    for (const KoDbObjectId& id : ids)
+        if (id.isValid() && id.database() == this)
+            asked.insert(id);
+    if (asked.empty()) {
+        ids.setLogicalLength(0);
+        return Kova::eOk;
+    }
+    struct Used {
+        const std::unordered_set<KoDbObjectId>& asked;
+        std::unordered_set<KoDbObjectId> found;
+        void insert(KoDbObjectId id)
+        {
+            if (asked.count(id))
+                found.insert(id);
+        }
+        bool count(KoDbObjectId id) const { return found.count(id) != 0; }
+    } referenced{asked, {}};
     // What a drawing always keeps.
     for (KoDbObjectId keep : {layerZero(), byLayerLinetype(), byBlockLinetype(), continuousLinetype()})
         referenced.insert(keep);

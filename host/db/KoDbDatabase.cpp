@@ -288,6 +288,30 @@ void KoDbDatabase::kohostForEachObject(const std::function<void(KoDbObject*)>& f
             fn(s->object);
 }
 
+void KoDbDatabase::kohostForEachObjectOfClass(const KoRxClass* cls, bool derived,
+                                              const std::function<void(KoDbObject*)>& fn, bool includeErased) const
+{
+    if (!cls)
+        return;
+    const kohost::KoDbStubTable& stubs = m_state->stubs;
+    // Whether each class slot matches; an object without one (a proxy) is asked itself.
+    std::vector<char> matches(stubs.classSlots() + 1, 0);
+    for (std::size_t slot = 1; slot <= stubs.classSlots(); ++slot)
+        if (const KoRxClass* c = stubs.classOfSlot(static_cast<std::uint16_t>(slot)))
+            matches[slot] = derived ? c->isDerivedFrom(cls) : c == cls;
+    const auto is = [&](const KoDbObject* o) { return derived ? o->isKindOf(cls) : o->isA() == cls; };
+    std::vector<const kohost::KoDbStub*> found;
+    stubs.forEach([&](const kohost::KoDbStub& s) {
+        if (!s.object || (s.erased && !includeErased))
+            return;
+        if (s.classSlot > 0 && s.classSlot < matches.size() ? matches[s.classSlot] != 0 : is(s.object))
+            found.push_back(&s);
+    });
+    for (const kohost::KoDbStub* s : found)
+        if (s->object)
+            fn(s->object);
+}
+
 Kova::ErrorStatus KoDbDatabase::kohostSetRootIds(const std::vector<std::pair<const KoRxClass*, KoDbObjectId>>& tables,
                                                  KoDbObjectId nod)
 {

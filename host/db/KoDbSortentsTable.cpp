@@ -4,6 +4,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
+#include "db/KoDbIdIndex.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
@@ -29,17 +30,25 @@ Kova::ErrorStatus KoDbSortentsTable::getFullDrawOrder(KoDbObjectIdArray& ids, st
     const auto* btr = peek<KoDbBlockTableRecord>(m_block);
     if (!btr)
         return Kova::eNullObjectId;
-    // Sets, not searches of the lists: a block of many entities is ordered in one pass.
     const KoDbObjectIdArray& ents = btr->entityIds();
-    const std::unordered_set<KoDbObjectId> inBlock(ents.begin(), ents.end());
-    std::unordered_set<KoDbObjectId> placed;
-    placed.reserve(static_cast<std::size_t>(m_order.length()));
     ids.setPhysicalLength(ents.length());
-    for (const KoDbObjectId& id : m_order)
-        if (live(id) && inBlock.count(id) && placed.insert(id).second)
-            ids.append(id);
+    if (m_order.isEmpty()) {
+        for (const KoDbObjectId& id : ents)
+            if (live(id))
+                ids.append(id);
+        return Kova::eOk;
+    }
+    // The block's entities numbered 1 once placed: a block of many entities is ordered in one pass.
+    kohost::KoDbIdIndex inBlock(static_cast<std::size_t>(ents.length()));
     for (const KoDbObjectId& id : ents)
-        if (live(id) && !placed.count(id))
+        inBlock.insert(id, 0);
+    for (const KoDbObjectId& id : m_order)
+        if (int* placed = live(id) ? inBlock.find(id) : nullptr; placed && !*placed) {
+            *placed = 1;
+            ids.append(id);
+        }
+    for (const KoDbObjectId& id : ents)
+        if (live(id) && !*inBlock.find(id))
             ids.append(id);
     return Kova::eOk;
 }
@@ -67,18 +76,19 @@ Kova::ErrorStatus KoDbSortentsTable::setRelativeDrawOrder(const KoDbObjectIdArra
     KoDbObjectIdArray full;
     if (Kova::ErrorStatus es = getFullDrawOrder(full))
         return es;
-    const std::unordered_set<KoDbObjectId> given(ids.begin(), ids.end());
-    if (given.size() != static_cast<std::size_t>(ids.length()))
-        return Kova::eInvalidInput;
+    kohost::KoDbIdIndex given(static_cast<std::size_t>(ids.length()));
+    for (const KoDbObjectId& id : ids)
+        if (!given.insert(id, 0).second)
+            return Kova::eInvalidInput;
     int found = 0;
     for (const KoDbObjectId& id : full)
-        found += given.count(id) ? 1 : 0;
+        found += given.contains(id) ? 1 : 0;
     if (found != ids.length())
         return Kova::eInvalidInput;
     // The given entities fill the places they held among themselves, in the given order.
     int next = 0;
     for (KoDbObjectId& id : full)
-        if (given.count(id))
+        if (given.contains(id))
             id = ids[next++];
     assertWriteEnabled();
     m_order = std::move(full);

@@ -193,6 +193,8 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     std::wstring name = rec->name();
     // "*U" (and the other anonymous prefixes) asks for the next free anonymous name.
     const std::wstring upper = kohost::toUpper(name);
+    // A free anonymous name was just found free.
+    bool free = false;
     if (upper == L"*U" || upper == L"*D" || upper == L"*X" || upper == L"*T" || upper == L"*E") {
         if (!m_indexValid)
             buildIndex();
@@ -200,10 +202,11 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
         do
             name = upper + std::to_wstring(++high);
         while (has(name.c_str()));
+        free = true;
     }
     if (!kohost::validSymbolName(name.c_str()))
         return Kova::eInvalidSymbolTableName;
-    if (!rec->namesMayRepeat() && has(name.c_str()))
+    if (!free && !rec->namesMayRepeat() && has(name.c_str()))
         return Kova::eDuplicateRecordName;
     rec->m_name = name;
     rec->takeDatabaseDefaults(database());

@@ -3,6 +3,7 @@
 
 #include "OxaBaseExport.h"
 #include "OxaRmCString.h"
+#include "db/KoDbIdIndex.h"
 #include "db/KoDbObjectId.h"
 #include "ge/KoGeMatrix3d.h"
 
@@ -109,19 +110,23 @@ public:
     void apply();
 
 private:
+    // The moved entities of a placement are a range of its block's list.
     struct Placement {
-        KoDbObjectIdArray moved;
+        int first, count;
         KoDbObjectId target;
         bool above;
     };
     struct Block {
         KoDbObjectId id;
         std::vector<Placement> placements;
+        std::vector<KoDbObjectId> moved;
     };
     static void applyTo(const Block& block);
     std::vector<Block> m_blocks;
-    // An entity moved again, or moved after serving as a target, needs the earlier ones applied.
-    std::unordered_set<KoDbObjectId> m_moved, m_targets;
+    // An entity moved again, or moved after serving as a target, needs the earlier ones applied:
+    // each entity of the batch is marked kMoved, kTarget or both.
+    enum { kMoved = 1, kTarget = 2 };
+    kohost::KoDbIdIndex m_seen;
 };
 
 } // namespace Oxa

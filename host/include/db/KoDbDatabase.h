@@ -263,6 +263,10 @@ public:
     Kova::ErrorStatus kohostAddObjectAt(KoDbObject* obj, const KoDbHandle& h);
     // Calls fn for every object in handle order; erased ones only when asked.
     void kohostForEachObject(const std::function<void(KoDbObject*)>& fn, bool includeErased = false) const;
+    // The same for the objects of one class (with derived, of it or a class derived from it), told
+    // by the class each object joined under: the others are not read.
+    void kohostForEachObjectOfClass(const KoRxClass* cls, bool derived, const std::function<void(KoDbObject*)>& fn,
+                                    bool includeErased = false) const;
     // Sets the ids of the tables and the named-object dictionary after a read.
     Kova::ErrorStatus kohostSetRootIds(const std::vector<std::pair<const KoRxClass*, KoDbObjectId>>& tables,
                                        KoDbObjectId namedObjectsDictionary);

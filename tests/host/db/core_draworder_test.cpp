@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "db/KoDbIdIndex.h"
 
 #include <functional>
 
@@ -56,6 +57,36 @@ TEST_F(DbCore, DrawOrderMovesEntitiesAndKeepsNewOnesInBlockOrder)
     ASSERT_EQ(t->getRelativeDrawOrder(some), Kova::eOk);
     EXPECT_EQ(some, KoDbObjectIdArray({c, e}));
     t->close();
+}
+
+} // namespace
+
+namespace {
+
+// The index the draw order numbers a block's entities with: every id keeps the number it was first
+// added with through the table's growth, and ids never added are not found.
+TEST_F(DbCore, TheIdIndexKeepsEveryIdItWasGivenAsItGrows)
+{
+    std::vector<KoDbObjectId> ids;
+    for (int i = 0; i < 3000; ++i)
+        ids.push_back(addDot(i));
+    kohost::KoDbIdIndex index;
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+        ASSERT_TRUE(index.insert(ids[static_cast<size_t>(i)], i).second) << i;
+    EXPECT_FALSE(index.insert(ids[7], -1).second);
+    EXPECT_FALSE(index.contains(KoDbObjectId()));
+    EXPECT_TRUE(index.insert(KoDbObjectId(), 5).second);
+    EXPECT_EQ(index.size(), ids.size() + 1);
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+        const int* at = index.find(ids[static_cast<size_t>(i)]);
+        ASSERT_NE(at, nullptr) << i;
+        EXPECT_EQ(*at, i);
+    }
+    EXPECT_EQ(*index.find(KoDbObjectId()), 5);
+    EXPECT_FALSE(index.contains(db->layerZero()));
+    index.clear();
+    EXPECT_TRUE(index.empty());
+    EXPECT_FALSE(index.contains(ids[0]));
 }
 
 } // namespace
