@@ -1,4 +1,4 @@
-// LINE, CIRCLE, ARC, PLINE, TEXT, INSERT: plain geometry in the current space.
+// LINE, CIRCLE, ARC, PLINE, TEXT, ATTDEF, BLOCK, INSERT: plain geometry in the current space.
 #include "KoCmdDraw.h"
 
 #include "../db/entities/KoDbEntityGeom.h"
@@ -35,6 +35,50 @@
 
 namespace kohost {
 
+namespace {
+
+// New curves and texts lie in the XY plane of the current UCS.
+KoGeVector3d ucsNormal()
+{
+    return (ucsToWorld() * KoGeVector3d::kZAxis).normal();
+}
+
+// Where a text goes, as TEXT and ATTDEF ask it; the rotation is typed from the UCS's X axis.
+struct TextPlacement {
+    KoGePoint3d at;
+    double height = 0, rotation = 0;
+};
+
+bool askTextPlacement(KoDbDatabase* db, TextPlacement& p)
+{
+    if (askPoint(L"\nSpecify start point of text: ", p.at) != KoAsk::kValue)
+        return false;
+    p.height = db->textsize();
+    if (askDistance(L"\nSpecify height <" + lengthText(p.height) + L">: ", p.height, &p.at,
+                    KoRsg::kNoZero | KoRsg::kNoNeg, &p.height) != KoAsk::kValue)
+        return false;
+    koedInitGet(0, nullptr);
+    kods_point b;
+    toUcs(p.at, b);
+    const int rc = koedGetAngle(b, L"\nSpecify rotation angle of text <0>: ", &p.rotation);
+    if (rc == KoRes::kNone)
+        p.rotation = 0;
+    return rc == KoRes::kNorm || rc == KoRes::kNone;
+}
+
+// The text lies in the UCS's XY plane; its rotation, typed from the UCS's X axis, is kept from
+// the X axis of its own plane.
+void placeInUcs(KoDbText& t, double rotation)
+{
+    const KoGeVector3d normal = ucsNormal();
+    const KoGeVector3d ucsX = ucsToWorld() * KoGeVector3d::kXAxis;
+    const KoGeVector3d ownX = ent::ocsToWcs(normal) * KoGeVector3d::kXAxis, ownY = normal.crossProduct(ownX);
+    t.setNormal(normal);
+    t.setRotation(rotation + std::atan2(ucsX.dotProduct(ownY), ucsX.dotProduct(ownX)));
+}
+
+} // namespace
+
 void cmdAttdef()
 {
     KoDbDatabase* db = currentDrawing();
@@ -68,25 +112,12 @@ void cmdAttdef()
         return;
     if (askText(constant ? L"\nEnter attribute value: " : L"\nEnter default attribute value: ", value) == KoAsk::kStop)
         return;
-    KoGePoint3d at;
-    if (askPoint(L"\nSpecify start point of text: ", at) != KoAsk::kValue)
+    TextPlacement place;
+    if (!askTextPlacement(db, place))
         return;
-    double height = db->textsize();
-    if (askDistance(L"\nSpecify height <" + lengthText(height) + L">: ", height, &at, KoRsg::kNoZero | KoRsg::kNoNeg,
-                    &height) != KoAsk::kValue)
-        return;
-    koedInitGet(0, nullptr);
-    double rotation = 0;
-    kods_point b;
-    toUcs(at, b);
-    const int rc = koedGetAngle(b, L"\nSpecify rotation angle of text <0>: ", &rotation);
-    if (rc == KoRes::kNone)
-        rotation = 0;
-    else if (rc != KoRes::kNorm)
-        return;
-    db->setTextsize(height);
-    auto def = std::make_unique<KoDbAttributeDefinition>(at, value.c_str(), tag.c_str(), prompt.c_str(), height);
-    def->setRotation(rotation);
+    db->setTextsize(place.height);
+    auto def = std::make_unique<KoDbAttributeDefinition>(place.at, value.c_str(), tag.c_str(), prompt.c_str(), place.height);
+    placeInUcs(*def, place.rotation);
     def->setInvisible(invisible);
     def->setConstant(constant);
     def->setVerifiable(verify);
@@ -175,12 +206,6 @@ void cmdBlock()
 }
 
 namespace {
-
-// New curves lie in the XY plane of the current UCS.
-KoGeVector3d ucsNormal()
-{
-    return (ucsToWorld() * KoGeVector3d::kZAxis).normal();
-}
 
 // Drags a block reference by its insertion point.
 class InsertJig : public KoEdJig {
@@ -371,33 +396,15 @@ void cmdText()
     KoDbDatabase* db = currentDrawing();
     if (!db)
         return;
-    KoGePoint3d at;
-    if (askPoint(L"\nSpecify start point of text: ", at) != KoAsk::kValue)
-        return;
-    double height = db->textsize();
-    if (askDistance(L"\nSpecify height <" + lengthText(height) + L">: ", height, &at, KoRsg::kNoZero | KoRsg::kNoNeg,
-                    &height) != KoAsk::kValue)
-        return;
-    koedInitGet(0, nullptr);
-    double rotation = 0;
-    kods_point b;
-    toUcs(at, b);
-    int rc = koedGetAngle(b, L"\nSpecify rotation angle of text <0>: ", &rotation);
-    if (rc == KoRes::kNone)
-        rotation = 0;
-    else if (rc != KoRes::kNorm)
+    TextPlacement place;
+    if (!askTextPlacement(db, place))
         return;
     std::wstring text;
     if (askText(L"\nEnter text: ", text) != KoAsk::kValue)
         return;
-    db->setTextsize(height);
-    // The text lies in the UCS's XY plane; its rotation, typed from the UCS's X axis, is kept
-    // from the X axis of its own plane.
-    const KoGeVector3d normal = ucsNormal();
-    const KoGeVector3d ucsX = ucsToWorld() * KoGeVector3d::kXAxis;
-    const KoGeVector3d ownX = ent::ocsToWcs(normal) * KoGeVector3d::kXAxis, ownY = normal.crossProduct(ownX);
-    auto* t = new KoDbText(at, text.c_str(), height, rotation + std::atan2(ucsX.dotProduct(ownY), ucsX.dotProduct(ownX)));
-    t->setNormal(normal);
+    db->setTextsize(place.height);
+    auto* t = new KoDbText(place.at, text.c_str(), place.height, 0);
+    placeInUcs(*t, place.rotation);
     appendToCurrentSpace(t);
 }
 

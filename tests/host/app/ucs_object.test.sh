@@ -22,7 +22,9 @@ probe() { printf '%s\n' UCS OBject "$1" LINE 10,0,0 10,0,10 '' LIST L '' UCS Wor
   probe -1950,0
   probe $'9000,9000\n100,0' # a pick of nothing asks again
   # A UCS turned a quarter round: text typed along its X axis runs along the world's Y.
-  printf '%s\n' UCS 3point 0,0,0 0,1,0 -1,0,0 TEXT 5,0 2.5 0 AB LIST L '' UCS World
+  printf '%s\n' UCS 3point 0,0,0 0,1,0 -1,0,0 TEXT 5,0 2.5 0 AB LIST L ''
+  # An attribute definition as well, its tag placed as TEXT places a text.
+  printf '%s\n' ATTDEF '' ROOM Room? 101 7,0 2.5 0 LIST L '' UCS World
   echo QUIT
 } >u.scr
 run_module_script u.scr
@@ -46,6 +48,7 @@ diff want ends >/dev/null || fail "the probe lines are: $(cat ends)"
 [ "$(grep -c 'at point' out)" -eq 3 ] || fail "the polyline has not three vertices"
 grep 'at point' out | sed -n 3p | grep -q 'X=10.0000 *Y=0.0000 *Z=10.0000' ||
   fail "the polyline's last vertex is $(grep 'at point' out | sed -n 3p)"
+[ "$(grep -c 'rotation angle 90.0000' out)" -eq 2 ] || fail "the text and the tag are not both along the world's Y"
 expect_in out "start point, X=0.0000 Y=5.0000 Z=0.0000"
-expect_in out "rotation angle 90.0000"
+expect_in out "start point, X=0.0000 Y=7.0000 Z=0.0000"
 echo ok
