@@ -26,6 +26,10 @@ namespace kohost {
 // then saved or read on one thread: a class of a module may do anything while filed).
 enum class KoDwgFilingPlace { kWorkers, kCaller, kAlone };
 KoDwgFilingPlace dwgFilingPlace(const KoRxClass* cls);
+// The same for a save, where a block's record, which only reads its own fields, is filed on workers:
+// a drawing of many blocks (an export makes one per object) would otherwise wait for every worker
+// at each of them.
+KoDwgFilingPlace dwgSavingPlace(const KoRxClass* cls);
 
 // How many threads one save or read may use, the caller's among them: MORVIK_FILE_THREADS when set
 // (1 keeps everything on the caller's thread), else the processors there are, at most 8.

@@ -51,4 +51,11 @@ KoDwgFilingPlace dwgFilingPlace(const KoRxClass* cls)
     return KoDwgFilingPlace::kAlone;
 }
 
+KoDwgFilingPlace dwgSavingPlace(const KoRxClass* cls)
+{
+    if (cls && cls == KoDbBlockTableRecord::desc())
+        return KoDwgFilingPlace::kWorkers;
+    return dwgFilingPlace(cls);
+}
+
 } // namespace kohost

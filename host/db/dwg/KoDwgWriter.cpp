@@ -284,7 +284,7 @@ private:
         const auto& stubs = m_db->kohostState().stubs;
         m_placeBySlot.assign(m_bySlot.size(), KoDwgFilingPlace::kAlone);
         for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
-            m_placeBySlot[slot] = dwgFilingPlace(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+            m_placeBySlot[slot] = dwgSavingPlace(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
         constexpr std::uint64_t kSmallDrawing = 4096; // objects: about a megabyte of file
         if (m_count < kSmallDrawing || m_unslotted)
             return 1;

@@ -221,6 +221,39 @@ TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
     EXPECT_TRUE(many == good);
 }
 
+// A drawing of many small blocks, each referenced once, as an export leaves it: the blocks' records
+// go to the workers with the entities around them, and the file is still the one a single thread
+// writes, an erased entity of a block left out on every thread.
+TEST_F(FileThreads, ManyBlocksAmongTheEntitiesSaveAsOneThreadSaves)
+{
+    for (int i = 0; i < 3000; ++i) {
+        const KoDbObjectId block =
+            addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), (L"PIECE" + std::to_wstring(i)).c_str());
+        for (int k = 0; k < 3; ++k)
+            append(block, new KoDbLine(KoGePoint3d(k, i, 0), KoGePoint3d(k + 1, i, 0)), db);
+        if (i % 7 == 0) {
+            KoDbObjectPointer<KoDbEntity> e(append(block, new KoDbLine(), db), KoDb::kForWrite);
+            ASSERT_EQ(e->erase(), Kova::eOk);
+        }
+        append(db->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, i, 0), block), db);
+    }
+    std::string many;
+    {
+        Threads t("5");
+        ASSERT_EQ(db->saveAs(path("many.dwg").c_str()), Kova::eOk);
+        EXPECT_EQ(kohost::dwgLastSaveThreads(), 5u);
+        many = slurp(dir / "many.dwg");
+    }
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("one.dwg").c_str()), Kova::eOk);
+    }
+    EXPECT_TRUE(many == slurp(dir / "one.dwg"));
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("many.dwg").c_str()), Kova::eOk);
+    EXPECT_TRUE(filedContents(&back) == filedContents(db));
+}
+
 // DXF of a large drawing is formatted on workers in runs; entities that cannot be (with extended
 // data, or of a kind written as what it explodes into) go out between the runs, in their turn.
 TEST_F(FileThreads, ManyThreadsWriteTheDxfOneWrites)
