@@ -593,10 +593,10 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
     if (!m_fp)
         return Kova::eFileAccessErr;
     // The thread writes what it holds and ends; the last buffer, seldom full, is written here.
+    // Its bytes were summed when the trailer asked for the checksum, and nothing needs it after.
     stopWriter();
-    if (m_used && !m_failed) {
-        m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
-    }
+    if (m_used && !m_failed)
+        m_failed = !writeAll(::fileno(m_fp), m_buf.data(), m_used);
     m_used = 0;
     bool ok = !m_failed && std::fflush(m_fp) == 0 && !std::ferror(m_fp);
     ok = std::fclose(m_fp) == 0 && ok;
