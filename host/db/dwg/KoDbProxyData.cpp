@@ -5,6 +5,7 @@
 #include "db/KoDbMemoryFiler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kohost {
 
@@ -265,6 +266,36 @@ bool extentsOfPieces(const std::vector<KoDbEntity*>& pieces, KoDbExtents& ext)
     return !pieces.empty();
 }
 
+// How many bytes a and b share at their start, at most n; eight at a time.
+std::size_t sharedHead(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// How many bytes the runs ending at a and b share at their end, at most n.
+std::size_t sharedTail(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a - i - 8, 8);
+        std::memcpy(&y, b - i - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
@@ -312,11 +343,8 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
         pieces[i]->dwgOut(now);
         const std::uint8_t *p = before->data(), *q = now->data();
         const std::size_t np = before->size(), nq = now->size();
-        std::size_t head = 0, tail = 0;
-        while (head < np && head < nq && head < kMaxShared && p[head] == q[head])
-            ++head;
-        while (tail < np - head && tail < nq - head && tail < kMaxShared && p[np - 1 - tail] == q[nq - 1 - tail])
-            ++tail;
+        const std::size_t head = sharedHead(p, q, std::min({np, nq, kMaxShared}));
+        const std::size_t tail = sharedTail(p + np, q + nq, std::min({np - head, nq - head, kMaxShared}));
         f.writeUInt16(classOf[i]);
         f.writeUInt16(static_cast<std::uint16_t>(head));
         f.writeUInt16(static_cast<std::uint16_t>(tail));
