@@ -1,11 +1,13 @@
 // Large drawings are saved and read on several threads: what that gives must not differ from one
 // thread in any way a caller can see, for good files and damaged ones alike.
+#include "BlockDamage.h"
 #include "file_sample.h"
 
 #include "db/file/KoDwgStream.h"
 #include "db/file/KoDxfOut.h"
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <set>
@@ -448,6 +450,62 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         EXPECT_EQ(readWith("1", c.bytes).es, c.es) << c.what;
         expectSameRead(c.bytes, c.what);
     }
+}
+
+// A cycle of owners or blocks damaged in behind a good checksum is refused whichever thread read
+// the records on it: a worker (entities of one segment), the caller's thread again at the end (an
+// entity naming a later one), or the caller's thread in turn (a block's record).
+TEST_F(FileThreads, CyclesWhereverTheirRecordsAreReadAreRefusedAsOnOneThread)
+{
+    const KoDbObjectId ms = db->modelSpaceId();
+    const KoDbObjectId a = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"A");
+    const KoDbObjectId b = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"B");
+    append(a, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), db);
+    append(a, new KoDbBlockReference(KoGePoint3d(), b), db);
+    const KoDbObjectId back = append(b, new KoDbBlockReference(KoGePoint3d(), s.door), db);
+    const struct {
+        const char* what;
+        std::function<void()> damage, repair;
+    } cases[] = {
+        {"two lines of one segment owning each other",
+         [&] { forceOwnerOf(ids[300], ids[303]), forceOwnerOf(ids[303], ids[300]); },
+         [&] { forceOwnerOf(ids[300], ms), forceOwnerOf(ids[303], ms); }},
+        {"the first line owned by the last, which it owns",
+         [&] { forceOwnerOf(ids[0], ids[8997]), forceOwnerOf(ids[8997], ids[0]); },
+         [&] { forceOwnerOf(ids[0], ms), forceOwnerOf(ids[8997], ms); }},
+        {"a block owned by a line of model space that it owns",
+         [&] { forceOwnerOf(s.door, ids[4500]), forceOwnerOf(ids[4500], s.door); },
+         [&] { forceOwnerOf(s.door, db->blockTableId()), forceOwnerOf(ids[4500], ms); }},
+        {"a reference of model space to model space", [&] { forceBlockOfReference(ids[4502], ms); },
+         [&] { forceBlockOfReference(ids[4502], s.door); }},
+        {"two blocks each holding the other", [&] { forceBlockOfReference(back, a); },
+         [&] { forceBlockOfReference(back, s.door); }},
+    };
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("sound.dwg").c_str()), Kova::eOk);
+    }
+    const std::string sound = slurp(dir / "sound.dwg");
+    ASSERT_EQ(readWith("6", sound).es, Kova::eOk);
+    for (const auto& c : cases) {
+        c.damage();
+        {
+            Threads t("1");
+            ASSERT_EQ(db->saveAs(path("cycle.dwg").c_str()), Kova::eOk) << c.what;
+        }
+        c.repair();
+        const std::string bytes = slurp(dir / "cycle.dwg");
+        EXPECT_EQ(readWith("6", bytes).es, Kova::eSelfReference) << c.what;
+        EXPECT_EQ(readWith("1", bytes).es, Kova::eSelfReference) << c.what;
+    }
+    // Each repair took its cycle away again, so that each case shows only its own.
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("repaired.dwg").c_str()), Kova::eOk);
+    }
+    const std::string repaired = slurp(dir / "repaired.dwg");
+    EXPECT_EQ(readWith("6", repaired).es, Kova::eOk);
+    EXPECT_EQ(readWith("1", repaired).es, Kova::eOk);
 }
 
 TEST_F(FileThreads, RandomDamageBehindAGoodChecksumReadsAsOnOneThread)
