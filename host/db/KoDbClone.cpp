@@ -622,10 +622,12 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // are filled on workers; the rest after them on this thread, in handle order, as are the few
     // that named a handle without a stub (an erased object).
     std::vector<CopyPair> pairs;
+    pairs.reserve(m_state->stubs.size());
     std::size_t forWorkers = 0;
     std::vector<std::pair<const KoRxClass*, bool>> workerClass;
+    const bool erasedBlocks = kohost::anyErasedBlock(this);
     kohostForEachObject([&](KoDbObject* o) {
-        if (kohost::inErasedBlock(o))
+        if (erasedBlocks && kohost::inErasedBlock(o))
             return; // gone with its block
         const KoRxClass* cls = o->isA();
         KoDbObject* copy = KoDbObject::cast(cls->create());
