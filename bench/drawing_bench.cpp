@@ -4,7 +4,15 @@
 // reading compares with writing and reading as many bytes with plain stdio. A second row per N does
 // the same with lines only, the simplest entity, for the memory a plain entity costs.
 //
-//   drawing_bench [N ...]      (default: 10000 100000 1000000)
+//   drawing_bench [-r REPEATS] [N ...]      (default: 5 repeats; 10000 100000 1000000)
+//
+// Save, read and the stdio baseline take turns REPEATS times in one process, so that each ratio
+// compares runs taken under the same load; the row gives the medians, and the ratio's median and
+// range over the repeats. The first turn saves the drawing built, each later one the drawing the
+// turn before read back. Neither side asks the system to sync the file to the disk (the save does
+// not call fsync, nor does the baseline): both end when the bytes are in the page cache. Like the
+// save, the baseline makes a new file each time; it writes from one warm 1 MiB buffer in pieces of
+// that size, and reads the file back the same way.
 //
 // Each N runs in a child process of its own, so that its peak memory is its own.
 #include "BenchBlocks.h"
@@ -100,6 +108,8 @@ double stdioSeconds(const std::string& path, std::uintmax_t bytes)
     std::vector<char> buf(1 << 20, 'x');
     const auto t0 = Clock::now();
     FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return -1;
     for (std::uintmax_t left = bytes; left > 0;) {
         const std::size_t k = static_cast<std::size_t>(std::min<std::uintmax_t>(left, buf.size()));
         std::fwrite(buf.data(), 1, k, f);
@@ -107,6 +117,8 @@ double stdioSeconds(const std::string& path, std::uintmax_t bytes)
     }
     std::fclose(f);
     f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return -1;
     while (std::fread(buf.data(), 1, buf.size(), f) > 0) {
     }
     std::fclose(f);
@@ -115,7 +127,14 @@ double stdioSeconds(const std::string& path, std::uintmax_t bytes)
     return seconds(t0, t1);
 }
 
-int runOne(long n, const std::string& dir, bool linesOnly)
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+int runOne(long n, const std::string& dir, bool linesOnly, int repeats)
 {
     kohost::KoHost::instance();
     const long base = residentKb();
@@ -125,35 +144,55 @@ int runOne(long n, const std::string& dir, bool linesOnly)
     auto t0 = Clock::now();
     auto* db = new KoDbDatabase(true, true);
     build(db, n, linesOnly);
-    auto t1 = Clock::now();
-    if (db->saveAs(wdwg.c_str()) != Kova::eOk)
-        return 1;
-    auto t2 = Clock::now();
+    const double buildTime = seconds(t0, Clock::now());
+    std::vector<double> saves, reads, plains, ratios;
+    double dxfTime = 0;
+    long peak = 0;
+    std::uintmax_t bytes = 0;
+    for (int r = 0; r < repeats; ++r) {
+        // A new file each time, as the baseline's, rather than one renamed over the last.
+        std::remove(dwg.c_str());
+        auto t1 = Clock::now();
+        if (db->saveAs(wdwg.c_str()) != Kova::eOk)
+            return 1;
+        auto t2 = Clock::now();
+        // One drawing at a time, so that the peak is that of one: the next turn saves what was read.
+        delete db;
+        auto* back = new KoDbDatabase(false, true);
+        auto t3 = Clock::now();
+        if (back->readDwgFile(wdwg.c_str()) != Kova::eOk)
+            return 2;
+        auto t4 = Clock::now();
+        if (r == 0) {
+            if (back->dxfOut(wdxf.c_str()) != Kova::eOk)
+                return 3;
+            dxfTime = seconds(t4, Clock::now());
+            std::remove(dxf.c_str());
+            // Of the first turn alone, that of the drawing built and of the one read back: later
+            // turns only add what their heaps keep between them.
+            peak = peakKb();
+        }
+        db = back;
+        bytes = std::filesystem::file_size(dwg);
+        const double plain = stdioSeconds(dir + "/plain.bin", bytes);
+        if (plain <= 0)
+            return 4;
+        saves.push_back(seconds(t1, t2));
+        reads.push_back(seconds(t3, t4));
+        plains.push_back(plain);
+        ratios.push_back((saves.back() + reads.back()) / plain);
+    }
     delete db;
-    auto* back = new KoDbDatabase(false, true);
-    auto t3 = Clock::now();
-    if (back->readDwgFile(wdwg.c_str()) != Kova::eOk)
-        return 2;
-    auto t4 = Clock::now();
-    if (back->dxfOut(wdxf.c_str()) != Kova::eOk)
-        return 3;
-    auto t5 = Clock::now();
-    const long peak = peakKb();
-    delete back;
 
-    const std::uintmax_t bytes = std::filesystem::file_size(dwg);
-    // The best of three, so that a busy machine does not flatter the drawing file.
-    double plain = stdioSeconds(dir + "/plain.bin", bytes);
-    for (int i = 0; i < 2; ++i)
-        plain = std::min(plain, stdioSeconds(dir + "/plain.bin", bytes));
-    const double save = seconds(t1, t2), read = seconds(t3, t4);
-    std::printf("%9ld %-6s build %9.0f/s  save %9.0f/s  read %9.0f/s  dxf %9.0f/s  file %5.1f B/ent  "
-                "peak %6.1f B/ent  (save+read)/stdio %5.2f\n",
-                n, linesOnly ? "lines" : "mixed", n / seconds(t0, t1), n / save, n / read, n / seconds(t4, t5), double(bytes) / n,
-                1024.0 * double(peak - base) / n, (save + read) / plain);
+    const double save = median(saves), read = median(reads);
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%9ld %-6s build %9.0f/s  save %9.0f/s %7.1f ms  read %9.0f/s %7.1f ms  stdio %7.1f ms  dxf %9.0f/s  "
+                "file %5.1f B/ent  peak %6.1f B/ent  (save+read)/stdio %5.2f (%.2f-%.2f, aim <= 3)\n",
+                n, linesOnly ? "lines" : "mixed", n / buildTime, n / save, 1e3 * save, n / read, 1e3 * read,
+                1e3 * median(plains), n / dxfTime, double(bytes) / n, 1024.0 * double(peak - base) / n, median(ratios),
+                *lo, *hi);
     std::fflush(stdout);
     std::remove(dwg.c_str());
-    std::remove(dxf.c_str());
     return 0;
 }
 
@@ -162,8 +201,13 @@ int runOne(long n, const std::string& dir, bool linesOnly)
 int main(int argc, char** argv)
 {
     std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atol(argv[i]));
+    int repeats = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "-r" && i + 1 < argc)
+            repeats = std::max(1, std::atoi(argv[++i]));
+        else
+            sizes.push_back(std::atol(argv[i]));
+    }
     if (sizes.empty())
         sizes = {10000, 100000, 1000000};
     char tmpl[] = "/tmp/drawing-bench-XXXXXX";
@@ -175,7 +219,7 @@ int main(int argc, char** argv)
         for (bool linesOnly : {false, true}) {
             const pid_t pid = ::fork();
             if (pid == 0)
-                std::_Exit(runOne(n, dir, linesOnly));
+                std::_Exit(runOne(n, dir, linesOnly, repeats));
             int status = 0;
             ::waitpid(pid, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -267,7 +267,7 @@ namespace {
 
 bool leadsNowhere(const KoDbObjectId& id)
 {
-    return id.isNull() || !id.isValid() || id.isErased();
+    return id.isNull() || !id.isValid() || id.isEffectivelyErased();
 }
 
 // What an anchor ties its object to: a curve, or another object.

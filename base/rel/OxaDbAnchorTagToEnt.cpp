@@ -39,7 +39,7 @@ KoGePoint3d OxaDbAnchorTagToEnt::objectPoint() const
 
 Kova::ErrorStatus OxaDbAnchorTagToEnt::setReferencedId(const KoDbObjectId& object)
 {
-    if (object.isNull() || object.isErased())
+    if (object.isNull() || object.isEffectivelyErased())
         return Kova::eInvalidInput;
     if (database() && object.database() != database())
         return Kova::eInvalidInput;

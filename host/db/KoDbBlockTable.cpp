@@ -304,44 +304,30 @@ KoDbObjectId findBlockCycle(KoDbDatabase* db)
     return findBlockCycleFrom(roots);
 }
 
-KoDbObjectId findOwnerCycle(KoDbDatabase* db)
+KoDbObjectId findBlockCycleAmong(KoDbDatabase* db, const std::vector<KoDbObjectId>& referenced)
 {
-    // Nearly every object is a few owners below one that has none: those are passed at once,
-    // without writing anything. The rare long ways up are followed again with marks: 1 on the
-    // way being followed, 2 known to end, so that each object is passed once however long the
-    // chains are.
-    constexpr int kShortWay = 64;
-    std::vector<KoDbStub*> longWays;
-    const auto shortWay = [&](KoDbStub* start) {
-        const KoDbStub* s = start;
-        for (int step = 0; step < kShortWay; ++step) {
-            if (!s || !s->object)
-                return;
-            s = s->object->ownerId().stub();
-        }
-        longWays.push_back(start);
-    };
-    // Each object is read here once, far from where the last was: asking for it some objects ahead
-    // lets those reads overlap rather than wait one after another. The order stays the stubs'.
-    constexpr std::size_t kAhead = 16;
-    KoDbStub* ahead[kAhead] = {};
-    std::size_t at = 0;
-    db->kohostState().stubs.forEach([&](KoDbStub& start) {
-        if (start.object) {
-            __builtin_prefetch(start.object);
-            __builtin_prefetch(reinterpret_cast<const char*>(start.object) + 64);
-        }
-        KoDbStub*& slot = ahead[at++ % kAhead];
-        if (slot)
-            shortWay(slot);
-        slot = &start;
-    });
-    for (std::size_t i = 0; i < kAhead; ++i)
-        if (KoDbStub* s = ahead[(at + i) % kAhead])
-            shortWay(s);
+    // Each block on a cycle is pointed at by a reference in the block before it, and the blocks
+    // referenced lead only to others that are: a walk from those alone passes every cycle without
+    // reading through a space of many entities that nothing references.
+    std::unordered_set<KoDbObjectId> seen;
+    std::vector<KoDbObjectId> starts;
+    for (const KoDbObjectId& id : referenced)
+        if (!id.isNull() && id.database() == db && seen.insert(id).second)
+            starts.push_back(id);
+    if (findBlockCycleFrom(starts).isNull())
+        return KoDbObjectId();
+    // A cycle among blocks that no block of the table leads to is none of the drawing's walks
+    // meets: the walk from the table decides.
+    return findBlockCycle(db);
+}
+
+KoDbObjectId findOwnerCycleFrom(const std::vector<KoDbStub*>& starts)
+{
+    // Marks: 1 on the way being followed, 2 known to end, so that each object is passed once
+    // however long the chains are.
     std::unordered_map<const KoDbStub*, char> mark;
     std::vector<const KoDbStub*> way;
-    for (KoDbStub* start : longWays) {
+    for (const KoDbStub* start : starts) {
         way.clear();
         for (const KoDbStub* s = start; s && s->object;) {
             char& m = mark[s];

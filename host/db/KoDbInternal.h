@@ -499,8 +499,13 @@ KoDbObjectId findBlockCycle(KoDbDatabase* db);
 KoDbObjectId findBlockCycleFrom(const std::vector<KoDbObjectId>& starts,
                                 const std::multimap<KoDbObjectId, KoDbObjectId>* extra = nullptr,
                                 bool throughExtraOnly = false);
-// An object of the drawing that owns itself, directly or through its owners; null for none.
-KoDbObjectId findOwnerCycle(KoDbDatabase* db);
+// The same, told from the blocks that the drawing's references point at (all of them, each once
+// or more): only those can lie on a cycle.
+KoDbObjectId findBlockCycleAmong(KoDbDatabase* db, const std::vector<KoDbObjectId>& referenced);
+// An object that owns itself, directly or through its owners, met on the way up from one of the
+// starts; null for none. Handles cannot fall all the way round a cycle, so every cycle holds an
+// object whose owner's handle is not below its own: those objects are starts enough.
+KoDbObjectId findOwnerCycleFrom(const std::vector<KoDbStub*>& starts);
 // Whether `object` is `owner` or one of the owners above it.
 inline bool ownsThrough(KoDbObjectId owner, KoDbObjectId object)
 {

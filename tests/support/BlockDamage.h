@@ -1,5 +1,6 @@
 // Damage that no call of the database makes, for tests of the walks that must survive it: a
-// reference's block changed by filing new fields into it, as a foreign filer would.
+// reference's block or an object's owner changed by filing new fields into it, as a foreign filer
+// would.
 #pragma once
 
 #include "db/KoDbDatabase.h"
@@ -8,6 +9,8 @@
 #include "db/entities/KoDbBlockReference.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 inline void forceBlockOfReference(KoDbObjectId refId, KoDbObjectId target)
 {
@@ -22,4 +25,18 @@ inline void forceBlockOfReference(KoDbObjectId refId, KoDbObjectId target)
     ASSERT_EQ(r->dwgInFields(&f), Kova::eOk);
     ASSERT_EQ(r->setOwnerId(owner), Kova::eOk);
     ASSERT_EQ(r->blockTableRecord(), target);
+}
+
+inline void forceOwnerOf(KoDbObjectId id, KoDbObjectId owner)
+{
+    KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
+    ASSERT_EQ(obj.openStatus(), Kova::eOk);
+    std::unique_ptr<KoDbObject> shape(KoDbObject::cast(obj->isA()->create()));
+    ASSERT_EQ(shape->copyFrom(obj.object()), Kova::eOk);
+    ASSERT_EQ(shape->setOwnerId(owner), Kova::eOk);
+    kohost::KoDbMemoryFiler f(obj->database(), KoDb::kCopyFiler);
+    ASSERT_EQ(shape->dwgOutFields(&f), Kova::eOk);
+    f.rewind();
+    ASSERT_EQ(obj->dwgInFields(&f), Kova::eOk);
+    ASSERT_EQ(obj->ownerId(), owner);
 }

@@ -17,6 +17,7 @@
 #include "db/KoDbUCSTable.h"
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
+#include "db/entities/KoDbBlockReference.h"
 #include "db/file/KoDbProxyEntity.h"
 #include "db/file/KoDbProxyObject.h"
 #include "db/file/KoDwgStream.h"
@@ -38,6 +39,37 @@ struct ClassPlan {
     const KoRxClass* cls = nullptr; // null: its objects become proxies
     KoDwgFilingPlace place = KoDwgFilingPlace::kAlone;
     std::uint16_t slot = 0; // in the stub table, once a record of a worker class asked for it
+    bool reference = false; // its objects are block references
+};
+
+// What the checks for cycles after reading need to know of each object read, gathered while it
+// is at hand: whose owner's handle is not below its own, and which blocks references point at.
+struct CycleLinks {
+    std::vector<KoDbStub*> ownedFromAbove;
+    std::vector<KoDbObjectId> referencedBlocks;
+
+    void note(KoDbObject* obj, bool reference)
+    {
+        KoDbStub* self = KoDbOpenAccess::stub(obj);
+        if (const KoDbStub* owner = obj->ownerId().stub(); owner && self && owner->handle() >= self->handle())
+            ownedFromAbove.push_back(self);
+        // A space holds many references to few blocks, mostly one after another.
+        if (reference)
+            if (const auto* ref = KoDbBlockReference::cast(obj);
+                ref && (referencedBlocks.empty() || referencedBlocks.back() != ref->kohostBlock()))
+                referencedBlocks.push_back(ref->kohostBlock());
+    }
+    void take(CycleLinks& other)
+    {
+        ownedFromAbove.insert(ownedFromAbove.end(), other.ownedFromAbove.begin(), other.ownedFromAbove.end());
+        referencedBlocks.insert(referencedBlocks.end(), other.referencedBlocks.begin(), other.referencedBlocks.end());
+        other.clear();
+    }
+    void clear()
+    {
+        ownedFromAbove.clear();
+        referencedBlocks.clear();
+    }
 };
 
 // Where reading a record failed, to find the failure the record order puts first.
@@ -77,6 +109,7 @@ struct ReadBatch {
     std::size_t index = 0; // of the segment
     std::uint32_t sum = 0; // of the segment's bytes
     RecordFailure failure;
+    CycleLinks links;
     // Records that named a handle without a stub, with their bytes: read again at the end.
     std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> again;
 };
@@ -131,7 +164,7 @@ private:
         std::uint32_t reserved = 0;
         if (!m_in.read(magic, sizeof magic) || std::memcmp(magic, dwgformat::kMagic, sizeof magic) != 0 ||
             !m_in.readValue(layout) || !m_in.readValue(version) || !m_in.readValue(reserved) ||
-            layout != dwgformat::kLayout)
+            layout < dwgformat::kOldestLayout || layout > dwgformat::kLayout)
             return Kova::eDwgNotRecoverable;
         if (!isKnownDwgVersion(version))
             return Kova::eInvalidDwgVersion;
@@ -205,6 +238,7 @@ private:
                 cls->isDerivedFrom(KoDbEntity::desc()) == plan.filed.entity)
                 plan.cls = cls;
             plan.place = dwgFilingPlace(plan.cls);
+            plan.reference = plan.cls && plan.cls->isDerivedFrom(KoDbBlockReference::desc());
             m_classes.push_back(std::move(plan));
         }
         if (f.filerStatus() != Kova::eOk || f.remaining() != 0)
@@ -288,6 +322,8 @@ private:
         if (deferToWorkers && m_handseed <= 2 * count + 4096)
             m_db.kohostState().stubs.makeDenseChunks(m_handseed, m_threads);
         m_db.kohostForEachObject([this](KoDbObject* o) {
+            // Their owners were not read from the file: the owner cycle check starts from them too.
+            m_links.ownedFromAbove.push_back(KoDbOpenAccess::stub(o));
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
         });
@@ -438,6 +474,7 @@ private:
                 m_filer.releaseRoom(kKeptRoom);
                 if (es != Kova::eOk || !exact)
                     return fail(RecordFailure::kFields, Kova::eDwgObjectImproperlyRead);
+                m_links.note(obj, plan.reference && !proxy);
             }
 
             fieldsEnd = m_in.position();
@@ -529,6 +566,8 @@ private:
                 break;
             if (readFields(obj, m_filer, bytes.data(), bytes.size()) != Kova::eOk)
                 failure.note(index, RecordFailure::kFields, Kova::eDwgObjectImproperlyRead);
+            else
+                m_links.note(obj, true); // the cast tells
         }
         if (failure.failed())
             return failure.es;
@@ -566,6 +605,7 @@ private:
         b.index = m_segments.size() - 1;
         b.sum = 0;
         b.failure = {};
+        b.links.clear();
         b.again.clear();
         m_pipe->submit(b);
         m_handedOver = seg.uptoHandle;
@@ -575,6 +615,7 @@ private:
         ReadBatch& b = m_pipe->oldest();
         m_workerFailure.note(b.failure);
         m_segmentSums[b.index] = b.sum;
+        m_links.take(b.links);
         for (auto& a : b.again)
             m_again.push_back(std::move(a));
         m_pipe->recycle(b);
@@ -651,6 +692,8 @@ private:
                 } else if (es != Kova::eOk) {
                     b.failure.note(i, RecordFailure::kFields, es);
                     return;
+                } else {
+                    b.links.note(obj, plan.reference);
                 }
             }
             pos += head.dataSize;
@@ -707,7 +750,8 @@ private:
         // A block that holds itself or an object that owns itself sends every walk over the
         // drawing round for ever: such a file is refused whole, rather than read with a guess at
         // which link is the wrong one.
-        if (!findBlockCycle(&m_db).isNull() || !findOwnerCycle(&m_db).isNull())
+        if (!findBlockCycleAmong(&m_db, m_links.referencedBlocks).isNull() ||
+            !findOwnerCycleFrom(m_links.ownedFromAbove).isNull())
             return Kova::eSelfReference;
         // What the new database made for itself and the file did not replace is not part of the drawing.
         for (std::uint64_t h : m_prebuilt) {
@@ -749,6 +793,7 @@ private:
     RecordFailure m_workerFailure;
     std::vector<std::tuple<std::uint64_t, KoDbObject*, std::vector<std::uint8_t>>> m_again;
     std::uint64_t m_trailerSumAt = 0; // where the sums end: the stored checksum
+    CycleLinks m_links; // of every object read, and of those the new database had
     std::unordered_set<std::uint64_t> m_prebuilt;
     std::uint64_t m_prebuiltMax = 0; // past it, a handle needs no look in m_prebuilt
 };

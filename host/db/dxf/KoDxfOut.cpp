@@ -163,10 +163,9 @@ char* KoDxfOut::runRoom(std::size_t n)
     return m_start;
 }
 
-void KoDxfOut::takeRun(KoDwgBytes& bytes, std::size_t& used, std::uint32_t& crc)
+void KoDxfOut::takeRun(KoDwgBytes& bytes, std::size_t& used)
 {
     used = m_runUsed;
-    crc = dwgChecksum(m_run.data(), m_runUsed);
     std::swap(bytes, m_run);
     m_runUsed = 0;
 }

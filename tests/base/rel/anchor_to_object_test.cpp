@@ -4,6 +4,7 @@
 
 #include "OxaDbAnchorEntToCurve.h"
 #include "OxaDbAnchorEntToEnt.h"
+#include "OxaDbAnchorTagToEnt.h"
 #include "OxaDbGeo.h"
 #include "OxaDictBlockRefPath.h"
 #include "OxaGeProfile.h"
@@ -78,38 +79,60 @@ TEST_F(AnchorToObject, AnchorKeepsItsReferenceInTheFileAndGoesWithItsObject)
 }
 
 // The object an anchor ties to counts among the anchored object's references, and once it is
-// erased the anchor leads nowhere: a check counts it, a repair lets the anchor go.
-TEST_F(AnchorToObject, AnAnchorWhoseObjectIsErasedIsBrokenAndARepairLetsItGo)
+// gone the anchor leads nowhere: a check counts it, a repair lets the anchor go. An object in an
+// erased block is gone with its block though it was never erased itself.
+TEST_F(AnchorToObject, AnAnchorWhoseObjectIsGoneIsBrokenAndARepairLetsItGo)
 {
-    const KoDbObjectId target = add(new OxaDbGeoSymbol());
-    const KoDbObjectId object = add(new OxaDbGeoSymbol());
-    KoDbObjectId anchor;
-    {
+    for (const bool inErasedBlock : {false, true}) {
+        SCOPED_TRACE(inErasedBlock ? "the object's block erased" : "the object erased");
+        const KoDbObjectId holder = inErasedBlock ? block(L"HOLDER") : KoDbObjectId();
+        const KoDbObjectId target = add(new OxaDbGeoSymbol(), holder);
+        const KoDbObjectId object = add(new OxaDbGeoSymbol());
+        KoDbObjectId anchor;
+        {
+            KoDbObjectPointer<OxaDbGeo> geo(object, KoDb::kForWrite);
+            ASSERT_EQ(geo->setAnchorObject(new OxaDbAnchorEntToEnt(OxaDbObjectId(target))), Kova::eOk);
+            anchor = geo->anchorId();
+            std::map<KoDbObjectId, int> refs;
+            geo->getReferencedObjects(refs, 0);
+            EXPECT_EQ(refs, (std::map<KoDbObjectId, int>{{target, 3}}));
+            int broken = 0;
+            ASSERT_EQ(geo->verifyReferences(broken, true), Kova::eOk);
+            EXPECT_EQ(broken, 0);
+            EXPECT_EQ(geo->anchorId(), anchor) << "a sound anchor stays";
+        }
+        {
+            KoDbObjectPointer<KoDbObject> gone(inErasedBlock ? holder : target, KoDb::kForWrite);
+            ASSERT_EQ(gone->erase(), Kova::eOk);
+        }
         KoDbObjectPointer<OxaDbGeo> geo(object, KoDb::kForWrite);
-        ASSERT_EQ(geo->setAnchorObject(new OxaDbAnchorEntToEnt(OxaDbObjectId(target))), Kova::eOk);
-        anchor = geo->anchorId();
-        std::map<KoDbObjectId, int> refs;
-        geo->getReferencedObjects(refs, 0);
-        EXPECT_EQ(refs, (std::map<KoDbObjectId, int>{{target, 3}}));
         int broken = 0;
+        ASSERT_EQ(geo->verifyReferences(broken, false), Kova::eOk);
+        EXPECT_EQ(broken, 1);
+        EXPECT_EQ(geo->anchorId(), anchor) << "counted, not repaired";
+        broken = 0;
         ASSERT_EQ(geo->verifyReferences(broken, true), Kova::eOk);
-        EXPECT_EQ(broken, 0);
-        EXPECT_EQ(geo->anchorId(), anchor) << "a sound anchor stays";
+        EXPECT_EQ(broken, 1);
+        EXPECT_TRUE(geo->anchorId().isNull());
+        EXPECT_TRUE(anchor.isErased());
     }
-    {
-        KoDbObjectPointer<KoDbObject> gone(target, KoDb::kForWrite);
+}
+
+// A tag is never tied to what is gone, erased itself or with its block.
+TEST_F(AnchorToObject, ATagRefusesAnObjectThatIsGone)
+{
+    const KoDbObjectId holder = block(L"HOLDER");
+    const KoDbObjectId live = add(new OxaDbGeoSymbol()), erased = add(new OxaDbGeoSymbol()),
+                       inBlock = add(new OxaDbGeoSymbol(), holder);
+    for (const KoDbObjectId& id : {erased, holder}) {
+        KoDbObjectPointer<KoDbObject> gone(id, KoDb::kForWrite);
         ASSERT_EQ(gone->erase(), Kova::eOk);
     }
-    KoDbObjectPointer<OxaDbGeo> geo(object, KoDb::kForWrite);
-    int broken = 0;
-    ASSERT_EQ(geo->verifyReferences(broken, false), Kova::eOk);
-    EXPECT_EQ(broken, 1);
-    EXPECT_EQ(geo->anchorId(), anchor) << "counted, not repaired";
-    broken = 0;
-    ASSERT_EQ(geo->verifyReferences(broken, true), Kova::eOk);
-    EXPECT_EQ(broken, 1);
-    EXPECT_TRUE(geo->anchorId().isNull());
-    EXPECT_TRUE(anchor.isErased());
+    OxaDbAnchorTagToEnt tag;
+    EXPECT_EQ(tag.setReferencedId(erased), Kova::eInvalidInput);
+    EXPECT_EQ(tag.setReferencedId(inBlock), Kova::eInvalidInput);
+    EXPECT_EQ(tag.setReferencedId(live), Kova::eOk);
+    EXPECT_EQ(tag.referencedId(), live);
 }
 
 OxaGeProfile square()

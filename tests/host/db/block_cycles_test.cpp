@@ -72,19 +72,7 @@ protected:
     }
     static void forceBlock(KoDbObjectId refId, KoDbObjectId target) { forceBlockOfReference(refId, target); }
     // The same damage to an object's owner: its fields filed again with another owner in them.
-    void forceOwner(KoDbObjectId id, KoDbObjectId owner)
-    {
-        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForWrite);
-        ASSERT_EQ(obj.openStatus(), Kova::eOk);
-        std::unique_ptr<KoDbObject> shape(KoDbObject::cast(obj->isA()->create()));
-        ASSERT_EQ(shape->copyFrom(obj.object()), Kova::eOk);
-        ASSERT_EQ(shape->setOwnerId(owner), Kova::eOk);
-        kohost::KoDbMemoryFiler f(db, KoDb::kCopyFiler);
-        ASSERT_EQ(shape->dwgOutFields(&f), Kova::eOk);
-        f.rewind();
-        ASSERT_EQ(obj->dwgInFields(&f), Kova::eOk);
-        ASSERT_EQ(obj->ownerId(), owner);
-    }
+    static void forceOwner(KoDbObjectId id, KoDbObjectId owner) { forceOwnerOf(id, owner); }
     static Kova::ErrorStatus extentsOf(KoDbObjectId id, KoDbExtents& ext)
     {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);

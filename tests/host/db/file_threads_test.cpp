@@ -1,16 +1,32 @@
 // Large drawings are saved and read on several threads: what that gives must not differ from one
 // thread in any way a caller can see, for good files and damaged ones alike.
+#include "BlockDamage.h"
 #include "file_sample.h"
 
 #include "db/file/KoDwgStream.h"
 #include "db/file/KoDxfOut.h"
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// An attribute of a module's own class: it may only be written while it is open, as any object a
+// module defines.
+class FileThreadsAttribute : public KoDbAttribute {
+public:
+    KORX_DECLARE(FileThreadsAttribute);
+    using KoDbAttribute::KoDbAttribute;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* f) const override
+    {
+        assertReadEnabled();
+        return KoDbAttribute::dxfOutFields(f);
+    }
+};
+KORX_DEFINE_CREATABLE(FileThreadsAttribute, KoDbAttribute, L"ATTRIB", L"FileTests")
 
 namespace {
 
@@ -320,6 +336,47 @@ TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
     EXPECT_EQ(many->handseed(), db->handseed());
 }
 
+// Workers take runs of entities by their classes alone; one they find they cannot write (a reference
+// whose attribute is of a module's class) is written by the caller between the lines before and
+// after it, once no worker runs. Extended data goes out with its entity on any thread.
+TEST_F(FileThreads, WhatAWorkerCannotWriteGoesOutInItsPlace)
+{
+    for (int at : {1001, 4445, 7001}) {
+        KoDbObjectPointer<KoDbBlockReference> r(ids[at], KoDb::kForWrite);
+        ASSERT_EQ(r.openStatus(), Kova::eOk);
+        auto* a = new FileThreadsAttribute(KoGePoint3d(0, 0, 0), (L"MODULE" + std::to_wstring(at)).c_str(),
+                                           L"OWN", 0.25);
+        a->setDatabaseDefaults(db);
+        ASSERT_EQ(r->appendAttribute(a), Kova::eOk);
+        a->close();
+    }
+    for (int at : {30, 3000, 6000}) {
+        KoDbObjectPointer<KoDbLine> l(ids[at], KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"FILETEST", 1000, (L"NOTE" + std::to_wstring(at)).c_str(), 1040, 0.1 * at, 0);
+        ASSERT_EQ(l->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+    }
+    std::string one, many;
+    {
+        Threads t("1");
+        ASSERT_EQ(db->dxfOut(path("one.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        one = slurp(dir / "one.dxf");
+    }
+    {
+        Threads t("4");
+        ASSERT_EQ(db->dxfOut(path("many.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        EXPECT_EQ(kohost::dxfLastThreads(), 4u);
+        many = slurp(dir / "many.dxf");
+    }
+    for (const char* text : {"\nMODULE1001\n", "\nMODULE4445\n", "\nMODULE7001\n", "\nNOTE3000\n"})
+        EXPECT_NE(many.find(text), std::string::npos) << text;
+    EXPECT_TRUE(many == one);
+    for (const KoDbObjectId& id : ids) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+    }
+}
+
 // The threads of one save or read are kept for the next; a child made by fork has none of them and
 // starts its own rather than waiting for threads that are not there.
 TEST_F(FileThreads, LaterSavesAndReadsUseTheThreadsOfTheFirst)
@@ -421,6 +478,62 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
         EXPECT_EQ(readWith("1", c.bytes).es, c.es) << c.what;
         expectSameRead(c.bytes, c.what);
     }
+}
+
+// A cycle of owners or blocks damaged in behind a good checksum is refused whichever thread read
+// the records on it: a worker (entities of one segment), the caller's thread again at the end (an
+// entity naming a later one), or the caller's thread in turn (a block's record).
+TEST_F(FileThreads, CyclesWhereverTheirRecordsAreReadAreRefusedAsOnOneThread)
+{
+    const KoDbObjectId ms = db->modelSpaceId();
+    const KoDbObjectId a = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"A");
+    const KoDbObjectId b = addRecord<KoDbBlockTable>(db, new KoDbBlockTableRecord(), L"B");
+    append(a, new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), db);
+    append(a, new KoDbBlockReference(KoGePoint3d(), b), db);
+    const KoDbObjectId back = append(b, new KoDbBlockReference(KoGePoint3d(), s.door), db);
+    const struct {
+        const char* what;
+        std::function<void()> damage, repair;
+    } cases[] = {
+        {"two lines of one segment owning each other",
+         [&] { forceOwnerOf(ids[300], ids[303]), forceOwnerOf(ids[303], ids[300]); },
+         [&] { forceOwnerOf(ids[300], ms), forceOwnerOf(ids[303], ms); }},
+        {"the first line owned by the last, which it owns",
+         [&] { forceOwnerOf(ids[0], ids[8997]), forceOwnerOf(ids[8997], ids[0]); },
+         [&] { forceOwnerOf(ids[0], ms), forceOwnerOf(ids[8997], ms); }},
+        {"a block owned by a line of model space that it owns",
+         [&] { forceOwnerOf(s.door, ids[4500]), forceOwnerOf(ids[4500], s.door); },
+         [&] { forceOwnerOf(s.door, db->blockTableId()), forceOwnerOf(ids[4500], ms); }},
+        {"a reference of model space to model space", [&] { forceBlockOfReference(ids[4502], ms); },
+         [&] { forceBlockOfReference(ids[4502], s.door); }},
+        {"two blocks each holding the other", [&] { forceBlockOfReference(back, a); },
+         [&] { forceBlockOfReference(back, s.door); }},
+    };
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("sound.dwg").c_str()), Kova::eOk);
+    }
+    const std::string sound = slurp(dir / "sound.dwg");
+    ASSERT_EQ(readWith("6", sound).es, Kova::eOk);
+    for (const auto& c : cases) {
+        c.damage();
+        {
+            Threads t("1");
+            ASSERT_EQ(db->saveAs(path("cycle.dwg").c_str()), Kova::eOk) << c.what;
+        }
+        c.repair();
+        const std::string bytes = slurp(dir / "cycle.dwg");
+        EXPECT_EQ(readWith("6", bytes).es, Kova::eSelfReference) << c.what;
+        EXPECT_EQ(readWith("1", bytes).es, Kova::eSelfReference) << c.what;
+    }
+    // Each repair took its cycle away again, so that each case shows only its own.
+    {
+        Threads t("1");
+        ASSERT_EQ(db->saveAs(path("repaired.dwg").c_str()), Kova::eOk);
+    }
+    const std::string repaired = slurp(dir / "repaired.dwg");
+    EXPECT_EQ(readWith("6", repaired).es, Kova::eOk);
+    EXPECT_EQ(readWith("1", repaired).es, Kova::eOk);
 }
 
 TEST_F(FileThreads, RandomDamageBehindAGoodChecksumReadsAsOnOneThread)
