@@ -88,13 +88,12 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
 {
     if (!entity)
         return;
-    Pending p{entity, properties()};
-    if (ownProperties) {
-        p.props = propertiesOf(entity);
-    } else {
+    if (m_pending.empty())
+        m_pending.reserve(16);
+    Pending& p = ownProperties ? m_pending.emplace_back(Pending{entity, propertiesOf(entity)})
+                               : m_pending.emplace_back(Pending{entity, properties()});
+    if (!ownProperties)
         p.props.color = color();
-    }
-    m_pending.push_back(p);
     if (m_entities)
         m_entities->append(entity);
 }

@@ -5,6 +5,7 @@
 #include "db/KoDbMemoryFiler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kohost {
 
@@ -38,10 +39,38 @@ void writeByteBlock(KoDbDwgFiler* f, const std::vector<std::uint8_t>& b)
 // The compact form, which names each class once and files each piece as what it does not share
 // with the start and the end of the piece before it:
 //   form:u8 (2, 3: with extents) min max names:u16 className:text[names] count:u32
-//   (class:u16 head:u16 tail:u16 size:u32 bytes[size])*
+//   (class:var head:var tail:var size:var bytes[size])*
+// where a var is a number in groups of seven bits, lowest first, each but the last with its
+// high bit set (at most five).
 constexpr std::uint8_t kCompactForm = 2, kCompactWithExtents = 3;
 constexpr std::uint32_t kMaxPieces = 0x100000;
-constexpr std::size_t kMaxShared = 0xffff;
+
+void writeVar(KoDbDwgFiler* f, std::size_t v)
+{
+    std::uint8_t b[5];
+    int n = 0;
+    for (; v >= 0x80; v >>= 7)
+        b[n++] = static_cast<std::uint8_t>(v | 0x80);
+    b[n++] = static_cast<std::uint8_t>(v);
+    f->writeBytes(b, static_cast<std::uint32_t>(n));
+}
+
+bool readVar(KoDbDwgFiler* f, std::uint32_t& v)
+{
+    v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        std::uint8_t b = 0;
+        if (f->readUInt8(&b) != Kova::eOk)
+            return false;
+        const std::uint64_t part = std::uint64_t{b & 0x7fu} << shift;
+        if (part > 0xffffffffu || (v | part) > 0xffffffffu)
+            return false;
+        v |= static_cast<std::uint32_t>(part);
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
 
 struct GraphicsReader {
     KoDbMemoryFiler f;
@@ -86,14 +115,9 @@ struct GraphicsReader {
             f.readString(name);
             return readByteBlock(&f, data) == Kova::eOk;
         }
-        std::uint16_t cls = 0, head = 0, tail = 0;
-        std::uint32_t size = 0;
-        f.readUInt16(&cls);
-        f.readUInt16(&head);
-        f.readUInt16(&tail);
-        f.readUInt32(&size);
-        if (f.filerStatus() != Kova::eOk || cls >= names.size() || std::size_t{head} + tail > before.size() ||
-            size > f.remaining())
+        std::uint32_t cls = 0, head = 0, tail = 0, size = 0;
+        if (!readVar(&f, cls) || !readVar(&f, head) || !readVar(&f, tail) || !readVar(&f, size) ||
+            cls >= names.size() || std::size_t{head} + tail > before.size() || size > f.remaining())
             return false;
         name = names[cls];
         data.resize(std::size_t{head} + size + tail);
@@ -265,6 +289,36 @@ bool extentsOfPieces(const std::vector<KoDbEntity*>& pieces, KoDbExtents& ext)
     return !pieces.empty();
 }
 
+// How many bytes a and b share at their start, at most n; eight at a time.
+std::size_t sharedHead(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// How many bytes the runs ending at a and b share at their end, at most n.
+std::size_t sharedTail(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a - i - 8, 8);
+        std::memcpy(&y, b - i - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
@@ -312,15 +366,12 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
         pieces[i]->dwgOut(now);
         const std::uint8_t *p = before->data(), *q = now->data();
         const std::size_t np = before->size(), nq = now->size();
-        std::size_t head = 0, tail = 0;
-        while (head < np && head < nq && head < kMaxShared && p[head] == q[head])
-            ++head;
-        while (tail < np - head && tail < nq - head && tail < kMaxShared && p[np - 1 - tail] == q[nq - 1 - tail])
-            ++tail;
-        f.writeUInt16(classOf[i]);
-        f.writeUInt16(static_cast<std::uint16_t>(head));
-        f.writeUInt16(static_cast<std::uint16_t>(tail));
-        f.writeUInt32(static_cast<std::uint32_t>(nq - head - tail));
+        const std::size_t head = sharedHead(p, q, std::min(np, nq));
+        const std::size_t tail = sharedTail(p + np, q + nq, std::min(np - head, nq - head));
+        writeVar(&f, classOf[i]);
+        writeVar(&f, head);
+        writeVar(&f, tail);
+        writeVar(&f, nq - head - tail);
         if (nq > head + tail)
             f.writeBytes(q + head, static_cast<std::uint32_t>(nq - head - tail));
         std::swap(before, now);

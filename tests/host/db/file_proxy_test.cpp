@@ -506,12 +506,18 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     while (first[first.size() - 1 - tail] == second[second.size() - 1 - tail])
         ++tail;
     struct Piece {
-        std::uint16_t cls, head, tail;
+        std::uint32_t cls, head, tail;
         std::vector<std::uint8_t> bytes;
         std::int64_t size = -1; // -1: the bytes' own
     };
     const std::vector<std::uint8_t> middle(second.begin() + static_cast<std::ptrdiff_t>(head),
                                            second.end() - static_cast<std::ptrdiff_t>(tail));
+    // Seven bits a byte, lowest first.
+    const auto var = [](kohost::KoDbMemoryFiler& f, std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            f.writeUInt8(static_cast<std::uint8_t>(v | 0x80));
+        f.writeUInt8(static_cast<std::uint8_t>(v));
+    };
     const auto graphics = [&](std::uint32_t count, const std::vector<Piece>& pieces) {
         kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
         f.writeUInt8(3);
@@ -521,16 +527,16 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         f.writeString(L"KoDbLine");
         f.writeUInt32(count);
         for (const Piece& q : pieces) {
-            f.writeUInt16(q.cls);
-            f.writeUInt16(q.head);
-            f.writeUInt16(q.tail);
-            f.writeUInt32(static_cast<std::uint32_t>(q.size < 0 ? q.bytes.size() : q.size));
+            var(f, q.cls);
+            var(f, q.head);
+            var(f, q.tail);
+            var(f, static_cast<std::uint64_t>(q.size < 0 ? static_cast<std::int64_t>(q.bytes.size()) : q.size));
             if (!q.bytes.empty())
                 f.writeBytes(q.bytes.data(), static_cast<std::uint32_t>(q.bytes.size()));
         }
         return f.takeBuffer();
     };
-    const auto h = static_cast<std::uint16_t>(head), t = static_cast<std::uint16_t>(tail);
+    const auto h = static_cast<std::uint32_t>(head), t = static_cast<std::uint32_t>(tail);
     const Piece one{0, 0, 0, first}, two{0, h, t, middle};
 
     p->kohostData().graphics = graphics(2, {one, two});
@@ -549,11 +555,12 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     } damaged[] = {
         {"a class beyond the names", graphics(2, {one, Piece{1, h, t, middle}})},
         {"more shared than the piece before holds",
-         graphics(2, {one, Piece{0, static_cast<std::uint16_t>(first.size() - t + 1), t, {}}})},
+         graphics(2, {one, Piece{0, static_cast<std::uint32_t>(first.size() - t + 1), t, {}}})},
         {"the first piece shares", graphics(1, {Piece{0, 1, 0, first}})},
         {"a size beyond the end", graphics(2, {one, Piece{0, h, t, middle, 1000}})},
         {"fewer pieces than counted", graphics(3, {one, two})},
         {"a piece that does not read as its class", graphics(1, {Piece{0, 0, 0, middle}})},
+        {"a number beyond 32 bits", graphics(2, {one, Piece{0, h, t, middle, std::int64_t{1} << 32}})},
     };
     for (const auto& d : damaged) {
         p->kohostData().graphics = d.bytes;
