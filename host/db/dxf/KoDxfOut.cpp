@@ -5,6 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "win/KoWinFile.h"
 
 namespace kohost {
 
@@ -136,6 +142,20 @@ constexpr CodeLines kCodeLines = makeCodeLines();
 KoDxfOut::KoDxfOut(int precision)
     : m_precision(precision < 1 ? 1 : precision > 17 ? 17 : precision), m_shortest(m_precision >= 16)
 {
+}
+
+Kova::ErrorStatus KoDxfOut::commit()
+{
+    const int old = ::open(nativePathUtf8(m_path.c_str()).c_str(), O_RDONLY | O_CLOEXEC);
+    const Kova::ErrorStatus es = m_file.commit(false);
+    if (old >= 0) {
+        try {
+            std::thread([old] { ::close(old); }).detach();
+        } catch (const std::system_error&) {
+            ::close(old);
+        }
+    }
+    return es;
 }
 
 char* KoDxfOut::groupCode(char* p, int code)

@@ -624,7 +624,9 @@ private:
             m_workerFilers.push_back(std::move(f));
             m_workerFollowers.emplace_back();
         }
-        m_pipe = std::make_unique<KoDwgPipeline<DxfBatch>>(threads - 1, 2 * std::size_t{threads},
+        // Many runs out at a time: a worker held up (the machine busy) stalls the file only once
+        // every other has caught up with it.
+        m_pipe = std::make_unique<KoDwgPipeline<DxfBatch>>(threads - 1, kRunsPerThread * threads,
                                                           [this](DxfBatch& b, unsigned w) { format(b, w); });
         return true;
     }
@@ -830,7 +832,8 @@ private:
         }
     }
 
-    static constexpr std::size_t kBatchItems = 512;
+    static constexpr std::size_t kBatchItems = 1024;
+    static constexpr std::size_t kRunsPerThread = 6;
     static constexpr std::size_t kManyEntities = 4096;
     static constexpr unsigned kMaxThreads = 5;
 

@@ -56,8 +56,14 @@ public:
     // back as the same double (17 digits where 16 would round it).
     explicit KoDxfOut(int precision = 16);
 
-    Kova::ErrorStatus open(const std::wstring& path) { return m_file.open(path); }
-    Kova::ErrorStatus commit() { return m_file.commit(false); }
+    Kova::ErrorStatus open(const std::wstring& path)
+    {
+        m_path = path;
+        return m_file.open(path);
+    }
+    // Puts the file in place of the target. The file it replaces is let go on another thread:
+    // dropping its pages costs as much as writing a few megabytes.
+    Kova::ErrorStatus commit();
 
     // Lines go into memory rather than a file: a run formatted on another thread, which the file's
     // writer takes in its place among the lines.
@@ -118,6 +124,7 @@ private:
     char* realText(char* p, double v) const;
 
     KoDwgOutFile m_file;
+    std::wstring m_path;
     int m_precision;
     bool m_shortest;
     char* m_start = nullptr;
