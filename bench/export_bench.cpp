@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -25,8 +26,8 @@ class ExportHost : public ModuleBenchHost {
 public:
     ExportHost() : ModuleBenchHost("export") {}
     // A new document whose drawing holds n walls, saved in the scratch folder; the seconds of that
-    // first save, which records the walls' graphics. With plain, lines in the walls' places: what a
-    // host entity costs.
+    // first save, which records the walls' graphics, or -1 when it failed. With plain, lines in the
+    // walls' places: what a host entity costs.
     double newDrawing(int n, bool plain = false)
     {
         kodocManager()->appContextNewDocument(L"");
@@ -41,10 +42,23 @@ public:
             e->close();
         }
         space.close();
-        const fs::path plan = file("plan" + std::to_string(n) + ".dwg");
+        // A name of its own: a document may not save over the file another document holds.
+        const fs::path plan = file((plain ? "lines" : "walls") + std::to_string(n) + ".dwg");
         const auto start = std::chrono::steady_clock::now();
-        kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str());
+        const double cpuStart = threadSeconds();
+        if (kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str()) != Kova::eOk)
+            return -1;
+        lastSaveCpu = threadSeconds() - cpuStart;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The processor time of the calling thread in the last first save: on a machine busy with
+    // other work, steadier than the time it took.
+    double lastSaveCpu = 0;
+    static double threadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
     fs::path out(const char* name) const { return file(name); }
@@ -65,7 +79,8 @@ void BM_Export(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
-    host.newDrawing(n);
+    if (host.newDrawing(n) < 0)
+        state.SkipWithError("the first save failed");
     // The two are timed in turns, each by its quickest round: a machine busy with other work
     // slows single rounds of the smaller drawings by more than they take.
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
@@ -117,13 +132,16 @@ void BM_SaveReload(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0;
+    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0, firstWallsCpu = 0;
     for (auto _ : state) {
         firstWalls = host.newDrawing(n);
+        firstWallsCpu = host.lastSaveCpu;
         walls = saveAndReload(host, rounds);
         wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
         firstLines = host.newDrawing(n, true);
         lines = saveAndReload(host, rounds);
+        if (firstWalls < 0 || firstLines < 0)
+            state.SkipWithError("a first save failed");
     }
     state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
     state.counters["us_per_plain_entity"] = lines / n * 1e6;
@@ -131,6 +149,7 @@ void BM_SaveReload(benchmark::State& state)
     state.counters["file_bytes_per_object"] = wallBytes / n;
     state.counters["first_save_us_per_object"] = firstWalls / n * 1e6;
     state.counters["first_save_us_per_plain_entity"] = firstLines / n * 1e6;
+    state.counters["first_save_cpu_us_per_object"] = firstWallsCpu / n * 1e6;
 }
 
 } // namespace

@@ -191,24 +191,38 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     if (!rec->isKindOf(recordClass()))
         return Kova::eWrongObjectType;
     std::wstring name = rec->name();
+    // The index's key of the name; a live record of this table under it takes the name.
+    std::wstring key = kohost::toUpper(name);
+    const auto taken = [this](const std::wstring& upper) {
+        auto [b, e] = m_index.equal_range(upper);
+        for (auto it = b; it != e; ++it)
+            if (it->second.isValid() && !it->second.isErased() &&
+                kohost::peek<KoDbObject>(it->second)->ownerId() == objectId())
+                return true;
+        return false;
+    };
     // "*U" (and the other anonymous prefixes) asks for the next free anonymous name.
-    const std::wstring upper = kohost::toUpper(name);
     // A free anonymous name was just found free.
     bool free = false;
-    if (upper == L"*U" || upper == L"*D" || upper == L"*X" || upper == L"*T" || upper == L"*E") {
+    if (key == L"*U" || key == L"*D" || key == L"*X" || key == L"*T" || key == L"*E") {
         if (!m_indexValid)
             buildIndex();
-        long& high = m_anonymousHigh[upper];
+        long& high = m_anonymousHigh[key];
         do
-            name = upper + std::to_wstring(++high);
-        while (has(name.c_str()));
+            name = key + std::to_wstring(++high);
+        while (taken(name));
+        key = name;
         free = true;
     }
     if (!kohost::validSymbolName(name.c_str()))
         return Kova::eInvalidSymbolTableName;
-    if (!free && !rec->namesMayRepeat() && has(name.c_str()))
-        return Kova::eDuplicateRecordName;
-    rec->m_name = name;
+    if (!free && !rec->namesMayRepeat()) {
+        if (!m_indexValid)
+            buildIndex();
+        if (taken(key))
+            return Kova::eDuplicateRecordName;
+    }
+    rec->m_name = std::move(name);
     rec->takeDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(rec, objectId());
     if (Kova::ErrorStatus es = database()->addKoDbObject(id, rec))
@@ -216,7 +230,7 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     assertWriteEnabled();
     m_records.append(id);
     if (m_indexValid)
-        m_index.emplace(kohost::toUpper(name), id);
+        m_index.emplace(std::move(key), id);
     return Kova::eOk;
 }
 

@@ -164,7 +164,7 @@ private:
         std::uint32_t reserved = 0;
         if (!m_in.read(magic, sizeof magic) || std::memcmp(magic, dwgformat::kMagic, sizeof magic) != 0 ||
             !m_in.readValue(layout) || !m_in.readValue(version) || !m_in.readValue(reserved) ||
-            layout != dwgformat::kLayout)
+            layout < dwgformat::kOldestLayout || layout > dwgformat::kLayout)
             return Kova::eDwgNotRecoverable;
         if (!isKnownDwgVersion(version))
             return Kova::eInvalidDwgVersion;

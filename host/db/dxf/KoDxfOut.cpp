@@ -5,6 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "win/KoWinFile.h"
 
 namespace kohost {
 
@@ -138,6 +144,20 @@ KoDxfOut::KoDxfOut(int precision)
 {
 }
 
+Kova::ErrorStatus KoDxfOut::commit()
+{
+    const int old = ::open(nativePathUtf8(m_path.c_str()).c_str(), O_RDONLY | O_CLOEXEC);
+    const Kova::ErrorStatus es = m_file.commit(false);
+    if (old >= 0) {
+        try {
+            std::thread([old] { ::close(old); }).detach();
+        } catch (const std::system_error&) {
+            ::close(old);
+        }
+    }
+    return es;
+}
+
 char* KoDxfOut::groupCode(char* p, int code)
 {
     if (code >= 0 && code < kCodes) {
@@ -163,10 +183,9 @@ char* KoDxfOut::runRoom(std::size_t n)
     return m_start;
 }
 
-void KoDxfOut::takeRun(KoDwgBytes& bytes, std::size_t& used, std::uint32_t& crc)
+void KoDxfOut::takeRun(KoDwgBytes& bytes, std::size_t& used)
 {
     used = m_runUsed;
-    crc = dwgChecksum(m_run.data(), m_runUsed);
     std::swap(bytes, m_run);
     m_runUsed = 0;
 }

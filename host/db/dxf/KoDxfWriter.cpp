@@ -188,6 +188,18 @@ struct DxfItem {
 };
 using DxfFollower = std::pair<const KoDbEntity*, const ClassWay*>;
 
+} // namespace
+
+// The fields of a lightweight polyline, read where it lies.
+struct KoDbPolylineFields {
+    static const auto& vertices(const KoDbPolyline& p) { return p.m_verts; }
+    static bool closed(const KoDbPolyline& p) { return p.m_closed; }
+    static double elevation(const KoDbPolyline& p) { return p.m_elevation; }
+    static const KoGeVector3d& normal(const KoDbPolyline& p) { return p.m_normal; }
+};
+
+namespace {
+
 // Formats entities through one filer: the writer's own, or a worker's that writes into memory.
 class DxfFormat {
 public:
@@ -218,8 +230,10 @@ public:
             m_out.integer(67, 1);
         if (it.seqend)
             it.seqend->dxfOut(&m_filer);
+        else if (const std::wstring layer = e.layer(); !layer.empty())
+            m_out.string(8, layer);
         else
-            m_out.string(8, e.layer().empty() ? std::wstring(L"0") : e.layer());
+            m_out.token(8, KoDxfToken::kLayerZero);
     }
 
 private:
@@ -243,38 +257,38 @@ private:
             m_out.hexHandle(330, blockOwner);
     }
 
-    // The lightweight polyline in the classic polyline form.
+    // The lightweight polyline in the classic polyline form, from its fields: it may be read where it
+    // lies, unopened.
     void polyline(const KoDbPolyline& pl)
     {
+        using Fields = KoDbPolylineFields;
         m_out.start(KoDxfToken::kPolyline);
         if (paperSpace)
             m_out.integer(67, 1);
         owner();
         pl.KoDbEntity::dxfOutFields(&m_filer);
+        const double elevation = Fields::elevation(pl);
         m_out.integer(66, 1);
-        m_out.point(10, 0, 0, pl.elevation());
-        const KoGeVector3d n = pl.normal();
+        m_out.point(10, 0, 0, elevation);
+        const KoGeVector3d& n = Fields::normal(pl);
         if (!n.isEqualTo(KoGeVector3d::kZAxis))
             m_out.point(210, n.x, n.y, n.z);
-        m_out.integer(70, pl.isClosed() ? 1 : 0);
-        const std::wstring layer = pl.layer().empty() ? std::wstring(L"0") : pl.layer();
-        for (unsigned int i = 0; i < pl.numVerts(); ++i) {
-            KoGePoint2d p;
-            double bulge = 0, w0 = 0, w1 = 0;
-            pl.getPointAt(i, p);
-            pl.getBulgeAt(i, bulge);
-            pl.getWidthsAt(i, w0, w1);
+        m_out.integer(70, Fields::closed(pl) ? 1 : 0);
+        std::wstring layer = pl.layer();
+        if (layer.empty())
+            layer = L"0";
+        for (const auto& v : Fields::vertices(pl)) {
             m_out.start(KoDxfToken::kVertex);
             if (paperSpace)
                 m_out.integer(67, 1);
             m_out.string(8, layer);
-            m_out.point(10, p.x, p.y, pl.elevation());
-            if (w0 != 0)
-                m_out.real(40, w0);
-            if (w1 != 0)
-                m_out.real(41, w1);
-            if (bulge != 0)
-                m_out.real(42, bulge);
+            m_out.point(10, v.pt.x, v.pt.y, elevation);
+            if (v.startWidth != 0)
+                m_out.real(40, v.startWidth);
+            if (v.endWidth != 0)
+                m_out.real(41, v.endWidth);
+            if (v.bulge != 0)
+                m_out.real(42, v.bulge);
         }
         m_out.start(KoDxfToken::kSequenceEnd);
         if (paperSpace)
@@ -286,37 +300,26 @@ private:
     KoDxfOut& m_out;
 };
 
-// Entities a worker formats, held open until their lines are in the file, and the lines.
+// A run of a block's entities that a worker formats, read where they lie (as a save reads them),
+// and the lines. What the worker finds it may not format is left to the writer's thread: a hole,
+// whose lines go in at `offset`.
 struct DxfBatch {
-    std::vector<DxfItem> items;
-    std::vector<DxfFollower> followers;
-    std::vector<KoDbObject*> opened;
+    const KoDbObjectId* ids = nullptr;
+    std::size_t begin = 0, end = 0;
     std::uint64_t blockOwner = 0;
     bool paperSpace = false;
+    struct Hole {
+        std::size_t index;  // into ids
+        std::size_t offset; // into bytes
+    };
+    std::vector<Hole> holes;
     KoDwgBytes bytes;
     std::size_t used = 0;
-    std::uint32_t crc = 0;
     bool failed = false;
 
     DxfBatch() = default;
     DxfBatch(const DxfBatch&) = delete;
     DxfBatch& operator=(const DxfBatch&) = delete;
-    ~DxfBatch() { closeAll(); }
-    void closeAll()
-    {
-        for (KoDbObject* o : opened)
-            o->close();
-        opened.clear();
-    }
-    void clear()
-    {
-        closeAll();
-        items.clear();
-        followers.clear();
-        used = 0;
-        crc = 0;
-        failed = false;
-    }
 };
 
 class KoDxfWriter {
@@ -334,6 +337,7 @@ public:
             m_activePaper = m_db->paperSpaceId();
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
+        waysBySlot();
         section(KoDxfToken::kTablesSection);
         table(m_db->viewportTableId(), KoDxfToken::kViewportTable);
         table(m_db->linetypeTableId(), KoDxfToken::kLinetypeTable);
@@ -466,117 +470,140 @@ private:
             writeEntities(*b, paperSpace);
     }
 
-    // Entities of host classes are formatted on workers in runs, while the next are opened here;
-    // any other goes out here once everything before it is written. The file is the one a single
-    // thread writes, byte for byte.
+    // Entities of the host's own classes are formatted on workers in runs, read where they lie as a
+    // save reads them: this thread only cuts the runs, by the classes the ids' stubs record. Any other
+    // goes out here once everything before it is written and no worker runs. The file is the one a
+    // single thread writes, byte for byte.
     void writeEntities(const KoDbBlockTableRecord& b, bool paperSpace)
     {
         m_format.paperSpace = paperSpace;
-        DxfBatch* batch = nullptr;
-        for (const KoDbObjectId& id : b.entityIds()) {
-            if (id.isErased())
-                continue;
-            DxfRead<KoDbEntity> e(id);
-            if (!e)
-                continue;
-            const ClassWay& way = wayOf(*e);
-            if (way.anyThread && workers(b)) {
-                if (!batch) {
-                    if (m_pipe->full())
-                        takeBack();
-                    batch = &m_pipe->take();
-                    batch->clear();
-                    batch->blockOwner = m_format.blockOwner;
-                    batch->paperSpace = paperSpace;
-                }
-                const std::size_t opened = batch->opened.size(), followers = batch->followers.size();
-                DxfItem item;
-                const bool ok = prepare(*e, way, item, batch->followers, batch->opened);
-                if (ok) {
-                    // The batch closes it once its lines are in the file.
-                    if (KoDbEntity* o = e.object(); e.takeClose()) {
-                        try {
-                            batch->opened.push_back(o);
-                        } catch (...) {
-                            o->close();
-                            throw;
-                        }
-                    }
-                    batch->items.push_back(item);
-                    if (batch->items.size() >= kBatchItems)
-                        send(batch);
-                    continue;
-                }
-                // What follows it cannot be formatted elsewhere: the entity goes out here, in turn.
-                while (batch->opened.size() > opened) {
-                    batch->opened.back()->close();
-                    batch->opened.pop_back();
-                }
-                batch->followers.resize(followers);
-            }
-            send(batch);
-            drain();
-            writeEntity(*e, paperSpace, 0);
+        if (!workers(b)) {
+            const KoDbObjectIdArray& ids = b.entityIds();
+            for (int i = 0; i < ids.length(); ++i)
+                writeHere(ids[i], paperSpace);
+            return;
         }
-        send(batch);
+        const KoDbObjectIdArray& ids = b.entityIds();
+        std::size_t i = 0;
+        while (i < static_cast<std::size_t>(ids.length())) {
+            // Read again after an entity written here: writing it may run a module's code.
+            const KoDbObjectId* at = ids.asArrayPtr();
+            const auto n = static_cast<std::size_t>(ids.length());
+            std::size_t j = i;
+            while (j < n && j - i < kBatchItems && workerMay(at[j]))
+                ++j;
+            if (j == i) {
+                drain();
+                writeHere(at[i], paperSpace);
+                ++i;
+                continue;
+            }
+            while (m_pipe->full())
+                takeBack();
+            DxfBatch& batch = m_pipe->take();
+            batch.ids = at;
+            batch.begin = i;
+            batch.end = j;
+            batch.blockOwner = m_format.blockOwner;
+            batch.paperSpace = paperSpace;
+            batch.holes.clear();
+            batch.used = 0;
+            batch.failed = false;
+            m_pipe->submit(batch);
+            i = j;
+        }
         drain();
     }
 
-    // Opens what follows the entity into the lists; false when some of it must be formatted here.
-    bool prepare(const KoDbEntity& e, const ClassWay& way, DxfItem& item, std::vector<DxfFollower>& followers,
-                 std::vector<KoDbObject*>& opened)
+    // Whether a worker may be given the entity: one of the host's own classes, or one it will leave out.
+    bool workerMay(KoDbObjectId id) const
     {
-        item.entity = &e;
-        item.way = &way;
-        item.firstFollower = followers.size();
-        bool anyThread = !hasXdata(e);
-        KoDbObjectIterator* it = nullptr;
-        KoDbObjectId seqend;
-        if (way.kind == Kind::kReference) {
-            const auto& r = static_cast<const KoDbBlockReference&>(e);
-            if (!r.attributeIds().isEmpty()) {
-                it = r.attributeIterator();
-                seqend = r.sequenceEndId();
-                item.sequence = true;
-            }
-        } else if (way.kind == Kind::k2dPolyline) {
-            it = static_cast<const KoDb2dPolyline&>(e).vertexIterator();
-            item.sequence = true;
-        } else if (way.kind == Kind::k3dPolyline) {
-            it = static_cast<const KoDb3dPolyline&>(e).vertexIterator();
-            item.sequence = true;
-        }
-        std::unique_ptr<KoDbObjectIterator> guard(it);
-        for (; it && !it->done(); it->step()) {
-            DxfRead<KoDbEntity> r(it->objectId());
-            if (!r)
-                continue;
-            KoDbEntity* v = r.object();
-            opened.reserve(opened.size() + 1);
-            if (r.takeClose())
-                opened.push_back(v);
-            const ClassWay& vw = wayOf(*v);
-            anyThread = anyThread && vw.anyThread && !hasXdata(*v);
-            followers.emplace_back(v, &vw);
-        }
-        item.followers = followers.size() - item.firstFollower;
-        if (item.sequence && !seqend.isNull()) {
-            DxfRead<KoDbEntity> r(seqend);
-            if (KoDbEntity* s = r.object()) {
-                opened.reserve(opened.size() + 1);
-                if (r.takeClose())
-                    opened.push_back(s);
-                anyThread = anyThread && wayOf(*s).anyThread && !hasXdata(*s);
-                item.seqend = s;
-            }
-        }
-        return anyThread;
+        const KoDbStub* s = id.stub();
+        if (!s || s->erased || !s->object)
+            return true;
+        const ClassWay* way = waySlot(s->classSlot);
+        return way && way->anyThread;
     }
 
-    static bool hasXdata(const KoDbEntity& e)
+    const ClassWay* waySlot(std::uint16_t slot) const { return slot < m_bySlot.size() ? m_bySlot[slot] : nullptr; }
+
+    // The way of an object of the host's own classes that may be formatted read where it lies, by
+    // the class its stub records (checked against the object); null for any other.
+    const ClassWay* ownWay(const KoDbStub& s) const
     {
-        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(&e);
-        return x && x->xdata;
+        const ClassWay* way = waySlot(s.classSlot);
+        return way && way->anyThread && s.object->isA() == way->cls ? way : nullptr;
+    }
+
+    // Extended data whose values are all plain (no entity names, which are looked up in the
+    // session's drawings) is formatted with its entity on any thread.
+    static bool plainXdata(const KoDbObject& o)
+    {
+        const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(&o);
+        for (const resbuf* rb = x ? x->xdata : nullptr; rb; rb = rb->rbnext)
+            if (koutValueKind(rb->restype) == KoRbKind::kName)
+                return false;
+        return true;
+    }
+
+    enum class Outcome { kWritten, kLeftOut, kElsewhere };
+
+    // Formats a live entity of the host's own classes with what follows it, read where they lie;
+    // kElsewhere (and nothing formatted) when some of it needs the object opened, or on a worker
+    // when its extended data names entities.
+    Outcome formatLying(DxfFormat& fmt, const KoDbStub& s, bool worker, std::vector<DxfFollower>& followers) const
+    {
+        const ClassWay* way = ownWay(s);
+        if (!way)
+            return Outcome::kElsewhere;
+        const auto& e = static_cast<const KoDbEntity&>(*s.object);
+        if (worker && !plainXdata(e))
+            return Outcome::kElsewhere;
+        DxfItem item;
+        item.entity = &e;
+        item.way = way;
+        followers.clear();
+        if (way->kind == Kind::kReference || way->kind == Kind::k2dPolyline || way->kind == Kind::k3dPolyline) {
+            const KoDbOwnedEntities* owned = ownedEntities(&e);
+            if (!owned)
+                return Outcome::kElsewhere;
+            // Entities waiting to join with their owner join when it is opened: that path takes them.
+            if (owned->size() != owned->ids().size())
+                return Outcome::kElsewhere;
+            item.sequence = way->kind != Kind::kReference || !owned->ids().empty();
+            for (const KoDbObjectId& id : owned->ids()) {
+                const KoDbStub* f = id.stub();
+                if (!f || f->erased || !f->object)
+                    continue;
+                const ClassWay* fw = ownWay(*f);
+                if (!fw || (worker && !plainXdata(*f->object)))
+                    return Outcome::kElsewhere;
+                followers.emplace_back(static_cast<const KoDbEntity*>(f->object), fw);
+            }
+            const KoDbStub* end = item.sequence ? owned->sequenceEnd().stub() : nullptr;
+            if (end && !end->erased && end->object) {
+                if (!ownWay(*end) || (worker && !plainXdata(*end->object)))
+                    return Outcome::kElsewhere;
+                item.seqend = static_cast<const KoDbEntity*>(end->object);
+            }
+        }
+        item.followers = followers.size();
+        fmt.item(item, followers.data());
+        return Outcome::kWritten;
+    }
+
+    // An entity on this thread, in its turn.
+    void writeHere(KoDbObjectId id, bool paperSpace)
+    {
+        const KoDbStub* s = id.stub();
+        if (!s || s->erased || !s->object)
+            return;
+        m_format.paperSpace = paperSpace;
+        if (formatLying(m_format, *s, false, m_followers) != Outcome::kElsewhere)
+            return;
+        DxfRead<KoDbEntity> e(id);
+        if (e)
+            writeEntity(*e, paperSpace, 0);
     }
 
     // Workers for a block of many entities in a large drawing (made with the first such block).
@@ -595,13 +622,16 @@ private:
             auto f = std::make_unique<KoDxfFileFiler>(m_db, m_precision);
             f->out().toMemory();
             m_workerFilers.push_back(std::move(f));
+            m_workerFollowers.emplace_back();
         }
-        m_pipe = std::make_unique<KoDwgPipeline<DxfBatch>>(threads - 1, 2 * std::size_t{threads},
+        // Many runs out at a time: a worker held up (the machine busy) stalls the file only once
+        // every other has caught up with it.
+        m_pipe = std::make_unique<KoDwgPipeline<DxfBatch>>(threads - 1, kRunsPerThread * threads,
                                                           [this](DxfBatch& b, unsigned w) { format(b, w); });
         return true;
     }
 
-    // On a worker: the batch's lines, as writeEntity makes them.
+    // On a worker: the batch's lines, as writeHere makes them, and where its holes are.
     void format(DxfBatch& b, unsigned worker) const
     {
         try {
@@ -609,40 +639,77 @@ private:
             DxfFormat fmt(filer);
             fmt.blockOwner = b.blockOwner;
             fmt.paperSpace = b.paperSpace;
-            for (const DxfItem& it : b.items)
-                fmt.item(it, b.followers.data());
-            filer.out().takeRun(b.bytes, b.used, b.crc);
+            std::vector<DxfFollower>& followers = m_workerFollowers[worker];
+            for (std::size_t i = b.begin; i < b.end; ++i) {
+                const KoDbStub* s = b.ids[i].stub();
+                if (!s || s->erased || !s->object)
+                    continue;
+                if (formatLying(fmt, *s, true, followers) == Outcome::kElsewhere)
+                    b.holes.push_back({i, filer.out().runSize()});
+            }
+            filer.out().takeRun(b.bytes, b.used);
         } catch (const std::bad_alloc&) {
             b.failed = true;
         }
     }
 
-    void send(DxfBatch*& batch)
-    {
-        if (batch)
-            m_pipe->submit(*batch);
-        batch = nullptr;
-    }
+    // The oldest batch out goes into the file, its holes formatted here once no worker runs.
     void takeBack()
     {
-        DxfBatch& b = m_pipe->oldest();
-        if (b.failed)
+        DxfBatch* b = nullptr;
+        if (!m_held.empty()) {
+            b = m_held.front();
+            m_held.pop_front();
+        } else {
+            b = &m_pipe->oldest();
+        }
+        if (b->failed)
             m_failed = true;
-        else if (!m_failed)
-            m_out.writeRun(b.bytes, b.used, b.crc);
-        b.closeAll();
-        m_pipe->recycle(b);
+        if (m_failed) {
+            m_pipe->recycle(*b);
+            return;
+        }
+        if (b->holes.empty()) {
+            m_out.writeRun(b->bytes, b->used);
+            m_pipe->recycle(*b);
+            return;
+        }
+        // Every batch out is done before anything runs here (and is written after this one).
+        while (!m_pipe->empty())
+            m_held.push_back(&m_pipe->oldest());
+        const auto* bytes = reinterpret_cast<const char*>(b->bytes.data());
+        std::size_t at = 0;
+        for (const DxfBatch::Hole& h : b->holes) {
+            m_out.raw(bytes + at, h.offset - at);
+            at = h.offset;
+            m_format.blockOwner = b->blockOwner;
+            writeHere(b->ids[h.index], b->paperSpace);
+        }
+        m_out.raw(bytes + at, b->used - at);
+        m_pipe->recycle(*b);
     }
     void drain()
     {
-        while (m_pipe && !m_pipe->empty())
+        while (m_pipe && (!m_held.empty() || !m_pipe->empty()))
             takeBack();
     }
 
-    // How an entity of this class goes out, worked out once per class: a drawing has few classes.
-    const ClassWay& wayOf(const KoDbEntity& e)
+    // The ways of the entity classes the stubs record, made before any worker reads them.
+    void waysBySlot()
     {
-        const KoRxClass* c = e.isA();
+        const auto& stubs = m_db->kohostState().stubs;
+        m_bySlot.assign(stubs.classSlots() + 1, nullptr);
+        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
+            if (const KoRxClass* c = stubs.classOfSlot(static_cast<std::uint16_t>(slot));
+                c && c->isDerivedFrom(KoDbEntity::desc()))
+                m_bySlot[slot] = &wayOf(c);
+    }
+
+    const ClassWay& wayOf(const KoDbEntity& e) { return wayOf(e.isA()); }
+
+    // How an entity of this class goes out, worked out once per class: a drawing has few classes.
+    const ClassWay& wayOf(const KoRxClass* c)
+    {
         for (const ClassWay& w : m_kinds)
             if (w.cls == c)
                 return w;
@@ -688,15 +755,69 @@ private:
         return kind;
     }
 
+    // Opens what follows the entity (attributes, vertices, its end) into the lists.
+    void openFollowers(const KoDbEntity& e, const ClassWay& way, DxfItem& item, std::vector<DxfFollower>& followers,
+                       std::vector<KoDbObject*>& opened)
+    {
+        item.entity = &e;
+        item.way = &way;
+        item.firstFollower = followers.size();
+        KoDbObjectIterator* it = nullptr;
+        KoDbObjectId seqend;
+        if (way.kind == Kind::kReference) {
+            const auto& r = static_cast<const KoDbBlockReference&>(e);
+            if (!r.attributeIds().isEmpty()) {
+                it = r.attributeIterator();
+                seqend = r.sequenceEndId();
+                item.sequence = true;
+            }
+        } else if (way.kind == Kind::k2dPolyline) {
+            it = static_cast<const KoDb2dPolyline&>(e).vertexIterator();
+            item.sequence = true;
+        } else if (way.kind == Kind::k3dPolyline) {
+            it = static_cast<const KoDb3dPolyline&>(e).vertexIterator();
+            item.sequence = true;
+        }
+        std::unique_ptr<KoDbObjectIterator> guard(it);
+        for (; it && !it->done(); it->step()) {
+            DxfRead<KoDbEntity> r(it->objectId());
+            if (!r)
+                continue;
+            KoDbEntity* v = r.object();
+            opened.reserve(opened.size() + 1);
+            if (r.takeClose())
+                opened.push_back(v);
+            followers.emplace_back(v, &wayOf(*v));
+        }
+        item.followers = followers.size() - item.firstFollower;
+        if (item.sequence && !seqend.isNull()) {
+            DxfRead<KoDbEntity> r(seqend);
+            if (KoDbEntity* s = r.object()) {
+                opened.reserve(opened.size() + 1);
+                if (r.takeClose())
+                    opened.push_back(s);
+                item.seqend = s;
+            }
+        }
+    }
+
     void writeEntity(const KoDbEntity& e, bool paperSpace, int depth)
     {
         const ClassWay& way = wayOf(e);
         if (way.kind != Kind::kOther) {
             m_format.paperSpace = paperSpace;
             std::vector<DxfFollower> followers;
-            DxfBatch opened; // closes what prepare opened
+            std::vector<KoDbObject*> opened;
+            struct Closer {
+                std::vector<KoDbObject*>& objects;
+                ~Closer()
+                {
+                    for (KoDbObject* o : objects)
+                        o->close();
+                }
+            } closer{opened};
             DxfItem item;
-            prepare(e, way, item, followers, opened.opened);
+            openFollowers(e, way, item, followers, opened);
             m_format.item(item, followers.data());
             return;
         }
@@ -711,7 +832,8 @@ private:
         }
     }
 
-    static constexpr std::size_t kBatchItems = 512;
+    static constexpr std::size_t kBatchItems = 1024;
+    static constexpr std::size_t kRunsPerThread = 6;
     static constexpr std::size_t kManyEntities = 4096;
     static constexpr unsigned kMaxThreads = 5;
 
@@ -724,7 +846,11 @@ private:
     KoDbObjectId m_activePaper; // the layout written as the paper space
     bool m_noWorkers = false;
     bool m_failed = false;
+    std::vector<const ClassWay*> m_bySlot; // by the class slots of the stubs; null: not the host's own
+    std::vector<DxfFollower> m_followers;   // this thread's
     std::vector<std::unique_ptr<KoDxfFileFiler>> m_workerFilers;
+    mutable std::vector<std::vector<DxfFollower>> m_workerFollowers; // each worker's own
+    std::deque<DxfBatch*> m_held; // done and taken from the workers, to be written before any other
     std::unique_ptr<KoDwgPipeline<DxfBatch>> m_pipe; // last: its workers use the filers
 };
 

@@ -350,7 +350,8 @@ void KoDbText::dxfOutTextFields(KoDbDxfFiler* f, int verticalModeCode) const
         kohost::ent::dxfInt16(f, 71, m_generation);
     if (m_horz)
         kohost::ent::dxfInt16(f, 72, m_horz);
-    if (!isDefaultAlignment())
+    // From the fields, as everything here: DXF output reads an entity where it lies, unopened.
+    if (m_horz != KoDb::kTextLeft || m_vert != KoDb::kTextBase)
         kohost::ent::dxfPoint(f, 11, kohost::ent::toOcs(m_normal, m_alignment));
     if (m_vert)
         kohost::ent::dxfInt16(f, verticalModeCode, m_vert);

@@ -147,7 +147,7 @@ TEST_F(FileCorrupt, WhatIsNotADrawingGetsAClearStatus)
     std::memcpy(otherVersion.data() + 10, &v, 2);
     reseal(otherVersion);
     std::string otherLayout = good;
-    otherLayout[8] = 2;
+    otherLayout[8] = 3;
     reseal(otherLayout);
     const struct {
         const char* what;

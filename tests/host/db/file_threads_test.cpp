@@ -14,6 +14,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// An attribute of a module's own class: it may only be written while it is open, as any object a
+// module defines.
+class FileThreadsAttribute : public KoDbAttribute {
+public:
+    KORX_DECLARE(FileThreadsAttribute);
+    using KoDbAttribute::KoDbAttribute;
+    Kova::ErrorStatus dxfOutFields(KoDbDxfFiler* f) const override
+    {
+        assertReadEnabled();
+        return KoDbAttribute::dxfOutFields(f);
+    }
+};
+KORX_DEFINE_CREATABLE(FileThreadsAttribute, KoDbAttribute, L"ATTRIB", L"FileTests")
+
 namespace {
 
 using namespace filetest;
@@ -288,6 +302,75 @@ TEST_F(FileThreads, ManyThreadsWriteTheDxfOneWrites)
     ASSERT_GT(one.size(), std::size_t{1} << 20);
     EXPECT_TRUE(many == one);
     // Nothing stays open once the file is written.
+    for (const KoDbObjectId& id : ids) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+    }
+}
+
+// A whole-drawing copy of a large drawing fills the copies of entities on workers. It must be the
+// copy one thread makes, with the blocks' records and the tables read after the entities, and the
+// line whose reactor is an erased object (no object in the copy, so no stub for a worker to find).
+TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
+{
+    const auto copyOn = [&](const char* threads) {
+        Threads t(threads);
+        KoDbDatabase* raw = nullptr;
+        EXPECT_EQ(db->wblock(raw), Kova::eOk);
+        return std::make_pair(std::unique_ptr<KoDbDatabase>(raw), kohost::dwgLastCopyThreads());
+    };
+    const auto [one, oneThreads] = copyOn("1");
+    const auto [many, manyThreads] = copyOn("6");
+    ASSERT_TRUE(one && many);
+    EXPECT_EQ(oneThreads, 1u);
+    EXPECT_EQ(manyThreads, 6u);
+    const auto contents = filedContents(many.get());
+    EXPECT_TRUE(contents == filedContents(one.get()));
+    EXPECT_TRUE(contents == filedContents(db));
+    KoDbObjectId line;
+    ASSERT_EQ(many->getObjectId(line, false, ids[4500].handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbLine> l(line, KoDb::kForRead);
+    ASSERT_EQ(l.openStatus(), Kova::eOk);
+    ASSERT_EQ(l->getPersistentReactors().length(), 1);
+    EXPECT_EQ(l->getPersistentReactors()[0].handle(), goneId.handle());
+    EXPECT_EQ(many->handseed(), db->handseed());
+}
+
+// Workers take runs of entities by their classes alone; one they find they cannot write (a reference
+// whose attribute is of a module's class) is written by the caller between the lines before and
+// after it, once no worker runs. Extended data goes out with its entity on any thread.
+TEST_F(FileThreads, WhatAWorkerCannotWriteGoesOutInItsPlace)
+{
+    for (int at : {1001, 4445, 7001}) {
+        KoDbObjectPointer<KoDbBlockReference> r(ids[at], KoDb::kForWrite);
+        ASSERT_EQ(r.openStatus(), Kova::eOk);
+        auto* a = new FileThreadsAttribute(KoGePoint3d(0, 0, 0), (L"MODULE" + std::to_wstring(at)).c_str(),
+                                           L"OWN", 0.25);
+        a->setDatabaseDefaults(db);
+        ASSERT_EQ(r->appendAttribute(a), Kova::eOk);
+        a->close();
+    }
+    for (int at : {30, 3000, 6000}) {
+        KoDbObjectPointer<KoDbLine> l(ids[at], KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"FILETEST", 1000, (L"NOTE" + std::to_wstring(at)).c_str(), 1040, 0.1 * at, 0);
+        ASSERT_EQ(l->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+    }
+    std::string one, many;
+    {
+        Threads t("1");
+        ASSERT_EQ(db->dxfOut(path("one.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        one = slurp(dir / "one.dxf");
+    }
+    {
+        Threads t("4");
+        ASSERT_EQ(db->dxfOut(path("many.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+        EXPECT_EQ(kohost::dxfLastThreads(), 4u);
+        many = slurp(dir / "many.dxf");
+    }
+    for (const char* text : {"\nMODULE1001\n", "\nMODULE4445\n", "\nMODULE7001\n", "\nNOTE3000\n"})
+        EXPECT_NE(many.find(text), std::string::npos) << text;
+    EXPECT_TRUE(many == one);
     for (const KoDbObjectId& id : ids) {
         KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
         ASSERT_EQ(e.openStatus(), Kova::eOk);

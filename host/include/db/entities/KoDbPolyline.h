@@ -9,6 +9,9 @@
 namespace kohost::ent {
 class KoSegChain;
 }
+namespace kohost {
+struct KoDbPolylineFields;
+}
 
 // Lightweight polyline: vertices in its own plane (normal and elevation),
 // each with a bulge and start and end widths for the segment it begins.
@@ -70,6 +73,7 @@ protected:
     double curveParamAtLength(double length) const override;
 
 private:
+    friend struct kohost::KoDbPolylineFields; // DXF output, which reads it unopened
     struct Vertex {
         KoGePoint2d pt{0, 0};
         double bulge = 0;

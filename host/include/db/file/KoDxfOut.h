@@ -56,16 +56,26 @@ public:
     // back as the same double (17 digits where 16 would round it).
     explicit KoDxfOut(int precision = 16);
 
-    Kova::ErrorStatus open(const std::wstring& path) { return m_file.open(path); }
-    Kova::ErrorStatus commit() { return m_file.commit(false); }
+    Kova::ErrorStatus open(const std::wstring& path)
+    {
+        m_path = path;
+        return m_file.open(path);
+    }
+    // Puts the file in place of the target. The file it replaces is let go on another thread:
+    // dropping its pages costs as much as writing a few megabytes.
+    Kova::ErrorStatus commit();
 
     // Lines go into memory rather than a file: a run formatted on another thread, which the file's
     // writer takes in its place among the lines.
     void toMemory() { m_memory = true; }
-    // The run formatted so far, its size and checksum; the next one starts empty.
-    void takeRun(KoDwgBytes& bytes, std::size_t& used, std::uint32_t& crc);
+    // The run formatted so far and its size; the next one starts empty.
+    void takeRun(KoDwgBytes& bytes, std::size_t& used);
+    std::size_t runSize() const { return m_runUsed; }
     // A run taken from another writer, after the lines before it; `bytes` gets other room back.
-    void writeRun(KoDwgBytes& bytes, std::size_t used, std::uint32_t crc) { m_file.writeSummed(bytes, used, crc); }
+    // A text file carries no checksum: the file's is left unmade.
+    void writeRun(KoDwgBytes& bytes, std::size_t used) { m_file.writeSummed(bytes, used, 0); }
+    // Lines made elsewhere, copied in.
+    void raw(const char* text, std::size_t n) { m_file.write(text, n); }
 
     void token(int code, KoDxfToken t) { string(code, dxfTokenText(t)); }
     // 0 <token>, for structure lines.
@@ -83,8 +93,11 @@ private:
     // is made aside and copied.
     char* room(std::size_t n)
     {
-        if (m_memory)
-            return runRoom(n);
+        if (m_memory) {
+            if (m_run.size() - m_runUsed < n)
+                return runRoom(n);
+            return m_start = reinterpret_cast<char*>(m_run.data() + m_runUsed);
+        }
         if (n <= KoDwgOutFile::kRoomMax) {
             m_aside = false;
             m_start = reinterpret_cast<char*>(m_file.room(n));
@@ -111,6 +124,7 @@ private:
     char* realText(char* p, double v) const;
 
     KoDwgOutFile m_file;
+    std::wstring m_path;
     int m_precision;
     bool m_shortest;
     char* m_start = nullptr;
