@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -44,9 +45,20 @@ public:
         // A name of its own: a document may not save over the file another document holds.
         const fs::path plan = file((plain ? "lines" : "walls") + std::to_string(n) + ".dwg");
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         if (kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str()) != Kova::eOk)
             return -1;
+        lastSaveCpu = threadSeconds() - cpuStart;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The processor time of the calling thread in the last first save: on a machine busy with
+    // other work, steadier than the time it took.
+    double lastSaveCpu = 0;
+    static double threadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
     fs::path out(const char* name) const { return file(name); }
@@ -120,9 +132,10 @@ void BM_SaveReload(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0;
+    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0, firstWallsCpu = 0;
     for (auto _ : state) {
         firstWalls = host.newDrawing(n);
+        firstWallsCpu = host.lastSaveCpu;
         walls = saveAndReload(host, rounds);
         wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
         firstLines = host.newDrawing(n, true);
@@ -136,6 +149,7 @@ void BM_SaveReload(benchmark::State& state)
     state.counters["file_bytes_per_object"] = wallBytes / n;
     state.counters["first_save_us_per_object"] = firstWalls / n * 1e6;
     state.counters["first_save_us_per_plain_entity"] = firstLines / n * 1e6;
+    state.counters["first_save_cpu_us_per_object"] = firstWallsCpu / n * 1e6;
 }
 
 } // namespace
