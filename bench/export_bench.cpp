@@ -97,9 +97,10 @@ void BM_Export(benchmark::State& state)
             const double e = seconds(start);
 
             start = std::chrono::steady_clock::now();
-            host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
             KoDbDatabase back(false, true);
-            back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+            if (host.db()->saveAs(host.out("copy.dwg").wstring().c_str()) != Kova::eOk ||
+                back.readDwgFile(host.out("copy.dwg").wstring().c_str()) != Kova::eOk)
+                state.SkipWithError("the save and reload failed");
             const double t = seconds(start);
             exportTime = r == 0 ? e : std::min(exportTime, e);
             roundTrip = r == 0 ? t : std::min(roundTrip, t);
@@ -110,15 +111,17 @@ void BM_Export(benchmark::State& state)
     state.counters["ratio_to_round_trip(aim<=2)"] = roundTrip > 0 ? exportTime / roundTrip : 0;
 }
 
-// The quickest of some rounds of saving the current drawing and reading it back.
+// The quickest of some rounds of saving the current drawing and reading it back; -1 when one
+// failed.
 double saveAndReload(ExportHost& host, int rounds)
 {
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
         KoDbDatabase back(false, true);
-        back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+        if (host.db()->saveAs(host.out("copy.dwg").wstring().c_str()) != Kova::eOk ||
+            back.readDwgFile(host.out("copy.dwg").wstring().c_str()) != Kova::eOk)
+            return -1;
         const double t = seconds(start);
         best = r == 0 ? t : std::min(best, t);
     }
@@ -140,8 +143,8 @@ void BM_SaveReload(benchmark::State& state)
         wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
         firstLines = host.newDrawing(n, true);
         lines = saveAndReload(host, rounds);
-        if (firstWalls < 0 || firstLines < 0)
-            state.SkipWithError("a first save failed");
+        if (firstWalls < 0 || firstLines < 0 || walls < 0 || lines < 0)
+            state.SkipWithError("a save or reload failed");
     }
     state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
     state.counters["us_per_plain_entity"] = lines / n * 1e6;
