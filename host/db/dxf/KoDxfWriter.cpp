@@ -582,7 +582,9 @@ private:
                     return Outcome::kElsewhere;
                 followers.emplace_back(static_cast<const KoDbEntity*>(f->object), fw);
             }
-            const KoDbStub* end = item.sequence ? owned->sequenceEnd().stub() : nullptr;
+            // A reference's attributes end with its own sequence end; a polyline's end is named by
+            // the polyline's layer alone.
+            const KoDbStub* end = item.sequence && way->kind == Kind::kReference ? owned->sequenceEnd().stub() : nullptr;
             if (end && !end->erased && end->object) {
                 if (!ownWay(*end) || (worker && !plainXdata(*end->object)))
                     return Outcome::kElsewhere;
