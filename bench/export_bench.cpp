@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -44,9 +45,20 @@ public:
         // A name of its own: a document may not save over the file another document holds.
         const fs::path plan = file((plain ? "lines" : "walls") + std::to_string(n) + ".dwg");
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         if (kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str()) != Kova::eOk)
             return -1;
+        lastSaveCpu = threadSeconds() - cpuStart;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The processor time of the calling thread in the last first save: on a machine busy with
+    // other work, steadier than the time it took.
+    double lastSaveCpu = 0;
+    static double threadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
     KoDbDatabase* db() const { return kodocManager()->curDocument()->database(); }
     fs::path out(const char* name) const { return file(name); }
@@ -85,9 +97,10 @@ void BM_Export(benchmark::State& state)
             const double e = seconds(start);
 
             start = std::chrono::steady_clock::now();
-            host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
             KoDbDatabase back(false, true);
-            back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+            if (host.db()->saveAs(host.out("copy.dwg").wstring().c_str()) != Kova::eOk ||
+                back.readDwgFile(host.out("copy.dwg").wstring().c_str()) != Kova::eOk)
+                state.SkipWithError("the save and reload failed");
             const double t = seconds(start);
             exportTime = r == 0 ? e : std::min(exportTime, e);
             roundTrip = r == 0 ? t : std::min(roundTrip, t);
@@ -98,15 +111,17 @@ void BM_Export(benchmark::State& state)
     state.counters["ratio_to_round_trip(aim<=2)"] = roundTrip > 0 ? exportTime / roundTrip : 0;
 }
 
-// The quickest of some rounds of saving the current drawing and reading it back.
+// The quickest of some rounds of saving the current drawing and reading it back; -1 when one
+// failed.
 double saveAndReload(ExportHost& host, int rounds)
 {
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        host.db()->saveAs(host.out("copy.dwg").wstring().c_str());
         KoDbDatabase back(false, true);
-        back.readDwgFile(host.out("copy.dwg").wstring().c_str());
+        if (host.db()->saveAs(host.out("copy.dwg").wstring().c_str()) != Kova::eOk ||
+            back.readDwgFile(host.out("copy.dwg").wstring().c_str()) != Kova::eOk)
+            return -1;
         const double t = seconds(start);
         best = r == 0 ? t : std::min(best, t);
     }
@@ -120,15 +135,16 @@ void BM_SaveReload(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     ExportHost& host = ::host();
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0;
+    double walls = 0, lines = 0, wallBytes = 0, firstWalls = 0, firstLines = 0, firstWallsCpu = 0;
     for (auto _ : state) {
         firstWalls = host.newDrawing(n);
+        firstWallsCpu = host.lastSaveCpu;
         walls = saveAndReload(host, rounds);
         wallBytes = static_cast<double>(fs::file_size(host.out("copy.dwg")));
         firstLines = host.newDrawing(n, true);
         lines = saveAndReload(host, rounds);
-        if (firstWalls < 0 || firstLines < 0)
-            state.SkipWithError("a first save failed");
+        if (firstWalls < 0 || firstLines < 0 || walls < 0 || lines < 0)
+            state.SkipWithError("a save or reload failed");
     }
     state.counters["us_per_object(aim<=3)"] = walls / n * 1e6;
     state.counters["us_per_plain_entity"] = lines / n * 1e6;
@@ -136,6 +152,7 @@ void BM_SaveReload(benchmark::State& state)
     state.counters["file_bytes_per_object"] = wallBytes / n;
     state.counters["first_save_us_per_object"] = firstWalls / n * 1e6;
     state.counters["first_save_us_per_plain_entity"] = firstLines / n * 1e6;
+    state.counters["first_save_cpu_us_per_object"] = firstWallsCpu / n * 1e6;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbOwnedEntities.h"
 #include "db/entities/KoDbPolyline.h"
 #include "db/entities/KoDbSolid.h"
 #include "db/entities/KoDbText.h"
@@ -101,23 +102,26 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
 void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbDatabase* target,
                                           bool byBlock) const
 {
+    // What an entity owns (vertices, attributes) takes the properties with it; asked once here
+    // rather than by each setter, since most entities own nothing.
+    const bool owns = kohost::ownedEntities(e) != nullptr;
     if (byBlock) {
-        e->setLayer(target->layerZero());
+        e->setLayer(target->layerZero(), owns);
         KoCmColor c;
         c.setColorIndex(0);
-        e->setColor(c);
-        e->setLinetype(target->byBlockLinetype());
-        e->setLineWeight(KoDb::kLnWtByBlock);
-        e->setLinetypeScale(1.0);
+        e->setColor(c, owns);
+        e->setLinetype(target->byBlockLinetype(), owns);
+        e->setLineWeight(KoDb::kLnWtByBlock, owns);
+        e->setLinetypeScale(1.0, owns);
         return;
     }
     KoDbObjectId layer = symbolId(KoDbLayerTableRecord::desc(), p.props.layer, target);
-    e->setLayer(layer.isNull() ? target->layerZero() : layer);
-    e->setColor(p.props.color);
+    e->setLayer(layer.isNull() ? target->layerZero() : layer, owns);
+    e->setColor(p.props.color, owns);
     KoDbObjectId lt = symbolId(KoDbLinetypeTableRecord::desc(), p.props.linetype, target);
-    e->setLinetype(lt.isNull() ? target->byLayerLinetype() : lt);
-    e->setLinetypeScale(p.props.linetypeScale);
-    e->setLineWeight(p.props.lineWeight);
+    e->setLinetype(lt.isNull() ? target->byLayerLinetype() : lt, owns);
+    e->setLinetypeScale(p.props.linetypeScale, owns);
+    e->setLineWeight(p.props.lineWeight, owns);
 }
 
 KoDbObjectId OxaStreamObjExplode::symbolId(const KoRxClass* recordClass, const std::wstring& name,
@@ -126,17 +130,29 @@ KoDbObjectId OxaStreamObjExplode::symbolId(const KoRxClass* recordClass, const s
     // Every entity of an explosion names its layer and linetype: they are looked up once per
     // name. Only records found are kept, so a record made later is still found.
     if (target != m_symbolsDb) {
-        m_symbols[0].clear();
-        m_symbols[1].clear();
+        for (int k : {0, 1}) {
+            m_symbols[k].clear();
+            m_lastName[k].clear();
+            m_lastId[k] = KoDbObjectId();
+        }
         m_symbolsDb = target;
     }
-    const bool isLayer = recordClass == KoDbLayerTableRecord::desc();
-    auto& known = m_symbols[isLayer ? 0 : 1];
-    if (auto it = known.find(name); it != known.end() && !it->second.isErased())
-        return it->second;
-    const KoDbObjectId id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
-    if (!id.isNull())
+    const int k = recordClass == KoDbLayerTableRecord::desc() ? 0 : 1;
+    // Entities one after another mostly name the same record.
+    if (!m_lastId[k].isNull() && m_lastName[k] == name && !m_lastId[k].isErased())
+        return m_lastId[k];
+    auto& known = m_symbols[k];
+    KoDbObjectId id;
+    if (auto it = known.find(name); it != known.end() && !it->second.isErased()) {
+        id = it->second;
+    } else {
+        id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
+        if (id.isNull())
+            return id;
         known[name] = id;
+    }
+    m_lastName[k] = name;
+    m_lastId[k] = id;
     return id;
 }
 

@@ -1,11 +1,16 @@
 #include "KoHost.h"
 
+#include <atomic>
+
 namespace kohost {
 
 namespace {
 KoHost* g_host = nullptr;
 bool g_shuttingDown = false;
+std::atomic<std::uint64_t> g_generation{1};
 } // namespace
+
+std::uint64_t KoHost::generation() { return g_generation.load(std::memory_order_acquire); }
 
 KoHost& KoHost::instance()
 {
@@ -35,6 +40,7 @@ KoHost::~KoHost()
     while (!m_areas.empty()) {
         std::unique_ptr<KoHostArea> a = std::move(m_areas.back().area);
         m_areas.pop_back();
+        g_generation.fetch_add(1, std::memory_order_acq_rel);
         a.reset();
     }
 }
@@ -56,6 +62,7 @@ KoHostArea* KoHost::find(std::type_index t) const
 void KoHost::add(std::type_index t, std::unique_ptr<KoHostArea> a)
 {
     m_areas.push_back(Slot{t, std::move(a)});
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace kohost

@@ -94,6 +94,20 @@ bool inErasedBlock(const KoDbObject* o)
     return false;
 }
 
+bool anyErasedBlock(const KoDbDatabase* db)
+{
+    const auto& stubs = db->kohostState().stubs;
+    const KoRxClass* block = KoDbBlockTableRecord::desc();
+    bool found = false;
+    stubs.forEach([&](const KoDbStub& s) {
+        if (found || !s.erased || !s.object)
+            return;
+        const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
+        found = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+    });
+    return found;
+}
+
 } // namespace kohost
 
 KODB_SIMPLE_SETTER(KoDbBlockTableRecord, setOrigin, m_origin, const KoGePoint3d&)

@@ -16,8 +16,10 @@
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbTextStyleTable.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "dwg/KoDwgPipeline.h"
 
 #include <memory>
+#include <new>
 #include <algorithm>
 #include <cwchar>
 #include <map>
@@ -574,6 +576,39 @@ void copyHeader(const KoDbDatabase* src, KoDbDatabase* dest)
 
 } // namespace
 
+namespace {
+
+// One object of a whole-drawing copy and its copy, made beforehand under the same handle.
+struct CopyPair {
+    const KoDbObject* source;
+    KoDbObject* copy;
+    bool onWorkers; // of a class whose filing touches the object alone
+};
+
+// A run of pairs for a worker, and those of them that named a handle the copy had no stub for.
+struct CopyBatch {
+    std::vector<CopyPair> pairs;
+    std::vector<CopyPair> missed;
+    bool outOfMemory = false;
+};
+
+// The source files out and its copy reads the bytes where they lie.
+void copyFields(const CopyPair& p, kohost::KoDbMemoryFiler& out, kohost::KoDbMemoryFiler& in)
+{
+    out.clearBuffer();
+    p.source->dwgOut(&out);
+    in.setView(out.data(), out.size());
+    p.copy->dwgIn(&in);
+    in.clearBuffer();
+}
+
+// Fewer objects than this are copied on the caller's thread alone: threads would cost more than
+// they give.
+constexpr std::size_t kThreadedCopy = 4096;
+constexpr std::size_t kCopyBatch = 1024;
+
+} // namespace
+
 Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
 {
     output = nullptr;
@@ -582,28 +617,98 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     KoDbDatabase* out = owned.get();
     out->kohostClearContents();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
-    // Every live object again under its handle: file out here, file in there.
-    std::vector<std::pair<KoDbObject*, std::vector<std::uint8_t>>> made;
+    // Every live object again under its handle, all made before any is filled, so that each id
+    // filed finds its object's stub. Objects of the classes whose filing touches the object alone
+    // are filled on workers; the rest after them on this thread, in handle order, as are the few
+    // that named a handle without a stub (an erased object).
+    std::vector<CopyPair> pairs;
+    pairs.reserve(m_state->stubs.size());
+    std::size_t forWorkers = 0;
+    std::vector<std::pair<const KoRxClass*, bool>> workerClass;
+    const bool erasedBlocks = kohost::anyErasedBlock(this);
     kohostForEachObject([&](KoDbObject* o) {
-        if (kohost::inErasedBlock(o))
+        if (erasedBlocks && kohost::inErasedBlock(o))
             return; // gone with its block
-        KoDbObject* copy = KoDbObject::cast(o->isA()->create());
+        const KoRxClass* cls = o->isA();
+        KoDbObject* copy = KoDbObject::cast(cls->create());
         if (!copy)
             return;
-        kohost::KoDbMemoryFiler f(this, KoDb::kWblockCloneFiler);
-        o->dwgOut(&f);
         if (out->kohostAddObjectAt(copy, o->handle()) != Kova::eOk) {
             delete copy;
             return;
         }
-        made.emplace_back(copy, f.takeBuffer());
+        auto known = std::find_if(workerClass.begin(), workerClass.end(), [cls](const auto& c) { return c.first == cls; });
+        if (known == workerClass.end())
+            known = workerClass.insert(workerClass.end(),
+                                       {cls, kohost::dwgFilingPlace(cls) == kohost::KoDwgFilingPlace::kWorkers});
+        pairs.push_back({o, copy, known->second});
+        forWorkers += known->second;
     });
-    // Each copy reads its bytes where they lie.
-    kohost::KoDbMemoryFiler in(out, KoDb::kWblockCloneFiler);
-    for (auto& [copy, data] : made) {
-        in.setView(data.data(), data.size());
-        copy->dwgIn(&in);
+    const unsigned threads = forWorkers >= kThreadedCopy ? kohost::dwgFileThreads() : 1;
+    kohost::dwgNoteCopyThreads(threads);
+    kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
+    std::vector<CopyPair> missed;
+    if (threads > 1) {
+        struct Worker {
+            std::unique_ptr<kohost::KoDbMemoryFiler> out, in;
+        };
+        std::vector<Worker> workers(threads - 1);
+        for (Worker& w : workers) {
+            w.out = std::make_unique<kohost::KoDbMemoryFiler>(this, KoDb::kWblockCloneFiler);
+            w.in = std::make_unique<kohost::KoDbMemoryFiler>(out, KoDb::kWblockCloneFiler);
+            // The stubs are shared by every worker: looked up, never made.
+            w.in->setFindOnly(true);
+        }
+        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 2 * std::size_t{threads}, [&workers](CopyBatch& b, unsigned i) {
+            b.missed.clear();
+            b.outOfMemory = false;
+            try {
+                for (const CopyPair& p : b.pairs) {
+                    workers[i].in->clearMissed();
+                    copyFields(p, *workers[i].out, *workers[i].in);
+                    if (workers[i].in->missed())
+                        b.missed.push_back(p);
+                }
+            } catch (const std::bad_alloc&) {
+                b.outOfMemory = true;
+            }
+        });
+        bool outOfMemory = false;
+        const auto takeOldest = [&] {
+            CopyBatch& done = pipe.oldest();
+            missed.insert(missed.end(), done.missed.begin(), done.missed.end());
+            outOfMemory = outOfMemory || done.outOfMemory;
+            pipe.recycle(done);
+        };
+        CopyBatch* filling = nullptr;
+        for (const CopyPair& p : pairs) {
+            if (!p.onWorkers)
+                continue;
+            if (!filling) {
+                if (pipe.full())
+                    takeOldest();
+                filling = &pipe.take();
+                filling->pairs.clear();
+            }
+            filling->pairs.push_back(p);
+            if (filling->pairs.size() == kCopyBatch) {
+                pipe.submit(*filling);
+                filling = nullptr;
+            }
+        }
+        if (filling)
+            pipe.submit(*filling);
+        while (!pipe.empty())
+            takeOldest();
+        if (outOfMemory)
+            throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
     }
+    for (const CopyPair& p : pairs)
+        if (threads == 1 || !p.onWorkers)
+            copyFields(p, outFiler, inFiler);
+    // Read again where a stub may be made.
+    for (const CopyPair& p : missed)
+        copyFields(p, outFiler, inFiler);
     std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
     for (int s = 0; s < kohost::kTableSlots; ++s) {
         KoDbObjectId id;

@@ -431,8 +431,30 @@ public:
     static void notifyAppended(KoDbObject* obj);
 };
 
+// A copy of a drawing's reactors to notify, which may remove themselves meanwhile; held in place
+// for the few a drawing has, since every object appended, changed or erased takes one.
+class KoDbReactorSnapshot {
+public:
+    KoDbReactorSnapshot() = default;
+    explicit KoDbReactorSnapshot(const std::vector<KoDbDatabaseReactor*>& rs) : m_count(rs.size())
+    {
+        if (m_count <= kInPlace)
+            std::copy(rs.begin(), rs.end(), m_inPlace);
+        else
+            m_more = rs;
+    }
+    KoDbDatabaseReactor* const* begin() const { return m_count <= kInPlace ? m_inPlace : m_more.data(); }
+    KoDbDatabaseReactor* const* end() const { return begin() + m_count; }
+
+private:
+    static constexpr std::size_t kInPlace = 8;
+    std::size_t m_count = 0;
+    KoDbDatabaseReactor* m_inPlace[kInPlace] = {};
+    std::vector<KoDbDatabaseReactor*> m_more;
+};
+
 // The transient reactors of the database, unless notifications are suppressed.
-std::vector<KoDbDatabaseReactor*> dbReactors(const KoDbDatabase* db);
+KoDbReactorSnapshot dbReactors(const KoDbDatabase* db);
 
 // Per-transaction and per-group bookkeeping the open code updates.
 void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj);
@@ -574,6 +596,9 @@ namespace kohost {
 // Files and whole-drawing copies leave erased objects behind; undo and clones keep them.
 // An object owned by an erased block, directly or through entities: effectively erased.
 bool inErasedBlock(const KoDbObject* o);
+// Whether the drawing has an erased block whose object is still there, told from the stubs alone:
+// without one no object can be in an erased block, and nothing needs to be read to know it.
+bool anyErasedBlock(const KoDbDatabase* db);
 inline bool filesLiveOnly(const KoDbDwgFiler* f)
 {
     return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;

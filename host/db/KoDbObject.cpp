@@ -315,11 +315,11 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
     return reverse;
 }
 
-std::vector<KoDbDatabaseReactor*> dbReactors(const KoDbDatabase* db)
+KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
 {
     if (!db || kodbIsDbNotificationSuppressed(db))
         return {};
-    return db->kohostState().reactors;
+    return KoDbReactorSnapshot(db->kohostState().reactors);
 }
 
 // ---- resbuf chains through a filer ----

@@ -107,6 +107,22 @@ KoDbSymbolTable::~KoDbSymbolTable() = default;
 
 KoRxClass* KoDbSymbolTable::recordClass() const { return KoDbSymbolTableRecord::desc(); }
 
+namespace {
+
+// Raises the highest number noted for the anonymous prefix the upper-case name has, if any.
+void noteAnonymousNumber(std::unordered_map<std::wstring, long>& highest, const std::wstring& key)
+{
+    if (key.size() <= 2 || key[0] != L'*')
+        return;
+    wchar_t* end = nullptr;
+    const long v = std::wcstol(key.c_str() + 2, &end, 10);
+    long& high = highest[key.substr(0, 2)];
+    if (end && !*end && v > high)
+        high = v;
+}
+
+} // namespace
+
 void KoDbSymbolTable::buildIndex() const
 {
     m_index.clear();
@@ -115,13 +131,7 @@ void KoDbSymbolTable::buildIndex() const
     for (const KoDbObjectId& id : m_records)
         if (const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id)) {
             const std::wstring key = kohost::toUpper(rec->name());
-            if (key.size() > 2 && key[0] == L'*') {
-                wchar_t* end = nullptr;
-                const long v = std::wcstol(key.c_str() + 2, &end, 10);
-                long& high = m_anonymousHigh[key.substr(0, 2)];
-                if (end && !*end && v > high)
-                    high = v;
-            }
+            noteAnonymousNumber(m_anonymousHigh, key);
             m_index.emplace(key, id);
         }
     m_indexValid = true;
@@ -191,32 +201,46 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     if (!rec->isKindOf(recordClass()))
         return Kova::eWrongObjectType;
     std::wstring name = rec->name();
-    // "*U" (and the other anonymous prefixes) asks for the next free anonymous name.
-    const std::wstring upper = kohost::toUpper(name);
-    // A free anonymous name was just found free.
+    // The index's key of the name; a live record of this table under it takes the name.
+    std::wstring key = kohost::toUpper(name);
+    const auto taken = [this](const std::wstring& upper) {
+        auto [b, e] = m_index.equal_range(upper);
+        for (auto it = b; it != e; ++it)
+            if (it->second.isValid() && !it->second.isErased() &&
+                kohost::peek<KoDbObject>(it->second)->ownerId() == objectId())
+                return true;
+        return false;
+    };
+    // "*U" (and the other anonymous prefixes) asks for the next free anonymous name: one past the
+    // highest number any record's name has under the prefix, which the valid index keeps (every
+    // name given, changed or read makes it be built again), so it is free without a look.
     bool free = false;
-    if (upper == L"*U" || upper == L"*D" || upper == L"*X" || upper == L"*T" || upper == L"*E") {
+    if (key == L"*U" || key == L"*D" || key == L"*X" || key == L"*T" || key == L"*E") {
         if (!m_indexValid)
             buildIndex();
-        long& high = m_anonymousHigh[upper];
-        do
-            name = upper + std::to_wstring(++high);
-        while (has(name.c_str()));
+        name = key + std::to_wstring(++m_anonymousHigh[key]);
+        key = name;
         free = true;
     }
     if (!kohost::validSymbolName(name.c_str()))
         return Kova::eInvalidSymbolTableName;
-    if (!free && !rec->namesMayRepeat() && has(name.c_str()))
-        return Kova::eDuplicateRecordName;
-    rec->m_name = name;
+    if (!free && !rec->namesMayRepeat()) {
+        if (!m_indexValid)
+            buildIndex();
+        if (taken(key))
+            return Kova::eDuplicateRecordName;
+    }
+    rec->m_name = std::move(name);
     rec->takeDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(rec, objectId());
     if (Kova::ErrorStatus es = database()->addKoDbObject(id, rec))
         return es;
     assertWriteEnabled();
     m_records.append(id);
-    if (m_indexValid)
-        m_index.emplace(kohost::toUpper(name), id);
+    if (m_indexValid) {
+        noteAnonymousNumber(m_anonymousHigh, key);
+        m_index.emplace(std::move(key), id);
+    }
     return Kova::eOk;
 }
 

@@ -3,6 +3,7 @@
 // resetting the host gives a test a clean process-like state.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -32,15 +33,26 @@ public:
     // and is default-constructible. Areas are told apart by their type's name across
     // the libraries (clang names a file-local type as any other): no two area types of
     // the project may share a name, file-local or not.
+    // Asked on every notification: each thread keeps the last answer for T until an area comes or
+    // goes in any host.
     template <class T>
     T& area()
     {
-        if (KoHostArea* a = find(typeid(T)))
-            return static_cast<T&>(*a);
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
-        add(typeid(T), std::move(owned));
-        return ref;
+        struct Last {
+            std::uint64_t generation = 0;
+            KoHostArea* area = nullptr;
+        };
+        static thread_local Last last;
+        if (last.area && last.generation == generation())
+            return static_cast<T&>(*last.area);
+        KoHostArea* a = find(typeid(T));
+        if (!a) {
+            auto owned = std::make_unique<T>();
+            a = owned.get();
+            add(typeid(T), std::move(owned));
+        }
+        last = Last{generation(), a};
+        return static_cast<T&>(*a);
     }
 
     template <class T>
@@ -51,6 +63,8 @@ public:
 
 private:
     KoHost() = default;
+    // Changes whenever an area is added or removed.
+    static std::uint64_t generation();
     ~KoHost();
     KoHostArea* find(std::type_index t) const;
     void add(std::type_index t, std::unique_ptr<KoHostArea> a);

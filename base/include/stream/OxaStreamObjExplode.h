@@ -106,4 +106,7 @@ private:
     // Layers [0] and linetypes [1] of m_symbolsDb by name.
     mutable KoDbDatabase* m_symbolsDb = nullptr;
     mutable std::unordered_map<std::wstring, KoDbObjectId> m_symbols[2];
+    // The name last looked up of each kind, and its record.
+    mutable std::wstring m_lastName[2];
+    mutable KoDbObjectId m_lastId[2];
 };

@@ -45,14 +45,13 @@ void writeByteBlock(KoDbDwgFiler* f, const std::vector<std::uint8_t>& b)
 constexpr std::uint8_t kCompactForm = 2, kCompactWithExtents = 3;
 constexpr std::uint32_t kMaxPieces = 0x100000;
 
-void writeVar(KoDbDwgFiler* f, std::size_t v)
+// Puts v at out as a var (at most ten bytes); returns the end.
+std::uint8_t* putVar(std::uint8_t* out, std::size_t v)
 {
-    std::uint8_t b[5];
-    int n = 0;
     for (; v >= 0x80; v >>= 7)
-        b[n++] = static_cast<std::uint8_t>(v | 0x80);
-    b[n++] = static_cast<std::uint8_t>(v);
-    f->writeBytes(b, static_cast<std::uint32_t>(n));
+        *out++ = static_cast<std::uint8_t>(v | 0x80);
+    *out++ = static_cast<std::uint8_t>(v);
+    return out;
 }
 
 bool readVar(KoDbDwgFiler* f, std::uint32_t& v)
@@ -368,10 +367,9 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
         const std::size_t np = before->size(), nq = now->size();
         const std::size_t head = sharedHead(p, q, std::min(np, nq));
         const std::size_t tail = sharedTail(p + np, q + nq, std::min(np - head, nq - head));
-        writeVar(&f, classOf[i]);
-        writeVar(&f, head);
-        writeVar(&f, tail);
-        writeVar(&f, nq - head - tail);
+        std::uint8_t vars[40]; // four of at most ten bytes
+        std::uint8_t* end = putVar(putVar(putVar(putVar(vars, classOf[i]), head), tail), nq - head - tail);
+        f.writeBytes(vars, static_cast<std::uint32_t>(end - vars));
         if (nq > head + tail)
             f.writeBytes(q + head, static_cast<std::uint32_t>(nq - head - tail));
         std::swap(before, now);

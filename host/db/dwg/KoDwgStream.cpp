@@ -135,7 +135,7 @@ __attribute__((target("sse4.2"))) std::uint32_t crcHardware(const unsigned char*
 
 namespace {
 struct KoDwgThreadsArea : KoHostArea {
-    unsigned saved = 0, read = 0;
+    unsigned saved = 0, read = 0, copied = 0;
 };
 } // namespace
 
@@ -147,6 +147,8 @@ void dwgNoteThreads(bool saving, unsigned threads)
 
 unsigned dwgLastSaveThreads() { return KoHost::instance().area<KoDwgThreadsArea>().saved; }
 unsigned dwgLastReadThreads() { return KoHost::instance().area<KoDwgThreadsArea>().read; }
+void dwgNoteCopyThreads(unsigned threads) { KoHost::instance().area<KoDwgThreadsArea>().copied = threads; }
+unsigned dwgLastCopyThreads() { return KoHost::instance().area<KoDwgThreadsArea>().copied; }
 
 unsigned dwgFileThreads()
 {

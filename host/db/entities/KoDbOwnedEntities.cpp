@@ -8,6 +8,7 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbObjectIterator.h"
 #include "db/entities/KoDbSequenceEnd.h"
+#include "rx/KoRxClass.h"
 
 namespace kohost {
 
@@ -153,10 +154,19 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 
 KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner)
 {
-    // Asked of every entity whose properties change: one walk up its class for all three kinds.
-    const KoRxClass* ref = KoDbBlockReference::desc();
-    const KoRxClass* p2 = KoDb2dPolyline::desc();
-    const KoRxClass* p3 = KoDb3dPolyline::desc();
+    // Asked of every entity whose properties change, five times for each entity an explosion
+    // makes: one walk up its class for all three kinds, whose descriptors are kept per thread for
+    // as long as the class dictionary lives.
+    struct Owners {
+        unsigned long generation = 0;
+        const KoRxClass *ref = nullptr, *p2 = nullptr, *p3 = nullptr;
+    };
+    static thread_local Owners owners;
+    if (const unsigned long g = kohost::KoRxClassSpec::currentGeneration(); g != owners.generation || !owners.ref)
+        owners = Owners{g, KoDbBlockReference::desc(), KoDb2dPolyline::desc(), KoDb3dPolyline::desc()};
+    const KoRxClass* ref = owners.ref;
+    const KoRxClass* p2 = owners.p2;
+    const KoRxClass* p3 = owners.p3;
     for (const KoRxClass* c = owner ? owner->isA() : nullptr; c; c = c->myParent()) {
         if (c == ref)
             return &static_cast<KoDbBlockReference*>(const_cast<KoDbEntity*>(owner))->m_attributes;

@@ -12,6 +12,7 @@
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbSortentsTable.h"
+#include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "ge/KoGeExtents3d.h"
@@ -95,6 +96,42 @@ TEST_F(ExplodeStream, RecordsPlainEntitiesIntoAGivenBlockWithTheObjectsPropertie
         EXPECT_EQ(e->layer(), L"A-WALL");
         EXPECT_EQ(e->colorIndex(), 5);
     }
+}
+
+// A recorded entity that owns others (a 3d polyline's vertices) gives them its properties too.
+TEST_F(ExplodeStream, TheVerticesOfARecordedPolylineTakeItsProperties)
+{
+    KoDbObjectId target;
+    {
+        KoDbBlockTableRecord* blk = nullptr;
+        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, target), Kova::eOk);
+        blk->close();
+    }
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    OxaStreamProperties props;
+    props.layer = L"A-WALL";
+    props.color.setColorIndex(5);
+    s.pushProperties(props);
+    const KoGePoint3d pts[3] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 3}};
+    s.streamWcs(pts, 3, false, OxaStreamKova::kPolyline, nullptr);
+    s.popProperties();
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(target, refs, got), Kova::eOk);
+    const auto ids = entitiesOf(target);
+    ASSERT_EQ(ids.size(), 1u);
+    KoDbObjectPointer<KoDb3dPolyline> pl(ids[0], KoDb::kForRead);
+    ASSERT_EQ(pl.openStatus(), Kova::eOk);
+    std::unique_ptr<KoDbObjectIterator> it(pl->vertexIterator());
+    int vertices = 0;
+    for (; !it->done(); it->step(), ++vertices) {
+        KoDbObjectPointer<KoDbEntity> v(it->objectId(), KoDb::kForRead);
+        ASSERT_EQ(v.openStatus(), Kova::eOk);
+        EXPECT_EQ(v->layer(), L"A-WALL");
+        EXPECT_EQ(v->colorIndex(), 5);
+    }
+    EXPECT_EQ(vertices, 3);
 }
 
 TEST_F(ExplodeStream, ANullBlockLeavesOneReferenceToANewBlockPlacedByTheLocalTransform)

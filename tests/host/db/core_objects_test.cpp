@@ -2,6 +2,7 @@
 #include "db/KoDbMaterial.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,21 @@ TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
         btr->close();
     }
     EXPECT_EQ(names, (std::vector<std::wstring>{L"*U1", L"*U2", L"*U3"}));
+    // A number given by name is passed by the next ones asked for, also while the table's index
+    // of names is up to date.
+    auto* named = new KoDbBlockTableRecord();
+    named->setName(L"*U5");
+    ASSERT_EQ(bt->add(named), Kova::eOk);
+    named->close();
+    std::set<std::wstring> seen{names.begin(), names.end()};
+    seen.insert(L"*U5");
+    for (int i = 0; i < 3; ++i) {
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(L"*U");
+        ASSERT_EQ(bt->add(btr), Kova::eOk);
+        EXPECT_TRUE(seen.insert(btr->name()).second) << "a second block named " << std::string(btr->name().begin(), btr->name().end());
+        btr->close();
+    }
     KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
     EXPECT_FALSE(ms->isAnonymous());
     EXPECT_TRUE(ms->isLayout());

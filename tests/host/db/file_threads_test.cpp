@@ -308,6 +308,34 @@ TEST_F(FileThreads, ManyThreadsWriteTheDxfOneWrites)
     }
 }
 
+// A whole-drawing copy of a large drawing fills the copies of entities on workers. It must be the
+// copy one thread makes, with the blocks' records and the tables read after the entities, and the
+// line whose reactor is an erased object (no object in the copy, so no stub for a worker to find).
+TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
+{
+    const auto copyOn = [&](const char* threads) {
+        Threads t(threads);
+        KoDbDatabase* raw = nullptr;
+        EXPECT_EQ(db->wblock(raw), Kova::eOk);
+        return std::make_pair(std::unique_ptr<KoDbDatabase>(raw), kohost::dwgLastCopyThreads());
+    };
+    const auto [one, oneThreads] = copyOn("1");
+    const auto [many, manyThreads] = copyOn("6");
+    ASSERT_TRUE(one && many);
+    EXPECT_EQ(oneThreads, 1u);
+    EXPECT_EQ(manyThreads, 6u);
+    const auto contents = filedContents(many.get());
+    EXPECT_TRUE(contents == filedContents(one.get()));
+    EXPECT_TRUE(contents == filedContents(db));
+    KoDbObjectId line;
+    ASSERT_EQ(many->getObjectId(line, false, ids[4500].handle()), Kova::eOk);
+    KoDbObjectPointer<KoDbLine> l(line, KoDb::kForRead);
+    ASSERT_EQ(l.openStatus(), Kova::eOk);
+    ASSERT_EQ(l->getPersistentReactors().length(), 1);
+    EXPECT_EQ(l->getPersistentReactors()[0].handle(), goneId.handle());
+    EXPECT_EQ(many->handseed(), db->handseed());
+}
+
 // Workers take runs of entities by their classes alone; one they find they cannot write (a reference
 // whose attribute is of a module's class) is written by the caller between the lines before and
 // after it, once no worker runs. Extended data goes out with its entity on any thread.

@@ -47,6 +47,9 @@ std::uint32_t dwgChecksumJoin(std::uint32_t first, std::uint32_t second, std::ui
 // How many threads the last drawing file saved or read in this host used (0 before the first).
 unsigned dwgLastSaveThreads();
 unsigned dwgLastReadThreads();
+// The same for the last whole-drawing copy (wblock of everything).
+unsigned dwgLastCopyThreads();
+void dwgNoteCopyThreads(unsigned threads);
 
 // Work run on a thread of the host's own, kept between drawing files: starting a thread costs about
 // as much as filing a few hundred objects, and each large save or read wants several. A thread left
