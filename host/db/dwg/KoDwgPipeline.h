@@ -73,7 +73,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
-        m_workWake.notify_all();
+        m_workWake.notifyAll();
         for (auto& t : m_threads)
             t->wait();
     }
@@ -101,7 +101,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back(&b);
         }
-        m_workWake.notify_one();
+        m_workWake.notifyOne();
     }
     // The oldest batch out, once its work is done; hand it back with recycle().
     Batch& oldest()
@@ -140,7 +140,7 @@ private:
             m_done.push_back(b);
             // Only the batch the caller waits for wakes it.
             if (b == m_waiting)
-                m_doneWake.notify_one();
+                m_doneWake.notifyOne();
         }
     }
 
@@ -151,8 +151,8 @@ private:
     std::vector<Batch*> m_spare;
     std::deque<Batch*> m_order; // out, oldest first (the caller's thread only)
     std::mutex m_mutex;
-    std::condition_variable m_workWake;    // workers wait here for batches
-    std::condition_variable m_doneWake; // the caller waits here for the oldest batch
+    KoDwgWake m_workWake; // workers wait here for batches
+    KoDwgWake m_doneWake; // the caller waits here for the oldest batch
     const Batch* m_waiting = nullptr;
     std::deque<Batch*> m_queue;  // waiting for a worker
     std::vector<Batch*> m_done;  // worked, not taken back yet

@@ -339,7 +339,7 @@ void KoDwgOutFile::stopWriter()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
-    m_wake.notify_all();
+    m_writerWake.notifyAll();
     m_writer.wait();
     m_stop = false;
 }
@@ -436,7 +436,7 @@ void KoDwgOutFile::writerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+        m_writerWake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
         if (m_queue.empty())
             return;
         // Everything queued goes out in one call.
@@ -474,14 +474,14 @@ void KoDwgOutFile::writerLoop()
                 m_spare.push_back(std::move(piece.bytes));
             }
         }
-        m_wake.notify_all();
+        m_callerWake.notifyAll();
     }
 }
 
 void KoDwgOutFile::settle() const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    m_callerWake.wait(lock, [this] { return m_queue.empty() && !m_writing; });
 }
 
 bool KoDwgOutFile::startWriter()
@@ -494,12 +494,12 @@ void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (summed) {
-            m_wake.wait(lock, [this] { return m_runsQueued < kRunsQueued; });
+            m_callerWake.wait(lock, [this] { return m_runsQueued < kRunsQueued; });
             ++m_runsQueued;
         }
         m_queue.push_back({std::move(bytes), used, summed, crc});
     }
-    m_wake.notify_all();
+    m_writerWake.notifyAll();
 }
 
 void KoDwgOutFile::flushBuffer()
@@ -519,7 +519,7 @@ void KoDwgOutFile::flushBuffer()
         if (m_spare.empty() && m_buffers < kInFlight)
             ++m_buffers; // made below, outside the lock
         else {
-            m_wake.wait(lock, [this] { return !m_spare.empty(); });
+            m_callerWake.wait(lock, [this] { return !m_spare.empty(); });
             next = std::move(m_spare.back());
             m_spare.pop_back();
         }
@@ -595,10 +595,10 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
     if (!m_fp)
         return Kova::eFileAccessErr;
     // The thread writes what it holds and ends; the last buffer, seldom full, is written here.
+    // Its bytes were summed when the trailer asked for the checksum, and nothing needs it after.
     stopWriter();
-    if (m_used && !m_failed) {
-        m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
-    }
+    if (m_used && !m_failed)
+        m_failed = !writeAll(::fileno(m_fp), m_buf.data(), m_used);
     m_used = 0;
     bool ok = !m_failed && std::fflush(m_fp) == 0 && !std::ferror(m_fp);
     ok = std::fclose(m_fp) == 0 && ok;

@@ -5,6 +5,7 @@
 
 #include "KoStatus.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,40 @@ struct KoDwgUnclearedAllocator : std::allocator<T> {
     }
 };
 using KoDwgBytes = std::vector<unsigned char, KoDwgUnclearedAllocator<unsigned char>>;
+
+// A wake-up for one side of a hand-over between threads that share a mutex: the waiting side
+// checks its condition under the lock and, while it does not hold, waits for the other side to
+// move a count on. A condition variable's signal may wait for the thread it woke before to run,
+// which on a busy machine held the signalling thread up at nearly every hand-over; this one never
+// waits.
+class KoDwgWake {
+public:
+    template <class Pred>
+    void wait(std::unique_lock<std::mutex>& lock, Pred pred)
+    {
+        while (!pred()) {
+            // A change made under the lock after this look moves the count on, so none is missed.
+            const std::uint32_t seen = m_count.load(std::memory_order_acquire);
+            lock.unlock();
+            m_count.wait(seen, std::memory_order_acquire);
+            lock.lock();
+        }
+    }
+    // After the change, made under the lock.
+    void notifyOne()
+    {
+        m_count.fetch_add(1, std::memory_order_release);
+        m_count.notify_one();
+    }
+    void notifyAll()
+    {
+        m_count.fetch_add(1, std::memory_order_release);
+        m_count.notify_all();
+    }
+
+private:
+    std::atomic<std::uint32_t> m_count{0};
+};
 
 // CRC-32C (Castagnoli, reflected polynomial 0x82F63B78), continued from `crc`.
 std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc = 0);
@@ -168,7 +203,8 @@ private:
     std::uint32_t m_crc = 0;                         // of everything written, once settled
     bool m_writing = false, m_stop = false;
     mutable std::mutex m_mutex;
-    mutable std::condition_variable m_wake;
+    mutable KoDwgWake m_writerWake; // the writer waits for pieces or the end
+    mutable KoDwgWake m_callerWake; // the caller waits for room, or for everything written
     KoDwgTask m_writer;
 };
 
