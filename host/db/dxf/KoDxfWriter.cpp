@@ -309,7 +309,7 @@ struct DxfBatch {
     std::uint64_t blockOwner = 0;
     bool paperSpace = false;
     struct Hole {
-        std::size_t index;  // into ids
+        KoDbObjectId id;
         std::size_t offset; // into bytes
     };
     std::vector<Hole> holes;
@@ -500,6 +500,8 @@ private:
             }
             while (m_pipe->full())
                 takeBack();
+            if (ids.asArrayPtr() != at || static_cast<std::size_t>(ids.length()) != n)
+                continue; // what was written here changed the block: cut again
             DxfBatch& batch = m_pipe->take();
             batch.ids = at;
             batch.begin = i;
@@ -580,7 +582,9 @@ private:
                     return Outcome::kElsewhere;
                 followers.emplace_back(static_cast<const KoDbEntity*>(f->object), fw);
             }
-            const KoDbStub* end = item.sequence ? owned->sequenceEnd().stub() : nullptr;
+            // A reference's attributes end with its own sequence end; a polyline's end is named by
+            // the polyline's layer alone.
+            const KoDbStub* end = item.sequence && way->kind == Kind::kReference ? owned->sequenceEnd().stub() : nullptr;
             if (end && !end->erased && end->object) {
                 if (!ownWay(*end) || (worker && !plainXdata(*end->object)))
                     return Outcome::kElsewhere;
@@ -645,7 +649,7 @@ private:
                 if (!s || s->erased || !s->object)
                     continue;
                 if (formatLying(fmt, *s, true, followers) == Outcome::kElsewhere)
-                    b.holes.push_back({i, filer.out().runSize()});
+                    b.holes.push_back({b.ids[i], filer.out().runSize()});
             }
             filer.out().takeRun(b.bytes, b.used);
         } catch (const std::bad_alloc&) {
@@ -683,7 +687,7 @@ private:
             m_out.raw(bytes + at, h.offset - at);
             at = h.offset;
             m_format.blockOwner = b->blockOwner;
-            writeHere(b->ids[h.index], b->paperSpace);
+            writeHere(h.id, b->paperSpace);
         }
         m_out.raw(bytes + at, b->used - at);
         m_pipe->recycle(*b);

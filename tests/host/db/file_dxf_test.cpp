@@ -144,6 +144,28 @@ TEST_F(FileTest, DxfPolylinesInsideABlockKeepTheirVerticesAndEnd)
     EXPECT_TRUE(ok) << report;
 }
 
+// An old-style polyline's end goes out as the end of a lightweight one does, named by the polyline's
+// layer alone; a reference's attributes end with the reference's own sequence end.
+TEST_F(FileTest, DxfPolylinesEndWithTheirLayerAlone)
+{
+    const KoDbObjectId walls = addRecord<KoDbLayerTable>(db, new KoDbLayerTableRecord(), L"Walls");
+    KoGePoint3dArray pts;
+    pts.append(KoGePoint3d(0, 0, 0));
+    pts.append(KoGePoint3d(1, 1, 0));
+    for (KoDbEntity* e : {static_cast<KoDbEntity*>(new KoDb2dPolyline(KoDb::k2dSimplePoly, pts, 0.0, false)),
+                          static_cast<KoDbEntity*>(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, false))}) {
+        e->setDatabaseDefaults(db);
+        e->setLayer(walls);
+        append(db->modelSpaceId(), e, db);
+    }
+    ASSERT_EQ(db->dxfOut(path("p.dxf").c_str(), 16, KoDb::kDwgVersion27), Kova::eOk);
+    const std::string dxf = slurp(dir / "p.dxf");
+    const std::string end = "  0\nSEQEND\n  8\nWalls\n  0\n";
+    const std::size_t first = dxf.find(end);
+    ASSERT_NE(first, std::string::npos) << dxf.substr(dxf.find("ENTITIES"));
+    EXPECT_NE(dxf.find(end, first + 1), std::string::npos);
+}
+
 TEST_F(FileTest, DxfCarriesReferenceBlocksAndBoundOnes)
 {
     auto* other = new KoDbDatabase(true, true);
