@@ -107,6 +107,14 @@ public:
         return made;
     }
 
+    // Why the clones may not be filled: a source that could not be filed, or a block cycle.
+    Kova::ErrorStatus refusal() const
+    {
+        if (m_failed != Kova::eOk)
+            return m_failed;
+        return closesBlockCycle() ? Kova::eSelfReference : Kova::eOk;
+    }
+
     // Whether the clones, once filled, would make a block contain itself: a reference cloned into
     // a block that its own block leads back to.
     bool closesBlockCycle() const
@@ -214,7 +222,7 @@ private:
         if (!made)
             return KoDbObjectId();
         KoDbIdCollector filed(m_src, fileType());
-        src->dwgOut(&filed);
+        noteFailure(src->dwgOut(&filed));
         KoDbOpenAccess::setOwnerRaw(made, destOwner);
         KoDbObjectId newId;
         if (m_dest->addKoDbObject(newId, made) != Kova::eOk) {
@@ -340,6 +348,13 @@ private:
 
     KoDb::FilerType fileType() const { return m_between ? KoDb::kWblockCloneFiler : KoDb::kDeepCloneFiler; }
 
+    // A clone filled from a source that would not file would lose what it did not write.
+    void noteFailure(Kova::ErrorStatus es)
+    {
+        if (m_failed == Kova::eOk)
+            m_failed = es;
+    }
+
     static bool isLayoutBlock(const KoDbObject* o)
     {
         const auto* btr = KoDbBlockTableRecord::cast(o);
@@ -358,7 +373,7 @@ private:
         if (kodbOpenObject(target, existing, KoDb::kForWrite, true) != Kova::eOk)
             return mapTo(src->objectId(), existing, primary);
         KoDbIdCollector filed(m_src, fileType());
-        src->dwgOut(&filed);
+        noteFailure(src->dwgOut(&filed));
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
         m_pending.push_back(Pending{target, src->objectId(), filed.takeBuffer(), target->ownerId(), L"", true, false,
                                     ownedBy(target)});
@@ -442,6 +457,7 @@ private:
     std::map<std::wstring, long> m_anonymousNext;
     std::vector<Pending> m_pending;
     std::vector<Follow> m_follow;
+    Kova::ErrorStatus m_failed = Kova::eOk;
 };
 
 // One deep clone as the editor's reactors see it: announced on construction, translated (or
@@ -461,8 +477,8 @@ public:
     // es tells how making the clones went.
     Kova::ErrorStatus finish(Kova::ErrorStatus es = Kova::eOk)
     {
-        if (es == Kova::eOk && m_cloner.closesBlockCycle())
-            es = Kova::eSelfReference;
+        if (es == Kova::eOk)
+            es = m_cloner.refusal();
         if (es == Kova::eOk)
             fireEditor([&](KoEditorReactor* r) { r->beginDeepCloneXlation(m_map, &es); });
         if (es != Kova::eOk) {
@@ -500,9 +516,9 @@ Kova::ErrorStatus KoDbObject::deepClone(KoDbObject* owner, KoDbObject*& cloned, 
         return Kova::eWrongDatabase;
     kohost::KoDbCloner c(database(), database(), idMap, KoDb::kDrcIgnore);
     KoDbObjectId id = c.clone(objectId(), owner->objectId(), isPrimary);
-    if (c.closesBlockCycle()) {
+    if (Kova::ErrorStatus es = c.refusal()) {
         c.discard();
-        return Kova::eSelfReference;
+        return es;
     }
     c.translate();
     cloned = peek<KoDbObject>(id);
@@ -517,9 +533,9 @@ Kova::ErrorStatus KoDbObject::wblockClone(KoRxObject* owner, KoDbObject*& cloned
         return Kova::eNoDatabase;
     kohost::KoDbCloner c(database(), o->database(), idMap, idMap.duplicateRecordCloning());
     KoDbObjectId id = c.clone(objectId(), o->objectId(), isPrimary);
-    if (c.closesBlockCycle()) {
+    if (Kova::ErrorStatus es = c.refusal()) {
         c.discard();
-        return Kova::eSelfReference;
+        return es;
     }
     c.translate();
     cloned = peek<KoDbObject>(id);
@@ -590,16 +606,20 @@ struct CopyBatch {
     std::vector<CopyPair> pairs;
     std::vector<CopyPair> missed;
     bool outOfMemory = false;
+    Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
 };
 
-// The source files out and its copy reads the bytes where they lie.
-void copyFields(const CopyPair& p, kohost::KoDbMemoryFiler& out, kohost::KoDbMemoryFiler& in)
+// The source files out and its copy reads the bytes where they lie; the first failure of either.
+Kova::ErrorStatus copyFields(const CopyPair& p, kohost::KoDbMemoryFiler& out, kohost::KoDbMemoryFiler& in)
 {
     out.clearBuffer();
-    p.source->dwgOut(&out);
-    in.setView(out.data(), out.size());
-    p.copy->dwgIn(&in);
+    Kova::ErrorStatus es = p.source->dwgOut(&out);
+    if (es == Kova::eOk) {
+        in.setView(out.data(), out.size());
+        es = p.copy->dwgIn(&in);
+    }
     in.clearBuffer();
+    return es;
 }
 
 // Fewer objects than this are copied on the caller's thread alone: threads would cost more than
@@ -621,6 +641,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // filed finds its object's stub. Objects of the classes whose filing touches the object alone
     // are filled on workers; the rest after them on this thread, in handle order, as are the few
     // that named a handle without a stub (an erased object).
+    // A copy that lost an object or its fields would be taken for the drawing: it is refused.
+    Kova::ErrorStatus failed = Kova::eOk;
     std::vector<CopyPair> pairs;
     pairs.reserve(m_state->stubs.size());
     std::size_t forWorkers = 0;
@@ -630,11 +652,14 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         if (erasedBlocks && kohost::inErasedBlock(o))
             return; // gone with its block
         const KoRxClass* cls = o->isA();
+        // An object whose class makes none cannot be copied: it is left out.
         KoDbObject* copy = KoDbObject::cast(cls->create());
         if (!copy)
             return;
-        if (out->kohostAddObjectAt(copy, o->handle()) != Kova::eOk) {
+        if (Kova::ErrorStatus es = out->kohostAddObjectAt(copy, o->handle())) {
             delete copy;
+            if (failed == Kova::eOk)
+                failed = es;
             return;
         }
         auto known = std::find_if(workerClass.begin(), workerClass.end(), [cls](const auto& c) { return c.first == cls; });
@@ -644,6 +669,10 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         pairs.push_back({o, copy, known->second});
         forWorkers += known->second;
     });
+    if (failed != Kova::eOk) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
+        return failed;
+    }
     const unsigned threads = forWorkers >= kThreadedCopy ? kohost::dwgFileThreads() : 1;
     kohost::dwgNoteCopyThreads(threads);
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
@@ -662,10 +691,13 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 2 * std::size_t{threads}, [&workers](CopyBatch& b, unsigned i) {
             b.missed.clear();
             b.outOfMemory = false;
+            b.es = Kova::eOk;
             try {
                 for (const CopyPair& p : b.pairs) {
                     workers[i].in->clearMissed();
-                    copyFields(p, *workers[i].out, *workers[i].in);
+                    const Kova::ErrorStatus es = copyFields(p, *workers[i].out, *workers[i].in);
+                    if (b.es == Kova::eOk)
+                        b.es = es;
                     if (workers[i].in->missed())
                         b.missed.push_back(p);
                 }
@@ -678,6 +710,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             CopyBatch& done = pipe.oldest();
             missed.insert(missed.end(), done.missed.begin(), done.missed.end());
             outOfMemory = outOfMemory || done.outOfMemory;
+            if (failed == Kova::eOk)
+                failed = done.es;
             pipe.recycle(done);
         };
         CopyBatch* filling = nullptr;
@@ -705,10 +739,16 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     }
     for (const CopyPair& p : pairs)
         if (threads == 1 || !p.onWorkers)
-            copyFields(p, outFiler, inFiler);
+            if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
+                failed = es;
     // Read again where a stub may be made.
     for (const CopyPair& p : missed)
-        copyFields(p, outFiler, inFiler);
+        if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
+            failed = es;
+    if (failed != Kova::eOk) {
+        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
+        return failed;
+    }
     std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
     for (int s = 0; s < kohost::kTableSlots; ++s) {
         KoDbObjectId id;

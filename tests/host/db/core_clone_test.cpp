@@ -5,6 +5,14 @@
 #include <memory>
 #include <set>
 
+// A dot that cannot be filed, as a module's object may refuse.
+class CloneTestUnfiled : public CoreTestDot {
+public:
+    KORX_DECLARE(CloneTestUnfiled);
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { return Kova::eInvalidInput; }
+};
+KORX_DEFINE_CREATABLE(CloneTestUnfiled, CoreTestDot, L"KOTESTUNFILED", L"CoreTests")
+
 namespace {
 
 class Cloning : public DbCore {
@@ -180,6 +188,52 @@ TEST_F(Cloning, DeepCloneCopiesIntoTheOwnerAndTranslatesLinksAmongTheClones)
     EXPECT_EQ(btr->entityIds(), ids({ca, cb}));
     KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
     EXPECT_EQ(ms->entityIds().length(), 3);
+}
+
+// A clone filled from a source that did not file would lose its data: every kind of copy is
+// refused with the source's status and leaves nothing behind.
+TEST_F(Cloning, ACopyOfWhatCannotBeFiledIsRefused)
+{
+    const KoDbObjectId good = addDot(1);
+    KoDbObjectId bad;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        auto* unfiled = new CloneTestUnfiled();
+        ASSERT_EQ(ms->appendKoDbEntity(bad, unfiled), Kova::eOk);
+        unfiled->close();
+    }
+    const KoDbObjectId block = addBlock(L"Copies");
+    auto entitiesOf = [](KoDbObjectId owner) {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(owner, KoDb::kForRead);
+        int live = 0;
+        for (const KoDbObjectId& id : btr->entityIds())
+            live += !id.isErased();
+        return live;
+    };
+    {
+        KoDbIdMapping map;
+        EXPECT_EQ(db->deepCloneObjects(ids({good, bad}), block, map), Kova::eInvalidInput);
+        EXPECT_EQ(entitiesOf(block), 0);
+    }
+    {
+        KoDbObjectPointer<KoDbEntity> src(bad, KoDb::kForRead);
+        KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForRead);
+        KoDbIdMapping map;
+        KoDbObject* made = nullptr;
+        EXPECT_EQ(src->deepClone(owner.object(), made, map), Kova::eInvalidInput);
+        EXPECT_EQ(made, nullptr);
+    }
+    KoDbDatabase other(true, true);
+    {
+        KoDbIdMapping map;
+        EXPECT_EQ(db->wblockCloneObjects(ids({good, bad}), other.modelSpaceId(), map, KoDb::kDrcIgnore),
+                  Kova::eInvalidInput);
+        EXPECT_EQ(entitiesOf(other.modelSpaceId()), 0);
+    }
+    KoDbDatabase* whole = reinterpret_cast<KoDbDatabase*>(1);
+    EXPECT_EQ(db->wblock(whole), Kova::eInvalidInput);
+    EXPECT_EQ(whole, nullptr);
+    delete whole;
 }
 
 TEST_F(Cloning, WblockCloneBringsWhatIsPointedAtAndFollowsTheDuplicateRule)

@@ -28,6 +28,14 @@ public:
 };
 KORX_DEFINE_CREATABLE(FileThreadsAttribute, KoDbAttribute, L"ATTRIB", L"FileTests")
 
+// A module's object that cannot be filed.
+class FileThreadsUnfiled : public KoDbXrecord {
+public:
+    KORX_DECLARE(FileThreadsUnfiled);
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { return Kova::eInvalidInput; }
+};
+KORX_DEFINE_CREATABLE(FileThreadsUnfiled, KoDbXrecord, L"XRECORD", L"FileTests")
+
 namespace {
 
 using namespace filetest;
@@ -334,6 +342,26 @@ TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
     ASSERT_EQ(l->getPersistentReactors().length(), 1);
     EXPECT_EQ(l->getPersistentReactors()[0].handle(), goneId.handle());
     EXPECT_EQ(many->handseed(), db->handseed());
+}
+
+// A whole-drawing copy that could not file an object would lose it: the copy is refused.
+TEST_F(FileThreads, AWholeDrawingCopyThatCannotFileAnObjectFails)
+{
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* bad = new FileThreadsUnfiled();
+        KoDbObjectId id;
+        ASSERT_EQ(nod->setAt(L"UNFILED", bad, id), Kova::eOk);
+        bad->close();
+    }
+    for (const char* threads : {"1", "6"}) {
+        SCOPED_TRACE(threads);
+        Threads t(threads);
+        KoDbDatabase* raw = reinterpret_cast<KoDbDatabase*>(1);
+        EXPECT_EQ(db->wblock(raw), Kova::eInvalidInput);
+        EXPECT_EQ(raw, nullptr);
+        delete raw;
+    }
 }
 
 // Workers take runs of entities by their classes alone; one they find they cannot write (a reference
