@@ -6,6 +6,8 @@
 #include "Keying/CLayerInfo.h"
 #include "Keying/SnapShot.h"
 #include "KoText.h"
+#include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbText.h"
 #include "win/CArchive.h"
 #include "win/CFile.h"
 #include "win/KoRegistry.h"
@@ -42,6 +44,38 @@ std::string slurp(const fs::path& p)
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
+// An entity of a class no harness knows: its drawing reads as a proxy whose graphics are the
+// pieces it explodes into, of several kinds and properties, so the graphics reader has work.
+class SeedWidget : public KoDbEntity {
+public:
+    static void registerClass()
+    {
+        if (!korxClassDictionary()->at(L"SeedWidget"))
+            newKoRxClass(L"SeedWidget", L"KoDbEntity", 0, [] { return static_cast<KoRxObject*>(new SeedWidget()); },
+                         L"SEEDWIDGET", L"SeedApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"SeedWidget")); }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        auto add = [&](KoDbEntity* e, int color) {
+            e->setPropertiesFrom(this);
+            e->setColorIndex(color);
+            out.append(e);
+        };
+        add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0)), 1);
+        add(new KoDbLine(KoGePoint3d(4, 0, 0), KoGePoint3d(4, 3, 0)), 1);
+        add(new KoDbLine(KoGePoint3d(4, 3, 0), KoGePoint3d(0, 3, 0)), 2);
+        add(new KoDbCircle(KoGePoint3d(2, 1.5, 0), KoGeVector3d::kZAxis, 1), 3);
+        add(new KoDbArc(KoGePoint3d(2, 1.5, 0), KoGeVector3d::kZAxis, 1.2, 0, 3), 3);
+        add(new KoDbText(KoGePoint3d(0, 4, 0), L"seed", 0.5), 4);
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        return ext.set(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 4.5, 0));
+    }
+};
+
 class Seeds : public LayerStandardSession {
 protected:
     void SetUp() override
@@ -76,6 +110,11 @@ TEST_F(Seeds, Drawings)
     drawing("nested.dwg");
     filetest::buildSample(db());
     drawing("sample.dwg");
+    SeedWidget::registerClass();
+    auto* w = new SeedWidget();
+    w->setDatabaseDefaults(db());
+    filetest::append(ms, w, db());
+    drawing("proxies.dwg");
 }
 
 TEST_F(Seeds, LayerStandards)
