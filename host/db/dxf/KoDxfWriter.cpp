@@ -301,7 +301,7 @@ private:
 };
 
 // A run of a block's entities that a worker formats, read where they lie (as a save reads them),
-// and the lines. What the worker finds it may not format is left to the writer's thread: a hole,
+// and the lines. What the worker finds it may not format is left to the calling thread: a hole,
 // whose lines go in at `offset`.
 struct DxfBatch {
     const KoDbObjectId* ids = nullptr;
