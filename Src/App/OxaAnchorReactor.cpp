@@ -535,13 +535,15 @@ void OxaAnchorReactor::objectModified(const KoDbDatabase*, const KoDbObject* obj
 
 void OxaAnchorReactor::objectAppended(const KoDbDatabase*, const KoDbObject* obj)
 {
+    // A reactor switched off keeps nothing: the appended curve is read only by a trim or break
+    // that passes the entry tests, which an enabled reactor alone passes.
     const auto* curve = KoDbCurve::cast(obj);
-    if (!curve)
+    if (!curve || !isEnabled())
         return;
     const int type = currentCommandType();
     if (type == 2 || type == 3)
         m_appendedCurve = obj->objectId();
-    if (!isEnabled() || (type != 2 && type != 3) || m_pendingCurve.isNull())
+    if ((type != 2 && type != 3) || m_pendingCurve.isNull())
         return;
     auto it = m_records.find(m_pendingCurve);
     if (it == m_records.end())
