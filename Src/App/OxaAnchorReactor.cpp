@@ -218,7 +218,7 @@ bool OxaAnchorReactor::entryTestsPass(const KoDbObject* obj, bool forRecording) 
 {
     // Every curve a drawing gains or changes passes here; outside the few commands that move
     // anchors the document's command state answers, before any service is looked up.
-    if (!KoDbCurve::cast(obj) || !isEnabled())
+    if (!isEnabled() || !KoDbCurve::cast(obj))
         return false;
     const int type = currentCommandType();
     if (type == 0)
@@ -537,8 +537,10 @@ void OxaAnchorReactor::objectAppended(const KoDbDatabase*, const KoDbObject* obj
 {
     // A reactor switched off keeps nothing: the appended curve is read only by a trim or break
     // that passes the entry tests, which an enabled reactor alone passes.
+    if (!isEnabled())
+        return;
     const auto* curve = KoDbCurve::cast(obj);
-    if (!curve || !isEnabled())
+    if (!curve)
         return;
     const int type = currentCommandType();
     if (type == 2 || type == 3)
