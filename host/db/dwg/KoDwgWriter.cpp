@@ -76,7 +76,7 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
-        m_erasedBlocks = anyErasedBlock();
+        m_erasedBlocks = kohost::anyErasedBlock(m_db);
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -101,23 +101,6 @@ private:
             if (s.object && !s.erased && !(m_erasedBlocks && kohost::inErasedBlock(s.object)))
                 fn(s);
         });
-    }
-
-    // Whether an erased block still holds its entities, which then go with it. Told from the stubs
-    // alone: finding an object's block reads the object, and each pass over a large drawing would
-    // wait on every one of them.
-    bool anyErasedBlock() const
-    {
-        const auto& stubs = m_db->kohostState().stubs;
-        const KoRxClass* block = KoDbBlockTableRecord::desc();
-        bool found = false;
-        stubs.forEach([&](const KoDbStub& s) {
-            if (found || !s.erased || !s.object)
-                return;
-            const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
-            found = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
-        });
-        return found;
     }
 
     void writePreamble()
@@ -428,7 +411,7 @@ private:
     KoDbMemoryFiler m_filer;
     KoDwgOutFile m_out;
     std::uint64_t m_count = 0;
-    bool m_erasedBlocks = true; // until anyErasedBlock() tells
+    bool m_erasedBlocks = true; // until the stubs tell
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
     std::vector<std::uint8_t> m_graphics; // of the object being written, when not kept

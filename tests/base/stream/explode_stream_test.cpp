@@ -65,17 +65,24 @@ protected:
         return ids;
     }
 
+    // A new anonymous block, closed.
+    KoDbObjectId anonymousBlock()
+    {
+        KoDbBlockTableRecord* blk = nullptr;
+        KoDbObjectId id;
+        EXPECT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, id), Kova::eOk);
+        if (blk)
+            blk->close();
+        return id;
+    }
+
     KoDbObjectId wall;
 };
 
 TEST_F(ExplodeStream, RecordsPlainEntitiesIntoAGivenBlockWithTheObjectsProperties)
 {
-    KoDbObjectId target;
-    {
-        KoDbBlockTableRecord* blk = nullptr;
-        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, target), Kova::eOk);
-        blk->close();
-    }
+    KoDbObjectId target = anonymousBlock();
+    ASSERT_FALSE(target.isNull());
     OxaEntityPtrArray list(8, 8);
     OxaStreamObjExplode s(db(), &list, nullptr);
     streamInto(s, wall, KoGeVector3d(0, -1, 0));
@@ -101,12 +108,8 @@ TEST_F(ExplodeStream, RecordsPlainEntitiesIntoAGivenBlockWithTheObjectsPropertie
 // A recorded entity that owns others (a 3d polyline's vertices) gives them its properties too.
 TEST_F(ExplodeStream, TheVerticesOfARecordedPolylineTakeItsProperties)
 {
-    KoDbObjectId target;
-    {
-        KoDbBlockTableRecord* blk = nullptr;
-        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, target), Kova::eOk);
-        blk->close();
-    }
+    KoDbObjectId target = anonymousBlock();
+    ASSERT_FALSE(target.isNull());
     OxaEntityPtrArray list(8, 8);
     OxaStreamObjExplode s(db(), &list, nullptr);
     OxaStreamProperties props;
@@ -208,12 +211,8 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
     // A block an object draws comes out as a reference, collected for its own explosion.
     s.blockRef(KoDbObjectId(), KoGeMatrix3d::kIdentity);
     EXPECT_EQ(list.length(), 0);
-    KoDbObjectId def;
-    {
-        KoDbBlockTableRecord* blk = nullptr;
-        ASSERT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, def), Kova::eOk);
-        blk->close();
-    }
+    const KoDbObjectId def = anonymousBlock();
+    ASSERT_FALSE(def.isNull());
     s.blockRef(def, KoGeMatrix3d::translation(KoGeVector3d(1, 2, 3)));
     ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(ms, refs, got), Kova::eOk);
     ASSERT_EQ(refs.length(), 1);
@@ -279,10 +278,7 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
     };
     // Two blocks of eight lines each, with a draw order set before.
     const auto makeBlock = [&](std::vector<KoDbObjectId>& ents) {
-        KoDbBlockTableRecord* blk = nullptr;
-        KoDbObjectId id;
-        EXPECT_EQ(Oxa::defineNewAnonymousBlock(db(), blk, id), Kova::eOk);
-        blk->close();
+        const KoDbObjectId id = anonymousBlock();
         for (int i = 0; i < 8; ++i) {
             auto* line = new KoDbLine(KoGePoint3d(i, 0, 0), KoGePoint3d(i, 1, 0));
             line->setDatabaseDefaults(db());
