@@ -218,7 +218,7 @@ bool OxaAnchorReactor::entryTestsPass(const KoDbObject* obj, bool forRecording) 
 {
     // Every curve a drawing gains or changes passes here; outside the few commands that move
     // anchors the document's command state answers, before any service is looked up.
-    if (!KoDbCurve::cast(obj) || !isEnabled())
+    if (!isEnabled() || !KoDbCurve::cast(obj))
         return false;
     const int type = currentCommandType();
     if (type == 0)
@@ -535,13 +535,17 @@ void OxaAnchorReactor::objectModified(const KoDbDatabase*, const KoDbObject* obj
 
 void OxaAnchorReactor::objectAppended(const KoDbDatabase*, const KoDbObject* obj)
 {
+    // A reactor switched off keeps nothing: the appended curve is read only by a trim or break
+    // that passes the entry tests, which an enabled reactor alone passes.
+    if (!isEnabled())
+        return;
     const auto* curve = KoDbCurve::cast(obj);
     if (!curve)
         return;
     const int type = currentCommandType();
     if (type == 2 || type == 3)
         m_appendedCurve = obj->objectId();
-    if (!isEnabled() || (type != 2 && type != 3) || m_pendingCurve.isNull())
+    if ((type != 2 && type != 3) || m_pendingCurve.isNull())
         return;
     auto it = m_records.find(m_pendingCurve);
     if (it == m_records.end())

@@ -46,6 +46,7 @@ class OXACORE_EXPORT OxaAnchorReactor : public OxaDrawingReactor {
     ~OxaAnchorReactor() override;
 
     void enable(bool on) { m_enabled = on; }
+    bool enabledFlag() const { return m_enabled; }
     // Enabled, with an action that does something to a child outside its curve.
     bool isEnabled() const;
     // 0 delete, 1 keep the connection (switches the reactor off), 2 disconnect; any other value
