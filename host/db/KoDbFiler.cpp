@@ -370,10 +370,40 @@ Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObj
     if (!p)
         return m_status;
     ids.setPhysicalLength(ids.length() + static_cast<int>(n));
+    if (m_stubIds || !m_db || m_findOnly || m_findLimit != ~std::uint64_t{0}) {
+        for (std::uint32_t i = 0; i < n; ++i, p += 8) {
+            std::uint64_t h;
+            std::memcpy(&h, p, 8);
+            ids.append(h ? ownId(h) : KoDbObjectId());
+        }
+        return Kova::eOk;
+    }
+    // A space of a large drawing read from a file: an id per entity, nearly all of them new stubs
+    // in ascending handles. The hook needs telling only of a handle below those it was told of.
+    KoDbDatabaseState& st = m_db->kohostState();
+    std::uint64_t told = ~std::uint64_t{0};
+    constexpr std::uint32_t kAhead = 64;
     for (std::uint32_t i = 0; i < n; ++i, p += 8) {
         std::uint64_t h;
         std::memcpy(&h, p, 8);
-        ids.append(h ? ownId(h) : KoDbObjectId());
+        if (i + kAhead < n) {
+            std::uint64_t next;
+            std::memcpy(&next, p + 8 * kAhead, 8);
+            st.stubs.prefetch(next);
+        }
+        if (!h) {
+            ids.append(KoDbObjectId());
+            continue;
+        }
+        kohost::KoDbStub* s = st.stubs.find(h);
+        if (!s) {
+            if (m_beforeMakingStub && h < told) {
+                m_beforeMakingStub(h);
+                told = h;
+            }
+            s = &st.stubFor(h);
+        }
+        ids.append(KoDbObjectId(s));
     }
     return Kova::eOk;
 }

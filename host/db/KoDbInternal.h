@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
 #include <system_error>
@@ -20,6 +22,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <sys/mman.h>
 
 class KoDbObjectReactor;
 class KoDbSymbolTableRecord;
@@ -56,6 +60,62 @@ using KoDbStep = std::vector<KoDbSnapshot>;
 // Gives the memory the C library keeps freed (in the heaps of every thread) back to the system.
 void returnFreedMemory();
 
+// Room that comes zeroed and is zeroed again as its elements go, so that a vector of pointers
+// grows without writing its new elements: the stubs' directory of a large drawing is half a
+// megabyte of which a drawing of 100k objects uses a page, and writing the rest faulted it all in.
+// Large room is mapped, so that the system gives its pages only when touched.
+template <class T>
+struct KoDbZeroedRoom {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    using value_type = T;
+    static constexpr std::size_t kMapped = std::size_t{64} << 10;
+
+    KoDbZeroedRoom() = default;
+    template <class U>
+    KoDbZeroedRoom(const KoDbZeroedRoom<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        const std::size_t bytes = n * sizeof(T);
+        void* p = nullptr;
+        if (bytes >= kMapped) {
+            p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                p = nullptr;
+        } else {
+            p = std::calloc(n, sizeof(T));
+        }
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) >= kMapped)
+            ::munmap(p, n * sizeof(T));
+        else
+            std::free(p);
+    }
+    // Value-initialised elements are the zeros the room holds already.
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <class U>
+    void destroy(U* p) noexcept
+    {
+        std::memset(static_cast<void*>(p), 0, sizeof(U));
+    }
+    friend bool operator==(const KoDbZeroedRoom&, const KoDbZeroedRoom&) { return true; }
+};
+
 // The stubs of a database, indexed by handle. Handles are allocated densely by the database, so
 // stubs live in fixed chunks found by handle / chunk size: no hashing, walks come in handle order,
 // and chunks never move, so ids stay valid. Handles far out (only a file can bring them) go to
@@ -77,6 +137,13 @@ public:
             return nullptr;
         KoDbStub& s = c->stubs[h % kPerChunk];
         return s.used ? &s : nullptr;
+    }
+    // Asks the processor for the stub's memory ahead of a walk that reaches it soon.
+    void prefetch(std::uint64_t h) const
+    {
+        if (h / kPerChunk < m_dense.size())
+            if (const Chunk* c = m_dense[h / kPerChunk])
+                __builtin_prefetch(&c->stubs[h % kPerChunk], 1);
     }
     // The stub of the handle, made when new; `made` tells which.
     KoDbStub& findOrMake(std::uint64_t h, bool& made)
@@ -130,8 +197,10 @@ public:
         make(from, todo.size()); // what no helper could take
         for (std::thread& t : helpers)
             t.join();
-        for (const auto& [room, i] : todo)
+        for (const auto& [room, i] : todo) {
             m_dense[i] = static_cast<Chunk*>(room);
+            m_denseTop = std::max<std::size_t>(m_denseTop, i + 1);
+        }
     }
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)
@@ -179,7 +248,7 @@ public:
     template <class Fn>
     void forEach(Fn&& fn) const
     {
-        for (std::size_t i = 0; i < m_dense.size(); ++i)
+        for (std::size_t i = 0; i < denseTop(); ++i)
             if (Chunk* c = m_dense[i])
                 forChunk(*c, fn);
         for (const auto& [i, c] : m_sparse)
@@ -189,8 +258,8 @@ public:
     void setDatabase(KoDbDatabase* db)
     {
         m_db = db;
-        for (const auto& c : m_dense)
-            if (c)
+        for (std::size_t i = 0; i < denseTop(); ++i)
+            if (Chunk* c = m_dense[i])
                 c->head.db = db;
         for (const auto& [i, c] : m_sparse)
             c->head.db = db;
@@ -201,6 +270,7 @@ public:
         m_counts.clear();
         std::fill(std::begin(m_slotCache), std::end(m_slotCache), std::pair<const KoRxClass*, std::uint16_t>{});
         m_dense.clear();
+        m_denseTop = 0;
         m_sparse.clear();
         m_slabs = {};
         m_count = 0;
@@ -219,6 +289,7 @@ private:
             if (s.used)
                 fn(s);
     }
+    std::size_t denseTop() const { return std::min(m_denseTop, m_dense.size()); }
     Chunk* chunk(std::uint64_t i) const
     {
         if (i < m_dense.size())
@@ -248,8 +319,10 @@ private:
             if (i >= m_dense.size())
                 m_dense.resize(static_cast<std::size_t>(
                     std::min<std::uint64_t>(kDenseChunks, std::max<std::uint64_t>(i + 1, m_dense.size() * 2))));
-            if (!m_dense[i])
+            if (!m_dense[i]) {
                 m_dense[i] = newChunk(i);
+                m_denseTop = std::max<std::size_t>(m_denseTop, i + 1);
+            }
             return *m_dense[i];
         }
         auto& c = m_sparse[i];
@@ -313,7 +386,8 @@ private:
         std::size_t m_left = 0, m_made = 0;
     };
     Slabs m_slabs; // before the chunks' directory, which points into them
-    std::vector<Chunk*> m_dense;
+    std::vector<Chunk*, KoDbZeroedRoom<Chunk*>> m_dense;
+    std::size_t m_denseTop = 0; // past the last chunk made: walks need not read the directory's rest
     std::map<std::uint64_t, Chunk*> m_sparse;
     std::size_t m_count = 0;
 };

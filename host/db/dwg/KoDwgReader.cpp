@@ -316,17 +316,18 @@ private:
             return Kova::eDwgNotRecoverable;
         m_count = count;
         m_objectsAt = m_in.position();
-        // Handles are given out densely: below the header's seed, nearly every one has a record.
-        // A seed far above the records (a damaged header among them) leaves the stubs to be made
-        // one chunk at a time as they come.
-        if (deferToWorkers && m_handseed <= 2 * count + 4096)
-            m_db.kohostState().stubs.makeDenseChunks(m_handseed, m_threads);
+        // Before the dense chunks are made: the walk would visit every stub of them.
         m_db.kohostForEachObject([this](KoDbObject* o) {
             // Their owners were not read from the file: the owner cycle check starts from them too.
             m_links.ownedFromAbove.push_back(KoDbOpenAccess::stub(o));
             m_prebuilt.insert(o->handle().value());
             m_prebuiltMax = std::max(m_prebuiltMax, o->handle().value());
         });
+        // Handles are given out densely: below the header's seed, nearly every one has a record.
+        // A seed far above the records (a damaged header among them) leaves the stubs to be made
+        // one chunk at a time as they come.
+        if (deferToWorkers && m_handseed <= 2 * count + 4096)
+            m_db.kohostState().stubs.makeDenseChunks(m_handseed, m_threads);
         KoDbDatabaseState& st = m_db.kohostState();
         std::vector<std::uint8_t> big, graphics;
         std::uint64_t lastHandle = 0;

@@ -83,7 +83,8 @@ public:
     // be making their stubs meanwhile.
     void setFindLimit(std::uint64_t limit) { m_findLimit = limit; }
     // Called before a stub is made for a handle that has none, so that a reader sharing the stubs
-    // with other threads can first wait for them.
+    // with other threads can first wait for them. Once a call for a handle returned, stubs at or
+    // above it may be made without another (readHardOwnershipIds tells it of a list's lowest).
     void setBeforeMakingStub(std::function<void(std::uint64_t)> fn) { m_beforeMakingStub = std::move(fn); }
     bool missed() const { return m_missed; }
     void clearMissed() { m_missed = false; }
