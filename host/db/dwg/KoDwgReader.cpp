@@ -765,11 +765,15 @@ private:
             }
         }
         // References to objects the file does not hold (they were erased when it was saved) read as
-        // erased, so that walks which skip erased objects pass them by.
-        m_db.kohostState().stubs.forEach([](KoDbStub& stub) {
-            if (!stub.object)
-                stub.erased = true;
-        });
+        // erased, so that walks which skip erased objects pass them by. Every record and every object
+        // the new database kept has a stub of its own: when the stubs are no more, none lacks its
+        // object, and the walk over every stub again is spared.
+        KoDbStubTable& stubs = m_db.kohostState().stubs;
+        if (stubs.size() != m_count + m_prebuilt.size())
+            stubs.forEach([](KoDbStub& stub) {
+                if (!stub.object)
+                    stub.erased = true;
+            });
         m_db.kohostSetHandseed(KoDbHandle(m_handseed));
         m_db.setOriginalFileVersion(m_version);
         return Kova::eOk;
