@@ -5,7 +5,9 @@
 #include "db/KoDbFiler.h"
 #include "db/KoDbObjectPointer.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <functional>
 
 KORX_DEFINE(KoDbSymbolTableRecord, KoDbObject)
 KORX_DEFINE(KoDbSymbolTable, KoDbObject)
@@ -121,18 +123,60 @@ void noteAnonymousNumber(std::unordered_map<std::wstring, long>& highest, const 
         high = v;
 }
 
+
+std::size_t nameHash(const std::wstring& upper) { return std::hash<std::wstring>{}(upper); }
+
 } // namespace
+
+void KoDbSymbolTable::indexAdd(std::size_t hash, KoDbObjectId id) const
+{
+    if ((m_indexUsed + 1) * 2 > m_index.size()) {
+        std::vector<IndexSlot> old(std::max<std::size_t>(16, m_index.size() * 2));
+        old.swap(m_index);
+        m_indexUsed = 0;
+        for (const IndexSlot& slot : old)
+            if (!slot.id.isNull())
+                indexAdd(slot.hash, slot.id);
+    }
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t at = hash & mask;
+    while (!m_index[at].id.isNull())
+        at = (at + 1) & mask;
+    m_index[at] = IndexSlot{hash, id};
+    ++m_indexUsed;
+}
+
+template <class Fn>
+void KoDbSymbolTable::forEachNamed(const std::wstring& upper, Fn fn) const
+{
+    if (m_index.empty())
+        return;
+    const std::size_t hash = nameHash(upper), mask = m_index.size() - 1;
+    for (std::size_t at = hash & mask; !m_index[at].id.isNull(); at = (at + 1) & mask) {
+        const IndexSlot& slot = m_index[at];
+        if (slot.hash != hash || !slot.id.isValid())
+            continue;
+        // A record's name changes only with the index made again, so it is still its key.
+        const auto* rec = kohost::peek<KoDbSymbolTableRecord>(slot.id);
+        if (rec && kohost::toUpper(rec->name()) == upper)
+            fn(slot.id);
+    }
+}
 
 void KoDbSymbolTable::buildIndex() const
 {
     m_index.clear();
+    m_indexUsed = 0;
     m_anonymousHigh.clear();
-    m_index.reserve(m_records.length());
+    std::size_t slots = 16;
+    while (slots < static_cast<std::size_t>(m_records.length()) * 2 + 2)
+        slots *= 2;
+    m_index.resize(slots);
     for (const KoDbObjectId& id : m_records)
         if (const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id)) {
             const std::wstring key = kohost::toUpper(rec->name());
             noteAnonymousNumber(m_anonymousHigh, key);
-            m_index.emplace(key, id);
+            indexAdd(nameHash(key), id);
         }
     m_indexValid = true;
 }
@@ -144,12 +188,10 @@ Kova::ErrorStatus KoDbSymbolTable::getAt(const wchar_t* name, KoDbObjectId& id, 
         return Kova::eNullObjectPointer;
     if (!m_indexValid)
         buildIndex();
-    auto [b, e] = m_index.equal_range(kohost::toUpper(name));
     KoDbObjectId erasedMatch;
-    for (auto it = b; it != e; ++it) {
-        const KoDbObjectId& rid = it->second;
-        if (!rid.isValid() || kohost::peek<KoDbObject>(rid)->ownerId() != objectId())
-            continue;
+    forEachNamed(kohost::toUpper(name), [&](const KoDbObjectId& rid) {
+        if (kohost::peek<KoDbObject>(rid)->ownerId() != objectId())
+            return;
         if (!rid.isErased()) {
             // Several records may share a name; the first added wins.
             if (id.isNull() || rid < id)
@@ -157,7 +199,7 @@ Kova::ErrorStatus KoDbSymbolTable::getAt(const wchar_t* name, KoDbObjectId& id, 
         } else if (getErased && erasedMatch.isNull()) {
             erasedMatch = rid;
         }
-    }
+    });
     if (id.isNull())
         id = erasedMatch;
     return id.isNull() ? Kova::eKeyNotFound : Kova::eOk;
@@ -204,12 +246,11 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     // The index's key of the name; a live record of this table under it takes the name.
     std::wstring key = kohost::toUpper(name);
     const auto taken = [this](const std::wstring& upper) {
-        auto [b, e] = m_index.equal_range(upper);
-        for (auto it = b; it != e; ++it)
-            if (it->second.isValid() && !it->second.isErased() &&
-                kohost::peek<KoDbObject>(it->second)->ownerId() == objectId())
-                return true;
-        return false;
+        bool found = false;
+        forEachNamed(upper, [&](const KoDbObjectId& rid) {
+            found = found || (!rid.isErased() && kohost::peek<KoDbObject>(rid)->ownerId() == objectId());
+        });
+        return found;
     };
     // "*U" (and the other anonymous prefixes) asks for the next free anonymous name: one past the
     // highest number any record's name has under the prefix, which the valid index keeps (every
@@ -239,7 +280,7 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     m_records.append(id);
     if (m_indexValid) {
         noteAnonymousNumber(m_anonymousHigh, key);
-        m_index.emplace(std::move(key), id);
+        indexAdd(nameHash(key), id);
     }
     return Kova::eOk;
 }

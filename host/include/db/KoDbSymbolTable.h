@@ -11,6 +11,7 @@ struct KoDbContainerAccess;
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class KoDbSymbolTable;
 class KoDbSymbolTableIterator;
@@ -80,8 +81,20 @@ public:
 private:
     friend struct kohost::KoDbContainerAccess;
     KoDbObjectIdArray m_records;
-    mutable std::unordered_multimap<std::wstring, KoDbObjectId> m_index; // upper-case name -> record
+    // The records by the hash of their upper-case name, open-addressed (a power of two of slots,
+    // at most half full; a null id is a free slot): a name's records are its slots' records whose
+    // names match, so the index holds no copies of names and adds no node per record.
+    struct IndexSlot {
+        std::size_t hash = 0;
+        KoDbObjectId id;
+    };
+    mutable std::vector<IndexSlot> m_index;
+    mutable std::size_t m_indexUsed = 0;
     mutable bool m_indexValid = false;
+    void indexAdd(std::size_t hash, KoDbObjectId id) const;
+    // Calls fn with each live-or-erased record of the index whose upper-case name is upper.
+    template <class Fn>
+    void forEachNamed(const std::wstring& upper, Fn fn) const;
     // The highest number in use after each anonymous prefix ("*U" ...), kept with the index so
     // that a new anonymous record does not scan every name.
     mutable std::unordered_map<std::wstring, long> m_anonymousHigh;

@@ -1,6 +1,7 @@
 #include "core_fixture.h"
 #include "db/KoDbMaterial.h"
 
+#include <cwctype>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,6 +160,60 @@ TEST_F(DbCore, SymbolTablesLookUpWithoutCaseAndRenameWithChecks)
     ASSERT_EQ(rec->erase(), Kova::eOk);
     EXPECT_FALSE(t->has(L"Doors"));
     EXPECT_EQ(t->getAt(L"Doors", id, true), Kova::eOk);
+}
+
+// The name index grows with its table: every record stays found under its name in any case, from
+// a table of a few records to thousands, and after a rename has the index made again.
+TEST_F(DbCore, ASymbolTableFindsEachOfThousandsOfRecordsByName)
+{
+    KoDbObjectPointer<KoDbLayerTable> t(db->layerTableId(), KoDb::kForWrite);
+    KoDbObjectId zero;
+    ASSERT_EQ(t->getAt(L"0", zero), Kova::eOk); // the index is live from here on
+    std::vector<KoDbObjectId> ids;
+    const auto nameOf = [](int i) { return L"Layer-" + std::to_wstring(i); };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+            KoDbObjectId id;
+            std::wstring lower = nameOf(i);
+            for (wchar_t& c : lower)
+                c = static_cast<wchar_t>(std::towlower(c));
+            ASSERT_EQ(t->getAt(lower.c_str(), id), Kova::eOk) << i;
+            ASSERT_EQ(id, ids[i]) << i;
+        }
+        KoDbObjectId none;
+        EXPECT_EQ(t->getAt(L"Layer-5000", none), Kova::eKeyNotFound);
+        EXPECT_EQ(t->getAt(L"0", none), Kova::eOk);
+        EXPECT_EQ(none, zero);
+    };
+    for (int i = 0; i < 5000; ++i) {
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(nameOf(i).c_str());
+        KoDbObjectId id;
+        ASSERT_EQ(t->add(id, rec), Kova::eOk) << i;
+        rec->close();
+        ids.push_back(id);
+        if (i == 10 || i == 1000)
+            check("while it grows");
+    }
+    check("grown");
+    auto* dup = new KoDbLayerTableRecord();
+    dup->setName(L"LAYER-4321");
+    EXPECT_EQ(t->add(dup), Kova::eDuplicateRecordName);
+    delete dup;
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(ids[77], KoDb::kForWrite);
+        ASSERT_EQ(rec->setName(L"Renamed"), Kova::eOk);
+    }
+    KoDbObjectId renamed;
+    EXPECT_EQ(t->getAt(L"RENAMED", renamed), Kova::eOk);
+    EXPECT_EQ(renamed, ids[77]);
+    EXPECT_EQ(t->getAt(nameOf(77).c_str(), renamed), Kova::eKeyNotFound);
+    for (int i : {0, 76, 78, 4999}) {
+        KoDbObjectId id;
+        EXPECT_EQ(t->getAt(nameOf(i).c_str(), id), Kova::eOk) << i;
+        EXPECT_EQ(id, ids[i]) << i;
+    }
 }
 
 // A record made without a linetype or text style has the drawing's defaults once in its table,
