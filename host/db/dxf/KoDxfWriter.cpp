@@ -578,7 +578,7 @@ private:
                 if (!f || f->erased || !f->object)
                     continue;
                 const ClassWay* fw = ownWay(*f);
-                if (!fw || (worker && !plainXdata(*f->object)))
+                if (!fw || fw->cls != followerClass(way->kind) || (worker && !plainXdata(*f->object)))
                     return Outcome::kElsewhere;
                 followers.emplace_back(static_cast<const KoDbEntity*>(f->object), fw);
             }
@@ -586,7 +586,8 @@ private:
             // the polyline's layer alone.
             const KoDbStub* end = item.sequence && way->kind == Kind::kReference ? owned->sequenceEnd().stub() : nullptr;
             if (end && !end->erased && end->object) {
-                if (!ownWay(*end) || (worker && !plainXdata(*end->object)))
+                const ClassWay* ew = ownWay(*end);
+                if (!ew || ew->cls != KoDbSequenceEnd::desc() || (worker && !plainXdata(*end->object)))
                     return Outcome::kElsewhere;
                 item.seqend = static_cast<const KoDbEntity*>(end->object);
             }
@@ -594,6 +595,18 @@ private:
         item.followers = followers.size();
         fmt.item(item, followers.data());
         return Outcome::kWritten;
+    }
+
+    // What may follow an owner where it lies. A damaged drawing can give an owner entities of
+    // other kinds, whose own fields need them open: the opened road writes those.
+    static const KoRxClass* followerClass(Kind owner)
+    {
+        switch (owner) {
+        case Kind::kReference: return KoDbAttribute::desc();
+        case Kind::k2dPolyline: return KoDb2dVertex::desc();
+        case Kind::k3dPolyline: return KoDb3dPolylineVertex::desc();
+        default: return nullptr;
+        }
     }
 
     // An entity on this thread, in its turn.
