@@ -170,6 +170,13 @@ protected:
         EXPECT_EQ(many.referenceErased, one.referenceErased) << what;
         EXPECT_TRUE(many.contents == one.contents) << what;
     }
+    // The drawing saved on that many threads as the file name: its bytes, and the threads used.
+    std::pair<std::string, unsigned> savedOn(const char* threads, const char* name)
+    {
+        Threads t(threads);
+        EXPECT_EQ(db->saveAs(path(name).c_str()), Kova::eOk);
+        return {slurp(dir / name), kohost::dwgLastSaveThreads()};
+    }
     std::size_t recordOf(KoDbObjectId id) const { return offsets.at(id.handle().value()); }
     static void reseal(std::string& bytes)
     {
@@ -229,19 +236,11 @@ TEST_F(FileThreads, ARecordOfTheStructureAfterTheEntitiesNamingAnErasedObjectRea
 
 TEST_F(FileThreads, ManyThreadsSaveTheFileOneSaves)
 {
-    std::string many;
-    {
-        Threads t("5");
-        ASSERT_EQ(db->saveAs(path("many.dwg").c_str()), Kova::eOk);
-        EXPECT_EQ(kohost::dwgLastSaveThreads(), 5u);
-        many = slurp(dir / "many.dwg");
-    }
-    {
-        Threads t("1");
-        ASSERT_EQ(db->saveAs(path("one.dwg").c_str()), Kova::eOk);
-        EXPECT_EQ(kohost::dwgLastSaveThreads(), 1u);
-    }
-    EXPECT_TRUE(many == slurp(dir / "one.dwg"));
+    const auto [many, manyThreads] = savedOn("5", "many.dwg");
+    EXPECT_EQ(manyThreads, 5u);
+    const auto [one, oneThreads] = savedOn("1", "one.dwg");
+    EXPECT_EQ(oneThreads, 1u);
+    EXPECT_TRUE(many == one);
     EXPECT_TRUE(many == good);
 }
 
@@ -261,18 +260,9 @@ TEST_F(FileThreads, ManyBlocksAmongTheEntitiesSaveAsOneThreadSaves)
         }
         append(db->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(0, i, 0), block), db);
     }
-    std::string many;
-    {
-        Threads t("5");
-        ASSERT_EQ(db->saveAs(path("many.dwg").c_str()), Kova::eOk);
-        EXPECT_EQ(kohost::dwgLastSaveThreads(), 5u);
-        many = slurp(dir / "many.dwg");
-    }
-    {
-        Threads t("1");
-        ASSERT_EQ(db->saveAs(path("one.dwg").c_str()), Kova::eOk);
-    }
-    EXPECT_TRUE(many == slurp(dir / "one.dwg"));
+    const auto [many, manyThreads] = savedOn("5", "many.dwg");
+    EXPECT_EQ(manyThreads, 5u);
+    EXPECT_TRUE(many == savedOn("1", "one.dwg").first);
     KoDbDatabase back(false, true);
     ASSERT_EQ(back.readDwgFile(path("many.dwg").c_str()), Kova::eOk);
     EXPECT_TRUE(filedContents(&back) == filedContents(db));
