@@ -13,6 +13,7 @@
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
+#include "db/KoDbSortentsTable.h"
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbTextStyleTable.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -641,6 +642,18 @@ bool makeCopy(CopyPair& p)
     return true;
 }
 
+// Where a copy is filled. Blocks' records, dictionaries and draw orders read only their own
+// fields (a record besides tells its table that its name index is stale), and a drawing of many
+// blocks has one of each per block (its extension dictionary holds its draw order): they go with
+// the entities.
+kohost::KoDwgFilingPlace copyingPlace(const KoRxClass* cls)
+{
+    if (cls && (cls == KoDbBlockTableRecord::desc() || cls == KoDbDictionary::desc() ||
+                cls == KoDbSortentsTable::desc()))
+        return kohost::KoDwgFilingPlace::kWorkers;
+    return kohost::dwgFilingPlace(cls);
+}
+
 // Fewer objects than this are copied on the caller's thread alone: threads would cost more than
 // they give.
 constexpr std::size_t kThreadedCopy = 4096;
@@ -680,7 +693,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     std::vector<ClassPlan> bySlot(stubs.classSlots() + 1);
     std::vector<ClassPlan> unslotted;
     const auto planOf = [](const KoRxClass* cls) {
-        return ClassPlan{cls, kohost::dwgFilingPlace(cls), cls && cls->isDerivedFrom(KoDbObject::desc())};
+        return ClassPlan{cls, copyingPlace(cls), cls && cls->isDerivedFrom(KoDbObject::desc())};
     };
     const bool erasedBlocks = kohost::anyErasedBlock(this);
     // Nothing joins this drawing meanwhile: the copies join out.
@@ -756,7 +769,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             // The stubs are shared by every worker: looked up, never made.
             w.in->setFindOnly(true);
         }
-        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 2 * std::size_t{threads}, [&workers](CopyBatch& b, unsigned i) {
+        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 8 * std::size_t{threads}, [&workers](CopyBatch& b, unsigned i) {
             b.missed.clear();
             b.outOfMemory = false;
             b.es = Kova::eOk;

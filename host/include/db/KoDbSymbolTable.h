@@ -8,6 +8,7 @@ struct KoDbContainerAccess;
 
 #include "db/KoDbObject.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,7 +91,8 @@ private:
     };
     mutable std::vector<IndexSlot> m_index;
     mutable std::size_t m_indexUsed = 0;
-    mutable bool m_indexValid = false;
+    // Records read on several threads at once (a whole-drawing copy) tell their table together.
+    mutable std::atomic<bool> m_indexValid{false};
     void indexAdd(std::size_t hash, KoDbObjectId id) const;
     // Calls fn with each live-or-erased record of the index whose upper-case name is upper.
     template <class Fn>

@@ -3,6 +3,7 @@
 #include "BlockDamage.h"
 #include "file_sample.h"
 
+#include "db/KoDbSortentsTable.h"
 #include "db/file/KoDwgStream.h"
 #include "db/file/KoDxfOut.h"
 
@@ -332,6 +333,59 @@ TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
     ASSERT_EQ(l->getPersistentReactors().length(), 1);
     EXPECT_EQ(l->getPersistentReactors()[0].handle(), goneId.handle());
     EXPECT_EQ(many->handseed(), db->handseed());
+}
+
+// A drawing of many blocks, each with its extension dictionary holding its draw order (as an
+// export makes them), copies on workers what one thread copies: the records, dictionaries and draw
+// orders are filled beside the entities, and every draw order names its copied entities.
+TEST_F(FileThreads, ManyBlocksWithTheirDrawOrdersCopyAsOnOneThread)
+{
+    std::vector<std::pair<KoDbObjectId, std::vector<KoDbObjectId>>> blocks;
+    for (int b = 0; b < 300; ++b) {
+        auto* rec = new KoDbBlockTableRecord();
+        rec->setName(L"*U");
+        KoDbObjectId block;
+        {
+            KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+            ASSERT_EQ(table->add(block, rec), Kova::eOk);
+            rec->close();
+        }
+        std::vector<KoDbObjectId> lines;
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(append(block, new KoDbLine(KoGePoint3d(i, b, 0), KoGePoint3d(i + 1, b, 0)), db));
+        KoDbSortentsTable* order = nullptr;
+        ASSERT_EQ(kodbGetSortentsTable(block, order, KoDb::kForWrite, true), Kova::eOk);
+        KoDbObjectIdArray top;
+        top.append(lines[b % 3]);
+        ASSERT_EQ(order->moveToTop(top), Kova::eOk);
+        order->close();
+        blocks.emplace_back(block, lines);
+    }
+    const auto copyOn = [&](const char* threads) {
+        Threads t(threads);
+        KoDbDatabase* raw = nullptr;
+        EXPECT_EQ(db->wblock(raw), Kova::eOk);
+        EXPECT_EQ(kohost::dwgLastCopyThreads(), static_cast<unsigned>(std::atoi(threads)));
+        return std::unique_ptr<KoDbDatabase>(raw);
+    };
+    const auto one = copyOn("1"), many = copyOn("6");
+    ASSERT_TRUE(one && many);
+    const auto contents = filedContents(many.get());
+    EXPECT_TRUE(contents == filedContents(one.get()));
+    EXPECT_TRUE(contents == filedContents(db));
+    for (int b : {0, 151, 299}) {
+        KoDbObjectId block;
+        ASSERT_EQ(many->getObjectId(block, false, blocks[b].first.handle()), Kova::eOk);
+        KoDbSortentsTable* order = nullptr;
+        ASSERT_EQ(kodbGetSortentsTable(block, order, KoDb::kForRead, false), Kova::eOk);
+        KoDbObjectIdArray drawn;
+        ASSERT_EQ(order->getFullDrawOrder(drawn), Kova::eOk);
+        order->close();
+        ASSERT_EQ(drawn.length(), 3);
+        EXPECT_EQ(drawn[2].handle(), blocks[b].second[b % 3].handle()) << "drawn last";
+        EXPECT_EQ(drawn[2].database(), many.get());
+        EXPECT_TRUE(drawn[2].isValid());
+    }
 }
 
 // A whole-drawing copy that could not file an object would lose it: the copy is refused.
