@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 #include <system_error>
@@ -59,6 +60,11 @@ using KoDbStep = std::vector<KoDbSnapshot>;
 
 // Gives the memory the C library keeps freed (in the heaps of every thread) back to the system.
 void returnFreedMemory();
+
+// part(0) ... part(parts - 1) side by side, on this thread and the host's kept threads (those of
+// the drawing files), rather than on threads started for the purpose; returns when all are done.
+// A part no thread can be had for runs on this thread.
+void runParts(unsigned parts, const std::function<void(unsigned)>& part);
 
 // Room that comes zeroed and is zeroed again as its elements go, so that a vector of pointers
 // grows without writing its new elements: the stubs' directory of a large drawing is half a
@@ -168,6 +174,8 @@ public:
     }
     // The chunks of the dense handles below `below` made at once, `threads` threads clearing them:
     // a large file's reading would otherwise fault their pages in one by one, on its one thread.
+    // The threads are the kept ones: starting a thread for each large file cost more than the
+    // clearing saved on a loaded machine.
     void makeDenseChunks(std::uint64_t below, unsigned threads)
     {
         reserveDense();
@@ -183,20 +191,11 @@ public:
                 c->head.base = todo[k].second * kPerChunk;
             }
         };
-        const std::size_t parts = std::max(1u, threads), per = (todo.size() + parts - 1) / parts;
-        std::vector<std::thread> helpers;
-        std::size_t from = per;
-        for (std::size_t p = 1; p < parts && from < todo.size(); ++p, from += per) {
-            try {
-                helpers.emplace_back(make, from, std::min(from + per, todo.size()));
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        make(0, std::min(per, todo.size()));
-        make(from, todo.size()); // what no helper could take
-        for (std::thread& t : helpers)
-            t.join();
+        const std::size_t n = todo.size();
+        const std::size_t parts = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(n, 1)),
+                          per = (n + parts - 1) / parts;
+        runParts(static_cast<unsigned>(parts),
+                 [&make, n, per](unsigned p) { make(std::min(p * per, n), std::min((p + 1) * per, n)); });
         for (const auto& [room, i] : todo) {
             m_dense[i] = static_cast<Chunk*>(room);
             m_denseTop = std::max<std::size_t>(m_denseTop, i + 1);

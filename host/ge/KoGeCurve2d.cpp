@@ -76,9 +76,9 @@ bool KoGeLinearEnt2d::intersectWith(const KoGeLinearEnt2d& line, KoGePoint2d& in
         return false;
     const KoGeVector2d w = line.m_point - m_point;
     const double s = w.crossProduct(line.m_vec) / den, t = w.crossProduct(m_vec) / den;
-    // Within each bound, give or take the point tolerance.
-    if (std::fabs(clampParam(s) - s) * m_vec.length() > tol.equalPoint() ||
-        std::fabs(line.clampParam(t) - t) * line.m_vec.length() > tol.equalPoint())
+    // Within each bound, give or take the point tolerance; a distance of no number is none.
+    if (!(std::fabs(clampParam(s) - s) * m_vec.length() <= tol.equalPoint()) ||
+        !(std::fabs(line.clampParam(t) - t) * line.m_vec.length() <= tol.equalPoint()))
         return false;
     intPnt = evalPoint(s);
     return true;

@@ -126,8 +126,8 @@ bool KoGeLinearEnt3d::intersectWith(const KoGePlane& plane, KoGePoint3d& intPnt,
         return false;
     const double t = -plane.signedDistanceTo(m_point) / along;
     const double tc = clampParam(t);
-    // Allow the crossing to sit a point tolerance beyond a bound.
-    if (std::fabs(tc - t) * m_vec.length() > tol.equalPoint())
+    // Allow the crossing to sit a point tolerance beyond a bound; a distance of no number is none.
+    if (!(std::fabs(tc - t) * m_vec.length() <= tol.equalPoint()))
         return false;
     intPnt = evalPoint(tc);
     return true;

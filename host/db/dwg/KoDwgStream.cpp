@@ -17,6 +17,7 @@
 
 #include "win/KoWinFile.h"
 #include "KoDwgPipeline.h"
+#include "../KoDbInternal.h"
 #include "KoHost.h"
 
 #include <cstdlib>
@@ -260,6 +261,23 @@ void KoDwgTask::wait()
     pool.done.wait(lock, [this] { return m_job->done; });
     m_job.reset();
     m_started = false;
+}
+
+void runParts(unsigned parts, const std::function<void(unsigned)>& part)
+{
+    std::vector<std::unique_ptr<KoDwgTask>> helpers;
+    unsigned next = 1;
+    for (; next < parts; ++next) {
+        auto task = std::make_unique<KoDwgTask>();
+        if (!task->start([&part, next] { part(next); }, "dwg-worker"))
+            break;
+        helpers.push_back(std::move(task));
+    }
+    part(0);
+    for (; next < parts; ++next)
+        part(next);
+    for (auto& task : helpers)
+        task->wait();
 }
 
 std::uint64_t dwgThreadsStarted()

@@ -76,7 +76,6 @@ public:
     {
         if (Kova::ErrorStatus es = m_out.open(path))
             return es;
-        m_erasedBlocks = kohost::anyErasedBlock(m_db);
         collectClasses();
         writePreamble();
         writeBlock(dwgformat::kHeaderTag, headerPayload());
@@ -153,17 +152,46 @@ private:
         return f.takeBuffer();
     }
 
-    // From the stubs' class slots: only objects of no known slot (proxies) are touched here.
+    // From the stubs' class slots: only objects of no known slot (proxies) are touched here. The
+    // walk takes every live stub, looking meanwhile for an erased block that still holds objects;
+    // only when it finds one does it walk again, leaving out what lies in such a block. So a large
+    // drawing's stubs are walked once less before its first object is filed.
     void collectClasses()
     {
-        m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
-        forEachLive([this](const KoDbStub& s) {
-            classOf(s);
-            m_unslotted = m_unslotted || s.classSlot == 0 || s.classSlot >= m_bySlot.size();
-            ++m_count;
+        const KoDbStubTable& stubs = m_db->kohostState().stubs;
+        const KoRxClass* block = KoDbBlockTableRecord::desc();
+        m_erasedBlocks = false;
+        clearClasses();
+        stubs.forEach([&](const KoDbStub& s) {
+            if (!s.object)
+                return;
+            if (!s.erased) {
+                noteLive(s);
+            } else if (!m_erasedBlocks) {
+                const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
+                m_erasedBlocks = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+            }
         });
+        if (m_erasedBlocks) {
+            clearClasses();
+            forEachLive([this](const KoDbStub& s) { noteLive(s); });
+        }
         for (const KoDbFiledClass& c : m_classes)
             m_needsGraphics.push_back(m_db->savesProxyGraphics() && c.entity && !isCommonEntityKind(c.dxfName));
+    }
+    void clearClasses()
+    {
+        m_classes.clear();
+        m_byName.clear();
+        m_unslotted = false;
+        m_count = 0;
+        m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
+    }
+    void noteLive(const KoDbStub& s)
+    {
+        classOf(s);
+        m_unslotted = m_unslotted || s.classSlot == 0 || s.classSlot >= m_bySlot.size();
+        ++m_count;
     }
 
     std::uint32_t classOf(const KoDbStub& s)

@@ -218,3 +218,71 @@ TEST(EntityText, JustifiedTextFollowsItsAlignmentPoint)
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<KoDbPolyline> polylineThrough(const std::vector<KoGePoint2d>& pts)
+{
+    auto p = std::make_unique<KoDbPolyline>();
+    for (unsigned i = 0; i < pts.size(); ++i)
+        p->addVertexAt(i, pts[i], 0, 0, 0);
+    return p;
+}
+
+} // namespace
+
+// Coordinates whose products overflow a double (a damaged drawing's) cross where they meet, and
+// never give a point of no number.
+TEST(EntityIntersect, FarOutLinesCrossWhereTheyMeet)
+{
+    const struct {
+        const char* name;
+        double scale;
+        KoGePoint3d a0, a1, b0, b1, at;
+    } cases[] = {
+        {"square", 1e228, {1, 0, 0}, {1, 2, 0}, {0, 1, 0}, {2, 1, 0}, {1, 1, 0}},
+        {"slanted", 1e228, {0, 0, 0}, {4, 2, 0}, {0, 2, 0}, {4, 0, 0}, {2, 1, 0}},
+        {"near the largest double", 1e307, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {0, 0, 0}},
+        {"ordinary", 1, {0, 0, 0}, {4, 2, 0}, {0, 2, 0}, {4, 0, 0}, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto far = [&](const KoGePoint3d& p) { return KoGePoint3d(p.x * c.scale, p.y * c.scale, p.z * c.scale); };
+        KoDbLine a(far(c.a0), far(c.a1)), b(far(c.b0), far(c.b1));
+        KoGePoint3dArray points;
+        ASSERT_EQ(a.intersectWith(&b, KoDb::kOnBothOperands, points), Kova::eOk);
+        ASSERT_EQ(points.length(), 1);
+        const KoGePoint3d want = far(c.at);
+        EXPECT_LE(std::fabs(points[0].x - want.x), 1e-9 * c.scale);
+        EXPECT_LE(std::fabs(points[0].y - want.y), 1e-9 * c.scale);
+    }
+}
+
+// Thousands of crossings, many at chord ends shared by two chords, each found once.
+TEST(EntityIntersect, ACombCrossesALineOncePerToothSide)
+{
+    const int teeth = 20000;
+    std::vector<KoGePoint2d> zigzag;
+    for (int i = 0; i <= 2 * teeth; ++i)
+        zigzag.emplace_back(i * 0.5, i % 2 ? 1.0 : -1.0);
+    const std::unique_ptr<KoDbPolyline> comb = polylineThrough(zigzag);
+    const struct {
+        const char* name;
+        double y;
+        int crossings;
+    } cases[] = {
+        {"through the middle", 0.0, 2 * teeth},
+        {"through the tips", 1.0, teeth},
+        {"past the tips", 1.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoDbLine line(KoGePoint3d(-1, c.y, 0), KoGePoint3d(teeth + 1, c.y, 0));
+        KoGePoint3dArray points;
+        ASSERT_EQ(comb->intersectWith(&line, KoDb::kOnBothOperands, points), Kova::eOk);
+        ASSERT_EQ(points.length(), c.crossings);
+        // In the comb's order, one per tooth side or tip.
+        for (int i = 1; i < points.length(); ++i)
+            ASSERT_GT(points[i].x - points[i - 1].x, 0.2) << i;
+    }
+}

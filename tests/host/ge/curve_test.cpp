@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -321,6 +322,50 @@ TEST(GeCircArc, TransformsAndNearestToARay)
     std::unique_ptr<KoGeCurve3d> copy(circle.copy());
     EXPECT_EQ(copy->type(), KoGe::kCircArc3d);
     EXPECT_TRUE(copy->isOn({0, -1, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// Lines at no number (a damaged drawing's) or so far out that products overflow: where they
+// cannot be met, no crossing is claimed with a point of no number.
+TEST(GeLinear, CrossingsAtNoNumberAreNotClaimed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), far = 1e300;
+    const KoGePlane plane(KoGePoint3d(0, 0, 2), KoGeVector3d(0, 0, 1));
+    const KoGeLineSeg3d seg3(KoGePoint3d(0, 0, 0), KoGePoint3d(4, 0, 0));
+    const KoGeLineSeg2d seg2(KoGePoint2d(0, 0), KoGePoint2d(4, 0));
+    const struct {
+        const char* name;
+        KoGePoint3d from, to;
+    } cases[] = {
+        {"a start of no number", {nan, 0, 0}, {1, 1, 9}},
+        {"an end of no number", {1, -1, 0}, {1, nan, 9}},
+        {"far out", {-far, -far, -far}, {far, far, far}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KoGeLineSeg3d line(c.from, c.to);
+        auto finite3 = [](const KoGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+        KoGePoint3d p;
+        if (plane.intersectWith(line, p)) {
+            EXPECT_TRUE(finite3(p));
+        }
+        if (seg3.intersectWith(line, p)) {
+            EXPECT_TRUE(finite3(p));
+        }
+        KoGePoint2d q;
+        if (seg2.intersectWith(KoGeLineSeg2d(KoGePoint2d(c.from.x, c.from.y), KoGePoint2d(c.to.x, c.to.y)), q)) {
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        }
+        int n = 0;
+        KoGePoint3d p1, p2;
+        if (KoGeCircArc3d(KoGePoint3d(), KoGeVector3d::kZAxis, 1).intersectWith(line, n, p1, p2)) {
+            EXPECT_TRUE(n < 1 || finite3(p1));
+            EXPECT_TRUE(n < 2 || finite3(p2));
+        }
+    }
 }
 
 } // namespace
