@@ -251,6 +251,8 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
     for (int b = 0; b < blocks.length(); ++b) {
         const std::vector<KoDbObjectId> entities = OxaExportWalks::entities(blocks[b]);
         for (KoDbObjectId id : entities) {
+            if (!id.kohostMayHaveExtras())
+                continue; // no extended data at all
             KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
             if (ent.openStatus() != Kova::eOk)
                 continue;

@@ -373,7 +373,9 @@ Kova::ErrorStatus OxaObjectExploderImp::collectBlkEnts(KoDbBlockTableRecord* blo
     std::unique_ptr<KoDbBlockTableRecordIterator> it(raw);
     for (; !it->done(); it->step(true, true)) {
         KoDbObjectId id;
-        if (it->getEntityId(id) != Kova::eOk)
+        // An entity the host knows to have no extension dictionary is not opened: a converted
+        // drawing holds millions of them.
+        if (it->getEntityId(id) != Kova::eOk || !id.kohostMayHaveExtras())
             continue;
         KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
         if (ent.openStatus() != Kova::eOk) {

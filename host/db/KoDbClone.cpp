@@ -598,7 +598,7 @@ namespace {
 struct CopyPair {
     const KoDbObject* source;
     KoDbObject* copy;
-    bool onWorkers; // of a class whose filing touches the object alone
+    kohost::KoDwgFilingPlace place; // of its class: workers, beside them on the caller, or alone
 };
 
 // A run of pairs for a worker, and those of them that named a handle the copy had no stub for.
@@ -639,35 +639,64 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
     // Every live object again under its handle, all made before any is filled, so that each id
     // filed finds its object's stub. Objects of the classes whose filing touches the object alone
-    // are filled on workers; the rest after them on this thread, in handle order, as are the few
-    // that named a handle without a stub (an erased object).
+    // are filled on workers; meanwhile this thread fills the drawing's own structure, which only
+    // looks at itself, finding stubs without making any. The rest come after them, in handle
+    // order, as do the few that named a handle without a stub (an erased object).
     // A copy that lost an object or its fields would be taken for the drawing: it is refused.
     Kova::ErrorStatus failed = Kova::eOk;
     std::vector<CopyPair> pairs;
     pairs.reserve(m_state->stubs.size());
     std::size_t forWorkers = 0;
-    std::vector<std::pair<const KoRxClass*, bool>> workerClass;
+    // What each class makes, found once per class. The stubs record the classes of all but
+    // proxies, so that the sources are left for the workers to touch.
+    struct ClassPlan {
+        const KoRxClass* cls = nullptr;
+        kohost::KoDwgFilingPlace place = kohost::KoDwgFilingPlace::kAlone;
+        bool object = false;
+    };
+    const kohost::KoDbStubTable& stubs = m_state->stubs;
+    std::vector<ClassPlan> bySlot(stubs.classSlots() + 1);
+    std::vector<ClassPlan> unslotted;
+    const auto planOf = [](const KoRxClass* cls) {
+        return ClassPlan{cls, kohost::dwgFilingPlace(cls), cls && cls->isDerivedFrom(KoDbObject::desc())};
+    };
     const bool erasedBlocks = kohost::anyErasedBlock(this);
-    kohostForEachObject([&](KoDbObject* o) {
+    // Nothing joins this drawing meanwhile: the copies join out.
+    stubs.forEach([&](const kohost::KoDbStub& s) {
+        KoDbObject* o = s.object;
+        if (!o || s.erased || failed != Kova::eOk)
+            return;
         if (erasedBlocks && kohost::inErasedBlock(o))
             return; // gone with its block
-        const KoRxClass* cls = o->isA();
+        const ClassPlan* plan = nullptr;
+        if (s.classSlot > 0 && s.classSlot < bySlot.size()) {
+            ClassPlan& p = bySlot[s.classSlot];
+            if (!p.cls)
+                p = planOf(stubs.classOfSlot(s.classSlot));
+            plan = &p;
+        }
+        if (!plan || !plan->cls) {
+            const KoRxClass* cls = o->isA();
+            auto known = std::find_if(unslotted.begin(), unslotted.end(), [cls](const ClassPlan& c) { return c.cls == cls; });
+            if (known == unslotted.end())
+                known = unslotted.insert(unslotted.end(), planOf(cls));
+            plan = &*known;
+        }
         // An object whose class makes none cannot be copied: it is left out.
-        KoDbObject* copy = KoDbObject::cast(cls->create());
-        if (!copy)
-            return;
-        if (Kova::ErrorStatus es = out->kohostAddObjectAt(copy, o->handle())) {
-            delete copy;
-            if (failed == Kova::eOk)
-                failed = es;
+        KoRxObject* made = plan->cls ? plan->cls->create() : nullptr;
+        KoDbObject* copy = made && plan->object && made->isA() == plan->cls ? static_cast<KoDbObject*>(made)
+                                                                           : KoDbObject::cast(made);
+        if (!copy) {
+            delete made;
             return;
         }
-        auto known = std::find_if(workerClass.begin(), workerClass.end(), [cls](const auto& c) { return c.first == cls; });
-        if (known == workerClass.end())
-            known = workerClass.insert(workerClass.end(),
-                                       {cls, kohost::dwgFilingPlace(cls) == kohost::KoDwgFilingPlace::kWorkers});
-        pairs.push_back({o, copy, known->second});
-        forWorkers += known->second;
+        if (Kova::ErrorStatus es = out->kohostAddObjectAt(copy, KoDbHandle(s.handle()))) {
+            delete copy;
+            failed = es;
+            return;
+        }
+        pairs.push_back({o, copy, plan->place});
+        forWorkers += plan->place == kohost::KoDwgFilingPlace::kWorkers;
     });
     if (failed != Kova::eOk) {
         kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
@@ -677,6 +706,9 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     kohost::dwgNoteCopyThreads(threads);
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
     std::vector<CopyPair> missed;
+    // Whether a pair was filled beside the workers, and how; those that missed a stub are read again.
+    std::vector<bool> filledBeside(threads > 1 ? pairs.size() : 0);
+    std::vector<Kova::ErrorStatus> besideStatus(filledBeside.size(), Kova::eOk);
     if (threads > 1) {
         struct Worker {
             std::unique_ptr<kohost::KoDbMemoryFiler> out, in;
@@ -714,13 +746,31 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                 failed = done.es;
             pipe.recycle(done);
         };
+        // The drawing's structure, a few at a time while workers are busy; the status of each
+        // is kept for its place in handle order.
+        kohost::KoDbMemoryFiler besideIn(out, KoDb::kWblockCloneFiler);
+        besideIn.setFindOnly(true);
+        std::size_t nextBeside = 0;
+        const auto fillBeside = [&](std::size_t upTo) {
+            for (std::size_t done = 0; nextBeside < pairs.size() && done < upTo; ++nextBeside) {
+                const CopyPair& p = pairs[nextBeside];
+                if (p.place != kohost::KoDwgFilingPlace::kCaller)
+                    continue;
+                besideIn.clearMissed();
+                besideStatus[nextBeside] = copyFields(p, outFiler, besideIn);
+                filledBeside[nextBeside] = !besideIn.missed();
+                ++done;
+            }
+        };
         CopyBatch* filling = nullptr;
         for (const CopyPair& p : pairs) {
-            if (!p.onWorkers)
+            if (p.place != kohost::KoDwgFilingPlace::kWorkers)
                 continue;
             if (!filling) {
-                if (pipe.full())
+                if (pipe.full()) {
+                    fillBeside(64);
                     takeOldest();
+                }
                 filling = &pipe.take();
                 filling->pairs.clear();
             }
@@ -732,15 +782,21 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         }
         if (filling)
             pipe.submit(*filling);
+        fillBeside(pairs.size());
         while (!pipe.empty())
             takeOldest();
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
     }
-    for (const CopyPair& p : pairs)
-        if (threads == 1 || !p.onWorkers)
-            if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
-                failed = es;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const CopyPair& p = pairs[i];
+        if (threads > 1 && p.place == kohost::KoDwgFilingPlace::kWorkers)
+            continue;
+        const Kova::ErrorStatus es =
+            threads > 1 && filledBeside[i] ? besideStatus[i] : copyFields(p, outFiler, inFiler);
+        if (failed == Kova::eOk)
+            failed = es;
+    }
     // Read again where a stub may be made.
     for (const CopyPair& p : missed)
         if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)

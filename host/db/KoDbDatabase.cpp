@@ -118,8 +118,10 @@ KoDbDatabase::~KoDbDatabase()
     m_state->transactions.reset();
     m_state->undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
+    // Only objects with reactors can hear it: the stubs tell which may have any, so that the others
+    // are touched once, when they go.
     m_state->stubs.forEach([](kohost::KoDbStub& s) {
-        if (s.object)
+        if (s.object && s.hasExtras)
             if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
                 std::vector<KoDbObjectReactor*> rs = x->reactors;
                 for (KoDbObjectReactor* r : rs)

@@ -483,6 +483,7 @@ public:
     static void joinStub(KoDbObject* obj, KoDbStub& s)
     {
         s.object = obj;
+        s.hasExtras = obj->m_extras != nullptr;
         obj->m_stub = &s;
     }
     static KoDbObjectExtras& extras(const KoDbObject* obj);

@@ -29,8 +29,11 @@ KoDbObjectExtras::~KoDbObjectExtras() { koutRelRb(xdata); }
 KoDbObjectExtras& KoDbOpenAccess::extras(const KoDbObject* obj)
 {
     auto& e = const_cast<KoDbObject*>(obj)->m_extras;
-    if (!e)
+    if (!e) {
         e = std::make_unique<KoDbObjectExtras>();
+        if (obj->m_stub)
+            obj->m_stub->hasExtras = true;
+    }
     return *e;
 }
 
@@ -230,6 +233,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         return Kova::eHandleInUse;
     s.object = obj;
     s.erased = false;
+    s.hasExtras = obj->m_extras != nullptr;
     // A proxy files under the class it stands for, which only the object knows.
     s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(obj->isA());
     st.stubs.countInstance(s.classSlot);

@@ -35,6 +35,9 @@ struct KoDbStub {
     // The object's class as a place in the database's list of classes (0: not known), so that
     // walks by class need not touch every object.
     std::uint16_t classSlot = 0;
+    // The object has its block of rarely used state (extended data, extension dictionary,
+    // reactors): walks after those pass the others by without touching them.
+    bool hasExtras = false;
 
     KoDbDatabase* db() const { return head()->db; }
     std::uint64_t handle() const { return head()->base + static_cast<std::uint64_t>(this - first()); }
@@ -72,6 +75,9 @@ public:
     KoDbDatabase* originalDatabase() const { return database(); }
     KoDbHandle handle() const { return m_stub ? KoDbHandle(m_stub->handle()) : KoDbHandle(); }
     KoRxClass* objectClass() const;
+    // False when the object, known to exist, has no extended data, extension dictionary or
+    // reactors; asked of the id alone, without reaching the object.
+    bool kohostMayHaveExtras() const { return !m_stub || !m_stub->object || m_stub->hasExtras; }
 
     // A 64-bit value unique per object for the life of its database, for caches and maps.
     std::int64_t asOldId() const { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(m_stub)); }

@@ -96,6 +96,45 @@ TEST_F(DbCore, ReactorsHearChangesInTheHostOrder)
     EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db goodbye", L"obj goodbye"}));
 }
 
+// A drawing that goes tells every watched object goodbye, however it came to be watched: watched
+// before it joined, watched after, or watched once it had other rarely used state (extended data
+// set before it joined). Objects nobody watches hear nothing.
+TEST_F(DbCore, AFreedDrawingSaysGoodbyeToEveryWatchedObject)
+{
+    ASSERT_EQ(kodbRegApp(L"COREAPP"), 5100);
+    Watcher before, after, withData;
+    const auto append = [&](CoreTestDot* dot) {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(ms->appendKoDbEntity(id, dot), Kova::eOk);
+        dot->close();
+        return id;
+    };
+    auto* early = new CoreTestDot();
+    early->addReactor(&before);
+    append(early);
+    for (int i = 0; i < 3; ++i)
+        addDot(i); // unwatched
+    {
+        KoDbObjectPointer<CoreTestDot> d(addDot(7), KoDb::kForRead);
+        d->addReactor(&after);
+    }
+    auto* tagged = new CoreTestDot();
+    resbuf* rb = koutBuildList(1001, L"COREAPP", 1000, L"tag", 0);
+    ASSERT_EQ(tagged->setXData(rb), Kova::eOk);
+    koutRelRb(rb);
+    const KoDbObjectId taggedId = append(tagged);
+    EXPECT_TRUE(taggedId.kohostMayHaveExtras());
+    {
+        KoDbObjectPointer<CoreTestDot> d(taggedId, KoDb::kForRead);
+        d->addReactor(&withData);
+    }
+    g_events.clear();
+    delete db;
+    db = nullptr;
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"obj goodbye", L"obj goodbye", L"obj goodbye"}));
+}
+
 TEST_F(DbCore, BlockIteratorSurvivesErasureAndAppendsDuringTheWalk)
 {
     std::vector<KoDbObjectId> dots;

@@ -354,6 +354,56 @@ TEST_F(FileThreads, AWholeDrawingCopyThatCannotFileAnObjectFails)
     }
 }
 
+// Entities read or copied on workers with extended data or an extension dictionary are known to
+// have them, as the export's walks and a drawing's freeing ask; a watched one hears goodbye when
+// its drawing goes.
+TEST_F(FileThreads, WhatWorkersReadOrCopyKeepsItsExtrasKnown)
+{
+    const int tagged = 3001, withDict = 6001, plain = 4497;
+    {
+        KoDbObjectPointer<KoDbEntity> l(ids[tagged], KoDb::kForWrite);
+        resbuf* xd = koutBuildList(1001, L"FILETEST", 1000, L"TAG", 0);
+        ASSERT_EQ(l->setXData(xd), Kova::eOk);
+        koutRelRb(xd);
+    }
+    {
+        KoDbObjectPointer<KoDbEntity> l(ids[withDict], KoDb::kForWrite);
+        ASSERT_EQ(l->createExtensionDictionary(), Kova::eOk);
+    }
+    ASSERT_EQ(db->saveAs(path("extras.dwg").c_str()), Kova::eOk);
+    Threads t("6");
+    const auto expectKnown = [&](KoDbDatabase* d, const char* what) {
+        SCOPED_TRACE(what);
+        const auto idOf = [&](int i) {
+            KoDbObjectId id;
+            EXPECT_EQ(d->getObjectId(id, false, ids[i].handle()), Kova::eOk);
+            return id;
+        };
+        EXPECT_TRUE(idOf(tagged).kohostMayHaveExtras());
+        EXPECT_TRUE(idOf(withDict).kohostMayHaveExtras());
+        EXPECT_FALSE(idOf(plain).kohostMayHaveExtras());
+    };
+    struct Goodbye : KoDbObjectReactor {
+        int heard = 0;
+        void goodbye(const KoDbObject*) override { ++heard; }
+    } watcher;
+    {
+        auto back = std::make_unique<KoDbDatabase>(false, true);
+        ASSERT_EQ(back->readDwgFile(path("extras.dwg").c_str()), Kova::eOk);
+        ASSERT_EQ(kohost::dwgLastReadThreads(), 6u);
+        expectKnown(back.get(), "read");
+        KoDbObjectId id;
+        ASSERT_EQ(back->getObjectId(id, false, ids[tagged].handle()), Kova::eOk);
+        KoDbObjectPointer<KoDbEntity>(id, KoDb::kForRead)->addReactor(&watcher);
+    }
+    EXPECT_EQ(watcher.heard, 1);
+    KoDbDatabase* raw = nullptr;
+    ASSERT_EQ(db->wblock(raw), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> copy(raw);
+    ASSERT_EQ(kohost::dwgLastCopyThreads(), 6u);
+    expectKnown(copy.get(), "copied");
+}
+
 // Workers take runs of entities by their classes alone; one they find they cannot write (a reference
 // whose attribute is of a module's class) is written by the caller between the lines before and
 // after it, once no worker runs. Extended data goes out with its entity on any thread.
