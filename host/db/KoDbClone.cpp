@@ -594,11 +594,14 @@ void copyHeader(const KoDbDatabase* src, KoDbDatabase* dest)
 
 namespace {
 
-// One object of a whole-drawing copy and its copy, made beforehand under the same handle.
+// One object of a whole-drawing copy and its copy under the same handle: made beforehand, or for
+// the classes filed on workers only its stub, the object being made where it is filled.
 struct CopyPair {
     const KoDbObject* source;
     KoDbObject* copy;
     kohost::KoDwgFilingPlace place; // of its class: workers, beside them on the caller, or alone
+    kohost::KoDbStub* stub = nullptr; // of a copy still to be made
+    const KoRxClass* cls = nullptr;   // of that copy
 };
 
 // A run of pairs for a worker, and those of them that named a handle the copy had no stub for.
@@ -622,6 +625,22 @@ Kova::ErrorStatus copyFields(const CopyPair& p, kohost::KoDbMemoryFiler& out, ko
     return es;
 }
 
+// The copy of a pair that has only its stub is made and joins it; false when its class makes none
+// (it is left out, its stub naming nothing, as a handle of an object not copied would).
+bool makeCopy(CopyPair& p)
+{
+    if (p.copy)
+        return true;
+    KoRxObject* made = p.cls->create();
+    if (!made || made->isA() != p.cls) {
+        delete made;
+        return false;
+    }
+    p.copy = static_cast<KoDbObject*>(made);
+    kohost::KoDbOpenAccess::joinStub(p.copy, *p.stub);
+    return true;
+}
+
 // Fewer objects than this are copied on the caller's thread alone: threads would cost more than
 // they give.
 constexpr std::size_t kThreadedCopy = 4096;
@@ -637,11 +656,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     KoDbDatabase* out = owned.get();
     out->kohostClearContents();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
-    // Every live object again under its handle, all made before any is filled, so that each id
-    // filed finds its object's stub. Objects of the classes whose filing touches the object alone
-    // are filled on workers; meanwhile this thread fills the drawing's own structure, which only
-    // looks at itself, finding stubs without making any. The rest come after them, in handle
-    // order, as do the few that named a handle without a stub (an erased object).
+    // Every live object again under its handle, all stubs made before any object is filled, so
+    // that each id filed finds its object's stub. Objects of the classes whose filing touches the
+    // object alone are made and filled on workers; meanwhile this thread fills the drawing's own
+    // structure, which only looks at itself, finding stubs without making any. The rest come after
+    // them, in handle order, as do the few that named a handle without a stub (an erased object).
     // A copy that lost an object or its fields would be taken for the drawing: it is refused.
     Kova::ErrorStatus failed = Kova::eOk;
     std::vector<CopyPair> pairs;
@@ -653,7 +672,10 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         const KoRxClass* cls = nullptr;
         kohost::KoDwgFilingPlace place = kohost::KoDwgFilingPlace::kAlone;
         bool object = false;
+        std::uint16_t outSlot = 0; // of the copies made on workers
     };
+    kohost::KoDbDatabaseState& outState = out->kohostState();
+    kohost::noteDrawingChanged(out);
     const kohost::KoDbStubTable& stubs = m_state->stubs;
     std::vector<ClassPlan> bySlot(stubs.classSlots() + 1);
     std::vector<ClassPlan> unslotted;
@@ -668,7 +690,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             return;
         if (erasedBlocks && kohost::inErasedBlock(o))
             return; // gone with its block
-        const ClassPlan* plan = nullptr;
+        ClassPlan* plan = nullptr;
         if (s.classSlot > 0 && s.classSlot < bySlot.size()) {
             ClassPlan& p = bySlot[s.classSlot];
             if (!p.cls)
@@ -681,6 +703,21 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             if (known == unslotted.end())
                 known = unslotted.insert(unslotted.end(), planOf(cls));
             plan = &*known;
+        }
+        if (plan->place == kohost::KoDwgFilingPlace::kWorkers && plan->object) {
+            kohost::KoDbStub& stub = outState.stubFor(s.handle());
+            if (stub.object) {
+                failed = Kova::eHandleInUse;
+                return;
+            }
+            if (!plan->outSlot)
+                plan->outSlot = outState.stubs.classSlot(plan->cls);
+            stub.erased = false;
+            stub.classSlot = plan->outSlot;
+            outState.stubs.countInstance(plan->outSlot);
+            pairs.push_back({o, nullptr, plan->place, &stub, plan->cls});
+            ++forWorkers;
+            return;
         }
         // An object whose class makes none cannot be copied: it is left out.
         KoRxObject* made = plan->cls ? plan->cls->create() : nullptr;
@@ -696,7 +733,6 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             return;
         }
         pairs.push_back({o, copy, plan->place});
-        forWorkers += plan->place == kohost::KoDwgFilingPlace::kWorkers;
     });
     if (failed != Kova::eOk) {
         kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
@@ -725,7 +761,9 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             b.outOfMemory = false;
             b.es = Kova::eOk;
             try {
-                for (const CopyPair& p : b.pairs) {
+                for (CopyPair& p : b.pairs) {
+                    if (!makeCopy(p))
+                        continue;
                     workers[i].in->clearMissed();
                     const Kova::ErrorStatus es = copyFields(p, *workers[i].out, *workers[i].in);
                     if (b.es == Kova::eOk)
@@ -788,9 +826,14 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
     }
+    if (threads == 1)
+        for (CopyPair& p : pairs)
+            if (p.place == kohost::KoDwgFilingPlace::kWorkers && makeCopy(p))
+                if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
+                    failed = es;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const CopyPair& p = pairs[i];
-        if (threads > 1 && p.place == kohost::KoDwgFilingPlace::kWorkers)
+        if (p.place == kohost::KoDwgFilingPlace::kWorkers)
             continue;
         const Kova::ErrorStatus es =
             threads > 1 && filledBeside[i] ? besideStatus[i] : copyFields(p, outFiler, inFiler);

@@ -57,14 +57,15 @@ struct SaveBatch {
         crc = 0;
         es = Kova::eOk;
     }
-    void append(const void* p, std::size_t n)
+    // Room for the next n bytes, taken.
+    unsigned char* take(std::size_t n)
     {
         // Room handed back by the file's writer may be none: it starts at what a batch mostly needs.
         if (bytes.size() - used < n)
             bytes.resize(std::max({bytes.size() * 2, used + n, std::size_t{64} << 10}));
-        if (n)
-            std::memcpy(bytes.data() + used, p, n);
+        unsigned char* p = bytes.data() + used;
         used += n;
+        return p;
     }
 };
 
@@ -382,10 +383,12 @@ private:
             unsigned char head[dwgformat::kRecordHeadSize];
             if ((b.es = fileData(s->object, m_bySlot[s->classSlot], f, head)) != Kova::eOk)
                 return;
-            b.append(head, sizeof head);
-            b.append(f.data(), f.size());
-            const std::uint32_t noGraphics = 0;
-            b.append(&noGraphics, sizeof noGraphics);
+            // The record whole at once: its head, its data and an empty graphics size.
+            unsigned char* p = b.take(sizeof head + f.size() + 4);
+            std::memcpy(p, head, sizeof head);
+            if (f.size())
+                std::memcpy(p + sizeof head, f.data(), f.size());
+            std::memset(p + sizeof head + f.size(), 0, 4);
             f.releaseRoom(kKeptRoom);
         }
         b.crc = dwgChecksum(b.bytes.data(), b.used, 0);
