@@ -84,10 +84,11 @@ void BM_Export(benchmark::State& state)
     // The two are timed in turns, each by its quickest round: a machine busy with other work
     // slows single rounds of the smaller drawings by more than they take.
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double exportTime = 0, roundTrip = 0;
+    double exportTime = 0, exportCpu = 0, roundTrip = 0;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ExportHost::threadSeconds();
             {
                 OxaObjectExploderImp exporter;
                 if (exporter.exportToMorvik_Guts(host.out("plain.dwg").wstring(), KoDb::kDwgVersion31, true) !=
@@ -95,6 +96,7 @@ void BM_Export(benchmark::State& state)
                     state.SkipWithError("the export failed");
             }
             const double e = seconds(start);
+            const double cpu = ExportHost::threadSeconds() - cpuStart;
 
             start = std::chrono::steady_clock::now();
             KoDbDatabase back(false, true);
@@ -103,10 +105,13 @@ void BM_Export(benchmark::State& state)
                 state.SkipWithError("the save and reload failed");
             const double t = seconds(start);
             exportTime = r == 0 ? e : std::min(exportTime, e);
+            exportCpu = r == 0 ? cpu : std::min(exportCpu, cpu);
             roundTrip = r == 0 ? t : std::min(roundTrip, t);
         }
     }
     state.counters["us_per_object(aim<=10)"] = exportTime / n * 1e6;
+    // The calling thread's processor time: steadier than the time taken on a busy machine.
+    state.counters["caller_cpu_us_per_object"] = exportCpu / n * 1e6;
     state.counters["round_trip_ms"] = roundTrip * 1e3;
     state.counters["ratio_to_round_trip(aim<=2)"] = roundTrip > 0 ? exportTime / roundTrip : 0;
 }

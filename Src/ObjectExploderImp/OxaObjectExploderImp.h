@@ -212,8 +212,9 @@ public:
                                               KoDbObjectId& lockedViewport);
     static Kova::ErrorStatus unlockScaleContext(KoDbDatabase* db);
     Kova::ErrorStatus getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath, KoDbObjectId& configId);
+    // made receives the reference appended.
     static Kova::ErrorStatus addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
-                                                  const KoGeMatrix3d& xform);
+                                                  const KoGeMatrix3d& xform, KoDbObjectId* made = nullptr);
     Kova::ErrorStatus explodeGraphicsForViewport(KoDbObjectId viewport, KoDbObjectId layer, KoDbObjectId viewBlock,
                                                  const KoDbObjectIdArray& entities, KoDbDatabase* db);
     Kova::ErrorStatus explodeIntoBlock(KoDbObjectId block, KoDbObjectId targetBlock, const KoDbObjectIdArray& references,

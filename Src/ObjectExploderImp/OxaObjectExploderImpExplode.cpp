@@ -183,15 +183,6 @@ Kova::ErrorStatus addViewReference(KoDbObjectId owner, KoDbObjectId viewBlock, K
     return Kova::eOk;
 }
 
-// The entity appended last to the block.
-KoDbObjectId lastEntityOf(KoDbObjectId block)
-{
-    KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
-    if (b.openStatus() != Kova::eOk || b->entityIds().isEmpty())
-        return KoDbObjectId();
-    return b->entityIds().last();
-}
-
 // The first entity of the layout, in its draw order, whose graphics go to the views' blocks: an
 // add-on entity (object references are shown where they stand) or a reference that is followed
 // into its block.
@@ -332,7 +323,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getVportParamsEx(OxaDispRepMgr* manager,
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
-                                                            const KoGeMatrix3d& xform)
+                                                            const KoGeMatrix3d& xform, KoDbObjectId* made)
 {
     if (entities.isEmpty())
         return Kova::eOk;
@@ -351,11 +342,16 @@ Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*
         delete ref;
         return Kova::eInvalidInput;
     }
-    owner.close();
-    Kova::ErrorStatus es = Oxa::addToBlockRecAndClose(block, ref);
-    if (es != Kova::eOk)
+    KoDbObjectId id;
+    if (Kova::ErrorStatus es = owner->appendKoDbEntity(id, ref); es != Kova::eOk) {
         delete ref;
-    return es;
+        return es;
+    }
+    if (made)
+        *made = id;
+    owner.close();
+    ref->close();
+    return Kova::eOk;
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArray& entities, KoDbObjectId targetBlock,
@@ -476,8 +472,9 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                 KoDbDatabase* into = db;
                 stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
                 const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
-                if (addNewBlockReference(recorded, receiving, placement) == Kova::eOk && receiving == owner)
-                    placeInDrawOrder(placements, receiving, lastEntityOf(receiving),
+                KoDbObjectId made;
+                if (addNewBlockReference(recorded, receiving, placement, &made) == Kova::eOk && receiving == owner)
+                    placeInDrawOrder(placements, receiving, made,
                                      inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
             }
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);

@@ -145,6 +145,7 @@ OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
 void OxaStreamKova::pushProperties(const OxaStreamProperties& props)
 {
     m_props.push_back(props);
+    ++m_propsStamp;
 }
 
 void OxaStreamKova::pushProperties(OxaDispComp*)
@@ -156,6 +157,7 @@ void OxaStreamKova::popProperties()
 {
     if (!m_props.empty())
         m_props.pop_back();
+    ++m_propsStamp;
 }
 
 const OxaStreamProperties& OxaStreamKova::properties() const

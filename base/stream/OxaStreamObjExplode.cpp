@@ -25,10 +25,18 @@
 
 KORX_DEFINE(OxaStreamObjExplode, OxaStreamKova)
 
-// A recorded entity with the properties it is to get in the drawing that receives it.
+// Properties recorded entities are to get in the drawing that receives them, with their layer and
+// linetype there once looked up.
+struct OxaStreamObjExplode::PropertySet {
+    OxaStreamProperties props;
+    KoDbDatabase* resolvedIn = nullptr;
+    KoDbObjectId layer, linetype;
+};
+
+// A recorded entity and its set of properties.
 struct OxaStreamObjExplode::Pending {
     KoDbEntity* entity;
-    OxaStreamProperties props;
+    std::size_t set;
 };
 
 namespace {
@@ -75,6 +83,8 @@ void OxaStreamObjExplode::resetEntArrays()
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
+    m_sets.clear();
+    m_currentSet = kNoSet;
     m_objectProps.reset();
 }
 
@@ -85,21 +95,37 @@ KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
     return database();
 }
 
+std::size_t OxaStreamObjExplode::addSet(OxaStreamProperties props)
+{
+    PropertySet& set = m_sets.emplace_back();
+    set.props = std::move(props);
+    return m_sets.size() - 1;
+}
+
+std::size_t OxaStreamObjExplode::currentSet()
+{
+    KoCmColor c = color();
+    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp() && m_sets[m_currentSet].props.color == c)
+        return m_currentSet;
+    OxaStreamProperties props = properties();
+    props.color = std::move(c);
+    m_currentSet = addSet(std::move(props));
+    m_currentStamp = propertiesStamp();
+    return m_currentSet;
+}
+
 void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
 {
     if (!entity)
         return;
     if (m_pending.empty())
         m_pending.reserve(16);
-    Pending& p = ownProperties ? m_pending.emplace_back(Pending{entity, propertiesOf(entity)})
-                               : m_pending.emplace_back(Pending{entity, properties()});
-    if (!ownProperties)
-        p.props.color = color();
+    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet()});
     if (m_entities)
         m_entities->append(entity);
 }
 
-void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbDatabase* target,
+void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbDatabase* target,
                                           bool byBlock) const
 {
     // What an entity owns (vertices, attributes) takes the properties with it; asked once here
@@ -115,17 +141,23 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, const Pending& p, KoDbD
         e->setLinetypeScale(1.0, owns);
         return;
     }
-    KoDbObjectId layer = symbolId(KoDbLayerTableRecord::desc(), p.props.layer, target);
-    e->setLayer(layer.isNull() ? target->layerZero() : layer, owns);
-    e->setColor(p.props.color, owns);
-    KoDbObjectId lt = symbolId(KoDbLinetypeTableRecord::desc(), p.props.linetype, target);
-    e->setLinetype(lt.isNull() ? target->byLayerLinetype() : lt, owns);
-    e->setLinetypeScale(p.props.linetypeScale, owns);
-    e->setLineWeight(p.props.lineWeight, owns);
+    // The set's records are looked up once for all the entities that share it.
+    if (set.resolvedIn != target) {
+        const KoDbObjectId layer = symbolId(0, set.props.layer, target);
+        set.layer = layer.isNull() ? target->layerZero() : layer;
+        const KoDbObjectId lt = symbolId(1, set.props.linetype, target);
+        set.linetype = lt.isNull() ? target->byLayerLinetype() : lt;
+        set.resolvedIn = target;
+    }
+    const OxaStreamProperties& p = set.props;
+    e->setLayer(set.layer, owns);
+    e->setColor(p.color, owns);
+    e->setLinetype(set.linetype, owns);
+    e->setLinetypeScale(p.linetypeScale, owns);
+    e->setLineWeight(p.lineWeight, owns);
 }
 
-KoDbObjectId OxaStreamObjExplode::symbolId(const KoRxClass* recordClass, const std::wstring& name,
-                                           KoDbDatabase* target) const
+KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDbDatabase* target) const
 {
     // Every entity of an explosion names its layer and linetype: they are looked up once per
     // name. Only records found are kept, so a record made later is still found.
@@ -137,7 +169,7 @@ KoDbObjectId OxaStreamObjExplode::symbolId(const KoRxClass* recordClass, const s
         }
         m_symbolsDb = target;
     }
-    const int k = recordClass == KoDbLayerTableRecord::desc() ? 0 : 1;
+    const KoRxClass* recordClass = k == 0 ? KoDbLayerTableRecord::desc() : KoDbLinetypeTableRecord::desc();
     // Entities one after another mostly name the same record.
     if (!m_lastId[k].isNull() && m_lastName[k] == name && !m_lastId[k].isErased())
         return m_lastId[k];
@@ -162,7 +194,7 @@ void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
         return;
     for (const Pending& p : m_pending)
         if (m_entities->contains(p.entity))
-            applyProperties(p.entity, p, db, false);
+            applyProperties(p.entity, m_sets[p.set], db, false);
 }
 
 Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(
@@ -197,19 +229,22 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
                                         [e](const Pending& p) { return p.entity == e; });
             if (q != m_pending.end()) {
                 next = static_cast<size_t>(q - m_pending.begin()) + 1;
-                pending.push_back(std::move(*q));
+                pending.push_back(*q);
                 q->entity = nullptr;
             } else {
-                pending.push_back(Pending{e, properties()});
+                pending.push_back(Pending{e, currentSet()});
             }
         }
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
+    std::vector<PropertySet> sets;
+    sets.swap(m_sets);
+    m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
     for (Pending& p : pending) {
-        applyProperties(p.entity, p, target, ownBlock && m_maintainProps);
+        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps);
         KoDbObjectId id;
         if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
             delete p.entity;
@@ -227,8 +262,8 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     if (ownBlock) {
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
-        Pending p{ref, m_objectProps ? *m_objectProps : properties()};
-        applyProperties(ref, p, target, false);
+        const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet()};
+        applyProperties(ref, m_sets[p.set], target, false);
         m_pending.push_back(p);
         if (m_entities)
             m_entities->append(ref);

@@ -134,9 +134,9 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
     });
 }
 
+// The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
-    noteDrawingChanged(obj->database());
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectAppended(obj->database(), obj);
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
@@ -220,7 +220,6 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     if (obj->m_stub)
         return Kova::eAlreadyInDb;
     KoDbDatabaseState& st = db->kohostState();
-    noteDrawingChanged(db);
     const bool reading = h != 0;
     if (!reading) {
         while (st.stubs.find(st.handseed))
@@ -241,6 +240,8 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         st.handseed = h + 1;
     obj->m_stub = &s;
     id = KoDbObjectId(&s);
+    // Once for the object's joining and whatever its append tells: each is a full fence.
+    noteDrawingChanged(db);
     if (reading)
         return Kova::eOk;
     // A new object stays open for write until its creator closes it.

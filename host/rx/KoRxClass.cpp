@@ -118,11 +118,12 @@ namespace {
 // Every class definition linked into the process (a list of statics, not per-host state: a new
 // host builds its descriptors from it). Constant-initialised, so safe during static construction.
 KoRxClassSpec* g_specs = nullptr;
-unsigned long g_generation = 0;
 unsigned long g_generationCounter = 0;
 } // namespace
 
-void bumpClassGeneration(bool live) { g_generation = live ? ++g_generationCounter : 0; }
+unsigned long KoRxClassSpec::s_generation = 0;
+
+void bumpClassGeneration(bool live) { KoRxClassSpec::s_generation = live ? ++g_generationCounter : 0; }
 
 KoRxClassSpec::KoRxClassSpec(const wchar_t* name, DescFn parentDesc, KoRxCreateFn create,
                              const wchar_t* dxfName, const wchar_t* appName, int proxyFlags)
@@ -148,8 +149,6 @@ KoRxClassSpec::~KoRxClassSpec()
                 cls->m_create = nullptr;
             }
 }
-
-unsigned long KoRxClassSpec::currentGeneration() { return g_generation; }
 
 void KoRxClassSpec::registerAll()
 {
@@ -180,7 +179,7 @@ KoRxClass* KoRxClassSpec::lookup()
         dict->atPut(m_name, cls);
     }
     m_cached = cls;
-    m_cachedGeneration = g_generation;
+    m_cachedGeneration = s_generation;
     return cls;
 }
 

@@ -16,6 +16,7 @@
 #include "ge/KoGeVector3d.h"
 #include "rx/KoRxObject.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,9 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // The number of properties pushed and not popped.
     int propertiesDepth() const { return static_cast<int>(m_props.size()); }
     const OxaStreamProperties& properties() const;
+    // Changes whenever the properties in force may have: a stream that keeps what it drew with
+    // knows them unchanged while it stays the same.
+    std::uint64_t propertiesStamp() const { return m_propsStamp; }
     // The layer or the linetype of a table record for the primitives that follow (the
     // properties stay as they are for an id that does not open); each push is undone by its pop.
     void pushLayer(KoDbObjectId layerId);
@@ -220,6 +224,7 @@ private:
     std::vector<OxaDbDispRepConfig*> m_configs;
     std::vector<OxaDbEntity*> m_ents;
     std::vector<OxaStreamProperties> m_props;
+    std::uint64_t m_propsStamp = 0;
     std::vector<std::int16_t> m_colors;
     std::vector<double> m_ltScales;
     std::vector<KoDb::LineWeight> m_lineWeights;

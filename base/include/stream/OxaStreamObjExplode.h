@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class KoDbBlockReference;
 class OxaExportToMorvikMappings;
@@ -85,12 +86,16 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
     Kova::ErrorStatus stream(KoDbEntity* entity, bool pushProps = true) override;
 
 private:
+    struct PropertySet;
     struct Pending;
     void record(KoDbEntity* entity, bool ownProperties = false);
+    // The set of the properties in force, shared by what is recorded while they stay the same.
+    std::size_t currentSet();
+    std::size_t addSet(OxaStreamProperties props);
     KoDbDatabase* targetDatabase() const;
-    void applyProperties(KoDbEntity* entity, const Pending& pending, KoDbDatabase* target,
-                         bool byBlock) const;
-    KoDbObjectId symbolId(const KoRxClass* recordClass, const std::wstring& name, KoDbDatabase* target) const;
+    void applyProperties(KoDbEntity* entity, PropertySet& set, KoDbDatabase* target, bool byBlock) const;
+    // kind 0 a layer, 1 a linetype.
+    KoDbObjectId symbolId(int kind, const std::wstring& name, KoDbDatabase* target) const;
     void placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const;
 
     OxaEntityPtrArray* m_entities;
@@ -101,6 +106,11 @@ private:
     OxaRefPtr<KoDbAnnotationScale> m_annotationScale;
     KoDbObjectIdArray m_sourceRefPath;
     std::vector<Pending> m_pending;
+    // What the pending entities were recorded with: nearly all of an object's graphics share one.
+    std::vector<PropertySet> m_sets;
+    static constexpr std::size_t kNoSet = ~std::size_t{0};
+    std::size_t m_currentSet = kNoSet;
+    std::uint64_t m_currentStamp = 0;
     // The properties of the object last streamed at the top, for the reference to its block.
     std::optional<OxaStreamProperties> m_objectProps;
     // Layers [0] and linetypes [1] of m_symbolsDb by name.

@@ -93,14 +93,18 @@ public:
 
     // Identifies the live class dictionary; 0 while there is none. Cached descriptors are valid
     // only for the generation they were found in.
-    static unsigned long currentGeneration();
+    static unsigned long currentGeneration() { return s_generation; }
     // Registers every known definition in the current host (parents first).
     static void registerAll();
     // The descriptor of the known definition of that name (registering it), or null.
     static KoRxClass* descOf(const wchar_t* name);
 
 private:
+    friend void bumpClassGeneration(bool live);
     KoRxClass* lookup();
+
+    // Read inline: every class test and cast of every object asks for it.
+    static unsigned long s_generation;
 
     const wchar_t* m_name;
     DescFn m_parentDesc;

@@ -337,6 +337,103 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
     }
 }
 
+// Graphics drawn one after another mostly share their properties: each still gets those in force
+// when it was drawn, whatever changed between them, in every round of one stream.
+TEST_F(ExplodeStream, EachPrimitiveTakesThePropertiesInForceWhenItWasDrawn)
+{
+    KoDbObjectId other;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-DOOR", db(), other), Kova::eOk);
+    OxaStreamProperties base;
+    base.layer = L"A-WALL";
+    base.color.setColorIndex(5);
+    OxaStreamProperties dashed = base;
+    dashed.linetype = L"ByBlock";
+    dashed.lineWeight = KoDb::kLnWt050;
+    OxaStreamProperties green = base;
+    green.color.setColorIndex(3);
+    green.linetypeScale = 2.5;
+
+    struct Made {
+        const wchar_t* layer;
+        int color;
+        const wchar_t* linetype;
+        double linetypeScale;
+        KoDb::LineWeight weight;
+    };
+    const Made plain{L"A-WALL", 5, L"ByLayer", 1.0, KoDb::kLnWtByLayer};
+    const Made red{L"A-WALL", 1, L"ByLayer", 1.0, KoDb::kLnWtByLayer};
+    const Made door{L"A-DOOR", 5, L"ByLayer", 1.0, KoDb::kLnWtByLayer};
+    const Made byBlock{L"A-WALL", 5, L"ByBlock", 1.0, KoDb::kLnWt050};
+    const Made greenMade{L"A-WALL", 3, L"ByLayer", 2.5, KoDb::kLnWtByLayer};
+
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    double x = 0;
+    const auto line = [&] {
+        s.line(KoGePoint3d(x, 0, 0), KoGePoint3d(x, 1, 0));
+        x += 1;
+    };
+    const auto addAndCheck = [&](const std::vector<Made>& expected, const char* round) {
+        const KoDbObjectId target = anonymousBlock();
+        KoDbObjectId space = target;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << round;
+        const auto ids = entitiesOf(target);
+        ASSERT_EQ(ids.size(), expected.size()) << round;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
+            const Made& m = expected[i];
+            EXPECT_EQ(e->layer(), m.layer) << round << ", entity " << i;
+            EXPECT_EQ(e->colorIndex(), m.color) << round << ", entity " << i;
+            EXPECT_EQ(e->linetype(), m.linetype) << round << ", entity " << i;
+            EXPECT_DOUBLE_EQ(e->linetypeScale(), m.linetypeScale) << round << ", entity " << i;
+            EXPECT_EQ(e->lineWeight(), m.weight) << round << ", entity " << i;
+        }
+    };
+
+    s.pushProperties(base);
+    line();
+    addAndCheck({plain}, "first round");
+
+    // The next round, its properties unchanged since, starts afresh: a plain entity keeping its own
+    // properties is recorded first.
+    auto* own = new KoDbLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
+    own->setDatabaseDefaults(db());
+    own->setLayer(other);
+    own->setColorIndex(5);
+    s.streamEntity(own);
+    delete own;
+    line();
+    s.pushColor(1);
+    line();
+    s.popColor();
+    addAndCheck({door, plain, red}, "second round");
+
+    line();
+    s.pushColor(1);
+    line();
+    s.popColor();
+    line();
+    s.pushLayer(other);
+    line();
+    s.popLayer();
+    line();
+    // Popped and pushed again at the same depth: other properties in the same place.
+    s.popProperties();
+    s.pushProperties(dashed);
+    line();
+    s.popProperties();
+    s.pushProperties(green);
+    line();
+    s.popProperties();
+    s.pushProperties(base);
+    line();
+    addAndCheck({plain, red, plain, door, plain, byBlock, greenMade, plain}, "third round");
+    s.popProperties();
+    EXPECT_TRUE(s.isBalanced());
+}
+
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)
 {
     KoDbDatabase* copy = nullptr;
