@@ -7,9 +7,11 @@
 #include "OxaObjRelGraph.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbEntity.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace OxaExportWalks {
@@ -36,6 +38,19 @@ Kova::ErrorStatus records(KoDbObjectId tableId, KoDbObjectIdArray& ids)
 inline Kova::ErrorStatus blocks(const KoDbDatabase* db, KoDbObjectIdArray& ids)
 {
     return db ? records<KoDbBlockTable, KoDbBlockTableIterator>(db->blockTableId(), ids) : Kova::eInvalidInput;
+}
+
+// The blocks owning an entity that may carry extended data or an extension dictionary, found
+// from what the host records without reading the others: walks after those pass other blocks by.
+inline std::unordered_set<KoDbObjectId> blocksWithExtras(const KoDbDatabase* db)
+{
+    std::unordered_set<KoDbObjectId> owners;
+    if (db)
+        db->kohostForEachObjectWithExtras([&](KoDbObject* o) {
+            if (const KoDbEntity* e = KoDbEntity::cast(o))
+                owners.insert(e->ownerId());
+        });
+    return owners;
 }
 
 // The live entities of a block, in block order; none when it cannot be opened.

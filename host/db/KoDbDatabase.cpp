@@ -314,6 +314,18 @@ void KoDbDatabase::kohostForEachObjectOfClass(const KoRxClass* cls, bool derived
             fn(s->object);
 }
 
+void KoDbDatabase::kohostForEachObjectWithExtras(const std::function<void(KoDbObject*)>& fn) const
+{
+    std::vector<const kohost::KoDbStub*> found;
+    m_state->stubs.forEach([&](const kohost::KoDbStub& s) {
+        if (s.object && !s.erased && s.hasExtras)
+            found.push_back(&s);
+    });
+    for (const kohost::KoDbStub* s : found)
+        if (s->object)
+            fn(s->object);
+}
+
 Kova::ErrorStatus KoDbDatabase::kohostSetRootIds(const std::vector<std::pair<const KoRxClass*, KoDbObjectId>>& tables,
                                                  KoDbObjectId nod)
 {

@@ -267,6 +267,9 @@ public:
     // by the class each object joined under: the others are not read.
     void kohostForEachObjectOfClass(const KoRxClass* cls, bool derived, const std::function<void(KoDbObject*)>& fn,
                                     bool includeErased = false) const;
+    // The same for the live objects that may have extended data, an extension dictionary or
+    // reactors (KoDbObjectId::kohostMayHaveExtras): the others are not read.
+    void kohostForEachObjectWithExtras(const std::function<void(KoDbObject*)>& fn) const;
     // Sets the ids of the tables and the named-object dictionary after a read.
     Kova::ErrorStatus kohostSetRootIds(const std::vector<std::pair<const KoRxClass*, KoDbObjectId>>& tables,
                                        KoDbObjectId namedObjectsDictionary);

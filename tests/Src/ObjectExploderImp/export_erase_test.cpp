@@ -98,6 +98,53 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
     EXPECT_TRUE(regAppExists(L"KEEPME"));
 }
 
+// Entities of any block carry the add-on's data away: a named block's, paper space's, and one
+// whose data came before it joined its block; blocks between them hold plain entities only.
+TEST_F(ExportEraseTest, TheAddOnsDataGoesFromTheEntitiesOfEveryBlock)
+{
+    const auto block = [&](const wchar_t* name) {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbBlockTableRecord;
+        rec->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Kova::eOk);
+        rec->close();
+        return id;
+    };
+    const auto lineIn = [&](KoDbObjectId owner, const wchar_t* app = nullptr) {
+        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
+        l->setDatabaseDefaults(db());
+        if (app) {
+            EXPECT_EQ(kodbRegApp(app), 5100);
+            resbuf* rb = koutBuildList(1001, app, 1000, L"early", 0);
+            EXPECT_EQ(l->setXData(rb), Kova::eOk);
+            koutRelRb(rb);
+        }
+        KoDbObjectPointer<KoDbBlockTableRecord> b(owner, KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_EQ(b->appendKoDbEntity(id, l), Kova::eOk);
+        l->close();
+        return id;
+    };
+    const KoDbObjectId room = block(L"ROOM"), plainBlock = block(L"PLAIN"), late = block(L"LATE");
+    lineIn(plainBlock);
+    const KoDbObjectId inRoom = lineIn(room), inPaper = lineIn(db()->paperSpaceId());
+    const KoDbObjectId early = lineIn(late, L"OXA_EARLY");
+    for (KoDbObjectId id : {inRoom, inPaper}) {
+        putXdata(id, L"OXA_DATA");
+        putXdata(id, L"KEEPME");
+        addEntry(extDict(id), L"OXA_X");
+    }
+    EXPECT_EQ(exporter.eraseExtensionDictionaries(db()), Kova::eOk);
+    EXPECT_EQ(exporter.removeZEBXdata(db()), Kova::eOk);
+    for (KoDbObjectId id : {inRoom, inPaper}) {
+        EXPECT_EQ(apps(id), std::vector<std::wstring>{L"KEEPME"});
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForRead);
+        EXPECT_TRUE(e->extensionDictionary().isNull());
+    }
+    EXPECT_TRUE(apps(early).empty());
+}
+
 // Without proxy conversion only what nothing else uses is erased, pass after pass: a chain of add-on
 // objects each used by the one before goes whole, one used by a plain record stays.
 TEST_F(ExportEraseTest, WithoutProxyConversionTheAddOnObjectsArePurgedInPasses)
