@@ -102,15 +102,6 @@ TEST_F(ExportEraseTest, AddOnExtendedDataAndUnusedApplicationsAreRemoved)
 // whose data came before it joined its block; blocks between them hold plain entities only.
 TEST_F(ExportEraseTest, TheAddOnsDataGoesFromTheEntitiesOfEveryBlock)
 {
-    const auto block = [&](const wchar_t* name) {
-        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
-        auto* rec = new KoDbBlockTableRecord;
-        rec->setName(name);
-        KoDbObjectId id;
-        EXPECT_EQ(table->add(id, rec), Kova::eOk);
-        rec->close();
-        return id;
-    };
     const auto lineIn = [&](KoDbObjectId owner, const wchar_t* app = nullptr) {
         auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0));
         l->setDatabaseDefaults(db());
@@ -126,7 +117,7 @@ TEST_F(ExportEraseTest, TheAddOnsDataGoesFromTheEntitiesOfEveryBlock)
         l->close();
         return id;
     };
-    const KoDbObjectId room = block(L"ROOM"), plainBlock = block(L"PLAIN"), late = block(L"LATE");
+    const KoDbObjectId room = addBlock(L"ROOM"), plainBlock = addBlock(L"PLAIN"), late = addBlock(L"LATE");
     lineIn(plainBlock);
     const KoDbObjectId inRoom = lineIn(room), inPaper = lineIn(db()->paperSpaceId());
     const KoDbObjectId early = lineIn(late, L"OXA_EARLY");
