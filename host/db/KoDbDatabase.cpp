@@ -98,6 +98,20 @@ KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
 
 namespace {
 constexpr std::size_t kLargeDrawing = 1 << 16; // objects
+
+// Tells the watchers of every object of the stubs that it goes. Only objects with reactors can
+// hear it: the stubs tell which may have any, so that the others are not touched.
+void sayGoodbye(kohost::KoDbStubTable& stubs)
+{
+    stubs.forEach([](kohost::KoDbStub& s) {
+        if (s.object && s.hasExtras)
+            if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
+                std::vector<KoDbObjectReactor*> rs = x->reactors;
+                for (KoDbObjectReactor* r : rs)
+                    r->goodbye(s.object);
+            }
+    });
+}
 } // namespace
 
 KoDbDatabase::~KoDbDatabase()
@@ -118,16 +132,7 @@ KoDbDatabase::~KoDbDatabase()
     m_state->transactions.reset();
     m_state->undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
-    // Only objects with reactors can hear it: the stubs tell which may have any, so that the others
-    // are touched once, when they go.
-    m_state->stubs.forEach([](kohost::KoDbStub& s) {
-        if (s.object && s.hasExtras)
-            if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
-                std::vector<KoDbObjectReactor*> rs = x->reactors;
-                for (KoDbObjectReactor* r : rs)
-                    r->goodbye(s.object);
-            }
-    });
+    sayGoodbye(m_state->stubs);
     m_state->stubs.forEach([](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         s.object = nullptr;
@@ -714,6 +719,8 @@ void KoDbDatabase::kohostClearContents()
 {
     kohost::noteDrawingChanged(this);
     m_state->proxyGraphics.clear();
+    // The objects go as when the drawing does: whoever watches one must let go of it first.
+    sayGoodbye(m_state->stubs);
     m_state->stubs.forEach([](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         s.object = nullptr;

@@ -2,10 +2,13 @@
 #include "db/KoDbMaterial.h"
 
 #include <cwctype>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +136,32 @@ TEST_F(DbCore, AFreedDrawingSaysGoodbyeToEveryWatchedObject)
     delete db;
     db = nullptr;
     EXPECT_EQ(g_events, (std::vector<std::wstring>{L"obj goodbye", L"obj goodbye", L"obj goodbye"}));
+}
+
+// Reading a file into a drawing that holds objects replaces them: those watched hear goodbye
+// before they go, once, as when the drawing itself goes (a reactor would otherwise keep a pointer
+// to a freed object, and an xref's reload does just this).
+TEST_F(DbCore, ReadingIntoADrawingSaysGoodbyeToTheObjectsItReplaces)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kogoodbye-" + std::to_string(::getpid()) + ".dwg");
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    Watcher w;
+    const KoDbObjectId dot = addDot(3);
+    {
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForRead);
+        d->addReactor(&w);
+    }
+    addDot(4); // unwatched
+    g_events.clear();
+    EXPECT_EQ(db->readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"obj goodbye"}));
+    EXPECT_FALSE(dot.isValid());
+    g_events.clear();
+    delete db;
+    db = nullptr;
+    EXPECT_TRUE(g_events.empty());
 }
 
 TEST_F(DbCore, BlockIteratorSurvivesErasureAndAppendsDuringTheWalk)
