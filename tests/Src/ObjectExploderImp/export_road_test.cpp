@@ -10,6 +10,7 @@
 #include "OxaDbScheduleTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "Utils/OxauVariables.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrecord.h"
@@ -80,11 +81,19 @@ TEST_F(ExportRoadTest, SaveAndReloadGivesAStandAloneCopyAndRemovesItsFiles)
     const KoDbObjectId line = addLine(db());
     KoDbDatabase* copy = nullptr;
     ASSERT_EQ(db()->wblock(copy), Kova::eOk);
-    KoDbDatabase* const before = copy;
+    // The copy handed in goes; its successor may come at the same address, so the copy's own
+    // goodbye tells them apart.
+    struct Goodbye : KoDbDatabaseReactor {
+        const KoDbDatabase* gone = nullptr;
+        void goodbye(const KoDbDatabase* db) override { gone = db; }
+    } watch;
+    const KoDbDatabase* const before = copy;
+    copy->addReactor(&watch);
     OxaObjectExploderImp exporter;
     ASSERT_EQ(exporter.saveAndReload(copy, true), Kova::eOk);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, before) << "a new database took the copy's place";
+    EXPECT_EQ(watch.gone, before) << "a new database took the copy's place";
+    copy->removeReactor(&watch);
     KoDbObjectId again;
     EXPECT_EQ(copy->getObjectId(again, false, line.handle()), Kova::eOk) << "handles are kept";
     EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
