@@ -19,7 +19,9 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "dwg/KoDwgPipeline.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <new>
 #include <algorithm>
 #include <cwchar>
@@ -461,6 +463,30 @@ private:
     Kova::ErrorStatus m_failed = Kova::eOk;
 };
 
+// What the editor's reactors heard begin hears its abort on every way out but its end, an
+// exception included, so that none is left waiting for an end that never comes.
+class KoEditorAbortOnExit {
+public:
+    explicit KoEditorAbortOnExit(std::function<void(KoEditorReactor*)> abort) : m_abort(std::move(abort)) {}
+    KoEditorAbortOnExit(const KoEditorAbortOnExit&) = delete;
+    KoEditorAbortOnExit& operator=(const KoEditorAbortOnExit&) = delete;
+    ~KoEditorAbortOnExit()
+    {
+        if (!m_abort)
+            return;
+        try {
+            fireEditor(m_abort);
+        } catch (...) {
+            // Already leaving by an exception or a status: the first one stands.
+        }
+    }
+    // Before the end is told: a reactor that throws from the end does not hear an abort too.
+    void ended() { m_abort = nullptr; }
+
+private:
+    std::function<void(KoEditorReactor*)> m_abort;
+};
+
 // One deep clone as the editor's reactors see it: announced on construction, translated (or
 // discarded when refused) by finish.
 class KoDbCloneRun {
@@ -469,6 +495,7 @@ public:
         : m_cloner(src, dest, map, drc), m_map(map)
     {
         fireEditor([&](KoEditorReactor* r) { r->beginDeepClone(dest, map); });
+        m_unfinished.emplace([this](KoEditorReactor* r) { r->abortDeepClone(m_map); });
     }
     KoDbCloneRun(const KoDbCloneRun&) = delete;
     KoDbCloneRun& operator=(const KoDbCloneRun&) = delete;
@@ -484,10 +511,12 @@ public:
             fireEditor([&](KoEditorReactor* r) { r->beginDeepCloneXlation(m_map, &es); });
         if (es != Kova::eOk) {
             m_cloner.discard();
+            m_unfinished->ended();
             fireEditor([&](KoEditorReactor* r) { r->abortDeepClone(m_map); });
             return es;
         }
         m_cloner.translate();
+        m_unfinished->ended();
         fireEditor([&](KoEditorReactor* r) { r->endDeepClone(m_map); });
         return Kova::eOk;
     }
@@ -495,6 +524,7 @@ public:
 private:
     KoDbCloner m_cloner;
     KoDbIdMapping& m_map;
+    std::optional<KoEditorAbortOnExit> m_unfinished;
 };
 
 bool allIn(const KoDbObjectIdArray& ids, const KoDbDatabase* db)
@@ -669,6 +699,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     KoDbDatabase* out = owned.get();
     out->kohostClearContents();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
+    kohost::KoEditorAbortOnExit unfinished([out](KoEditorReactor* r) { r->abortWblock(out); });
     // Every live object again under its handle, all stubs made before any object is filled, so
     // that each id filed finds its object's stub. Objects of the classes whose filing touches the
     // object alone are made and filled on workers; meanwhile this thread fills the drawing's own
@@ -748,7 +779,6 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         pairs.push_back({o, copy, plan->place});
     });
     if (failed != Kova::eOk) {
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
         return failed;
     }
     const unsigned threads = forWorkers >= kThreadedCopy ? kohost::dwgFileThreads() : 1;
@@ -858,7 +888,6 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
             failed = es;
     if (failed != Kova::eOk) {
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
         return failed;
     }
     std::vector<std::pair<const KoRxClass*, KoDbObjectId>> tables;
@@ -870,11 +899,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     KoDbObjectId nod;
     out->getObjectId(nod, false, m_state->nod.handle());
     if (Kova::ErrorStatus es = out->kohostSetRootIds(tables, nod)) {
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
         return es;
     }
     copyHeader(this, out);
     out->kohostSetHandseed(handseed());
+    unfinished.ended();
     kohost::fireEditor([&](KoEditorReactor* r) { r->endWblock(out); });
     output = owned.release();
     return Kova::eOk;
@@ -919,8 +948,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectId
     output = nullptr;
     if (!kohost::allIn(ids, this))
         return Kova::eWrongDatabase;
-    auto* out = new KoDbDatabase(true, true);
+    // Owned until handed out, so that an exception takes the copy with it.
+    std::unique_ptr<KoDbDatabase> owned(new KoDbDatabase(true, true));
+    KoDbDatabase* out = owned.get();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginWblock(out, this); });
+    kohost::KoEditorAbortOnExit unfinished([out](KoEditorReactor* r) { r->abortWblock(out); });
     KoDbIdMapping map;
     map.setDeepCloneContext(KoDb::kDcWblock);
     // Entities go into model space; anything else (records, dictionaries' objects) to its counterpart.
@@ -945,14 +977,12 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output, const KoDbObjectId
         if (!owner.isNull())
             c.clone(id, owner, true);
     }
-    if (Kova::ErrorStatus es = run.finish()) {
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortWblock(out); });
-        delete out;
+    if (Kova::ErrorStatus es = run.finish())
         return es;
-    }
     out->headerVars().set(L"INSBASE", base);
+    unfinished.ended();
     kohost::fireEditor([&](KoEditorReactor* r) { r->endWblock(out); });
-    output = out;
+    output = owned.release();
     return Kova::eOk;
 }
 
@@ -1046,6 +1076,7 @@ Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blo
             return Kova::eSelfReference;
     }
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginInsert(this, blockName, source); });
+    kohost::KoEditorAbortOnExit unfinished([this](KoEditorReactor* r) { r->abortInsert(this); });
     auto* btr = new KoDbBlockTableRecord();
     btr->setName(blockName);
     btr->setOrigin(source->headerVars().getPoint(L"INSBASE"));
@@ -1063,9 +1094,9 @@ Kova::ErrorStatus KoDbDatabase::insert(KoDbObjectId& blockId, const wchar_t* blo
     }
     if (es != Kova::eOk) {
         blockId.setNull();
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortInsert(this); });
         return es;
     }
+    unfinished.ended();
     kohost::fireEditor([&](KoEditorReactor* r) { r->endInsert(this); });
     return Kova::eOk;
 }
@@ -1077,13 +1108,12 @@ Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* 
     if (source == this)
         return Kova::eInsertFailed;
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginInsert(this, nullptr, source); });
+    kohost::KoEditorAbortOnExit unfinished([this](KoEditorReactor* r) { r->abortInsert(this); });
     KoDbIdMapping map;
     map.setDeepCloneContext(KoDb::kDcInsert);
     const KoDbObjectIdArray ents = liveEntities(source->modelSpaceId());
-    if (Kova::ErrorStatus es = cloneDrawingInto(this, modelSpaceId(), source, map)) {
-        kohost::fireEditor([&](KoEditorReactor* r) { r->abortInsert(this); });
+    if (Kova::ErrorStatus es = cloneDrawingInto(this, modelSpaceId(), source, map))
         return es;
-    }
     if (xform != KoGeMatrix3d::kIdentity)
         for (const KoDbObjectId& id : ents) {
             KoDbIdPair p(id, KoDbObjectId(), false);
@@ -1093,6 +1123,7 @@ Kova::ErrorStatus KoDbDatabase::insert(const KoGeMatrix3d& xform, KoDbDatabase* 
                 e->close();
             }
         }
+    unfinished.ended();
     kohost::fireEditor([&](KoEditorReactor* r) { r->endInsert(this); });
     return Kova::eOk;
 }

@@ -1,11 +1,15 @@
 // What the editor's reactors hear while objects are cloned, and what a refused clone leaves behind.
 #include "core_fixture.h"
 
+#include "db/KoDbDictionary.h"
 #include "db/KoDbIdMapping.h"
+#include "db/KoDbXrecord.h"
 #include "ed/KoEditor.h"
 #include "ge/KoGeMatrix3d.h"
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ class CloneListener : public KoEditorReactor {
 public:
     std::vector<Heard> heard;
     Kova::ErrorStatus refuseWith = Kova::eOk;
+    bool throwOnXlation = false;
 
     std::vector<std::string> events() const
     {
@@ -39,6 +44,8 @@ public:
         heard.push_back({"beginDeepCloneXlation", m.destDb(), m.deepCloneContext()});
         if (refuseWith != Kova::eOk)
             *es = refuseWith;
+        if (throwOnXlation)
+            throw std::runtime_error("a reactor's own fault");
     }
     void abortDeepClone(KoDbIdMapping& m) override { heard.push_back({"abortDeepClone", m.destDb(), m.deepCloneContext()}); }
     void endDeepClone(KoDbIdMapping& m) override { heard.push_back({"endDeepClone", m.destDb(), m.deepCloneContext()}); }
@@ -190,6 +197,67 @@ TEST_F(CloneEvents, ARefusedCloneIsAbortedAndLeavesNothingBehind)
     EXPECT_EQ(db->insert(block, L"Plan", source.get()), Kova::eOk);
     EXPECT_EQ(db->insert(KoGeMatrix3d::kIdentity, source.get()), Kova::eOk);
     EXPECT_EQ(liveEntities(db), 2);
+}
+
+// An object that cannot be filed but by throwing, as when memory runs out.
+class ThrowingRecord : public KoDbXrecord {
+public:
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { throw std::bad_alloc(); }
+};
+
+// A reactor or an object that throws on the way leaves no reactor waiting for an end that never
+// comes: what began is heard aborted as the exception goes by.
+TEST_F(CloneEvents, WhatBeganIsAbortedWhenAnExceptionGoesBy)
+{
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        Events expected;
+    } cases[] = {
+        {"deep clone",
+         [&] {
+             KoDbIdMapping map;
+             db->deepCloneObjects(KoDbObjectIdArray{dot}, db->modelSpaceId(), map);
+         },
+         {"beginDeepClone", "beginDeepCloneXlation", "abortDeepClone"}},
+        {"insert as a block",
+         [&] {
+             KoDbObjectId block;
+             db->insert(block, L"Plan", source.get());
+         },
+         {"beginInsert named", "beginDeepClone", "beginDeepCloneXlation", "abortDeepClone", "abortInsert"}},
+        {"insert under a transform", [&] { db->insert(KoGeMatrix3d::kIdentity, source.get()); },
+         {"beginInsert transformed", "beginDeepClone", "beginDeepCloneXlation", "abortDeepClone", "abortInsert"}},
+        {"wblock of objects",
+         [&] {
+             KoDbDatabase* out = nullptr;
+             db->wblock(out, KoDbObjectIdArray{dot}, KoGePoint3d());
+             delete out;
+         },
+         {"beginWblock", "beginDeepClone", "beginDeepCloneXlation", "abortDeepClone", "abortWblock"}},
+    };
+    listener.throwOnXlation = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        listener.heard.clear();
+        EXPECT_THROW(c.run(), std::runtime_error);
+        EXPECT_EQ(listener.events(), c.expected);
+    }
+    listener.throwOnXlation = false;
+
+    // The whole drawing's copy, with an object whose filing throws.
+    KoDbObjectId record;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* x = new ThrowingRecord;
+        ASSERT_EQ(nod->setAt(L"THROWS", x, record), Kova::eOk);
+        x->close();
+    }
+    listener.heard.clear();
+    KoDbDatabase* out = nullptr;
+    EXPECT_THROW(db->wblock(out), std::bad_alloc);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(listener.events(), (Events{"beginWblock", "abortWblock"}));
 }
 
 TEST_F(CloneEvents, CallsRefusedUpFrontAnnounceNothing)
