@@ -275,6 +275,10 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
         {"a moved one becomes a target", {{{6}, 1, true}, {{7}, 6, true}, {{5}, 6, false}}, false},
         {"one moved twice", {{{6}, 1, true}, {{6}, 3, false}, {{2}, 0, true}}, false},
         {"a refused move among others", {{{3, 4}, 4, true}, {{7}, 0, false}, {{5}, 5, true}}, true},
+        {"a target moved later", {{{6}, 1, true}, {{1}, 4, false}, {{0}, 1, true}}, false},
+        {"moves that each depend on the one before",
+         {{{6}, 1, true}, {{6}, 5, true}, {{5}, 0, false}, {{0}, 6, true}, {{3, 7}, 2, false}},
+         false},
     };
     // Two blocks of eight lines each, with a draw order set before.
     const auto makeBlock = [&](std::vector<KoDbObjectId>& ents) {
