@@ -643,14 +643,6 @@ struct CallerPair {
     Kova::ErrorStatus status = Kova::eOk;
 };
 
-// A run of pairs for a worker, and those of them that named a handle the copy had no stub for.
-struct CopyBatch {
-    std::vector<WorkerPair> pairs;
-    std::vector<WorkerPair> missed;
-    bool outOfMemory = false;
-    Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
-};
-
 // The source files out and its copy reads the bytes where they lie; the first failure of either.
 Kova::ErrorStatus copyFields(const KoDbObject* source, KoDbObject* copy, kohost::KoDbMemoryFiler& out,
                              kohost::KoDbMemoryFiler& in)
@@ -805,76 +797,57 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
     std::vector<WorkerPair> missed;
     if (threads > 1) {
-        struct Worker {
-            std::unique_ptr<kohost::KoDbMemoryFiler> out, in;
+        // Runs of pairs go to whichever thread comes next, this one among them once it has filled
+        // the drawing's structure; each run keeps what it met, taken in handle order afterwards.
+        struct Run {
+            std::vector<WorkerPair> missed;
+            bool outOfMemory = false;
+            Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
         };
-        std::vector<Worker> workers(threads - 1);
-        for (Worker& w : workers) {
-            w.out = std::make_unique<kohost::KoDbMemoryFiler>(this, KoDb::kWblockCloneFiler);
-            w.in = std::make_unique<kohost::KoDbMemoryFiler>(out, KoDb::kWblockCloneFiler);
-            // The stubs are shared by every worker: looked up, never made.
-            w.in->setFindOnly(true);
-        }
-        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 8 * std::size_t{threads}, [&workers, &classOf](CopyBatch& b, unsigned i) {
-            b.missed.clear();
-            b.outOfMemory = false;
-            b.es = Kova::eOk;
-            try {
-                for (const WorkerPair& p : b.pairs) {
-                    KoDbObject* copy = makeCopy(p, classOf(p));
-                    if (!copy)
-                        continue;
-                    workers[i].in->clearMissed();
-                    const Kova::ErrorStatus es = copyFields(p.source, copy, *workers[i].out, *workers[i].in);
-                    if (b.es == Kova::eOk)
-                        b.es = es;
-                    if (workers[i].in->missed())
-                        b.missed.push_back(p);
+        std::vector<Run> runs((pairs.size() + kCopyBatch - 1) / kCopyBatch);
+        std::atomic<std::size_t> nextRun{0};
+        kohost::KoDbMemoryFiler besideIn(out, KoDb::kWblockCloneFiler);
+        // The stubs are shared by every thread: looked up, never made.
+        besideIn.setFindOnly(true);
+        const kohost::KoDwgHeapPadding padding; // the threads make many objects at once
+        kohost::runParts(threads, [&](unsigned part) {
+            if (part == 0)
+                for (CallerPair& p : others)
+                    if (p.place == kohost::KoDwgFilingPlace::kCaller) {
+                        besideIn.clearMissed();
+                        p.status = copyFields(p.source, p.copy, outFiler, besideIn);
+                        p.filledBeside = !besideIn.missed();
+                    }
+            kohost::KoDbMemoryFiler from(this, KoDb::kWblockCloneFiler), into(out, KoDb::kWblockCloneFiler);
+            into.setFindOnly(true);
+            for (std::size_t r; (r = nextRun.fetch_add(1, std::memory_order_relaxed)) < runs.size();) {
+                Run& run = runs[r];
+                try {
+                    const std::size_t end = std::min(pairs.size(), (r + 1) * kCopyBatch);
+                    for (std::size_t i = r * kCopyBatch; i < end; ++i) {
+                        const WorkerPair& p = pairs[i];
+                        KoDbObject* copy = makeCopy(p, classOf(p));
+                        if (!copy)
+                            continue;
+                        into.clearMissed();
+                        const Kova::ErrorStatus es = copyFields(p.source, copy, from, into);
+                        if (run.es == Kova::eOk)
+                            run.es = es;
+                        if (into.missed())
+                            run.missed.push_back(p);
+                    }
+                } catch (const std::bad_alloc&) {
+                    run.outOfMemory = true;
                 }
-            } catch (const std::bad_alloc&) {
-                b.outOfMemory = true;
             }
         });
         bool outOfMemory = false;
-        const auto takeOldest = [&] {
-            CopyBatch& done = pipe.oldest();
-            missed.insert(missed.end(), done.missed.begin(), done.missed.end());
-            outOfMemory = outOfMemory || done.outOfMemory;
+        for (const Run& run : runs) {
+            missed.insert(missed.end(), run.missed.begin(), run.missed.end());
+            outOfMemory = outOfMemory || run.outOfMemory;
             if (failed == Kova::eOk)
-                failed = done.es;
-            pipe.recycle(done);
-        };
-        // The drawing's structure, a few at a time while workers are busy; the status of each
-        // is kept for its place in handle order.
-        kohost::KoDbMemoryFiler besideIn(out, KoDb::kWblockCloneFiler);
-        besideIn.setFindOnly(true);
-        std::size_t nextBeside = 0;
-        const auto fillBeside = [&](std::size_t upTo) {
-            for (std::size_t done = 0; nextBeside < others.size() && done < upTo; ++nextBeside) {
-                CallerPair& p = others[nextBeside];
-                if (p.place != kohost::KoDwgFilingPlace::kCaller)
-                    continue;
-                besideIn.clearMissed();
-                p.status = copyFields(p.source, p.copy, outFiler, besideIn);
-                p.filledBeside = !besideIn.missed();
-                ++done;
-            }
-        };
-        for (std::size_t next = 0; next < pairs.size();) {
-            if (pipe.full()) {
-                fillBeside(64);
-                takeOldest();
-            }
-            CopyBatch& filling = pipe.take();
-            const std::size_t n = std::min(kCopyBatch, pairs.size() - next);
-            filling.pairs.assign(pairs.begin() + static_cast<std::ptrdiff_t>(next),
-                                 pairs.begin() + static_cast<std::ptrdiff_t>(next + n));
-            next += n;
-            pipe.submit(filling);
+                failed = run.es;
         }
-        fillBeside(others.size());
-        while (!pipe.empty())
-            takeOldest();
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
     } else {
