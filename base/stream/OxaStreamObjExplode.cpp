@@ -37,6 +37,7 @@ struct OxaStreamObjExplode::PropertySet {
 struct OxaStreamObjExplode::Pending {
     KoDbEntity* entity;
     std::size_t set;
+    Made made = Made::kUnknown;
 };
 
 namespace {
@@ -104,23 +105,22 @@ std::size_t OxaStreamObjExplode::addSet(OxaStreamProperties props)
 
 std::size_t OxaStreamObjExplode::currentSet()
 {
-    KoCmColor c = color();
-    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp() && m_sets[m_currentSet].props.color == c)
+    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp())
         return m_currentSet;
     OxaStreamProperties props = properties();
-    props.color = std::move(c);
+    props.color = color();
     m_currentSet = addSet(std::move(props));
     m_currentStamp = propertiesStamp();
     return m_currentSet;
 }
 
-void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
+void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made made)
 {
     if (!entity)
         return;
     if (m_pending.empty())
         m_pending.reserve(16);
-    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet()});
+    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet(), made});
     if (m_entities)
         m_entities->append(entity);
 }
@@ -150,11 +150,20 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         set.resolvedIn = target;
     }
     const OxaStreamProperties& p = set.props;
-    e->setLayer(set.layer, owns);
-    e->setColor(p.color, owns);
-    e->setLinetype(set.linetype, owns);
-    e->setLinetypeScale(p.linetypeScale, owns);
-    e->setLineWeight(p.lineWeight, owns);
+    // A made entity mostly has some of them already: outside a drawing, where a setter records
+    // nothing but the value, it is called only for what differs, unless what the entity owns must
+    // take the properties too.
+    const bool every = owns || !e->objectId().isNull();
+    if (every || e->layerId() != set.layer)
+        e->setLayer(set.layer, owns);
+    if (every || e->color().color() != p.color.color())
+        e->setColor(p.color, owns);
+    if (every || e->linetypeId() != set.linetype)
+        e->setLinetype(set.linetype, owns);
+    if (every || e->linetypeScale() != p.linetypeScale)
+        e->setLinetypeScale(p.linetypeScale, owns);
+    if (every || e->lineWeight() != p.lineWeight)
+        e->setLineWeight(p.lineWeight, owns);
 }
 
 KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDbDatabase* target) const
@@ -252,7 +261,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
             continue;
         }
         made.append(id);
-        if (KoDbBlockReference::cast(p.entity))
+        if (p.made == Made::kUnknown ? KoDbBlockReference::cast(p.entity) != nullptr : p.made == Made::kReference)
             collectedRefs.append(id);
         p.entity->close();
     }
@@ -303,7 +312,7 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
     if (!points || count < 2)
         return;
     if (count == 2 && !closed) {
-        record(new KoDbLine(points[0], points[1]));
+        record(new KoDbLine(points[0], points[1]), false, Made::kOther);
         return;
     }
     if (isFlat(points, count)) {
@@ -312,13 +321,13 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
             pl->addVertexAt(static_cast<unsigned>(i), KoGePoint2d(points[i].x, points[i].y));
         pl->setElevation(points[0].z);
         pl->setClosed(closed);
-        record(pl);
+        record(pl, false, Made::kOther);
         return;
     }
     KoGePoint3dArray pts;
     for (int i = 0; i < count; ++i)
         pts.append(points[i]);
-    record(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed));
+    record(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed), false, Made::kOther);
 }
 
 void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
@@ -326,22 +335,22 @@ void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
     if (!points || count < 3)
         return;
     if (count == 3) {
-        record(new KoDbSolid(points[0], points[1], points[2]));
+        record(new KoDbSolid(points[0], points[1], points[2]), false, Made::kOther);
         return;
     }
     // A solid's corners run 0, 1, 3, 2; a larger area is cut into a fan of quadrilaterals.
     for (int i = 1; i + 1 < count; i += 2) {
         if (i + 2 < count)
-            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]));
+            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]), false, Made::kOther);
         else
-            record(new KoDbSolid(points[0], points[i], points[i + 1]));
+            record(new KoDbSolid(points[0], points[i], points[i + 1]), false, Made::kOther);
     }
 }
 
 void OxaStreamObjExplode::streamArcWcs(const KoGeCircArc3d& arc)
 {
     if (KoDbCurve* curve = Oxa::geCurveToDbCurve(arc))
-        record(curve);
+        record(curve, false, Made::kOther);
 }
 
 void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
@@ -355,7 +364,7 @@ void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeV
     if (!(normal - KoGeVector3d::kZAxis).isZeroLength())
         t->setNormal(normal);
     t->setPosition(position);
-    record(t);
+    record(t, false, Made::kOther);
 }
 
 void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
@@ -368,7 +377,7 @@ void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatr
     }
     auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, block);
     ref->setBlockTransform(xform);
-    record(ref);
+    record(ref, false, Made::kReference);
 }
 
 void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)

@@ -88,7 +88,9 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
 private:
     struct PropertySet;
     struct Pending;
-    void record(KoDbEntity* entity, bool ownProperties = false);
+    // Whether a recorded entity is a block reference, when its maker knows.
+    enum class Made : std::uint8_t { kUnknown, kReference, kOther };
+    void record(KoDbEntity* entity, bool ownProperties = false, Made made = Made::kUnknown);
     // The set of the properties in force, shared by what is recorded while they stay the same.
     std::size_t currentSet();
     std::size_t addSet(OxaStreamProperties props);
