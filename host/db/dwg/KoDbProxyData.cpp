@@ -516,8 +516,11 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
             ext = KoDbExtents();
     }
     const bool has = !ext.isEmpty();
-    std::vector<std::uint8_t> out;
-    out.reserve(256 + 64 * pieces.size());
+    // Made in room kept for the next entity, and given back at its size: a save keeps the graphics
+    // of a large drawing's entities, whose spare room would be most of their memory.
+    thread_local std::vector<std::uint8_t> room;
+    std::vector<std::uint8_t>& out = room;
+    out.clear();
     out.push_back(has ? kRunsWithExtents : kRunsForm);
     for (const KoGePoint3d& pt : {has ? ext.minPoint() : KoGePoint3d(), has ? ext.maxPoint() : KoGePoint3d()})
         for (double v : {pt.x, pt.y, pt.z})
@@ -552,7 +555,7 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     }
     for (KoRxObject* o : parts)
         delete o;
-    return out;
+    return std::vector<std::uint8_t>(out.begin(), out.end());
 }
 
 } // namespace kohost
