@@ -555,7 +555,11 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     }
     for (KoRxObject* o : parts)
         delete o;
-    return std::vector<std::uint8_t>(out.begin(), out.end());
+    std::vector<std::uint8_t> kept(out.begin(), out.end());
+    // A large entity's room goes with it.
+    if (out.capacity() > (std::size_t{1} << 20))
+        std::vector<std::uint8_t>().swap(out);
+    return kept;
 }
 
 } // namespace kohost
