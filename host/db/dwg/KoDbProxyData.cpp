@@ -177,6 +177,7 @@ struct GraphicsReader {
         std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(head), kept, mid);
         std::fill(mid + kept, mid + size, std::uint8_t{0});
         std::size_t at = 0;
+        std::uint64_t puts = 0;
         for (std::uint32_t i = 0; i < runs; ++i) {
             std::uint32_t keep = 0, put = 0;
             if (!readVar(f, keep) || !readVar(f, put) || keep > size - at || put > size - at - keep)
@@ -187,8 +188,12 @@ struct GraphicsReader {
                 return false;
             std::copy_n(bytes, put, mid + at);
             at += put;
+            puts += put;
         }
-        return true;
+        // Only the bytes the runs took count against the zeros: else each piece of a few bytes
+        // could grow on the one before by all the bytes left, and a short stream stand for pieces
+        // as large as its length squared.
+        return size <= m + kZerosPerRun * (std::uint64_t{runs} + 1) + puts;
     }
 };
 
