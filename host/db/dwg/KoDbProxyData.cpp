@@ -177,6 +177,7 @@ struct GraphicsReader {
         std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(head), kept, mid);
         std::fill(mid + kept, mid + size, std::uint8_t{0});
         std::size_t at = 0;
+        std::uint64_t puts = 0;
         for (std::uint32_t i = 0; i < runs; ++i) {
             std::uint32_t keep = 0, put = 0;
             if (!readVar(f, keep) || !readVar(f, put) || keep > size - at || put > size - at - keep)
@@ -187,8 +188,12 @@ struct GraphicsReader {
                 return false;
             std::copy_n(bytes, put, mid + at);
             at += put;
+            puts += put;
         }
-        return true;
+        // Only the bytes the runs took count against the zeros: else each piece of a few bytes
+        // could grow on the one before by all the bytes left, and a short stream stand for pieces
+        // as large as its length squared.
+        return size <= m + kZerosPerRun * (std::uint64_t{runs} + 1) + puts;
     }
 };
 
@@ -516,8 +521,11 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
             ext = KoDbExtents();
     }
     const bool has = !ext.isEmpty();
-    std::vector<std::uint8_t> out;
-    out.reserve(256 + 64 * pieces.size());
+    // Made in room kept for the next entity, and given back at its size: a save keeps the graphics
+    // of a large drawing's entities, whose spare room would be most of their memory.
+    thread_local std::vector<std::uint8_t> room;
+    std::vector<std::uint8_t>& out = room;
+    out.clear();
     out.push_back(has ? kRunsWithExtents : kRunsForm);
     for (const KoGePoint3d& pt : {has ? ext.minPoint() : KoGePoint3d(), has ? ext.maxPoint() : KoGePoint3d()})
         for (double v : {pt.x, pt.y, pt.z})
@@ -552,7 +560,11 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     }
     for (KoRxObject* o : parts)
         delete o;
-    return out;
+    std::vector<std::uint8_t> kept(out.begin(), out.end());
+    // A large entity's room goes with it.
+    if (out.capacity() > (std::size_t{1} << 20))
+        std::vector<std::uint8_t>().swap(out);
+    return kept;
 }
 
 } // namespace kohost

@@ -712,6 +712,9 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         return q;
     };
     const std::uint64_t middle = two.size;
+    // The same zeros with bytes after them: bytes a piece does not take cannot stand for its zeros.
+    std::vector<std::uint8_t> zerosFollowed = graphics(1, {zeros}, {}, L"KoDbPolyline");
+    zerosFollowed.resize(zerosFollowed.size() + many.size(), 0);
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -725,6 +728,7 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         {"put bytes past the end", graphics(2, {one, with(two, [](Piece& q) { q.runs[1].put = 40; })})},
         {"more runs than bytes", graphics(2, {one, with(two, [](Piece& q) { q.runCount = 1000; })})},
         {"zeros past what its runs may stand for", graphics(1, {zeros}, {}, L"KoDbPolyline")},
+        {"zeros past what its runs may stand for, bytes following", zerosFollowed},
         {"fewer pieces than counted", graphics(3, {one, two})},
         {"more pieces than any stream holds", graphics(0x100001, {one, two})},
         {"a number beyond 32 bits", graphics(2, {one, with(two, [](Piece& q) { q.size = std::uint64_t{1} << 32; })})},
