@@ -332,6 +332,9 @@ Kova::ErrorStatus KoDbProxyData::explode(KoDbDatabase* db, KoRxObjectArray& enti
         }
         made.append(ent);
     }
+    // The form of runs ends with its last piece: bytes after it tell of a count gone wrong.
+    if (es == Kova::eOk && g.form >= kRunsForm && g.f.remaining() != 0)
+        es = Kova::eDwgObjectImproperlyRead;
     if (es != Kova::eOk) {
         for (KoRxObject* o : made)
             delete o;
