@@ -336,11 +336,12 @@ Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*
     }
     entities.removeAll();
     // Transforming a reference first works out the transform it has: the identity, for one made at
-    // the origin.
-    if (atOrigin)
-        ref->setBlockTransform(xform);
-    else
-        ref->transformBy(xform);
+    // the origin. A reference left where the placement could not put it would show its block
+    // elsewhere.
+    if (Kova::ErrorStatus es = atOrigin ? ref->setBlockTransform(xform) : ref->transformBy(xform); es != Kova::eOk) {
+        delete ref;
+        return es;
+    }
     KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
     if (owner.openStatus() != Kova::eOk) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(owner.openStatus()).GetString());
@@ -424,6 +425,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     }
 
     KoDbObjectId ownerInSource, ownerHere;
+    // Tells whether a reference can take an object's placement.
+    KoDbBlockReference placementProbe;
     for (int i = 0; i < entities.length(); ++i) {
         KoDbObjectPointer<OxaDbEntity> ent(entities[i], KoDb::kForRead);
         if (ent.openStatus() != Kova::eOk)
@@ -472,29 +475,35 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             }
             owner = ownerHere;
         }
-        if (explodeEachObjectToOwnBlock) {
+        bool ownBlock = explodeEachObjectToOwnBlock, invertible = true;
+        KoGeMatrix3d placement, inverse;
+        if (ownBlock) {
             KoGeMatrix3d ecs, ics;
             ent->getEcs(ecs);
             ent->getInsertCoordSystem(ics);
-            const KoGeMatrix3d placement = ecs * ics;
-            KoGeMatrix3d inverse;
+            placement = ecs * ics;
             // A placement that cannot be inverted would make the block's graphics meaningless.
-            if (placement.inverse(inverse, 1e-12)) {
-                stream.setLocalTransform(inverse);
-                draw();
-                KoDbObjectId objectBlock;
-                KoDbDatabase* into = db;
-                stream.addExplodedEntsToSpaceAndCollectBlockRefs(objectBlock, collectedRefs, into);
-                const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
-                KoDbObjectId made;
-                // With the object's block made, what is recorded is the stream's reference to it.
-                if (addNewBlockReference(recorded, receiving, placement, &made, !objectBlock.isNull()) == Kova::eOk &&
-                    receiving == owner)
-                    placeInDrawOrder(placements, receiving, made,
-                                     inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
-            }
+            invertible = placement.inverse(inverse, 1e-12);
+            // One that no reference can take (its axes askew, as those of an object turned out of
+            // the plane it lies in may be) would leave the block at the origin: the object's
+            // graphics are drawn where it stands instead.
+            ownBlock = invertible && placementProbe.setBlockTransform(placement) == Kova::eOk;
+        }
+        if (ownBlock) {
+            stream.setLocalTransform(inverse);
+            draw();
+            KoDbObjectId objectBlock;
+            KoDbDatabase* into = db;
+            stream.addExplodedEntsToSpaceAndCollectBlockRefs(objectBlock, collectedRefs, into);
+            const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
+            KoDbObjectId made;
+            // With the object's block made, what is recorded is the stream's reference to it.
+            if (addNewBlockReference(recorded, receiving, placement, &made, !objectBlock.isNull()) == Kova::eOk &&
+                receiving == owner)
+                placeInDrawOrder(placements, receiving, made,
+                                 inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);
-        } else {
+        } else if (invertible) {
             draw();
             KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
             KoDbDatabase* into = db;

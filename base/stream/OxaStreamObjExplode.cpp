@@ -84,9 +84,20 @@ void OxaStreamObjExplode::resetEntArrays()
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    m_sets.clear();
+    retireSets(m_sets);
     m_currentSet = kNoSet;
     m_objectProps.reset();
+}
+
+void OxaStreamObjExplode::retireSets(std::vector<PropertySet>& sets)
+{
+    if (!sets.empty()) {
+        if (!m_spareSet)
+            m_spareSet = std::make_unique<PropertySet>();
+        *m_spareSet = std::move(sets.back());
+        m_hasSpareSet = true;
+    }
+    sets.clear();
 }
 
 KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
@@ -107,9 +118,25 @@ std::size_t OxaStreamObjExplode::currentSet()
 {
     if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp())
         return m_currentSet;
-    OxaStreamProperties props = properties();
-    props.color = color();
-    m_currentSet = addSet(std::move(props));
+    const OxaStreamProperties& now = properties();
+    KoCmColor c = color();
+    const auto same = [&](const OxaStreamProperties& p) {
+        return p.layer == now.layer && p.color == c && p.color.colorName() == c.colorName() &&
+               p.color.bookName() == c.bookName() && p.linetype == now.linetype &&
+               p.linetypeScale == now.linetypeScale && p.lineWeight == now.lineWeight &&
+               p.plotStyleName == now.plotStyleName;
+    };
+    if (m_hasSpareSet && same(m_spareSet->props)) {
+        // Its records are looked up again: one may have been erased or made since.
+        m_spareSet->resolvedIn = nullptr;
+        m_sets.push_back(std::move(*m_spareSet));
+        m_hasSpareSet = false;
+        m_currentSet = m_sets.size() - 1;
+    } else {
+        OxaStreamProperties props = now;
+        props.color = std::move(c);
+        m_currentSet = addSet(std::move(props));
+    }
     m_currentStamp = propertiesStamp();
     return m_currentSet;
 }
@@ -126,11 +153,11 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made ma
 }
 
 void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbDatabase* target,
-                                          bool byBlock) const
+                                          bool byBlock, Made made) const
 {
     // What an entity owns (vertices, attributes) takes the properties with it; asked once here
     // rather than by each setter, since most entities own nothing.
-    const bool owns = kohost::ownedEntities(e) != nullptr;
+    const bool owns = made != Made::kPlain && kohost::ownedEntities(e) != nullptr;
     if (byBlock) {
         e->setLayer(target->layerZero(), owns);
         KoCmColor c;
@@ -203,7 +230,7 @@ void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
         return;
     for (const Pending& p : m_pending)
         if (m_entities->contains(p.entity))
-            applyProperties(p.entity, m_sets[p.set], db, false);
+            applyProperties(p.entity, m_sets[p.set], db, false, p.made);
 }
 
 Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(
@@ -223,7 +250,8 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         return es;
     }
     // The entities of the list, with the properties they were recorded with.
-    std::vector<Pending> pending;
+    std::vector<Pending>& pending = m_taken;
+    pending.clear();
     if (m_entities) {
         pending.reserve(static_cast<size_t>(m_entities->length()));
         // Recorded entities are listed in the order they were recorded: the next one is
@@ -247,31 +275,36 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    std::vector<PropertySet> sets;
+    std::vector<PropertySet>& sets = m_takenSets;
+    sets.clear();
     sets.swap(m_sets);
     m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
     for (Pending& p : pending) {
-        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps);
+        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps, p.made);
         KoDbObjectId id;
         if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
             delete p.entity;
             result = es;
             continue;
         }
-        made.append(id);
+        // Only what goes where the object is takes its place in the draw order.
+        if (!ownBlock)
+            made.append(id);
         if (p.made == Made::kUnknown ? KoDbBlockReference::cast(p.entity) != nullptr : p.made == Made::kReference)
             collectedRefs.append(id);
         p.entity->close();
     }
     rec->close();
+    pending.clear();
+    retireSets(sets);
     if (!ownBlock && !made.isEmpty())
         placeAtObject(recId, made);
     if (ownBlock) {
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
-        const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet()};
+        const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet(), Made::kReference};
         applyProperties(ref, m_sets[p.set], target, false);
         m_pending.push_back(p);
         if (m_entities)
@@ -312,7 +345,7 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
     if (!points || count < 2)
         return;
     if (count == 2 && !closed) {
-        record(new KoDbLine(points[0], points[1]), false, Made::kOther);
+        record(new KoDbLine(points[0], points[1]), false, Made::kPlain);
         return;
     }
     if (isFlat(points, count)) {
@@ -321,7 +354,7 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
             pl->addVertexAt(static_cast<unsigned>(i), KoGePoint2d(points[i].x, points[i].y));
         pl->setElevation(points[0].z);
         pl->setClosed(closed);
-        record(pl, false, Made::kOther);
+        record(pl, false, Made::kPlain);
         return;
     }
     KoGePoint3dArray pts;
@@ -335,15 +368,15 @@ void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
     if (!points || count < 3)
         return;
     if (count == 3) {
-        record(new KoDbSolid(points[0], points[1], points[2]), false, Made::kOther);
+        record(new KoDbSolid(points[0], points[1], points[2]), false, Made::kPlain);
         return;
     }
     // A solid's corners run 0, 1, 3, 2; a larger area is cut into a fan of quadrilaterals.
     for (int i = 1; i + 1 < count; i += 2) {
         if (i + 2 < count)
-            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]), false, Made::kOther);
+            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]), false, Made::kPlain);
         else
-            record(new KoDbSolid(points[0], points[i], points[i + 1]), false, Made::kOther);
+            record(new KoDbSolid(points[0], points[i], points[i + 1]), false, Made::kPlain);
     }
 }
 
@@ -364,7 +397,7 @@ void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeV
     if (!(normal - KoGeVector3d::kZAxis).isZeroLength())
         t->setNormal(normal);
     t->setPosition(position);
-    record(t, false, Made::kOther);
+    record(t, false, Made::kPlain);
 }
 
 void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)

@@ -342,6 +342,42 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
     }
 }
 
+// Objects exploded one after another mostly share their properties; a layer they name that is made,
+// or erased, between two of them is still found, or no longer, by the later one.
+TEST_F(ExplodeStream, ALayerMadeOrErasedBetweenTwoObjectsCountsForTheLaterOne)
+{
+    OxaStreamProperties props;
+    props.layer = L"A-LATER";
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    const auto layerOfLine = [&]() -> std::wstring {
+        s.pushProperties(props);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        KoDbObjectId target = anonymousBlock();
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(target, refs, got), Kova::eOk);
+        s.popProperties();
+        s.resetEntArrays();
+        const auto ids = entitiesOf(target);
+        if (ids.size() != 1)
+            return L"(" + std::to_wstring(ids.size()) + L" entities)";
+        KoDbObjectPointer<KoDbEntity> e(ids[0], KoDb::kForRead);
+        return e->layer();
+    };
+    EXPECT_EQ(layerOfLine(), L"0") << "before the layer is there";
+    KoDbObjectId later;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-LATER", db(), later), Kova::eOk);
+    EXPECT_EQ(layerOfLine(), L"A-LATER") << "once it is made";
+    EXPECT_EQ(layerOfLine(), L"A-LATER") << "and again";
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(later, KoDb::kForWrite);
+        ASSERT_EQ(layer.openStatus(), Kova::eOk);
+        ASSERT_EQ(layer->erase(), Kova::eOk);
+    }
+    EXPECT_EQ(layerOfLine(), L"0") << "once it is erased";
+}
+
 // Inside a block reference an object sees the view as it lies in the block: each insert transform in
 // force turns the view direction, whichever came before it in the same stream.
 TEST_F(ExplodeStream, TheViewDirectionIsSeenThroughTheInsertTransformInForce)

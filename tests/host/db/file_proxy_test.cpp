@@ -712,6 +712,10 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         return q;
     };
     const std::uint64_t middle = two.size;
+    // The same zeros before a piece of the polyline's bytes whole: bytes a piece does not take
+    // cannot stand for its zeros.
+    const std::vector<std::uint8_t> zerosFollowed =
+        graphics(2, {zeros, Piece{0, 0, 0, many.size(), {Run{0, many}}}}, {}, L"KoDbPolyline");
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -725,7 +729,9 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         {"put bytes past the end", graphics(2, {one, with(two, [](Piece& q) { q.runs[1].put = 40; })})},
         {"more runs than bytes", graphics(2, {one, with(two, [](Piece& q) { q.runCount = 1000; })})},
         {"zeros past what its runs may stand for", graphics(1, {zeros}, {}, L"KoDbPolyline")},
+        {"zeros past what its runs may stand for, bytes following", zerosFollowed},
         {"fewer pieces than counted", graphics(3, {one, two})},
+        {"more pieces than counted", graphics(1, {one, two})},
         {"more pieces than any stream holds", graphics(0x100001, {one, two})},
         {"a number beyond 32 bits", graphics(2, {one, with(two, [](Piece& q) { q.size = std::uint64_t{1} << 32; })})},
         {"more names than bytes", graphics(2, {one, two}, {0xff, 0xff, 0x03})},
