@@ -31,6 +31,7 @@ class KoDbSymbolTableRecord;
 class KoDbAnnotationScaleReactor;
 class KoDbDatabaseReactor;
 class KoDbObjectContextManager;
+class KoGsModel;
 
 namespace kohost {
 
@@ -429,6 +430,10 @@ struct KoDbDatabaseState {
     KoDbObjectId tables[9];
     KoDbObjectId nod;
     std::vector<KoDbDatabaseReactor*> reactors;
+    // The graphics model showing the drawing, as the graphics manager answered while its models'
+    // generation was gsGeneration (see shownInGsModel).
+    KoGsModel* gsModel = nullptr;
+    std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
     bool undoDisabled = false;
     std::unique_ptr<KoDbUndoController> undo;
@@ -444,6 +449,10 @@ struct KoDbDatabaseState {
         return s;
     }
 };
+
+// The graphics model that shows the drawing, if one does. Every object appended, changed or
+// erased asks: the manager is asked again only once a model came or went somewhere.
+KoGsModel* shownInGsModel(const KoDbDatabase* db);
 
 // Table slots, in the order files and loops use.
 enum KoDbTableSlot { kBlockSlot, kLayerSlot, kLinetypeSlot, kTextStyleSlot, kDimStyleSlot, kUCSSlot, kViewSlot,

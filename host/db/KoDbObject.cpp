@@ -57,7 +57,7 @@ void forGsModel(const KoDbObject* obj, Fn fn)
 {
     if (!obj->isKindOf(KoDbEntity::desc()) || kohost::KoHost::shuttingDown())
         return;
-    if (KoGsModel* m = kogsGetGsManager()->modelOf(obj->database(), false)) {
+    if (KoGsModel* m = shownInGsModel(obj->database())) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }
@@ -97,6 +97,18 @@ void notifyOpenedForModify(KoDbObject* obj)
 }
 
 } // namespace
+
+KoGsModel* shownInGsModel(const KoDbDatabase* db)
+{
+    if (!db)
+        return nullptr;
+    KoDbDatabaseState& st = db->kohostState();
+    if (const std::uint64_t g = KoGsManager::modelsGeneration(); st.gsGeneration != g) {
+        st.gsModel = kogsGetGsManager()->modelOf(db, false);
+        st.gsGeneration = g;
+    }
+    return st.gsModel;
+}
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
