@@ -252,7 +252,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         st.handseed = h + 1;
     obj->m_stub = &s;
     id = KoDbObjectId(&s);
-    // Once for the object's joining and whatever its append tells: each is a full fence.
+    // Once for the object's joining and whatever its append tells.
     noteDrawingChanged(db);
     if (reading)
         return Kova::eOk;
