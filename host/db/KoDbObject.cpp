@@ -457,7 +457,6 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db() : nullptr; }
 
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {
@@ -471,9 +470,6 @@ Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
     return Kova::eOk;
 }
 
-bool KoDbObject::isReadEnabled() const { return !m_stub || m_readers || m_writers || m_notifiers; }
-bool KoDbObject::isWriteEnabled() const { return !m_stub || m_writers; }
-bool KoDbObject::isOpen() const { return !m_stub || m_readers || m_writers || m_notifiers; }
 
 Kova::ErrorStatus KoDbObject::upgradeOpen() { return KoDbOpenAccess::upgrade(this, false); }
 
@@ -521,20 +517,13 @@ Kova::ErrorStatus KoDbObject::close()
     return Kova::eOk;
 }
 
-void KoDbObject::assertReadEnabled() const
-{
-    if (!isReadEnabled())
-        korxAbort(L"An object was read while it was not open.");
-}
+void KoDbObject::stopNotOpen() const { korxAbort(L"An object was read while it was not open."); }
 
-void KoDbObject::assertWriteEnabled(bool, bool recordModified)
+void KoDbObject::noteWrite()
 {
-    if (!isWriteEnabled())
+    if (!m_writers)
         korxAbort(L"An object was changed while it was not open for write.");
-    if (m_stub)
-        kohost::noteDrawingChanged(m_stub->db());
-    if (recordModified)
-        m_modified = true;
+    kohost::noteDrawingChanged(m_stub->db());
 }
 
 void KoDbObject::assertNotifyEnabled() const
