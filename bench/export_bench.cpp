@@ -42,8 +42,10 @@ public:
             e->close();
         }
         space.close();
-        // A name of its own: a document may not save over the file another document holds.
-        const fs::path plan = file((plain ? "lines" : "walls") + std::to_string(n) + ".dwg");
+        // A name of its own, also when a drawing of the same size was made before: a document may
+        // not save over the file another document holds.
+        const fs::path plan =
+            file((plain ? "lines" : "walls") + std::to_string(n) + "-" + std::to_string(++m_drawings) + ".dwg");
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = threadSeconds();
         if (kodocManager()->saveDocument(kodocManager()->curDocument(), plan.wstring().c_str()) != Kova::eOk)
@@ -54,6 +56,7 @@ public:
     // The processor time of the calling thread in the last first save: on a machine busy with
     // other work, steadier than the time it took.
     double lastSaveCpu = 0;
+    int m_drawings = 0;
     static double threadSeconds()
     {
         timespec t{};

@@ -212,9 +212,11 @@ public:
                                               KoDbObjectId& lockedViewport);
     static Kova::ErrorStatus unlockScaleContext(KoDbDatabase* db);
     Kova::ErrorStatus getConfigOverrideFromBlockRefPath(const KoDbObjectIdArray& refPath, KoDbObjectId& configId);
-    // made receives the reference appended.
+    // made receives the reference appended. atOrigin: the reference is one the explode stream just
+    // made at the origin, so xform is its whole transform.
     static Kova::ErrorStatus addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
-                                                  const KoGeMatrix3d& xform, KoDbObjectId* made = nullptr);
+                                                  const KoGeMatrix3d& xform, KoDbObjectId* made = nullptr,
+                                                  bool atOrigin = false);
     Kova::ErrorStatus explodeGraphicsForViewport(KoDbObjectId viewport, KoDbObjectId layer, KoDbObjectId viewBlock,
                                                  const KoDbObjectIdArray& entities, KoDbDatabase* db);
     Kova::ErrorStatus explodeIntoBlock(KoDbObjectId block, KoDbObjectId targetBlock, const KoDbObjectIdArray& references,

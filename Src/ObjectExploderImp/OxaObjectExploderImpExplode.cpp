@@ -323,7 +323,7 @@ Kova::ErrorStatus OxaObjectExploderImp::getVportParamsEx(OxaDispRepMgr* manager,
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*>& entities, KoDbObjectId block,
-                                                            const KoGeMatrix3d& xform, KoDbObjectId* made)
+                                                            const KoGeMatrix3d& xform, KoDbObjectId* made, bool atOrigin)
 {
     if (entities.isEmpty())
         return Kova::eOk;
@@ -335,7 +335,13 @@ Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*
         return Kova::eInvalidInput;
     }
     entities.removeAll();
-    ref->transformBy(xform);
+    // Transforming a reference first works out the transform it has: the identity, for one made at
+    // the origin. A reference left where the placement could not put it would show its block
+    // elsewhere.
+    if (Kova::ErrorStatus es = atOrigin ? ref->setBlockTransform(xform) : ref->transformBy(xform); es != Kova::eOk) {
+        delete ref;
+        return es;
+    }
     KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
     if (owner.openStatus() != Kova::eOk) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(owner.openStatus()).GetString());
@@ -393,6 +399,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         return standalone && m_old ? es : static_cast<Kova::ErrorStatus>(2);
     }
 
+    // Without a configuration pushed, objects are drawn in the default one: the one found above.
+    const KoDbObjectId defaultConfigId = config ? KoDbObjectId() : configId;
     // Closed, and the scale context unlocked, on every way out, a throwing object included.
     const std::unique_ptr<OxaDbDispRepConfig, void (*)(OxaDbDispRepConfig*)> openConfig(
         config, [](OxaDbDispRepConfig* c) { c->close(); });
@@ -416,6 +424,9 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
         OxaDisplayThemeUtils::collectDisplayThemesFromBlockRefPath(refPath, themes);
     }
 
+    KoDbObjectId ownerInSource, ownerHere;
+    // Tells whether a reference can take an object's placement.
+    KoDbBlockReference placementProbe;
     for (int i = 0; i < entities.length(); ++i) {
         KoDbObjectPointer<OxaDbEntity> ent(entities[i], KoDb::kForRead);
         if (ent.openStatus() != Kova::eOk)
@@ -451,34 +462,48 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
                                                                         ent->database(), refPath, themes, themeId);
         const auto draw = [&] {
             if (!themed || !OxaDisplayThemeUtils::drawWithDisplayTheme(ent.object(), &stream, themeId, manager))
-                manager->drawViews(&stream);
+                manager->drawViews(&stream, defaultConfigId);
         };
         // A copy an object reference left lies in the converted drawing already.
         const bool inSource = fromSource && ent->database() == sourceDatabase;
         KoDbObjectId owner = ent->blockId();
-        if (inSource)
-            owner = mappings.findDstId(owner);
-        if (explodeEachObjectToOwnBlock) {
+        if (inSource) {
+            // Mostly the block of the object before.
+            if (owner != ownerInSource) {
+                ownerInSource = owner;
+                ownerHere = mappings.findDstId(owner);
+            }
+            owner = ownerHere;
+        }
+        bool ownBlock = explodeEachObjectToOwnBlock, invertible = true;
+        KoGeMatrix3d placement, inverse;
+        if (ownBlock) {
             KoGeMatrix3d ecs, ics;
             ent->getEcs(ecs);
             ent->getInsertCoordSystem(ics);
-            const KoGeMatrix3d placement = ecs * ics;
-            KoGeMatrix3d inverse;
+            placement = ecs * ics;
             // A placement that cannot be inverted would make the block's graphics meaningless.
-            if (placement.inverse(inverse, 1e-12)) {
-                stream.setLocalTransform(inverse);
-                draw();
-                KoDbObjectId none;
-                KoDbDatabase* into = db;
-                stream.addExplodedEntsToSpaceAndCollectBlockRefs(none, collectedRefs, into);
-                const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
-                KoDbObjectId made;
-                if (addNewBlockReference(recorded, receiving, placement, &made) == Kova::eOk && receiving == owner)
-                    placeInDrawOrder(placements, receiving, made,
-                                     inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
-            }
+            invertible = placement.inverse(inverse, 1e-12);
+            // One that no reference can take (its axes askew, as those of an object turned out of
+            // the plane it lies in may be) would leave the block at the origin: the object's
+            // graphics are drawn where it stands instead.
+            ownBlock = invertible && placementProbe.setBlockTransform(placement) == Kova::eOk;
+        }
+        if (ownBlock) {
+            stream.setLocalTransform(inverse);
+            draw();
+            KoDbObjectId objectBlock;
+            KoDbDatabase* into = db;
+            stream.addExplodedEntsToSpaceAndCollectBlockRefs(objectBlock, collectedRefs, into);
+            const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
+            KoDbObjectId made;
+            // With the object's block made, what is recorded is the stream's reference to it.
+            if (addNewBlockReference(recorded, receiving, placement, &made, !objectBlock.isNull()) == Kova::eOk &&
+                receiving == owner)
+                placeInDrawOrder(placements, receiving, made,
+                                 inSource ? mappings.findDstId(ent->objectId()) : ent->objectId(), true);
             stream.setLocalTransform(KoGeMatrix3d::kIdentity);
-        } else {
+        } else if (invertible) {
             draw();
             KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
             KoDbDatabase* into = db;

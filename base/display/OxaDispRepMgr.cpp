@@ -154,6 +154,13 @@ OxaDispRepKind OxaDispRepMgr::representationFor(KoDbObjectId configId, const KoG
 
 Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream)
 {
+    if (!stream || !stream->currentEnt())
+        return Kova::eNullObjectPointer;
+    return drawViews(stream, stream->viewParams() ? KoDbObjectId() : defaultViewConfigId());
+}
+
+Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream, KoDbObjectId defaultConfigId)
+{
     OxaDbEntity* ent = stream ? stream->currentEnt() : nullptr;
     if (!ent)
         return Kova::eNullObjectPointer;
@@ -161,7 +168,7 @@ Kova::ErrorStatus OxaDispRepMgr::drawViews(OxaStreamKova* stream)
     if (OxaDbDispRepConfig* pushed = stream->viewParams())
         rep = pushed->representationFor(stream->viewDir());
     else
-        rep = representationFor(defaultViewConfigId(), stream->viewDir());
+        rep = representationFor(defaultConfigId, stream->viewDir());
     ent->drawRepresentation(stream, rep);
     return Kova::eOk;
 }

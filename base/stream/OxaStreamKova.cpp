@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 KORX_DEFINE(OxaStreamKova, KoRxObject)
@@ -69,8 +70,15 @@ void OxaStreamKova::popViewDir()
 KoGeVector3d OxaStreamKova::viewDir() const
 {
     KoGeVector3d dir = m_viewDirs.empty() ? KoGeVector3d::kZAxis : m_viewDirs.back();
-    if (!m_insertXforms.empty())
-        dir = m_insertXforms.back().inverse() * dir;
+    if (!m_insertXforms.empty()) {
+        const KoGeMatrix3d& x = m_insertXforms.back();
+        if (!m_hasInverse || std::memcmp(&x, &m_invertedXform, sizeof x) != 0) {
+            m_invertedXform = x;
+            m_inverse = x.inverse();
+            m_hasInverse = true;
+        }
+        dir = m_inverse * dir;
+    }
     return dir.isZeroLength() ? KoGeVector3d::kZAxis : dir.normal();
 }
 
@@ -123,7 +131,8 @@ bool OxaStreamKova::isDrawing(KoDbObjectId id) const
 
 void OxaStreamKova::pushProperties(const KoDbEntity* entity)
 {
-    pushProperties(propertiesOf(entity));
+    m_props.push_back(propertiesOf(entity));
+    ++m_propsStamp;
 }
 
 OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
@@ -169,12 +178,14 @@ const OxaStreamProperties& OxaStreamKova::properties() const
 void OxaStreamKova::pushColor(std::int16_t colorIndex)
 {
     m_colors.push_back(colorIndex);
+    ++m_propsStamp;
 }
 
 void OxaStreamKova::popColor()
 {
     if (!m_colors.empty())
         m_colors.pop_back();
+    ++m_propsStamp;
 }
 
 std::int16_t OxaStreamKova::colorIndex() const

@@ -37,6 +37,7 @@ struct OxaStreamObjExplode::PropertySet {
 struct OxaStreamObjExplode::Pending {
     KoDbEntity* entity;
     std::size_t set;
+    Made made = Made::kUnknown;
 };
 
 namespace {
@@ -83,9 +84,20 @@ void OxaStreamObjExplode::resetEntArrays()
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    m_sets.clear();
+    retireSets(m_sets);
     m_currentSet = kNoSet;
     m_objectProps.reset();
+}
+
+void OxaStreamObjExplode::retireSets(std::vector<PropertySet>& sets)
+{
+    if (!sets.empty()) {
+        if (!m_spareSet)
+            m_spareSet = std::make_unique<PropertySet>();
+        *m_spareSet = std::move(sets.back());
+        m_hasSpareSet = true;
+    }
+    sets.clear();
 }
 
 KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
@@ -104,33 +116,48 @@ std::size_t OxaStreamObjExplode::addSet(OxaStreamProperties props)
 
 std::size_t OxaStreamObjExplode::currentSet()
 {
-    KoCmColor c = color();
-    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp() && m_sets[m_currentSet].props.color == c)
+    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp())
         return m_currentSet;
-    OxaStreamProperties props = properties();
-    props.color = std::move(c);
-    m_currentSet = addSet(std::move(props));
+    const OxaStreamProperties& now = properties();
+    KoCmColor c = color();
+    const auto same = [&](const OxaStreamProperties& p) {
+        return p.layer == now.layer && p.color == c && p.color.colorName() == c.colorName() &&
+               p.color.bookName() == c.bookName() && p.linetype == now.linetype &&
+               p.linetypeScale == now.linetypeScale && p.lineWeight == now.lineWeight &&
+               p.plotStyleName == now.plotStyleName;
+    };
+    if (m_hasSpareSet && same(m_spareSet->props)) {
+        // Its records are looked up again: one may have been erased or made since.
+        m_spareSet->resolvedIn = nullptr;
+        m_sets.push_back(std::move(*m_spareSet));
+        m_hasSpareSet = false;
+        m_currentSet = m_sets.size() - 1;
+    } else {
+        OxaStreamProperties props = now;
+        props.color = std::move(c);
+        m_currentSet = addSet(std::move(props));
+    }
     m_currentStamp = propertiesStamp();
     return m_currentSet;
 }
 
-void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties)
+void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made made)
 {
     if (!entity)
         return;
     if (m_pending.empty())
         m_pending.reserve(16);
-    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet()});
+    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet(), made});
     if (m_entities)
         m_entities->append(entity);
 }
 
 void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbDatabase* target,
-                                          bool byBlock) const
+                                          bool byBlock, Made made) const
 {
     // What an entity owns (vertices, attributes) takes the properties with it; asked once here
     // rather than by each setter, since most entities own nothing.
-    const bool owns = kohost::ownedEntities(e) != nullptr;
+    const bool owns = made != Made::kPlain && kohost::ownedEntities(e) != nullptr;
     if (byBlock) {
         e->setLayer(target->layerZero(), owns);
         KoCmColor c;
@@ -150,11 +177,20 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         set.resolvedIn = target;
     }
     const OxaStreamProperties& p = set.props;
-    e->setLayer(set.layer, owns);
-    e->setColor(p.color, owns);
-    e->setLinetype(set.linetype, owns);
-    e->setLinetypeScale(p.linetypeScale, owns);
-    e->setLineWeight(p.lineWeight, owns);
+    // A made entity mostly has some of them already: outside a drawing, where a setter records
+    // nothing but the value, it is called only for what differs, unless what the entity owns must
+    // take the properties too.
+    const bool every = owns || !e->objectId().isNull();
+    if (every || e->layerId() != set.layer)
+        e->setLayer(set.layer, owns);
+    if (every || e->color().color() != p.color.color())
+        e->setColor(p.color, owns);
+    if (every || e->linetypeId() != set.linetype)
+        e->setLinetype(set.linetype, owns);
+    if (every || e->linetypeScale() != p.linetypeScale)
+        e->setLinetypeScale(p.linetypeScale, owns);
+    if (every || e->lineWeight() != p.lineWeight)
+        e->setLineWeight(p.lineWeight, owns);
 }
 
 KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDbDatabase* target) const
@@ -194,7 +230,7 @@ void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
         return;
     for (const Pending& p : m_pending)
         if (m_entities->contains(p.entity))
-            applyProperties(p.entity, m_sets[p.set], db, false);
+            applyProperties(p.entity, m_sets[p.set], db, false, p.made);
 }
 
 Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs(
@@ -214,7 +250,8 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         return es;
     }
     // The entities of the list, with the properties they were recorded with.
-    std::vector<Pending> pending;
+    std::vector<Pending>& pending = m_taken;
+    pending.clear();
     if (m_entities) {
         pending.reserve(static_cast<size_t>(m_entities->length()));
         // Recorded entities are listed in the order they were recorded: the next one is
@@ -238,31 +275,36 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    std::vector<PropertySet> sets;
+    std::vector<PropertySet>& sets = m_takenSets;
+    sets.clear();
     sets.swap(m_sets);
     m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
     for (Pending& p : pending) {
-        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps);
+        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps, p.made);
         KoDbObjectId id;
         if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
             delete p.entity;
             result = es;
             continue;
         }
-        made.append(id);
-        if (KoDbBlockReference::cast(p.entity))
+        // Only what goes where the object is takes its place in the draw order.
+        if (!ownBlock)
+            made.append(id);
+        if (p.made == Made::kUnknown ? KoDbBlockReference::cast(p.entity) != nullptr : p.made == Made::kReference)
             collectedRefs.append(id);
         p.entity->close();
     }
     rec->close();
+    pending.clear();
+    retireSets(sets);
     if (!ownBlock && !made.isEmpty())
         placeAtObject(recId, made);
     if (ownBlock) {
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
-        const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet()};
+        const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet(), Made::kReference};
         applyProperties(ref, m_sets[p.set], target, false);
         m_pending.push_back(p);
         if (m_entities)
@@ -303,7 +345,7 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
     if (!points || count < 2)
         return;
     if (count == 2 && !closed) {
-        record(new KoDbLine(points[0], points[1]));
+        record(new KoDbLine(points[0], points[1]), false, Made::kPlain);
         return;
     }
     if (isFlat(points, count)) {
@@ -312,13 +354,13 @@ void OxaStreamObjExplode::streamWcs(const KoGePoint3d* points, int count, bool c
             pl->addVertexAt(static_cast<unsigned>(i), KoGePoint2d(points[i].x, points[i].y));
         pl->setElevation(points[0].z);
         pl->setClosed(closed);
-        record(pl);
+        record(pl, false, Made::kPlain);
         return;
     }
     KoGePoint3dArray pts;
     for (int i = 0; i < count; ++i)
         pts.append(points[i]);
-    record(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed));
+    record(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed), false, Made::kOther);
 }
 
 void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
@@ -326,22 +368,22 @@ void OxaStreamObjExplode::streamPolygonWcs(const KoGePoint3d* points, int count)
     if (!points || count < 3)
         return;
     if (count == 3) {
-        record(new KoDbSolid(points[0], points[1], points[2]));
+        record(new KoDbSolid(points[0], points[1], points[2]), false, Made::kPlain);
         return;
     }
     // A solid's corners run 0, 1, 3, 2; a larger area is cut into a fan of quadrilaterals.
     for (int i = 1; i + 1 < count; i += 2) {
         if (i + 2 < count)
-            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]));
+            record(new KoDbSolid(points[0], points[i], points[i + 2], points[i + 1]), false, Made::kPlain);
         else
-            record(new KoDbSolid(points[0], points[i], points[i + 1]));
+            record(new KoDbSolid(points[0], points[i], points[i + 1]), false, Made::kPlain);
     }
 }
 
 void OxaStreamObjExplode::streamArcWcs(const KoGeCircArc3d& arc)
 {
     if (KoDbCurve* curve = Oxa::geCurveToDbCurve(arc))
-        record(curve);
+        record(curve, false, Made::kOther);
 }
 
 void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeVector3d& normal,
@@ -355,7 +397,7 @@ void OxaStreamObjExplode::streamTextWcs(const KoGePoint3d& position, const KoGeV
     if (!(normal - KoGeVector3d::kZAxis).isZeroLength())
         t->setNormal(normal);
     t->setPosition(position);
-    record(t);
+    record(t, false, Made::kPlain);
 }
 
 void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatrix3d& xform)
@@ -368,7 +410,7 @@ void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatr
     }
     auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, block);
     ref->setBlockTransform(xform);
-    record(ref);
+    record(ref, false, Made::kReference);
 }
 
 void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)

@@ -444,12 +444,6 @@ void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& mov
 {
     if (block.isNull() || moved.isEmpty() || target.isNull())
         return;
-    const int* t = m_seen.find(target);
-    bool dependent = t && (*t & kMoved);
-    for (const KoDbObjectId& id : moved)
-        dependent = dependent || m_seen.contains(id);
-    if (dependent)
-        apply();
     // Mostly the block of the placement before.
     Block* b = !m_blocks.empty() && m_blocks.back().id == block ? &m_blocks.back() : nullptr;
     if (!b) {
@@ -458,19 +452,13 @@ void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& mov
         b = it != m_blocks.end() ? &*it : &m_blocks.emplace_back(Block{block, {}, {}});
     }
     b->placements.push_back(Placement{static_cast<int>(b->moved.size()), moved.length(), target, above});
-    for (const KoDbObjectId& id : moved) {
-        b->moved.push_back(id);
-        *m_seen.insert(id, 0).first |= kMoved;
-    }
-    *m_seen.insert(target, 0).first |= kTarget;
+    b->moved.insert(b->moved.end(), moved.begin(), moved.end());
 }
 
 void DrawOrderPlacements::apply()
 {
     std::vector<Block> blocks;
     blocks.swap(m_blocks);
-    // Let go rather than cleared: a batch that is applied often stays small.
-    m_seen = kohost::KoDbIdIndex();
     for (const Block& b : blocks)
         applyTo(b);
 }
@@ -485,76 +473,94 @@ void DrawOrderPlacements::applyTo(const Block& block)
         table->close();
         return;
     }
+    // Each round takes the placements in turn until one moves an entity that an earlier one of the
+    // round moved or placed at, or places at one it moved: those need the round's order first.
+    // Within a round no target moves and no entity moves twice, so each placement only fixes where
+    // its entities stand next to a target that keeps its place among the others. The placements
+    // at a target are chained by the target's place in the order.
     const std::size_t n = static_cast<std::size_t>(full.length());
-    kohost::KoDbIdIndex at(n);
-    for (int i = 0; i < full.length(); ++i)
-        at.insert(full[i], i);
-    // No target is moved and no entity moved twice in one batch, so each placement only fixes
-    // where its entities stand next to a target that keeps its place among the others. The
-    // placements at a target are chained by the target's place in the order.
     constexpr int kNone = -1;
-    std::vector<int> belowFirst(n, kNone), belowLast(n, kNone), aboveFirst(n, kNone);
+    constexpr char kMoved = 1, kTarget = 2;
+    std::vector<int> belowFirst, belowLast, aboveFirst;
     std::vector<int> next(block.placements.size(), kNone);
-    std::vector<char> moving(n, 0);
-    const auto movedAt = [&](int i) { return block.moved[static_cast<std::size_t>(i)]; };
-    bool any = false;
-    for (std::size_t k = 0; k < block.placements.size(); ++k) {
-        const Placement& p = block.placements[k];
-        const int* target = at.find(p.target);
-        bool known = target != nullptr;
-        for (int i = p.first; known && i < p.first + p.count; ++i)
-            known = at.contains(movedAt(i)) && movedAt(i) != p.target;
-        if (!known)
-            continue;
-        const std::size_t t = static_cast<std::size_t>(*target);
-        if (p.above) {
-            // The later of two placements above a target is nearer to it: drawn first after it.
-            next[k] = aboveFirst[t];
-            aboveFirst[t] = static_cast<int>(k);
-        } else {
-            // The later of two below is nearer to it too: drawn last before it.
-            if (belowLast[t] == kNone)
-                belowFirst[t] = static_cast<int>(k);
-            else
-                next[static_cast<std::size_t>(belowLast[t])] = static_cast<int>(k);
-            belowLast[t] = static_cast<int>(k);
-        }
-        for (int i = p.first; i < p.first + p.count; ++i)
-            moving[static_cast<std::size_t>(*at.find(movedAt(i)))] = 1;
-        any = true;
-    }
-    if (!any) {
-        table->close();
-        return;
-    }
-    KoDbObjectIdArray order;
-    order.setPhysicalLength(full.length());
+    std::vector<char> marks;
     std::vector<int> places;
-    const auto emit = [&](int k) {
-        const Placement& p = block.placements[static_cast<std::size_t>(k)];
-        if (p.count == 1) {
-            order.append(movedAt(p.first));
-            return;
+    const auto movedAt = [&](int i) { return block.moved[static_cast<std::size_t>(i)]; };
+    bool changed = false;
+    for (std::size_t k = 0; k < block.placements.size();) {
+        kohost::KoDbIdIndex at(n);
+        for (int i = 0; i < full.length(); ++i)
+            at.insert(full[i], i);
+        belowFirst.assign(n, kNone);
+        belowLast.assign(n, kNone);
+        aboveFirst.assign(n, kNone);
+        marks.assign(n, 0);
+        bool any = false;
+        for (; k < block.placements.size(); ++k) {
+            const Placement& p = block.placements[k];
+            const int* target = at.find(p.target);
+            bool known = target != nullptr;
+            bool dependent = known && (marks[static_cast<std::size_t>(*target)] & kMoved);
+            for (int i = p.first; known && i < p.first + p.count; ++i) {
+                const int* m = at.find(movedAt(i));
+                known = m && movedAt(i) != p.target;
+                dependent = dependent || (known && marks[static_cast<std::size_t>(*m)]);
+            }
+            if (!known)
+                continue;
+            if (dependent)
+                break;
+            const std::size_t t = static_cast<std::size_t>(*target);
+            if (p.above) {
+                // The later of two placements above a target is nearer to it: drawn first after it.
+                next[k] = aboveFirst[t];
+                aboveFirst[t] = static_cast<int>(k);
+            } else {
+                // The later of two below is nearer to it too: drawn last before it.
+                if (belowLast[t] == kNone)
+                    belowFirst[t] = static_cast<int>(k);
+                else
+                    next[static_cast<std::size_t>(belowLast[t])] = static_cast<int>(k);
+                belowLast[t] = static_cast<int>(k);
+            }
+            for (int i = p.first; i < p.first + p.count; ++i)
+                marks[static_cast<std::size_t>(*at.find(movedAt(i)))] |= kMoved;
+            marks[t] |= kTarget;
+            any = true;
         }
-        // Its entities in the order they had, each once.
-        places.clear();
-        for (int i = p.first; i < p.first + p.count; ++i)
-            places.push_back(*at.find(movedAt(i)));
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-        for (int i : places)
-            order.append(full[i]);
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        if (moving[i])
+        if (!any)
             continue;
-        for (int k = belowFirst[i]; k != kNone; k = next[static_cast<std::size_t>(k)])
-            emit(k);
-        order.append(full[static_cast<int>(i)]);
-        for (int k = aboveFirst[i]; k != kNone; k = next[static_cast<std::size_t>(k)])
-            emit(k);
+        KoDbObjectIdArray order;
+        order.setPhysicalLength(full.length());
+        const auto emit = [&](int q) {
+            const Placement& p = block.placements[static_cast<std::size_t>(q)];
+            if (p.count == 1) {
+                order.append(movedAt(p.first));
+                return;
+            }
+            // Its entities in the order they had, each once.
+            places.clear();
+            for (int i = p.first; i < p.first + p.count; ++i)
+                places.push_back(*at.find(movedAt(i)));
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+            for (int i : places)
+                order.append(full[i]);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (marks[i] & kMoved)
+                continue;
+            for (int q = belowFirst[i]; q != kNone; q = next[static_cast<std::size_t>(q)])
+                emit(q);
+            order.append(full[static_cast<int>(i)]);
+            for (int q = aboveFirst[i]; q != kNone; q = next[static_cast<std::size_t>(q)])
+                emit(q);
+        }
+        full = std::move(order);
+        changed = true;
     }
-    table->setRelativeDrawOrder(order);
+    if (changed)
+        table->setRelativeDrawOrder(full);
     table->close();
 }
 

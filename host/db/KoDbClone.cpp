@@ -625,51 +625,58 @@ void copyHeader(const KoDbDatabase* src, KoDbDatabase* dest)
 
 namespace {
 
-// One object of a whole-drawing copy and its copy under the same handle: made beforehand, or for
-// the classes filed on workers only its stub, the object being made where it is filled.
-struct CopyPair {
+// An object of a whole-drawing copy whose class is filed on workers, and the stub its copy takes
+// under the same handle (which knows the copy's class): the copy is made where it is filled.
+// Nearly every object of a large drawing is one: kept small.
+struct WorkerPair {
+    const KoDbObject* source;
+    kohost::KoDbStub* stub;
+};
+
+// One of the few others, its copy made beforehand, filled on this thread beside the workers or
+// after them; what filling it beside them gave.
+struct CallerPair {
     const KoDbObject* source;
     KoDbObject* copy;
-    kohost::KoDwgFilingPlace place; // of its class: workers, beside them on the caller, or alone
-    kohost::KoDbStub* stub = nullptr; // of a copy still to be made
-    const KoRxClass* cls = nullptr;   // of that copy
+    kohost::KoDwgFilingPlace place;
+    bool filledBeside = false;
+    Kova::ErrorStatus status = Kova::eOk;
 };
 
 // A run of pairs for a worker, and those of them that named a handle the copy had no stub for.
 struct CopyBatch {
-    std::vector<CopyPair> pairs;
-    std::vector<CopyPair> missed;
+    std::vector<WorkerPair> pairs;
+    std::vector<WorkerPair> missed;
     bool outOfMemory = false;
     Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
 };
 
 // The source files out and its copy reads the bytes where they lie; the first failure of either.
-Kova::ErrorStatus copyFields(const CopyPair& p, kohost::KoDbMemoryFiler& out, kohost::KoDbMemoryFiler& in)
+Kova::ErrorStatus copyFields(const KoDbObject* source, KoDbObject* copy, kohost::KoDbMemoryFiler& out,
+                             kohost::KoDbMemoryFiler& in)
 {
     out.clearBuffer();
-    Kova::ErrorStatus es = p.source->dwgOut(&out);
+    Kova::ErrorStatus es = source->dwgOut(&out);
     if (es == Kova::eOk) {
         in.setView(out.data(), out.size());
-        es = p.copy->dwgIn(&in);
+        es = copy->dwgIn(&in);
     }
     in.clearBuffer();
     return es;
 }
 
-// The copy of a pair that has only its stub is made and joins it; false when its class makes none
-// (it is left out, its stub naming nothing, as a handle of an object not copied would).
-bool makeCopy(CopyPair& p)
+// The copy of a pair is made and joins its stub; null when its class makes none (it is left out,
+// its stub naming nothing, as a handle of an object not copied would).
+KoDbObject* makeCopy(const WorkerPair& p, const KoRxClass* cls)
 {
-    if (p.copy)
-        return true;
-    KoRxObject* made = p.cls->create();
-    if (!made || made->isA() != p.cls) {
+    KoRxObject* made = cls ? cls->create() : nullptr;
+    if (!made || made->isA() != cls) {
         delete made;
-        return false;
+        return nullptr;
     }
-    p.copy = static_cast<KoDbObject*>(made);
-    kohost::KoDbOpenAccess::joinStub(p.copy, *p.stub);
-    return true;
+    auto* copy = static_cast<KoDbObject*>(made);
+    kohost::KoDbOpenAccess::joinStub(copy, *p.stub);
+    return copy;
 }
 
 // Where a copy is filled. Blocks' records, dictionaries and draw orders read only their own
@@ -707,9 +714,10 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     // them, in handle order, as do the few that named a handle without a stub (an erased object).
     // A copy that lost an object or its fields would be taken for the drawing: it is refused.
     Kova::ErrorStatus failed = Kova::eOk;
-    std::vector<CopyPair> pairs;
-    pairs.reserve(m_state->stubs.size());
-    std::size_t forWorkers = 0;
+    const kohost::KoDbStubTable& stubs = m_state->stubs;
+    std::vector<WorkerPair> pairs;
+    pairs.reserve(stubs.size());
+    std::vector<CallerPair> others;
     // What each class makes, found once per class. The stubs record the classes of all but
     // proxies, so that the sources are left for the workers to touch.
     struct ClassPlan {
@@ -720,7 +728,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     };
     kohost::KoDbDatabaseState& outState = out->kohostState();
     kohost::noteDrawingChanged(out);
-    const kohost::KoDbStubTable& stubs = m_state->stubs;
+    const unsigned fileThreads = stubs.size() >= kThreadedCopy ? kohost::dwgFileThreads() : 1;
+    // The copy's stubs lie where the source's do: a large drawing's chunks are made at once, on
+    // the kept threads, rather than page by page on this one.
+    if (fileThreads > 1)
+        outState.stubs.makeDenseChunksAs(stubs, fileThreads);
     std::vector<ClassPlan> bySlot(stubs.classSlots() + 1);
     std::vector<ClassPlan> unslotted;
     const auto planOf = [](const KoRxClass* cls) {
@@ -748,19 +760,19 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                 known = unslotted.insert(unslotted.end(), planOf(cls));
             plan = &*known;
         }
-        if (plan->place == kohost::KoDwgFilingPlace::kWorkers && plan->object) {
+        // A copy made on a worker finds its class by its stub's slot (none when the list is full).
+        if (plan->place == kohost::KoDwgFilingPlace::kWorkers && plan->object && !plan->outSlot)
+            plan->outSlot = outState.stubs.classSlot(plan->cls);
+        if (plan->place == kohost::KoDwgFilingPlace::kWorkers && plan->outSlot) {
             kohost::KoDbStub& stub = outState.stubFor(s.handle());
             if (stub.object) {
                 failed = Kova::eHandleInUse;
                 return;
             }
-            if (!plan->outSlot)
-                plan->outSlot = outState.stubs.classSlot(plan->cls);
             stub.erased = false;
             stub.classSlot = plan->outSlot;
             outState.stubs.countInstance(plan->outSlot);
-            pairs.push_back({o, nullptr, plan->place, &stub, plan->cls});
-            ++forWorkers;
+            pairs.push_back({o, &stub});
             return;
         }
         // An object whose class makes none cannot be copied: it is left out.
@@ -776,18 +788,22 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             failed = es;
             return;
         }
-        pairs.push_back({o, copy, plan->place});
+        others.push_back({o, copy, plan->place});
     });
     if (failed != Kova::eOk) {
         return failed;
     }
-    const unsigned threads = forWorkers >= kThreadedCopy ? kohost::dwgFileThreads() : 1;
+    // The classes of the copies made on workers, by their slot: read there, never changed meanwhile.
+    std::vector<const KoRxClass*> outClasses(outState.stubs.classSlots() + 1);
+    for (std::size_t slot = 1; slot < outClasses.size(); ++slot)
+        outClasses[slot] = outState.stubs.classOfSlot(static_cast<std::uint16_t>(slot));
+    const auto classOf = [&outClasses](const WorkerPair& p) {
+        return p.stub->classSlot < outClasses.size() ? outClasses[p.stub->classSlot] : nullptr;
+    };
+    const unsigned threads = pairs.size() >= kThreadedCopy ? fileThreads : 1;
     kohost::dwgNoteCopyThreads(threads);
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
-    std::vector<CopyPair> missed;
-    // Whether a pair was filled beside the workers, and how; those that missed a stub are read again.
-    std::vector<bool> filledBeside(threads > 1 ? pairs.size() : 0);
-    std::vector<Kova::ErrorStatus> besideStatus(filledBeside.size(), Kova::eOk);
+    std::vector<WorkerPair> missed;
     if (threads > 1) {
         struct Worker {
             std::unique_ptr<kohost::KoDbMemoryFiler> out, in;
@@ -799,16 +815,17 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             // The stubs are shared by every worker: looked up, never made.
             w.in->setFindOnly(true);
         }
-        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 8 * std::size_t{threads}, [&workers](CopyBatch& b, unsigned i) {
+        kohost::KoDwgPipeline<CopyBatch> pipe(threads - 1, 8 * std::size_t{threads}, [&workers, &classOf](CopyBatch& b, unsigned i) {
             b.missed.clear();
             b.outOfMemory = false;
             b.es = Kova::eOk;
             try {
-                for (CopyPair& p : b.pairs) {
-                    if (!makeCopy(p))
+                for (const WorkerPair& p : b.pairs) {
+                    KoDbObject* copy = makeCopy(p, classOf(p));
+                    if (!copy)
                         continue;
                     workers[i].in->clearMissed();
-                    const Kova::ErrorStatus es = copyFields(p, *workers[i].out, *workers[i].in);
+                    const Kova::ErrorStatus es = copyFields(p.source, copy, *workers[i].out, *workers[i].in);
                     if (b.es == Kova::eOk)
                         b.es = es;
                     if (workers[i].in->missed())
@@ -833,59 +850,47 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         besideIn.setFindOnly(true);
         std::size_t nextBeside = 0;
         const auto fillBeside = [&](std::size_t upTo) {
-            for (std::size_t done = 0; nextBeside < pairs.size() && done < upTo; ++nextBeside) {
-                const CopyPair& p = pairs[nextBeside];
+            for (std::size_t done = 0; nextBeside < others.size() && done < upTo; ++nextBeside) {
+                CallerPair& p = others[nextBeside];
                 if (p.place != kohost::KoDwgFilingPlace::kCaller)
                     continue;
                 besideIn.clearMissed();
-                besideStatus[nextBeside] = copyFields(p, outFiler, besideIn);
-                filledBeside[nextBeside] = !besideIn.missed();
+                p.status = copyFields(p.source, p.copy, outFiler, besideIn);
+                p.filledBeside = !besideIn.missed();
                 ++done;
             }
         };
-        CopyBatch* filling = nullptr;
-        for (const CopyPair& p : pairs) {
-            if (p.place != kohost::KoDwgFilingPlace::kWorkers)
-                continue;
-            if (!filling) {
-                if (pipe.full()) {
-                    fillBeside(64);
-                    takeOldest();
-                }
-                filling = &pipe.take();
-                filling->pairs.clear();
+        for (std::size_t next = 0; next < pairs.size();) {
+            if (pipe.full()) {
+                fillBeside(64);
+                takeOldest();
             }
-            filling->pairs.push_back(p);
-            if (filling->pairs.size() == kCopyBatch) {
-                pipe.submit(*filling);
-                filling = nullptr;
-            }
+            CopyBatch& filling = pipe.take();
+            const std::size_t n = std::min(kCopyBatch, pairs.size() - next);
+            filling.pairs.assign(pairs.begin() + static_cast<std::ptrdiff_t>(next),
+                                 pairs.begin() + static_cast<std::ptrdiff_t>(next + n));
+            next += n;
+            pipe.submit(filling);
         }
-        if (filling)
-            pipe.submit(*filling);
-        fillBeside(pairs.size());
+        fillBeside(others.size());
         while (!pipe.empty())
             takeOldest();
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
-    }
-    if (threads == 1)
-        for (CopyPair& p : pairs)
-            if (p.place == kohost::KoDwgFilingPlace::kWorkers && makeCopy(p))
-                if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
+    } else {
+        for (const WorkerPair& p : pairs)
+            if (KoDbObject* copy = makeCopy(p, classOf(p)))
+                if (Kova::ErrorStatus es = copyFields(p.source, copy, outFiler, inFiler); failed == Kova::eOk)
                     failed = es;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const CopyPair& p = pairs[i];
-        if (p.place == kohost::KoDwgFilingPlace::kWorkers)
-            continue;
-        const Kova::ErrorStatus es =
-            threads > 1 && filledBeside[i] ? besideStatus[i] : copyFields(p, outFiler, inFiler);
+    }
+    for (const CallerPair& p : others) {
+        const Kova::ErrorStatus es = p.filledBeside ? p.status : copyFields(p.source, p.copy, outFiler, inFiler);
         if (failed == Kova::eOk)
             failed = es;
     }
     // Read again where a stub may be made.
-    for (const CopyPair& p : missed)
-        if (Kova::ErrorStatus es = copyFields(p, outFiler, inFiler); failed == Kova::eOk)
+    for (const WorkerPair& p : missed)
+        if (Kova::ErrorStatus es = copyFields(p.source, p.stub->object, outFiler, inFiler); failed == Kova::eOk)
             failed = es;
     if (failed != Kova::eOk) {
         return failed;

@@ -179,28 +179,13 @@ public:
     // clearing saved on a loaded machine.
     void makeDenseChunks(std::uint64_t below, unsigned threads)
     {
-        reserveDense();
         const std::uint64_t chunks = std::min<std::uint64_t>((below + kPerChunk - 1) / kPerChunk, kDenseChunks);
-        std::vector<std::pair<void*, std::uint64_t>> todo;
-        for (std::uint64_t i = 0; i < chunks; ++i)
-            if (!m_dense[i])
-                todo.emplace_back(m_slabs.take(), i);
-        const auto make = [this, &todo](std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k) {
-                Chunk* c = new (todo[k].first) Chunk();
-                c->head.db = m_db;
-                c->head.base = todo[k].second * kPerChunk;
-            }
-        };
-        const std::size_t n = todo.size();
-        const std::size_t parts = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(n, 1)),
-                          per = (n + parts - 1) / parts;
-        runParts(static_cast<unsigned>(parts),
-                 [&make, n, per](unsigned p) { make(std::min(p * per, n), std::min((p + 1) * per, n)); });
-        for (const auto& [room, i] : todo) {
-            m_dense[i] = static_cast<Chunk*>(room);
-            m_denseTop = std::max<std::size_t>(m_denseTop, i + 1);
-        }
+        makeChunks(chunks, threads, [](std::uint64_t) { return true; });
+    }
+    // The same for the dense chunks that `like` has: a copy's stubs lie where its source's do.
+    void makeDenseChunksAs(const KoDbStubTable& like, unsigned threads)
+    {
+        makeChunks(like.denseTop(), threads, [&like](std::uint64_t i) { return like.m_dense[i] != nullptr; });
     }
     // The slot of a class in the table's list (made when new); 0 when the list is full.
     std::uint16_t classSlot(const KoRxClass* cls)
@@ -290,6 +275,34 @@ private:
                 fn(s);
     }
     std::size_t denseTop() const { return std::min(m_denseTop, m_dense.size()); }
+    // The missing dense chunks below `end` whose index `wanted` takes, made at once, `threads`
+    // threads clearing them.
+    template <class Wanted>
+    void makeChunks(std::uint64_t end, unsigned threads, Wanted wanted)
+    {
+        reserveDense();
+        std::vector<std::pair<void*, std::uint64_t>> todo;
+        for (std::uint64_t i = 0; i < std::min(end, kDenseChunks); ++i)
+            if (!m_dense[i] && wanted(i))
+                todo.emplace_back(m_slabs.take(), i);
+        const auto make = [this, &todo](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                Chunk* c = new (todo[k].first) Chunk();
+                c->head.db = m_db;
+                c->head.base = todo[k].second * kPerChunk;
+            }
+        };
+        const std::size_t n = todo.size();
+        const std::size_t parts = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(n, 1)),
+                          per = (n + parts - 1) / parts;
+        runParts(static_cast<unsigned>(parts),
+                 [&make, n, per](unsigned p) { make(std::min(p * per, n), std::min((p + 1) * per, n)); });
+        for (const auto& [room, i] : todo) {
+            m_dense[i] = static_cast<Chunk*>(room);
+            m_denseTop = std::max<std::size_t>(m_denseTop, i + 1);
+        }
+    }
+
     Chunk* chunk(std::uint64_t i) const
     {
         if (i < m_dense.size())

@@ -55,6 +55,8 @@ public:
     // Draws the stream's current entity in the pushed configuration (the default when none is
     // pushed) and view direction. Status 15 without an entity.
     Kova::ErrorStatus drawViews(OxaStreamKova* stream);
+    // The same, for a caller that knows the default configuration (a view's objects all ask for it).
+    Kova::ErrorStatus drawViews(OxaStreamKova* stream, KoDbObjectId defaultConfigId);
     // The representation a view shows under a configuration (plan from the top, model
     // otherwise, when the configuration cannot be read).
     OxaDispRepKind representationFor(KoDbObjectId configId, const KoGeVector3d& viewDir);

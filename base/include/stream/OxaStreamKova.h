@@ -106,8 +106,8 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     // The number of properties pushed and not popped.
     int propertiesDepth() const { return static_cast<int>(m_props.size()); }
     const OxaStreamProperties& properties() const;
-    // Changes whenever the properties in force may have: a stream that keeps what it drew with
-    // knows them unchanged while it stays the same.
+    // Changes whenever the properties in force (the colour pushed included) may have: a stream
+    // that keeps what it drew with knows them unchanged while it stays the same.
     std::uint64_t propertiesStamp() const { return m_propsStamp; }
     // The layer or the linetype of a table record for the primitives that follow (the
     // properties stay as they are for an id that does not open); each push is undone by its pop.
@@ -230,6 +230,9 @@ private:
     std::vector<KoDb::LineWeight> m_lineWeights;
     std::vector<KoGeMatrix3d> m_xforms;
     std::vector<KoGeMatrix3d> m_insertXforms;
+    // The inverse of the insert transform viewDir last turned: the same for each object of a view.
+    mutable KoGeMatrix3d m_invertedXform, m_inverse;
+    mutable bool m_hasInverse = false;
     std::vector<int> m_renderModes;
     std::vector<KoDbObjectId> m_layers;
     std::vector<KoDbObjectId> m_linetypes;

@@ -88,12 +88,18 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
 private:
     struct PropertySet;
     struct Pending;
-    void record(KoDbEntity* entity, bool ownProperties = false);
+    // What a recorded entity's maker knows of it: a block reference, an entity that owns none
+    // (a line, a solid, a text), or just not a reference.
+    enum class Made : std::uint8_t { kUnknown, kReference, kPlain, kOther };
+    void record(KoDbEntity* entity, bool ownProperties = false, Made made = Made::kUnknown);
     // The set of the properties in force, shared by what is recorded while they stay the same.
     std::size_t currentSet();
     std::size_t addSet(OxaStreamProperties props);
     KoDbDatabase* targetDatabase() const;
-    void applyProperties(KoDbEntity* entity, PropertySet& set, KoDbDatabase* target, bool byBlock) const;
+    void applyProperties(KoDbEntity* entity, PropertySet& set, KoDbDatabase* target, bool byBlock,
+                         Made made = Made::kUnknown) const;
+    // Sets no longer used; the last is kept for the next set of the same properties.
+    void retireSets(std::vector<PropertySet>& sets);
     // kind 0 a layer, 1 a linetype.
     KoDbObjectId symbolId(int kind, const std::wstring& name, KoDbDatabase* target) const;
     void placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const;
@@ -108,6 +114,12 @@ private:
     std::vector<Pending> m_pending;
     // What the pending entities were recorded with: nearly all of an object's graphics share one.
     std::vector<PropertySet> m_sets;
+    // What addExplodedEntsToSpaceAndCollectBlockRefs takes over, kept for its room.
+    std::vector<Pending> m_taken;
+    std::vector<PropertySet> m_takenSets;
+    // The last set retired (while m_hasSpareSet): the next object mostly has the same properties.
+    std::unique_ptr<PropertySet> m_spareSet;
+    bool m_hasSpareSet = false;
     static constexpr std::size_t kNoSet = ~std::size_t{0};
     std::size_t m_currentSet = kNoSet;
     std::uint64_t m_currentStamp = 0;

@@ -95,7 +95,8 @@ OXABASE_EXPORT int activeExplodeType();
 
 // Entities placed next to others of their block in its draw order, many at once: applied, the
 // order is the one that one move above (or below) per placement, in the placements' order, gives,
-// at the cost of one pass over each block. Moving entities one by one costs a pass each.
+// at the cost of one pass over each block (and one more each time a placement moves what an
+// earlier one moved or placed at). Moving entities one by one costs a pass each.
 class OXABASE_EXPORT DrawOrderPlacements {
 public:
     DrawOrderPlacements() = default;
@@ -123,10 +124,6 @@ private:
     };
     static void applyTo(const Block& block);
     std::vector<Block> m_blocks;
-    // An entity moved again, or moved after serving as a target, needs the earlier ones applied:
-    // each entity of the batch is marked kMoved, kTarget or both.
-    enum { kMoved = 1, kTarget = 2 };
-    kohost::KoDbIdIndex m_seen;
 };
 
 } // namespace Oxa

@@ -5,7 +5,9 @@
 #include "db/KoDbMemoryFiler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace kohost {
 
@@ -40,32 +42,36 @@ void writeByteBlock(KoDbDwgFiler* f, const std::vector<std::uint8_t>& b)
 // with the start and the end of the piece before it:
 //   form:u8 (2, 3: with extents) min max names:u16 className:text[names] count:u32
 //   (class:var head:var tail:var size:var bytes[size])*
+// The form of runs, whose middle is the piece before's middle with runs of bytes put in place:
+//   form:u8 (4, 5: with extents) min max names:var (units:var unit:var[units])[names] count:var
+//   (class:var head:var tail:var size:var runs:var (keep:var put:var bytes[put])[runs])*
 // where a var is a number in groups of seven bits, lowest first, each but the last with its
 // high bit set (at most five).
-constexpr std::uint8_t kCompactForm = 2, kCompactWithExtents = 3;
+constexpr std::uint8_t kCompactForm = 2, kCompactWithExtents = 3, kRunsForm = 4, kRunsWithExtents = 5;
 constexpr std::uint32_t kMaxPieces = 0x100000;
+// A middle may run past the piece before's by zeros it keeps, at most this many for each of its
+// runs and as many again: a few bytes of a damaged stream cannot stand for a large piece.
+constexpr std::uint64_t kZerosPerRun = 64;
 
-// Puts v at out as a var (at most ten bytes); returns the end.
-std::uint8_t* putVar(std::uint8_t* out, std::size_t v)
+void putVar(std::vector<std::uint8_t>& out, std::size_t v)
 {
     for (; v >= 0x80; v >>= 7)
-        *out++ = static_cast<std::uint8_t>(v | 0x80);
-    *out++ = static_cast<std::uint8_t>(v);
-    return out;
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    out.push_back(static_cast<std::uint8_t>(v));
 }
 
-bool readVar(KoDbDwgFiler* f, std::uint32_t& v)
+bool readVar(KoDbMemoryFiler& f, std::uint32_t& v)
 {
     v = 0;
     for (int shift = 0; shift < 35; shift += 7) {
-        std::uint8_t b = 0;
-        if (f->readUInt8(&b) != Kova::eOk)
+        const std::uint8_t* b = f.take(1);
+        if (!b)
             return false;
-        const std::uint64_t part = std::uint64_t{b & 0x7fu} << shift;
+        const std::uint64_t part = std::uint64_t{*b & 0x7fu} << shift;
         if (part > 0xffffffffu || (v | part) > 0xffffffffu)
             return false;
         v |= static_cast<std::uint32_t>(part);
-        if (!(b & 0x80))
+        if (!(*b & 0x80))
             return true;
     }
     return false;
@@ -74,9 +80,9 @@ bool readVar(KoDbDwgFiler* f, std::uint32_t& v)
 struct GraphicsReader {
     KoDbMemoryFiler f;
     bool hasExtents = false;
-    bool compact = false;
+    std::uint8_t form = 0;
     KoGePoint3d lo, hi;
-    std::vector<std::wstring> names; // of the compact form
+    std::vector<std::wstring> names; // of the compact forms
     std::uint32_t count = 0;
 
     GraphicsReader(KoDbDatabase* db, const std::vector<std::uint8_t>& g, bool withPieces)
@@ -84,25 +90,48 @@ struct GraphicsReader {
     {
         if (g.empty())
             return;
-        std::uint8_t form = 0;
         f.readUInt8(&form);
         f.readPoint3d(&lo);
         f.readPoint3d(&hi);
-        if (f.filerStatus() != Kova::eOk || form > kCompactWithExtents)
+        if (f.filerStatus() != Kova::eOk || form > kRunsWithExtents)
             return;
-        compact = form >= kCompactForm;
-        hasExtents = form == 1 || form == kCompactWithExtents;
+        hasExtents = form == 1 || form == kCompactWithExtents || form == kRunsWithExtents;
         if (!withPieces)
             return;
-        if (compact) {
-            std::uint16_t n = 0;
-            f.readUInt16(&n);
-            for (std::uint16_t i = 0; i < n && f.filerStatus() == Kova::eOk; ++i)
-                f.readString(names.emplace_back());
+        if (form >= kRunsForm) {
+            readRunsHead();
+        } else {
+            if (form >= kCompactForm) {
+                std::uint16_t n = 0;
+                f.readUInt16(&n);
+                for (std::uint16_t i = 0; i < n && f.filerStatus() == Kova::eOk; ++i)
+                    f.readString(names.emplace_back());
+            }
+            f.readCount(&count, kMaxPieces);
         }
-        f.readCount(&count, kMaxPieces);
         if (f.filerStatus() != Kova::eOk)
             count = 0;
+    }
+
+    // Names as code units of a var each, every one at least a byte: no count may pass the bytes left.
+    void readRunsHead()
+    {
+        std::uint32_t n = 0, units = 0, unit = 0;
+        if (!readVar(f, n) || n > f.remaining())
+            return f.setFilerStatus(Kova::eDwgObjectImproperlyRead);
+        names.resize(n);
+        for (std::wstring& name : names) {
+            if (!readVar(f, units) || units > f.remaining())
+                return f.setFilerStatus(Kova::eDwgObjectImproperlyRead);
+            name.resize(units);
+            for (wchar_t& c : name) {
+                if (!readVar(f, unit))
+                    return f.setFilerStatus(Kova::eDwgObjectImproperlyRead);
+                c = static_cast<wchar_t>(unit);
+            }
+        }
+        if (!readVar(f, count) || count > kMaxPieces)
+            f.setFilerStatus(Kova::eDwgObjectImproperlyRead);
     }
 
     // The next piece's class name and data; false when the bytes do not hold one. data holds the
@@ -110,21 +139,61 @@ struct GraphicsReader {
     bool next(std::wstring& name, std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& before)
     {
         before.swap(data);
-        if (!compact) {
+        if (form < kCompactForm) {
             f.readString(name);
             return readByteBlock(&f, data) == Kova::eOk;
         }
         std::uint32_t cls = 0, head = 0, tail = 0, size = 0;
-        if (!readVar(&f, cls) || !readVar(&f, head) || !readVar(&f, tail) || !readVar(&f, size) ||
-            cls >= names.size() || std::size_t{head} + tail > before.size() || size > f.remaining())
+        if (!readVar(f, cls) || !readVar(f, head) || !readVar(f, tail) || !readVar(f, size) ||
+            cls >= names.size() || std::size_t{head} + tail > before.size())
             return false;
         name = names[cls];
-        data.resize(std::size_t{head} + size + tail);
-        std::copy_n(before.begin(), head, data.begin());
-        if (size && f.readBytes(data.data() + head, size) != Kova::eOk)
+        if (form < kRunsForm) {
+            if (size > f.remaining())
+                return false;
+            data.resize(std::size_t{head} + size + tail);
+            std::copy_n(before.begin(), head, data.begin());
+            if (size && f.readBytes(data.data() + head, size) != Kova::eOk)
+                return false;
+        } else if (!readRuns(head, tail, size, data, before)) {
             return false;
+        }
         std::copy_n(before.end() - tail, tail, data.begin() + head + size);
         return true;
+    }
+
+    bool readRuns(std::size_t head, std::size_t tail, std::size_t size, std::vector<std::uint8_t>& data,
+                  const std::vector<std::uint8_t>& before)
+    {
+        std::uint32_t runs = 0;
+        const std::size_t m = before.size() - head - tail;
+        if (!readVar(f, runs) || runs > f.remaining() / 2 ||
+            size > m + kZerosPerRun * (std::uint64_t{runs} + 1) + f.remaining())
+            return false;
+        data.resize(head + size + tail);
+        std::uint8_t* mid = data.data() + head;
+        const std::size_t kept = std::min(m, size);
+        std::copy_n(before.begin(), head, data.begin());
+        std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(head), kept, mid);
+        std::fill(mid + kept, mid + size, std::uint8_t{0});
+        std::size_t at = 0;
+        std::uint64_t puts = 0;
+        for (std::uint32_t i = 0; i < runs; ++i) {
+            std::uint32_t keep = 0, put = 0;
+            if (!readVar(f, keep) || !readVar(f, put) || keep > size - at || put > size - at - keep)
+                return false;
+            at += keep;
+            const std::uint8_t* bytes = f.take(put);
+            if (!bytes)
+                return false;
+            std::copy_n(bytes, put, mid + at);
+            at += put;
+            puts += put;
+        }
+        // Only the bytes the runs took count against the zeros: else each piece of a few bytes
+        // could grow on the one before by all the bytes left, and a short stream stand for pieces
+        // as large as its length squared.
+        return size <= m + kZerosPerRun * (std::uint64_t{runs} + 1) + puts;
     }
 };
 
@@ -263,6 +332,9 @@ Kova::ErrorStatus KoDbProxyData::explode(KoDbDatabase* db, KoRxObjectArray& enti
         }
         made.append(ent);
     }
+    // The form of runs ends with its last piece: bytes after it tell of a count gone wrong.
+    if (es == Kova::eOk && g.form >= kRunsForm && g.f.remaining() != 0)
+        es = Kova::eDwgObjectImproperlyRead;
     if (es != Kova::eOk) {
         for (KoRxObject* o : made)
             delete o;
@@ -295,8 +367,13 @@ std::size_t sharedHead(const std::uint8_t* a, const std::uint8_t* b, std::size_t
     for (std::uint64_t x, y; i + 8 <= n; i += 8) {
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
-        if (x != y)
-            break;
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<std::size_t>(std::countr_zero(d)) / 8;
+            else
+                return i + static_cast<std::size_t>(std::countl_zero(d)) / 8;
+        }
     }
     while (i < n && a[i] == b[i])
         ++i;
@@ -310,12 +387,120 @@ std::size_t sharedTail(const std::uint8_t* a, const std::uint8_t* b, std::size_t
     for (std::uint64_t x, y; i + 8 <= n; i += 8) {
         std::memcpy(&x, a - i - 8, 8);
         std::memcpy(&y, b - i - 8, 8);
-        if (x != y)
-            break;
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<std::size_t>(std::countl_zero(d)) / 8;
+            else
+                return i + static_cast<std::size_t>(std::countr_zero(d)) / 8;
+        }
     }
     while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)])
         ++i;
     return i;
+}
+
+struct Run {
+    std::size_t keep, from, put; // from: where the put bytes start in the middle
+};
+
+// The runs that make now (n bytes) of ref (as long): the stretches where they differ, those at
+// most two equal bytes apart joined (a run of its own would cost two bytes of counts).
+void runsBetween(const std::uint8_t* now, const std::uint8_t* ref, std::size_t n, std::vector<Run>& runs)
+{
+    constexpr std::size_t kJoined = 2;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t start = at + sharedHead(now + at, ref + at, n - at);
+        if (start == n)
+            return;
+        std::size_t end = start + 1;
+        for (;;) {
+            while (end < n && now[end] != ref[end])
+                ++end;
+            const std::size_t same = sharedHead(now + end, ref + end, std::min(n - end, kJoined + 1));
+            if (same > kJoined || end + same == n)
+                break;
+            end += same;
+        }
+        runs.push_back(Run{start - at, start, end - start});
+        at = end;
+    }
+}
+
+std::size_t varSize(std::size_t v)
+{
+    std::size_t n = 1;
+    for (; v >= 0x80; v >>= 7)
+        ++n;
+    return n;
+}
+
+std::uint8_t* putVar(std::uint8_t* out, std::size_t v)
+{
+    for (; v >= 0x80; v >>= 7)
+        *out++ = static_cast<std::uint8_t>(v | 0x80);
+    *out++ = static_cast<std::uint8_t>(v);
+    return out;
+}
+
+// Writes the pieces of the form of runs, each against the one before.
+class PieceWriter {
+public:
+    explicit PieceWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+    // q: the piece's nq bytes; p: the np bytes of the piece before.
+    void add(std::size_t cls, const std::uint8_t* p, std::size_t np, const std::uint8_t* q, std::size_t nq)
+    {
+        const std::size_t head = sharedHead(p, q, std::min(np, nq));
+        const std::size_t tail = sharedTail(p + np, q + nq, std::min(np - head, nq - head));
+        const std::size_t m = np - head - tail, size = nq - head - tail;
+        const std::uint8_t* mid = q + head;
+        m_runs.clear();
+        if (size <= m) {
+            runsBetween(mid, p + head, size, m_runs);
+        } else {
+            // The middle before, with the zeros a reader takes past its end.
+            m_ref.assign(p + head, p + head + m);
+            m_ref.resize(size, 0);
+            runsBetween(mid, m_ref.data(), size, m_runs);
+            std::size_t put = 0;
+            for (const Run& r : m_runs)
+                put += r.put;
+            // Past what a reader lets zeros stand for: what lies past the middle before goes
+            // whole.
+            if (size - m > kZerosPerRun * (m_runs.size() + 1) + put) {
+                m_runs.clear();
+                runsBetween(mid, m_ref.data(), m, m_runs);
+                const std::size_t at = m_runs.empty() ? 0 : m_runs.back().from + m_runs.back().put;
+                m_runs.push_back(Run{m - at, m, size - m});
+            }
+        }
+        std::size_t bytes = varSize(cls) + varSize(head) + varSize(tail) + varSize(size) + varSize(m_runs.size());
+        for (const Run& r : m_runs)
+            bytes += varSize(r.keep) + varSize(r.put) + r.put;
+        const std::size_t at = m_out.size();
+        m_out.resize(at + bytes);
+        std::uint8_t* o = m_out.data() + at;
+        for (std::size_t v : {cls, head, tail, size, m_runs.size()})
+            o = putVar(o, v);
+        for (const Run& r : m_runs) {
+            o = putVar(putVar(o, r.keep), r.put);
+            std::memcpy(o, mid + r.from, r.put);
+            o += r.put;
+        }
+    }
+
+private:
+    std::vector<std::uint8_t>& m_out;
+    std::vector<std::uint8_t> m_ref;
+    std::vector<Run> m_runs;
+};
+
+template <class T> void putRaw(std::vector<std::uint8_t>& out, const T& v)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), b, b + sizeof v);
 }
 
 } // namespace
@@ -339,12 +524,17 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
             ext = KoDbExtents();
     }
     const bool has = !ext.isEmpty();
-    KoDbMemoryFiler f(db, KoDb::kFileFiler);
-    f.writeUInt8(has ? kCompactWithExtents : kCompactForm);
-    f.writePoint3d(has ? ext.minPoint() : KoGePoint3d());
-    f.writePoint3d(has ? ext.maxPoint() : KoGePoint3d());
+    // Made in room kept for the next entity, and given back at its size: a save keeps the graphics
+    // of a large drawing's entities, whose spare room would be most of their memory.
+    thread_local std::vector<std::uint8_t> room;
+    std::vector<std::uint8_t>& out = room;
+    out.clear();
+    out.push_back(has ? kRunsWithExtents : kRunsForm);
+    for (const KoGePoint3d& pt : {has ? ext.minPoint() : KoGePoint3d(), has ? ext.maxPoint() : KoGePoint3d()})
+        for (double v : {pt.x, pt.y, pt.z})
+            putRaw(out, v);
     std::vector<const KoRxClass*> classes;
-    std::vector<std::uint16_t> classOf;
+    std::vector<std::size_t> classOf;
     for (const KoDbEntity* e : pieces) {
         const KoRxClass* c = e->isA();
         auto it = std::find(classes.begin(), classes.end(), c);
@@ -352,31 +542,32 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
             classes.push_back(c);
             it = classes.end() - 1;
         }
-        classOf.push_back(static_cast<std::uint16_t>(it - classes.begin()));
+        classOf.push_back(static_cast<std::size_t>(it - classes.begin()));
     }
-    f.writeUInt16(static_cast<std::uint16_t>(classes.size()));
-    for (const KoRxClass* c : classes)
-        f.writeString(c->name());
-    f.writeUInt32(static_cast<std::uint32_t>(pieces.size()));
+    putVar(out, classes.size());
+    for (const KoRxClass* c : classes) {
+        const std::wstring_view name = c->name();
+        putVar(out, name.size());
+        for (wchar_t u : name)
+            putVar(out, static_cast<std::uint32_t>(u));
+    }
+    putVar(out, pieces.size());
     KoDbMemoryFiler a(db, KoDb::kFileFiler), b(db, KoDb::kFileFiler);
     KoDbMemoryFiler *before = &a, *now = &b;
+    PieceWriter writer(out);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         now->clearBuffer();
         pieces[i]->dwgOut(now);
-        const std::uint8_t *p = before->data(), *q = now->data();
-        const std::size_t np = before->size(), nq = now->size();
-        const std::size_t head = sharedHead(p, q, std::min(np, nq));
-        const std::size_t tail = sharedTail(p + np, q + nq, std::min(np - head, nq - head));
-        std::uint8_t vars[40]; // four of at most ten bytes
-        std::uint8_t* end = putVar(putVar(putVar(putVar(vars, classOf[i]), head), tail), nq - head - tail);
-        f.writeBytes(vars, static_cast<std::uint32_t>(end - vars));
-        if (nq > head + tail)
-            f.writeBytes(q + head, static_cast<std::uint32_t>(nq - head - tail));
+        writer.add(classOf[i], before->data(), before->size(), now->data(), now->size());
         std::swap(before, now);
     }
     for (KoRxObject* o : parts)
         delete o;
-    return f.takeBuffer();
+    std::vector<std::uint8_t> kept(out.begin(), out.end());
+    // A large entity's room goes with it.
+    if (out.capacity() > (std::size_t{1} << 20))
+        std::vector<std::uint8_t>().swap(out);
+    return kept;
 }
 
 } // namespace kohost

@@ -7,9 +7,9 @@
 namespace kohost::dwgformat {
 
 constexpr unsigned char kMagic[8] = {'K', 'O', 'D', 'W', 'G', 0x0D, 0x0A, 0x1A};
-// The layout written, and the oldest one read: 2 files proxy graphics in their compact form; a
-// proxy read from a file of layout 1 keeps the first form, which every reader of 2 reads too.
-constexpr std::uint16_t kLayout = 2;
+// The layout written, and the oldest one read: 2 files proxy graphics in their compact form, 3 in
+// the form of runs; a proxy keeps the form its file had, which every reader of 3 reads too.
+constexpr std::uint16_t kLayout = 3;
 constexpr std::uint16_t kOldestLayout = 1;
 constexpr char kHeaderTag[4] = {'H', 'D', 'R', 'V'};
 constexpr char kClassesTag[4] = {'C', 'L', 'A', 'S'};

@@ -249,6 +249,7 @@ private:
             if (cache.stamp != now) {
                 cache.clear();
                 cache.stamp = now;
+                cache.byStub.reserve(expectedGraphics());
             }
             if (auto it = cache.byStub.find(&s); it != cache.byStub.end())
                 return it->second;
@@ -269,6 +270,18 @@ private:
             return m_graphics;
         cache.bytes += m_graphics.size();
         return cache.byStub.emplace(&s, std::move(m_graphics)).first->second;
+    }
+
+    // About how many objects of the save need graphics, from the counts of their classes' slots: a
+    // cache growing to a large drawing's walls would otherwise be rebuilt a dozen times over.
+    std::size_t expectedGraphics() const
+    {
+        const KoDbStubTable& stubs = m_db->kohostState().stubs;
+        std::uint64_t n = 0;
+        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
+            if (m_bySlot[slot] != kNoIndex && m_needsGraphics[m_bySlot[slot]])
+                n += stubs.instances(static_cast<std::uint16_t>(slot));
+        return static_cast<std::size_t>(std::min(n, m_count));
     }
 
     Kova::ErrorStatus writeObjects()

@@ -12,6 +12,8 @@
 #include "OxaDbScheduleTable.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbWall.h"
+#include "OxaDbColumn.h"
+#include "OxaDbGeo.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
@@ -23,9 +25,11 @@
 #include "db/KoDbSortentsTable.h"
 #include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdXref.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -433,6 +437,128 @@ TEST_F(ExportExplodeTest, AnInvisibleObjectGivesNoGraphicsAndTheOthersAreStillEx
               Kova::eOk);
     EXPECT_EQ(plainEntitiesIn(room), 1) << "one block of its own for the visible wall only";
     EXPECT_EQ(referencesIn(room).size(), 1u);
+}
+
+// Each object's graphics go to a block of its own in the object's own coordinates, and its
+// reference shows them where the object shows them: turned, moved, upside down or not.
+TEST_F(ExportExplodeTest, AnObjectsReferencePutsItsBlockWhereTheObjectWas)
+{
+    const KoDbObjectId room = block(L"ROOM");
+    KoDbObjectIdArray objects;
+    objects.append(append(room, new OxaDbWall(KoGePoint3d(1, 2, 0), KoGePoint3d(4, 6, 0), 0.2, 3)));
+    objects.append(append(room, new OxaDbWall(KoGePoint3d(0, 0, 1), KoGePoint3d(-3, 0, 1), 0.3, 3)));
+    objects.append(append(room, new OxaDbWall(KoGePoint3d(5, 5, 0), KoGePoint3d(5, 1, 0), 0.2, 3)));
+    objects.append(append(room, new OxaDbColumn(KoGePoint3d(7, -2, 0), 0.4, 0.6, 3, 0.7)));
+    const double pi = std::acos(-1.0);
+    const struct {
+        KoGePoint3d position;
+        double rotation;
+    } placements[] = {{{1, 2, 0}, std::atan2(4.0, 3.0)}, {{0, 0, 1}, pi}, {{5, 5, 0}, 1.5 * pi}, {{7, -2, 0}, 0.7}};
+    // What each object shows, in the drawing's coordinates.
+    std::vector<std::vector<KoGePoint3d>> shown;
+    for (KoDbObjectId id : objects) {
+        KoDbObjectPointer<KoDbEntity> object(id, KoDb::kForRead);
+        KoRxObjectArray parts;
+        ASSERT_EQ(object->explode(parts), Kova::eOk);
+        std::vector<KoGePoint3d> ends;
+        for (KoRxObject* part : parts) {
+            if (auto* line = KoDbLine::cast(part))
+                ends.insert(ends.end(), {line->startPoint(), line->endPoint()});
+            delete part;
+        }
+        ASSERT_FALSE(ends.empty());
+        shown.push_back(ends);
+    }
+    ASSERT_EQ(exporter.explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), objects, db()),
+              Kova::eOk);
+
+    std::vector<KoDbObjectId> references;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(room, KoDb::kForRead);
+        for (KoDbObjectId id : rec->entityIds())
+            if (!id.isErased() && id.objectClass()->isDerivedFrom(KoDbBlockReference::desc()))
+                references.push_back(id);
+    }
+    ASSERT_EQ(references.size(), shown.size());
+    for (size_t i = 0; i < references.size(); ++i) {
+        SCOPED_TRACE("object " + std::to_string(i));
+        KoDbObjectPointer<KoDbBlockReference> ref(references[i], KoDb::kForRead);
+        const KoGeMatrix3d placed = ref->blockTransform();
+        EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 1.0);
+        EXPECT_DOUBLE_EQ(ref->scaleFactors().sy, 1.0);
+        EXPECT_NEAR(ref->normal().z, 1.0, 1e-12);
+        std::vector<KoGePoint3d> ends;
+        KoDbObjectPointer<KoDbBlockTableRecord> own(ref->blockTableRecord(), KoDb::kForRead);
+        for (KoDbObjectId id : own->entityIds()) {
+            KoDbObjectPointer<KoDbLine> line(id, KoDb::kForRead);
+            if (line.openStatus() == Kova::eOk)
+                ends.insert(ends.end(), {placed * line->startPoint(), placed * line->endPoint()});
+        }
+        ASSERT_EQ(ends.size(), shown[i].size());
+        for (size_t k = 0; k < ends.size(); ++k)
+            EXPECT_TRUE(ends[k].isEqualTo(shown[i][k], KoGeTol(1e-9, 1e-9))) << "end " << k;
+        // In its own block the object stands at the origin, along x.
+        EXPECT_TRUE(ref->position().isEqualTo(placements[i].position, KoGeTol(1e-12, 1e-12)));
+        EXPECT_NEAR(ref->rotation(), placements[i].rotation, 1e-12);
+    }
+}
+
+// An object turned out of the plane it lies in can have a placement whose axes are askew, which no
+// reference takes: its graphics go where it stands, beside the references of the others.
+TEST_F(ExportExplodeTest, AnObjectWhosePlacementNoReferenceTakesIsExplodedWhereItStands)
+{
+    const KoDbObjectId room = block(L"ROOM");
+    auto* tilted = new OxaDbGeo;
+    KoGeMatrix3d placement;
+    placement.setCoordSystem(KoGePoint3d(5, 5, 0), KoGeVector3d(1, 0, 1), KoGeVector3d(0, 1, 0), KoGeVector3d(0, 0, 1));
+    ASSERT_EQ(tilted->setPlacement(placement), Kova::eOk);
+    ASSERT_EQ(tilted->setWidth(2), Kova::eOk);
+    KoDbObjectIdArray objects;
+    objects.append(append(room, tilted));
+    objects.append(append(room, new OxaDbWall(KoGePoint3d(1, 2, 0), KoGePoint3d(4, 6, 0), 0.2, 3)));
+    // What the objects show, in the drawing's coordinates.
+    std::vector<KoGePoint3d> shown;
+    for (KoDbObjectId id : objects) {
+        KoDbObjectPointer<KoDbEntity> object(id, KoDb::kForRead);
+        KoRxObjectArray parts;
+        ASSERT_EQ(object->explode(parts), Kova::eOk);
+        for (KoRxObject* part : parts) {
+            if (auto* line = KoDbLine::cast(part))
+                shown.insert(shown.end(), {line->startPoint(), line->endPoint()});
+            delete part;
+        }
+    }
+    const double r = std::sqrt(0.5);
+    ASSERT_TRUE(shown[0].isEqualTo(KoGePoint3d(5 - r, 5, -r), KoGeTol(1e-12, 1e-12)));
+    ASSERT_EQ(exporter.explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), objects, db()),
+              Kova::eOk);
+
+    // What the room shows now: its lines, and those of the blocks it refers to, placed.
+    std::vector<KoGePoint3d> exploded;
+    int references = 0;
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(room, KoDb::kForRead);
+    for (KoDbObjectId id : rec->entityIds()) {
+        if (id.isErased())
+            continue;
+        if (KoDbObjectPointer<KoDbLine> line(id, KoDb::kForRead); line.openStatus() == Kova::eOk) {
+            exploded.insert(exploded.end(), {line->startPoint(), line->endPoint()});
+            continue;
+        }
+        KoDbObjectPointer<KoDbBlockReference> ref(id, KoDb::kForRead);
+        if (ref.openStatus() != Kova::eOk)
+            continue;
+        ++references;
+        const KoGeMatrix3d placed = ref->blockTransform();
+        KoDbObjectPointer<KoDbBlockTableRecord> own(ref->blockTableRecord(), KoDb::kForRead);
+        for (KoDbObjectId e : own->entityIds())
+            if (KoDbObjectPointer<KoDbLine> line(e, KoDb::kForRead); line.openStatus() == Kova::eOk)
+                exploded.insert(exploded.end(), {placed * line->startPoint(), placed * line->endPoint()});
+    }
+    EXPECT_EQ(references, 1) << "the wall's";
+    ASSERT_EQ(exploded.size(), shown.size());
+    for (size_t k = 0; k < shown.size(); ++k)
+        EXPECT_TRUE(exploded[k].isEqualTo(shown[k], KoGeTol(1e-9, 1e-9)))
+            << "end " << k << ": " << exploded[k].x << "," << exploded[k].y << "," << exploded[k].z;
 }
 
 // Counts the changes of draw-order tables.

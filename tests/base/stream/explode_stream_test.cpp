@@ -18,6 +18,7 @@
 #include "ge/KoGeExtents3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -275,6 +276,10 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
         {"a moved one becomes a target", {{{6}, 1, true}, {{7}, 6, true}, {{5}, 6, false}}, false},
         {"one moved twice", {{{6}, 1, true}, {{6}, 3, false}, {{2}, 0, true}}, false},
         {"a refused move among others", {{{3, 4}, 4, true}, {{7}, 0, false}, {{5}, 5, true}}, true},
+        {"a target moved later", {{{6}, 1, true}, {{1}, 4, false}, {{0}, 1, true}}, false},
+        {"moves that each depend on the one before",
+         {{{6}, 1, true}, {{6}, 5, true}, {{5}, 0, false}, {{0}, 6, true}, {{3, 7}, 2, false}},
+         false},
     };
     // Two blocks of eight lines each, with a draw order set before.
     const auto makeBlock = [&](std::vector<KoDbObjectId>& ents) {
@@ -335,6 +340,79 @@ TEST_F(ExplodeStream, ABatchOfPlacementsOrdersAsOneMoveEach)
         EXPECT_EQ(orderOf(batchBlock, batched), orderOf(oneBlock, one)) << c.what;
         EXPECT_NE(orderOf(batchBlock, batched), before) << c.what;
     }
+}
+
+// Objects exploded one after another mostly share their properties; a layer they name that is made,
+// or erased, between two of them is still found, or no longer, by the later one.
+TEST_F(ExplodeStream, ALayerMadeOrErasedBetweenTwoObjectsCountsForTheLaterOne)
+{
+    OxaStreamProperties props;
+    props.layer = L"A-LATER";
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    const auto layerOfLine = [&]() -> std::wstring {
+        s.pushProperties(props);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        KoDbObjectId target = anonymousBlock();
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(target, refs, got), Kova::eOk);
+        s.popProperties();
+        s.resetEntArrays();
+        const auto ids = entitiesOf(target);
+        if (ids.size() != 1)
+            return L"(" + std::to_wstring(ids.size()) + L" entities)";
+        KoDbObjectPointer<KoDbEntity> e(ids[0], KoDb::kForRead);
+        return e->layer();
+    };
+    EXPECT_EQ(layerOfLine(), L"0") << "before the layer is there";
+    KoDbObjectId later;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-LATER", db(), later), Kova::eOk);
+    EXPECT_EQ(layerOfLine(), L"A-LATER") << "once it is made";
+    EXPECT_EQ(layerOfLine(), L"A-LATER") << "and again";
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(later, KoDb::kForWrite);
+        ASSERT_EQ(layer.openStatus(), Kova::eOk);
+        ASSERT_EQ(layer->erase(), Kova::eOk);
+    }
+    EXPECT_EQ(layerOfLine(), L"0") << "once it is erased";
+}
+
+// Inside a block reference an object sees the view as it lies in the block: each insert transform in
+// force turns the view direction, whichever came before it in the same stream.
+TEST_F(ExplodeStream, TheViewDirectionIsSeenThroughTheInsertTransformInForce)
+{
+    const double quarter = std::acos(0.0);
+    struct Case {
+        const char* what;
+        KoGeMatrix3d xform;
+        KoGeVector3d seen;
+    };
+    const Case cases[] = {
+        {"none", KoGeMatrix3d::kIdentity, KoGeVector3d(0, 0, 1)},
+        {"tipped a quarter about x", KoGeMatrix3d::rotation(quarter, KoGeVector3d::kXAxis), KoGeVector3d(0, 1, 0)},
+        {"tipped a quarter about y", KoGeMatrix3d::rotation(quarter, KoGeVector3d::kYAxis), KoGeVector3d(-1, 0, 0)},
+        {"moved and turned about z", KoGeMatrix3d::translation(KoGeVector3d(3, 4, 5)) *
+                                         KoGeMatrix3d::rotation(quarter, KoGeVector3d::kZAxis),
+         KoGeVector3d(0, 0, 1)},
+        {"tipped about x again", KoGeMatrix3d::rotation(quarter, KoGeVector3d::kXAxis), KoGeVector3d(0, 1, 0)},
+        {"upside down", KoGeMatrix3d::rotation(2 * quarter, KoGeVector3d::kXAxis), KoGeVector3d(0, 0, -1)},
+    };
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    s.pushViewDir(KoGeVector3d(0, 0, 1));
+    for (const Case& c : cases) {
+        s.pushInsertXform(c.xform);
+        const KoGeVector3d seen = s.viewDir();
+        EXPECT_NEAR(seen.x, c.seen.x, 1e-12) << c.what;
+        EXPECT_NEAR(seen.y, c.seen.y, 1e-12) << c.what;
+        EXPECT_NEAR(seen.z, c.seen.z, 1e-12) << c.what;
+        s.popInsertXform();
+    }
+    const KoGeVector3d outside = s.viewDir();
+    EXPECT_NEAR(outside.z, 1.0, 1e-12) << "with no insert transform left";
+    s.popViewDir();
+    EXPECT_TRUE(s.isBalanced());
 }
 
 // Graphics drawn one after another mostly share their properties: each still gets those in force

@@ -146,9 +146,12 @@ TEST_F(FileCorrupt, WhatIsNotADrawingGetsAClearStatus)
     const std::int16_t v = 30;
     std::memcpy(otherVersion.data() + 10, &v, 2);
     reseal(otherVersion);
-    std::string otherLayout = good;
-    otherLayout[8] = 3;
-    reseal(otherLayout);
+    // Below the oldest layout read, and past the one written.
+    std::string olderLayout = good, newerLayout = good;
+    olderLayout[8] = 0;
+    newerLayout[8] = 4;
+    reseal(olderLayout);
+    reseal(newerLayout);
     const struct {
         const char* what;
         std::string bytes;
@@ -157,7 +160,8 @@ TEST_F(FileCorrupt, WhatIsNotADrawingGetsAClearStatus)
         {"empty", "", Kova::eDwgNotRecoverable},
         {"text", std::string(200, 'a'), Kova::eDwgNotRecoverable},
         {"unknown version", otherVersion, Kova::eInvalidDwgVersion},
-        {"unknown layout", otherLayout, Kova::eDwgNotRecoverable},
+        {"layout older than any", olderLayout, Kova::eDwgNotRecoverable},
+        {"layout newer than the one written", newerLayout, Kova::eDwgNotRecoverable},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readBytes(c.bytes), c.es) << c.what;

@@ -570,18 +570,252 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     }
 }
 
-// A drawing written in the first layout of the file, by an earlier host: a circle and a widget
-// (two lines of graphics) whose module is not loaded now.
-TEST_F(FileProxy, AFileOfTheFirstLayoutReadsAndItsProxyGoesBackAsItCame)
+// Graphics in the form of runs, written here by hand: a piece's middle is the middle of the
+// piece before (zeros past its end) with runs of its own bytes put in place. Damaged, they give a
+// status and no pieces.
+TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
 {
-    const fs::path old = fs::path(OXA_SOURCE_DIR) / "tests/host/db/data/proxy-layout1.dwg";
-    const std::string before = slurp(old);
-    ASSERT_GT(before.size(), 16u);
-    ASSERT_EQ(before[8], 1) << "the layout";
-    auto* back = new KoDbDatabase(false, true);
-    delete db;
-    db = back;
-    ASSERT_EQ(db->readDwgFile(old.wstring().c_str()), Kova::eOk);
+    saveDrawingWithModuleClasses(KoDb::kProxyEraseAllowed);
+    db = readInNewHost("a.dwg");
+    KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForWrite);
+    ASSERT_EQ(p.openStatus(), Kova::eOk);
+    std::vector<std::uint8_t> first, second;
+    {
+        kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
+        KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(3, 4, 0)).dwgOut(&f);
+        first = f.takeBuffer();
+        // Two coordinates apart: two runs, with bytes kept between them.
+        KoDbLine(KoGePoint3d(7, 2, 0), KoGePoint3d(3, 9, 0)).dwgOut(&f);
+        second = f.takeBuffer();
+    }
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t head = 0, tail = 0;
+    while (first[head] == second[head])
+        ++head;
+    while (first[first.size() - 1 - tail] == second[second.size() - 1 - tail])
+        ++tail;
+    struct Run {
+        std::uint64_t keep;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t put = -1; // -1: the bytes' own count
+    };
+    // Every stretch of now that differs from ref (zeros past its end) as a run.
+    const auto runsOf = [](const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t>& ref) {
+        std::vector<Run> runs;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < now.size();) {
+            const auto same = [&](std::size_t j) { return now[j] == (j < ref.size() ? ref[j] : 0); };
+            if (same(i)) {
+                ++i;
+                continue;
+            }
+            const std::size_t start = i;
+            while (i < now.size() && !same(i))
+                ++i;
+            runs.push_back(Run{start - at, std::vector<std::uint8_t>(now.begin() + static_cast<std::ptrdiff_t>(start),
+                                                                     now.begin() + static_cast<std::ptrdiff_t>(i))});
+            at = i;
+        }
+        return runs;
+    };
+    struct Piece {
+        std::uint64_t cls, head, tail, size;
+        std::vector<Run> runs;
+        std::int64_t runCount = -1; // -1: the runs' own
+    };
+    const auto var = [](std::vector<std::uint8_t>& out, std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        out.push_back(static_cast<std::uint8_t>(v));
+    };
+    const auto graphics = [&](std::uint64_t count, const std::vector<Piece>& pieces,
+                              const std::vector<std::uint8_t>& nameUnits = {}, const std::wstring& name = L"KoDbLine") {
+        std::vector<std::uint8_t> g{5};
+        for (double v : {1.0, 2.0, 0.0, 7.0, 9.0, 0.0}) {
+            const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+            g.insert(g.end(), b, b + 8);
+        }
+        if (nameUnits.empty()) {
+            var(g, 1);
+            var(g, name.size());
+            for (wchar_t c : name)
+                var(g, static_cast<std::uint64_t>(c));
+        } else {
+            g.insert(g.end(), nameUnits.begin(), nameUnits.end());
+        }
+        var(g, count);
+        for (const Piece& q : pieces) {
+            for (std::uint64_t v : {q.cls, q.head, q.tail, q.size})
+                var(g, v);
+            var(g, q.runCount < 0 ? q.runs.size() : static_cast<std::uint64_t>(q.runCount));
+            for (const Run& r : q.runs) {
+                var(g, r.keep);
+                var(g, r.put < 0 ? r.bytes.size() : static_cast<std::uint64_t>(r.put));
+                g.insert(g.end(), r.bytes.begin(), r.bytes.end());
+            }
+        }
+        return g;
+    };
+    const auto middleOf = [&](const std::vector<std::uint8_t>& d) {
+        return std::vector<std::uint8_t>(d.begin() + static_cast<std::ptrdiff_t>(head),
+                                         d.end() - static_cast<std::ptrdiff_t>(tail));
+    };
+    const std::vector<Run> firstRuns = runsOf(first, {}), secondRuns = runsOf(middleOf(second), middleOf(first));
+    ASSERT_EQ(secondRuns.size(), 2u);
+    ASSERT_GT(secondRuns[1].keep, 0u);
+    const Piece one{0, 0, 0, first.size(), firstRuns}, two{0, head, tail, first.size() - head - tail, secondRuns};
+
+    p->kohostData().graphics = graphics(2, {one, two});
+    KoRxObjectArray parts;
+    ASSERT_EQ(p->explode(parts), Kova::eOk);
+    ASSERT_EQ(parts.length(), 2);
+    EXPECT_EQ(KoDbLine::cast(parts[0])->startPoint(), KoGePoint3d(1, 2, 0));
+    EXPECT_EQ(KoDbLine::cast(parts[0])->endPoint(), KoGePoint3d(3, 4, 0));
+    EXPECT_EQ(KoDbLine::cast(parts[1])->startPoint(), KoGePoint3d(7, 2, 0));
+    EXPECT_EQ(KoDbLine::cast(parts[1])->endPoint(), KoGePoint3d(3, 9, 0));
+    for (KoRxObject* o : parts)
+        delete o;
+    KoDbExtents ext;
+    ASSERT_EQ(p->getGeomExtents(ext), Kova::eOk);
+    EXPECT_EQ(ext.maxPoint(), KoGePoint3d(7, 9, 0));
+
+    // A polyline of zero vertices, whose zeros are more than its runs may stand for.
+    std::vector<std::uint8_t> many;
+    {
+        KoDbPolyline pl;
+        for (unsigned i = 0; i < 200; ++i)
+            pl.addVertexAt(i, KoGePoint2d(0, 0));
+        kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
+        pl.dwgOut(&f);
+        many = f.takeBuffer();
+    }
+    const Piece zeros{0, 0, 0, many.size(), runsOf(many, {})};
+    ASSERT_LT(zeros.runs.size(), 20u);
+    {
+        // The same with the last vertices put as bytes: within what the runs may stand for.
+        Piece within = zeros;
+        const std::uint64_t from = 64 * (zeros.runs.size() + 1) - 8;
+        std::uint64_t at = 0;
+        for (const Run& r : within.runs)
+            at += r.keep + r.bytes.size();
+        within.runs.push_back(Run{from - at, std::vector<std::uint8_t>(many.begin() + static_cast<std::ptrdiff_t>(from), many.end())});
+        p->kohostData().graphics = graphics(1, {within}, {}, L"KoDbPolyline");
+        KoRxObjectArray made;
+        ASSERT_EQ(p->explode(made), Kova::eOk);
+        ASSERT_EQ(made.length(), 1);
+        EXPECT_EQ(KoDbPolyline::cast(made[0])->numVerts(), 200u);
+        for (KoRxObject* o : made)
+            delete o;
+    }
+    const auto with = [](Piece q, auto change) {
+        change(q);
+        return q;
+    };
+    const std::uint64_t middle = two.size;
+    // The same zeros before a piece of the polyline's bytes whole: bytes a piece does not take
+    // cannot stand for its zeros.
+    const std::vector<std::uint8_t> zerosFollowed =
+        graphics(2, {zeros, Piece{0, 0, 0, many.size(), {Run{0, many}}}}, {}, L"KoDbPolyline");
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } damaged[] = {
+        {"a class beyond the names", graphics(2, {one, with(two, [](Piece& q) { q.cls = 1; })})},
+        {"more shared than the piece before holds",
+         graphics(2, {one, with(two, [&](Piece& q) { q.head = first.size() - tail + 1; })})},
+        {"a keep past the middle", graphics(2, {one, with(two, [&](Piece& q) { q.runs[1].keep = middle; })})},
+        {"a put past the middle",
+         graphics(2, {one, with(two, [&](Piece& q) { q.runs[1].bytes.resize(middle, 1); })})},
+        {"put bytes past the end", graphics(2, {one, with(two, [](Piece& q) { q.runs[1].put = 40; })})},
+        {"more runs than bytes", graphics(2, {one, with(two, [](Piece& q) { q.runCount = 1000; })})},
+        {"zeros past what its runs may stand for", graphics(1, {zeros}, {}, L"KoDbPolyline")},
+        {"zeros past what its runs may stand for, bytes following", zerosFollowed},
+        {"fewer pieces than counted", graphics(3, {one, two})},
+        {"more pieces than counted", graphics(1, {one, two})},
+        {"more pieces than any stream holds", graphics(0x100001, {one, two})},
+        {"a number beyond 32 bits", graphics(2, {one, with(two, [](Piece& q) { q.size = std::uint64_t{1} << 32; })})},
+        {"more names than bytes", graphics(2, {one, two}, {0xff, 0xff, 0x03})},
+        {"a name longer than the bytes", graphics(2, {one, two}, {1, 0xff, 0xff, 0x03})},
+        {"a name that runs into the pieces", graphics(2, {one, two}, {1, 9, 'K'})},
+    };
+    for (const auto& d : damaged) {
+        p->kohostData().graphics = d.bytes;
+        KoRxObjectArray none;
+        EXPECT_NE(p->explode(none), Kova::eOk) << d.what;
+        EXPECT_EQ(none.length(), 0) << d.what;
+    }
+}
+
+// Pieces that a writer of runs must take whole or in part: a first piece of mostly zeros (more
+// than its runs may stand for), pieces that grow and shrink against the one before, one the same
+// as the one before, and one whose zeros past the one before's end are few enough to be kept.
+class FileTestScatter : public KoDbEntity {
+public:
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestScatter", L"KoDbEntity", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestScatter()); }, L"FILETESTSCATTER",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestScatter")); }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        const auto poly = [](int n, double at, double last) {
+            auto* pl = new KoDbPolyline();
+            for (int i = 0; i < n; ++i)
+                pl->addVertexAt(static_cast<unsigned>(i), KoGePoint2d(at, i + 1 == n ? last : at));
+            return pl;
+        };
+        out.append(poly(200, 0, 1));
+        out.append(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+        out.append(poly(300, 0, 2));
+        out.append(poly(300, 0, 2));
+        // A piece a little longer than the one before, where the one before that had other bytes.
+        out.append(poly(20, 1, 1));
+        out.append(poly(3, 0, 0));
+        out.append(poly(5, 0, 0));
+        out.append(poly(250, 0, 0));
+        out.append(new KoDbText(KoGePoint3d(1, 9, 0), L"Plan \u00c4", 0.5));
+        return Kova::eOk;
+    }
+    Kova::ErrorStatus getGeomExtents(KoDbExtents& ext) const override
+    {
+        return ext.set(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 5, 0));
+    }
+};
+
+TEST_F(FileProxy, PiecesOfManyZerosAndOfChangingLengthComeBackByteForByte)
+{
+    ASSERT_TRUE(FileTestScatter::registerClass());
+    auto* e = new FileTestScatter();
+    e->setDatabaseDefaults(db);
+    const KoDbObjectId id = append(db->modelSpaceId(), e, db);
+    const KoDbHandle handle = id.handle();
+    std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> made;
+    {
+        KoDbObjectPointer<KoDbEntity> open(id, KoDb::kForRead);
+        KoRxObjectArray parts;
+        ASSERT_EQ(open->explode(parts), Kova::eOk);
+        made = filedPieces(parts, db);
+        for (KoRxObject* o : parts)
+            delete o;
+    }
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    db = readInNewHost("a.dwg");
+    KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, handle), KoDb::kForRead);
+    ASSERT_EQ(p.openStatus(), Kova::eOk);
+    KoRxObjectArray parts;
+    ASSERT_EQ(p->explode(parts), Kova::eOk);
+    EXPECT_TRUE(filedPieces(parts, db) == made);
+    for (KoRxObject* o : parts)
+        delete o;
+}
+
+// Drawings written in the earlier layouts of the file, by earlier hosts: a circle and a widget
+// (two lines of graphics) whose module is not loaded now; layout 1 holds the graphics in their
+// first form, layout 2 in the compact one.
+TEST_F(FileProxy, FilesOfEarlierLayoutsReadAndTheirProxiesGoBackAsTheyCame)
+{
     const auto widgetIn = [](KoDbDatabase* d) {
         KoDbObjectId found;
         KoDbObjectPointer<KoDbBlockTableRecord> ms(d->modelSpaceId(), KoDb::kForRead);
@@ -590,7 +824,7 @@ TEST_F(FileProxy, AFileOfTheFirstLayoutReadsAndItsProxyGoesBackAsItCame)
                 found = id;
         return found;
     };
-    const auto expectWidget = [&](KoDbDatabase* d, const char* what) {
+    const auto expectWidget = [&](KoDbDatabase* d, const std::string& what) {
         KoDbObjectPointer<KoDbProxyEntity> p(widgetIn(d), KoDb::kForRead);
         ASSERT_EQ(p.openStatus(), Kova::eOk) << what;
         EXPECT_EQ(p->originalClassName(), L"FileTestWidget") << what;
@@ -607,19 +841,30 @@ TEST_F(FileProxy, AFileOfTheFirstLayoutReadsAndItsProxyGoesBackAsItCame)
         for (KoRxObject* o : parts)
             delete o;
     };
-    expectWidget(db, "read from the first layout");
+    for (const char layout : {1, 2}) {
+        const std::string name = "proxy-layout" + std::to_string(layout) + ".dwg";
+        const fs::path old = fs::path(OXA_SOURCE_DIR) / "tests/host/db/data" / name;
+        const std::string before = slurp(old);
+        ASSERT_GT(before.size(), 16u) << name;
+        ASSERT_EQ(before[8], layout) << name;
+        auto* back = new KoDbDatabase(false, true);
+        delete db;
+        db = back;
+        ASSERT_EQ(db->readDwgFile(old.wstring().c_str()), Kova::eOk) << name;
+        expectWidget(db, "read from " + name);
 
-    // Saved again, the file differs only in its layout and checksum: the proxy keeps its
-    // graphics in the first form, which a reader of the new layout reads too.
-    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
-    std::string expected = before;
-    expected[8] = 2;
-    const std::uint32_t crc = kohost::dwgChecksum(expected.data(), expected.size() - 4);
-    std::memcpy(expected.data() + expected.size() - 4, &crc, 4);
-    EXPECT_TRUE(slurp(dir / "b.dwg") == expected);
-    KoDbDatabase again(false, true);
-    ASSERT_EQ(again.readDwgFile(path("b.dwg").c_str()), Kova::eOk);
-    expectWidget(&again, "saved in the new layout");
+        // Saved again, the file differs only in its layout and checksum: the proxy keeps its
+        // graphics in the form they came in, which a reader of the new layout reads too.
+        ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+        std::string expected = before;
+        expected[8] = 3;
+        const std::uint32_t crc = kohost::dwgChecksum(expected.data(), expected.size() - 4);
+        std::memcpy(expected.data() + expected.size() - 4, &crc, 4);
+        EXPECT_TRUE(slurp(dir / "b.dwg") == expected) << name;
+        KoDbDatabase again(false, true);
+        ASSERT_EQ(again.readDwgFile(path("b.dwg").c_str()), Kova::eOk) << name;
+        expectWidget(&again, name + " saved in the new layout");
+    }
 }
 
 // A module's object filed by a newer version of the module: its class refuses the layout, and the
