@@ -430,10 +430,7 @@ void runsBetween(const std::uint8_t* now, const std::uint8_t* ref, std::size_t n
 
 std::size_t varSize(std::size_t v)
 {
-    std::size_t n = 1;
-    for (; v >= 0x80; v >>= 7)
-        ++n;
-    return n;
+    return (static_cast<std::size_t>(std::bit_width(v | 1)) + 6) / 7;
 }
 
 std::uint8_t* putVar(std::uint8_t* out, std::size_t v)
@@ -447,7 +444,11 @@ std::uint8_t* putVar(std::uint8_t* out, std::size_t v)
 // Writes the pieces of the form of runs, each against the one before.
 class PieceWriter {
 public:
-    explicit PieceWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    // ref and runs are room of the caller's, kept between entities.
+    PieceWriter(std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& ref, std::vector<Run>& runs)
+        : m_out(out), m_ref(ref), m_runs(runs)
+    {
+    }
 
     // q: the piece's nq bytes; p: the np bytes of the piece before.
     void add(std::size_t cls, const std::uint8_t* p, std::size_t np, const std::uint8_t* q, std::size_t nq)
@@ -493,8 +494,8 @@ public:
 
 private:
     std::vector<std::uint8_t>& m_out;
-    std::vector<std::uint8_t> m_ref;
-    std::vector<Run> m_runs;
+    std::vector<std::uint8_t>& m_ref;
+    std::vector<Run>& m_runs;
 };
 
 template <class T> void putRaw(std::vector<std::uint8_t>& out, const T& v)
@@ -525,9 +526,26 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     }
     const bool has = !ext.isEmpty();
     // Made in room kept for the next entity, and given back at its size: a save keeps the graphics
-    // of a large drawing's entities, whose spare room would be most of their memory.
-    thread_local std::vector<std::uint8_t> room;
-    std::vector<std::uint8_t>& out = room;
+    // of a large drawing's entities, whose spare room would be most of their memory. A piece whose
+    // filing recorded graphics itself would find that room taken, and makes its own.
+    thread_local std::vector<std::uint8_t> keptRoom, keptRef;
+    thread_local std::vector<Run> keptRuns;
+    thread_local bool taken = false;
+    std::vector<std::uint8_t> ownRoom, ownRef;
+    std::vector<Run> ownRuns;
+    const bool kept = !taken;
+    struct Taking {
+        bool on;
+        ~Taking()
+        {
+            if (on)
+                taken = false;
+        }
+    } taking{kept};
+    taken = true;
+    std::vector<std::uint8_t>& out = kept ? keptRoom : ownRoom;
+    std::vector<std::uint8_t>& ref = kept ? keptRef : ownRef;
+    std::vector<Run>& runs = kept ? keptRuns : ownRuns;
     out.clear();
     out.push_back(has ? kRunsWithExtents : kRunsForm);
     for (const KoGePoint3d& pt : {has ? ext.minPoint() : KoGePoint3d(), has ? ext.maxPoint() : KoGePoint3d()})
@@ -554,7 +572,7 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     putVar(out, pieces.size());
     KoDbMemoryFiler a(db, KoDb::kFileFiler), b(db, KoDb::kFileFiler);
     KoDbMemoryFiler *before = &a, *now = &b;
-    PieceWriter writer(out);
+    PieceWriter writer(out, ref, runs);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         now->clearBuffer();
         pieces[i]->dwgOut(now);
@@ -563,11 +581,14 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     }
     for (KoRxObject* o : parts)
         delete o;
-    std::vector<std::uint8_t> kept(out.begin(), out.end());
+    std::vector<std::uint8_t> graphics(out.begin(), out.end());
     // A large entity's room goes with it.
-    if (out.capacity() > (std::size_t{1} << 20))
+    if (out.capacity() > (std::size_t{1} << 20)) {
         std::vector<std::uint8_t>().swap(out);
-    return kept;
+        std::vector<std::uint8_t>().swap(ref);
+        std::vector<Run>().swap(runs);
+    }
+    return graphics;
 }
 
 } // namespace kohost
