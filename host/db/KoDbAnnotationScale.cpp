@@ -230,6 +230,8 @@ void annotationScaleChanged(const KoDbDatabase* db)
 
 void viewportModified(KoDbObject* obj)
 {
+    if (!KoDbViewport::anyAnnotationScaleChange())
+        return;
     auto* vp = KoDbViewport::cast(obj);
     if (!vp || !vp->takeAnnotationScaleChange())
         return;

@@ -154,7 +154,26 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
 {
     if (from.isNull() || to.isNull())
         return false;
+    if (from == to)
+        return true;
     const KoRxClass* refClass = KoDbBlockReference::desc();
+    const auto leadsOn = [refClass](KoDbObjectId id) {
+        if (id.isErased())
+            return false;
+        const KoRxClass* cls = id.objectClass();
+        const auto* ref = cls && cls->isDerivedFrom(refClass) ? peek<KoDbBlockReference>(id) : nullptr;
+        return ref && !ref->kohostBlock().isNull();
+    };
+    // Most blocks hold no reference (every reference an explosion appends points at one): the
+    // walk, with its set of blocks seen, is for those that do.
+    if (!extra || extra->find(from) == extra->end()) {
+        const auto* btr = peek<KoDbBlockTableRecord>(from);
+        if (!btr || from.isErased())
+            return false;
+        const KoDbObjectIdArray& ids = btr->entityIds();
+        if (std::none_of(ids.begin(), ids.end(), leadsOn))
+            return false;
+    }
     std::unordered_set<KoDbObjectId> seen{from};
     std::vector<KoDbObjectId> todo{from};
     while (!todo.empty()) {
@@ -172,14 +191,9 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
         const auto* btr = peek<KoDbBlockTableRecord>(block);
         if (!btr || block.isErased())
             continue;
-        for (const KoDbObjectId& id : btr->entityIds()) {
-            if (id.isErased())
-                continue;
-            const KoRxClass* cls = id.objectClass();
-            if (cls && cls->isDerivedFrom(refClass))
-                if (const auto* ref = peek<KoDbBlockReference>(id))
-                    next(ref->kohostBlock());
-        }
+        for (const KoDbObjectId& id : btr->entityIds())
+            if (leadsOn(id))
+                next(peek<KoDbBlockReference>(id)->kohostBlock());
     }
     return false;
 }

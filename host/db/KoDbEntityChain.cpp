@@ -200,7 +200,7 @@ void regen(const KoDbObject* o)
 {
     if (!o || !o->database() || KoHost::shuttingDown())
         return;
-    if (KoGsModel* m = kogsGetGsManager()->modelOf(o->database(), false))
+    if (KoGsModel* m = shownInGsModel(o->database()))
         m->onModified(const_cast<KoDbObject*>(o), peek<KoDbObject>(o->ownerId()));
 }
 

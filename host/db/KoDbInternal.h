@@ -31,6 +31,7 @@ class KoDbSymbolTableRecord;
 class KoDbAnnotationScaleReactor;
 class KoDbDatabaseReactor;
 class KoDbObjectContextManager;
+class KoGsModel;
 
 namespace kohost {
 
@@ -428,7 +429,8 @@ struct KoDbProxyGraphicsCache {
 struct KoDbDatabaseState {
     KoDbStubTable stubs;
     // Grows with every change to an object of the drawing or to its contents as a whole (relaxed:
-    // it only has to differ afterwards, and reading workers may file objects in at once).
+    // it only has to differ afterwards). Only the thread that edits the drawing steps it; workers
+    // that file objects in or out may read it meanwhile.
     std::atomic<std::uint64_t> changes{0};
     KoDbProxyGraphicsCache proxyGraphics;
     std::unique_ptr<KoDbObjectContextManager> contexts; // made when first asked for
@@ -442,6 +444,10 @@ struct KoDbDatabaseState {
     KoDbObjectId tables[9];
     KoDbObjectId nod;
     std::vector<KoDbDatabaseReactor*> reactors;
+    // The graphics model showing the drawing, as the graphics manager answered while its models'
+    // generation was gsGeneration (see shownInGsModel).
+    KoGsModel* gsModel = nullptr;
+    std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
     bool undoDisabled = false;
     std::unique_ptr<KoDbUndoController> undo;
@@ -458,6 +464,10 @@ struct KoDbDatabaseState {
     }
 };
 
+// The graphics model that shows the drawing, if one does. Every object appended, changed or
+// erased asks: the manager is asked again only once a model came or went somewhere.
+KoGsModel* shownInGsModel(const KoDbDatabase* db);
+
 // Table slots, in the order files and loops use.
 enum KoDbTableSlot { kBlockSlot, kLayerSlot, kLinetypeSlot, kTextStyleSlot, kDimStyleSlot, kUCSSlot, kViewSlot,
                      kViewportSlot, kRegAppSlot, kTableSlots };
@@ -471,10 +481,14 @@ struct KoDbArea : KoHostArea {
 KoDbArea& dbArea();
 KoDbArea* findDbArea();
 
+// Stepped by a load and a store rather than a locked add: nothing steps it concurrently, and the
+// locked add, a full fence, cost several times over on every object appended, changed or closed.
 inline void noteDrawingChanged(KoDbDatabase* db)
 {
-    if (db)
-        db->kohostState().changes.fetch_add(1, std::memory_order_relaxed);
+    if (db) {
+        std::atomic<std::uint64_t>& c = db->kohostState().changes;
+        c.store(c.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
 }
 // What changes in a drawing: stale for anything worked out before when it differs.
 inline std::uint64_t drawingChangeStamp(const KoDbDatabase* db)

@@ -57,7 +57,7 @@ void forGsModel(const KoDbObject* obj, Fn fn)
 {
     if (!obj->isKindOf(KoDbEntity::desc()) || kohost::KoHost::shuttingDown())
         return;
-    if (KoGsModel* m = kogsGetGsManager()->modelOf(obj->database(), false)) {
+    if (KoGsModel* m = shownInGsModel(obj->database())) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }
@@ -97,6 +97,18 @@ void notifyOpenedForModify(KoDbObject* obj)
 }
 
 } // namespace
+
+KoGsModel* shownInGsModel(const KoDbDatabase* db)
+{
+    if (!db)
+        return nullptr;
+    KoDbDatabaseState& st = db->kohostState();
+    if (const std::uint64_t g = KoGsManager::modelsGeneration(); st.gsGeneration != g) {
+        st.gsModel = kogsGetGsManager()->modelOf(db, false);
+        st.gsGeneration = g;
+    }
+    return st.gsModel;
+}
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
@@ -240,7 +252,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         st.handseed = h + 1;
     obj->m_stub = &s;
     id = KoDbObjectId(&s);
-    // Once for the object's joining and whatever its append tells: each is a full fence.
+    // Once for the object's joining and whatever its append tells.
     noteDrawingChanged(db);
     if (reading)
         return Kova::eOk;
@@ -445,7 +457,6 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-KoDbDatabase* KoDbObject::database() const { return m_stub ? m_stub->db() : nullptr; }
 
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {
@@ -459,9 +470,6 @@ Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
     return Kova::eOk;
 }
 
-bool KoDbObject::isReadEnabled() const { return !m_stub || m_readers || m_writers || m_notifiers; }
-bool KoDbObject::isWriteEnabled() const { return !m_stub || m_writers; }
-bool KoDbObject::isOpen() const { return !m_stub || m_readers || m_writers || m_notifiers; }
 
 Kova::ErrorStatus KoDbObject::upgradeOpen() { return KoDbOpenAccess::upgrade(this, false); }
 
@@ -509,20 +517,13 @@ Kova::ErrorStatus KoDbObject::close()
     return Kova::eOk;
 }
 
-void KoDbObject::assertReadEnabled() const
-{
-    if (!isReadEnabled())
-        korxAbort(L"An object was read while it was not open.");
-}
+void KoDbObject::stopNotOpen() const { korxAbort(L"An object was read while it was not open."); }
 
-void KoDbObject::assertWriteEnabled(bool, bool recordModified)
+void KoDbObject::noteWrite()
 {
-    if (!isWriteEnabled())
+    if (!m_writers)
         korxAbort(L"An object was changed while it was not open for write.");
-    if (m_stub)
-        kohost::noteDrawingChanged(m_stub->db());
-    if (recordModified)
-        m_modified = true;
+    kohost::noteDrawingChanged(m_stub->db());
 }
 
 void KoDbObject::assertNotifyEnabled() const

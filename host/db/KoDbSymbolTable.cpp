@@ -279,7 +279,9 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     assertWriteEnabled();
     m_records.append(id);
     if (m_indexValid) {
-        noteAnonymousNumber(m_anonymousHigh, key);
+        // A free anonymous name took its number from the highest noted.
+        if (!free)
+            noteAnonymousNumber(m_anonymousHigh, key);
         indexAdd(nameHash(key), id);
     }
     return Kova::eOk;

@@ -12,6 +12,9 @@ struct KoGsArea : kohost::KoHostArea {
     KoGsManager manager;
 };
 
+// Starts above the 0 that a drawing's state begins with, so that no drawing starts with an answer.
+std::uint64_t g_modelsGeneration = 1;
+
 template <class T> bool listed(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -157,6 +160,11 @@ void KoGsManager::releaseView(int viewportNumber)
         }
 }
 
+KoGsManager::KoGsManager() { ++g_modelsGeneration; }
+KoGsManager::~KoGsManager() { ++g_modelsGeneration; }
+
+std::uint64_t KoGsManager::modelsGeneration() { return g_modelsGeneration; }
+
 KoGsModel* KoGsManager::modelOf(const KoDbDatabase* db, bool create)
 {
     for (const auto& [d, m] : m_models)
@@ -166,6 +174,7 @@ KoGsModel* KoGsManager::modelOf(const KoDbDatabase* db, bool create)
         return nullptr;
     KoGsModel* model = m_kernel.createModel();
     m_models.emplace_back(db, model);
+    ++g_modelsGeneration;
     return model;
 }
 
@@ -175,6 +184,7 @@ void KoGsManager::releaseModel(const KoDbDatabase* db)
         if (it->first == db) {
             KoGsModel* model = it->second;
             m_models.erase(it);
+            ++g_modelsGeneration;
             m_kernel.deleteModel(model);
             return;
         }

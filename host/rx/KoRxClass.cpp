@@ -14,19 +14,13 @@ KoRxClass::KoRxClass(const wchar_t* name, KoRxClass* parent, int proxyFlags, KoR
     : m_name(name), m_parent(parent), m_proxyFlags(proxyFlags), m_create(create),
       m_dxfName(dxfName ? dxfName : L""), m_appName(appName ? appName : L""), m_owner(owner)
 {
+    if (parent)
+        m_line = parent->m_line;
+    m_depth = m_line.size();
+    m_line.push_back(this);
 }
 
 KoRxClass::~KoRxClass() = default;
-
-bool KoRxClass::isDerivedFrom(const KoRxClass* other) const
-{
-    if (!other)
-        return false;
-    for (const KoRxClass* c = this; c; c = c->m_parent)
-        if (c == other)
-            return true;
-    return false;
-}
 
 KoRxObject* KoRxClass::addX(const KoRxClass* protocolClass, KoRxObject* protocolObject)
 {

@@ -415,11 +415,31 @@ bool KoDbBlockReference::worldDraw(KoGiWorldDraw* wd)
     return true;
 }
 
+namespace {
+// Moves without turning, scaling or projecting.
+bool isMove(const KoGeMatrix3d& m)
+{
+    for (unsigned r = 0; r < 4; ++r)
+        for (unsigned c = 0; c < 3; ++c)
+            if (m(r, c) != (r == c ? 1.0 : 0.0))
+                return false;
+    return m(3, 3) == 1.0;
+}
+} // namespace
+
 Kova::ErrorStatus KoDbBlockReference::transformBy(const KoGeMatrix3d& m)
 {
-    KoGeMatrix3d before = blockTransform();
-    if (Kova::ErrorStatus es = setBlockTransform(m * before); es != Kova::eOk)
-        return es;
+    if (isMove(m)) {
+        // Only the insertion point moves (as every reference an explosion places at its object's
+        // position): taking the orientation and scale apart again from the product would cost
+        // more than the rest of the reference, and could only gather rounding.
+        assertWriteEnabled();
+        m_position = m * m_position;
+    } else {
+        KoGeMatrix3d before = blockTransform();
+        if (Kova::ErrorStatus es = setBlockTransform(m * before); es != Kova::eOk)
+            return es;
+    }
     return m_attributes.forEachForWrite([&](KoDbEntity& e) { return e.transformBy(m); });
 }
 

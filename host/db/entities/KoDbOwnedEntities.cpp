@@ -155,26 +155,17 @@ KoDbObjectIterator* KoDbOwnedEntities::newIterator() const
 KoDbOwnedEntities* ownedEntities(const KoDbEntity* owner)
 {
     // Asked of every entity whose properties change, five times for each entity an explosion
-    // makes: one walk up its class for all three kinds, whose descriptors are kept per thread for
-    // as long as the class dictionary lives.
-    struct Owners {
-        unsigned long generation = 0;
-        const KoRxClass *ref = nullptr, *p2 = nullptr, *p3 = nullptr;
-    };
-    static thread_local Owners owners;
-    if (const unsigned long g = kohost::KoRxClassSpec::currentGeneration(); g != owners.generation || !owners.ref)
-        owners = Owners{g, KoDbBlockReference::desc(), KoDb2dPolyline::desc(), KoDb3dPolyline::desc()};
-    const KoRxClass* ref = owners.ref;
-    const KoRxClass* p2 = owners.p2;
-    const KoRxClass* p3 = owners.p3;
-    for (const KoRxClass* c = owner ? owner->isA() : nullptr; c; c = c->myParent()) {
-        if (c == ref)
-            return &static_cast<KoDbBlockReference*>(const_cast<KoDbEntity*>(owner))->m_attributes;
-        if (c == p2)
-            return &static_cast<KoDb2dPolyline*>(const_cast<KoDbEntity*>(owner))->m_vertices;
-        if (c == p3)
-            return &static_cast<KoDb3dPolyline*>(const_cast<KoDbEntity*>(owner))->m_vertices;
-    }
+    // makes. No class lies below two of these.
+    const KoRxClass* c = owner ? owner->isA() : nullptr;
+    if (!c)
+        return nullptr;
+    auto* e = const_cast<KoDbEntity*>(owner);
+    if (c->isDerivedFrom(KoDbBlockReference::desc()))
+        return &static_cast<KoDbBlockReference*>(e)->m_attributes;
+    if (c->isDerivedFrom(KoDb2dPolyline::desc()))
+        return &static_cast<KoDb2dPolyline*>(e)->m_vertices;
+    if (c->isDerivedFrom(KoDb3dPolyline::desc()))
+        return &static_cast<KoDb3dPolyline*>(e)->m_vertices;
     return nullptr;
 }
 

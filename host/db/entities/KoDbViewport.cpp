@@ -15,6 +15,7 @@
 #include "db/KoDbRegAppTable.h"
 #include "gi/KoGiWorldDraw.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -376,17 +377,40 @@ Kova::ErrorStatus KoDbViewport::setAnnotationScale(const KoDbAnnotationScale* sc
     }
     assertWriteEnabled();
     if (m_annotationScale != name)
-        m_annotationScaleChanged = true;
+        noteAnnotationScaleChange();
     m_annotationScale = name;
     return Kova::eOk;
 }
 
+namespace {
+// Viewports holding a scale change not taken yet, in any drawing.
+std::atomic<long> g_annotationScaleChanges{0};
+} // namespace
+
+KoDbViewport::~KoDbViewport()
+{
+    if (m_annotationScaleChanged)
+        g_annotationScaleChanges.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void KoDbViewport::noteAnnotationScaleChange()
+{
+    if (!m_annotationScaleChanged) {
+        m_annotationScaleChanged = true;
+        g_annotationScaleChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 bool KoDbViewport::takeAnnotationScaleChange()
 {
-    const bool changed = m_annotationScaleChanged;
+    if (!m_annotationScaleChanged)
+        return false;
     m_annotationScaleChanged = false;
-    return changed;
+    g_annotationScaleChanges.fetch_sub(1, std::memory_order_relaxed);
+    return true;
 }
+
+bool KoDbViewport::anyAnnotationScaleChange() { return g_annotationScaleChanges.load(std::memory_order_relaxed) != 0; }
 
 template <class Io> void KoDbViewport::fileFields(Io& io)
 {
@@ -410,7 +434,7 @@ template <class Io> void KoDbViewport::fileFields(Io& io)
     io(m_annotationScale);
     // An undo or redo that gives the viewport another scale changes it as setting it does.
     if (Io::reading && io.filer()->filerType() == KoDb::kUndoFiler && scaleBefore != m_annotationScale)
-        m_annotationScaleChanged = true;
+        noteAnnotationScaleChange();
 }
 
 KOHOST_DWG_FILING(KoDbViewport, KoDbEntity)

@@ -37,18 +37,19 @@ public:
     KoDbHandle handle() const { return objectId().handle(); }
     void getKoDbHandle(KoDbHandle& h) const { h = handle(); }
     // Null until the object is added to a database.
-    KoDbDatabase* database() const;
+    KoDbDatabase* database() const { return m_stub ? m_stub->db() : nullptr; }
 
     KoDbObjectId ownerId() const { return m_ownerId; }
     virtual Kova::ErrorStatus setOwnerId(KoDbObjectId owner);
 
     // ---- open state ----
-    bool isReadEnabled() const;
-    bool isWriteEnabled() const;
+    // Asked by every getter and setter: answered here rather than through a call into the host.
+    bool isReadEnabled() const { return !m_stub || m_readers || m_writers || m_notifiers; }
+    bool isWriteEnabled() const { return !m_stub || m_writers; }
     bool isNotifyEnabled() const { return m_notifiers > 0; }
     bool isNotifying() const { return m_notifying; }
     // Open in any mode (an object outside a database counts as open for write).
-    bool isOpen() const;
+    bool isOpen() const { return !m_stub || m_readers || m_writers || m_notifiers; }
     int openReaders() const { return m_readers; }
     bool isNewObject() const { return m_stub == nullptr || m_newObject; }
     bool isModified() const { return m_modified; }
@@ -61,9 +62,20 @@ public:
     // Ends one open; the last write close sends the modified notifications.
     Kova::ErrorStatus close();
 
-    void assertReadEnabled() const;
+    void assertReadEnabled() const
+    {
+        if (!isReadEnabled())
+            stopNotOpen();
+    }
     // Marks the object changed; an object not open for write stops the host.
-    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true)
+    {
+        if (m_stub)
+            noteWrite();
+        if (recordModified)
+            m_modified = true;
+        (void)autoUndo;
+    }
     void assertNotifyEnabled() const;
 
     // Needs the object open for write. Erasing an erased object gives 80, unerasing a live one 107.
@@ -143,6 +155,10 @@ protected:
 
 private:
     friend class kohost::KoDbOpenAccess;
+    // The slow sides of the asserts: stops the host (an object read while not open); stops it when
+    // the object is not open for write, else notes the change in its drawing.
+    [[noreturn]] void stopNotOpen() const;
+    void noteWrite();
 
     kohost::KoDbStub* m_stub = nullptr;
     KoDbObjectId m_ownerId;

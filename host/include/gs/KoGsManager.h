@@ -7,6 +7,7 @@
 #include "gs/KoGsModel.h"
 #include "gs/KoGsView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -58,6 +59,11 @@ using KoGsClassFactory = KoGsKernel;
 
 class KoGsManager {
 public:
+    KoGsManager();
+    ~KoGsManager();
+    KoGsManager(const KoGsManager&) = delete;
+    KoGsManager& operator=(const KoGsManager&) = delete;
+
     KoGsKernel* gsClassFactory() { return &m_kernel; }
     KoGsKernel* gsKernel() { return &m_kernel; }
     void addModelReactor(KoGsModelReactor* reactor) { m_kernel.addModelReactor(reactor); }
@@ -74,6 +80,10 @@ public:
     // The model of a drawing, made on request; released with the drawing.
     KoGsModel* modelOf(const KoDbDatabase* db, bool create);
     void releaseModel(const KoDbDatabase* db);
+    // Changes whenever a drawing's model comes or goes, and with the manager itself: an answer of
+    // modelOf(db, false) holds while this stays the same, so that a drawing whose objects change
+    // by the million need not ask each time.
+    static std::uint64_t modelsGeneration();
 
     // The view parameters of a viewport number: the source fills a frame
     // (false when there is no such viewport), the sink stores one. Without

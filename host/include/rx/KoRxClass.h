@@ -1,8 +1,10 @@
 // Runtime class descriptors and the macros that define them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "rx/KoRxObject.h"
 
@@ -27,8 +29,12 @@ class KoRxClass : public KoRxObject {
 
     // A new object of the class, or null when the class cannot be created by name.
     KoRxObject* create() const { return m_create ? m_create() : nullptr; }
-    // True for the class itself and every class below it.
-    bool isDerivedFrom(const KoRxClass* other) const;
+    // True for the class itself and every class below it. Asked of every object on every class
+    // test and cast: one look into the class's line of descent, not a walk up its parents.
+    bool isDerivedFrom(const KoRxClass* other) const
+    {
+        return other && other->m_depth <= m_depth && m_line[other->m_depth] == other;
+    }
 
     // Protocol extensions. The class does not own the objects: whoever adds one removes and
     // deletes it. addX returns the object it replaced, delX the object it removed (or null).
@@ -56,6 +62,10 @@ private:
     std::wstring m_appName;
     const void* m_owner; // the static definition that made it; null for classes made by name
     std::map<const KoRxClass*, KoRxObject*> m_x;
+    // The root first, this class last; a parent never changes, nor goes while a class below it is
+    // there, so the line holds as long as the class.
+    std::vector<const KoRxClass*> m_line;
+    std::size_t m_depth = 0; // this class's place in its line
 };
 
 // Creates the class in the current host's class dictionary, under a parent that must already be
@@ -126,8 +136,9 @@ private:
     KoRxClass* ClassName::desc() { return korxSpec_##ClassName.desc(); }                                 \
     ClassName* ClassName::cast(const KoRxObject* obj)                                                    \
     {                                                                                                    \
-        return obj && obj->isKindOf(ClassName::desc()) ? static_cast<ClassName*>(const_cast<KoRxObject*>(obj)) \
-                                                       : nullptr;                                        \
+        return obj && obj->isA()->isDerivedFrom(ClassName::desc())                                       \
+                   ? static_cast<ClassName*>(const_cast<KoRxObject*>(obj))                               \
+                   : nullptr;                                                                            \
     }                                                                                                    \
     void ClassName::rxInit() { (void)korxSpec_##ClassName.desc(); }                                      \
     KoRxClass* ClassName::isA() const { return ClassName::desc(); }

@@ -108,6 +108,13 @@ TEST_F(BlockCycles, AReferenceThatWouldCloseACycleIsRefusedAndOthersAreNot)
     EXPECT_EQ(tryAppend(c, new KoDbMInsertBlock(KoGePoint3d(), b, 2, 2, 1, 1)), Kova::eSelfReference);
     EXPECT_EQ(liveEntities(a), 2u);
     EXPECT_EQ(liveEntities(c), 0u);
+    // A block that leads back only through a reference of a class below the plain one, after a line.
+    const KoDbObjectId e = block(L"E"), f = block(L"F");
+    line(e, 2);
+    append(e, new KoDbMInsertBlock(KoGePoint3d(), f, 2, 2, 1, 1));
+    EXPECT_EQ(tryAppend(f, new KoDbBlockReference(KoGePoint3d(), e)), Kova::eSelfReference);
+    line(f, 1);
+    EXPECT_EQ(tryAppend(e, new KoDbBlockReference(KoGePoint3d(), f)), Kova::eOk);
 
     // Pointing a reference that is in place at a block that leads back.
     const KoDbObjectId inC = ref(c, block(L"D"));

@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "db/KoDbMaterial.h"
+#include "kogs.h"
 
 #include <cwctype>
 #include <filesystem>
@@ -97,6 +98,72 @@ TEST_F(DbCore, ReactorsHearChangesInTheHostOrder)
     delete db;
     db = nullptr;
     EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db goodbye", L"obj goodbye"}));
+}
+
+struct ModelWatcher : KoGsModelReactor {
+    // By handle: the object may be closed already.
+    static std::wstring what(KoGiDrawable* d)
+    {
+        return std::to_wstring(static_cast<KoDbObject*>(d)->objectId().handle().value());
+    }
+    bool onAdded(KoGsModel*, KoGiDrawable* d, KoGiDrawable*) override { return note(L"model added ", d); }
+    bool onModified(KoGsModel*, KoGiDrawable* d, KoGiDrawable*) override { return note(L"model modified ", d); }
+    bool onErased(KoGsModel*, KoGiDrawable* d, KoGiDrawable*) override { return note(L"model erased ", d); }
+    bool note(const wchar_t* event, KoGiDrawable* d)
+    {
+        g_events.push_back(event + what(d));
+        return true;
+    }
+};
+
+// The graphics model that shows a drawing hears of each entity appended, changed and erased,
+// after the drawing's reactors, however often models of this drawing and of others came and went
+// before; a model released hears nothing more.
+TEST_F(DbCore, TheDrawingsGraphicsModelHearsOfEachEntityWhileItShowsIt)
+{
+    DbWatcher dbw;
+    ModelWatcher mw;
+    KoGsManager* gs = kogsGetGsManager();
+    addDot(1); // while no model shows the drawing
+    KoDbDatabase other;
+    // What appending a dot made heard, the blocks' part left out; the dot's handle.
+    const auto append = [&](std::wstring& handle) {
+        g_events.clear();
+        handle = std::to_wstring(addDot(2).handle().value());
+        std::vector<std::wstring> heard;
+        for (const std::wstring& e : g_events)
+            if (e.find(L"KoDbBlockTableRecord") == std::wstring::npos)
+                heard.push_back(e);
+        return heard;
+    };
+    std::wstring h;
+    for (int round = 0; round < 2; ++round) {
+        KoGsModel* model = gs->modelOf(db, true);
+        ASSERT_NE(model, nullptr);
+        model->addModelReactor(&mw);
+        db->addReactor(&dbw);
+        std::vector<std::wstring> heard = append(h);
+        EXPECT_EQ(heard, (std::vector<std::wstring>{L"db appended CoreTestDot", L"model added " + h,
+                                                    L"db modified CoreTestDot", L"model modified " + h}))
+            << round;
+        // Another drawing's model coming and going changes nothing here.
+        ASSERT_NE(other.gsModel(), nullptr);
+        gs->releaseModel(&other);
+        heard = append(h);
+        EXPECT_EQ(heard.size(), 4u) << round;
+        {
+            KoDbObjectPointer<CoreTestDot> d(addDot(3), KoDb::kForWrite);
+            g_events.clear();
+            d->erase();
+            EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db erased", L"model erased " + std::to_wstring(
+                                                                                 d->objectId().handle().value())}))
+                << round;
+        }
+        db->removeReactor(&dbw);
+        gs->releaseModel(db);
+        // Released: a model told now would be a freed one.
+        EXPECT_TRUE(append(h).empty()) << round;
+    }
 }
 
 // A drawing that goes tells every watched object goodbye, however it came to be watched: watched

@@ -111,6 +111,44 @@ TEST_F(DbCore, ViewportsKeepAListedScaleThroughTheDrawingFile)
     EXPECT_EQ(vp->annotationScale(), nullptr);
 }
 
+// Each viewport's scale change is told once, when that viewport closes, whatever other objects and
+// viewports open and close between the change and that close.
+TEST_F(DbCore, EachViewportsScaleChangeIsToldAtItsOwnClose)
+{
+    ScaleWatcher w;
+    ASSERT_TRUE(kodbAddAnnotationScaleReactor(&w));
+    const KoDbAnnotationScale fifty(L"1:50", 1, 50), twenty(L"1:20", 1, 20);
+    KoDbViewport* vp[2] = {new KoDbViewport(), new KoDbViewport()};
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> paper(db->paperSpaceId(), KoDb::kForWrite);
+        for (KoDbViewport* v : vp)
+            ASSERT_EQ(paper->appendKoDbEntity(v), Kova::eOk);
+    }
+    ASSERT_EQ(vp[0]->setAnnotationScale(&fifty), Kova::eOk);
+    ASSERT_EQ(vp[1]->setAnnotationScale(&twenty), Kova::eOk);
+    addDot(1);
+    EXPECT_TRUE(w.seen.empty());
+    const KoDbObjectId first = vp[0]->objectId();
+    vp[0]->close();
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"1:50 in viewport"}));
+    // Closed again without a change of scale, it tells nothing, and the other's change still waits.
+    for (int i = 0; i < 2; ++i) {
+        KoDbObjectPointer<KoDbViewport> again(first, KoDb::kForWrite);
+        ASSERT_EQ(again->setAnnotationScale(&fifty), Kova::eOk);
+    }
+    addDot(2);
+    EXPECT_EQ(w.seen.size(), 1u);
+    vp[1]->close();
+    EXPECT_EQ(w.seen, (std::vector<std::wstring>{L"1:50 in viewport", L"1:20 in viewport"}));
+    {
+        KoDbObjectPointer<KoDbViewport> again(first, KoDb::kForWrite);
+        ASSERT_EQ(again->setAnnotationScale(&twenty), Kova::eOk);
+    }
+    EXPECT_EQ(w.seen.back(), L"1:20 in viewport");
+    EXPECT_EQ(w.seen.size(), 3u);
+    EXPECT_TRUE(kodbRemoveAnnotationScaleReactor(&w));
+}
+
 TEST_F(DbCore, LockingTheScaleCollectionFixesTheScaleObjectsAreDrawnFor)
 {
     KoDbObjectContextManager* mgr = db->objectContextManager();

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -144,6 +145,51 @@ TEST_F(BlockFixture, MovingTheReferenceMovesItsAttributes)
     }
     KoDbObjectPointer<KoDbAttribute> att(attId, KoDb::kForRead);
     expectNear(att->position(), {17, 10, 0});
+}
+
+// Whatever the reference's orientation, scale or normal, a move and a turn carry the block's points
+// and the attribute exactly where the transform takes them.
+TEST_F(BlockFixture, TransformsCarryTheBlockAndItsAttributeWhateverTheReferencesOrientation)
+{
+    defOpen.reset();
+    const KoGeMatrix3d mirror = KoGeMatrix3d::mirroring(KoGePlane(KoGePoint3d(0, 0, 0), KoGeVector3d(1, 0, 0)));
+    const KoGeMatrix3d tilt = KoGeMatrix3d::rotation(0.7, KoGeVector3d(1, 1, 0), KoGePoint3d(2, 0, 1));
+    const struct {
+        const char* name;
+        KoGeMatrix3d setup;
+    } references[] = {{"as placed", KoGeMatrix3d()}, {"mirrored", mirror}, {"tilted", tilt}};
+    const struct {
+        const char* name;
+        KoGeMatrix3d xf;
+    } transforms[] = {{"move", KoGeMatrix3d::translation(KoGeVector3d(5, 0, 0))},
+                      {"move up and back", KoGeMatrix3d::translation(KoGeVector3d(-1.5, 2, 3))},
+                      {"turn", KoGeMatrix3d::rotation(kPi / 3, KoGeVector3d(0, 0, 1), KoGePoint3d(4, -2, 0))}};
+    const KoGePoint3d blockPoints[] = {KoGePoint3d(1, 0, 0), KoGePoint3d(3, 0, 0), KoGePoint3d(2, 1, 0)};
+    for (const auto& r : references)
+        for (const auto& t : transforms) {
+            SCOPED_TRACE(std::string(r.name) + ", " + t.name);
+            KoDbObjectPointer<KoDbBlockReference> ref(refId, KoDb::kForWrite);
+            ASSERT_EQ(ref.openStatus(), Kova::eOk);
+            ASSERT_EQ(ref->transformBy(r.setup), Kova::eOk);
+            const KoGeMatrix3d before = ref->blockTransform();
+            KoGePoint3d attBefore;
+            {
+                KoDbObjectPointer<KoDbAttribute> att(attId, KoDb::kForRead);
+                attBefore = att->position();
+            }
+            ASSERT_EQ(ref->transformBy(t.xf), Kova::eOk);
+            const KoGeMatrix3d after = ref->blockTransform();
+            for (const KoGePoint3d& p : blockPoints)
+                expectNear(after * p, t.xf * (before * p));
+            expectNear(ref->position(), t.xf * (before * KoGePoint3d(1, 0, 0)));
+            {
+                KoDbObjectPointer<KoDbAttribute> att(attId, KoDb::kForRead);
+                expectNear(att->position(), t.xf * attBefore);
+            }
+            // Back where the fixture placed it, for the next case.
+            ASSERT_EQ(ref->transformBy(t.xf.inverse()), Kova::eOk);
+            ASSERT_EQ(ref->transformBy(r.setup.inverse()), Kova::eOk);
+        }
 }
 
 TEST_F(BlockFixture, MirroringKeepsTheGeometry)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "KoHost.h"
 #include "KoText.h"
@@ -78,6 +79,51 @@ TEST_F(RxClassTest, HierarchyCastAndKindOf)
     EXPECT_EQ(korxClassDictionary()->at(L"RxOtherName"), RxNamedThing::desc());
     // Descriptors are runtime objects too.
     EXPECT_TRUE(Dog::desc()->isKindOf(KoRxClass::desc()));
+}
+
+// Class tests look the answer up in the class's line of descent: it must be what walking up the
+// parents says, for every pair of classes, those made by name at any depth included.
+TEST_F(RxClassTest, ClassTestsAgreeWithTheParentsForEveryPair)
+{
+    KoRxClass* deep = Dog::desc();
+    for (const wchar_t* name : {L"RxDeep1", L"RxDeep2", L"RxDeep3", L"RxDeep4"}) {
+        deep = newKoRxClass(name, deep->name());
+        ASSERT_NE(deep, nullptr);
+    }
+    ASSERT_NE(newKoRxClass(L"RxSide1", L"RxDeep2"), nullptr);
+    ASSERT_NE(newKoRxClass(L"RxSide2", L"RxSide1"), nullptr);
+    // A class made again under a name gone is another class, below another parent.
+    ASSERT_TRUE(deleteKoRxClass(deep));
+    ASSERT_NE(newKoRxClass(L"RxDeep4", L"RxSide2"), nullptr);
+
+    std::vector<const KoRxClass*> all;
+    std::unique_ptr<KoRxDictionaryIterator> it(korxClassDictionary()->newIterator());
+    for (; !it->done(); it->next())
+        if (auto* c = dynamic_cast<const KoRxClass*>(it->object()))
+            all.push_back(c);
+    ASSERT_GT(all.size(), 20u);
+    const auto walked = [](const KoRxClass* c, const KoRxClass* other) {
+        for (; c; c = c->myParent())
+            if (c == other)
+                return true;
+        return false;
+    };
+    int derived = 0;
+    for (const KoRxClass* c : all) {
+        EXPECT_FALSE(c->isDerivedFrom(nullptr));
+        for (const KoRxClass* other : all) {
+            const bool expected = walked(c, other);
+            derived += expected;
+            ASSERT_EQ(c->isDerivedFrom(other), expected) << kohost::toUtf8(c->name()) << " from "
+                                                          << kohost::toUtf8(other->name());
+        }
+    }
+    EXPECT_GT(derived, static_cast<int>(all.size())); // every class from itself and the root, at least
+    const auto named = [](const wchar_t* name) { return dynamic_cast<const KoRxClass*>(korxClassDictionary()->at(name)); };
+    ASSERT_NE(named(L"RxDeep4"), nullptr);
+    EXPECT_TRUE(named(L"RxDeep4")->isDerivedFrom(named(L"RxSide1")));
+    EXPECT_FALSE(named(L"RxDeep4")->isDerivedFrom(named(L"RxDeep3")));
+    EXPECT_TRUE(named(L"RxDeep4")->isDerivedFrom(Dog::desc()));
 }
 
 TEST_F(RxClassTest, CreationByNameCloneAndDefaults)

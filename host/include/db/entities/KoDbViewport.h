@@ -21,6 +21,7 @@ public:
     KODB_DECLARE_FILING()
 
     KoDbViewport() = default;
+    ~KoDbViewport() override;
 
     KoGePoint3d centerPoint() const;
     Kova::ErrorStatus setCenterPoint(const KoGePoint3d& p);
@@ -72,6 +73,9 @@ public:
     // Host side: whether the scale changed since the last call (the viewport's annotation-scale
     // event is sent once the changed viewport is closed).
     bool takeAnnotationScaleChange();
+    // Host side: false while no viewport holds a change not yet taken, so that the close of any
+    // object can tell without a class test that it has no scale change to send.
+    static bool anyAnnotationScaleChange();
 
     KoDbObjectId visualStyle() const;
     Kova::ErrorStatus setVisualStyle(const KoDbObjectId& id);
@@ -100,6 +104,7 @@ protected:
 private:
     enum Flags : std::int32_t { kPerspective = 1, kLocked = 16384, kOff = 131072 };
     void setFlag(std::int32_t bit, bool on);
+    void noteAnnotationScaleChange();
     // 1-based place among the viewports of its layout (those on only, or all); -1 outside one.
     std::int16_t positionInLayout(bool onOnly) const;
 
