@@ -77,6 +77,11 @@ bool readVar(KoDbMemoryFiler& f, std::uint32_t& v)
     return false;
 }
 
+// The compact forms let a few bytes repeat the piece before whole: the pieces one stream stands
+// for are bounded by its own size, so that a damaged one cannot ask for memory without end. A
+// writer's stream stays far below it unless it repeats a large piece many times over.
+constexpr std::uint64_t kPieceBytesPerByte = 64, kPieceBytesBeside = std::uint64_t{1} << 20;
+
 struct GraphicsReader {
     KoDbMemoryFiler f;
     bool hasExtents = false;
@@ -84,9 +89,11 @@ struct GraphicsReader {
     KoGePoint3d lo, hi;
     std::vector<std::wstring> names; // of the compact forms
     std::uint32_t count = 0;
+    std::uint64_t pieceBytesLeft = 0;
 
     GraphicsReader(KoDbDatabase* db, const std::vector<std::uint8_t>& g, bool withPieces)
-        : f(db, KoDb::kFileFiler, g.data(), g.size())
+        : f(db, KoDb::kFileFiler, g.data(), g.size()),
+          pieceBytesLeft(kPieceBytesPerByte * g.size() + kPieceBytesBeside)
     {
         if (g.empty())
             return;
@@ -147,6 +154,10 @@ struct GraphicsReader {
         if (!readVar(f, cls) || !readVar(f, head) || !readVar(f, tail) || !readVar(f, size) ||
             cls >= names.size() || std::size_t{head} + tail > before.size())
             return false;
+        const std::uint64_t whole = std::uint64_t{head} + size + tail;
+        if (whole > pieceBytesLeft)
+            return false;
+        pieceBytesLeft -= whole;
         name = names[cls];
         if (form < kRunsForm) {
             if (size > f.remaining())
@@ -308,6 +319,15 @@ Kova::ErrorStatus KoDbProxyData::explode(KoDbDatabase* db, KoRxObjectArray& enti
     if (g.count == 0)
         return Kova::eNotApplicable;
     KoRxObjectArray made;
+    // What was made goes when a piece's filing or the room for the next one throws.
+    struct Unkept {
+        KoRxObjectArray& made;
+        ~Unkept()
+        {
+            for (KoRxObject* o : made)
+                delete o;
+        }
+    } unkept{made};
     Kova::ErrorStatus es = Kova::eOk;
     std::wstring name;
     std::vector<std::uint8_t> data, before;
@@ -335,13 +355,13 @@ Kova::ErrorStatus KoDbProxyData::explode(KoDbDatabase* db, KoRxObjectArray& enti
     // The form of runs ends with its last piece: bytes after it tell of a count gone wrong.
     if (es == Kova::eOk && g.form >= kRunsForm && g.f.remaining() != 0)
         es = Kova::eDwgObjectImproperlyRead;
-    if (es != Kova::eOk) {
-        for (KoRxObject* o : made)
-            delete o;
+    if (es != Kova::eOk)
         return es;
-    }
+    // Room first, so that no entity is both handed over and deleted.
+    entitySet.setPhysicalLength(entitySet.length() + made.length());
     for (KoRxObject* o : made)
         entitySet.append(o);
+    made.setLogicalLength(0);
     return Kova::eOk;
 }
 

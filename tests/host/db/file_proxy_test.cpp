@@ -707,6 +707,20 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         for (KoRxObject* o : made)
             delete o;
     }
+    // The polyline whole, then again and again at a few bytes each: a few times is a drawing's
+    // business, a thousand times stands for far more than the stream's own size.
+    const Piece whole{0, 0, 0, many.size(), {Run{0, many}}}, again{0, many.size(), 0, 0, {}};
+    {
+        p->kohostData().graphics = graphics(4, {whole, again, again, again}, {}, L"KoDbPolyline");
+        KoRxObjectArray made;
+        ASSERT_EQ(p->explode(made), Kova::eOk);
+        ASSERT_EQ(made.length(), 4);
+        EXPECT_EQ(KoDbPolyline::cast(made[3])->numVerts(), 200u);
+        for (KoRxObject* o : made)
+            delete o;
+    }
+    std::vector<Piece> repeated{whole};
+    repeated.resize(1001, again);
     const auto with = [](Piece q, auto change) {
         change(q);
         return q;
@@ -730,6 +744,7 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         {"more runs than bytes", graphics(2, {one, with(two, [](Piece& q) { q.runCount = 1000; })})},
         {"zeros past what its runs may stand for", graphics(1, {zeros}, {}, L"KoDbPolyline")},
         {"zeros past what its runs may stand for, bytes following", zerosFollowed},
+        {"a piece repeated past what the stream may stand for", graphics(1001, repeated, {}, L"KoDbPolyline")},
         {"fewer pieces than counted", graphics(3, {one, two})},
         {"more pieces than counted", graphics(1, {one, two})},
         {"more pieces than any stream holds", graphics(0x100001, {one, two})},
