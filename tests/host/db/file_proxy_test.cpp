@@ -130,6 +130,27 @@ protected:
 
     // Handles, which outlive the databases and hosts of the test.
     KoDbHandle widget, setting, circle;
+
+    // Two lines filed as pieces of graphics are, and how many bytes they share at either end.
+    struct FiledPair {
+        std::vector<std::uint8_t> first, second;
+        std::size_t head = 0, tail = 0;
+    };
+    FiledPair filedPair(const KoDbLine& a, const KoDbLine& b)
+    {
+        FiledPair r;
+        kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
+        a.dwgOut(&f);
+        r.first = f.takeBuffer();
+        b.dwgOut(&f);
+        r.second = f.takeBuffer();
+        EXPECT_EQ(r.first.size(), r.second.size());
+        while (r.head < r.first.size() && r.first[r.head] == r.second[r.head])
+            ++r.head;
+        while (r.tail < r.first.size() && r.first[r.first.size() - 1 - r.tail] == r.second[r.second.size() - 1 - r.tail])
+            ++r.tail;
+        return r;
+    }
 };
 
 TEST_F(FileProxy, UnknownClassesComeBackAsProxiesAndAreWrittenBackByteForByte)
@@ -491,20 +512,11 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     db = readInNewHost("a.dwg");
     KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForWrite);
     ASSERT_EQ(p.openStatus(), Kova::eOk);
-    std::vector<std::uint8_t> first, second;
-    {
-        kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
-        KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(3, 4, 0)).dwgOut(&f);
-        first = f.takeBuffer();
-        KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(5, 4, 0)).dwgOut(&f);
-        second = f.takeBuffer();
-    }
-    ASSERT_EQ(first.size(), second.size());
-    std::size_t head = 0, tail = 0;
-    while (first[head] == second[head])
-        ++head;
-    while (first[first.size() - 1 - tail] == second[second.size() - 1 - tail])
-        ++tail;
+    const FiledPair lines =
+        filedPair(KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(3, 4, 0)), KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(5, 4, 0)));
+    const std::vector<std::uint8_t>& first = lines.first;
+    const std::vector<std::uint8_t>& second = lines.second;
+    const std::size_t head = lines.head, tail = lines.tail;
     struct Piece {
         std::uint32_t cls, head, tail;
         std::vector<std::uint8_t> bytes;
@@ -579,21 +591,12 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     db = readInNewHost("a.dwg");
     KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, widget), KoDb::kForWrite);
     ASSERT_EQ(p.openStatus(), Kova::eOk);
-    std::vector<std::uint8_t> first, second;
-    {
-        kohost::KoDbMemoryFiler f(db, KoDb::kFileFiler);
-        KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(3, 4, 0)).dwgOut(&f);
-        first = f.takeBuffer();
-        // Two coordinates apart: two runs, with bytes kept between them.
-        KoDbLine(KoGePoint3d(7, 2, 0), KoGePoint3d(3, 9, 0)).dwgOut(&f);
-        second = f.takeBuffer();
-    }
-    ASSERT_EQ(first.size(), second.size());
-    std::size_t head = 0, tail = 0;
-    while (first[head] == second[head])
-        ++head;
-    while (first[first.size() - 1 - tail] == second[second.size() - 1 - tail])
-        ++tail;
+    // Two coordinates apart: two runs, with bytes kept between them.
+    const FiledPair lines =
+        filedPair(KoDbLine(KoGePoint3d(1, 2, 0), KoGePoint3d(3, 4, 0)), KoDbLine(KoGePoint3d(7, 2, 0), KoGePoint3d(3, 9, 0)));
+    const std::vector<std::uint8_t>& first = lines.first;
+    const std::vector<std::uint8_t>& second = lines.second;
+    const std::size_t head = lines.head, tail = lines.tail;
     struct Run {
         std::uint64_t keep;
         std::vector<std::uint8_t> bytes;
