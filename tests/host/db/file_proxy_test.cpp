@@ -151,6 +151,21 @@ protected:
             ++r.tail;
         return r;
     }
+
+    // Graphics a proxy holds that must explode into nothing, with a status.
+    struct Damaged {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    static void expectEachRefused(KoDbProxyEntity* p, const std::vector<Damaged>& damaged)
+    {
+        for (const Damaged& d : damaged) {
+            p->kohostData().graphics = d.bytes;
+            KoRxObjectArray none;
+            EXPECT_NE(p->explode(none), Kova::eOk) << d.what;
+            EXPECT_EQ(none.length(), 0) << d.what;
+        }
+    }
 };
 
 TEST_F(FileProxy, UnknownClassesComeBackAsProxiesAndAreWrittenBackByteForByte)
@@ -561,10 +576,7 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     for (KoRxObject* o : parts)
         delete o;
 
-    const struct {
-        const char* what;
-        std::vector<std::uint8_t> bytes;
-    } damaged[] = {
+    const std::vector<Damaged> damaged = {
         {"a class beyond the names", graphics(2, {one, Piece{1, h, t, middle}})},
         {"more shared than the piece before holds",
          graphics(2, {one, Piece{0, static_cast<std::uint32_t>(first.size() - t + 1), t, {}}})},
@@ -574,12 +586,7 @@ TEST_F(FileProxy, CompactGraphicsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         {"a piece that does not read as its class", graphics(1, {Piece{0, 0, 0, middle}})},
         {"a number beyond 32 bits", graphics(2, {one, Piece{0, h, t, middle, std::int64_t{1} << 32}})},
     };
-    for (const auto& d : damaged) {
-        p->kohostData().graphics = d.bytes;
-        KoRxObjectArray none;
-        EXPECT_NE(p->explode(none), Kova::eOk) << d.what;
-        EXPECT_EQ(none.length(), 0) << d.what;
-    }
+    expectEachRefused(p.object(), damaged);
 }
 
 // Graphics in the form of runs, written here by hand: a piece's middle is the middle of the
@@ -733,10 +740,7 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
     // cannot stand for its zeros.
     const std::vector<std::uint8_t> zerosFollowed =
         graphics(2, {zeros, Piece{0, 0, 0, many.size(), {Run{0, many}}}}, {}, L"KoDbPolyline");
-    const struct {
-        const char* what;
-        std::vector<std::uint8_t> bytes;
-    } damaged[] = {
+    const std::vector<Damaged> damaged = {
         {"a class beyond the names", graphics(2, {one, with(two, [](Piece& q) { q.cls = 1; })})},
         {"more shared than the piece before holds",
          graphics(2, {one, with(two, [&](Piece& q) { q.head = first.size() - tail + 1; })})},
@@ -756,12 +760,7 @@ TEST_F(FileProxy, GraphicsInRunsThatDoNotHoldTheirPiecesExplodeIntoNothing)
         {"a name longer than the bytes", graphics(2, {one, two}, {1, 0xff, 0xff, 0x03})},
         {"a name that runs into the pieces", graphics(2, {one, two}, {1, 9, 'K'})},
     };
-    for (const auto& d : damaged) {
-        p->kohostData().graphics = d.bytes;
-        KoRxObjectArray none;
-        EXPECT_NE(p->explode(none), Kova::eOk) << d.what;
-        EXPECT_EQ(none.length(), 0) << d.what;
-    }
+    expectEachRefused(p.object(), damaged);
 }
 
 // Pieces that a writer of runs must take whole or in part: a first piece of mostly zeros (more
