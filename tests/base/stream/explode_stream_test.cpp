@@ -512,6 +512,73 @@ TEST_F(ExplodeStream, EachPrimitiveTakesThePropertiesInForceWhenItWasDrawn)
     EXPECT_TRUE(s.isBalanced());
 }
 
+// An explosion pushes the properties of each object it draws at the same depth, one object after
+// another: each object's graphics take that object's properties, none of the one before.
+TEST_F(ExplodeStream, EachObjectsGraphicsTakeItsOwnPropertiesWhateverTheObjectBeforeHad)
+{
+    KoDbObjectId wallLayer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-GLAZ", db(), wallLayer), Kova::eOk);
+    struct Object {
+        const char* what;
+        bool null;
+        const wchar_t* layer;
+        int color;
+        bool byBlockLinetype;
+        double linetypeScale;
+        KoDb::LineWeight weight;
+        bool redInTheMiddle;
+    };
+    const Object objects[] = {
+        {"all its own", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"the drawing's defaults", false, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+        {"its own again", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, false},
+        {"the same as the one before", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"a scale and a weight only", false, L"0", 256, false, 0.5, KoDb::kLnWt025, false},
+        {"no entity", true, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+    };
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    for (const Object& o : objects) {
+        std::unique_ptr<KoDbLine> object;
+        if (!o.null) {
+            object = std::make_unique<KoDbLine>(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+            object->setDatabaseDefaults(db());
+            object->setLayer(o.layer[0] == L'0' ? db()->layerZero() : wallLayer);
+            object->setColorIndex(static_cast<std::uint16_t>(o.color));
+            object->setLinetype(o.byBlockLinetype ? db()->byBlockLinetype() : db()->byLayerLinetype());
+            object->setLinetypeScale(o.linetypeScale);
+            object->setLineWeight(o.weight);
+        }
+        s.resetEntArrays();
+        s.pushProperties(object.get());
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        if (o.redInTheMiddle) {
+            s.pushColor(1);
+            s.line(KoGePoint3d(0, 1, 0), KoGePoint3d(1, 1, 0));
+            s.popColor();
+        }
+        s.line(KoGePoint3d(0, 2, 0), KoGePoint3d(1, 2, 0));
+        const KoDbObjectId target = anonymousBlock();
+        KoDbObjectId space = target;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << o.what;
+        s.popProperties();
+        const auto ids = entitiesOf(target);
+        ASSERT_EQ(ids.size(), o.redInTheMiddle ? 3u : 2u) << o.what;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
+            const bool red = o.redInTheMiddle && i == 1;
+            EXPECT_EQ(e->layer(), o.layer) << o.what << ", entity " << i;
+            EXPECT_EQ(e->colorIndex(), red ? 1 : o.color) << o.what << ", entity " << i;
+            EXPECT_EQ(e->linetype(), o.byBlockLinetype ? L"ByBlock" : L"ByLayer") << o.what << ", entity " << i;
+            EXPECT_DOUBLE_EQ(e->linetypeScale(), o.linetypeScale) << o.what << ", entity " << i;
+            EXPECT_EQ(e->lineWeight(), o.weight) << o.what << ", entity " << i;
+        }
+    }
+    EXPECT_TRUE(s.isBalanced());
+}
+
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)
 {
     KoDbDatabase* copy = nullptr;
