@@ -9,11 +9,13 @@
 #include "OxaDbWall.h"
 #include "OxaExportToMorvikMappings.h"
 #include "KoText.h"
+#include "OxaStreamExtent.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "ge/KoGeExtents3d.h"
@@ -253,6 +255,37 @@ TEST_F(ExplodeStream, ABlockDrawnThroughASkewIsRecordedAsItsEntitiesWhereTheySho
     EXPECT_TRUE(lines[1].second.isEqualTo(KoGePoint3d(13, 1, 0)));
     EXPECT_TRUE(s.isBalanced());
     s.resetEntArrays();
+}
+
+// A block's attribute definitions show through its references' attributes, constant ones aside:
+// a block drawn as its entities (through a skew, or for its extents) shows what a reference would.
+TEST_F(ExplodeStream, ABlockDrawnAsItsEntitiesLeavesOutWhatAReferenceWouldNotShow)
+{
+    const KoDbObjectId block = anonymousBlock();
+    ASSERT_FALSE(block.isNull());
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), block);
+    add(new KoDbAttributeDefinition(KoGePoint3d(50, 50, 0), L"value", L"ASKED", L"Value?"), block);
+    auto* fixed = new KoDbAttributeDefinition(KoGePoint3d(3, 0, 0), L"fixed", L"FIXED", L"");
+    ASSERT_EQ(fixed->setConstant(true), Kova::eOk);
+    add(fixed, block);
+
+    KoGeMatrix3d skew;
+    skew(0, 1) = 1;
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    s.blockRef(block, skew);
+    std::vector<std::wstring> shown;
+    for (KoDbEntity* e : list) {
+        const auto* def = KoDbAttributeDefinition::cast(e);
+        shown.push_back(def ? def->tag() : std::wstring(e->isA()->name()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{KoDbLine::desc()->name(), L"FIXED"}));
+    s.resetEntArrays();
+
+    OxaStreamExtent extent(db());
+    extent.blockRef(block, KoGeMatrix3d::kIdentity);
+    EXPECT_LT(extent.extents().maxPoint().y, 10.0);
+    EXPECT_GE(extent.extents().maxPoint().x, 3.0);
 }
 
 TEST_F(ExplodeStream, WhatReplacesAnObjectInItsOwnBlockTakesItsPlaceInTheDrawOrder)
@@ -542,6 +575,73 @@ TEST_F(ExplodeStream, EachPrimitiveTakesThePropertiesInForceWhenItWasDrawn)
     line();
     addAndCheck({plain, red, plain, door, plain, byBlock, greenMade, plain}, "third round");
     s.popProperties();
+    EXPECT_TRUE(s.isBalanced());
+}
+
+// An explosion pushes the properties of each object it draws at the same depth, one object after
+// another: each object's graphics take that object's properties, none of the one before.
+TEST_F(ExplodeStream, EachObjectsGraphicsTakeItsOwnPropertiesWhateverTheObjectBeforeHad)
+{
+    KoDbObjectId wallLayer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-GLAZ", db(), wallLayer), Kova::eOk);
+    struct Object {
+        const char* what;
+        bool null;
+        const wchar_t* layer;
+        int color;
+        bool byBlockLinetype;
+        double linetypeScale;
+        KoDb::LineWeight weight;
+        bool redInTheMiddle;
+    };
+    const Object objects[] = {
+        {"all its own", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"the drawing's defaults", false, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+        {"its own again", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, false},
+        {"the same as the one before", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"a scale and a weight only", false, L"0", 256, false, 0.5, KoDb::kLnWt025, false},
+        {"no entity", true, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+    };
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    for (const Object& o : objects) {
+        std::unique_ptr<KoDbLine> object;
+        if (!o.null) {
+            object = std::make_unique<KoDbLine>(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+            object->setDatabaseDefaults(db());
+            object->setLayer(o.layer[0] == L'0' ? db()->layerZero() : wallLayer);
+            object->setColorIndex(static_cast<std::uint16_t>(o.color));
+            object->setLinetype(o.byBlockLinetype ? db()->byBlockLinetype() : db()->byLayerLinetype());
+            object->setLinetypeScale(o.linetypeScale);
+            object->setLineWeight(o.weight);
+        }
+        s.resetEntArrays();
+        s.pushProperties(object.get());
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        if (o.redInTheMiddle) {
+            s.pushColor(1);
+            s.line(KoGePoint3d(0, 1, 0), KoGePoint3d(1, 1, 0));
+            s.popColor();
+        }
+        s.line(KoGePoint3d(0, 2, 0), KoGePoint3d(1, 2, 0));
+        const KoDbObjectId target = anonymousBlock();
+        KoDbObjectId space = target;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << o.what;
+        s.popProperties();
+        const auto ids = entitiesOf(target);
+        ASSERT_EQ(ids.size(), o.redInTheMiddle ? 3u : 2u) << o.what;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
+            const bool red = o.redInTheMiddle && i == 1;
+            EXPECT_EQ(e->layer(), o.layer) << o.what << ", entity " << i;
+            EXPECT_EQ(e->colorIndex(), red ? 1 : o.color) << o.what << ", entity " << i;
+            EXPECT_EQ(e->linetype(), o.byBlockLinetype ? L"ByBlock" : L"ByLayer") << o.what << ", entity " << i;
+            EXPECT_DOUBLE_EQ(e->linetypeScale(), o.linetypeScale) << o.what << ", entity " << i;
+            EXPECT_EQ(e->lineWeight(), o.weight) << o.what << ", entity " << i;
+        }
+    }
     EXPECT_TRUE(s.isBalanced());
 }
 
