@@ -153,7 +153,11 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made ma
         return;
     if (m_pending.empty())
         m_pending.reserve(16);
-    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet(), made});
+    // Nearly every entity is drawn with the properties of the one before.
+    const std::size_t set = ownProperties                                                     ? addSet(propertiesOf(entity))
+                            : m_currentSet < m_setCount && m_currentStamp == propertiesStamp() ? m_currentSet
+                                                                                               : currentSet();
+    m_pending.push_back(Pending{entity, set, made});
     if (m_entities)
         m_entities->append(entity);
 }
@@ -258,7 +262,16 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     // The entities of the list, with the properties they were recorded with.
     std::vector<Pending>& pending = m_taken;
     pending.clear();
-    if (m_entities) {
+    // Mostly the list holds what was recorded, as it was recorded: it is taken over whole.
+    bool asRecorded = m_entities && static_cast<size_t>(m_entities->length()) == m_pending.size();
+    for (size_t i = 0; asRecorded && i < m_pending.size(); ++i) {
+        KoDbEntity* e = (*m_entities)[static_cast<int>(i)];
+        asRecorded = e && e == m_pending[i].entity && e->objectId().isNull();
+    }
+    if (asRecorded) {
+        pending.swap(m_pending);
+        m_entities->setLogicalLength(0);
+    } else if (m_entities) {
         pending.reserve(static_cast<size_t>(m_entities->length()));
         // Recorded entities are listed in the order they were recorded: the next one is
         // looked for first.
