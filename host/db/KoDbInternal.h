@@ -419,9 +419,17 @@ struct KoDbProxyGraphicsCache {
     std::uint64_t stamp = ~std::uint64_t{0};
     std::size_t bytes = 0;
     std::unordered_map<const KoDbStub*, std::vector<std::uint8_t>> byStub;
+    std::uint64_t rebuilds = 0; // times a save made room afresh (dwgGraphicsCacheRebuilds)
     void clear()
     {
         byStub.clear();
+        bytes = 0;
+    }
+    // The entries alone, at a cost of their number: clear() writes every bucket of the room,
+    // which a save makes for all of its graphics.
+    void dropEntries()
+    {
+        byStub.erase(byStub.begin(), byStub.end());
         bytes = 0;
     }
 };

@@ -247,9 +247,18 @@ private:
         if (cacheable) {
             const std::uint64_t now = drawingChangeStamp(m_db);
             if (cache.stamp != now) {
-                cache.clear();
+                // What was recorded at another state of the drawing holds no more. Room is made
+                // once per save: drawing an entity may change the drawing, and the cache then goes
+                // stale once per such entity.
+                if (!m_cacheRoomMade) {
+                    cache.clear();
+                    cache.byStub.reserve(expectedGraphics());
+                    ++cache.rebuilds;
+                    m_cacheRoomMade = true;
+                } else {
+                    cache.dropEntries();
+                }
                 cache.stamp = now;
-                cache.byStub.reserve(expectedGraphics());
             }
             if (auto it = cache.byStub.find(&s); it != cache.byStub.end())
                 return it->second;
@@ -459,6 +468,7 @@ private:
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
     std::vector<std::uint8_t> m_graphics; // of the object being written, when not kept
+    bool m_cacheRoomMade = false;         // the graphics cache has room for this save's entries
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     bool m_unslotted = false;            // some live object has no class slot (a proxy)
     std::vector<KoDwgFilingPlace> m_placeBySlot;
@@ -466,6 +476,11 @@ private:
 };
 
 } // namespace
+
+std::uint64_t dwgGraphicsCacheRebuilds(const KoDbDatabase* db)
+{
+    return db ? db->kohostState().proxyGraphics.rebuilds : 0;
+}
 
 Kova::ErrorStatus dwgWriteFile(KoDbDatabase* db, const wchar_t* path, KoDb::KoDbDwgVersion version, bool keepBackup)
 {

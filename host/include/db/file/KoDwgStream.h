@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+class KoDbDatabase;
+
 namespace kohost {
 
 // Bytes whose room is not cleared when made: a file buffer is written before it is read, and
@@ -112,6 +114,9 @@ private:
 
 // Threads the host started for drawing files so far (those kept and used again are not counted again).
 std::uint64_t dwgThreadsStarted();
+
+// How often saves of the drawing made room afresh for the graphics they keep for the next save.
+std::uint64_t dwgGraphicsCacheRebuilds(const KoDbDatabase* db);
 
 class KoDwgOutFile {
 public:
