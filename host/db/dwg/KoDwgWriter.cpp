@@ -42,8 +42,9 @@ const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
     return nullptr;
 }
 
-// Objects a worker files, in handle order, and the records it made of them.
-struct SaveBatch {
+// Objects a worker files, in handle order, and the records it made of them. A line of its own:
+// the caller fills one batch while workers file into others, record by record.
+struct alignas(64) SaveBatch {
     std::vector<const KoDbStub*> stubs;
     KoDwgBytes bytes;
     std::size_t used = 0;
@@ -340,16 +341,20 @@ private:
         constexpr std::size_t kBatchObjects = 512;
         m_out.write(dwgformat::kObjectsTag, 4);
         m_out.writeValue<std::uint64_t>(m_count);
+        // One filer per worker, and one for this thread, which works batches while it waits.
         std::vector<std::unique_ptr<KoDbMemoryFiler>> filers;
-        for (unsigned i = 0; i + 1 < threads; ++i)
+        for (unsigned i = 0; i < threads; ++i)
             filers.push_back(std::make_unique<KoDbMemoryFiler>(m_db, KoDb::kFileFiler));
-        KoDwgPipeline<SaveBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &filers](SaveBatch& b, unsigned w) {
-            try {
-                fileBatch(b, *filers[w]);
-            } catch (const std::bad_alloc&) {
-                b.es = Kova::eOutOfMemory;
-            }
-        });
+        KoDwgPipeline<SaveBatch> pipe(
+            threads - 1, 2 * std::size_t{threads},
+            [this, &filers](SaveBatch& b, unsigned w) {
+                try {
+                    fileBatch(b, *filers[w]);
+                } catch (const std::bad_alloc&) {
+                    b.es = Kova::eOutOfMemory;
+                }
+            },
+            true);
         Kova::ErrorStatus es = Kova::eOk;
         const auto takeBack = [&] {
             SaveBatch& b = pipe.oldest();
