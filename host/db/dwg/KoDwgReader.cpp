@@ -409,6 +409,8 @@ private:
             m_in.skip(dwgformat::kRecordHeadSize);
             lastHandle = handle;
             if (deferred) {
+                // Handles come densely: the stub a few records on is asked for soon.
+                st.stubs.prefetch(handle + kStubsAhead);
                 if (!m_in.skip(dataSize))
                     return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
                 KoDbStub& stub = st.stubFor(handle);
@@ -716,6 +718,7 @@ private:
     }
 
     static constexpr std::uint64_t kSegmentBytes = 256 << 10;
+    static constexpr std::uint64_t kStubsAhead = 32;
     static constexpr std::uint64_t kLargeFile = 32 << 20;
 
     static constexpr std::size_t kKeptRoom = 1 << 16;
