@@ -457,7 +457,6 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {
     if (m_stub && !isWriteEnabled())
@@ -469,7 +468,6 @@ Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
     m_ownerId = owner;
     return Kova::eOk;
 }
-
 
 Kova::ErrorStatus KoDbObject::upgradeOpen() { return KoDbOpenAccess::upgrade(this, false); }
 
