@@ -4,9 +4,11 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -164,6 +166,88 @@ TEST_F(DbCore, TheDrawingsGraphicsModelHearsOfEachEntityWhileItShowsIt)
         // Released: a model told now would be a freed one.
         EXPECT_TRUE(append(h).empty()) << round;
     }
+}
+
+// Each of the drawing's reactors hears every event in the order they were added, also when one of
+// them removes another or adds a new one while an event is told: the event goes to the reactors
+// there were when it began, the next event to those there are then. With few reactors and with
+// more than a drawing keeps in place.
+struct CountedWatcher : KoDbDatabaseReactor {
+    int number = 0;
+    std::function<void()> onAppended; // run once, at the first append heard
+    void objectAppended(const KoDbDatabase*, const KoDbObject*) override
+    {
+        g_events.push_back(L"appended " + std::to_wstring(number));
+        if (auto run = std::exchange(onAppended, nullptr))
+            run();
+    }
+    void objectModified(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        if (CoreTestDot::cast(o))
+            g_events.push_back(L"modified " + std::to_wstring(number));
+    }
+};
+
+TEST_F(DbCore, EveryDrawingReactorHearsEachEventAsItStoodWhenTheEventBegan)
+{
+    for (const int count : {3, 12}) {
+        std::vector<CountedWatcher> watchers(static_cast<size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i)
+            watchers[static_cast<size_t>(i)].number = i;
+        CountedWatcher& late = watchers.back();
+        for (int i = 0; i < count; ++i)
+            db->addReactor(&watchers[static_cast<size_t>(i)]);
+        watchers[0].onAppended = [&] {
+            db->removeReactor(&watchers[1]);
+            db->addReactor(&late);
+        };
+        g_events.clear();
+        addDot(1);
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < count; ++i)
+            expected.push_back(L"appended " + std::to_wstring(i));
+        for (int i = 0; i <= count; ++i)
+            if (i != 1)
+                expected.push_back(L"modified " + std::to_wstring(i));
+        EXPECT_EQ(g_events, expected) << count << " reactors";
+        for (CountedWatcher& w : watchers)
+            db->removeReactor(&w);
+    }
+}
+
+// An object's own reactor hears that it was closed when its last open ends, whatever the modes
+// it was open in, and not at the closes before.
+TEST_F(DbCore, AWatchedObjectTellsItsReactorWhenItsLastOpenEnds)
+{
+    struct ClosedWatcher : KoDbObjectReactor {
+        KoDbObjectId expected;
+        int heard = 0;
+        void objectClosed(KoDbObjectId id) override
+        {
+            EXPECT_EQ(id, expected);
+            ++heard;
+        }
+    } w;
+    const KoDbObjectId dot = addDot(1);
+    addDot(2); // unwatched: heard by nobody
+    w.expected = dot;
+    KoDbObject* o = nullptr;
+    ASSERT_EQ(kodbOpenObject(o, dot, KoDb::kForRead), Kova::eOk);
+    o->addReactor(&w);
+    KoDbObject* again = nullptr;
+    ASSERT_EQ(kodbOpenObject(again, dot, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(kodbOpenObject(again, dot, KoDb::kForNotify), Kova::eOk);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(w.heard, 0);
+    EXPECT_EQ(o->close(), Kova::eOk); // the notify open was the last
+    EXPECT_EQ(w.heard, 1);
+    setValue(dot, 3);
+    EXPECT_EQ(w.heard, 2);
+    ASSERT_EQ(kodbOpenObject(o, dot, KoDb::kForWrite), Kova::eOk);
+    o->removeReactor(&w);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(w.heard, 2);
 }
 
 // A drawing that goes tells every watched object goodbye, however it came to be watched: watched
