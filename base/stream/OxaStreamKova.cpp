@@ -11,6 +11,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbSymbolTable.h"
 #include "db/KoDbEntity.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "ge/KoGeCompositeCurve3d.h"
 #include "ge/KoGeLinearEnt3d.h"
 #include "gi/KoGiRecorder.h"
@@ -273,8 +274,12 @@ void OxaStreamKova::streamBlockContents(const KoDbBlockTableRecord& block, const
         if (id.isErased())
             continue;
         KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForRead);
-        if (ent.openStatus() == Kova::eOk)
-            stream(ent.object());
+        if (ent.openStatus() != Kova::eOk)
+            continue;
+        // A variable attribute definition shows through a reference's attribute, not itself.
+        if (const auto* def = KoDbAttributeDefinition::cast(ent.object()); def && !def->isConstant())
+            continue;
+        stream(ent.object());
     }
 }
 

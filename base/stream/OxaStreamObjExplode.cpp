@@ -3,6 +3,7 @@
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
 #include "OxaExportToMorvikMappings.h"
+#include "db/KoDbBlockNesting.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 KORX_DEFINE(OxaStreamObjExplode, OxaStreamKova)
 
@@ -408,9 +410,19 @@ void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatr
         if (block.isNull())
             return;
     }
-    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, block);
-    ref->setBlockTransform(xform);
-    record(ref, false, Made::kReference);
+    auto ref = std::make_unique<KoDbBlockReference>(KoGePoint3d::kOrigin, block);
+    if (ref->setBlockTransform(xform) == Kova::eOk) {
+        record(ref.release(), false, Made::kReference);
+        return;
+    }
+    // A skew no reference can take (a reference left as made would show the block at the
+    // origin): the block's entities are recorded where it puts them, drawn from the source.
+    KoDbBlockNestingScope inside(blockId);
+    if (!inside.entered())
+        return;
+    KoDbObjectPointer<KoDbBlockTableRecord> source(blockId, KoDb::kForRead);
+    if (source.openStatus() == Kova::eOk)
+        streamBlockContents(*source.object(), xform, xform);
 }
 
 void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
@@ -418,8 +430,27 @@ void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
     if (!entity)
         return;
     KoDbEntity* copy = nullptr;
-    if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy)
+    if (entity->getTransformedCopy(currentXform(), copy) == Kova::eOk && copy) {
         record(copy, true);
+        return;
+    }
+    // A reference under a skew cannot take it whole; its pieces can.
+    const auto* ref = KoDbBlockReference::cast(entity);
+    if (!ref)
+        return;
+    KoDbBlockNestingScope inside(ref->blockTableRecord());
+    if (!inside.entered())
+        return;
+    KoRxObjectArray pieces;
+    const Kova::ErrorStatus es = ref->explode(pieces);
+    std::vector<std::unique_ptr<KoRxObject>> owned;
+    for (KoRxObject* o : pieces)
+        owned.emplace_back(o);
+    if (es != Kova::eOk)
+        return;
+    for (const auto& o : owned)
+        if (auto* piece = KoDbEntity::cast(o.get()))
+            streamEntity(piece);
 }
 
 Kova::ErrorStatus OxaStreamObjExplode::stream(KoDbEntity* entity, bool pushProps)

@@ -460,7 +460,6 @@ KoDbObject::~KoDbObject()
         m_stub->object = nullptr;
 }
 
-
 Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
 {
     if (m_stub && !isWriteEnabled())
@@ -472,7 +471,6 @@ Kova::ErrorStatus KoDbObject::setOwnerId(KoDbObjectId owner)
     m_ownerId = owner;
     return Kova::eOk;
 }
-
 
 Kova::ErrorStatus KoDbObject::upgradeOpen() { return KoDbOpenAccess::upgrade(this, false); }
 

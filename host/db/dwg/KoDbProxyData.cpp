@@ -526,10 +526,19 @@ template <class T> void putRaw(std::vector<std::uint8_t>& out, const T& v)
 
 } // namespace
 
-std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
+Kova::ErrorStatus saveProxyGraphics(const KoDbEntity* ent, std::vector<std::uint8_t>& graphics)
 {
+    graphics.clear();
     KoDbDatabase* db = ent->database();
     KoRxObjectArray parts;
+    struct Parts {
+        KoRxObjectArray& made;
+        ~Parts()
+        {
+            for (KoRxObject* o : made)
+                delete o;
+        }
+    } owned{parts};
     std::vector<KoDbEntity*> pieces;
     if (ent->explode(parts) == Kova::eOk)
         for (KoRxObject* o : parts)
@@ -593,22 +602,30 @@ std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent)
     KoDbMemoryFiler a(db, KoDb::kFileFiler), b(db, KoDb::kFileFiler);
     KoDbMemoryFiler *before = &a, *now = &b;
     PieceWriter writer(out, ref, runs);
+    // A large entity's room goes with it, whichever way the filing ends.
+    struct Trim {
+        std::vector<std::uint8_t>& out;
+        std::vector<std::uint8_t>& ref;
+        std::vector<Run>& runs;
+        ~Trim()
+        {
+            if (out.capacity() > (std::size_t{1} << 20)) {
+                std::vector<std::uint8_t>().swap(out);
+                std::vector<std::uint8_t>().swap(ref);
+                std::vector<Run>().swap(runs);
+            }
+        }
+    } trim{out, ref, runs};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         now->clearBuffer();
-        pieces[i]->dwgOut(now);
+        // Graphics short of a piece would show the entity without it wherever it is a proxy.
+        if (Kova::ErrorStatus es = pieces[i]->dwgOut(now))
+            return es;
         writer.add(classOf[i], before->data(), before->size(), now->data(), now->size());
         std::swap(before, now);
     }
-    for (KoRxObject* o : parts)
-        delete o;
-    std::vector<std::uint8_t> graphics(out.begin(), out.end());
-    // A large entity's room goes with it.
-    if (out.capacity() > (std::size_t{1} << 20)) {
-        std::vector<std::uint8_t>().swap(out);
-        std::vector<std::uint8_t>().swap(ref);
-        std::vector<Run>().swap(runs);
-    }
-    return graphics;
+    graphics.assign(out.begin(), out.end());
+    return Kova::eOk;
 }
 
 } // namespace kohost

@@ -233,8 +233,10 @@ private:
     // Graphics only for entities that another host might not be able to draw. Those the last
     // save recorded serve again while nothing in the drawing has changed; one held open for write
     // may still change, and a drawing with references loaded may draw what changes in them.
-    const std::vector<std::uint8_t>& graphicsOf(const KoDbStub& s, std::uint32_t classIdx)
+    // es: a piece's filing status when the graphics could not be filed.
+    const std::vector<std::uint8_t>& graphicsOf(const KoDbStub& s, std::uint32_t classIdx, Kova::ErrorStatus& es)
     {
+        es = Kova::eOk;
         const KoDbObject* o = s.object;
         if (const KoDbProxyData* p = proxyDataOf(o))
             return p->graphics;
@@ -256,14 +258,20 @@ private:
         }
         const auto* ent = static_cast<const KoDbEntity*>(o);
         if (ent->isReadEnabled()) {
-            m_graphics = saveProxyGraphics(ent);
+            es = saveProxyGraphics(ent, m_graphics);
         } else {
             KoDbEntity* opened = nullptr;
             if (kodbOpenObject(opened, ent->objectId(), KoDb::kForRead) != Kova::eOk)
                 return m_graphics;
-            m_graphics = saveProxyGraphics(opened);
-            opened->close();
+            // Closed whichever way the filing ends: a throw would leave it open for good.
+            struct Closing {
+                KoDbEntity* e;
+                ~Closing() { e->close(); }
+            } closing{opened};
+            es = saveProxyGraphics(opened, m_graphics);
         }
+        if (es != Kova::eOk)
+            return m_graphics;
         // Drawing it may have changed something: then what it drew belongs to no state to keep.
         if (!cacheable || drawingChangeStamp(m_db) != cache.stamp ||
             cache.bytes + m_graphics.size() > KoDbProxyGraphicsCache::kMaxBytes)
@@ -421,7 +429,10 @@ private:
             m_out.writeValue<std::uint32_t>(0);
             return Kova::eOk;
         }
-        const std::vector<std::uint8_t>& g = graphicsOf(s, cls);
+        Kova::ErrorStatus es = Kova::eOk;
+        const std::vector<std::uint8_t>& g = graphicsOf(s, cls, es);
+        if (es != Kova::eOk)
+            return es;
         m_out.writeValue<std::uint32_t>(static_cast<std::uint32_t>(g.size()));
         m_out.write(g.data(), g.size());
         return Kova::eOk;

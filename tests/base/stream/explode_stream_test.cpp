@@ -8,11 +8,14 @@
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaExportToMorvikMappings.h"
+#include "KoText.h"
+#include "OxaStreamExtent.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDb3dPolyline.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "ge/KoGeExtents3d.h"
@@ -220,6 +223,69 @@ TEST_F(ExplodeStream, AShownProductEntityIsCopiedWholeAndAReferencedBlockIsColle
     KoDbObjectPointer<KoDbBlockReference> br(refs[0], KoDb::kForRead);
     EXPECT_EQ(br->blockTableRecord(), def);
     EXPECT_EQ(br->position(), KoGePoint3d(1, 2, 3));
+}
+
+// A block drawn through a skew, which no reference can take, comes out as its entities where the
+// skew puts them, a reference inside it too; the block is not shown at the origin instead.
+TEST_F(ExplodeStream, ABlockDrawnThroughASkewIsRecordedAsItsEntitiesWhereTheyShow)
+{
+    const KoDbObjectId inner = anonymousBlock(), outer = anonymousBlock();
+    ASSERT_FALSE(inner.isNull());
+    ASSERT_FALSE(outer.isNull());
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 1, 0)), inner);
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), outer);
+    add(new KoDbBlockReference(KoGePoint3d(2, 0, 0), inner), outer);
+
+    KoGeMatrix3d skew; // x + y along x, moved 10 along x
+    skew(0, 1) = 1;
+    skew(0, 3) = 10;
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    s.blockRef(outer, skew);
+    std::vector<std::pair<KoGePoint3d, KoGePoint3d>> lines;
+    for (KoDbEntity* e : list) {
+        auto* l = KoDbLine::cast(e);
+        ASSERT_NE(l, nullptr) << kohost::toUtf8(e->isA()->name());
+        lines.emplace_back(l->startPoint(), l->endPoint());
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].first.isEqualTo(KoGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(lines[0].second.isEqualTo(KoGePoint3d(11, 0, 0)));
+    EXPECT_TRUE(lines[1].first.isEqualTo(KoGePoint3d(12, 0, 0)));
+    EXPECT_TRUE(lines[1].second.isEqualTo(KoGePoint3d(13, 1, 0)));
+    EXPECT_TRUE(s.isBalanced());
+    s.resetEntArrays();
+}
+
+// A block's attribute definitions show through its references' attributes, constant ones aside:
+// a block drawn as its entities (through a skew, or for its extents) shows what a reference would.
+TEST_F(ExplodeStream, ABlockDrawnAsItsEntitiesLeavesOutWhatAReferenceWouldNotShow)
+{
+    const KoDbObjectId block = anonymousBlock();
+    ASSERT_FALSE(block.isNull());
+    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), block);
+    add(new KoDbAttributeDefinition(KoGePoint3d(50, 50, 0), L"value", L"ASKED", L"Value?"), block);
+    auto* fixed = new KoDbAttributeDefinition(KoGePoint3d(3, 0, 0), L"fixed", L"FIXED", L"");
+    ASSERT_EQ(fixed->setConstant(true), Kova::eOk);
+    add(fixed, block);
+
+    KoGeMatrix3d skew;
+    skew(0, 1) = 1;
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    s.blockRef(block, skew);
+    std::vector<std::wstring> shown;
+    for (KoDbEntity* e : list) {
+        const auto* def = KoDbAttributeDefinition::cast(e);
+        shown.push_back(def ? def->tag() : std::wstring(e->isA()->name()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{KoDbLine::desc()->name(), L"FIXED"}));
+    s.resetEntArrays();
+
+    OxaStreamExtent extent(db());
+    extent.blockRef(block, KoGeMatrix3d::kIdentity);
+    EXPECT_LT(extent.extents().maxPoint().y, 10.0);
+    EXPECT_GE(extent.extents().maxPoint().x, 3.0);
 }
 
 TEST_F(ExplodeStream, WhatReplacesAnObjectInItsOwnBlockTakesItsPlaceInTheDrawOrder)

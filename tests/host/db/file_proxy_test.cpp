@@ -395,6 +395,73 @@ TEST_F(FileProxy, GraphicsOfOneSaveServeTheNextOnlyWhileTheDrawingIsUnchanged)
         delete o;
 }
 
+// A line whose filing fails, or throws, while the test asks.
+class FileTestFaultyLine : public KoDbLine {
+public:
+    enum class Fault { kNone, kStatus, kThrow };
+    static inline Fault fault = Fault::kNone;
+    using KoDbLine::KoDbLine;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (fault == Fault::kThrow)
+            throw std::runtime_error("filing");
+        return fault == Fault::kStatus ? Kova::eFilerError : KoDbLine::dwgOutFields(f);
+    }
+};
+
+// An entity drawn as a line and a line of those.
+class FileTestFaulty : public KoDbEntity {
+public:
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestFaulty", L"KoDbEntity", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestFaulty()); }, L"FILETESTFAULTY",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestFaulty")); }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        out.append(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+        out.append(new FileTestFaultyLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 1, 0)));
+        return Kova::eOk;
+    }
+};
+
+// Graphics short of a piece would only show when the drawing is read where the entity's module is
+// not: a piece that cannot be filed fails the save, which leaves the file there as it was, and the
+// entity is closed again.
+TEST_F(FileProxy, APieceOfTheGraphicsThatCannotBeFiledFailsTheSave)
+{
+    ASSERT_TRUE(FileTestFaulty::registerClass());
+    auto* e = new FileTestFaulty();
+    e->setDatabaseDefaults(db);
+    const KoDbObjectId id = append(db->modelSpaceId(), e, db);
+    FileTestFaultyLine::fault = FileTestFaultyLine::Fault::kNone;
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    const auto before = slurp(dir / "a.dwg");
+    for (auto fault : {FileTestFaultyLine::Fault::kStatus, FileTestFaultyLine::Fault::kThrow}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        {
+            // Changed, so that the graphics of the last save do not serve.
+            KoDbObjectPointer<KoDbEntity> w(id, KoDb::kForWrite);
+            ASSERT_EQ(w->setColorIndex(fault == FileTestFaultyLine::Fault::kStatus ? 4 : 5), Kova::eOk);
+        }
+        FileTestFaultyLine::fault = fault;
+        if (fault == FileTestFaultyLine::Fault::kStatus)
+            EXPECT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eFilerError);
+        else
+            EXPECT_THROW(db->saveAs(path("a.dwg").c_str()), std::runtime_error);
+        FileTestFaultyLine::fault = FileTestFaultyLine::Fault::kNone;
+        EXPECT_TRUE(slurp(dir / "a.dwg") == before);
+        std::vector<std::string> left;
+        for (const auto& f : std::filesystem::directory_iterator(dir))
+            left.push_back(f.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"a.dwg"});
+        KoDbObjectPointer<KoDbEntity> w(id, KoDb::kForWrite);
+        EXPECT_EQ(w.openStatus(), Kova::eOk);
+    }
+}
+
 // What an entity's filed pieces are: class name and bytes, each.
 std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> filedPieces(const KoRxObjectArray& parts,
                                                                            KoDbDatabase* d)

@@ -55,8 +55,9 @@ struct KoDbProxyData {
     Kova::ErrorStatus explode(KoDbDatabase* db, KoRxObjectArray& entitySet) const;
 };
 
-// Graphics of an entity, for the file: extents and the entities it explodes into, filed.
-std::vector<std::uint8_t> saveProxyGraphics(const KoDbEntity* ent);
+// Graphics of an entity, for the file: extents and the entities it explodes into, filed. A piece's
+// filing status when it fails (graphics empty).
+Kova::ErrorStatus saveProxyGraphics(const KoDbEntity* ent, std::vector<std::uint8_t>& graphics);
 
 // What the proxy entity and the proxy object share: the kept class and data, filed after the host
 // base's own fields, and erasing only when the class allows it.
