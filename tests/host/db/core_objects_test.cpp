@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -504,9 +505,41 @@ TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
         EXPECT_TRUE(seen.insert(btr->name()).second) << "a second block named " << std::string(btr->name().begin(), btr->name().end());
         btr->close();
     }
+    // The prefix asked for in lower case names the block in upper case, as every prefix does.
+    for (const wchar_t* ask : {L"*u", L"*D", L"*x", L"*T", L"*e"}) {
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(ask);
+        ASSERT_EQ(bt->add(btr), Kova::eOk);
+        const std::wstring& got = btr->name();
+        EXPECT_TRUE(got.size() > 2 && got[0] == L'*' && got[1] == static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ask[1]))) &&
+                    got.find_first_not_of(L"0123456789", 2) == std::wstring::npos)
+            << std::string(got.begin(), got.end());
+        EXPECT_TRUE(seen.insert(got).second);
+        btr->close();
+    }
     KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
     EXPECT_FALSE(ms->isAnonymous());
     EXPECT_TRUE(ms->isLayout());
+}
+
+// A name that a file or a rename gave may carry the highest number a counter holds: the blocks
+// asked for after it still get names of the prefix and digits that no other block of the table
+// has, the first of them free.
+TEST_F(DbCore, AnonymousBlocksPastTheHighestNumberTakeTheFirstFreeOne)
+{
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+    const auto add = [&](const std::wstring& name) {
+        auto* btr = new KoDbBlockTableRecord();
+        EXPECT_EQ(btr->setName(name.c_str()), Kova::eOk);
+        EXPECT_EQ(bt->add(btr), Kova::eOk);
+        std::wstring got = btr->name();
+        btr->close();
+        return got;
+    };
+    add(L"*U1");
+    add(L"*U" + std::to_wstring(std::numeric_limits<long>::max()));
+    EXPECT_EQ(add(L"*U"), L"*U2");
+    EXPECT_EQ(add(L"*U"), L"*U3");
 }
 
 TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
