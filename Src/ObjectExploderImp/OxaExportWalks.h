@@ -2,6 +2,10 @@
 // entities can be changed, added or erased while they are visited.
 #pragma once
 
+#include "App/OxaAnchorReactor.h"
+#include "App/OxaCoreServices.h"
+#include "App/OxaDatabaseDataOxaCore.h"
+#include "App/OxaVisualStyleReactor.h"
 #include "KoStatus.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
@@ -68,6 +72,48 @@ inline std::vector<KoDbObjectId> entities(KoDbObjectId blockId)
     }
     return out;
 }
+
+// No command of the user's works in the working copy, and the conversion makes, opens and changes
+// its entities by the million: the module's own reactors of that drawing (anchors, visual styles)
+// are taken off it meanwhile, so that none hears of them, and put back on the same drawing on every
+// way out. Only those its data still owns go back: data made again has its own on already.
+class OwnReactorsOff {
+public:
+    explicit OwnReactorsOff(KoDbDatabase* db) : m_db(db)
+    {
+        if (const OxaDatabaseDataOxaCore* data = dataOf(m_db)) {
+            m_anchor = data->anchorReactor();
+            m_style = data->visualStyleReactor();
+        }
+        for (KoDbDatabaseReactor* r : {static_cast<KoDbDatabaseReactor*>(m_anchor),
+                                       static_cast<KoDbDatabaseReactor*>(m_style)})
+            if (r)
+                m_db->removeReactor(r);
+    }
+    ~OwnReactorsOff()
+    {
+        const OxaDatabaseDataOxaCore* data = dataOf(m_db);
+        if (!data)
+            return;
+        if (m_anchor && data->anchorReactor() == m_anchor && m_anchor->database() == m_db)
+            m_db->addReactor(m_anchor);
+        if (m_style && data->visualStyleReactor() == m_style && m_style->database() == m_db)
+            m_db->addReactor(m_style);
+    }
+    OwnReactorsOff(const OwnReactorsOff&) = delete;
+    OwnReactorsOff& operator=(const OwnReactorsOff&) = delete;
+
+private:
+    static OxaDatabaseDataOxaCore* dataOf(KoDbDatabase* db)
+    {
+        OxaCoreServices* hub = OxaCoreServices::service();
+        return hub && db ? hub->getDatabaseData(db) : nullptr;
+    }
+
+    KoDbDatabase* m_db;
+    OxaAnchorReactor* m_anchor = nullptr;
+    OxaVisualStyleReactor* m_style = nullptr;
+};
 
 // The converted drawing's locked layers opened for the whole conversion and locked again after it,
 // on every way out: the host refuses to change what lies on a locked layer (a viewport's frozen

@@ -3,11 +3,10 @@
 // chosen version. The user's drawing is only read.
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "ObjectExploderImp/OxaExportWalks.h"
 
-#include "App/OxaAnchorReactor.h"
 #include "App/OxaCoreApp.h"
 #include "App/OxaCoreServices.h"
-#include "App/OxaDatabaseDataOxaCore.h"
 #include "App/OxaHostDialogs.h"
 #include "OxaAppNol.h"
 #include "OxaBaseEventReactor.h"
@@ -83,38 +82,6 @@ std::wstring drawingFolder()
     }
     return folder;
 }
-
-OxaAnchorReactor* anchorReactorOf(KoDbDatabase* db)
-{
-    OxaCoreServices* hub = OxaCoreServices::service();
-    OxaDatabaseDataOxaCore* data = hub && db ? hub->getDatabaseData(db) : nullptr;
-    return data ? data->anchorReactor() : nullptr;
-}
-
-// No command of the user's moves anchors in the working copy, and the conversion makes and changes
-// its curves by the million: its anchor reactor is off meanwhile, so that none of them asks after
-// the current document's command.
-class AnchorsOffIn {
-public:
-    explicit AnchorsOffIn(KoDbDatabase* db) : m_db(db)
-    {
-        if (OxaAnchorReactor* r = anchorReactorOf(db)) {
-            m_was = r->enabledFlag();
-            r->enable(false);
-        }
-    }
-    ~AnchorsOffIn()
-    {
-        if (OxaAnchorReactor* r = anchorReactorOf(m_db))
-            r->enable(m_was);
-    }
-    AnchorsOffIn(const AnchorsOffIn&) = delete;
-    AnchorsOffIn& operator=(const AnchorsOffIn&) = delete;
-
-private:
-    KoDbDatabase* m_db;
-    bool m_was = true;
-};
 
 } // namespace
 
@@ -279,7 +246,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     setUpExportToMorvikOptions(targetDatabase, version);
     mappings.dstDatabase(targetDatabase);
     {
-        AnchorsOffIn anchorsOff(targetDatabase);
+        const OxaExportWalks::OwnReactorsOff reactorsOff(targetDatabase);
         if (es = explodeAllImp(targetDatabase); es != Kova::eOk)
             return es;
     }

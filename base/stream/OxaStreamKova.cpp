@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 KORX_DEFINE(OxaStreamKova, KoRxObject)
 
@@ -130,31 +131,58 @@ bool OxaStreamKova::isDrawing(KoDbObjectId id) const
     return false;
 }
 
+OxaStreamProperties& OxaStreamKova::nextProperties()
+{
+    if (m_propsDepth == m_props.size())
+        m_props.emplace_back();
+    return m_props[m_propsDepth];
+}
+
+namespace {
+
+// Fills p as propertiesOf gives them, into the room p has.
+void assignPropertiesOf(const KoDbEntity* entity, OxaStreamProperties& p)
+{
+    if (!entity) {
+        p = OxaStreamProperties();
+        return;
+    }
+    const std::wstring layer = entity->layer();
+    p.layer = layer.empty() ? std::wstring_view(L"0") : std::wstring_view(layer);
+    p.color = entity->color();
+    const std::wstring lt = entity->linetype();
+    p.linetype = lt.empty() ? std::wstring_view(L"ByLayer") : std::wstring_view(lt);
+    p.linetypeScale = entity->linetypeScale();
+    p.lineWeight = entity->lineWeight();
+    p.plotStyleName = entity->plotStyleName();
+}
+
+} // namespace
+
 void OxaStreamKova::pushProperties(const KoDbEntity* entity)
 {
-    m_props.push_back(propertiesOf(entity));
+    assignPropertiesOf(entity, nextProperties());
+    ++m_propsDepth;
     ++m_propsStamp;
 }
 
 OxaStreamProperties OxaStreamKova::propertiesOf(const KoDbEntity* entity)
 {
     OxaStreamProperties p;
-    if (entity) {
-        const std::wstring layer = entity->layer();
-        p.layer = layer.empty() ? L"0" : layer;
-        p.color = entity->color();
-        const std::wstring lt = entity->linetype();
-        p.linetype = lt.empty() ? L"ByLayer" : lt;
-        p.linetypeScale = entity->linetypeScale();
-        p.lineWeight = entity->lineWeight();
-        p.plotStyleName = entity->plotStyleName();
-    }
+    if (entity)
+        assignPropertiesOf(entity, p);
     return p;
 }
 
 void OxaStreamKova::pushProperties(const OxaStreamProperties& props)
 {
-    m_props.push_back(props);
+    // props may be the entry in force: it is not the one filled, and a vector that grows copies
+    // what it is given before it moves.
+    if (m_propsDepth < m_props.size())
+        m_props[m_propsDepth] = props;
+    else
+        m_props.push_back(props);
+    ++m_propsDepth;
     ++m_propsStamp;
 }
 
@@ -165,15 +193,15 @@ void OxaStreamKova::pushProperties(OxaDispComp*)
 
 void OxaStreamKova::popProperties()
 {
-    if (!m_props.empty())
-        m_props.pop_back();
+    if (m_propsDepth > 0)
+        --m_propsDepth;
     ++m_propsStamp;
 }
 
 const OxaStreamProperties& OxaStreamKova::properties() const
 {
     static const OxaStreamProperties kNone;
-    return m_props.empty() ? kNone : m_props.back();
+    return m_propsDepth == 0 ? kNone : m_props[m_propsDepth - 1];
 }
 
 void OxaStreamKova::pushColor(std::int16_t colorIndex)
@@ -301,7 +329,7 @@ KoGeMatrix3d OxaStreamKova::currentXform() const
 
 bool OxaStreamKova::isBalanced() const
 {
-    return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_props.empty() && m_colors.empty() &&
+    return m_viewDirs.empty() && m_configs.empty() && m_ents.empty() && m_propsDepth == 0 && m_colors.empty() &&
            m_ltScales.empty() && m_lineWeights.empty() && m_xforms.empty() && m_insertXforms.empty() && m_renderModes.empty();
 }
 

@@ -86,20 +86,19 @@ void OxaStreamObjExplode::resetEntArrays()
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    retireSets(m_sets);
+    retireSets();
     m_currentSet = kNoSet;
     m_objectProps.reset();
 }
 
-void OxaStreamObjExplode::retireSets(std::vector<PropertySet>& sets)
+void OxaStreamObjExplode::retireSets()
 {
-    if (!sets.empty()) {
-        if (!m_spareSet)
-            m_spareSet = std::make_unique<PropertySet>();
-        *m_spareSet = std::move(sets.back());
+    if (m_setCount > 0) {
+        if (m_setCount > 1)
+            std::swap(m_sets[0], m_sets[m_setCount - 1]);
         m_hasSpareSet = true;
     }
-    sets.clear();
+    m_setCount = 0;
 }
 
 KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
@@ -109,16 +108,22 @@ KoDbDatabase* OxaStreamObjExplode::targetDatabase() const
     return database();
 }
 
-std::size_t OxaStreamObjExplode::addSet(OxaStreamProperties props)
+std::size_t OxaStreamObjExplode::addSet(const OxaStreamProperties& props)
 {
-    PropertySet& set = m_sets.emplace_back();
-    set.props = std::move(props);
-    return m_sets.size() - 1;
+    const std::size_t slot = m_setCount++;
+    if (slot == 0)
+        m_hasSpareSet = false;
+    if (slot == m_sets.size())
+        m_sets.emplace_back();
+    PropertySet& set = m_sets[slot];
+    set.props = props;
+    set.resolvedIn = nullptr;
+    return slot;
 }
 
 std::size_t OxaStreamObjExplode::currentSet()
 {
-    if (m_currentSet < m_sets.size() && m_currentStamp == propertiesStamp())
+    if (m_currentSet < m_setCount && m_currentStamp == propertiesStamp())
         return m_currentSet;
     const OxaStreamProperties& now = properties();
     KoCmColor c = color();
@@ -128,16 +133,15 @@ std::size_t OxaStreamObjExplode::currentSet()
                p.linetypeScale == now.linetypeScale && p.lineWeight == now.lineWeight &&
                p.plotStyleName == now.plotStyleName;
     };
-    if (m_hasSpareSet && same(m_spareSet->props)) {
+    if (m_hasSpareSet && m_setCount == 0 && same(m_sets[0].props)) {
         // Its records are looked up again: one may have been erased or made since.
-        m_spareSet->resolvedIn = nullptr;
-        m_sets.push_back(std::move(*m_spareSet));
+        m_sets[0].resolvedIn = nullptr;
+        m_setCount = 1;
         m_hasSpareSet = false;
-        m_currentSet = m_sets.size() - 1;
+        m_currentSet = 0;
     } else {
-        OxaStreamProperties props = now;
-        props.color = std::move(c);
-        m_currentSet = addSet(std::move(props));
+        m_currentSet = addSet(now);
+        m_sets[m_currentSet].props.color = std::move(c);
     }
     m_currentStamp = propertiesStamp();
     return m_currentSet;
@@ -149,7 +153,11 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made ma
         return;
     if (m_pending.empty())
         m_pending.reserve(16);
-    m_pending.push_back(Pending{entity, ownProperties ? addSet(propertiesOf(entity)) : currentSet(), made});
+    // Nearly every entity is drawn with the properties of the one before.
+    const std::size_t set = ownProperties                                                     ? addSet(propertiesOf(entity))
+                            : m_currentSet < m_setCount && m_currentStamp == propertiesStamp() ? m_currentSet
+                                                                                               : currentSet();
+    m_pending.push_back(Pending{entity, set, made});
     if (m_entities)
         m_entities->append(entity);
 }
@@ -254,7 +262,16 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     // The entities of the list, with the properties they were recorded with.
     std::vector<Pending>& pending = m_taken;
     pending.clear();
-    if (m_entities) {
+    // Mostly the list holds what was recorded, as it was recorded: it is taken over whole.
+    bool asRecorded = m_entities && static_cast<size_t>(m_entities->length()) == m_pending.size();
+    for (size_t i = 0; asRecorded && i < m_pending.size(); ++i) {
+        KoDbEntity* e = (*m_entities)[static_cast<int>(i)];
+        asRecorded = e && e == m_pending[i].entity && e->objectId().isNull();
+    }
+    if (asRecorded) {
+        pending.swap(m_pending);
+        m_entities->setLogicalLength(0);
+    } else if (m_entities) {
         pending.reserve(static_cast<size_t>(m_entities->length()));
         // Recorded entities are listed in the order they were recorded: the next one is
         // looked for first.
@@ -277,14 +294,12 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         m_entities->setLogicalLength(0);
     }
     m_pending.clear();
-    std::vector<PropertySet>& sets = m_takenSets;
-    sets.clear();
-    sets.swap(m_sets);
+    // The sets stay where they are while the entities take them; the reference's set comes after.
     m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
     for (Pending& p : pending) {
-        applyProperties(p.entity, sets[p.set], target, ownBlock && m_maintainProps, p.made);
+        applyProperties(p.entity, m_sets[p.set], target, ownBlock && m_maintainProps, p.made);
         KoDbObjectId id;
         if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
             delete p.entity;
@@ -300,7 +315,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     }
     rec->close();
     pending.clear();
-    retireSets(sets);
+    retireSets();
     if (!ownBlock && !made.isEmpty())
         placeAtObject(recId, made);
     if (ownBlock) {

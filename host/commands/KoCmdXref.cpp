@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kohost {
@@ -34,6 +35,29 @@ void firePath(PathEvent ev, KoDbDatabase* db, int activity, const wchar_t* path)
 {
     fireEditor([&](KoEditorReactor* r) { (r->*ev)(db, activity, path); });
 }
+
+// Tells a subcommand's abort when it is left by an exception, so that no reactor is left with it
+// begun; once the subcommand ends or aborts by itself, nothing.
+class AbortOnThrow {
+public:
+    explicit AbortOnThrow(std::function<void()> abort) : m_abort(std::move(abort)) {}
+    AbortOnThrow(const AbortOnThrow&) = delete;
+    AbortOnThrow& operator=(const AbortOnThrow&) = delete;
+    ~AbortOnThrow()
+    {
+        if (!m_abort)
+            return;
+        try {
+            m_abort();
+        } catch (...) {
+            // Already leaving by an exception: the first one stands.
+        }
+    }
+    void settled() { m_abort = nullptr; }
+
+private:
+    std::function<void()> m_abort;
+};
 
 // The reference blocks whose names match the pattern (wildcards, letters in either case).
 std::vector<KoDbObjectId> matchingXrefs(KoDbDatabase* db, const std::wstring& pattern)
@@ -71,6 +95,7 @@ void attach(KoDbDatabase* db, bool overlay)
     const PathEvent ev =
         overlay ? &KoEditorReactor::xrefSubcommandOverlayItem : &KoEditorReactor::xrefSubcommandAttachItem;
     firePath(ev, db, kStart, path.c_str());
+    AbortOnThrow unsettled([&] { firePath(ev, db, kAbort, path.c_str()); });
     firePath(ev, db, kStartItem, path.c_str());
     KoDbObjectId blockId;
     Kova::ErrorStatus es = koedXrefAttach(path.c_str(), name.c_str(), &blockId, nullptr, at, db);
@@ -79,6 +104,7 @@ void attach(KoDbDatabase* db, bool overlay)
         if (btr.openStatus() == Kova::eOk)
             btr->setIsFromOverlayReference(true);
     }
+    unsettled.settled();
     if (es != Kova::eOk) {
         firePath(ev, db, kAbort, path.c_str());
         reportFailure(L"Reference \"" + name + L"\" not attached", es);
@@ -102,15 +128,20 @@ void eachNamed(KoDbDatabase* db, const wchar_t* what, const std::function<Kova::
         return;
     }
     fire(kStart, ids.front());
+    KoDbObjectId current = ids.front();
+    AbortOnThrow unsettled([&] { fire(kAbort, current); });
     for (const KoDbObjectId& id : ids) {
+        current = id;
         fire(kStartItem, id);
         if (Kova::ErrorStatus es = op(id)) {
+            unsettled.settled();
             fire(kAbort, id);
             reportFailure(std::wstring(L"Could not ") + what, es);
             return;
         }
         fire(kEndItem, id);
     }
+    unsettled.settled();
     fire(kEnd, ids.back());
 }
 
@@ -136,11 +167,15 @@ void repath(KoDbDatabase* db)
         fireEditor([&](KoEditorReactor* r) { r->xrefSubcommandPathItem(activity, id, newPath.c_str()); });
     };
     path(kStart, ids.front());
+    KoDbObjectId current = ids.front();
+    AbortOnThrow unsettled([&] { path(kAbort, current); });
     for (const KoDbObjectId& id : ids) {
+        current = id;
         path(kStartItem, id);
         // The new path loads the drawing again: that is reported as a reload of the item.
         fireBlock(&KoEditorReactor::xrefSubcommandReloadItem, db, kStartItem, id);
         if (Kova::ErrorStatus es = kodbSetXrefPath(db, id, newPath.c_str())) {
+            unsettled.settled();
             path(kAbort, id);
             reportFailure(L"Could not load the reference from the new path", es);
             return;
@@ -148,6 +183,7 @@ void repath(KoDbDatabase* db)
         fireBlock(&KoEditorReactor::xrefSubcommandReloadItem, db, kEndItem, id);
         path(kEndItem, id);
     }
+    unsettled.settled();
     path(kEnd, ids.back());
 }
 

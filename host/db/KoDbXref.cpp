@@ -134,10 +134,26 @@ Kova::ErrorStatus resolveIn(KoDbDatabase* db, ResolvePath& path)
         const bool firstLevel = db == path.root;
         if (firstLevel)
             kohost::fireEditor([&](KoEditorReactor* r) { r->beginAttach(path.root, fileName.c_str(), x); });
+        // The drawing is in however what it brings goes: a throw still has the end told.
+        struct EndOnThrow {
+            KoDbDatabase* root;
+            bool armed;
+            ~EndOnThrow()
+            {
+                if (!armed)
+                    return;
+                try {
+                    kohost::fireEditor([this](KoEditorReactor* r) { r->endAttach(root); });
+                } catch (...) {
+                    // Already leaving by an exception: the first one stands.
+                }
+            }
+        } ending{path.root, firstLevel};
         kohost::fireEditor([&](KoEditorReactor* r) { r->otherAttach(path.root, x); });
         path.chain.emplace_back(key, x);
         note(resolveIn(x, path));
         path.chain.pop_back();
+        ending.armed = false;
         if (firstLevel)
             kohost::fireEditor([&](KoEditorReactor* r) { r->endAttach(path.root); });
     }

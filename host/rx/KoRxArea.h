@@ -2,7 +2,11 @@
 #pragma once
 
 #include "KoHost.h"
+#include "rx/KoRxClass.h"
 #include "rx/KoRxSystem.h"
+
+#include <memory>
+#include <vector>
 
 namespace kohost {
 
@@ -12,6 +16,8 @@ struct KoRxArea : KoHostArea {
 
     KoRxDictionary* sysRegistry = nullptr; // owns every entry
     KoRxDictionary* classDictionary = nullptr;
+    // Classes deleted while the host runs, kept for what still points at them.
+    std::vector<std::unique_ptr<KoRxClass>> retiredClasses;
     KoAbortHandler abortHandler = nullptr;
     bool classesRegistered = false;
 };

@@ -100,8 +100,16 @@ bool deleteKoRxClass(KoRxClass* cls)
     // The class may still key other classes' extensions; drop those links with it.
     for (KoRxClass* c : all)
         c->m_x.erase(cls);
+    for (const auto& gone : area->retiredClasses)
+        gone->m_x.erase(cls);
     dict->remove(static_cast<const KoRxObject*>(cls));
-    delete cls;
+    // Objects of the class, and whatever tests against it, may outlive its module's classes: the
+    // descriptor stays with the host, answering for itself only, creating and extended by nothing.
+    // Its address is never another class's.
+    cls->m_x.clear();
+    cls->m_create = nullptr;
+    cls->m_owner = nullptr;
+    area->retiredClasses.emplace_back(cls);
     kohost::bumpClassGeneration(true);
     return true;
 }

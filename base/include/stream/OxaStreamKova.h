@@ -104,7 +104,7 @@ class OXABASE_EXPORT OxaStreamKova : public KoRxObject {
     virtual void pushProperties(OxaDispComp* component);
     virtual void popProperties();
     // The number of properties pushed and not popped.
-    int propertiesDepth() const { return static_cast<int>(m_props.size()); }
+    int propertiesDepth() const { return static_cast<int>(m_propsDepth); }
     const OxaStreamProperties& properties() const;
     // Changes whenever the properties in force (the colour pushed included) may have: a stream
     // that keeps what it drew with knows them unchanged while it stays the same.
@@ -215,6 +215,8 @@ protected:
 
 private:
     void pushRecord(std::vector<KoDbObjectId>& stack, std::wstring OxaStreamProperties::*name, KoDbObjectId id);
+    // The entry the next push fills: one popped before keeps its strings' room.
+    OxaStreamProperties& nextProperties();
     void popRecord(std::vector<KoDbObjectId>& stack);
 
     KoGeMatrix3d m_local;
@@ -223,7 +225,10 @@ private:
     std::vector<KoGeVector3d> m_viewDirs;
     std::vector<OxaDbDispRepConfig*> m_configs;
     std::vector<OxaDbEntity*> m_ents;
+    // The first m_propsDepth are pushed; those past them were popped and are kept for their room:
+    // an explosion pushes and pops the properties of every object it draws.
     std::vector<OxaStreamProperties> m_props;
+    std::size_t m_propsDepth = 0;
     std::uint64_t m_propsStamp = 0;
     std::vector<std::int16_t> m_colors;
     std::vector<double> m_ltScales;

@@ -94,12 +94,13 @@ private:
     void record(KoDbEntity* entity, bool ownProperties = false, Made made = Made::kUnknown);
     // The set of the properties in force, shared by what is recorded while they stay the same.
     std::size_t currentSet();
-    std::size_t addSet(OxaStreamProperties props);
+    // A new set of those properties, in the room of one no longer used.
+    std::size_t addSet(const OxaStreamProperties& props);
     KoDbDatabase* targetDatabase() const;
     void applyProperties(KoDbEntity* entity, PropertySet& set, KoDbDatabase* target, bool byBlock,
                          Made made = Made::kUnknown) const;
-    // Sets no longer used; the last is kept for the next set of the same properties.
-    void retireSets(std::vector<PropertySet>& sets);
+    // The sets are no longer used; the last is kept for the next set of the same properties.
+    void retireSets();
     // kind 0 a layer, 1 a linetype.
     KoDbObjectId symbolId(int kind, const std::wstring& name, KoDbDatabase* target) const;
     void placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const;
@@ -112,13 +113,13 @@ private:
     OxaRefPtr<KoDbAnnotationScale> m_annotationScale;
     KoDbObjectIdArray m_sourceRefPath;
     std::vector<Pending> m_pending;
-    // What the pending entities were recorded with: nearly all of an object's graphics share one.
-    std::vector<PropertySet> m_sets;
     // What addExplodedEntsToSpaceAndCollectBlockRefs takes over, kept for its room.
     std::vector<Pending> m_taken;
-    std::vector<PropertySet> m_takenSets;
-    // The last set retired (while m_hasSpareSet): the next object mostly has the same properties.
-    std::unique_ptr<PropertySet> m_spareSet;
+    // What the pending entities were recorded with (nearly all of an object's graphics share one):
+    // the first m_setCount. Those past them keep their room for the sets of the objects that follow;
+    // while m_hasSpareSet the first is the set last retired, which the next object mostly has too.
+    std::vector<PropertySet> m_sets;
+    std::size_t m_setCount = 0;
     bool m_hasSpareSet = false;
     static constexpr std::size_t kNoSet = ~std::size_t{0};
     std::size_t m_currentSet = kNoSet;

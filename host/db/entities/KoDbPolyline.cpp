@@ -8,6 +8,7 @@
 #include "ge/KoGePlane.h"
 
 #include <cmath>
+#include <type_traits>
 
 KORX_DEFINE_CREATABLE(KoDbPolyline, KoDbCurve, L"LWPOLYLINE", L"Morvik")
 
@@ -32,11 +33,42 @@ Kova::ErrorStatus KoDbPolyline::addVertexAt(unsigned int index, const KoGePoint2
         return Kova::eInvalidIndex;
     assertWriteEnabled();
     double w = 0;
-    if ((startWidth < 0 || endWidth < 0) && getConstantWidth(w) != Kova::eOk)
-        w = 0;
+    if (startWidth < 0 || endWidth < 0) {
+        if (m_widths == Widths::kUnknown)
+            m_widths = constantWidth(m_constantWidth) ? Widths::kConstant : Widths::kMixed;
+        if (m_widths == Widths::kConstant && !m_verts.empty())
+            w = m_constantWidth;
+    }
     Vertex v{pt, bulge, startWidth < 0 ? w : startWidth, endWidth < 0 ? w : endWidth};
     m_verts.insert(m_verts.begin() + index, v);
+    noteAdded(v);
     return Kova::eOk;
+}
+
+void KoDbPolyline::noteAdded(const Vertex& v)
+{
+    if (m_verts.size() == 1) {
+        m_widths = v.startWidth == v.endWidth ? Widths::kConstant : Widths::kMixed;
+        m_constantWidth = v.startWidth;
+    } else if (m_widths == Widths::kConstant && (v.startWidth != m_constantWidth || v.endWidth != m_constantWidth)) {
+        m_widths = Widths::kMixed;
+    }
+}
+
+bool KoDbPolyline::constantWidth(double& width) const
+{
+    if (m_verts.empty())
+        return false;
+    if (m_widths != Widths::kUnknown) {
+        width = m_constantWidth;
+        return m_widths == Widths::kConstant;
+    }
+    const double w = m_verts.front().startWidth;
+    for (const Vertex& v : m_verts)
+        if (v.startWidth != w || v.endWidth != w)
+            return false;
+    width = w;
+    return true;
 }
 
 Kova::ErrorStatus KoDbPolyline::removeVertexAt(unsigned int index)
@@ -45,6 +77,9 @@ Kova::ErrorStatus KoDbPolyline::removeVertexAt(unsigned int index)
         return Kova::eInvalidIndex;
     assertWriteEnabled();
     m_verts.erase(m_verts.begin() + index);
+    // Widths that differed may be the same without that vertex.
+    if (m_widths == Widths::kMixed)
+        m_widths = Widths::kUnknown;
     return Kova::eOk;
 }
 
@@ -115,20 +150,14 @@ Kova::ErrorStatus KoDbPolyline::setWidthsAt(unsigned int index, double startWidt
     assertWriteEnabled();
     m_verts[index].startWidth = startWidth;
     m_verts[index].endWidth = endWidth;
+    m_widths = Widths::kUnknown;
     return Kova::eOk;
 }
 
 Kova::ErrorStatus KoDbPolyline::getConstantWidth(double& width) const
 {
     assertReadEnabled();
-    if (m_verts.empty())
-        return Kova::eInvalidInput;
-    double w = m_verts.front().startWidth;
-    for (const Vertex& v : m_verts)
-        if (v.startWidth != w || v.endWidth != w)
-            return Kova::eInvalidInput;
-    width = w;
-    return Kova::eOk;
+    return constantWidth(width) ? Kova::eOk : Kova::eInvalidInput;
 }
 
 Kova::ErrorStatus KoDbPolyline::setConstantWidth(double width)
@@ -138,6 +167,8 @@ Kova::ErrorStatus KoDbPolyline::setConstantWidth(double width)
     assertWriteEnabled();
     for (Vertex& v : m_verts)
         v.startWidth = v.endWidth = width;
+    m_widths = Widths::kConstant;
+    m_constantWidth = width;
     return Kova::eOk;
 }
 
@@ -268,6 +299,9 @@ template <class Io> void KoDbPolyline::fileFields(Io& io)
     io.fields(m_closed, m_elevation, m_normal, m_thickness);
     kohost::ent::fileVector(io, m_verts, 40,
                             [](Io& f, Vertex& v) { f.fields(v.pt, v.bulge, v.startWidth, v.endWidth); });
+    // Only what is read in changes the widths; filing out may run beside other readers.
+    if constexpr (std::is_same_v<Io, kohost::ent::KoDwgReader>)
+        m_widths = Widths::kUnknown;
 }
 
 KOHOST_DWG_FILING(KoDbPolyline, KoDbCurve)
@@ -336,6 +370,8 @@ Kova::ErrorStatus KoDbPolyline::transformBy(const KoGeMatrix3d& m)
             v.endWidth *= px.scale;
         }
     }
+    if (px.uniform)
+        m_constantWidth *= px.scale;
     if (m_verts.empty())
         z = kohost::ent::toOcs(px.normal, m * kohost::ent::toWcs(m_normal, KoGePoint3d(0, 0, m_elevation))).z;
     m_elevation = z;

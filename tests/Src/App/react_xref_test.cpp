@@ -10,10 +10,12 @@
 #include "OxaMsgObject.h"
 #include "OxaSpatialTreeTransSpatial.h"
 #include "db/KoDbXref.h"
+#include "ed/KoEditor.h"
 #include "KoText.h"
 #include "kodb.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -271,6 +273,28 @@ TEST_F(ReactXrefTest, AnAbortedReloadSkipsItsEndAndPopsOnlyItsOwnContexts)
     reactor->xrefSubcommandBindItem(db(), 0, block);
     reactor->xrefSubcommandBindItem(db(), 4, block);
     EXPECT_EQ(restore()->depth(), 2);
+}
+
+// A subcommand that an exception ends (here another reactor's, while the reloaded drawing comes
+// in) is aborted, so that nothing it began stays begun: the reference operation, its contexts.
+TEST_F(ReactXrefTest, ASubcommandAnExceptionEndsIsAborted)
+{
+    attachRef();
+    xref({L"Unload", L"Ref"});
+    struct Throwing : KoEditorReactor {
+        void otherAttach(KoDbDatabase*, KoDbDatabase*) override { throw std::runtime_error("reactor"); }
+    } throwing;
+    koedEditor()->addReactor(&throwing);
+    XrefProbeApp app;
+    answer({L"Reload", L"Ref"});
+    EXPECT_NE(kohost::runCommandLine(L"XREF"), Kova::eOk);
+    koedEditor()->removeReactor(&throwing);
+    ASSERT_FALSE(app.heard.empty());
+    EXPECT_EQ(app.heard.front().activity, 0);
+    EXPECT_EQ(app.heard.back().activity, 6);
+    EXPECT_FALSE(reactor->referenceOperationActive());
+    EXPECT_EQ(restore()->depth(), 0);
+    EXPECT_EQ(reactor->pendingReferenceDatabases().length(), 0);
 }
 
 TEST_F(ReactXrefTest, ABoundReferenceInOtherUnitsWarnsOnlyWhenAnInsertionIsScaled)

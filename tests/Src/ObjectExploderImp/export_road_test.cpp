@@ -3,6 +3,7 @@
 #include "ExportSession.h"
 
 #include "App/OxaHostDialogs.h"
+#include "ObjectExploderImp/OxaExportWalks.h"
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
 #include "OxaBaseEventReactor.h"
 #include "OxaBaseServices.h"
@@ -98,6 +99,52 @@ TEST_F(ExportRoadTest, SaveAndReloadGivesAStandAloneCopyAndRemovesItsFiles)
     EXPECT_EQ(copy->getObjectId(again, false, line.handle()), Kova::eOk) << "handles are kept";
     EXPECT_EQ(filesIn(plans), std::vector<std::wstring>{L"house.dwg"});
     delete copy;
+}
+
+// The module's own reactors of the working copy hear nothing of the conversion, and hear that drawing
+// again however the conversion ends; the user's drawing, current meanwhile, keeps hearing throughout.
+TEST_F(ExportRoadTest, TheWorkingCopysOwnReactorsAreOffWhileItIsConvertedAndBackOnItAfter)
+{
+    saveDrawingAs(tempDir("plans") / "house.dwg");
+    KoDbDatabase* copy = nullptr;
+    ASSERT_EQ(db()->wblock(copy), Kova::eOk);
+    OxaObjectExploderImp exporter;
+    ASSERT_EQ(exporter.saveAndReload(copy, true), Kova::eOk);
+    const std::unique_ptr<KoDbDatabase> working(copy);
+    // Whether the drawing's visual style reactor hears a viewport record opened for change (it
+    // records the style) and changed (it forgets it again).
+    const auto hears = [](KoDbDatabase* d) {
+        OxaDatabaseDataOxaCore* data = OxaCoreServices::service()->getDatabaseData(d);
+        OxaVisualStyleReactor* style = data ? data->visualStyleReactor() : nullptr;
+        if (!style || style->hasRecordedStyle())
+            return false;
+        KoDbObjectPointer<KoDbViewportTableRecord> record(d->activeViewportId(), KoDb::kForWrite);
+        if (record.openStatus() != Kova::eOk)
+            return false;
+        const bool opened = style->hasRecordedStyle();
+        EXPECT_EQ(record->setVisualStyle(record->visualStyle()), Kova::eOk);
+        record.close();
+        return opened && !style->hasRecordedStyle();
+    };
+    ASSERT_TRUE(hears(working.get()));
+    ASSERT_TRUE(hears(db()));
+    OxaAnchorReactor* anchors = OxaCoreServices::service()->getDatabaseData(working.get())->anchorReactor();
+    ASSERT_NE(anchors, nullptr);
+    {
+        const OxaExportWalks::OwnReactorsOff off(working.get());
+        EXPECT_FALSE(hears(working.get())) << "while converted";
+        EXPECT_TRUE(hears(db())) << "the user's drawing, while the copy is converted";
+    }
+    EXPECT_TRUE(hears(working.get())) << "once converted";
+    EXPECT_TRUE(hears(db())) << "the user's drawing, after";
+    EXPECT_TRUE(anchors->enabledFlag()) << "the anchors are switched as they were";
+    try {
+        const OxaExportWalks::OwnReactorsOff off(working.get());
+        throw std::runtime_error("an object that throws");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(hears(working.get())) << "after a conversion that threw";
+    EXPECT_TRUE(hears(db())) << "the user's drawing, after the throw";
 }
 
 // A record the drawing file cannot take, so that saving the working copy fails.

@@ -578,6 +578,131 @@ TEST_F(ExplodeStream, EachPrimitiveTakesThePropertiesInForceWhenItWasDrawn)
     EXPECT_TRUE(s.isBalanced());
 }
 
+// An explosion pushes the properties of each object it draws at the same depth, one object after
+// another: each object's graphics take that object's properties, none of the one before.
+TEST_F(ExplodeStream, EachObjectsGraphicsTakeItsOwnPropertiesWhateverTheObjectBeforeHad)
+{
+    KoDbObjectId wallLayer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-GLAZ", db(), wallLayer), Kova::eOk);
+    struct Object {
+        const char* what;
+        bool null;
+        const wchar_t* layer;
+        int color;
+        bool byBlockLinetype;
+        double linetypeScale;
+        KoDb::LineWeight weight;
+        bool redInTheMiddle;
+    };
+    const Object objects[] = {
+        {"all its own", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"the drawing's defaults", false, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+        {"its own again", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, false},
+        {"the same as the one before", false, L"A-GLAZ", 3, true, 2.5, KoDb::kLnWt050, true},
+        {"a scale and a weight only", false, L"0", 256, false, 0.5, KoDb::kLnWt025, false},
+        {"no entity", true, L"0", 256, false, 1.0, KoDb::kLnWtByLayer, false},
+    };
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    for (const Object& o : objects) {
+        std::unique_ptr<KoDbLine> object;
+        if (!o.null) {
+            object = std::make_unique<KoDbLine>(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+            object->setDatabaseDefaults(db());
+            object->setLayer(o.layer[0] == L'0' ? db()->layerZero() : wallLayer);
+            object->setColorIndex(static_cast<std::uint16_t>(o.color));
+            object->setLinetype(o.byBlockLinetype ? db()->byBlockLinetype() : db()->byLayerLinetype());
+            object->setLinetypeScale(o.linetypeScale);
+            object->setLineWeight(o.weight);
+        }
+        s.resetEntArrays();
+        s.pushProperties(object.get());
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        if (o.redInTheMiddle) {
+            s.pushColor(1);
+            s.line(KoGePoint3d(0, 1, 0), KoGePoint3d(1, 1, 0));
+            s.popColor();
+        }
+        s.line(KoGePoint3d(0, 2, 0), KoGePoint3d(1, 2, 0));
+        const KoDbObjectId target = anonymousBlock();
+        KoDbObjectId space = target;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << o.what;
+        s.popProperties();
+        const auto ids = entitiesOf(target);
+        ASSERT_EQ(ids.size(), o.redInTheMiddle ? 3u : 2u) << o.what;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
+            const bool red = o.redInTheMiddle && i == 1;
+            EXPECT_EQ(e->layer(), o.layer) << o.what << ", entity " << i;
+            EXPECT_EQ(e->colorIndex(), red ? 1 : o.color) << o.what << ", entity " << i;
+            EXPECT_EQ(e->linetype(), o.byBlockLinetype ? L"ByBlock" : L"ByLayer") << o.what << ", entity " << i;
+            EXPECT_DOUBLE_EQ(e->linetypeScale(), o.linetypeScale) << o.what << ", entity " << i;
+            EXPECT_EQ(e->lineWeight(), o.weight) << o.what << ", entity " << i;
+        }
+    }
+    EXPECT_TRUE(s.isBalanced());
+}
+
+// The list is its owner's to change before the entities are added: what it then holds is added, in
+// its order, each recorded entity with the properties it was drawn with and any other with those in
+// force.
+TEST_F(ExplodeStream, WhatTheListHoldsWhenAddedIsAddedInItsOrder)
+{
+    OxaStreamProperties plain;
+    plain.layer = L"A-WALL";
+    plain.color.setColorIndex(5);
+    struct Case {
+        const char* what;
+        // The list after the owner's change, by the x of each line's start: 0 and 1 were recorded
+        // (1 in red), 7 is the owner's own.
+        std::vector<int> list;
+    };
+    const Case cases[] = {
+        {"as recorded", {0, 1}},
+        {"turned round", {1, 0}},
+        {"one taken out", {1}},
+        {"one of the owner's after them", {0, 1, 7}},
+        {"the owner's before them", {7, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        OxaEntityPtrArray list(8, 8);
+        OxaStreamObjExplode s(db(), &list, nullptr);
+        s.pushProperties(plain);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 1, 0));
+        s.pushColor(1);
+        s.line(KoGePoint3d(1, 0, 0), KoGePoint3d(1, 1, 0));
+        s.popColor();
+        ASSERT_EQ(list.length(), 2) << c.what;
+        std::vector<KoDbEntity*> recorded{list[0], list[1]};
+        std::unique_ptr<KoDbEntity> takenOut;
+        list.setLogicalLength(0);
+        for (int x : c.list)
+            list.append(x == 7 ? new KoDbLine(KoGePoint3d(7, 0, 0), KoGePoint3d(7, 1, 0))
+                               : recorded[static_cast<size_t>(x)]);
+        for (int x : {0, 1})
+            if (std::find(c.list.begin(), c.list.end(), x) == c.list.end())
+                takenOut.reset(recorded[static_cast<size_t>(x)]);
+        const KoDbObjectId target = anonymousBlock();
+        KoDbObjectId space = target;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << c.what;
+        s.popProperties();
+        EXPECT_EQ(list.length(), 0) << c.what;
+        const auto ids = entitiesOf(target);
+        ASSERT_EQ(ids.size(), c.list.size()) << c.what;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbLine> line(ids[i], KoDb::kForRead);
+            ASSERT_EQ(line.openStatus(), Kova::eOk) << c.what;
+            EXPECT_DOUBLE_EQ(line->startPoint().x, c.list[i]) << c.what << ", entity " << i;
+            EXPECT_EQ(line->layer(), L"A-WALL") << c.what << ", entity " << i;
+            EXPECT_EQ(line->colorIndex(), c.list[i] == 1 ? 1 : 5) << c.what << ", entity " << i;
+        }
+    }
+}
+
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)
 {
     KoDbDatabase* copy = nullptr;

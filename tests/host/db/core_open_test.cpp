@@ -1,6 +1,7 @@
 #include "core_fixture.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,3 +205,35 @@ TEST_F(DbCore, DeletedWorkingDatabaseStopsBeingWorking)
 }
 
 } // namespace
+
+// A class no other derives from, which a module could delete.
+class OpenTestLeaf : public CoreTestDot {
+public:
+    KORX_DECLARE(OpenTestLeaf);
+};
+KORX_DEFINE_CREATABLE(OpenTestLeaf, CoreTestDot, L"KOTESTLEAF", L"CoreTests")
+
+// A module that unloads deletes its classes, maybe while a drawing still holds objects of them: the
+// drawing still saves them under their class, read back as what they were.
+TEST_F(DbCore, ADrawingWhoseObjectsClassWasDeletedStillSavesThem)
+{
+    auto* leaf = new OpenTestLeaf();
+    leaf->setValue(7.5);
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        ASSERT_EQ(ms->appendKoDbEntity(id, leaf), Kova::eOk);
+        leaf->close();
+    }
+    ASSERT_TRUE(deleteKoRxClass(OpenTestLeaf::desc()));
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "deleted_class.dwg";
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbObjectId backId;
+    ASSERT_EQ(back.getObjectId(backId, false, id.handle()), Kova::eOk);
+    KoDbObjectPointer<OpenTestLeaf> read(backId, KoDb::kForRead);
+    ASSERT_EQ(read.openStatus(), Kova::eOk);
+    EXPECT_EQ(read->value(), 7.5);
+}

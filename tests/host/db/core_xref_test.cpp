@@ -3,9 +3,11 @@
 #include "KoText.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdIo.h"
+#include "ed/KoEditor.h"
 #include "gi/KoGiRecorder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -366,6 +368,52 @@ TEST_F(XrefFiles, AReferenceNotBesideItsDrawingIsFoundInTheSearchFolders)
     ASSERT_NE(block(host.get(), L"Site")->xrefDatabase(), nullptr);
     EXPECT_EQ(layersIn(block(block(host.get(), L"Site")->xrefDatabase(), L"*Model_Space")),
               std::vector<std::wstring>{L"Site"});
+}
+
+// What the editor's reactors hear of the drawings a resolve brings, by file name; the one of
+// grid.dwg makes otherAttach throw while asked.
+struct AttachLog : KoEditorReactor {
+    std::vector<std::string> heard;
+    bool throwAtGrid = false;
+    static std::string nameOf(KoDbDatabase* d)
+    {
+        return fs::path(kohost::toUtf8(kodbOriginalXrefFullPathFor(d))).stem().string();
+    }
+    void beginAttach(KoDbDatabase*, const wchar_t*, KoDbDatabase* from) override { heard.push_back("begin " + nameOf(from)); }
+    void otherAttach(KoDbDatabase*, KoDbDatabase* from) override
+    {
+        heard.push_back("other " + nameOf(from));
+        if (throwAtGrid && nameOf(from) == "grid")
+            throw std::runtime_error("reactor");
+    }
+    void abortAttach(KoDbDatabase*) override { heard.push_back("abort"); }
+    void endAttach(KoDbDatabase*) override { heard.push_back("end"); }
+};
+
+// A first-level drawing's begin notice is answered by its end however its own references go: one
+// that cannot be read, or a reactor that throws while one comes in.
+TEST_F(XrefFiles, EveryBeginOfAnAttachIsAnsweredByItsEnd)
+{
+    writeDrawing("grid.dwg", L"Grid");
+    writeDrawing("plan.dwg", L"Walls", {{L"Grid", L"grid.dwg"}});
+    writeDrawing("host.dwg", L"Host", {{L"Plan", L"plan.dwg"}});
+    AttachLog log;
+    koedEditor()->addReactor(&log);
+    {
+        std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+        log.throwAtGrid = true;
+        EXPECT_THROW(kodbResolveXrefs(host.get()), std::runtime_error);
+        EXPECT_EQ(log.heard, (std::vector<std::string>{"begin plan", "other plan", "other grid", "end"}));
+    }
+    {
+        std::ofstream(dir / "grid.dwg", std::ios::binary | std::ios::trunc) << "not a drawing";
+        std::unique_ptr<KoDbDatabase> host(open("host.dwg"));
+        log.heard.clear();
+        log.throwAtGrid = false;
+        EXPECT_NE(kodbResolveXrefs(host.get()), Kova::eOk);
+        EXPECT_EQ(log.heard, (std::vector<std::string>{"begin plan", "other plan", "abort", "end"}));
+    }
+    koedEditor()->removeReactor(&log);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Transforms, extents and explosion of the plain entities.
 #include "KoHost.h"
 #include "db/KoDbExtents.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbArc.h"
 #include "db/entities/KoDbCircle.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -284,5 +287,103 @@ TEST(EntityIntersect, ACombCrossesALineOncePerToothSide)
         // In the comb's order, one per tooth side or tip.
         for (int i = 1; i < points.length(); ++i)
             ASSERT_GT(points[i].x - points[i - 1].x, 0.2) << i;
+    }
+}
+
+namespace {
+
+// The widths a vertex added with default widths at index takes.
+std::pair<double, double> defaultWidthsAt(KoDbPolyline& p, unsigned index)
+{
+    EXPECT_EQ(p.addVertexAt(index, KoGePoint2d(index, -1.0 * index)), Kova::eOk);
+    double s = -1, e = -1;
+    EXPECT_EQ(p.getWidthsAt(index, s, e), Kova::eOk);
+    return {s, e};
+}
+
+using Widths = std::pair<double, double>;
+
+} // namespace
+
+// A vertex added without widths takes the polyline's constant width while it has one, and 0 when
+// its widths differ, whatever changed them last.
+TEST(PolylineVertices, ADefaultWidthIsTheConstantWidthWhileThereIsOne)
+{
+    kohost::KoHost::reset();
+    KoDbPolyline p;
+    EXPECT_EQ(defaultWidthsAt(p, 0), Widths(0, 0));
+    ASSERT_EQ(p.setConstantWidth(2), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 1), Widths(2, 2));
+    EXPECT_EQ(defaultWidthsAt(p, 0), Widths(2, 2));
+    // A vertex of its own widths, given or set, ends the constant width; setting them back or
+    // removing that vertex restores it.
+    ASSERT_EQ(p.addVertexAt(3, KoGePoint2d(9, 9), 0, 2, 3), Kova::eOk);
+    double w = -1;
+    EXPECT_NE(p.getConstantWidth(w), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 4), Widths(0, 0));
+    ASSERT_EQ(p.removeVertexAt(4), Kova::eOk);
+    ASSERT_EQ(p.removeVertexAt(3), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 3), Widths(2, 2));
+    ASSERT_EQ(p.setWidthsAt(1, 2, 7), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 0), Widths(0, 0));
+    ASSERT_EQ(p.removeVertexAt(0), Kova::eOk);
+    ASSERT_EQ(p.setWidthsAt(1, 2, 2), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 2), Widths(2, 2));
+    // A scale scales the constant width with the rest.
+    ASSERT_EQ(p.transformBy(KoGeMatrix3d::scaling(3)), Kova::eOk);
+    EXPECT_EQ(defaultWidthsAt(p, 5), Widths(6, 6));
+    ASSERT_EQ(p.getConstantWidth(w), Kova::eOk);
+    EXPECT_EQ(w, 6);
+
+    // Fields read in replace the widths whole, either way.
+    KoDbPolyline mixed, alsoMixed;
+    for (KoDbPolyline* m : {&mixed, &alsoMixed}) {
+        ASSERT_EQ(m->addVertexAt(0, KoGePoint2d(0, 0), 0, 1, 4), Kova::eOk);
+        ASSERT_EQ(m->addVertexAt(1, KoGePoint2d(1, 0)), Kova::eOk);
+    }
+    for (auto [from, into, expected] : {std::tuple{&p, &alsoMixed, Widths(6, 6)}, std::tuple{&mixed, &p, Widths(0, 0)}}) {
+        kohost::KoDbMemoryFiler f(nullptr, KoDb::kCopyFiler);
+        ASSERT_EQ(from->dwgOutFields(&f), Kova::eOk);
+        f.rewind();
+        ASSERT_EQ(into->dwgInFields(&f), Kova::eOk);
+        EXPECT_EQ(defaultWidthsAt(*into, into->numVerts()), expected);
+    }
+}
+
+// Vertices added one after another keep their order, bulges and widths, however many.
+TEST(PolylineVertices, ManyAddedVerticesKeepTheirOrderBulgesAndWidths)
+{
+    kohost::KoHost::reset();
+    constexpr unsigned kCount = 20000;
+    for (double width : {0.0, 1.5}) {
+        SCOPED_TRACE(width);
+        KoDbPolyline p;
+        ASSERT_EQ(p.addVertexAt(0, KoGePoint2d(0, 0), 0, width, width), Kova::eOk);
+        for (unsigned i = 1; i < kCount; ++i)
+            ASSERT_EQ(p.addVertexAt(i, KoGePoint2d(i, i % 7), (i % 3) * 0.25), Kova::eOk);
+        // One in the middle of widths of its own, and one after it that takes none.
+        ASSERT_EQ(p.addVertexAt(kCount / 2, KoGePoint2d(-1, -1), 0.5, 3, 4), Kova::eOk);
+        ASSERT_EQ(p.addVertexAt(kCount + 1, KoGePoint2d(-2, -2)), Kova::eOk);
+        ASSERT_EQ(p.numVerts(), kCount + 2);
+        for (unsigned i = 0; i < kCount + 2; ++i) {
+            const unsigned was = i < kCount / 2 ? i : i - 1; // index before the middle one came
+            KoGePoint2d pt;
+            double bulge = 0, s = 0, e = 0;
+            ASSERT_EQ(p.getPointAt(i, pt), Kova::eOk);
+            ASSERT_EQ(p.getBulgeAt(i, bulge), Kova::eOk);
+            ASSERT_EQ(p.getWidthsAt(i, s, e), Kova::eOk);
+            if (i == kCount / 2) {
+                EXPECT_EQ(pt, KoGePoint2d(-1, -1));
+                EXPECT_EQ(bulge, 0.5);
+                EXPECT_EQ(Widths(s, e), Widths(3, 4));
+            } else if (i == kCount + 1) {
+                EXPECT_EQ(pt, KoGePoint2d(-2, -2));
+                EXPECT_EQ(Widths(s, e), Widths(0, 0));
+            } else {
+                ASSERT_EQ(pt, KoGePoint2d(was, was % 7)) << i;
+                ASSERT_EQ(bulge, (was % 3) * 0.25) << i;
+                ASSERT_EQ(Widths(s, e), Widths(width, width)) << i;
+            }
+        }
     }
 }

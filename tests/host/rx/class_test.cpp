@@ -126,6 +126,41 @@ TEST_F(RxClassTest, ClassTestsAgreeWithTheParentsForEveryPair)
     EXPECT_TRUE(named(L"RxDeep4")->isDerivedFrom(Dog::desc()));
 }
 
+// A module that unloads deletes its classes while objects of them, and whatever keeps their
+// descriptors to test against, may still be there: a deleted descriptor stays readable for the
+// host's life, answers no for every other class, makes nothing and is extended by nothing.
+TEST_F(RxClassTest, ADeletedClassStaysForWhatStillHoldsItAndAnswersNo)
+{
+    Dog dog;
+    Walker walker(1), extension(2);
+    KoRxClass* const walkerBefore = Walker::desc();
+    ASSERT_EQ(walker.isA(), walkerBefore);
+    KoRxClass* const leaving =
+        newKoRxClass(L"RxLeaving", L"Animal", 0, [] { return static_cast<KoRxObject*>(new Dog()); });
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->addX(Walker::desc(), &extension), nullptr);
+    ASSERT_TRUE(deleteKoRxClass(leaving));
+    ASSERT_TRUE(deleteKoRxClass(walkerBefore));
+
+    EXPECT_FALSE(dog.isKindOf(leaving));
+    EXPECT_FALSE(walker.isKindOf(walkerBefore)) << "its class is registered again, as another";
+    EXPECT_TRUE(walker.isKindOf(Walker::desc()));
+    EXPECT_FALSE(Walker::desc()->isDerivedFrom(walkerBefore));
+    EXPECT_STREQ(leaving->name(), L"RxLeaving");
+    EXPECT_TRUE(leaving->isDerivedFrom(Animal::desc()));
+    EXPECT_EQ(leaving->create(), nullptr);
+    EXPECT_EQ(leaving->queryX(walkerBefore), nullptr);
+    EXPECT_EQ(leaving->queryX(Walker::desc()), nullptr);
+
+    // The name is free again, for another class.
+    KoRxClass* const again = newKoRxClass(L"RxLeaving", L"Animal");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, leaving);
+    EXPECT_FALSE(again->isDerivedFrom(leaving));
+    EXPECT_FALSE(leaving->isDerivedFrom(again));
+    EXPECT_EQ(korxClassDictionary()->at(L"RxLeaving"), again);
+}
+
 TEST_F(RxClassTest, CreationByNameCloneAndDefaults)
 {
     auto* cls = dynamic_cast<KoRxClass*>(korxClassDictionary()->at(L"Dog"));

@@ -4,6 +4,7 @@
 #include "db/entities/KoDbEntityFilingDecl.h"
 #include "ge/KoGePoint2d.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace kohost::ent {
@@ -82,8 +83,15 @@ private:
     };
     unsigned int numSegs() const;
     kohost::ent::KoSegChain chain() const;
+    // What the vertices' widths are known to be, so that adding vertices of default widths one by
+    // one need not look at all of them each time.
+    enum class Widths : std::uint8_t { kUnknown, kConstant, kMixed };
+    bool constantWidth(double& width) const;
+    void noteAdded(const Vertex& v);
 
     std::vector<Vertex> m_verts;
+    double m_constantWidth = 0; // while m_widths is kConstant
+    Widths m_widths = Widths::kUnknown;
     bool m_closed = false;
     double m_elevation = 0;
     KoGeVector3d m_normal{0, 0, 1};
