@@ -70,6 +70,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <exception>
 #include <initializer_list>
 #include <string>
 #include "OxaRxClassDecorator.h"
@@ -327,6 +328,20 @@ void eraseExplodedEntities(const KoDbObjectIdArray& ids)
     if (!tm)
         return;
     tm->startTransaction();
+    // An erase that throws takes the others back with it, and leaves no transaction open.
+    struct Ending {
+        KoDbTransactionManager* tm;
+        ~Ending()
+        {
+            if (std::uncaught_exceptions() == 0)
+                return;
+            try {
+                tm->abortTransaction();
+            } catch (...) {
+                // Already leaving by an exception: the first one stands.
+            }
+        }
+    } ending{tm};
     for (const KoDbObjectId& id : ids) {
         KoDbObject* obj = nullptr;
         Kova::ErrorStatus es = tm->getObject(obj, id, KoDb::kForWrite);

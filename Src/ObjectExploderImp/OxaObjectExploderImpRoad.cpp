@@ -130,6 +130,11 @@ Kova::ErrorStatus OxaObjectExploderImp::saveAndReload(KoDbDatabase*& db, bool dw
     // Read back here, with the add-on loaded: the stand-in graphics of its objects would be
     // drawn for nothing.
     db->setSavesProxyGraphics(false);
+    // The empty file only showed the folder takes files; its ".tmp" companion keeps the name. A
+    // save that replaces a file makes the file system put the new one on disk at once, and the
+    // removal after the read then waits for those writes: a large drawing's copy lost tens of
+    // milliseconds each pass to a file read once and thrown away.
+    _wremove(temp.GetString());
     Kova::ErrorStatus es = db->saveAs(temp.GetString(), true, KoDb::kDwgVersion31);
     if (es == Kova::eOk) {
         delete db;

@@ -21,6 +21,7 @@
 #include "ge/KoGeTol.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace Oxau {
@@ -87,7 +88,8 @@ public:
     }
     ~ScalingBrackets()
     {
-        if (m_abort)
+        // Left by an exception, the run did not finish either.
+        if (m_abort || std::uncaught_exceptions() > m_exceptions)
             m_manager->abortTransaction();
         else
             m_manager->endTransaction();
@@ -101,6 +103,7 @@ public:
 
 private:
     bool m_abort = false;
+    const int m_exceptions = std::uncaught_exceptions();
     KoDbTransactionManager* m_manager;
     OxaObjRelGraph* m_graph;
     OxaBaseServices* m_base;

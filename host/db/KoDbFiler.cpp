@@ -355,12 +355,40 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
 
 KoDbObjectId KoDbMemoryFiler::idForHandle(std::uint64_t handle, IdKind) { return ownId(handle); }
 
-Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids)
+namespace {
+
+Kova::ErrorStatus readOne(KoDbDwgFiler& f, KoDbObjectId* id, KoDbMemoryFiler::IdKind kind)
+{
+    switch (kind) {
+    case KoDbMemoryFiler::kHardOwner: return f.readHardOwnershipId(id);
+    case KoDbMemoryFiler::kSoftOwner: return f.readSoftOwnershipId(id);
+    case KoDbMemoryFiler::kHardPointer: return f.readHardPointerId(id);
+    default: return f.readSoftPointerId(id);
+    }
+}
+
+Kova::ErrorStatus writeOne(KoDbDwgFiler& f, const KoDbObjectId& id, KoDbMemoryFiler::IdKind kind)
+{
+    switch (kind) {
+    case KoDbMemoryFiler::kHardOwner: return f.writeHardOwnershipId(id);
+    case KoDbMemoryFiler::kSoftOwner: return f.writeSoftOwnershipId(id);
+    case KoDbMemoryFiler::kHardPointer: return f.writeHardPointerId(id);
+    default: return f.writeSoftPointerId(id);
+    }
+}
+
+// How far ahead a list's walk asks for the stubs it reaches: its ids lie all over a large
+// drawing's stubs, and each look missed the caches.
+constexpr std::uint32_t kAhead = 64;
+
+} // namespace
+
+Kova::ErrorStatus KoDbMemoryFiler::readIds(std::uint32_t n, KoDbObjectIdArray& ids, IdKind kind)
 {
     if (m_idHooks) {
         for (std::uint32_t i = 0; i < n && m_status == Kova::eOk; ++i) {
             KoDbObjectId id;
-            readHardOwnershipId(&id);
+            readOne(*this, &id, kind);
             ids.append(id);
         }
         return m_status;
@@ -370,10 +398,19 @@ Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObj
     if (!p)
         return m_status;
     ids.setPhysicalLength(ids.length() + static_cast<int>(n));
+    const auto prefetch = [this, p, n](std::uint32_t i) {
+        if (i + kAhead < n) {
+            std::uint64_t next;
+            std::memcpy(&next, p + 8 * (i + kAhead), 8);
+            m_db->kohostState().stubs.prefetch(next);
+        }
+    };
     if (m_stubIds || !m_db || m_findOnly || m_findLimit != ~std::uint64_t{0}) {
-        for (std::uint32_t i = 0; i < n; ++i, p += 8) {
+        for (std::uint32_t i = 0; i < n; ++i) {
             std::uint64_t h;
-            std::memcpy(&h, p, 8);
+            std::memcpy(&h, p + 8 * std::size_t{i}, 8);
+            if (m_db && !m_stubIds)
+                prefetch(i);
             ids.append(h ? ownId(h) : KoDbObjectId());
         }
         return Kova::eOk;
@@ -382,15 +419,10 @@ Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObj
     // in ascending handles. The hook needs telling only of a handle below those it was told of.
     KoDbDatabaseState& st = m_db->kohostState();
     std::uint64_t told = ~std::uint64_t{0};
-    constexpr std::uint32_t kAhead = 64;
-    for (std::uint32_t i = 0; i < n; ++i, p += 8) {
+    for (std::uint32_t i = 0; i < n; ++i) {
         std::uint64_t h;
-        std::memcpy(&h, p, 8);
-        if (i + kAhead < n) {
-            std::uint64_t next;
-            std::memcpy(&next, p + 8 * kAhead, 8);
-            st.stubs.prefetch(next);
-        }
+        std::memcpy(&h, p + 8 * std::size_t{i}, 8);
+        prefetch(i);
         if (!h) {
             ids.append(KoDbObjectId());
             continue;
@@ -408,25 +440,35 @@ Kova::ErrorStatus KoDbMemoryFiler::readHardOwnershipIds(std::uint32_t n, KoDbObj
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbMemoryFiler::writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly)
+Kova::ErrorStatus KoDbMemoryFiler::writeIds(const KoDbObjectIdArray& ids, IdKind kind, bool liveOnly)
 {
     if (m_idHooks) {
         for (const KoDbObjectId& id : ids)
             if (!(liveOnly && id.isErased()))
-                writeHardOwnershipId(id);
+                writeOne(*this, id, kind);
         return m_status;
     }
     std::uint8_t* p = append(8 * static_cast<std::size_t>(ids.length()));
     if (!p)
         return m_status;
     std::size_t written = 0;
-    for (const KoDbObjectId& id : ids)
+    const int n = ids.length();
+    for (int i = 0; i < n; ++i) {
+        // A handle is worked out from the head of its stub's chunk; the erased flag is in the stub.
+        if (i + static_cast<int>(kAhead) < n)
+            if (const kohost::KoDbStub* ahead = ids[i + static_cast<int>(kAhead)].stub()) {
+                __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(ahead) &
+                                                                 ~std::uintptr_t{kohost::KoDbStub::kChunkBytes - 1}));
+                __builtin_prefetch(ahead);
+            }
+        const KoDbObjectId& id = ids[i];
         if (!(liveOnly && id.isErased())) {
             const std::uint64_t h = ownHandle(id);
             std::memcpy(p + 8 * written++, &h, 8);
         }
+    }
     // The room of the erased ones left out goes back.
-    m_end -= 8 * (static_cast<std::size_t>(ids.length()) - written);
+    m_end -= 8 * (static_cast<std::size_t>(n) - written);
     return Kova::eOk;
 }
 

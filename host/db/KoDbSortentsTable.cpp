@@ -5,6 +5,7 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbFiler.h"
 #include "db/KoDbIdIndex.h"
+#include "db/KoDbMemoryFiler.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
@@ -159,6 +160,9 @@ Kova::ErrorStatus KoDbSortentsTable::dwgOutFields(KoDbDwgFiler* f) const
         return es;
     f->writeSoftPointerId(m_block);
     f->writeUInt32(static_cast<std::uint32_t>(m_order.length()));
+    // The model space's order names every entity of a large drawing: all at once.
+    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f))
+        return mem->writeIds(m_order, kohost::KoDbMemoryFiler::kSoftPointer, false);
     for (const KoDbObjectId& id : m_order)
         f->writeSoftPointerId(id);
     return f->filerStatus();
@@ -173,16 +177,26 @@ Kova::ErrorStatus KoDbSortentsTable::dwgInFields(KoDbDwgFiler* f)
     f->readSoftPointerId(&block);
     f->readCount(&n);
     KoDbObjectIdArray order;
-    for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
-        KoDbObjectId id;
-        f->readSoftPointerId(&id);
-        if (!id.isNull())
-            order.append(id);
+    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
+        if (f->filerStatus() == Kova::eOk)
+            mem->readIds(n, order, kohost::KoDbMemoryFiler::kSoftPointer);
+        int kept = 0;
+        for (int i = 0; i < order.length(); ++i)
+            if (!order[i].isNull())
+                order[kept++] = order[i];
+        order.setLogicalLength(kept);
+    } else {
+        for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
+            KoDbObjectId id;
+            f->readSoftPointerId(&id);
+            if (!id.isNull())
+                order.append(id);
+        }
     }
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();
     m_block = block;
-    m_order = order;
+    m_order = std::move(order);
     return Kova::eOk;
 }
 

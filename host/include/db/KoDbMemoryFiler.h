@@ -91,8 +91,14 @@ public:
     // Ids of owned objects one after the other, filed as writeHardOwnershipId and
     // readHardOwnershipId file each: a space of a large drawing files one per entity. Reading
     // appends them to `ids`; writing leaves out the erased ones when `liveOnly`.
-    Kova::ErrorStatus readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids);
-    Kova::ErrorStatus writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly);
+    Kova::ErrorStatus readHardOwnershipIds(std::uint32_t n, KoDbObjectIdArray& ids) { return readIds(n, ids, kHardOwner); }
+    Kova::ErrorStatus writeHardOwnershipIds(const KoDbObjectIdArray& ids, bool liveOnly)
+    {
+        return writeIds(ids, kHardOwner, liveOnly);
+    }
+    // The same for ids of any kind (a draw order files one soft pointer per entity of its block).
+    Kova::ErrorStatus readIds(std::uint32_t n, KoDbObjectIdArray& ids, IdKind kind);
+    Kova::ErrorStatus writeIds(const KoDbObjectIdArray& ids, IdKind kind, bool liveOnly);
     // A copy filer without a database files ids as the stubs they are: an object outside any
     // drawing still names the records of the drawing it was made for, and its copy must too.
     // Only bytes the filer wrote itself are read so.

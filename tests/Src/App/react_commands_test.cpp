@@ -17,6 +17,7 @@
 #include "gs/KoGsModel.h"
 #include "OxaDictBlockRefPath.h"
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbXrecord.h"
@@ -226,6 +227,37 @@ TEST_F(ReactCommandsTest, ExplodeErasesItsListOnlyWhenItEndsNormally)
         KoDbObject* obj = nullptr;
         EXPECT_NE(kodbOpenObject(obj, id, KoDb::kForRead), Kova::eOk) << "erased at the end";
     }
+}
+
+// An erase at the end of EXPLODE that throws (here a reactor of the second entity) leaves no
+// transaction open behind it, nor the first entity half erased.
+TEST_F(ReactCommandsTest, AnExplodeWhoseErasingThrowsLeavesNoTransactionOpen)
+{
+    const KoDbObjectId first = drawLine();
+    const KoDbObjectId second = drawLine();
+    struct Refusing : KoDbObjectReactor {
+        void erased(const KoDbObject*, bool erasing) override
+        {
+            if (erasing)
+                throw std::runtime_error("reactor");
+        }
+    } refusing;
+    {
+        KoDbObjectPointer<KoDbEntity> e(second, KoDb::kForRead);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+        e->addReactor(&refusing);
+    }
+    defineCommand(L"EXPLODE", [&] {
+        data()->explodedEntities().append(first);
+        data()->explodedEntities().append(second);
+    });
+    EXPECT_THROW(kohost::runCommandLine(L"EXPLODE"), std::runtime_error);
+    EXPECT_EQ(kodbTransactionManagerPtr()->numActiveTransactions(), 0);
+    for (const KoDbObjectId& id : {first, second})
+        EXPECT_FALSE(id.isErased()) << "nothing erased";
+    KoDbObjectPointer<KoDbEntity> e(second, KoDb::kForRead, true);
+    ASSERT_EQ(e.openStatus(), Kova::eOk);
+    e->removeReactor(&refusing);
 }
 
 TEST_F(ReactCommandsTest, SelectionOrbitAndAuditBracketTheirSettings)

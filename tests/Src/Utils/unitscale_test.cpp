@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -208,6 +210,42 @@ TEST_F(UnitScaleTest, NothingChangesForEqualUnitsOrWithoutTextHeights)
     EXPECT_DOUBLE_EQ(textHeight(), 0.125);
 
     EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, nullptr), Kova::eInvalidInput);
+}
+
+
+// A line that cannot be scaled: its scale throws.
+class UnscalableLine : public KoDbLine {
+public:
+    using KoDbLine::KoDbLine;
+    Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override
+    {
+        if (!m.isUniScaledOrtho() || std::fabs(m.scale() - 1) > 1e-12)
+            throw std::runtime_error("cannot scale");
+        return KoDbLine::transformBy(m);
+    }
+};
+
+// A run that an exception ends leaves the drawing as it was, with its brackets undone, rather than
+// half scaled.
+TEST_F(UnitScaleTest, ARunThatAnExceptionEndsLeavesTheDrawingAsItWas)
+{
+    auto* line = new UnscalableLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
+    line->setDatabaseDefaults(db());
+    appendEntity(db()->modelSpaceId(), line);
+    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), std::runtime_error);
+    {
+        KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForRead);
+        ASSERT_EQ(w.openStatus(), Kova::eOk);
+        EXPECT_TRUE(w->endPoint().isEqualTo({10, 0, 0}));
+        EXPECT_NEAR(w->width(), 0.5, 1e-12);
+    }
+    EXPECT_TRUE(endOf(db(), blockLine).isEqualTo({3, 0, 0}));
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({11, 2, 0}));
+    OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->isNotificationSuppressed());
+    EXPECT_FALSE(OxaBaseServices::service()->isAnchorUpdateDisabled());
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
 }
 
 } // namespace

@@ -388,6 +388,61 @@ TEST_F(FileThreads, ManyBlocksWithTheirDrawOrdersCopyAsOnOneThread)
     }
 }
 
+// The model space's draw order of a large drawing names every entity, erased ones among them:
+// copied on workers (where the erased ones have no stub yet, so it is read again on the caller)
+// and through a file read on workers, it keeps every entity in its place.
+TEST_F(FileThreads, ALongDrawOrderNamingErasedEntitiesComesBackInItsOrder)
+{
+    KoDbSortentsTable* order = nullptr;
+    ASSERT_EQ(kodbGetSortentsTable(db->modelSpaceId(), order, KoDb::kForWrite, true), Kova::eOk);
+    KoDbObjectIdArray top;
+    for (std::size_t i = 0; i < ids.size(); i += 7)
+        top.append(ids[i]);
+    ASSERT_EQ(order->moveToTop(top), Kova::eOk);
+    const KoDbObjectId orderId = order->objectId();
+    order->close();
+    for (std::size_t i = 3; i < ids.size(); i += 11) {
+        KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForWrite);
+        ASSERT_EQ(e->erase(), Kova::eOk);
+    }
+    const auto drawnHandles = [](KoDbDatabase* in) {
+        std::vector<std::uint64_t> handles;
+        KoDbSortentsTable* t = nullptr;
+        EXPECT_EQ(kodbGetSortentsTable(in->modelSpaceId(), t, KoDb::kForRead, false), Kova::eOk);
+        if (!t)
+            return handles;
+        KoDbObjectIdArray drawn;
+        EXPECT_EQ(t->getFullDrawOrder(drawn), Kova::eOk);
+        t->close();
+        for (const KoDbObjectId& id : drawn) {
+            EXPECT_EQ(id.database(), in);
+            handles.push_back(id.handle().value());
+        }
+        return handles;
+    };
+    const std::vector<std::uint64_t> expected = drawnHandles(db);
+    const std::set<std::uint64_t> drawn(expected.begin(), expected.end());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ASSERT_EQ(drawn.count(ids[i].handle().value()), i % 11 == 3 ? 0u : 1u) << i;
+    EXPECT_EQ(expected.back(), ids[ids.size() - 1 - (ids.size() - 1) % 7].handle().value()) << "moved to the top";
+    const auto bytesOf = [&orderId](KoDbDatabase* in) { return filedContents(in)[orderId.handle().value()]; };
+
+    Threads t("6");
+    KoDbDatabase* raw = nullptr;
+    ASSERT_EQ(db->wblock(raw), Kova::eOk);
+    const std::unique_ptr<KoDbDatabase> copy(raw);
+    ASSERT_EQ(kohost::dwgLastCopyThreads(), 6u);
+    EXPECT_EQ(drawnHandles(copy.get()), expected);
+    EXPECT_TRUE(bytesOf(copy.get()) == bytesOf(db));
+
+    ASSERT_EQ(db->saveAs(path("order.dwg").c_str()), Kova::eOk);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("order.dwg").c_str()), Kova::eOk);
+    ASSERT_EQ(kohost::dwgLastReadThreads(), 6u);
+    EXPECT_EQ(drawnHandles(&back), expected);
+    EXPECT_TRUE(bytesOf(&back) == bytesOf(db));
+}
+
 // A whole-drawing copy that could not file an object would lose it: the copy is refused.
 TEST_F(FileThreads, AWholeDrawingCopyThatCannotFileAnObjectFails)
 {
