@@ -64,19 +64,36 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
     }
     lt->setBlocks(origin, toBlock);
     lt->setXrefBlockId(xrefBlock);
-    // What the caller asked for is primary; the reactors append what it depends on.
+    // What the caller asked for is primary; the reactors append what it depends on. A check-out
+    // that fails, or throws, once begun is aborted for them: what they did at its start (hiding a
+    // record, say) is undone, and the transaction goes.
     const int asked = objList.length();
+    struct Unfinished {
+        KoApLongTransactionManager* manager;
+        KoDbLongTransaction* lt;
+        ~Unfinished()
+        {
+            if (!lt)
+                return;
+            try {
+                for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(manager->reactors()))
+                    r->abortLongTransaction(*lt);
+            } catch (...) {
+                // Leaving by an exception or a status already: the first one stands.
+            }
+            lt->erase();
+            lt->close();
+        }
+    } unfinished{this, lt};
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->beginCheckOut(*lt, objList);
     Kova::ErrorStatus es = Kova::eInvalidInput;
     if (!objList.empty())
         es = originDb == db ? db->deepCloneObjects(objList, toBlock, errorMap)
                             : originDb->wblockCloneObjects(objList, toBlock, errorMap, KoDb::kDrcIgnore);
-    if (es != Kova::eOk) {
-        lt->erase();
-        lt->close();
+    if (es != Kova::eOk)
         return es;
-    }
+    unfinished.lt = nullptr;
     lt->setCheckedOut(objList, errorMap, asked);
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->endCheckOut(*lt);

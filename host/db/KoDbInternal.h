@@ -177,11 +177,33 @@ public:
     // a large file's reading would otherwise fault their pages in one by one, on its one thread.
     // The threads are the kept ones: starting a thread for each large file cost more than the
     // clearing saved on a loaded machine.
+    // Up to a few megabytes of them come instead from room the system gives zeroed and whole at
+    // once, on this thread: the clearing threads cost more to wake and wait for than the pages
+    // do, and the stubs then lie in this thread's cache, where reading the file looks at them next.
     void makeDenseChunks(std::uint64_t below, unsigned threads)
     {
         const std::uint64_t chunks = std::min<std::uint64_t>((below + kPerChunk - 1) / kPerChunk, kDenseChunks);
-        makeChunks(chunks, threads, [](std::uint64_t) { return true; });
+        if (chunks * sizeof(Chunk) > kPopulatedBytes) {
+            makeChunks(chunks, threads, [](std::uint64_t) { return true; });
+            return;
+        }
+        reserveDense();
+        std::vector<std::uint64_t> todo;
+        for (std::uint64_t i = 0; i < chunks; ++i)
+            if (!m_dense[i])
+                todo.push_back(i);
+        if (todo.empty())
+            return;
+        auto* room = static_cast<Chunk*>(m_slabs.takePopulated(todo.size()));
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+            Chunk* c = new (room + k) Chunk();
+            c->head.db = m_db;
+            c->head.base = todo[k] * kPerChunk;
+            m_dense[todo[k]] = c;
+            m_denseTop = std::max<std::size_t>(m_denseTop, todo[k] + 1);
+        }
     }
+    static constexpr std::size_t kPopulatedBytes = std::size_t{4} << 20;
     // The same for the dense chunks that `like` has: a copy's stubs lie where its source's do.
     void makeDenseChunksAs(const KoDbStubTable& like, unsigned threads)
     {
@@ -353,20 +375,42 @@ private:
     class Slabs {
     public:
         Slabs() = default;
-        Slabs(Slabs&& o) noexcept : m_all(std::move(o.m_all)), m_next(o.m_next), m_left(o.m_left), m_made(o.m_made)
+        Slabs(Slabs&& o) noexcept
+            : m_all(std::move(o.m_all)), m_mapped(std::move(o.m_mapped)), m_next(o.m_next), m_left(o.m_left), m_made(o.m_made)
         {
             o.forget();
         }
         Slabs& operator=(Slabs&& o) noexcept
         {
             if (this != &o) {
+                unmap();
                 m_all = std::move(o.m_all);
+                m_mapped = std::move(o.m_mapped);
                 m_next = o.m_next;
                 m_left = o.m_left;
                 m_made = o.m_made;
                 o.forget();
             }
             return *this;
+        }
+        ~Slabs() { unmap(); }
+        // Room for n chunks one after another, zeroed and with every page in place.
+        void* takePopulated(std::size_t n)
+        {
+            // The chunks' alignment is more than a page's: a chunk more, to align within.
+            const std::size_t bytes = (n + 1) * sizeof(Chunk);
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            try {
+                m_mapped.emplace_back(p, bytes);
+            } catch (...) {
+                ::munmap(p, bytes);
+                throw;
+            }
+            m_made += n;
+            const auto at = (reinterpret_cast<std::uintptr_t>(p) + sizeof(Chunk) - 1) & ~std::uintptr_t{sizeof(Chunk) - 1};
+            return reinterpret_cast<void*>(at);
         }
         // Room for one chunk, not yet made.
         void* take()
@@ -391,10 +435,18 @@ private:
         void forget()
         {
             m_all.clear();
+            m_mapped.clear();
             m_next = nullptr;
             m_left = m_made = 0;
         }
+        void unmap()
+        {
+            for (const auto& [p, bytes] : m_mapped)
+                ::munmap(p, bytes);
+            m_mapped.clear();
+        }
         std::vector<std::unique_ptr<Chunk, Free>> m_all;
+        std::vector<std::pair<void*, std::size_t>> m_mapped;
         Chunk* m_next = nullptr;
         std::size_t m_left = 0, m_made = 0;
     };
@@ -419,9 +471,17 @@ struct KoDbProxyGraphicsCache {
     std::uint64_t stamp = ~std::uint64_t{0};
     std::size_t bytes = 0;
     std::unordered_map<const KoDbStub*, std::vector<std::uint8_t>> byStub;
+    std::uint64_t rebuilds = 0; // times a save made room afresh (dwgGraphicsCacheRebuilds)
     void clear()
     {
         byStub.clear();
+        bytes = 0;
+    }
+    // The entries alone, at a cost of their number: clear() writes every bucket of the room,
+    // which a save makes for all of its graphics.
+    void dropEntries()
+    {
+        byStub.erase(byStub.begin(), byStub.end());
         bytes = 0;
     }
 };
@@ -450,6 +510,11 @@ struct KoDbDatabaseState {
     std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
     bool undoDisabled = false;
+    // Whether an undo group is open, and whether a transaction is active: every append and open
+    // for write asks before looking for what records it. The undo controller and the transaction
+    // manager keep them as their groups and transactions begin and end.
+    bool undoGroupOpen = false;
+    bool transactionActive = false;
     std::unique_ptr<KoDbUndoController> undo;
     std::unique_ptr<KoDbTransactionManager> transactions;
 
@@ -533,29 +598,42 @@ public:
 };
 
 // A copy of a drawing's reactors to notify, which may remove themselves meanwhile; held in place
-// for the few a drawing has, since every object appended, changed or erased takes one.
+// for the few a drawing has, since every object appended, opened for write, changed or erased
+// takes one: only the pointers there are get copied (no room cleared, no list made).
 class KoDbReactorSnapshot {
 public:
     KoDbReactorSnapshot() = default;
     explicit KoDbReactorSnapshot(const std::vector<KoDbDatabaseReactor*>& rs) : m_count(rs.size())
     {
-        if (m_count <= kInPlace)
-            std::copy(rs.begin(), rs.end(), m_inPlace);
-        else
-            m_more = rs;
+        if (m_count <= kInPlace) {
+            for (std::size_t i = 0; i < m_count; ++i)
+                m_inPlace[i] = rs[i];
+            m_begin = m_inPlace;
+        } else {
+            m_more.assign(rs.begin(), rs.end());
+            m_begin = m_more.data();
+        }
     }
-    KoDbDatabaseReactor* const* begin() const { return m_count <= kInPlace ? m_inPlace : m_more.data(); }
-    KoDbDatabaseReactor* const* end() const { return begin() + m_count; }
+    KoDbReactorSnapshot(const KoDbReactorSnapshot&) = delete;
+    KoDbReactorSnapshot& operator=(const KoDbReactorSnapshot&) = delete;
+    KoDbDatabaseReactor* const* begin() const { return m_begin; }
+    KoDbDatabaseReactor* const* end() const { return m_begin + m_count; }
 
 private:
     static constexpr std::size_t kInPlace = 8;
     std::size_t m_count = 0;
-    KoDbDatabaseReactor* m_inPlace[kInPlace] = {};
+    KoDbDatabaseReactor* const* m_begin = nullptr;
+    KoDbDatabaseReactor* m_inPlace[kInPlace]; // the first m_count are set
     std::vector<KoDbDatabaseReactor*> m_more;
 };
 
 // The transient reactors of the database, unless notifications are suppressed.
-KoDbReactorSnapshot dbReactors(const KoDbDatabase* db);
+inline KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
+{
+    if (!db || db->kohostState().suppressNotify)
+        return {};
+    return KoDbReactorSnapshot(db->kohostState().reactors);
+}
 
 // Per-transaction and per-group bookkeeping the open code updates.
 void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj);
@@ -725,8 +803,16 @@ Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDb
 namespace kohost {
 // Tells the annotation-scale reactors that the drawing's current scale changed.
 void annotationScaleChanged(const KoDbDatabase* db);
+// Viewports holding an annotation scale change not told yet, in any drawing.
+extern std::atomic<long> viewportScaleChangesWaiting;
 // A closed viewport whose annotation scale changed tells the scale reactors.
-void viewportModified(KoDbObject* obj);
+void tellViewportScaleChange(KoDbObject* obj);
+// Every object's close that ends a change asks: answered here while no change waits.
+inline void viewportModified(KoDbObject* obj)
+{
+    if (viewportScaleChangesWaiting.load(std::memory_order_relaxed) != 0)
+        tellViewportScaleChange(obj);
+}
 // The standard scales of a new drawing.
 void buildDefaultScales(KoDbDatabase* db);
 } // namespace kohost

@@ -3,6 +3,7 @@
 // in the file or the database (and the first error) does not depend on which worker was quicker.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -49,6 +50,13 @@ public:
     KoDwgHeapPadding& operator=(const KoDwgHeapPadding&) = delete;
 };
 
+// Waking a sleeping thread costs the waker more than filing a few dozen objects (on a virtual
+// machine, a message to another processor), so the caller wakes a worker only when none is awake:
+// a worker that takes a batch and sees more waiting wakes the next one itself. With `callerWorks`,
+// a caller waiting for its oldest batch works those still queued instead, as worker number
+// `workers` (the count asked for, which no thread has); it then wakes sleeping workers only for a
+// few batches at once, since a worker woken for each batch as it comes would cost the caller more
+// than the batch.
 template <class Batch>
 class KoDwgPipeline {
 public:
@@ -56,12 +64,24 @@ public:
 
     // `workers` threads (none when none can be had: work then runs in submit), and at most `depth`
     // batches out at a time, so that memory stays bounded however large the file.
-    KoDwgPipeline(unsigned workers, std::size_t depth, Work work) : m_depth(depth ? depth : 1), m_work(std::move(work))
+    KoDwgPipeline(unsigned workers, std::size_t depth, Work work, bool callerWorks = false)
+        : m_depth(depth ? depth : 1), m_work(std::move(work)), m_callerIndex(workers), m_callerWorks(callerWorks),
+          m_burst(callerWorks ? std::max<std::size_t>(2, m_depth / 4) : 1)
     {
         for (unsigned i = 0; i < workers; ++i) {
             auto task = std::make_unique<KoDwgTask>();
-            if (!task->start([this, i] { loop(i); }, "dwg-worker"))
+            {
+                // Counted awake until it first waits: it looks at the queue before it sleeps.
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_awake;
+                ++m_workers;
+            }
+            if (!task->start([this, i] { loop(i); }, "dwg-worker")) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                --m_awake;
+                --m_workers;
                 break;
+            }
             m_threads.push_back(std::move(task));
         }
     }
@@ -97,11 +117,14 @@ public:
             m_done.push_back(&b);
             return;
         }
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back(&b);
+            wake = m_awake == 0 && m_queue.size() >= m_burst;
         }
-        m_workWake.notifyOne();
+        if (wake)
+            m_workWake.notifyOne();
     }
     // The oldest batch out, once its work is done; hand it back with recycle().
     Batch& oldest()
@@ -109,9 +132,20 @@ public:
         Batch* b = m_order.front();
         m_order.pop_front();
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_waiting = b;
-        m_doneWake.wait(lock, [&] { return isDone(b); });
-        m_waiting = nullptr;
+        while (!isDone(b)) {
+            if (m_callerWorks && !m_queue.empty()) {
+                Batch* mine = m_queue.front();
+                m_queue.pop_front();
+                lock.unlock();
+                m_work(*mine, m_callerIndex);
+                lock.lock();
+                m_done.push_back(mine);
+                continue;
+            }
+            m_waiting = b;
+            m_doneWake.wait(lock, [&] { return isDone(b); });
+            m_waiting = nullptr;
+        }
         std::erase(m_done, b);
         return *b;
     }
@@ -129,12 +163,19 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_workWake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (!m_stop && m_queue.empty()) {
+                --m_awake;
+                m_workWake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                ++m_awake;
+            }
             if (m_queue.empty())
                 return;
             Batch* b = m_queue.front();
             m_queue.pop_front();
+            const bool more = !m_queue.empty() && m_awake < m_workers;
             lock.unlock();
+            if (more)
+                m_workWake.notifyOne();
             m_work(*b, worker);
             lock.lock();
             m_done.push_back(b);
@@ -147,6 +188,9 @@ private:
     const KoDwgHeapPadding m_padding; // before the threads, whose heaps it concerns
     const std::size_t m_depth;
     const Work m_work;
+    const unsigned m_callerIndex;
+    const bool m_callerWorks;
+    const std::size_t m_burst; // batches queued before a sleeping worker is woken
     std::vector<std::unique_ptr<Batch>> m_all;
     std::vector<Batch*> m_spare;
     std::deque<Batch*> m_order; // out, oldest first (the caller's thread only)
@@ -156,6 +200,8 @@ private:
     const Batch* m_waiting = nullptr;
     std::deque<Batch*> m_queue;  // waiting for a worker
     std::vector<Batch*> m_done;  // worked, not taken back yet
+    std::size_t m_awake = 0;     // workers not waiting for a batch
+    std::size_t m_workers = 0;   // started
     bool m_stop = false;
     std::vector<std::unique_ptr<KoDwgTask>> m_threads; // the workers, on threads kept between files
 };

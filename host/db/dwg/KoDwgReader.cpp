@@ -103,8 +103,8 @@ struct Segment {
     bool noGraphicsAtEnd = false;           // the last record is read up to its fields only
 };
 
-// What a worker makes of a segment.
-struct ReadBatch {
+// What a worker makes of a segment (a line of its own, as workers fill their batches side by side).
+struct alignas(64) ReadBatch {
     Segment seg;
     std::size_t index = 0; // of the segment
     std::uint32_t sum = 0; // of the segment's bytes
@@ -409,6 +409,8 @@ private:
             m_in.skip(dwgformat::kRecordHeadSize);
             lastHandle = handle;
             if (deferred) {
+                // Handles come densely: the stub a few records on is asked for soon.
+                st.stubs.prefetch(handle + kStubsAhead);
                 if (!m_in.skip(dataSize))
                     return fail(RecordFailure::kBeforeFields, Kova::eDwgNotRecoverable);
                 KoDbStub& stub = st.stubFor(handle);
@@ -530,7 +532,8 @@ private:
             std::unique_ptr<KoDbMemoryFiler> filer;
             KoDwgBytes bytes;
         };
-        std::vector<Worker> workers(threads - 1);
+        // One per worker, and one for this thread, which reads segments while it waits.
+        std::vector<Worker> workers(threads);
         for (Worker& w : workers) {
             w.filer = std::make_unique<KoDbMemoryFiler>(&m_db, KoDb::kFileFiler);
             w.filer->setFindOnly(true);
@@ -538,13 +541,16 @@ private:
         std::uint32_t stored = 0, lastGap = 0;
         Kova::ErrorStatus scanned, trailer = Kova::eOk;
         {
-            KoDwgPipeline<ReadBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &workers](ReadBatch& b, unsigned i) {
-                try {
-                    readSegment(b, *workers[i].filer, workers[i].bytes);
-                } catch (const std::bad_alloc&) {
-                    b.failure.note(b.seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
-                }
-            });
+            KoDwgPipeline<ReadBatch> pipe(
+                threads - 1, 2 * std::size_t{threads},
+                [this, &workers](ReadBatch& b, unsigned i) {
+                    try {
+                        readSegment(b, *workers[i].filer, workers[i].bytes);
+                    } catch (const std::bad_alloc&) {
+                        b.failure.note(b.seg.first, RecordFailure::kBeforeFields, Kova::eOutOfMemory);
+                    }
+                },
+                true);
             m_pipe = &pipe;
             m_filer.setBeforeMakingStub([this](std::uint64_t handle) {
                 if (handle <= m_handedOver)
@@ -712,6 +718,7 @@ private:
     }
 
     static constexpr std::uint64_t kSegmentBytes = 256 << 10;
+    static constexpr std::uint64_t kStubsAhead = 32;
     static constexpr std::uint64_t kLargeFile = 32 << 20;
 
     static constexpr std::size_t kKeptRoom = 1 << 16;

@@ -454,7 +454,7 @@ void KoDwgOutFile::writerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_writerWake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+        m_writerWake.wait(lock, [this] { return m_stop || (!m_queue.empty() && (m_flush || enoughQueued())); });
         if (m_queue.empty())
             return;
         // Everything queued goes out in one call.
@@ -463,6 +463,7 @@ void KoDwgOutFile::writerLoop()
             pieces.push_back(std::move(m_queue.front()));
             m_queue.pop_front();
         }
+        m_queuedBytes = 0;
         m_writing = true;
         std::uint32_t crc = m_crc;
         const bool skip = m_failed;
@@ -496,10 +497,22 @@ void KoDwgOutFile::writerLoop()
     }
 }
 
+template <class Pred>
+void KoDwgOutFile::waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred) const
+{
+    if (pred())
+        return;
+    // Whatever is queued goes out now, however little, so that what the caller waits for comes.
+    m_flush = true;
+    m_writerWake.notifyAll();
+    m_callerWake.wait(lock, pred);
+    m_flush = false;
+}
+
 void KoDwgOutFile::settle() const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_callerWake.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    waitForWriter(lock, [this] { return m_queue.empty() && !m_writing; });
 }
 
 bool KoDwgOutFile::startWriter()
@@ -512,10 +525,13 @@ void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (summed) {
-            m_callerWake.wait(lock, [this] { return m_runsQueued < kRunsQueued; });
+            waitForWriter(lock, [this] { return m_runsQueued < kRunsQueued; });
             ++m_runsQueued;
         }
         m_queue.push_back({std::move(bytes), used, summed, crc});
+        m_queuedBytes += used;
+        if (!enoughQueued())
+            return;
     }
     m_writerWake.notifyAll();
 }
@@ -537,7 +553,7 @@ void KoDwgOutFile::flushBuffer()
         if (m_spare.empty() && m_buffers < kInFlight)
             ++m_buffers; // made below, outside the lock
         else {
-            m_callerWake.wait(lock, [this] { return !m_spare.empty(); });
+            waitForWriter(lock, [this] { return !m_spare.empty(); });
             next = std::move(m_spare.back());
             m_spare.pop_back();
         }
@@ -689,7 +705,7 @@ std::uint32_t KoDwgInFile::checksum() const
     return m_crc;
 }
 
-bool KoDwgInFile::fill()
+bool KoDwgInFile::fill(std::size_t wanted)
 {
     checksumConsumed();
     m_crcFrom = 0;
@@ -700,7 +716,11 @@ bool KoDwgInFile::fill()
     // Never past the size the file had when opened: a file that grows meanwhile cannot make the
     // buffer hold more than remaining() says.
     const std::uint64_t unbuffered = m_size - m_pos - m_end;
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(m_buf.size() - m_end, unbuffered));
+    // A step at a time, the buffer's whole only for what a record needs: the bytes then stay in
+    // the processor's cache between the system's copy and the caller's look at them, and a small
+    // read touches little of the buffer's fresh memory.
+    const auto want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::min(m_buf.size() - m_end, std::max(kFillStep, wanted > m_end ? wanted - m_end : 0)), unbuffered));
     std::size_t got = want ? std::fread(m_buf.data() + m_end, 1, want, m_fp) : 0;
     m_end += got;
     return got > 0;
@@ -764,7 +784,7 @@ const unsigned char* KoDwgInFile::peekSlow(std::size_t n)
     if (!m_fp || n > remaining() || !fitsBuffer(n))
         return nullptr;
     while (m_end - m_begin < n)
-        if (!fill())
+        if (!fill(n))
             return nullptr;
     return m_buf.data() + m_begin;
 }

@@ -42,8 +42,9 @@ const kohost::KoDbProxyData* proxyDataOf(const KoDbObject* obj)
     return nullptr;
 }
 
-// Objects a worker files, in handle order, and the records it made of them.
-struct SaveBatch {
+// Objects a worker files, in handle order, and the records it made of them. A line of its own:
+// the caller fills one batch while workers file into others, record by record.
+struct alignas(64) SaveBatch {
     std::vector<const KoDbStub*> stubs;
     KoDwgBytes bytes;
     std::size_t used = 0;
@@ -249,9 +250,18 @@ private:
         if (cacheable) {
             const std::uint64_t now = drawingChangeStamp(m_db);
             if (cache.stamp != now) {
-                cache.clear();
+                // What was recorded at another state of the drawing holds no more. Room is made
+                // once per save: drawing an entity may change the drawing, and the cache then goes
+                // stale once per such entity.
+                if (!m_cacheRoomMade) {
+                    cache.clear();
+                    cache.byStub.reserve(expectedGraphics());
+                    ++cache.rebuilds;
+                    m_cacheRoomMade = true;
+                } else {
+                    cache.dropEntries();
+                }
                 cache.stamp = now;
-                cache.byStub.reserve(expectedGraphics());
             }
             if (auto it = cache.byStub.find(&s); it != cache.byStub.end())
                 return it->second;
@@ -339,16 +349,20 @@ private:
         constexpr std::size_t kBatchObjects = 512;
         m_out.write(dwgformat::kObjectsTag, 4);
         m_out.writeValue<std::uint64_t>(m_count);
+        // One filer per worker, and one for this thread, which works batches while it waits.
         std::vector<std::unique_ptr<KoDbMemoryFiler>> filers;
-        for (unsigned i = 0; i + 1 < threads; ++i)
+        for (unsigned i = 0; i < threads; ++i)
             filers.push_back(std::make_unique<KoDbMemoryFiler>(m_db, KoDb::kFileFiler));
-        KoDwgPipeline<SaveBatch> pipe(threads - 1, 2 * std::size_t{threads}, [this, &filers](SaveBatch& b, unsigned w) {
-            try {
-                fileBatch(b, *filers[w]);
-            } catch (const std::bad_alloc&) {
-                b.es = Kova::eOutOfMemory;
-            }
-        });
+        KoDwgPipeline<SaveBatch> pipe(
+            threads - 1, 2 * std::size_t{threads},
+            [this, &filers](SaveBatch& b, unsigned w) {
+                try {
+                    fileBatch(b, *filers[w]);
+                } catch (const std::bad_alloc&) {
+                    b.es = Kova::eOutOfMemory;
+                }
+            },
+            true);
         Kova::ErrorStatus es = Kova::eOk;
         const auto takeBack = [&] {
             SaveBatch& b = pipe.oldest();
@@ -470,6 +484,7 @@ private:
     std::vector<KoDbFiledClass> m_classes;
     std::vector<bool> m_needsGraphics;
     std::vector<std::uint8_t> m_graphics; // of the object being written, when not kept
+    bool m_cacheRoomMade = false;         // the graphics cache has room for this save's entries
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     bool m_unslotted = false;            // some live object has no class slot (a proxy)
     std::vector<KoDwgFilingPlace> m_placeBySlot;
@@ -477,6 +492,11 @@ private:
 };
 
 } // namespace
+
+std::uint64_t dwgGraphicsCacheRebuilds(const KoDbDatabase* db)
+{
+    return db ? db->kohostState().proxyGraphics.rebuilds : 0;
+}
 
 Kova::ErrorStatus dwgWriteFile(KoDbDatabase* db, const wchar_t* path, KoDb::KoDbDwgVersion version, bool keepBackup)
 {

@@ -140,6 +140,29 @@ TEST_F(ReactLongTransTest, CheckOutHidesThePathRecordAndAbortBringsItBack)
     EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "end check-out", "abort"}));
 }
 
+// A line that cannot be copied: its filing fails.
+class UncopyableLine : public KoDbLine {
+public:
+    using KoDbLine::KoDbLine;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { return Kova::eFilerError; }
+};
+
+// A check-out that fails once begun is aborted for the reactors, so that the path record it hid
+// comes back and nothing stays cloning.
+TEST_F(ReactLongTransTest, ACheckOutThatFailsIsAbortedAndHidesNothing)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refA}});
+    KoDbObjectIdArray ids{appendEntity(block, new UncopyableLine({0, 0, 0}, {2, 0, 0}))};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    EXPECT_NE(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    EXPECT_TRUE(has(kNormal));
+    EXPECT_FALSE(has(kHidden));
+    EXPECT_FALSE(reactor->destinationRecordHidden());
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "abort"}));
+}
+
 TEST_F(ReactLongTransTest, CheckInMovesNewChainsAndDropsTheOnesThereAlready)
 {
     addRecord(kNormal, {KoDbObjectIdArray{refA}, KoDbObjectIdArray{refB}});

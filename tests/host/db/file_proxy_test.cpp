@@ -395,6 +395,98 @@ TEST_F(FileProxy, GraphicsOfOneSaveServeTheNextOnlyWhileTheDrawingIsUnchanged)
         delete o;
 }
 
+// An entity whose drawing changes its drawing: drawn, it draws a line as long as a circle's radius
+// and then lengthens the circle by one.
+class FileTestTally : public KoDbEntity {
+public:
+    static KoRxClass* registerClass()
+    {
+        return newKoRxClass(L"FileTestTally", L"KoDbEntity", 0,
+                            [] { return static_cast<KoRxObject*>(new FileTestTally()); }, L"FILETESTTALLY",
+                            L"FileTestApp");
+    }
+    KoRxClass* isA() const override { return KoRxClass::cast(korxClassDictionary()->at(L"FileTestTally")); }
+
+    KoDbObjectId circle;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgOutFields(f))
+            return es;
+        return f->writeSoftPointerId(circle);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = KoDbEntity::dwgInFields(f))
+            return es;
+        return f->readSoftPointerId(&circle);
+    }
+    Kova::ErrorStatus explode(KoRxObjectArray& out) const override
+    {
+        KoDbObjectPointer<KoDbCircle> c(circle, KoDb::kForWrite);
+        if (c.openStatus() != Kova::eOk)
+            return c.openStatus();
+        const double r = c->radius();
+        out.append(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(r, 0, 0)));
+        return c->setRadius(r + 1);
+    }
+};
+
+// Each tally changes the drawing while a save draws it, so what the save recorded before goes
+// stale once per tally; the cache of graphics must not be made afresh each time (its room is for
+// every entity of the save: that cost the save the square of their number). Every tally still
+// carries the line it drew, and the widgets between them their own graphics.
+TEST_F(FileProxy, EntitiesWhoseDrawingChangesTheDrawingAreSavedWithoutMakingTheCacheAfreshForEach)
+{
+    ASSERT_TRUE(FileTestTally::registerClass());
+    ASSERT_TRUE(FileTestWidget::registerClass(0));
+    Sample s = buildSample(db);
+    double radius = 0;
+    {
+        KoDbObjectPointer<KoDbCircle> c(s.circle, KoDb::kForRead);
+        radius = c->radius();
+    }
+    constexpr int kTallies = 200;
+    std::vector<KoDbHandle> tallies, widgets;
+    for (int i = 0; i < kTallies; ++i) {
+        auto* t = new FileTestTally();
+        t->setDatabaseDefaults(db);
+        t->circle = s.circle;
+        tallies.push_back(append(db->modelSpaceId(), t, db).handle());
+        auto* w = new FileTestWidget();
+        w->setDatabaseDefaults(db);
+        widgets.push_back(append(db->modelSpaceId(), w, db).handle());
+    }
+    const std::uint64_t before = kohost::dwgGraphicsCacheRebuilds(db);
+    ASSERT_EQ(db->saveAs(path("a.dwg").c_str()), Kova::eOk);
+    EXPECT_LE(kohost::dwgGraphicsCacheRebuilds(db) - before, 1u);
+    ASSERT_EQ(db->saveAs(path("b.dwg").c_str()), Kova::eOk);
+    EXPECT_LE(kohost::dwgGraphicsCacheRebuilds(db) - before, 2u);
+
+    db = readInNewHost("b.dwg");
+    const auto exploded = [&](KoDbHandle h) {
+        KoDbObjectPointer<KoDbProxyEntity> p(idIn(db, h), KoDb::kForRead);
+        std::vector<std::pair<KoGePoint3d, KoGePoint3d>> lines;
+        KoRxObjectArray parts;
+        EXPECT_EQ(p.openStatus(), Kova::eOk);
+        if (p.openStatus() != Kova::eOk || p->explode(parts) != Kova::eOk)
+            return lines;
+        for (KoRxObject* o : parts) {
+            if (const auto* l = KoDbLine::cast(o))
+                lines.emplace_back(l->startPoint(), l->endPoint());
+            delete o;
+        }
+        return lines;
+    };
+    // The second save drew them again, after the first had lengthened the circle kTallies times.
+    for (int i = 0; i < kTallies; ++i) {
+        const double length = radius + kTallies + i;
+        ASSERT_EQ(exploded(tallies[i]), (std::vector<std::pair<KoGePoint3d, KoGePoint3d>>{
+                                            {KoGePoint3d(0, 0, 0), KoGePoint3d(length, 0, 0)}}))
+            << "tally " << i;
+        ASSERT_EQ(exploded(widgets[i]).size(), 2u) << "widget " << i;
+    }
+}
+
 // A line whose filing fails, or throws, while the test asks.
 class FileTestFaultyLine : public KoDbLine {
 public:

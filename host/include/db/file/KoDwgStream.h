@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+class KoDbDatabase;
+
 namespace kohost {
 
 // Bytes whose room is not cleared when made: a file buffer is written before it is read, and
@@ -113,6 +115,9 @@ private:
 // Threads the host started for drawing files so far (those kept and used again are not counted again).
 std::uint64_t dwgThreadsStarted();
 
+// How often saves of the drawing made room afresh for the graphics they keep for the next save.
+std::uint64_t dwgGraphicsCacheRebuilds(const KoDbDatabase* db);
+
 class KoDwgOutFile {
 public:
     KoDwgOutFile() = default;
@@ -173,8 +178,16 @@ private:
     void queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc);
     // Waits until the full buffer handed over last is summed and written.
     void settle() const;
+    // Under the lock, until pred holds; the writer is told to write what it holds meanwhile.
+    template <class Pred>
+    void waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred) const;
     void stopWriter();
     void writerLoop();
+    // The writer writes once this much waits: a file written in calls of a batch's size each
+    // takes about twice as long as in calls of a megabyte (the system's pages for it come in
+    // larger pieces). The callers' runs are written at half their limit, so that none waits for
+    // room that stays queued.
+    bool enoughQueued() const { return m_queuedBytes >= kWriteAtOnce || m_runsQueued >= kRunsQueued / 2; }
     bool sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const;
     void discard();
 
@@ -195,6 +208,9 @@ private:
     };
     static constexpr std::size_t kInFlight = 2;      // full buffers
     static constexpr std::size_t kRunsQueued = 16;   // the callers' runs out: the next ones queue while a call writes
+    static constexpr std::size_t kWriteAtOnce = std::size_t{1} << 20;
+    std::size_t m_queuedBytes = 0;                   // in m_queue
+    mutable bool m_flush = false;                    // the caller waits: write what is queued
     std::deque<Piece> m_queue;                       // oldest first
     std::vector<KoDwgBytes> m_spare; // written buffers, to fill again
     std::vector<KoDwgBytes> m_spareRuns; // written runs' room, for the caller
@@ -288,7 +304,10 @@ private:
     bool readSlow(void* data, std::size_t n);
     const unsigned char* peekSlow(std::size_t n);
     bool skipSlow(std::uint64_t n);
-    bool fill();
+    // Reads on at the buffer's end, at least `wanted` bytes from where the caller is when the
+    // file holds them.
+    bool fill(std::size_t wanted = 0);
+    static constexpr std::size_t kFillStep = 256 << 10;
     void checksumConsumed() const;
 
     std::FILE* m_fp = nullptr;
