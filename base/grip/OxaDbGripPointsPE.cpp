@@ -16,6 +16,7 @@
 #include "gi/KoGiWorldDraw.h"
 
 #include <cmath>
+#include <utility>
 
 KORX_DEFINE(OxaDbGripPointsPE, KoDbGripPointsPE)
 
@@ -103,16 +104,29 @@ public:
             // A set value may change the object itself: it is handed over open for write, inside
             // a transaction so that a refusal leaves nothing half done.
             KoDbTransactionManager* tm = database() ? database()->transactionManager() : nullptr;
-            const bool inTransaction = tm && tm->startTransaction();
+            // Aborted as well when the value throws.
+            struct AbortOnThrow {
+                KoDbTransactionManager* tm;
+                ~AbortOnThrow()
+                {
+                    if (!tm)
+                        return;
+                    try {
+                        tm->abortTransaction();
+                    } catch (...) {
+                        // Leaving by an exception already: the first one stands.
+                    }
+                }
+            } open{tm && tm->startTransaction() ? tm : nullptr};
             {
                 KoDbObjectPointer<OxaDbEntity> entity(m_grip->entId(), KoDb::kForWrite);
                 es = m_drag.typeValue(value, entity.openStatus() == Kova::eOk ? entity.object() : nullptr);
             }
-            if (inTransaction) {
+            if (KoDbTransactionManager* inTransaction = std::exchange(open.tm, nullptr)) {
                 if (es == Kova::eOk)
-                    tm->endTransaction();
+                    inTransaction->endTransaction();
                 else
-                    tm->abortTransaction();
+                    inTransaction->abortTransaction();
             }
         }
         at = m_grip->proposedPoint();

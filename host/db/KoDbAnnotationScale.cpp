@@ -228,10 +228,8 @@ void annotationScaleChanged(const KoDbDatabase* db)
         r->annotationScaleChanged(db, nullptr, s.get(), false);
 }
 
-void viewportModified(KoDbObject* obj)
+void tellViewportScaleChange(KoDbObject* obj)
 {
-    if (!KoDbViewport::anyAnnotationScaleChange())
-        return;
     auto* vp = KoDbViewport::cast(obj);
     if (!vp || !vp->takeAnnotationScaleChange())
         return;

@@ -45,6 +45,10 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
     if (Kova::ErrorStatus es = database()->addKoDbObject(id, entity))
         return es;
     assertWriteEnabled();
+    // Blocks that take entities one at a time mostly take a dozen or more (each object's block
+    // of an explosion): room for several at the first spares the smallest reallocations.
+    if (m_entities.physicalLength() == 0)
+        m_entities.setPhysicalLength(8);
     m_entities.append(id);
     return Kova::eOk;
 }

@@ -398,11 +398,13 @@ Kova::ErrorStatus KoDbMemoryFiler::readIds(std::uint32_t n, KoDbObjectIdArray& i
     if (!p)
         return m_status;
     ids.setPhysicalLength(ids.length() + static_cast<int>(n));
+    // Never past the limit: the stubs there may be in the making on another thread.
     const auto prefetch = [this, p, n](std::uint32_t i) {
         if (i + kAhead < n) {
             std::uint64_t next;
             std::memcpy(&next, p + 8 * (i + kAhead), 8);
-            m_db->kohostState().stubs.prefetch(next);
+            if (next <= m_findLimit)
+                m_db->kohostState().stubs.prefetch(next);
         }
     };
     if (m_stubIds || !m_db || m_findOnly || m_findLimit != ~std::uint64_t{0}) {

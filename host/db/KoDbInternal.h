@@ -522,6 +522,11 @@ struct KoDbDatabaseState {
     std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
     bool undoDisabled = false;
+    // Whether an undo group is open, and whether a transaction is active: every append and open
+    // for write asks before looking for what records it. The undo controller and the transaction
+    // manager keep them as their groups and transactions begin and end.
+    bool undoGroupOpen = false;
+    bool transactionActive = false;
     std::unique_ptr<KoDbUndoController> undo;
     std::unique_ptr<KoDbTransactionManager> transactions;
 
@@ -605,29 +610,42 @@ public:
 };
 
 // A copy of a drawing's reactors to notify, which may remove themselves meanwhile; held in place
-// for the few a drawing has, since every object appended, changed or erased takes one.
+// for the few a drawing has, since every object appended, opened for write, changed or erased
+// takes one: only the pointers there are get copied (no room cleared, no list made).
 class KoDbReactorSnapshot {
 public:
     KoDbReactorSnapshot() = default;
     explicit KoDbReactorSnapshot(const std::vector<KoDbDatabaseReactor*>& rs) : m_count(rs.size())
     {
-        if (m_count <= kInPlace)
-            std::copy(rs.begin(), rs.end(), m_inPlace);
-        else
-            m_more = rs;
+        if (m_count <= kInPlace) {
+            for (std::size_t i = 0; i < m_count; ++i)
+                m_inPlace[i] = rs[i];
+            m_begin = m_inPlace;
+        } else {
+            m_more.assign(rs.begin(), rs.end());
+            m_begin = m_more.data();
+        }
     }
-    KoDbDatabaseReactor* const* begin() const { return m_count <= kInPlace ? m_inPlace : m_more.data(); }
-    KoDbDatabaseReactor* const* end() const { return begin() + m_count; }
+    KoDbReactorSnapshot(const KoDbReactorSnapshot&) = delete;
+    KoDbReactorSnapshot& operator=(const KoDbReactorSnapshot&) = delete;
+    KoDbDatabaseReactor* const* begin() const { return m_begin; }
+    KoDbDatabaseReactor* const* end() const { return m_begin + m_count; }
 
 private:
     static constexpr std::size_t kInPlace = 8;
     std::size_t m_count = 0;
-    KoDbDatabaseReactor* m_inPlace[kInPlace] = {};
+    KoDbDatabaseReactor* const* m_begin = nullptr;
+    KoDbDatabaseReactor* m_inPlace[kInPlace]; // the first m_count are set
     std::vector<KoDbDatabaseReactor*> m_more;
 };
 
 // The transient reactors of the database, unless notifications are suppressed.
-KoDbReactorSnapshot dbReactors(const KoDbDatabase* db);
+inline KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
+{
+    if (!db || db->kohostState().suppressNotify)
+        return {};
+    return KoDbReactorSnapshot(db->kohostState().reactors);
+}
 
 // Per-transaction and per-group bookkeeping the open code updates.
 void undoRecordBeforeChange(KoDbDatabase* db, KoDbObject* obj);
@@ -797,8 +815,16 @@ Kova::ErrorStatus insertIntoBlock(KoDbDatabase* dest, KoDbObjectId blockId, KoDb
 namespace kohost {
 // Tells the annotation-scale reactors that the drawing's current scale changed.
 void annotationScaleChanged(const KoDbDatabase* db);
+// Viewports holding an annotation scale change not told yet, in any drawing.
+extern std::atomic<long> viewportScaleChangesWaiting;
 // A closed viewport whose annotation scale changed tells the scale reactors.
-void viewportModified(KoDbObject* obj);
+void tellViewportScaleChange(KoDbObject* obj);
+// Every object's close that ends a change asks: answered here while no change waits.
+inline void viewportModified(KoDbObject* obj)
+{
+    if (viewportScaleChangesWaiting.load(std::memory_order_relaxed) != 0)
+        tellViewportScaleChange(obj);
+}
 // The standard scales of a new drawing.
 void buildDefaultScales(KoDbDatabase* db);
 } // namespace kohost

@@ -52,12 +52,13 @@ bool onLockedLayer(const KoDbObject* o)
 }
 
 // The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
+// Most drawings are shown by none: that is asked before the class test.
 template <class Fn>
 void forGsModel(const KoDbObject* obj, Fn fn)
 {
-    if (!obj->isKindOf(KoDbEntity::desc()) || kohost::KoHost::shuttingDown())
+    if (kohost::KoHost::shuttingDown())
         return;
-    if (KoGsModel* m = shownInGsModel(obj->database())) {
+    if (KoGsModel* m = shownInGsModel(obj->database()); m && obj->isKindOf(KoDbEntity::desc())) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }
@@ -127,6 +128,9 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 
 void notifyObjectClosed(KoDbObject* obj)
 {
+    // Only an object's own reactors hear of it, and most objects have none.
+    if (!KoDbOpenAccess::findExtras(obj))
+        return;
     KoDbObjectId id = obj->objectId();
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->objectClosed(id); });
 }
@@ -268,15 +272,21 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
 void KoDbOpenAccess::recordBeforeChange(KoDbObject* obj)
 {
     KoDbDatabase* db = obj->database();
-    undoRecordBeforeChange(db, obj);
-    transactionRecordBeforeChange(db, obj);
+    const KoDbDatabaseState& st = db->kohostState();
+    if (st.undoGroupOpen)
+        undoRecordBeforeChange(db, obj);
+    if (st.transactionActive)
+        transactionRecordBeforeChange(db, obj);
 }
 
 void KoDbOpenAccess::recordAppend(KoDbObject* obj)
 {
     KoDbDatabase* db = obj->database();
-    undoRecordAppend(db, obj);
-    transactionRecordAppend(db, obj);
+    const KoDbDatabaseState& st = db->kohostState();
+    if (st.undoGroupOpen)
+        undoRecordAppend(db, obj);
+    if (st.transactionActive)
+        transactionRecordAppend(db, obj);
 }
 
 KoDbSnapshot KoDbOpenAccess::snapshot(KoDbObject* obj)
@@ -330,13 +340,6 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
     }
     std::reverse(reverse.begin(), reverse.end());
     return reverse;
-}
-
-KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
-{
-    if (!db || kodbIsDbNotificationSuppressed(db))
-        return {};
-    return KoDbReactorSnapshot(db->kohostState().reactors);
 }
 
 // ---- resbuf chains through a filer ----

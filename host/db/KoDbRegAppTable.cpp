@@ -18,8 +18,11 @@ namespace kohost {
 // so that no data is orphaned.
 void recordRenamed(const KoDbSymbolTableRecord* rec, const std::wstring& old)
 {
+    // A record just made or not yet in a drawing has no data naming it: asked before its class.
+    if (old.empty() || rec->objectId().isNull())
+        return;
     const short code = KoDbRegAppTableRecord::cast(rec) ? 1001 : KoDbLayerTableRecord::cast(rec) ? 1003 : 0;
-    if (!code || old.empty() || old == rec->name() || rec->objectId().isNull())
+    if (!code || old == rec->name())
         return;
     KoDbDatabase* db = rec->database();
     if (!db)

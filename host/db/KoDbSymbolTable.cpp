@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 KORX_DEFINE(KoDbSymbolTableRecord, KoDbObject)
 KORX_DEFINE(KoDbSymbolTable, KoDbObject)
@@ -20,15 +22,22 @@ bool validSymbolName(const wchar_t* name)
 {
     if (!name || !*name)
         return false;
-    for (const wchar_t* p = name; *p; ++p) {
-        if (std::wcschr(L"<>/\\\":;?,=`", *p))
+    const wchar_t* p = name;
+    for (; *p; ++p) {
+        switch (*p) {
+        case L'<': case L'>': case L'/': case L'\\': case L'"': case L':': case L';': case L'?': case L',':
+        case L'=': case L'`':
             return false;
-        if (*p == L'*' && p != name)
-            return false;
-        if (*p < 0x20)
-            return false;
+        case L'*':
+            if (p != name)
+                return false;
+            break;
+        default:
+            if (*p < 0x20)
+                return false;
+        }
     }
-    return std::wcslen(name) <= 255;
+    return p - name <= 255;
 }
 
 } // namespace kohost
@@ -254,23 +263,44 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     };
     // "*U" (and the other anonymous prefixes) asks for the next free anonymous name: one past the
     // highest number any record's name has under the prefix, which the valid index keeps (every
-    // name given, changed or read makes it be built again), so it is free without a look.
+    // name given, changed or read makes it be built again), so it is free without a look. Such a
+    // name is the prefix and digits, valid and upper-case as it is made.
     bool free = false;
     if (key == L"*U" || key == L"*D" || key == L"*X" || key == L"*T" || key == L"*E") {
         if (!m_indexValid)
             buildIndex();
-        name = key + std::to_wstring(++m_anonymousHigh[key]);
-        key = name;
+        const auto spell = [&key](long number) {
+            wchar_t digits[24];
+            wchar_t* at = std::end(digits);
+            for (long v = number; at == std::end(digits) || v; v /= 10)
+                *--at = static_cast<wchar_t>(L'0' + v % 10);
+            std::wstring made;
+            made.reserve(key.size() + static_cast<std::size_t>(std::end(digits) - at));
+            made.append(key).append(at, std::end(digits));
+            return made;
+        };
+        long& high = m_anonymousHigh[key];
+        if (high < std::numeric_limits<long>::max()) {
+            name = spell(++high);
+        } else {
+            // A name read from a file may carry the highest number there is: a free one is then
+            // looked for from the first.
+            long number = 1;
+            while (taken(spell(number)))
+                ++number;
+            name = spell(number);
+        }
         free = true;
-    }
-    if (!kohost::validSymbolName(name.c_str()))
+    } else if (!kohost::validSymbolName(name.c_str())) {
         return Kova::eInvalidSymbolTableName;
+    }
     if (!free && !rec->namesMayRepeat()) {
         if (!m_indexValid)
             buildIndex();
         if (taken(key))
             return Kova::eDuplicateRecordName;
     }
+    const std::size_t hash = nameHash(free ? name : key);
     rec->m_name = std::move(name);
     rec->takeDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(rec, objectId());
@@ -282,7 +312,7 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
         // A free anonymous name took its number from the highest noted.
         if (!free)
             noteAnonymousNumber(m_anonymousHigh, key);
-        indexAdd(nameHash(key), id);
+        indexAdd(hash, id);
     }
     return Kova::eOk;
 }

@@ -123,10 +123,20 @@ KoDbTransactionManager::~KoDbTransactionManager()
         endTransaction();
 }
 
+namespace {
+// What the drawing's objects ask before they look for the innermost transaction.
+void noteActive(KoDbDatabase* db, const KoDbTransactionState& st)
+{
+    if (db)
+        db->kohostState().transactionActive = !st.stack.empty();
+}
+} // namespace
+
 KoDbTransaction* KoDbTransactionManager::startTransaction()
 {
     auto* t = new KoDbTransaction(m_db);
     m_state->stack.push_back(t);
+    noteActive(m_db, *m_state);
     return t;
 }
 
@@ -150,6 +160,7 @@ Kova::ErrorStatus KoDbTransactionManager::endTransaction()
         return Kova::eInvalidInput;
     KoDbTransaction* t = m_state->stack.back();
     m_state->stack.pop_back();
+    noteActive(m_db, *m_state);
     KoDbTransactionState* st = t->m_state.get();
     // The outer transaction takes over the earliest state of each object, and the open objects.
     if (!m_state->stack.empty()) {
@@ -180,6 +191,7 @@ Kova::ErrorStatus KoDbTransactionManager::abortTransaction()
     KoDbTransactionState* st = t->m_state.get();
     closeAll(st);
     m_state->stack.pop_back();
+    noteActive(m_db, *m_state);
     kohost::KoDbOpenAccess::applyStep(m_db, st->step);
     delete t;
     return Kova::eOk;

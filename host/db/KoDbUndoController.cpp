@@ -56,18 +56,29 @@ KoDbUndoController::~KoDbUndoController() = default;
 
 kohost::KoDbUndoState* kohost::KoDbUndoStateAccess::of(KoDbUndoController* c) { return c ? c->m_state.get() : nullptr; }
 
+namespace {
+// What the drawing's objects ask before they look for an open group.
+void noteGroupOpen(KoDbDatabase* db, const KoDbUndoState& st)
+{
+    if (db)
+        db->kohostState().undoGroupOpen = st.depth > 0;
+}
+} // namespace
+
 void KoDbUndoController::beginGroup(const wchar_t* name)
 {
     if (m_state->depth++ == 0) {
         m_state->open = {};
         m_state->open.name = name ? name : L"";
     }
+    noteGroupOpen(m_db, *m_state);
 }
 
 void KoDbUndoController::endGroup()
 {
     if (m_state->depth == 0 || --m_state->depth > 0)
         return;
+    noteGroupOpen(m_db, *m_state);
     if (m_state->open.step.empty())
         return;
     m_state->undo.push_back(std::move(m_state->open));
@@ -129,4 +140,5 @@ void KoDbUndoController::clear()
     m_state->redo.clear();
     m_state->open = {};
     m_state->depth = 0;
+    noteGroupOpen(m_db, *m_state);
 }

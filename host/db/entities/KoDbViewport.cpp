@@ -1,6 +1,7 @@
 #include "db/entities/KoDbViewport.h"
 
 #include "KoText.h"
+#include "../KoDbInternal.h"
 #include "db/KoDbAnnotationScale.h"
 
 #include "KoDbEntityFiling.h"
@@ -382,22 +383,20 @@ Kova::ErrorStatus KoDbViewport::setAnnotationScale(const KoDbAnnotationScale* sc
     return Kova::eOk;
 }
 
-namespace {
-// Viewports holding a scale change not taken yet, in any drawing.
-std::atomic<long> g_annotationScaleChanges{0};
-} // namespace
+// Viewports holding a scale change not taken yet, in any drawing: read by every close.
+std::atomic<long> kohost::viewportScaleChangesWaiting{0};
 
 KoDbViewport::~KoDbViewport()
 {
     if (m_annotationScaleChanged)
-        g_annotationScaleChanges.fetch_sub(1, std::memory_order_relaxed);
+        kohost::viewportScaleChangesWaiting.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void KoDbViewport::noteAnnotationScaleChange()
 {
     if (!m_annotationScaleChanged) {
         m_annotationScaleChanged = true;
-        g_annotationScaleChanges.fetch_add(1, std::memory_order_relaxed);
+        kohost::viewportScaleChangesWaiting.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -406,11 +405,10 @@ bool KoDbViewport::takeAnnotationScaleChange()
     if (!m_annotationScaleChanged)
         return false;
     m_annotationScaleChanged = false;
-    g_annotationScaleChanges.fetch_sub(1, std::memory_order_relaxed);
+    kohost::viewportScaleChangesWaiting.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
-bool KoDbViewport::anyAnnotationScaleChange() { return g_annotationScaleChanges.load(std::memory_order_relaxed) != 0; }
 
 template <class Io> void KoDbViewport::fileFields(Io& io)
 {

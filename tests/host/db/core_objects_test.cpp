@@ -4,9 +4,12 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -164,6 +167,88 @@ TEST_F(DbCore, TheDrawingsGraphicsModelHearsOfEachEntityWhileItShowsIt)
         // Released: a model told now would be a freed one.
         EXPECT_TRUE(append(h).empty()) << round;
     }
+}
+
+// Each of the drawing's reactors hears every event in the order they were added, also when one of
+// them removes another or adds a new one while an event is told: the event goes to the reactors
+// there were when it began, the next event to those there are then. With few reactors and with
+// more than a drawing keeps in place.
+struct CountedWatcher : KoDbDatabaseReactor {
+    int number = 0;
+    std::function<void()> onAppended; // run once, at the first append heard
+    void objectAppended(const KoDbDatabase*, const KoDbObject*) override
+    {
+        g_events.push_back(L"appended " + std::to_wstring(number));
+        if (auto run = std::exchange(onAppended, nullptr))
+            run();
+    }
+    void objectModified(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        if (CoreTestDot::cast(o))
+            g_events.push_back(L"modified " + std::to_wstring(number));
+    }
+};
+
+TEST_F(DbCore, EveryDrawingReactorHearsEachEventAsItStoodWhenTheEventBegan)
+{
+    for (const int count : {3, 12}) {
+        std::vector<CountedWatcher> watchers(static_cast<size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i)
+            watchers[static_cast<size_t>(i)].number = i;
+        CountedWatcher& late = watchers.back();
+        for (int i = 0; i < count; ++i)
+            db->addReactor(&watchers[static_cast<size_t>(i)]);
+        watchers[0].onAppended = [&] {
+            db->removeReactor(&watchers[1]);
+            db->addReactor(&late);
+        };
+        g_events.clear();
+        addDot(1);
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < count; ++i)
+            expected.push_back(L"appended " + std::to_wstring(i));
+        for (int i = 0; i <= count; ++i)
+            if (i != 1)
+                expected.push_back(L"modified " + std::to_wstring(i));
+        EXPECT_EQ(g_events, expected) << count << " reactors";
+        for (CountedWatcher& w : watchers)
+            db->removeReactor(&w);
+    }
+}
+
+// An object's own reactor hears that it was closed when its last open ends, whatever the modes
+// it was open in, and not at the closes before.
+TEST_F(DbCore, AWatchedObjectTellsItsReactorWhenItsLastOpenEnds)
+{
+    struct ClosedWatcher : KoDbObjectReactor {
+        KoDbObjectId expected;
+        int heard = 0;
+        void objectClosed(KoDbObjectId id) override
+        {
+            EXPECT_EQ(id, expected);
+            ++heard;
+        }
+    } w;
+    const KoDbObjectId dot = addDot(1);
+    addDot(2); // unwatched: heard by nobody
+    w.expected = dot;
+    KoDbObject* o = nullptr;
+    ASSERT_EQ(kodbOpenObject(o, dot, KoDb::kForRead), Kova::eOk);
+    o->addReactor(&w);
+    KoDbObject* again = nullptr;
+    ASSERT_EQ(kodbOpenObject(again, dot, KoDb::kForRead), Kova::eOk);
+    ASSERT_EQ(kodbOpenObject(again, dot, KoDb::kForNotify), Kova::eOk);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(w.heard, 0);
+    EXPECT_EQ(o->close(), Kova::eOk); // the notify open was the last
+    EXPECT_EQ(w.heard, 1);
+    setValue(dot, 3);
+    EXPECT_EQ(w.heard, 2);
+    ASSERT_EQ(kodbOpenObject(o, dot, KoDb::kForWrite), Kova::eOk);
+    o->removeReactor(&w);
+    EXPECT_EQ(o->close(), Kova::eOk);
+    EXPECT_EQ(w.heard, 2);
 }
 
 // A drawing that goes tells every watched object goodbye, however it came to be watched: watched
@@ -420,9 +505,41 @@ TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
         EXPECT_TRUE(seen.insert(btr->name()).second) << "a second block named " << std::string(btr->name().begin(), btr->name().end());
         btr->close();
     }
+    // The prefix asked for in lower case names the block in upper case, as every prefix does.
+    for (const wchar_t* ask : {L"*u", L"*D", L"*x", L"*T", L"*e"}) {
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(ask);
+        ASSERT_EQ(bt->add(btr), Kova::eOk);
+        const std::wstring& got = btr->name();
+        EXPECT_TRUE(got.size() > 2 && got[0] == L'*' && got[1] == static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ask[1]))) &&
+                    got.find_first_not_of(L"0123456789", 2) == std::wstring::npos)
+            << std::string(got.begin(), got.end());
+        EXPECT_TRUE(seen.insert(got).second);
+        btr->close();
+    }
     KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
     EXPECT_FALSE(ms->isAnonymous());
     EXPECT_TRUE(ms->isLayout());
+}
+
+// A name that a file or a rename gave may carry the highest number a counter holds: the blocks
+// asked for after it still get names of the prefix and digits that no other block of the table
+// has, the first of them free.
+TEST_F(DbCore, AnonymousBlocksPastTheHighestNumberTakeTheFirstFreeOne)
+{
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+    const auto add = [&](const std::wstring& name) {
+        auto* btr = new KoDbBlockTableRecord();
+        EXPECT_EQ(btr->setName(name.c_str()), Kova::eOk);
+        EXPECT_EQ(bt->add(btr), Kova::eOk);
+        std::wstring got = btr->name();
+        btr->close();
+        return got;
+    };
+    add(L"*U1");
+    add(L"*U" + std::to_wstring(std::numeric_limits<long>::max()));
+    EXPECT_EQ(add(L"*U"), L"*U2");
+    EXPECT_EQ(add(L"*U"), L"*U3");
 }
 
 TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)

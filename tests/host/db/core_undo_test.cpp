@@ -190,6 +190,35 @@ TEST_F(UndoAndAbort, NestedTransactionsCommitIntoTheOuterOne)
     EXPECT_EQ(tm->abortTransaction(), Kova::eInvalidInput);
 }
 
+// What changes once an inner group or transaction has ended still belongs to the outer one, and
+// once the outer one has ended nothing more is recorded.
+TEST_F(UndoAndAbort, ChangesAfterAnInnerGroupOrTransactionEndedAreTakenBackWithTheOuterOne)
+{
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"OUTER");
+    undo->beginGroup(L"INNER");
+    undo->endGroup();
+    Changes c = makeChanges();
+    undo->endGroup();
+    setValue(kept, 21); // outside any group
+    ASSERT_EQ(undo->undoSteps(), 1);
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    expectOriginal(c);
+
+    KoDbTransactionManager* tm = db->transactionManager();
+    tm->startTransaction();
+    tm->startTransaction();
+    ASSERT_EQ(tm->endTransaction(), Kova::eOk);
+    const KoDbObjectId added = addDot(31);
+    setValue(kept, 32);
+    ASSERT_EQ(tm->abortTransaction(), Kova::eOk);
+    EXPECT_TRUE(added.isErased());
+    EXPECT_EQ(valueOf(kept), 10);
+    setValue(kept, 33); // after the last transaction: stays
+    EXPECT_EQ(valueOf(kept), 33);
+    EXPECT_EQ(tm->numActiveTransactions(), 0);
+}
+
 TEST_F(UndoAndAbort, ObjectsGotThroughATransactionStayOpenUntilItEnds)
 {
     KoDbTransactionManager* tm = db->transactionManager();

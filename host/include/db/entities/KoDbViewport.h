@@ -73,9 +73,6 @@ public:
     // Host side: whether the scale changed since the last call (the viewport's annotation-scale
     // event is sent once the changed viewport is closed).
     bool takeAnnotationScaleChange();
-    // Host side: false while no viewport holds a change not yet taken, so that the close of any
-    // object can tell without a class test that it has no scale change to send.
-    static bool anyAnnotationScaleChange();
 
     KoDbObjectId visualStyle() const;
     Kova::ErrorStatus setVisualStyle(const KoDbObjectId& id);
