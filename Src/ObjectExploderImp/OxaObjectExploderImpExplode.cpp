@@ -657,6 +657,12 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
     explodeEachObjectToOwnBlock = maintainProps = false;
     KoDbObjectIdArray gathered;
     shownByReferences.removeAll();
+    // The copies are gathered into this frame's list: the gathering stops on every way out of it,
+    // an object that throws included.
+    struct Gathering {
+        OxaExportToMorvikMappings& mappings;
+        ~Gathering() { mappings.gatherClonedOxaEnts(nullptr); }
+    } const gathering{mappings};
     if (mapped)
         mappings.gatherClonedOxaEnts(&gathered);
     KoDbObjectIdArray processed(1024, 8);
@@ -677,8 +683,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
     }
     explodeEachObjectToOwnBlock = ownBlock;
     maintainProps = keepProps;
-    if (mapped)
-        mappings.gatherClonedOxaEnts(nullptr);
+    mappings.gatherClonedOxaEnts(nullptr);
 
     explodeObjectsExportToMorvik(db);
 

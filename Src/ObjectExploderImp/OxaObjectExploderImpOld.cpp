@@ -297,6 +297,11 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
     explodeEachObjectToOwnBlock = maintainProps = false;
     KoDbObjectIdArray gathered;
+    // Gathered into this frame's list: the gathering stops on every way out of it.
+    struct Gathering {
+        OxaExportToMorvikMappings& mappings;
+        ~Gathering() { mappings.gatherClonedOxaEnts(nullptr); }
+    } const gathering{mappings};
     if (mapped)
         mappings.gatherClonedOxaEnts(&gathered);
     for (int turn = 0; turn < kMaxReferenceTurns; ++turn) {
@@ -320,8 +325,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
     }
     explodeEachObjectToOwnBlock = ownBlock;
     maintainProps = keepProps;
-    if (mapped)
-        mappings.gatherClonedOxaEnts(nullptr);
+    mappings.gatherClonedOxaEnts(nullptr);
 
     KoDbObjectIdArray entities(1024, 8), rest(1024, 8);
     graph->getObjectsOfType(OxaDbEntity::desc(), entities, false, true);

@@ -9,6 +9,7 @@
 #include "rx/KoRxClass.h"
 
 #include <algorithm>
+#include <exception>
 
 KORX_DEFINE(KoApLongTransactionReactor, KoRxObject)
 
@@ -64,17 +65,46 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
     }
     lt->setBlocks(origin, toBlock);
     lt->setXrefBlockId(xrefBlock);
-    // What the caller asked for is primary; the reactors append what it depends on.
+    // What the caller asked for is primary; the reactors append what it depends on. A check-out
+    // that fails, or throws, once begun is aborted for them: what they did at its start (hiding a
+    // record, say) is undone, and the transaction goes.
     const int asked = objList.length();
+    // Every step is taken whatever an earlier one throws; the first exception is handed back.
+    const auto abandon = [this, lt]() -> std::exception_ptr {
+        std::exception_ptr first;
+        const auto step = [&first](auto&& fn) {
+            try {
+                fn();
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        };
+        for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
+            step([&] { r->abortLongTransaction(*lt); });
+        step([&] { lt->erase(); });
+        step([&] { lt->close(); });
+        return first;
+    };
+    // A destructor must not throw: what the undoing throws while an exception is on its way goes.
+    struct Unfinished {
+        const decltype(abandon)* undo;
+        ~Unfinished()
+        {
+            if (undo)
+                (void)(*undo)();
+        }
+    } unfinished{&abandon};
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->beginCheckOut(*lt, objList);
     Kova::ErrorStatus es = Kova::eInvalidInput;
     if (!objList.empty())
         es = originDb == db ? db->deepCloneObjects(objList, toBlock, errorMap)
                             : originDb->wblockCloneObjects(objList, toBlock, errorMap, KoDb::kDrcIgnore);
+    unfinished.undo = nullptr;
     if (es != Kova::eOk) {
-        lt->erase();
-        lt->close();
+        if (const std::exception_ptr thrown = abandon())
+            std::rethrow_exception(thrown);
         return es;
     }
     lt->setCheckedOut(objList, errorMap, asked);

@@ -11,6 +11,7 @@
 #include "OxaDbEntity.h"
 #include "OxaDbScheduleTable.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "OxaDbEntRef.h"
 #include "OxaDbWall.h"
 #include "OxaDbColumn.h"
 #include "OxaDbGeo.h"
@@ -94,6 +95,14 @@ public:
     }
 };
 KORX_DEFINE(TableProbe, OxaDbScheduleTable)
+
+// An object reference that throws while it is drawn.
+class ThrowingRef : public OxaDbEntRef {
+public:
+    KORX_DECLARE(ThrowingRef);
+    void drawRepresentation(OxaStreamKova*, OxaDispRepKind) override { throw std::runtime_error("reference"); }
+};
+KORX_DEFINE(ThrowingRef, OxaDbEntRef)
 
 class ExportExplodeTest : public ExportSession {
 protected:
@@ -325,6 +334,25 @@ TEST_F(ExportExplodeTest, AnObjectThatThrowsLeavesNothingHeldBackOrLocked)
     EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
     EXPECT_EQ(display->initializationDepth(), initializing);
     EXPECT_FALSE(scaleCollection(db())->locked()) << "the annotation scales stay locked";
+}
+
+// The copies that object references make in the converted drawing are gathered while the references
+// are exploded; a reference that throws leaves nothing gathering into a list that is gone, to be
+// told of what the drawing gains later.
+TEST_F(ExportExplodeTest, AnObjectReferenceThatThrowsLeavesTheConvertedDrawingUngathered)
+{
+    ThrowingRef::rxInit();
+    append(db()->modelSpaceId(), new ThrowingRef);
+    KoDbDatabase user(true, false);
+    exporter.mappings.srcDatabase(&user);
+    exporter.mappings.dstDatabase(db());
+    ASSERT_TRUE(exporter.mappings.isInitialized(false));
+    EXPECT_THROW(exporter.explodeAllOxaObjects(db()), std::runtime_error);
+    // Told to a gathering left behind, these would go into the list of a frame that has ended.
+    for (int i = 0; i < 64; ++i)
+        append(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 20 + i, 0), KoGePoint3d(5, 20 + i, 0), 0.2, 3));
+    exporter.mappings.dstDatabase(nullptr);
+    exporter.mappings.srcDatabase(nullptr);
 }
 
 TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)

@@ -8,6 +8,7 @@
 
 #include "App/OxaCoreApp.h"
 #include "ObjectExploderImp/OxaObjectExploderImpOld.h"
+#include "OxaDbEntRef.h"
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
@@ -48,6 +49,14 @@ public:
     }
 };
 KORX_DEFINE(TypeProbe, OxaDbWall)
+
+// An object reference that throws while it is drawn.
+class OldThrowingRef : public OxaDbEntRef {
+public:
+    KORX_DECLARE(OldThrowingRef);
+    void drawRepresentation(OxaStreamKova*, OxaDispRepKind) override { throw std::runtime_error("reference"); }
+};
+KORX_DEFINE(OldThrowingRef, OxaDbEntRef)
 
 class UnfileableRecord : public KoDbXrecord {
 public:
@@ -340,6 +349,26 @@ TEST_F(ExportOldTest, AnObjectThatThrowsLeavesNoNotificationHeldBack)
     probeThrows = false;
     EXPECT_EQ(graph->suppressionCount(), held);
     EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
+}
+
+// On the transmittal road the copies object references make are gathered while they are exploded: a
+// reference that throws leaves nothing gathering into a list that is gone.
+TEST_F(ExportOldTest, AnObjectReferenceThatThrowsLeavesTheConvertedDrawingUngathered)
+{
+    OldThrowingRef::rxInit();
+    append(db()->modelSpaceId(), new OldThrowingRef);
+    KoDbDatabase user(true, false);
+    exporter.setUpExportToKovaOptions(db(), false);
+    exporter.transmittal = true;
+    exporter.mappings.srcDatabase(&user);
+    exporter.mappings.dstDatabase(db());
+    ASSERT_TRUE(exporter.mappings.isInitialized(false));
+    EXPECT_THROW(exporter.explodeAllOxaObjects(db()), std::runtime_error);
+    // Told to a gathering left behind, these would go into the list of a frame that has ended.
+    for (int i = 0; i < 64; ++i)
+        wall(db()->modelSpaceId(), 20 + i);
+    exporter.mappings.dstDatabase(nullptr);
+    exporter.mappings.srcDatabase(nullptr);
 }
 
 TEST_F(ExportOldTest, ABlockIsSplitInItsOwnOrderAndKeptReferencesStayWhole)

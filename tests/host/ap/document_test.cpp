@@ -15,6 +15,7 @@
 #include "db/entities/KoDbLine.h"
 
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -171,6 +172,40 @@ TEST_F(Documents, FailedOpenAndVetoedSaveLeaveEverythingAsItWas)
     // A new drawing has no name to save under.
     EXPECT_NE(dm->saveDocument(doc()), Kova::eOk);
     EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"open failed", L"begin save", L"save aborted"}));
+}
+
+// A line whose filing throws, as a class's filing may.
+class ThrowingLine : public KoDbLine {
+public:
+    using KoDbLine::KoDbLine;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler*) const override { throw std::runtime_error("filing"); }
+};
+
+// An open or a save that an exception ends is still answered for the reactors: the open as failed,
+// the save as aborted.
+TEST_F(Documents, AnOpenOrASaveThatThrowsIsAnsweredAsFailed)
+{
+    const std::wstring plan = kohost::fromUtf8((home() / "plan.dwg").string());
+    ASSERT_EQ(kodocManager()->saveDocument(doc(), plan.c_str()), Kova::eOk);
+    struct Throwing : DrawingEvents {
+        void databaseConstructed(KoDbDatabase*) override { throw std::runtime_error("reactor"); }
+    } ev;
+    koedEditor()->addReactor(&ev);
+    EXPECT_THROW(kodocManager()->appContextOpenDocument(plan.c_str()), std::runtime_error);
+    koedEditor()->removeReactor(&ev);
+    DrawingEvents saving;
+    koedEditor()->addReactor(&saving);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db()->modelSpaceId(), KoDb::kForWrite);
+        auto* line = new ThrowingLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        line->setDatabaseDefaults(db());
+        ASSERT_EQ(ms->appendKoDbEntity(line), Kova::eOk);
+        line->close();
+    }
+    EXPECT_THROW(kodocManager()->saveDocument(doc()), std::runtime_error);
+    koedEditor()->removeReactor(&saving);
+    EXPECT_EQ(ev.seen, (std::vector<std::wstring>{L"begin open", L"open failed"}));
+    EXPECT_EQ(saving.seen, (std::vector<std::wstring>{L"begin save", L"save aborted"}));
 }
 
 TEST_F(Documents, ModelessInterruptionIsAnnounced)
