@@ -9,6 +9,7 @@
 #include "rx/KoRxClass.h"
 
 #include <algorithm>
+#include <exception>
 
 KORX_DEFINE(KoApLongTransactionReactor, KoRxObject)
 
@@ -68,32 +69,44 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
     // that fails, or throws, once begun is aborted for them: what they did at its start (hiding a
     // record, say) is undone, and the transaction goes.
     const int asked = objList.length();
+    // Every step is taken whatever an earlier one throws; the first exception is handed back.
+    const auto abandon = [this, lt]() -> std::exception_ptr {
+        std::exception_ptr first;
+        const auto step = [&first](auto&& fn) {
+            try {
+                fn();
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        };
+        for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
+            step([&] { r->abortLongTransaction(*lt); });
+        step([&] { lt->erase(); });
+        step([&] { lt->close(); });
+        return first;
+    };
+    // A destructor must not throw: what the undoing throws while an exception is on its way goes.
     struct Unfinished {
-        KoApLongTransactionManager* manager;
-        KoDbLongTransaction* lt;
+        const decltype(abandon)* undo;
         ~Unfinished()
         {
-            if (!lt)
-                return;
-            try {
-                for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(manager->reactors()))
-                    r->abortLongTransaction(*lt);
-            } catch (...) {
-                // Leaving by an exception or a status already: the first one stands.
-            }
-            lt->erase();
-            lt->close();
+            if (undo)
+                (void)(*undo)();
         }
-    } unfinished{this, lt};
+    } unfinished{&abandon};
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->beginCheckOut(*lt, objList);
     Kova::ErrorStatus es = Kova::eInvalidInput;
     if (!objList.empty())
         es = originDb == db ? db->deepCloneObjects(objList, toBlock, errorMap)
                             : originDb->wblockCloneObjects(objList, toBlock, errorMap, KoDb::kDrcIgnore);
-    if (es != Kova::eOk)
+    unfinished.undo = nullptr;
+    if (es != Kova::eOk) {
+        if (const std::exception_ptr thrown = abandon())
+            std::rethrow_exception(thrown);
         return es;
-    unfinished.lt = nullptr;
+    }
     lt->setCheckedOut(objList, errorMap, asked);
     for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
         r->endCheckOut(*lt);

@@ -418,27 +418,39 @@ Kova::ErrorStatus KoDbMemoryFiler::readIds(std::uint32_t n, KoDbObjectIdArray& i
         return Kova::eOk;
     }
     // A space of a large drawing read from a file: an id per entity, nearly all of them new stubs
-    // in ascending handles. The hook needs telling only of a handle below those it was told of.
+    // in ascending handles, whose chunks reading made at once. The ids go straight into their
+    // room and each stub is looked at once; the hook needs telling only of a handle below those
+    // it was told of.
     KoDbDatabaseState& st = m_db->kohostState();
-    std::uint64_t told = ~std::uint64_t{0};
+    std::uint64_t told = ~std::uint64_t{0}, seed = st.handseed;
+    const int first = ids.length();
+    ids.setLogicalLength(first + static_cast<int>(n)); // null ids
+    KoDbObjectId* out = ids.asArrayPtr() + first;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint64_t h;
         std::memcpy(&h, p + 8 * std::size_t{i}, 8);
         prefetch(i);
-        if (!h) {
-            ids.append(KoDbObjectId());
+        if (!h)
             continue;
-        }
-        kohost::KoDbStub* s = st.stubs.find(h);
-        if (!s) {
+        kohost::KoDbStub* s = st.stubs.slot(h);
+        if (!s || !s->used) {
             if (m_beforeMakingStub && h < told) {
                 m_beforeMakingStub(h);
                 told = h;
             }
-            s = &st.stubFor(h);
+            if (s) {
+                st.stubs.markUsed(*s);
+                seed = std::max(seed, h + 1);
+            } else {
+                // A chunk not made yet: the table makes it, and the seed moves as there.
+                st.handseed = seed;
+                s = &st.stubFor(h);
+                seed = st.handseed;
+            }
         }
-        ids.append(KoDbObjectId(s));
+        out[i] = KoDbObjectId(s);
     }
+    st.handseed = seed;
     return Kova::eOk;
 }
 

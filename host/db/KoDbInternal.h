@@ -145,6 +145,18 @@ public:
         KoDbStub& s = c->stubs[h % kPerChunk];
         return s.used ? &s : nullptr;
     }
+    // Where the stub of a handle lies when its chunk is made, used or not; else null.
+    KoDbStub* slot(std::uint64_t h) const
+    {
+        Chunk* c = chunk(h / kPerChunk);
+        return c ? &c->stubs[h % kPerChunk] : nullptr;
+    }
+    // A slot's stub made, as findOrMake makes it.
+    void markUsed(KoDbStub& s)
+    {
+        s.used = true;
+        ++m_count;
+    }
     // Asks the processor for the stub's memory ahead of a walk that reaches it soon.
     void prefetch(std::uint64_t h) const
     {

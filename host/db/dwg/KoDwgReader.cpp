@@ -361,6 +361,13 @@ private:
             }
         };
         for (std::uint64_t i = 0; i < count; ++i) {
+            // Most records are framed a run at a time; the rest, and every one that is not as it
+            // should be, take the steps below, which give the status.
+            if (segOpen) {
+                i = frameRun(i, count, lastHandle, seg.at);
+                if (i == count)
+                    break;
+            }
             const std::uint64_t recordAt = m_in.position();
             const std::uint64_t previousHandle = lastHandle;
             std::uint64_t fieldsEnd = 0;
@@ -498,6 +505,58 @@ private:
         }
         closeSegment(m_in.position(), count, lastHandle, true, false);
         return Kova::eOk;
+    }
+
+    // Records of the workers' classes from record i on, framed while they lie whole in the
+    // buffer of the file, inside the open segment (which starts at segmentAt) and are as the
+    // steps of readObjects would find them: each gets its stub, nothing else is read. Stops at
+    // the first record those steps should look at, before consuming it; returns its index.
+    std::uint64_t frameRun(std::uint64_t i, std::uint64_t count, std::uint64_t& lastHandle, std::uint64_t segmentAt)
+    {
+        KoDbStubTable& stubs = m_db.kohostState().stubs;
+        std::uint64_t seed = m_db.kohostState().handseed;
+        const std::size_t classes = m_classes.size();
+        for (; i < count; ++i) {
+            if (m_in.position() - segmentAt >= kSegmentBytes)
+                break;
+            std::size_t have = 0;
+            const unsigned char* p = m_in.buffered(have);
+            if (have < dwgformat::kRecordHeadSize + 4)
+                break;
+            dwgformat::RecordHead head;
+            {
+                unsigned char bytes[dwgformat::kRecordHeadSize];
+                std::memcpy(bytes, p, sizeof bytes);
+                head.load(bytes);
+            }
+            if (head.handle <= lastHandle || head.cls >= classes || head.fieldsSize > head.dataSize ||
+                head.handle >= KoDbStubTable::kDenseHandles || head.handle <= m_prebuiltMax ||
+                have - dwgformat::kRecordHeadSize - 4 < head.dataSize)
+                break;
+            const ClassPlan& plan = m_classes[head.cls];
+            if (plan.place != KoDwgFilingPlace::kWorkers || !plan.slot)
+                break;
+            std::uint32_t graphicsSize = 0;
+            std::memcpy(&graphicsSize, p + dwgformat::kRecordHeadSize + head.dataSize, 4);
+            const std::size_t size = dwgformat::kRecordHeadSize + head.dataSize + 4 + std::size_t{graphicsSize};
+            if (graphicsSize > have || size > have)
+                break;
+            KoDbStub* stub = stubs.slot(head.handle);
+            if (!stub || stub->object)
+                break;
+            stubs.prefetch(head.handle + kStubsAhead);
+            if (!stub->used) {
+                stubs.markUsed(*stub);
+                seed = std::max(seed, head.handle + 1);
+            }
+            stub->erased = false;
+            stub->classSlot = plan.slot;
+            stubs.countInstance(plan.slot);
+            m_in.skip(size);
+            lastHandle = head.handle;
+        }
+        m_db.kohostState().handseed = seed;
+        return i;
     }
 
     // Threads for this file: one for a small file, or when a class of it might not file safely

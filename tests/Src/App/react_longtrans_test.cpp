@@ -12,6 +12,7 @@
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
@@ -19,6 +20,7 @@
 #include "db/entities/KoDbLine.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,38 @@ TEST_F(ReactLongTransTest, ACheckOutThatFailsIsAbortedAndHidesNothing)
     EXPECT_TRUE(has(kNormal));
     EXPECT_FALSE(has(kHidden));
     EXPECT_FALSE(reactor->destinationRecordHidden());
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "abort"}));
+}
+
+// A drawing reactor that throws when the failed check-out's transaction is erased: its exception
+// reaches the caller as any reactor's would (it does not end the program), and the transaction
+// is still closed and the reactors' check-out aborted.
+TEST_F(ReactLongTransTest, AReactorThatThrowsWhileAFailedCheckOutIsUndoneReachesTheCaller)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refA}});
+    KoDbObjectIdArray ids{appendEntity(block, new UncopyableLine({0, 0, 0}, {2, 0, 0}))};
+    struct Refusing : KoDbDatabaseReactor {
+        KoDbObjectId erased;
+        void objectErased(const KoDbDatabase*, const KoDbObject* obj, bool erasing) override
+        {
+            if (erasing && KoDbLongTransaction::cast(obj)) {
+                erased = obj->objectId();
+                throw std::runtime_error("reactor");
+            }
+        }
+    } refusing;
+    db()->addReactor(&refusing);
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    EXPECT_THROW(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), std::runtime_error);
+    db()->removeReactor(&refusing);
+    ASSERT_FALSE(refusing.erased.isNull());
+    KoDbObjectPointer<KoDbLongTransaction> gone(refusing.erased, KoDb::kForRead, true);
+    EXPECT_EQ(gone.openStatus(), Kova::eOk) << "closed after its erase";
+    EXPECT_TRUE(refusing.erased.isErased());
+    EXPECT_TRUE(has(kNormal));
+    EXPECT_FALSE(has(kHidden));
     EXPECT_FALSE(reactor->isLongTransactionCloningActive());
     EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "abort"}));
 }

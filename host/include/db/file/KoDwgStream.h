@@ -264,6 +264,12 @@ public:
         return peekSlow(n);
     }
     bool fitsBuffer(std::size_t n) const { return n <= m_buf.size(); }
+    // What the buffer holds from here on, unconsumed (`n` bytes of it), read nothing more.
+    const unsigned char* buffered(std::size_t& n) const
+    {
+        n = m_fp ? m_end - m_begin : 0;
+        return m_buf.data() + m_begin;
+    }
     // Consumes n bytes unseen (they still count in the checksum); false as read() would be.
     bool skip(std::uint64_t n)
     {
