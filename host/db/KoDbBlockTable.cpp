@@ -160,12 +160,10 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
         return false;
     if (from == to)
         return true;
-    const KoRxClass* refClass = KoDbBlockReference::desc();
-    const auto leadsOn = [refClass](KoDbObjectId id) {
+    const auto leadsOn = [](KoDbObjectId id) {
         if (id.isErased())
             return false;
-        const KoRxClass* cls = id.objectClass();
-        const auto* ref = cls && cls->isDerivedFrom(refClass) ? peek<KoDbBlockReference>(id) : nullptr;
+        const auto* ref = peekByClass<KoDbBlockReference>(id);
         return ref && !ref->kohostBlock().isNull();
     };
     // Most blocks hold no reference (every reference an explosion appends points at one): the

@@ -84,7 +84,7 @@ Kova::ErrorStatus KoDbEntity::setLayer(const wchar_t* name, bool doSubents, bool
 
 Kova::ErrorStatus KoDbEntity::setLayer(KoDbObjectId id, bool doSubents, bool allowHidden)
 {
-    const auto* rec = kohost::peek<KoDbLayerTableRecord>(id);
+    const auto* rec = kohost::peekByClass<KoDbLayerTableRecord>(id);
     if (!rec || id.isErased())
         return Kova::eInvalidLayer;
     if (database() && id.database() != database())
@@ -145,7 +145,7 @@ Kova::ErrorStatus KoDbEntity::setLinetype(const wchar_t* name, bool doSubents)
 
 Kova::ErrorStatus KoDbEntity::setLinetype(KoDbObjectId id, bool doSubents)
 {
-    if (!kohost::peek<KoDbLinetypeTableRecord>(id) || id.isErased())
+    if (!kohost::peekByClass<KoDbLinetypeTableRecord>(id) || id.isErased())
         return Kova::eUndefinedLineType;
     if (database() && id.database() != database())
         return Kova::eWrongDatabase;

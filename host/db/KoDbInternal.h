@@ -679,6 +679,19 @@ T* peek(KoDbObjectId id)
 {
     return id.isValid() ? T::cast(id.stub()->object) : nullptr;
 }
+// The same, the class told from the drawing's list of classes where the stub names its place
+// there (every object but a proxy), without a call into the object: asked for the records that
+// every made entity is given and for each entity of a block a reference is appended to.
+template <class T>
+T* peekByClass(KoDbObjectId id)
+{
+    const KoDbStub* s = id.stub();
+    if (!s || !s->object)
+        return nullptr;
+    if (const KoRxClass* cls = s->db()->kohostState().stubs.classOfSlot(s->classSlot))
+        return cls->isDerivedFrom(T::desc()) ? static_cast<T*>(s->object) : nullptr;
+    return T::cast(s->object);
+}
 // Whether the block `from` is `to` or holds a reference to `to`, directly or through other blocks
 // (erased ones left out). `extra` adds references not filled in yet, as block -> block.
 bool blockReaches(KoDbObjectId from, KoDbObjectId to,

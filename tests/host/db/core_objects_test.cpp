@@ -384,6 +384,67 @@ TEST_F(DbCore, SymbolTablesLookUpWithoutCaseAndRenameWithChecks)
 
 // The name index grows with its table: every record stays found under its name in any case, from
 // a table of a few records to thousands, and after a rename has the index made again.
+// An entity takes only a live layer as its layer and only a live linetype as its linetype, of its
+// own drawing once it has one: in a drawing as made, as read from a file and as copied whole.
+TEST_F(DbCore, AnEntityTakesOnlyALiveLayerAndALiveLinetypeOfItsDrawing)
+{
+    addLayer(L"Walls");
+    const KoDbObjectId gone = addLayer(L"Gone");
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(gone, KoDb::kForWrite);
+        ASSERT_EQ(rec->erase(), Kova::eOk);
+    }
+    const KoDbObjectId dot = addDot(1);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kolayers-" + std::to_string(::getpid()) + ".dwg");
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    KoDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(file.wstring().c_str()), Kova::eOk);
+    std::filesystem::remove(file);
+    KoDbDatabase* copied = nullptr;
+    ASSERT_EQ(db->wblock(copied), Kova::eOk);
+    std::unique_ptr<KoDbDatabase> copy(copied);
+
+    for (KoDbDatabase* d : {db, &read, copy.get()}) {
+        KoDbObjectId walls;
+        {
+            KoDbObjectPointer<KoDbLayerTable> layers(d->layerTableId(), KoDb::kForRead);
+            ASSERT_EQ(layers->getAt(L"Walls", walls), Kova::eOk);
+        }
+        KoDbObjectId someEntity;
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> ms(d->modelSpaceId(), KoDb::kForRead);
+            ASSERT_FALSE(ms->entityIds().isEmpty());
+            someEntity = ms->entityIds()[0];
+        }
+        const struct {
+            const char* what;
+            KoDbObjectId id;
+            Kova::ErrorStatus layer, linetype;
+        } cases[] = {
+            {"a layer", walls, Kova::eOk, Kova::eUndefinedLineType},
+            {"the linetype", d->byLayerLinetype(), Kova::eInvalidLayer, Kova::eOk},
+            {"a block", d->modelSpaceId(), Kova::eInvalidLayer, Kova::eUndefinedLineType},
+            {"an entity", someEntity, Kova::eInvalidLayer, Kova::eUndefinedLineType},
+            {"nothing", KoDbObjectId(), Kova::eInvalidLayer, Kova::eUndefinedLineType},
+        };
+        for (const auto& c : cases) {
+            CoreTestDot loose; // in no drawing: takes records of any
+            EXPECT_EQ(loose.setLayer(c.id), c.layer) << c.what;
+            EXPECT_EQ(loose.setLinetype(c.id), c.linetype) << c.what;
+            if (c.layer == Kova::eOk) {
+                EXPECT_EQ(loose.layerId(), c.id) << c.what;
+            }
+            KoDbObjectPointer<CoreTestDot> inDb(dot, KoDb::kForWrite);
+            const Kova::ErrorStatus elsewhere = d == db ? Kova::eOk : Kova::eWrongDatabase;
+            EXPECT_EQ(inDb->setLayer(c.id), c.layer == Kova::eOk ? elsewhere : c.layer) << c.what;
+            EXPECT_EQ(inDb->setLinetype(c.id), c.linetype == Kova::eOk ? elsewhere : c.linetype) << c.what;
+        }
+    }
+    CoreTestDot loose;
+    EXPECT_EQ(loose.setLayer(gone), Kova::eInvalidLayer);
+}
+
 TEST_F(DbCore, ASymbolTableFindsEachOfThousandsOfRecordsByName)
 {
     KoDbObjectPointer<KoDbLayerTable> t(db->layerTableId(), KoDb::kForWrite);
