@@ -71,11 +71,11 @@ KoDbDatabase* readDrawingDatabase(const wchar_t* path, Kova::ErrorStatus& es)
     es = db->readDwgFile(path);
     if (es != Kova::eOk)
         return nullptr;
-    KoDbDatabase* raw = db.release();
-    fireEditor([&](KoEditorReactor* r) { r->databaseConstructed(raw); });
+    // Held until it is handed out: a reactor that throws takes the drawing with it.
+    fireEditor([&](KoEditorReactor* r) { r->databaseConstructed(db.get()); });
     // Once the drawing is known to the reactors, which hear each referenced drawing come in.
-    loadReferences(raw);
-    return raw;
+    loadReferences(db.get());
+    return db.release();
 }
 
 Kova::ErrorStatus saveDrawingDatabase(KoDbDatabase* db, const wchar_t* path)

@@ -20,6 +20,7 @@
 #include "dwg/KoDwgPipeline.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <new>
@@ -795,12 +796,17 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     const unsigned threads = pairs.size() >= kThreadedCopy ? fileThreads : 1;
     kohost::dwgNoteCopyThreads(threads);
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
-    std::vector<WorkerPair> missed;
+    // A pair read again where stubs may be made, with what its source filed the first time.
+    struct Missed {
+        WorkerPair pair;
+        std::vector<std::uint8_t> filed;
+    };
+    std::vector<Missed> missed;
     if (threads > 1) {
         // Runs of pairs go to whichever thread comes next, this one among them once it has filled
         // the drawing's structure; each run keeps what it met, taken in handle order afterwards.
         struct Run {
-            std::vector<WorkerPair> missed;
+            std::vector<Missed> missed;
             bool outOfMemory = false;
             Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
         };
@@ -834,7 +840,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                         if (run.es == Kova::eOk)
                             run.es = es;
                         if (into.missed())
-                            run.missed.push_back(p);
+                            run.missed.push_back({p, std::vector<std::uint8_t>(from.data(), from.data() + from.size())});
                     }
                 } catch (const std::bad_alloc&) {
                     run.outOfMemory = true;
@@ -843,7 +849,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         });
         bool outOfMemory = false;
         for (const Run& run : runs) {
-            missed.insert(missed.end(), run.missed.begin(), run.missed.end());
+            std::move(run.missed.begin(), run.missed.end(), std::back_inserter(missed));
             outOfMemory = outOfMemory || run.outOfMemory;
             if (failed == Kova::eOk)
                 failed = run.es;
@@ -861,10 +867,15 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         if (failed == Kova::eOk)
             failed = es;
     }
-    // Read again where a stub may be made.
-    for (const WorkerPair& p : missed)
-        if (Kova::ErrorStatus es = copyFields(p.source, p.stub->object, outFiler, inFiler); failed == Kova::eOk)
+    // Read again where a stub may be made, from what was filed: the model space's draw order of a
+    // converted drawing names the erased objects left behind.
+    for (const Missed& m : missed) {
+        inFiler.setView(m.filed.data(), m.filed.size());
+        const Kova::ErrorStatus es = m.pair.stub->object->dwgIn(&inFiler);
+        inFiler.clearBuffer();
+        if (failed == Kova::eOk)
             failed = es;
+    }
     if (failed != Kova::eOk) {
         return failed;
     }

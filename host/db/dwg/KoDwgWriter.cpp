@@ -326,8 +326,13 @@ private:
     {
         const auto& stubs = m_db->kohostState().stubs;
         m_placeBySlot.assign(m_bySlot.size(), KoDwgFilingPlace::kAlone);
-        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot)
-            m_placeBySlot[slot] = dwgSavingPlace(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+        m_blockSlot = 0;
+        for (std::size_t slot = 1; slot < m_bySlot.size(); ++slot) {
+            const KoRxClass* cls = stubs.classOfSlot(static_cast<std::uint16_t>(slot));
+            m_placeBySlot[slot] = dwgSavingPlace(cls);
+            if (cls == KoDbBlockTableRecord::desc())
+                m_blockSlot = static_cast<std::uint16_t>(slot);
+        }
         constexpr std::uint64_t kSmallDrawing = 4096; // objects: about a megabyte of file
         if (m_count < kSmallDrawing || m_unslotted)
             return 1;
@@ -385,7 +390,7 @@ private:
                 return;
             ++written;
             // parallelThreads made sure that every live object has a slot.
-            if (m_placeBySlot[s.classSlot] != KoDwgFilingPlace::kWorkers) {
+            if (m_placeBySlot[s.classSlot] != KoDwgFilingPlace::kWorkers || largeBlock(s)) {
                 send();
                 while (!pipe.empty())
                     takeBack();
@@ -410,6 +415,18 @@ private:
             return es;
         return written == m_count ? Kova::eOk : Kova::eInvalidContext;
     }
+
+    // A block of many entities, whose record lists them all: filed here, where the walk that
+    // counted the objects left their stubs, rather than on a worker, which would fetch each stub
+    // from this thread's cache before the file's writer could start on anything after it.
+    bool largeBlock(const KoDbStub& s) const
+    {
+        if (s.classSlot != m_blockSlot || !m_blockSlot)
+            return false;
+        const auto* b = static_cast<const KoDbBlockTableRecord*>(s.object);
+        return b->entityIds().length() >= static_cast<int>(kLargeBlock);
+    }
+    static constexpr std::size_t kLargeBlock = 4096;
 
     // On a worker: each object's record as writeObject makes it, into the batch.
     void fileBatch(SaveBatch& b, KoDbMemoryFiler& f) const
@@ -488,6 +505,7 @@ private:
     std::vector<std::uint32_t> m_bySlot; // file class index per class slot of the stubs
     bool m_unslotted = false;            // some live object has no class slot (a proxy)
     std::vector<KoDwgFilingPlace> m_placeBySlot;
+    std::uint16_t m_blockSlot = 0; // the slot of block records, 0 when none has one
     std::unordered_map<std::wstring, std::uint32_t> m_byName;
 };
 
