@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
 #include <new>
@@ -601,8 +602,9 @@ public:
     // Records the object's state for undo and transactions before a change.
     static void recordBeforeChange(KoDbObject* obj);
     static void recordAppend(KoDbObject* obj);
-    // Puts a step's states back, returning the reverse step.
-    static KoDbStep applyStep(KoDbDatabase* db, const KoDbStep& step);
+    // Puts a step's states back, returning the reverse step; `thrown` takes the first exception a
+    // watcher threw meanwhile (the step is put back whole all the same).
+    static KoDbStep applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown);
     static KoDbSnapshot snapshot(KoDbObject* obj);
     static bool anyOpen(const KoDbStep& step);
     static void notifyErased(KoDbObject* obj, bool erasing);

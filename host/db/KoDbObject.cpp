@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 KORX_DEFINE(KoDbObject, KoGiDrawable)
 KORX_DEFINE(KoDbObjectReactor, KoRxObject)
@@ -315,11 +316,21 @@ bool KoDbOpenAccess::anyOpen(const KoDbStep& step)
     return false;
 }
 
-KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
+KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown)
 {
     noteDrawingChanged(db);
     KoDbStep reverse;
     reverse.reserve(step.size());
+    // A watcher that throws stops neither the others nor the step: half a step back would be a
+    // state the drawing never had. The first exception is handed back.
+    const auto tell = [&thrown](auto&& notice) {
+        try {
+            notice();
+        } catch (...) {
+            if (!thrown)
+                thrown = std::current_exception();
+        }
+    };
     // Newest change first, so that an object changed twice ends in its oldest state.
     for (auto it = step.rbegin(); it != step.rend(); ++it) {
         KoDbObject* o = it->stub->object;
@@ -332,17 +343,17 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step)
         // Whoever watches the object hears of the restored state as of any change: reactors that
         // keep other objects in step, the graphics and the viewports' scales.
         if (it->hasData)
-            notifyOpenedForModify(o);
+            tell([&] { notifyOpenedForModify(o); });
         if (it->hasData) {
             KoDbMemoryFiler f(db, KoDb::kUndoFiler, it->data.data(), it->data.size());
             o->dwgIn(&f);
         }
         it->stub->erased = it->erased;
-        forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); });
+        tell([&] { forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); }); });
         if (it->hasData)
-            notifyObjectModified(o, false);
+            tell([&] { notifyObjectModified(o, false); });
         if (wasErased != it->erased)
-            notifyErased(o, it->erased);
+            tell([&] { notifyErased(o, it->erased); });
     }
     std::reverse(reverse.begin(), reverse.end());
     return reverse;

@@ -203,11 +203,14 @@ Kova::ErrorStatus KoDbTransactionManager::abortTransaction()
     const auto drop = [](KoDbTransaction* done) { delete done; };
     const std::unique_ptr<KoDbTransaction, decltype(drop)> t(m_state->stack.back(), drop);
     KoDbTransactionState* st = t->m_state.get();
-    const std::exception_ptr thrown = closeAll(st);
+    std::exception_ptr thrown = closeAll(st);
     m_state->stack.pop_back();
     noteActive(m_db, *m_state);
     // Taken back also when a reactor threw as the objects closed: the abort is what the caller asked.
-    kohost::KoDbOpenAccess::applyStep(m_db, st->step);
+    std::exception_ptr thrownBack;
+    kohost::KoDbOpenAccess::applyStep(m_db, st->step, thrownBack);
+    if (!thrown)
+        thrown = thrownBack;
     if (thrown)
         std::rethrow_exception(thrown);
     return Kova::eOk;

@@ -2,6 +2,7 @@
 
 #include "KoDbInternal.h"
 
+#include <exception>
 #include <unordered_set>
 
 namespace kohost {
@@ -97,13 +98,23 @@ Kova::ErrorStatus moveStep(KoDbDatabase* db, KoDbUndoState& st, std::vector<KoDb
     KoDbUndoState::Group& g = from.back();
     if (kohost::KoDbOpenAccess::anyOpen(g.step))
         return Kova::eOtherObjectsBusy;
-    st.applying = true;
+    // Nothing the step does is recorded meanwhile, and recording comes back on every way out.
+    struct Applying {
+        bool& on;
+        explicit Applying(bool& flag) : on(flag) { on = true; }
+        ~Applying() { on = false; }
+    };
     KoDbUndoState::Group r;
     r.name = g.name;
-    r.step = kohost::KoDbOpenAccess::applyStep(db, g.step);
-    st.applying = false;
+    std::exception_ptr thrown;
+    {
+        const Applying applying(st.applying);
+        r.step = kohost::KoDbOpenAccess::applyStep(db, g.step, thrown);
+    }
     from.pop_back();
     to.push_back(std::move(r));
+    if (thrown)
+        std::rethrow_exception(thrown);
     return Kova::eOk;
 }
 

@@ -103,6 +103,42 @@ TEST_F(UndoAndAbort, UndoRestoresChangedAppendedAndErasedObjectsAndRedoReapplies
     expectOriginal(c);
 }
 
+// A reactor that throws as an undo puts its objects back reaches the caller, and the undo is still
+// whole: every object of the step is back, the step can be redone, and later changes are recorded.
+TEST_F(UndoAndAbort, AReactorThatThrowsAsAnUndoPutsObjectsBackLeavesTheUndoWhole)
+{
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"CHANGE");
+    Changes c = makeChanges();
+    undo->endGroup();
+    // The erased object is the newest change: the first that the undo puts back.
+    struct Refusing : KoDbObjectReactor {
+        void modified(const KoDbObject*) override { throw std::runtime_error("reactor"); }
+    } refusing;
+    {
+        KoDbObjectPointer<CoreTestDot> e(c.erased, KoDb::kForRead, true);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+        e->addReactor(&refusing);
+    }
+    EXPECT_THROW(undo->undo(1), std::runtime_error);
+    {
+        KoDbObjectPointer<CoreTestDot> e(c.erased, KoDb::kForRead, true);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+        e->removeReactor(&refusing);
+    }
+    expectOriginal(c);
+    EXPECT_EQ(undo->undoSteps(), 0);
+    ASSERT_EQ(undo->redoSteps(), 1);
+    ASSERT_EQ(undo->redo(), Kova::eOk);
+    expectChanged(c);
+    undo->beginGroup(L"LATER");
+    setValue(kept, 7);
+    undo->endGroup();
+    ASSERT_EQ(undo->undoSteps(), 2) << "changes after the throw are recorded";
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_EQ(valueOf(kept), 20);
+}
+
 TEST_F(UndoAndAbort, EachGroupIsOneStepAndAnObjectIsSavedOncePerGroup)
 {
     KoDbUndoController* undo = db->undoController();
