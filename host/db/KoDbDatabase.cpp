@@ -76,26 +76,6 @@ KoDbObjectId addNamed(KoDbDatabase* db, int slot, const wchar_t* name, KoDbSymbo
 
 } // namespace
 
-KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
-    : m_state(std::make_unique<kohost::KoDbDatabaseState>()), m_noDocument(noDocument)
-{
-    kohost::KoDbArea& area = kohost::dbArea();
-    m_state->serial = area.nextSerial++;
-    area.databases.push_back(this);
-    m_state->stubs.setDatabase(this);
-    m_state->undo = std::make_unique<KoDbUndoController>(this);
-    m_state->transactions = std::make_unique<KoDbTransactionManager>(this);
-    // Building is not a change anyone can undo.
-    m_state->undoDisabled = true;
-    buildTables();
-    if (buildDefault)
-        buildDefaultDrawing();
-    m_state->undoDisabled = false;
-    // Nobody listens where no event object exists.
-    if (KoRxEvent* events = korxFindEvent())
-        events->fireDatabaseConstructed(this);
-}
-
 namespace {
 constexpr std::size_t kLargeDrawing = 1 << 16; // objects
 
@@ -112,35 +92,70 @@ void sayGoodbye(kohost::KoDbStubTable& stubs)
             }
     });
 }
+
+// What freeing a drawing takes, from its reactors' goodbye to its objects and its references'
+// drawings; for a drawing that goes, or one whose making failed.
+void releaseDrawing(KoDbDatabase* db)
+{
+    kohost::KoDbDatabaseState& st = db->kohostState();
+    for (KoDbDatabaseReactor* r : kohost::dbReactors(db))
+        r->goodbye(db);
+    if (kohost::KoDbArea* area = kohost::findDbArea()) {
+        area->databases.erase(std::remove(area->databases.begin(), area->databases.end(), db), area->databases.end());
+        if (area->services.workingDatabase() == db)
+            area->services.setWorkingDatabase(nullptr);
+    }
+    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
+        kogsGetGsManager()->releaseModel(db);
+    st.transactions.reset();
+    st.undo.reset();
+    // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
+    sayGoodbye(st.stubs);
+    st.stubs.forEach([](kohost::KoDbStub& s) {
+        KoDbObject* o = s.object;
+        s.object = nullptr;
+        delete o;
+    });
+    // The drawings of its references go after the blocks that named them.
+    st.xrefs.clear();
+    st.retiredXrefs.clear();
+}
+
 } // namespace
+
+KoDbDatabase::KoDbDatabase(bool buildDefault, bool noDocument)
+    : m_state(std::make_unique<kohost::KoDbDatabaseState>()), m_noDocument(noDocument)
+{
+    kohost::KoDbArea& area = kohost::dbArea();
+    m_state->serial = area.nextSerial++;
+    area.databases.push_back(this);
+    try {
+        m_state->stubs.setDatabase(this);
+        m_state->undo = std::make_unique<KoDbUndoController>(this);
+        m_state->transactions = std::make_unique<KoDbTransactionManager>(this);
+        // Building is not a change anyone can undo.
+        m_state->undoDisabled = true;
+        buildTables();
+        if (buildDefault)
+            buildDefaultDrawing();
+        m_state->undoDisabled = false;
+        // Nobody listens where no event object exists.
+        if (KoRxEvent* events = korxFindEvent())
+            events->fireDatabaseConstructed(this);
+    } catch (...) {
+        // A drawing that could not be made (a reactor threw as it came, say) goes whole: no list
+        // keeps its address, and its objects are freed.
+        releaseDrawing(this);
+        throw;
+    }
+}
 
 KoDbDatabase::~KoDbDatabase()
 {
     // Also while the host is torn down: what was kept for the drawing must go before it.
     if (KoRxEvent* events = korxFindEvent())
         events->fireDatabaseToBeDestroyed(this);
-    for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
-        r->goodbye(this);
-    if (kohost::KoDbArea* area = kohost::findDbArea()) {
-        area->databases.erase(std::remove(area->databases.begin(), area->databases.end(), this),
-                              area->databases.end());
-        if (area->services.workingDatabase() == this)
-            area->services.setWorkingDatabase(nullptr);
-    }
-    if (kohost::KoHost::exists() && !kohost::KoHost::shuttingDown())
-        kogsGetGsManager()->releaseModel(this);
-    m_state->transactions.reset();
-    m_state->undo.reset();
-    // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
-    sayGoodbye(m_state->stubs);
-    m_state->stubs.forEach([](kohost::KoDbStub& s) {
-        KoDbObject* o = s.object;
-        s.object = nullptr;
-        delete o;
-    });
-    // The drawings of its references go after the blocks that named them.
-    m_state->xrefs.clear();
-    m_state->retiredXrefs.clear();
+    releaseDrawing(this);
     const bool large = m_state->stubs.size() >= kLargeDrawing;
     m_state.reset();
     // The C library keeps freed memory for later, in the heap of each thread that made the objects

@@ -52,13 +52,19 @@ bool onLockedLayer(const KoDbObject* o)
 }
 
 // The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
-// Most drawings are shown by none: that is asked before the class test.
+// Most drawings are known to be shown by none: that is asked before the class test.
 template <class Fn>
 void forGsModel(const KoDbObject* obj, Fn fn)
 {
-    if (kohost::KoHost::shuttingDown())
+    const KoDbDatabase* db = obj->database();
+    if (!db || kohost::KoHost::shuttingDown())
         return;
-    if (KoGsModel* m = shownInGsModel(obj->database()); m && obj->isKindOf(KoDbEntity::desc())) {
+    if (const KoDbDatabaseState& st = db->kohostState();
+        !st.gsModel && st.gsGeneration == KoGsManager::modelsGeneration())
+        return;
+    if (!obj->isKindOf(KoDbEntity::desc()))
+        return;
+    if (KoGsModel* m = shownInGsModel(db)) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }

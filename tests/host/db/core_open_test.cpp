@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -236,4 +237,24 @@ TEST_F(DbCore, ADrawingWhoseObjectsClassWasDeletedStillSavesThem)
     KoDbObjectPointer<OpenTestLeaf> read(backId, KoDb::kForRead);
     ASSERT_EQ(read.openStatus(), Kova::eOk);
     EXPECT_EQ(read->value(), 7.5);
+}
+
+// A drawing whose making a reactor of the host's events ends by throwing goes whole: no list keeps
+// its address for the next look-up of an entity name to follow.
+TEST_F(DbCore, ADrawingWhoseMakingThrowsLeavesNothingBehind)
+{
+    struct Throwing : KoRxEventReactor {
+        void databaseConstructed(KoDbDatabase*) override { throw std::runtime_error("reactor"); }
+    } throwing;
+    korxEvent()->addReactor(&throwing);
+    EXPECT_THROW(delete new KoDbDatabase(), std::runtime_error);
+    korxEvent()->removeReactor(&throwing);
+    // A drawing made later is looked for past where the one that failed was listed.
+    KoDbDatabase later;
+    const KoDbObjectId dot = addDot(1.5, &later);
+    kods_name name{};
+    ASSERT_EQ(kodbGetKodsName(name, dot), Kova::eOk);
+    KoDbObjectId found;
+    ASSERT_EQ(kodbGetObjectId(found, name), Kova::eOk);
+    EXPECT_EQ(found, dot);
 }

@@ -657,6 +657,49 @@ TEST_F(FileThreads, DamageInTheMiddleFailsAsOnOneThread)
     }
 }
 
+// Each field of a record's head, and its graphics size, damaged in the middle of a long run of
+// entity records that the first pass frames on its own: whatever the field says, the read ends
+// as on one thread, with the same status and the same drawing.
+TEST_F(FileThreads, ARecordHeadDamagedInARunReadsAsOnOneThread)
+{
+    const std::size_t at = recordOf(ids[4501]), next = recordOf(ids[4502]);
+    const auto field = [&](std::size_t offset, auto value) {
+        std::string b = good;
+        std::memcpy(b.data() + at + offset, &value, sizeof value);
+        reseal(b);
+        return b;
+    };
+    std::uint32_t dataSize = 0, fieldsSize = 0;
+    std::memcpy(&dataSize, good.data() + at + 12, 4);
+    std::memcpy(&fieldsSize, good.data() + at + 16, 4);
+    const std::uint64_t handle = ids[4501].handle().value();
+    const std::size_t graphics = 20 + std::size_t{dataSize};
+    ASSERT_EQ(at + graphics + 4, next) << "a record without graphics";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"handle of the record before", field(0, ids[4500].handle().value())},
+        {"handle of the record after", field(0, ids[4502].handle().value())},
+        {"handle one past", field(0, handle + 1)},
+        {"handle zero", field(0, std::uint64_t{0})},
+        {"handle far out", field(0, std::uint64_t{1} << 40)},
+        {"handle of the drawing's structure", field(0, ids[4501].database()->blockTableId().handle().value())},
+        {"class past the classes", field(8, std::uint32_t{60000})},
+        {"class of the structure", field(8, std::uint32_t{0})},
+        {"data shorter than the fields", field(12, fieldsSize - 1)},
+        {"data into the next record", field(12, dataSize + 4)},
+        {"data past the file", field(12, std::uint32_t{0x7fffffff})},
+        {"fields longer than the data", field(16, dataSize + 1)},
+        {"fields shorter than they are", field(16, fieldsSize - 8)},
+        {"graphics into the next record", field(graphics, std::uint32_t{1})},
+        {"graphics past the buffer", field(graphics, std::uint32_t{3} << 20)},
+        {"graphics past the file", field(graphics, std::uint32_t{0xffffffff})},
+    };
+    for (const auto& c : cases)
+        expectSameRead(c.bytes, c.what);
+}
+
 // A cycle of owners or blocks damaged in behind a good checksum is refused whichever thread read
 // the records on it: a worker (entities of one segment), the caller's thread again at the end (an
 // entity naming a later one), or the caller's thread in turn (a block's record).
