@@ -4,6 +4,8 @@
 #include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -142,14 +144,23 @@ KoDbTransaction* KoDbTransactionManager::startTransaction()
 
 namespace {
 
-void closeAll(KoDbTransactionState* st)
+// Newest first, the reverse of opening. Every object is closed, whatever a reactor throws on the
+// way; the first exception is handed back for the caller to pass on once the transaction is done.
+std::exception_ptr closeAll(KoDbTransactionState* st)
 {
-    // Newest first, the reverse of opening.
+    std::exception_ptr first;
     for (auto it = st->opened.rbegin(); it != st->opened.rend(); ++it)
-        if (kohost::KoDbOpenAccess::stub(it->first) && it->first->isOpen())
-            it->first->close();
+        if (kohost::KoDbOpenAccess::stub(it->first) && it->first->isOpen()) {
+            try {
+                it->first->close();
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        }
     st->opened.clear();
     st->index.clear();
+    return first;
 }
 
 } // namespace
@@ -158,7 +169,9 @@ Kova::ErrorStatus KoDbTransactionManager::endTransaction()
 {
     if (m_state->stack.empty())
         return Kova::eInvalidInput;
-    KoDbTransaction* t = m_state->stack.back();
+    // Gone on every way out (its destructor is the manager's alone to call).
+    const auto drop = [](KoDbTransaction* done) { delete done; };
+    const std::unique_ptr<KoDbTransaction, decltype(drop)> t(m_state->stack.back(), drop);
     m_state->stack.pop_back();
     noteActive(m_db, *m_state);
     KoDbTransactionState* st = t->m_state.get();
@@ -176,10 +189,9 @@ Kova::ErrorStatus KoDbTransactionManager::endTransaction()
         }
         st->opened.clear();
         st->index.clear();
-    } else {
-        closeAll(st);
+    } else if (const std::exception_ptr thrown = closeAll(st)) {
+        std::rethrow_exception(thrown);
     }
-    delete t;
     return Kova::eOk;
 }
 
@@ -187,13 +199,17 @@ Kova::ErrorStatus KoDbTransactionManager::abortTransaction()
 {
     if (m_state->stack.empty())
         return Kova::eInvalidInput;
-    KoDbTransaction* t = m_state->stack.back();
+    // Gone on every way out (its destructor is the manager's alone to call).
+    const auto drop = [](KoDbTransaction* done) { delete done; };
+    const std::unique_ptr<KoDbTransaction, decltype(drop)> t(m_state->stack.back(), drop);
     KoDbTransactionState* st = t->m_state.get();
-    closeAll(st);
+    const std::exception_ptr thrown = closeAll(st);
     m_state->stack.pop_back();
     noteActive(m_db, *m_state);
+    // Taken back also when a reactor threw as the objects closed: the abort is what the caller asked.
     kohost::KoDbOpenAccess::applyStep(m_db, st->step);
-    delete t;
+    if (thrown)
+        std::rethrow_exception(thrown);
     return Kova::eOk;
 }
 

@@ -5,6 +5,8 @@
 #include "gs/KoGsModel.h"
 
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 // Kept in the drawing and attached to the objects it watches.
 class CoreTestWatcher : public KoDbObject {
@@ -236,6 +238,48 @@ TEST_F(UndoAndAbort, ObjectsGotThroughATransactionStayOpenUntilItEnds)
     ASSERT_EQ(tm->endTransaction(), Kova::eOk);
     EXPECT_EQ(valueOf(kept), 8);
     EXPECT_EQ(tm->getObject(r, kept, KoDb::kForRead), Kova::eInvalidInput);
+}
+
+// A reactor that throws as a transaction closes its objects (at its end or its abort) reaches the
+// caller, and the transaction still ends: every object it opened is closed, it is off the stack,
+// and an abort still takes the drawing back.
+TEST_F(UndoAndAbort, AReactorThatThrowsAsATransactionClosesItsObjectsLeavesNoneOpen)
+{
+    // Throws once, as the transaction closes the object.
+    struct Refusing : KoDbObjectReactor {
+        bool armed = true;
+        void modified(const KoDbObject*) override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("reactor");
+        }
+    } refusing;
+    for (const bool aborting : {false, true}) {
+        SCOPED_TRACE(aborting ? "abort" : "end");
+        refusing.armed = true;
+        KoDbTransactionManager* tm = db->transactionManager();
+        tm->startTransaction();
+        KoDbObject* first = nullptr;
+        KoDbObject* last = nullptr;
+        ASSERT_EQ(tm->getObject(first, kept, KoDb::kForWrite), Kova::eOk);
+        ASSERT_EQ(tm->getObject(last, toErase, KoDb::kForWrite), Kova::eOk);
+        static_cast<CoreTestDot*>(first)->setValue(aborting ? 40 : 30);
+        static_cast<CoreTestDot*>(last)->setValue(aborting ? 41 : 31);
+        // The newest is closed first: its reactor throws before the other is closed.
+        last->addReactor(&refusing);
+        if (aborting)
+            EXPECT_THROW(tm->abortTransaction(), std::runtime_error);
+        else
+            EXPECT_THROW(tm->endTransaction(), std::runtime_error);
+        EXPECT_EQ(tm->numActiveTransactions(), 0);
+        for (const KoDbObjectId& id : {kept, toErase}) {
+            KoDbObject* again = nullptr;
+            ASSERT_EQ(kodbOpenObject(again, id, KoDb::kForWrite), Kova::eOk) << "closed";
+            again->removeReactor(&refusing);
+            again->close();
+        }
+        EXPECT_EQ(valueOf(kept), 30) << (aborting ? "an abort takes its own changes back" : "an end keeps them");
+    }
 }
 
 // A transaction inside another works on the same open objects: what the outer one opened is
