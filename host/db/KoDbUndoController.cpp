@@ -68,11 +68,13 @@ void noteGroupOpen(KoDbDatabase* db, const KoDbUndoState& st)
 
 void KoDbUndoController::beginGroup(const wchar_t* name)
 {
-    if (m_state->depth++ == 0) {
+    // Told as the depth changes, before anything that may throw: the group is open from here.
+    const bool first = m_state->depth++ == 0;
+    noteGroupOpen(m_db, *m_state);
+    if (first) {
         m_state->open = {};
         m_state->open.name = name ? name : L"";
     }
-    noteGroupOpen(m_db, *m_state);
 }
 
 void KoDbUndoController::endGroup()
