@@ -683,7 +683,11 @@ void KoDbDatabase::addReactor(KoDbDatabaseReactor* r) const
 void KoDbDatabase::removeReactor(KoDbDatabaseReactor* r) const
 {
     auto& rs = m_state->reactors;
-    rs.erase(std::remove(rs.begin(), rs.end(), r), rs.end());
+    const auto gone = std::remove(rs.begin(), rs.end(), r);
+    if (gone != rs.end()) {
+        rs.erase(gone, rs.end());
+        ++m_state->reactorRemovals;
+    }
 }
 
 void kodbSetDbNotificationSuppression(KoDbDatabase* db, bool suppress)

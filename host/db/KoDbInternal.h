@@ -517,6 +517,9 @@ struct KoDbDatabaseState {
     KoDbObjectId tables[9];
     KoDbObjectId nod;
     std::vector<KoDbDatabaseReactor*> reactors;
+    // Stepped on each removal from reactors, so that an event being told notices cheaply that one
+    // of the reactors it copied may have gone (and been freed) meanwhile.
+    std::uint64_t reactorRemovals = 0;
     // The graphics model showing the drawing, as the graphics manager answered while its models'
     // generation was gsGeneration (see shownInGsModel).
     KoGsModel* gsModel = nullptr;
@@ -611,14 +614,43 @@ public:
     static void notifyAppended(KoDbObject* obj);
 };
 
-// A copy of a drawing's reactors to notify, which may remove themselves meanwhile; held in place
-// for the few a drawing has, since every object appended, opened for write, changed or erased
-// takes one: only the pointers there are get copied (no room cleared, no list made).
+// A copy of a drawing's reactors to notify, held in place for the few a drawing has, since every
+// object appended, opened for write, changed or erased takes one: only the pointers there are get
+// copied (no room cleared, no list made). One added meanwhile is not told; one removed meanwhile
+// (perhaps freed by whoever removed it) is skipped, which is looked up only once a removal was made.
 class KoDbReactorSnapshot {
 public:
+    class Iterator {
+    public:
+        Iterator(const KoDbReactorSnapshot* s, KoDbDatabaseReactor* const* at) : m_snap(s), m_at(at) { skipGone(); }
+        KoDbDatabaseReactor* operator*() const { return *m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            skipGone();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        void skipGone()
+        {
+            const KoDbReactorSnapshot* s = m_snap;
+            if (!s->m_state || s->m_state->reactorRemovals == s->m_removals)
+                return;
+            const std::vector<KoDbDatabaseReactor*>& now = s->m_state->reactors;
+            while (m_at != s->m_begin + s->m_count && std::find(now.begin(), now.end(), *m_at) == now.end())
+                ++m_at;
+        }
+        const KoDbReactorSnapshot* m_snap;
+        KoDbDatabaseReactor* const* m_at;
+    };
+
     KoDbReactorSnapshot() = default;
-    explicit KoDbReactorSnapshot(const std::vector<KoDbDatabaseReactor*>& rs) : m_count(rs.size())
+    explicit KoDbReactorSnapshot(const KoDbDatabaseState& st)
+        : m_state(&st), m_removals(st.reactorRemovals), m_count(st.reactors.size())
     {
+        const std::vector<KoDbDatabaseReactor*>& rs = st.reactors;
         if (m_count <= kInPlace) {
             for (std::size_t i = 0; i < m_count; ++i)
                 m_inPlace[i] = rs[i];
@@ -630,11 +662,13 @@ public:
     }
     KoDbReactorSnapshot(const KoDbReactorSnapshot&) = delete;
     KoDbReactorSnapshot& operator=(const KoDbReactorSnapshot&) = delete;
-    KoDbDatabaseReactor* const* begin() const { return m_begin; }
-    KoDbDatabaseReactor* const* end() const { return m_begin + m_count; }
+    Iterator begin() const { return Iterator(this, m_begin); }
+    Iterator end() const { return Iterator(this, m_begin + m_count); }
 
 private:
     static constexpr std::size_t kInPlace = 8;
+    const KoDbDatabaseState* m_state = nullptr;
+    std::uint64_t m_removals = 0;
     std::size_t m_count = 0;
     KoDbDatabaseReactor* const* m_begin = nullptr;
     KoDbDatabaseReactor* m_inPlace[kInPlace]; // the first m_count are set
@@ -646,7 +680,7 @@ inline KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
 {
     if (!db || db->kohostState().suppressNotify)
         return {};
-    return KoDbReactorSnapshot(db->kohostState().reactors);
+    return KoDbReactorSnapshot(db->kohostState());
 }
 
 // Per-transaction and per-group bookkeeping the open code updates.

@@ -91,9 +91,12 @@ void forPersistentReactors(const KoDbObject* obj, Fn fn)
     if (!x || !obj->database() || kodbIsDbNotificationSuppressed(obj->database()))
         return;
     KoDbObjectIdArray ids = x->persistentReactors;
-    for (const KoDbObjectId& id : ids)
-        if (id.isValid() && !id.isErased())
+    for (const KoDbObjectId& id : ids) {
+        // One removed by a reactor told before it is not told.
+        const KoDbObjectExtras* now = KoDbOpenAccess::findExtras(obj);
+        if (id.isValid() && !id.isErased() && now && now->persistentReactors.contains(id))
             fn(id.stub()->object);
+    }
 }
 
 void notifyOpenedForModify(KoDbObject* obj)

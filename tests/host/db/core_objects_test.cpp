@@ -170,9 +170,9 @@ TEST_F(DbCore, TheDrawingsGraphicsModelHearsOfEachEntityWhileItShowsIt)
 }
 
 // Each of the drawing's reactors hears every event in the order they were added, also when one of
-// them removes another or adds a new one while an event is told: the event goes to the reactors
-// there were when it began, the next event to those there are then. With few reactors and with
-// more than a drawing keeps in place.
+// them removes (and frees) another or itself, or adds a new one, while an event is told: one
+// removed is not told that event any more, one added is told from the next event on. With few
+// reactors and with more than a drawing keeps in place.
 struct CountedWatcher : KoDbDatabaseReactor {
     int number = 0;
     std::function<void()> onAppended; // run once, at the first append heard
@@ -189,31 +189,40 @@ struct CountedWatcher : KoDbDatabaseReactor {
     }
 };
 
-TEST_F(DbCore, EveryDrawingReactorHearsEachEventAsItStoodWhenTheEventBegan)
+TEST_F(DbCore, AReactorRemovedWhileAnEventIsToldIsNotToldItAndOneAddedHearsTheNext)
 {
-    for (const int count : {3, 12}) {
-        std::vector<CountedWatcher> watchers(static_cast<size_t>(count) + 1);
-        for (int i = 0; i <= count; ++i)
-            watchers[static_cast<size_t>(i)].number = i;
-        CountedWatcher& late = watchers.back();
-        for (int i = 0; i < count; ++i)
-            db->addReactor(&watchers[static_cast<size_t>(i)]);
-        watchers[0].onAppended = [&] {
-            db->removeReactor(&watchers[1]);
-            db->addReactor(&late);
-        };
-        g_events.clear();
-        addDot(1);
-        std::vector<std::wstring> expected;
-        for (int i = 0; i < count; ++i)
-            expected.push_back(L"appended " + std::to_wstring(i));
-        for (int i = 0; i <= count; ++i)
-            if (i != 1)
-                expected.push_back(L"modified " + std::to_wstring(i));
-        EXPECT_EQ(g_events, expected) << count << " reactors";
-        for (CountedWatcher& w : watchers)
-            db->removeReactor(&w);
-    }
+    enum class Removal { kAnotherFreed, kItself };
+    for (const int count : {3, 12})
+        for (const Removal how : {Removal::kAnotherFreed, Removal::kItself}) {
+            const int gone = how == Removal::kItself ? 0 : 1;
+            std::vector<std::unique_ptr<CountedWatcher>> watchers;
+            for (int i = 0; i <= count; ++i) {
+                watchers.push_back(std::make_unique<CountedWatcher>());
+                watchers.back()->number = i;
+            }
+            CountedWatcher* late = watchers.back().get();
+            for (int i = 0; i < count; ++i)
+                db->addReactor(watchers[static_cast<size_t>(i)].get());
+            watchers[0]->onAppended = [&] {
+                db->removeReactor(watchers[static_cast<size_t>(gone)].get());
+                if (how == Removal::kAnotherFreed)
+                    watchers[1].reset(); // told after this, it would be a freed one
+                db->addReactor(late);
+            };
+            g_events.clear();
+            addDot(1);
+            std::vector<std::wstring> expected;
+            for (int i = 0; i < count; ++i)
+                if (i != gone || how == Removal::kItself)
+                    expected.push_back(L"appended " + std::to_wstring(i));
+            for (int i = 0; i <= count; ++i)
+                if (i != gone)
+                    expected.push_back(L"modified " + std::to_wstring(i));
+            EXPECT_EQ(g_events, expected) << count << " reactors, removal " << int(how);
+            for (const auto& w : watchers)
+                if (w)
+                    db->removeReactor(w.get());
+        }
 }
 
 // An object's own reactor hears that it was closed when its last open ends, whatever the modes
