@@ -26,6 +26,25 @@ private:
 std::vector<std::wstring>* CoreTestWatcher::heard = nullptr;
 KORX_DEFINE_CREATABLE(CoreTestWatcher, KoDbObject, L"KOTESTWATCHER", L"CoreTests")
 
+// Kept in the drawing and attached to an object; as the object is opened for write it says its
+// name and takes the object it watches off one it is given.
+class CoreTestRemover : public KoDbObject {
+public:
+    KORX_DECLARE(CoreTestRemover);
+    static std::vector<std::wstring>* heard;
+    std::wstring name;
+    KoDbObjectId takesOff; // once
+    void openedForModify(const KoDbObject* watched) override
+    {
+        heard->push_back(name);
+        if (const KoDbObjectId id = std::exchange(takesOff, KoDbObjectId()); !id.isNull()) {
+            EXPECT_EQ(const_cast<KoDbObject*>(watched)->removePersistentReactor(id), Kova::eOk);
+        }
+    }
+};
+std::vector<std::wstring>* CoreTestRemover::heard = nullptr;
+KORX_DEFINE_CREATABLE(CoreTestRemover, KoDbObject, L"KOTESTREMOVER", L"CoreTests")
+
 namespace {
 
 // The three kinds of change a step has to take back: a field changed, an object appended, one erased.
@@ -468,3 +487,44 @@ TEST_F(UndoAndAbort, UndoRedoAndAbortTellEveryWatcherOfTheRestoredObject)
 }
 
 } // namespace
+
+// An object's persistent reactor that one told before it takes off is not told that change, nor
+// later ones; one that takes itself off hears the change it was told of and no later one.
+TEST_F(DbCore, APersistentReactorTakenOffWhileAChangeIsToldIsNotToldIt)
+{
+    std::vector<std::wstring> heard;
+    CoreTestRemover::heard = &heard;
+    for (const bool itself : {false, true}) {
+        const KoDbObjectId dot = addDot(1);
+        KoDbObjectId ids[2];
+        CoreTestRemover* removers[2] = {};
+        {
+            KoDbDictionary* nod = nullptr;
+            ASSERT_EQ(db->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
+            for (int i = 0; i < 2; ++i) {
+                removers[i] = new CoreTestRemover();
+                removers[i]->name = L"r" + std::to_wstring(i);
+                ASSERT_EQ(nod->setAt((L"REMOVER" + std::to_wstring(i) + (itself ? L"S" : L"")).c_str(), removers[i],
+                                     ids[i]),
+                          Kova::eOk);
+                removers[i]->close();
+            }
+            nod->close();
+        }
+        removers[0]->takesOff = itself ? ids[0] : ids[1];
+        {
+            KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+            d->addPersistentReactor(ids[0]);
+            d->addPersistentReactor(ids[1]);
+        }
+        heard.clear();
+        setValue(dot, 2);
+        const std::wstring kept = itself ? L"r1" : L"r0";
+        EXPECT_EQ(heard, (itself ? std::vector<std::wstring>{L"r0", L"r1"} : std::vector<std::wstring>{L"r0"}))
+            << "itself " << itself;
+        heard.clear();
+        setValue(dot, 3);
+        EXPECT_EQ(heard, std::vector<std::wstring>{kept}) << "itself " << itself;
+    }
+    CoreTestRemover::heard = nullptr;
+}
