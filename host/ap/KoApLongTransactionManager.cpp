@@ -80,8 +80,9 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
                     first = std::current_exception();
             }
         };
-        for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
+        kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) {
             step([&] { r->abortLongTransaction(*lt); });
+        });
         step([&] { lt->erase(); });
         step([&] { lt->close(); });
         return first;
@@ -95,8 +96,7 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
                 (void)(*undo)();
         }
     } unfinished{&abandon};
-    for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
-        r->beginCheckOut(*lt, objList);
+    kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) { r->beginCheckOut(*lt, objList); });
     Kova::ErrorStatus es = Kova::eInvalidInput;
     if (!objList.empty())
         es = originDb == db ? db->deepCloneObjects(objList, toBlock, errorMap)
@@ -108,8 +108,7 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
         return es;
     }
     lt->setCheckedOut(objList, errorMap, asked);
-    for (KoApLongTransactionReactor* r : std::vector<KoApLongTransactionReactor*>(m_reactors))
-        r->endCheckOut(*lt);
+    kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) { r->endCheckOut(*lt); });
     lt->close();
     m_current[doc] = ltId;
     transId = ltId;
@@ -121,9 +120,11 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     KoDbObjectPointer<KoDbLongTransaction> lt(transId, KoDb::kForWrite);
     if (lt.openStatus() != Kova::eOk)
         return lt.openStatus();
+    // Those told the beginning are told the end, unless they left meanwhile.
     const auto reactors = m_reactors;
-    for (KoApLongTransactionReactor* r : reactors)
+    kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) {
         checkingIn ? r->beginCheckIn(*lt) : r->abortLongTransaction(*lt);
+    });
     const KoDbObjectIdArray originals = lt->originObjects();
     if (checkingIn && lt->type() == KoDbLongTransaction::kXrefDb)
         kohost::checkInToOtherDrawing(*lt);
@@ -147,7 +148,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     }
     if (checkingIn)
         for (KoApLongTransactionReactor* r : reactors)
-            r->endCheckIn(*lt);
+            if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+                r->endCheckIn(*lt);
     lt->erase();
     for (auto it = m_current.begin(); it != m_current.end();)
         it = it->second == transId ? m_current.erase(it) : std::next(it);

@@ -223,9 +223,9 @@ void annotationScaleChanged(const KoDbDatabase* db)
     if (!area || area->scaleReactors.empty())
         return;
     std::unique_ptr<KoDbAnnotationScale> s(db->cannoscale());
-    std::vector<KoDbAnnotationScaleReactor*> rs = area->scaleReactors;
-    for (KoDbAnnotationScaleReactor* r : rs)
+    forEachStillListed(area->scaleReactors, [&](KoDbAnnotationScaleReactor* r) {
         r->annotationScaleChanged(db, nullptr, s.get(), false);
+    });
 }
 
 void tellViewportScaleChange(KoDbObject* obj)
@@ -245,9 +245,8 @@ void tellViewportScaleChange(KoDbObject* obj)
     }
     if (!s)
         return;
-    std::vector<KoDbAnnotationScaleReactor*> rs = area->scaleReactors;
-    for (KoDbAnnotationScaleReactor* r : rs)
-        r->annotationScaleChanged(db, vp, s.get(), false);
+    forEachStillListed(area->scaleReactors,
+                       [&](KoDbAnnotationScaleReactor* r) { r->annotationScaleChanged(db, vp, s.get(), false); });
 }
 
 void buildDefaultScales(KoDbDatabase* db)

@@ -86,9 +86,7 @@ void sayGoodbye(kohost::KoDbStubTable& stubs)
     stubs.forEach([](kohost::KoDbStub& s) {
         if (s.object && s.hasExtras)
             if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
-                std::vector<KoDbObjectReactor*> rs = x->reactors;
-                for (KoDbObjectReactor* r : rs)
-                    r->goodbye(s.object);
+                kohost::forEachStillListed(x->reactors, [&](KoDbObjectReactor* r) { r->goodbye(s.object); });
             }
     });
 }

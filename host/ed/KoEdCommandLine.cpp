@@ -72,31 +72,24 @@ void fireStart(KoEdCommand* cmd)
     KoEdCommandEventArgs args(cmd->globalName());
     fireEditor([&](KoEditorReactor* r) { r->commandWillStart(cmd->globalName()); });
     KoEdCommandStack* stack = koedCommandStack();
-    std::vector<KoEdCommandStackReactor*> rs = stack->reactors();
-    for (KoEdCommandStackReactor* r : rs)
-        r->commandWillStart(cmd, &args);
-    std::vector<KoEdCommandReactor*> cs = cmd->reactors();
-    for (KoEdCommandReactor* r : cs)
-        r->commandWillStart(cmd, &args);
+    kohost::forEachStillListed(stack->reactors(), [&](KoEdCommandStackReactor* r) { r->commandWillStart(cmd, &args); });
+    kohost::forEachStillListed(cmd->reactors(), [&](KoEdCommandReactor* r) { r->commandWillStart(cmd, &args); });
 }
 
 // The reverse order of the start, so that watchers nest.
 void fireEnd(KoEdCommand* cmd, Outcome how)
 {
     KoEdCommandEventArgs args(cmd->globalName());
-    std::vector<KoEdCommandReactor*> cs = cmd->reactors();
-    for (KoEdCommandReactor* r : cs) {
+    kohost::forEachStillListed(cmd->reactors(), [&](KoEdCommandReactor* r) {
         if (how == Outcome::kEnded)
             r->commandEnded(cmd, &args);
         else if (how == Outcome::kCancelled)
             r->commandCancelled(cmd, &args);
         else
             r->commandFailed(cmd, &args);
-    }
+    });
     KoEdCommandStack* stack = koedCommandStack();
-    std::vector<KoEdCommandStackReactor*> rs = stack->reactors();
-    for (KoEdCommandStackReactor* r : rs)
-        r->commandEnded(cmd, &args);
+    kohost::forEachStillListed(stack->reactors(), [&](KoEdCommandStackReactor* r) { r->commandEnded(cmd, &args); });
     std::wstring name = cmd->globalName();
     fireEditor([&](KoEditorReactor* r) {
         if (how == Outcome::kEnded)

@@ -129,9 +129,7 @@ Kova::ErrorStatus KoEdCommandStack::addCommand(const wchar_t* cmdGroupName, cons
     if (cmdPtrRet)
         *cmdPtrRet = raw;
     KoEdCommandEventArgs args(raw->globalName());
-    std::vector<KoEdCommandStackReactor*> rs = m_reactors;
-    for (KoEdCommandStackReactor* r : rs)
-        r->commandAdded(raw, &args);
+    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandAdded(raw, &args); });
     return Kova::eOk;
 }
 
@@ -149,9 +147,7 @@ Kova::ErrorStatus KoEdCommandStack::removeCmd(const wchar_t* cmdGroupName, const
     if (g->cmds.empty())
         m_groups.remove_if([&](const Group& x) { return &x == g; });
     KoEdCommandEventArgs args(cmd->globalName());
-    std::vector<KoEdCommandStackReactor*> rs = m_reactors;
-    for (KoEdCommandStackReactor* r : rs)
-        r->commandRemoved(cmd.get(), &args);
+    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandRemoved(cmd.get(), &args); });
     retire(std::move(cmd));
     return Kova::eOk;
 }
@@ -165,9 +161,7 @@ Kova::ErrorStatus KoEdCommandStack::removeGroup(const wchar_t* groupName)
     m_groups.erase(it);
     for (auto& c : g.cmds) {
         KoEdCommandEventArgs args(c->globalName());
-        std::vector<KoEdCommandStackReactor*> rs = m_reactors;
-        for (KoEdCommandStackReactor* r : rs)
-            r->commandRemoved(c.get(), &args);
+        kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandRemoved(c.get(), &args); });
         retire(std::move(c));
     }
     return Kova::eOk;

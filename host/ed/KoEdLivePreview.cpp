@@ -39,10 +39,10 @@ bool koedRemoveLivePreviewReactor(KoEdLivePreviewReactor* reactor)
 
 int koedLivePreviewWillStart(KoApDocument* doc)
 {
-    // A reactor may leave while it is asked.
-    const std::vector<KoEdLivePreviewReactor*> asked = reactors();
-    for (KoEdLivePreviewReactor* r : asked)
-        if (int refusal = r->onPreviewWillStart(doc))
-            return refusal;
-    return 0;
+    int refusal = 0;
+    kohost::forEachStillListed(reactors(), [&](KoEdLivePreviewReactor* r) {
+        if (!refusal)
+            refusal = r->onPreviewWillStart(doc);
+    });
+    return refusal;
 }

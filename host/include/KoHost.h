@@ -3,6 +3,7 @@
 // resetting the host gives a test a clean process-like state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -75,5 +76,15 @@ private:
     };
     std::vector<Slot> m_areas; // creation order
 };
+
+// Tells each reactor of a list that is still on it when its turn comes: one may remove (and free)
+// another or itself while it is told; one added meanwhile hears the next event.
+template <class R, class Fn> void forEachStillListed(const std::vector<R*>& list, Fn&& fn)
+{
+    const std::vector<R*> copy = list;
+    for (R* r : copy)
+        if (std::find(list.begin(), list.end(), r) != list.end())
+            fn(r);
+}
 
 } // namespace kohost

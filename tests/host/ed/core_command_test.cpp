@@ -10,6 +10,10 @@
 #include "kodb.h"
 #include "rx/KoRxSystem.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace {
 
 std::vector<std::wstring> g_trace;
@@ -442,3 +446,85 @@ TEST_F(Commands, APromptThatEndsInAnotherDocumentLeavesItsOwnIdle)
 }
 
 } // namespace
+
+namespace {
+
+// Says what it hears; at the event `at` it runs `leave` once.
+template <class Base> struct Leaver : Base {
+    std::wstring name, at;
+    std::function<void()> leave;
+    void hear(const wchar_t* what)
+    {
+        g_trace.push_back(name + L" " + what);
+        if (at == what)
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+    }
+};
+struct StackLeaver : Leaver<KoEdCommandStackReactor> {
+    void commandAdded(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"added"); }
+    void commandWillStart(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"will start"); }
+    void commandEnded(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"ended"); }
+};
+struct CommandLeaver : Leaver<KoEdCommandReactor> {
+    void commandWillStart(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"will start"); }
+    void commandEnded(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"ended"); }
+};
+
+// Two reactors of one list; while the first is told `at` it removes the second and frees it, or
+// removes itself. Returns what was heard.
+template <class R>
+std::vector<std::wstring> leaveDuring(const std::wstring& at, bool itself, const std::function<void(R*)>& attach,
+                                      const std::function<void(R*)>& detach, const std::function<void()>& event)
+{
+    std::unique_ptr<R> rs[2] = {std::make_unique<R>(), std::make_unique<R>()};
+    for (int i = 0; i < 2; ++i) {
+        rs[i]->name = L"r" + std::to_wstring(i);
+        attach(rs[i].get());
+    }
+    rs[0]->at = at;
+    rs[0]->leave = [&] {
+        detach(rs[itself ? 0 : 1].get());
+        if (!itself)
+            rs[1].reset(); // told after this, it would be a freed one
+    };
+    g_trace.clear();
+    event();
+    for (const auto& r : rs)
+        if (r)
+            detach(r.get());
+    return g_trace;
+}
+
+} // namespace
+
+// A reactor of the command stack or of a command, removed while an event is told, is not told it
+// nor any later event; one that removes itself has heard the event it was told of.
+TEST_F(Commands, ACommandReactorRemovedWhileAnEventIsToldIsNotToldIt)
+{
+    for (const bool itself : {false, true}) {
+        using Heard = std::vector<std::wstring>;
+        auto expect = [&](const Heard& wanted, const Heard& heard, const char* what) {
+            EXPECT_EQ(heard, wanted) << what << ", itself " << itself;
+        };
+        KoEdCommand* cmd = nullptr;
+        const auto add = [&] {
+            ASSERT_EQ(stack->addCommand(L"APP", L"LEAVE", L"LEAVE", 0, noop, nullptr, -1, nullptr, &cmd), Kova::eOk);
+        };
+        const auto run = [&] { EXPECT_EQ(kohost::runCommandLine(L"leave"), Kova::eOk); };
+        const std::function<void(StackLeaver*)> onStack = [&](StackLeaver* r) { stack->addReactor(r); };
+        const std::function<void(StackLeaver*)> offStack = [&](StackLeaver* r) { stack->removeReactor(r); };
+        expect(itself ? Heard{L"r0 added", L"r1 added"} : Heard{L"r0 added"},
+               leaveDuring<StackLeaver>(L"added", itself, onStack, offStack, add), "stack, added");
+        const Heard started = itself ? Heard{L"r0 will start", L"r1 will start", L"r1 ended"}
+                                     : Heard{L"r0 will start", L"r0 ended"};
+        expect(started, leaveDuring<StackLeaver>(L"will start", itself, onStack, offStack, run), "stack, start");
+        const std::function<void(CommandLeaver*)> onCmd = [&](CommandLeaver* r) { cmd->addReactor(r); };
+        const std::function<void(CommandLeaver*)> offCmd = [&](CommandLeaver* r) { cmd->removeReactor(r); };
+        expect(started, leaveDuring<CommandLeaver>(L"will start", itself, onCmd, offCmd, run), "command, start");
+        expect(itself ? Heard{L"r0 will start", L"r1 will start", L"r0 ended", L"r1 ended"}
+                      : Heard{L"r0 will start", L"r1 will start", L"r0 ended"},
+               leaveDuring<CommandLeaver>(L"ended", itself, onCmd, offCmd, run), "command, end");
+        EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+    }
+}
