@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cwctype>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,3 +214,49 @@ TEST_F(DbCore, LayoutsNameTheCurrentSpace)
 }
 
 } // namespace
+
+// A scale reactor removed (and freed) by another while a change is told is not told it; one that
+// removes itself has heard it.
+TEST_F(DbCore, AScaleReactorRemovedWhileAChangeIsToldIsNotToldIt)
+{
+    struct Leaver : ScaleWatcher {
+        std::function<void()> leave;
+        void annotationScaleChanged(const KoDbDatabase* d, const KoDbViewport* vp, const KoDbAnnotationScale* s,
+                                    bool b) override
+        {
+            ScaleWatcher::annotationScaleChanged(d, vp, s, b);
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+        }
+    };
+    KoDbAnnotationScale fifty(L"1:50", 1, 50);
+    for (const bool itself : {false, true}) {
+        auto first = std::make_unique<Leaver>();
+        auto second = std::make_unique<Leaver>();
+        ASSERT_TRUE(kodbAddAnnotationScaleReactor(first.get()));
+        ASSERT_TRUE(kodbAddAnnotationScaleReactor(second.get()));
+        std::vector<std::wstring>* secondSeen = &second->seen;
+        std::vector<std::wstring> secondHeard;
+        first->leave = [&] {
+            if (itself) {
+                EXPECT_TRUE(kodbRemoveAnnotationScaleReactor(first.get()));
+            } else {
+                EXPECT_TRUE(kodbRemoveAnnotationScaleReactor(second.get()));
+                secondHeard = *secondSeen;
+                second.reset(); // told after this, it would be a freed one
+            }
+        };
+        ASSERT_EQ(db->setCannoscale(&fifty), Kova::eOk);
+        EXPECT_EQ(first->seen, std::vector<std::wstring>{L"1:50"}) << "itself " << itself;
+        if (itself) {
+            EXPECT_EQ(second->seen, std::vector<std::wstring>{L"1:50"});
+        } else {
+            EXPECT_TRUE(secondHeard.empty());
+        }
+        kodbRemoveAnnotationScaleReactor(first.get());
+        if (second)
+            kodbRemoveAnnotationScaleReactor(second.get());
+        KoDbAnnotationScale one(L"1:1", 1, 1);
+        ASSERT_EQ(db->setCannoscale(&one), Kova::eOk);
+    }
+}
