@@ -5,7 +5,11 @@
 #include "ap/KoApLongTransactionManager.h"
 #include "db/KoDbLongTransaction.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +155,63 @@ TEST_F(OtherDrawingEdit, ObjectsOfADrawingTheEditedOneDoesNotShowAreRefused)
     EXPECT_TRUE(lt.isNull());
     KoDbObjectIdArray mixed{a, ids[0]};
     EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, mixed, db->modelSpaceId(), map), Kova::eInvalidInput);
+}
+
+// Says each step it hears; at the step `at` it runs `leave` once.
+struct StepLeaver : KoApLongTransactionReactor {
+    std::wstring name, at;
+    std::vector<std::wstring>* heard = nullptr;
+    std::function<void()> leave;
+    void hear(const wchar_t* step)
+    {
+        heard->push_back(name + L" " + step);
+        if (at == step)
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+    }
+    void beginCheckOut(KoDbLongTransaction&, KoDbObjectIdArray&) override { hear(L"begin out"); }
+    void endCheckOut(KoDbLongTransaction&) override { hear(L"end out"); }
+    void beginCheckIn(KoDbLongTransaction&) override { hear(L"begin in"); }
+    void endCheckIn(KoDbLongTransaction&) override { hear(L"end in"); }
+};
+
+// Of two long-transaction reactors, the first removes the second and frees it, or removes
+// itself, while it is told a step: the one removed is told no step after (nor the rest of that
+// one), whichever step it is.
+TEST_F(OtherDrawingEdit, AReactorRemovedWhileAStepIsToldIsNotToldIt)
+{
+    const std::vector<std::wstring> steps = {L"begin out", L"end out", L"begin in", L"end in"};
+    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
+    for (std::size_t at = 0; at < steps.size(); ++at)
+        for (const bool itself : {false, true}) {
+            std::vector<std::wstring> heard;
+            std::unique_ptr<StepLeaver> rs[2] = {std::make_unique<StepLeaver>(), std::make_unique<StepLeaver>()};
+            for (int i = 0; i < 2; ++i) {
+                rs[i]->name = L"r" + std::to_wstring(i);
+                rs[i]->heard = &heard;
+                ltm->addReactor(rs[i].get());
+            }
+            rs[0]->at = steps[at];
+            rs[0]->leave = [&] {
+                ltm->removeReactor(rs[itself ? 0 : 1].get());
+                if (!itself)
+                    rs[1].reset(); // told after this, it would be a freed one
+            };
+            const KoDbObjectId lt = checkOut();
+            KoDbIdMapping errors;
+            EXPECT_EQ(ltm->checkIn(lt, errors), Kova::eOk);
+            std::vector<std::wstring> expected;
+            for (std::size_t s = 0; s < steps.size(); ++s) {
+                if (!itself || s <= at)
+                    expected.push_back(L"r0 " + steps[s]);
+                if (itself || s < at)
+                    expected.push_back(L"r1 " + steps[s]);
+            }
+            EXPECT_EQ(heard, expected) << "at " << at << ", itself " << itself;
+            for (const auto& r : rs)
+                if (r)
+                    ltm->removeReactor(r.get());
+        }
 }
 
 } // namespace
