@@ -249,6 +249,7 @@ TEST_F(ReactLongTransTest, ACheckInCutShortByAThrowIsAbortedForTheReactors)
     EXPECT_FALSE(has(kHidden));
     EXPECT_TRUE(lt.isErased());
     EXPECT_TRUE(koapLongTransactionManagerPtr()->currentLongTransactionFor(kodocManager()->document(db())).isNull());
+    EXPECT_FALSE(graph()->isNotificationSuppressed()) << "the check-in's suppression is undone";
     KoDbObjectIdArray modelSpace;
     for (const KoDbObjectId& id : {refA, refB, pair.value()})
         if (!id.isErased())
