@@ -353,8 +353,10 @@ void OxaBaseLongTransactionReactor::beginCheckIn(KoDbLongTransaction& lt)
         }
     }
     // Held: it outlives the commands that end inside the check-in.
-    if (OxaObjRelGraph* graph = graphOf(dest))
+    if (OxaObjRelGraph* graph = graphOf(dest)) {
         graph->pushSuppressNotification(true);
+        m_checkInSuppressed = graph;
+    }
     forEveryApp([&](OxaAppNol* app) { app->beginCheckInNotify(origin, dest); });
     if (OxaNolServicesArch* arch = archServices())
         arch->longTransactionBeginCheckIn(lt.originBlock(), origin, dest);
@@ -381,6 +383,7 @@ void OxaBaseLongTransactionReactor::endCheckIn(KoDbLongTransaction& lt)
         arch->longTransactionEndCheckIn(lt.originBlock(), origin, dest, ids);
     if (OxaObjRelGraph* graph = graphOf(dest))
         graph->popSuppressNotification(true);
+    m_checkInSuppressed = nullptr;
     m_cloningActive = false;
     refreshOriginBlock(lt);
     if (arch)
@@ -403,6 +406,10 @@ void OxaBaseLongTransactionReactor::abortLongTransaction(KoDbLongTransaction& lt
         restoreBlockRefPathDictRec(origin, &lt);
         m_originRecordHidden = false;
     }
+    // A check-in cut short ends here: the graph it silenced would stay silent for good.
+    if (m_checkInSuppressed && graphOf(dest) == m_checkInSuppressed)
+        m_checkInSuppressed->popSuppressNotification(true);
+    m_checkInSuppressed = nullptr;
     m_cloningActive = false;
 }
 

@@ -62,6 +62,8 @@ private:
     bool m_cloningActive = false;
     bool m_destRecordHidden = false;
     bool m_originRecordHidden = false;
+    // The destination's relation graph whose notifications the running check-in holds back.
+    OxaObjRelGraph* m_checkInSuppressed = nullptr;
     KoDbObjectIdArray m_scaledObjects;
 };
 

@@ -309,14 +309,16 @@ Kova::ErrorStatus CLayerStateInfo::setLayerSystem(KoDbLayerTableRecord* layer, c
     const bool described = description && *description && derived != description;
     if (current.CompareNoCase(standard ? standard : L"") == 0 && !described)
         return Kova::eOk;
+    // A drawing whose document cannot be locked is not written, not even the registration.
+    OxaDocLockWrite lock(db);
+    if (Kova::ErrorStatus es = lock.lock())
+        return es;
     kodbRegApp(LAYERSTD_REGAPP);
     resbuf* data = described ? koutBuildList(1001, LAYERSTD_REGAPP, 1000, standard ? standard : L"", 1000,
                                              description, 0)
                              : koutBuildList(1001, LAYERSTD_REGAPP, 1000, standard ? standard : L"", 0);
     if (!data)
         return Kova::eOutOfMemory;
-    OxaDocLockWrite lock(db);
-    lock.lock();
     const bool wasWrite = layer->isWriteEnabled();
     if (wasWrite || layer->upgradeOpen() == Kova::eOk) {
         if (layer->setXData(data) == Kova::eOk && !wasWrite)

@@ -152,14 +152,18 @@ KoDbDictionary* OxaLayerDictionary::open(const wchar_t* section, KoDb::OpenMode 
     KoDbDatabase* db = dwg();
     if (!db || !section)
         return nullptr;
+    // A document that refuses the lock gets nothing written: no section to write into, and
+    // a read creates nothing.
     OxaDocLockWrite lock(db);
-    lock.lock();
+    const bool mayWrite = lock.lock() == Kova::eOk;
+    if (!mayWrite && mode == KoDb::kForWrite)
+        return nullptr;
     KoDbDictionary* nod = nullptr;
     if (db->getNamedObjectsDictionary(nod, mode) != Kova::eOk)
         return nullptr;
     KoDbObjectId rootId;
     if (nod->getAt(OXADICT, rootId) != Kova::eOk) {
-        if (isBuffered()) {
+        if (isBuffered() || !mayWrite) {
             nod->close();
             return nullptr;
         }

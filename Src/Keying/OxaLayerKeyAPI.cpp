@@ -221,7 +221,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle(const wchar_t* styleName, 
             return Kova::eOk;
         if (!m_noImport && timeTest && lastUpdate < fileTime) {
             OxaDocLockWrite lock(m_db);
-            lock.lock();
+            if (Kova::ErrorStatus es = lock.lock())
+                return es;
             changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLastLayerKeyStyleUpdate(fileTime); });
         }
         side = std::make_unique<KoDbDatabase>(false, true);
@@ -246,7 +247,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
     if (!m_db || !source || source == m_db)
         return Kova::eExplodeBeforeTransform;
     OxaDocLockWrite lock(m_db);
-    lock.lock();
+    if (Kova::ErrorStatus es = lock.lock())
+        return es;
     // The drawing brought up to date gets its dictionary when it has none yet: a new drawing
     // could not receive its first style otherwise.
     OxaDictLayerKeyStyle mine(m_db), theirs(source);

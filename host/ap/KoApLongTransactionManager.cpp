@@ -120,39 +120,78 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     KoDbObjectPointer<KoDbLongTransaction> lt(transId, KoDb::kForWrite);
     if (lt.openStatus() != Kova::eOk)
         return lt.openStatus();
-    // Those told the beginning are told the end, unless they left meanwhile.
+    // Those there as the check-in begins are told its steps, unless they left meanwhile (and may
+    // have been freed by whoever took them off).
     const auto reactors = m_reactors;
-    kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) {
-        checkingIn ? r->beginCheckIn(*lt) : r->abortLongTransaction(*lt);
-    });
+    const auto listed = [this](KoApLongTransactionReactor* r) {
+        return std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end();
+    };
     const KoDbObjectIdArray originals = lt->originObjects();
-    if (checkingIn && lt->type() == KoDbLongTransaction::kXrefDb)
-        kohost::checkInToOtherDrawing(*lt);
-    for (const KoDbObjectId& id : originals) {
-        const KoDbObjectId cloneId = lt->cloneOf(id);
-        if (checkingIn && lt->type() == KoDbLongTransaction::kSameDb) {
-            KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
-            KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
-            if (original.openStatus() == Kova::eOk && clone.openStatus() == Kova::eOk) {
-                if (clone->isErased())
-                    original->erase();
-                else
-                    kohost::takeStateOf(original.object(), clone.object());
-            }
-        }
-        if (!keepObjs) {
-            KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForWrite);
+    const auto dropClones = [&] {
+        if (keepObjs)
+            return;
+        for (const KoDbObjectId& id : originals) {
+            KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForWrite);
             if (clone.openStatus() == Kova::eOk)
                 clone->erase();
         }
-    }
-    if (checkingIn)
+    };
+    const auto forgetTransaction = [&] {
+        for (auto it = m_current.begin(); it != m_current.end();)
+            it = it->second == transId ? m_current.erase(it) : std::next(it);
+    };
+    if (!checkingIn) {
         for (KoApLongTransactionReactor* r : reactors)
-            if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
-                r->endCheckIn(*lt);
+            if (listed(r))
+                r->abortLongTransaction(*lt);
+        dropClones();
+        lt->erase();
+        forgetTransaction();
+        return Kova::eOk;
+    }
+    try {
+        for (KoApLongTransactionReactor* r : reactors)
+            if (listed(r))
+                r->beginCheckIn(*lt);
+        if (lt->type() == KoDbLongTransaction::kXrefDb)
+            kohost::checkInToOtherDrawing(*lt);
+        if (lt->type() == KoDbLongTransaction::kSameDb)
+            for (const KoDbObjectId& id : originals) {
+                KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
+                KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForRead, true);
+                if (original.openStatus() == Kova::eOk && clone.openStatus() == Kova::eOk) {
+                    if (clone->isErased())
+                        original->erase();
+                    else
+                        kohost::takeStateOf(original.object(), clone.object());
+                }
+            }
+        dropClones();
+    } catch (...) {
+        // A check-in cut short is aborted for the reactors, which were told it began, and the
+        // transaction ends: left running, it would keep the reactors in a check-in and its clones
+        // in the drawing. Every step is taken whatever an earlier one throws; the first exception
+        // is handed back.
+        const std::exception_ptr first = std::current_exception();
+        const auto step = [](auto&& fn) {
+            try {
+                fn();
+            } catch (...) {
+            }
+        };
+        for (KoApLongTransactionReactor* r : reactors)
+            if (listed(r))
+                step([&] { r->abortLongTransaction(*lt); });
+        step(dropClones);
+        step([&] { lt->erase(); });
+        forgetTransaction();
+        std::rethrow_exception(first);
+    }
+    for (KoApLongTransactionReactor* r : reactors)
+        if (listed(r))
+            r->endCheckIn(*lt);
     lt->erase();
-    for (auto it = m_current.begin(); it != m_current.end();)
-        it = it->second == transId ? m_current.erase(it) : std::next(it);
+    forgetTransaction();
     return Kova::eOk;
 }
 

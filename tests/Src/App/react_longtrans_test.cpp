@@ -213,6 +213,52 @@ TEST_F(ReactLongTransTest, CheckInMovesNewChainsAndDropsTheOnesThereAlready)
     EXPECT_FALSE(graph()->isNotificationSuppressed()) << "the check-in's suppression is undone";
 }
 
+// A drawing reactor that throws while the check-in drops the clone: the reactors, told the
+// check-in began, hear it aborted, the path record it hid comes back and the transaction ends
+// with its clone gone; the exception reaches the caller.
+TEST_F(ReactLongTransTest, ACheckInCutShortByAThrowIsAbortedForTheReactors)
+{
+    addRecord(kNormal, {KoDbObjectIdArray{refA}});
+    KoDbObjectIdArray ids{inBlock};
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, db()->modelSpaceId(), map), Kova::eOk);
+    KoDbIdPair pair(inBlock, KoDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    struct Refusing : KoDbDatabaseReactor {
+        KoDbObjectId clone;
+        bool thrown = false;
+        void objectErased(const KoDbDatabase*, const KoDbObject* obj, bool erasing) override
+        {
+            if (erasing && !thrown && obj->objectId() == clone) {
+                thrown = true;
+                throw std::runtime_error("reactor");
+            }
+        }
+    } refusing;
+    refusing.clone = pair.value();
+    db()->addReactor(&refusing);
+    EXPECT_THROW(koapLongTransactionManagerPtr()->checkIn(lt, *std::make_unique<KoDbIdMapping>()),
+                 std::runtime_error);
+    db()->removeReactor(&refusing);
+    ASSERT_TRUE(refusing.thrown);
+
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"check-out", "end check-out", "check-in", "abort"}));
+    EXPECT_FALSE(reactor->isLongTransactionCloningActive());
+    EXPECT_TRUE(has(kNormal));
+    EXPECT_FALSE(has(kHidden));
+    EXPECT_TRUE(lt.isErased());
+    EXPECT_TRUE(koapLongTransactionManagerPtr()->currentLongTransactionFor(kodocManager()->document(db())).isNull());
+    EXPECT_FALSE(graph()->isNotificationSuppressed()) << "the check-in's suppression is undone";
+    KoDbObjectIdArray modelSpace;
+    for (const KoDbObjectId& id : {refA, refB, pair.value()})
+        if (!id.isErased())
+            modelSpace.append(id);
+    EXPECT_EQ(modelSpace, (KoDbObjectIdArray{refA, refB})) << "the clone does not stay in the drawing";
+    // The drawing takes a new edit.
+    EXPECT_FALSE(checkOut().isNull());
+}
+
 TEST_F(ReactLongTransTest, AHiddenRecordWithoutANewOneGetsItsNameBack)
 {
     addRecord(kNormal, {KoDbObjectIdArray{refB}});

@@ -7,6 +7,8 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
+#include "ap/KoApDocManager.h"
+#include "ed/KoEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,39 @@ TEST_F(LayerDictionaryTest, ReadsCreateNoSectionAndBufferedReadsNothingAtAll)
     EXPECT_FALSE(other.isBuffered());
     put(other, L"A", "one");
     EXPECT_EQ(stored(&side, L"A"), "one");
+}
+
+// Refuses every change of a document's lock, as a command holding the document would.
+struct LockVeto : KoApDocManagerReactor {
+    void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode, KoAp::DocLockMode,
+                                    const wchar_t*) override
+    {
+        veto();
+    }
+};
+
+// A drawing whose document refuses the write lock is not written: neither an entry nor the
+// dictionaries a direct read or write would make; granted, the same calls write.
+TEST_F(LayerDictionaryTest, ARefusedDocumentLockWritesNothing)
+{
+    OxaLayerDictionary direct(db(), 0);
+    LockVeto veto;
+    kodocManager()->addReactor(&veto);
+    EXPECT_EQ(direct.getBinary(kSection, L"A"), nullptr);
+    put(direct, L"A", "one");
+    KoDbDictionary* refused = direct.open(kSection, KoDb::kForWrite);
+    EXPECT_EQ(refused, nullptr);
+    OxaLayerDictionary::close(refused);
+    kodocManager()->removeReactor(&veto);
+    EXPECT_FALSE(hasRoot(db()));
+
+    put(direct, L"A", "one");
+    EXPECT_EQ(stored(db(), L"A"), "one");
+    kodocManager()->addReactor(&veto);
+    put(direct, L"A", "two");
+    direct.remove(kSection, L"A");
+    kodocManager()->removeReactor(&veto);
+    EXPECT_EQ(stored(db(), L"A"), "one") << "an entry there already stays as it was";
 }
 
 TEST_F(LayerDictionaryTest, BufferedChangesReachTheDrawingOnlyWhenApplied)

@@ -4,7 +4,9 @@
 
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
+#include "Keying/CLayerInfo.h"
 #include "Keying/OxaLayerKeyAPI.h"
+#include "KoResbuf.h"
 #include "OxaDbLayerKeyStyle.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbUtils.h"
@@ -13,12 +15,15 @@
 #include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/KoEdFindFile.h"
 #include "ed/KoEdMenuCmd.h"
+#include "ed/KoEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,6 +410,91 @@ TEST_F(LayerFileRefreshTest, CopiesFromAnotherDrawing)
     EXPECT_EQ(api.importLayerKeyStyleImp(db(), L"Office", true), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(api.importLayerStandard(db(), L"Office", true), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(api.importLayerStandard(nullptr, L"Office", true), Kova::eExplodeBeforeTransform);
+}
+
+// Refuses every change of a document's lock, as a command holding the document would.
+struct LockVeto : KoApDocManagerReactor {
+    void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode, KoAp::DocLockMode,
+                                    const wchar_t*) override
+    {
+        veto();
+    }
+};
+
+// A drawing whose document cannot be locked is not written: each writer hands back the lock's
+// status and leaves what it would change as it was. The same call with the lock granted shows
+// the change is seen.
+TEST_F(LayerFileRefreshTest, ARefusedDocumentLockStopsEveryWrite)
+{
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", true);
+    setSetup(&source, L"", L"Office");
+    addStyle(db(), L"Mine", L"Office", false);
+    setSetup(db(), L"", L"Mine");
+    OxaLayerKeyAPI copier(db(), true);
+
+    const std::wstring file = writeLayerFile("refused", L"layers.dwg", true);
+    KoDbObjectId layerId;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-WALL", db(), layerId), Kova::eOk);
+    const auto lastUpdate = [this] {
+        OxaDbVarsDwgSetup* setup = nullptr;
+        if (OxaDbVarsDwgSetup::get(setup, KoDb::kForRead, db()) != Kova::eOk)
+            return std::wstring(L"-");
+        const std::int64_t t = setup->lastLayerStyleUpdate();
+        setup->close();
+        return std::to_wstring(t);
+    };
+    OxaLayerKeyAPI refresher(db(), false);
+    const auto makeRefreshDue = [&] {
+        setSetup(db(), file, L"Office", true);
+        OxaDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
+        setup->setLastLayerKeyStyleUpdate(1);
+        setup->close();
+        OxaCoreServices::service()->getDatabaseData(db())->layerKeyStyleChecked = false;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<Kova::ErrorStatus()> write;
+        std::function<std::wstring()> state;
+    };
+    const std::vector<Case> cases = {
+        {"copy of a style from another drawing", [] {},
+         [&] { return copier.importLayerKeyStyleImp(&source, L"Office", true); }, [this] { return currentStyle(db()); }},
+        {"file time of a refresh from the layer file", makeRefreshDue,
+         [&] { return refresher.importLayerKeyStyle(nullptr, nullptr, true); }, lastUpdate},
+        {"standard of a host layer", [] {},
+         [&] {
+             KoDbObjectPointer<KoDbLayerTableRecord> rec(layerId, KoDb::kForRead);
+             return CLayerStateInfo::setLayerSystem(rec.object(), L"Office", L"Typed", nullptr);
+         },
+         [&] {
+             KoDbObjectPointer<KoDbLayerTableRecord> rec(layerId, KoDb::kForRead);
+             resbuf* d = rec->xData(LAYERSTD_REGAPP);
+             std::wstring out;
+             for (const resbuf* rb = d ? d->rbnext : nullptr; rb; rb = rb->rbnext)
+                 out += std::wstring(rb->resval.rstring) + L";";
+             koutRelRb(d);
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const std::wstring before = c.state();
+        LockVeto veto;
+        kodocManager()->addReactor(&veto);
+        const Kova::ErrorStatus refused = c.write();
+        kodocManager()->removeReactor(&veto);
+        EXPECT_EQ(refused, Kova::eLockViolation);
+        EXPECT_EQ(c.state(), before);
+
+        c.arrange();
+        EXPECT_EQ(c.write(), Kova::eOk);
+        EXPECT_NE(c.state(), before);
+    }
 }
 
 } // namespace
