@@ -4,6 +4,7 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdLivePreview.h"
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "KoText.h"
@@ -526,5 +527,44 @@ TEST_F(Commands, ACommandReactorRemovedWhileAnEventIsToldIsNotToldIt)
                       : Heard{L"r0 will start", L"r1 will start", L"r0 ended"},
                leaveDuring<CommandLeaver>(L"ended", itself, onCmd, offCmd, run), "command, end");
         EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+    }
+}
+
+// A live-preview reactor removed (and freed) by another while the preview's start is asked is not
+// asked; one that removes itself was asked that time and not the next.
+TEST_F(Commands, ALivePreviewReactorRemovedWhileTheStartIsAskedIsNotAsked)
+{
+    struct Asked : KoEdLivePreviewReactor {
+        std::wstring name;
+        std::function<void()> leave;
+        int onPreviewWillStart(KoApDocument*) override
+        {
+            g_trace.push_back(name);
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+            return 0;
+        }
+    };
+    using Heard = std::vector<std::wstring>;
+    for (const bool itself : {false, true}) {
+        std::unique_ptr<Asked> rs[2] = {std::make_unique<Asked>(), std::make_unique<Asked>()};
+        for (int i = 0; i < 2; ++i) {
+            rs[i]->name = L"r" + std::to_wstring(i);
+            ASSERT_TRUE(koedAddLivePreviewReactor(rs[i].get()));
+        }
+        rs[0]->leave = [&] {
+            EXPECT_TRUE(koedRemoveLivePreviewReactor(rs[itself ? 0 : 1].get()));
+            if (!itself)
+                rs[1].reset(); // asked after this, it would be a freed one
+        };
+        g_trace.clear();
+        EXPECT_EQ(koedLivePreviewWillStart(doc()), 0);
+        EXPECT_EQ(g_trace, (itself ? Heard{L"r0", L"r1"} : Heard{L"r0"})) << "itself " << itself;
+        g_trace.clear();
+        EXPECT_EQ(koedLivePreviewWillStart(doc()), 0);
+        EXPECT_EQ(g_trace, (itself ? Heard{L"r1"} : Heard{L"r0"})) << "itself " << itself;
+        for (const auto& r : rs)
+            if (r)
+                koedRemoveLivePreviewReactor(r.get());
     }
 }
