@@ -8,6 +8,10 @@
 #include "ed/select/KoEdSelection.h"
 #include "sel_fixture.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 KORX_DEFINE_CREATABLE(SelTestSegment, KoDbEntity, L"TESTSEGMENT", L"SelTests")
 
 namespace {
@@ -376,6 +380,49 @@ struct PointEvents : KoEdInputContextReactor {
     void beginGetPoint(const KoGePoint3d*, const wchar_t*, int, const wchar_t*) override { ++begins; }
     void endGetPoint(int status, const KoGePoint3d&, const wchar_t*&) override { ends.push_back(status); }
 };
+
+// Of two input-context reactors, the first removes the second and frees it, or removes itself,
+// as a point is asked for: the one removed hears neither the rest of that event nor the end.
+TEST_F(PickTest, AnInputContextReactorRemovedWhileARequestBeginsIsNotToldIt)
+{
+    struct Leaver : KoEdInputContextReactor {
+        std::wstring name;
+        std::vector<std::wstring>* heard = nullptr;
+        std::function<void()> leave;
+        void beginGetPoint(const KoGePoint3d*, const wchar_t*, int, const wchar_t*) override
+        {
+            heard->push_back(name + L" begin");
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+        }
+        void endGetPoint(int, const KoGePoint3d&, const wchar_t*&) override { heard->push_back(name + L" end"); }
+    };
+    using Heard = std::vector<std::wstring>;
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_NE(m, nullptr);
+    for (const bool itself : {false, true}) {
+        Heard heard;
+        std::unique_ptr<Leaver> rs[2] = {std::make_unique<Leaver>(), std::make_unique<Leaver>()};
+        for (int i = 0; i < 2; ++i) {
+            rs[i]->name = L"r" + std::to_wstring(i);
+            rs[i]->heard = &heard;
+            ASSERT_EQ(m->addInputContextReactor(rs[i].get()), Kova::eOk);
+        }
+        rs[0]->leave = [&] {
+            m->removeInputContextReactor(rs[itself ? 0 : 1].get());
+            if (!itself)
+                rs[1].reset(); // told after this, it would be a freed one
+        };
+        answer({L"1,1"});
+        kods_point p;
+        ASSERT_EQ(koedGetPoint(nullptr, L"\nPoint: ", p), KoRes::kNorm);
+        EXPECT_EQ(heard, (itself ? Heard{L"r0 begin", L"r1 begin", L"r1 end"} : Heard{L"r0 begin", L"r0 end"}))
+            << "itself " << itself;
+        for (const auto& r : rs)
+            if (r)
+                m->removeInputContextReactor(r.get());
+    }
+}
 
 TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
 {

@@ -2,6 +2,7 @@
 // point monitors of the current document, with the objects under the cursor.
 #pragma once
 
+#include "KoHost.h"
 #include "KoStatus.h"
 #include "db/KoDbObjectId.h"
 #include "ed/select/KoEdInputContextReactor.h"
@@ -183,12 +184,12 @@ void cursorMoved(const KoGePoint3d& wcs);
 // The monitors hear the last cursor move again (nothing before the first move).
 void cursorMovedAgain();
 
-// Calls f on every input-context reactor of the current document, filters included.
+// Calls f on every input-context reactor of the current document, filters included; one removed
+// meanwhile is skipped.
 template <class F> void forEachInputContextReactor(F f)
 {
     if (KoEdInputPointManager* m = inputPointManager())
-        for (KoEdInputContextReactor* r : std::vector<KoEdInputContextReactor*>(m->reactors()))
-            f(r);
+        forEachStillListed(m->reactors(), f);
 }
 
 } // namespace kohost
