@@ -23,29 +23,6 @@ KORX_DEFINE(KoApDocManagerReactor, KoRxObject)
 
 namespace {
 
-// Tells the end of a notice pair when the call between is left by an exception; nothing once the
-// call has come back.
-class OnThrow {
-public:
-    explicit OnThrow(std::function<void()> notice) : m_notice(std::move(notice)) {}
-    OnThrow(const OnThrow&) = delete;
-    OnThrow& operator=(const OnThrow&) = delete;
-    ~OnThrow()
-    {
-        if (!m_notice)
-            return;
-        try {
-            m_notice();
-        } catch (...) {
-            // Already leaving by an exception: the first one stands.
-        }
-    }
-    void settled() { m_notice = nullptr; }
-
-private:
-    std::function<void()> m_notice;
-};
-
 struct DocArea : kohost::KoHostArea {
     KoApDocManager manager;
 };
@@ -339,7 +316,7 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
     KoDbDatabase* db = nullptr;
     {
         // A read left by an exception is an open that failed.
-        OnThrow failed([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); }); });
+        kohost::KoNoticeOnExit failed([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); }); });
         db = kohost::readDrawingDatabase(path, es);
         failed.settled();
     }
@@ -477,7 +454,7 @@ Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t*
     Kova::ErrorStatus es = Kova::eOk;
     {
         // A save left by an exception is aborted.
-        OnThrow aborted([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); }); });
+        kohost::KoNoticeOnExit aborted([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->abortSave(db); }); });
         es = kohost::saveDrawingDatabase(db, target.c_str());
         aborted.settled();
     }

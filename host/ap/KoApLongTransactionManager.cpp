@@ -72,14 +72,7 @@ Kova::ErrorStatus KoApLongTransactionManager::checkOut(KoDbObjectId& transId, Ko
     // Every step is taken whatever an earlier one throws; the first exception is handed back.
     const auto abandon = [this, lt]() -> std::exception_ptr {
         std::exception_ptr first;
-        const auto step = [&first](auto&& fn) {
-            try {
-                fn();
-            } catch (...) {
-                if (!first)
-                    first = std::current_exception();
-            }
-        };
+        const auto step = [&first](auto&& fn) { kohost::keepFirstThrow(first, fn); };
         kohost::forEachStillListed(m_reactors, [&](KoApLongTransactionReactor* r) {
             step([&] { r->abortLongTransaction(*lt); });
         });

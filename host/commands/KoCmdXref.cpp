@@ -1,6 +1,7 @@
 #include "KoCmdXref.h"
 
 #include "KoCmdSupport.h"
+#include "KoHost.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbObjectPointer.h"
@@ -35,29 +36,6 @@ void firePath(PathEvent ev, KoDbDatabase* db, int activity, const wchar_t* path)
 {
     fireEditor([&](KoEditorReactor* r) { (r->*ev)(db, activity, path); });
 }
-
-// Tells a subcommand's abort when it is left by an exception, so that no reactor is left with it
-// begun; once the subcommand ends or aborts by itself, nothing.
-class AbortOnThrow {
-public:
-    explicit AbortOnThrow(std::function<void()> abort) : m_abort(std::move(abort)) {}
-    AbortOnThrow(const AbortOnThrow&) = delete;
-    AbortOnThrow& operator=(const AbortOnThrow&) = delete;
-    ~AbortOnThrow()
-    {
-        if (!m_abort)
-            return;
-        try {
-            m_abort();
-        } catch (...) {
-            // Already leaving by an exception: the first one stands.
-        }
-    }
-    void settled() { m_abort = nullptr; }
-
-private:
-    std::function<void()> m_abort;
-};
 
 // The reference blocks whose names match the pattern (wildcards, letters in either case).
 std::vector<KoDbObjectId> matchingXrefs(KoDbDatabase* db, const std::wstring& pattern)
@@ -95,7 +73,7 @@ void attach(KoDbDatabase* db, bool overlay)
     const PathEvent ev =
         overlay ? &KoEditorReactor::xrefSubcommandOverlayItem : &KoEditorReactor::xrefSubcommandAttachItem;
     firePath(ev, db, kStart, path.c_str());
-    AbortOnThrow unsettled([&] { firePath(ev, db, kAbort, path.c_str()); });
+    kohost::KoNoticeOnExit unsettled([&] { firePath(ev, db, kAbort, path.c_str()); });
     firePath(ev, db, kStartItem, path.c_str());
     KoDbObjectId blockId;
     Kova::ErrorStatus es = koedXrefAttach(path.c_str(), name.c_str(), &blockId, nullptr, at, db);
@@ -129,7 +107,7 @@ void eachNamed(KoDbDatabase* db, const wchar_t* what, const std::function<Kova::
     }
     fire(kStart, ids.front());
     KoDbObjectId current = ids.front();
-    AbortOnThrow unsettled([&] { fire(kAbort, current); });
+    kohost::KoNoticeOnExit unsettled([&] { fire(kAbort, current); });
     for (const KoDbObjectId& id : ids) {
         current = id;
         fire(kStartItem, id);
@@ -168,7 +146,7 @@ void repath(KoDbDatabase* db)
     };
     path(kStart, ids.front());
     KoDbObjectId current = ids.front();
-    AbortOnThrow unsettled([&] { path(kAbort, current); });
+    kohost::KoNoticeOnExit unsettled([&] { path(kAbort, current); });
     for (const KoDbObjectId& id : ids) {
         current = id;
         path(kStartItem, id);

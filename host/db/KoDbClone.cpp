@@ -3,6 +3,7 @@
 // what it points to come along too), then every clone reads its source's filing with the ids
 // translated through the mapping.
 #include "KoDbInternal.h"
+#include "KoHost.h"
 #include "KoText.h"
 #include "ed/KoEditor.h"
 #include "db/KoDbBlockTable.h"
@@ -466,26 +467,14 @@ private:
 
 // What the editor's reactors heard begin hears its abort on every way out but its end, an
 // exception included, so that none is left waiting for an end that never comes.
-class KoEditorAbortOnExit {
+class KoEditorAbortOnExit : public KoNoticeOnExit {
 public:
-    explicit KoEditorAbortOnExit(std::function<void(KoEditorReactor*)> abort) : m_abort(std::move(abort)) {}
-    KoEditorAbortOnExit(const KoEditorAbortOnExit&) = delete;
-    KoEditorAbortOnExit& operator=(const KoEditorAbortOnExit&) = delete;
-    ~KoEditorAbortOnExit()
+    explicit KoEditorAbortOnExit(std::function<void(KoEditorReactor*)> abort)
+        : KoNoticeOnExit([abort = std::move(abort)] { fireEditor(abort); })
     {
-        if (!m_abort)
-            return;
-        try {
-            fireEditor(m_abort);
-        } catch (...) {
-            // Already leaving by an exception or a status: the first one stands.
-        }
     }
     // Before the end is told: a reactor that throws from the end does not hear an abort too.
-    void ended() { m_abort = nullptr; }
-
-private:
-    std::function<void(KoEditorReactor*)> m_abort;
+    void ended() { settled(); }
 };
 
 // One deep clone as the editor's reactors see it: announced on construction, translated (or

@@ -1,6 +1,7 @@
 #include "db/KoDbObject.h"
 
 #include "KoDbInternal.h"
+#include "KoHost.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "entities/KoDbEntityFiling.h"
 #include "KoText.h"
@@ -326,14 +327,7 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::
     reverse.reserve(step.size());
     // A watcher that throws stops neither the others nor the step: half a step back would be a
     // state the drawing never had. The first exception is handed back.
-    const auto tell = [&thrown](auto&& notice) {
-        try {
-            notice();
-        } catch (...) {
-            if (!thrown)
-                thrown = std::current_exception();
-        }
-    };
+    const auto tell = [&thrown](auto&& notice) { keepFirstThrow(thrown, notice); };
     // Newest change first, so that an object changed twice ends in its oldest state.
     for (auto it = step.rbegin(); it != step.rend(); ++it) {
         KoDbObject* o = it->stub->object;

@@ -1,6 +1,7 @@
 #include "db/KoDbTransactionManager.h"
 
 #include "KoDbInternal.h"
+#include "KoHost.h"
 #include "db/KoDbObjectPointer.h"
 
 #include <algorithm>
@@ -150,14 +151,8 @@ std::exception_ptr closeAll(KoDbTransactionState* st)
 {
     std::exception_ptr first;
     for (auto it = st->opened.rbegin(); it != st->opened.rend(); ++it)
-        if (kohost::KoDbOpenAccess::stub(it->first) && it->first->isOpen()) {
-            try {
-                it->first->close();
-            } catch (...) {
-                if (!first)
-                    first = std::current_exception();
-            }
-        }
+        if (kohost::KoDbOpenAccess::stub(it->first) && it->first->isOpen())
+            kohost::keepFirstThrow(first, [&] { it->first->close(); });
     st->opened.clear();
     st->index.clear();
     return first;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -85,6 +87,42 @@ template <class R, class Fn> void forEachStillListed(const std::vector<R*>& list
     for (R* r : copy)
         if (std::find(list.begin(), list.end(), r) != list.end())
             fn(r);
+}
+
+// Tells the end of a notice pair (an abort, a failure) when the scope is left before settled():
+// by an exception or an early return. A notice that throws then does not replace what is already
+// on its way.
+class KoNoticeOnExit {
+public:
+    explicit KoNoticeOnExit(std::function<void()> notice) : m_notice(std::move(notice)) {}
+    KoNoticeOnExit(const KoNoticeOnExit&) = delete;
+    KoNoticeOnExit& operator=(const KoNoticeOnExit&) = delete;
+    ~KoNoticeOnExit()
+    {
+        if (!m_notice)
+            return;
+        try {
+            m_notice();
+        } catch (...) {
+            // Already leaving by an exception or a status: the first one stands.
+        }
+    }
+    void settled() { m_notice = nullptr; }
+
+private:
+    std::function<void()> m_notice;
+};
+
+// One of several steps that must all be taken whatever one of them throws: the first exception is
+// kept in first, for the caller to pass on once every step is done.
+template <class Fn> void keepFirstThrow(std::exception_ptr& first, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
 }
 
 } // namespace kohost
