@@ -80,6 +80,18 @@ protected:
         return id;
     }
 
+    // Files what the stream holds into a new anonymous block; ids are the block's entities then.
+    Kova::ErrorStatus fileIntoNewBlock(OxaStreamObjExplode& s, std::vector<KoDbObjectId>& ids)
+    {
+        KoDbObjectId space = anonymousBlock();
+        const KoDbObjectId target = space;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        const Kova::ErrorStatus es = s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got);
+        ids = entitiesOf(target);
+        return es;
+    }
+
     KoDbObjectId wall;
 };
 
@@ -518,12 +530,8 @@ TEST_F(ExplodeStream, EachPrimitiveTakesThePropertiesInForceWhenItWasDrawn)
         x += 1;
     };
     const auto addAndCheck = [&](const std::vector<Made>& expected, const char* round) {
-        const KoDbObjectId target = anonymousBlock();
-        KoDbObjectId space = target;
-        KoDbObjectIdArray refs;
-        KoDbDatabase* got = nullptr;
-        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << round;
-        const auto ids = entitiesOf(target);
+        std::vector<KoDbObjectId> ids;
+        ASSERT_EQ(fileIntoNewBlock(s, ids), Kova::eOk) << round;
         ASSERT_EQ(ids.size(), expected.size()) << round;
         for (size_t i = 0; i < ids.size(); ++i) {
             KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
@@ -624,13 +632,9 @@ TEST_F(ExplodeStream, EachObjectsGraphicsTakeItsOwnPropertiesWhateverTheObjectBe
             s.popColor();
         }
         s.line(KoGePoint3d(0, 2, 0), KoGePoint3d(1, 2, 0));
-        const KoDbObjectId target = anonymousBlock();
-        KoDbObjectId space = target;
-        KoDbObjectIdArray refs;
-        KoDbDatabase* got = nullptr;
-        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << o.what;
+        std::vector<KoDbObjectId> ids;
+        ASSERT_EQ(fileIntoNewBlock(s, ids), Kova::eOk) << o.what;
         s.popProperties();
-        const auto ids = entitiesOf(target);
         ASSERT_EQ(ids.size(), o.redInTheMiddle ? 3u : 2u) << o.what;
         for (size_t i = 0; i < ids.size(); ++i) {
             KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
@@ -684,14 +688,10 @@ TEST_F(ExplodeStream, WhatTheListHoldsWhenAddedIsAddedInItsOrder)
         for (int x : {0, 1})
             if (std::find(c.list.begin(), c.list.end(), x) == c.list.end())
                 takenOut.reset(recorded[static_cast<size_t>(x)]);
-        const KoDbObjectId target = anonymousBlock();
-        KoDbObjectId space = target;
-        KoDbObjectIdArray refs;
-        KoDbDatabase* got = nullptr;
-        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk) << c.what;
+        std::vector<KoDbObjectId> ids;
+        ASSERT_EQ(fileIntoNewBlock(s, ids), Kova::eOk) << c.what;
         s.popProperties();
         EXPECT_EQ(list.length(), 0) << c.what;
-        const auto ids = entitiesOf(target);
         ASSERT_EQ(ids.size(), c.list.size()) << c.what;
         for (size_t i = 0; i < ids.size(); ++i) {
             KoDbObjectPointer<KoDbLine> line(ids[i], KoDb::kForRead);
