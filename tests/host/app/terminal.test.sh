@@ -113,10 +113,13 @@ wait_for "*Cancel*"
 t send-keys -t run C-u C-d
 wait_for "exit=0"
 
-# A module's commands complete too.
-t kill-session -t run
-t new-session -d -s run -x 100 -y 30 \
+# A module's commands complete too. The new session starts before the old one
+# ends: a server left with no session exits, and a client that reaches it as it
+# goes fails with "server exited unexpectedly".
+t new-session -d -s next -x 100 -y 30 \
   "env MORVIK_HOME='$MORVIK_HOME' '$MORVIK'; echo \"exit=\$?\"; sleep 30"
+t kill-session -t run
+t rename-session -t next run
 wait_for "Command:"
 t send-keys -t run -- '-OxaExp' Tab
 wait_for "Command: -OxaExportToMorvik"
