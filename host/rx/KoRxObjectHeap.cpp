@@ -74,26 +74,42 @@ union GlobalHeap {
 };
 constinit GlobalHeap g_objects;
 
-void* mapSlab() noexcept
+// Room for n slabs, aligned to a slab's size.
+void* mapSlabs(std::size_t n) noexcept
 {
-    constexpr std::size_t n = KoRxObjectHeap::kSlabBytes;
-    // The system mostly places a mapping right below the last, which is then aligned too.
-    void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    constexpr std::size_t slab = KoRxObjectHeap::kSlabBytes;
+    const std::size_t bytes = n * slab;
+    // The system mostly places a mapping next to the last, which is then aligned too.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
-    if ((reinterpret_cast<std::uintptr_t>(p) & (n - 1)) == 0)
+    if ((reinterpret_cast<std::uintptr_t>(p) & (slab - 1)) == 0)
         return p;
-    ::munmap(p, n);
-    p = ::mmap(nullptr, 2 * n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ::munmap(p, bytes);
+    p = ::mmap(nullptr, bytes + slab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t start = (at + n - 1) & ~std::uintptr_t{n - 1};
+    const std::uintptr_t start = (at + slab - 1) & ~std::uintptr_t{slab - 1};
     if (start > at)
         ::munmap(p, start - at);
-    if (start + n < at + 2 * n)
-        ::munmap(reinterpret_cast<void*>(start + n), at + 2 * n - (start + n));
+    if (start + bytes < at + bytes + slab)
+        ::munmap(reinterpret_cast<void*>(start + bytes), at + slab - start);
     return reinterpret_cast<void*>(start);
+}
+
+// Unmaps the slabs at p[0..n), each run of neighbours in one call: each call makes every
+// processor that ran the program forget its mappings.
+void unmapSlabs(void** p, std::size_t n) noexcept
+{
+    std::sort(p, p + n);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && static_cast<char*>(p[j]) == static_cast<char*>(p[j - 1]) + KoRxObjectHeap::kSlabBytes)
+            ++j;
+        ::munmap(p[i], (j - i) * KoRxObjectHeap::kSlabBytes);
+        i = j;
+    }
 }
 
 } // namespace
@@ -268,17 +284,32 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
 {
     static_assert(sizeof(Slab) <= kFirstObject && kFirstObject % 16 == 0);
     Slab* slab = nullptr;
+    bool fresh = false;
     {
         std::lock_guard<std::mutex> lock(m_slabLock);
         if ((slab = m_spare) != nullptr) {
             m_spare = slab->allNext;
             --m_spares;
+        } else {
+            if (m_room == m_roomEnd) {
+                auto* room = static_cast<char*>(mapSlabs(kSlabsMapped));
+                if (!room)
+                    return nullptr;
+                m_room = room;
+                m_roomEnd = room + kSlabsMapped * kSlabBytes;
+            }
+            slab = reinterpret_cast<Slab*>(m_room);
+            m_room += kSlabBytes;
+            ++m_slabs;
+            fresh = true;
         }
     }
-    const bool mapped = !slab;
-    if (mapped && !(slab = static_cast<Slab*>(mapSlab())))
-        return nullptr;
     auto* base = reinterpret_cast<char*>(slab);
+    // A size that fills slabs one after another has a new slab's pages made in one go rather
+    // than each at its first touch.
+    if (fresh && m_sizes[sz].slabsTaken > 0)
+        (void)::madvise(base, kSlabBytes, MADV_POPULATE_WRITE);
+    ++m_sizes[sz].slabsTaken;
     *slab = Slab{};
     slab->size = static_cast<std::uint32_t>(sizeOf(sz));
     slab->fresh = base + kFirstObject;
@@ -288,49 +319,57 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
     if (m_all)
         m_all->allPrev = slab;
     m_all = slab;
-    if (mapped)
-        ++m_slabs;
     return slab;
 }
 
 void KoRxObjectHeap::releaseSlab(Slab* slab) noexcept
 {
-    std::lock_guard<std::mutex> lock(m_slabLock);
-    (slab->allPrev ? slab->allPrev->allNext : m_all) = slab->allNext;
-    if (slab->allNext)
-        slab->allNext->allPrev = slab->allPrev;
-    if (m_spares < kSpareSlabs) {
+    {
+        std::lock_guard<std::mutex> lock(m_slabLock);
+        (slab->allPrev ? slab->allPrev->allNext : m_all) = slab->allNext;
+        if (slab->allNext)
+            slab->allNext->allPrev = slab->allPrev;
         slab->allPrev = nullptr;
         slab->allNext = m_spare;
         m_spare = slab;
-        ++m_spares;
-        return;
+        if (++m_spares <= 2 * kSpareSlabs)
+            return;
     }
-    --m_slabs;
-    ::munmap(slab, kSlabBytes);
+    // Given back a few at a time, so that neighbours go in one call.
+    unmapSpares(kSpareSlabs);
 }
 
-void KoRxObjectHeap::unmapSpares() noexcept
+void KoRxObjectHeap::unmapSpares(std::size_t keep) noexcept
 {
-    Slab* spare = nullptr;
+    // Threads releasing at once may each have added one past the limit: those wait for the next.
+    void* gone[2 * kSpareSlabs + kSlabsMapped];
+    constexpr std::size_t kMostSpares = 2 * kSpareSlabs;
+    std::size_t n = 0;
     {
         std::lock_guard<std::mutex> lock(m_slabLock);
-        spare = m_spare;
-        m_slabs -= m_spares;
-        m_spare = nullptr;
-        m_spares = 0;
+        Slab** link = &m_spare;
+        for (std::size_t i = 0; i < keep && *link; ++i)
+            link = &(*link)->allNext;
+        while (*link && n < kMostSpares) {
+            gone[n++] = *link;
+            *link = (*link)->allNext;
+        }
+        m_spares -= n;
+        m_slabs -= n;
+        if (keep == 0) {
+            // The room not made slabs yet goes with them.
+            for (char* r = m_room; r != m_roomEnd; r += kSlabBytes)
+                gone[n++] = r;
+            m_room = m_roomEnd = nullptr;
+        }
     }
-    while (spare) {
-        Slab* next = spare->allNext;
-        ::munmap(spare, kSlabBytes);
-        spare = next;
-    }
+    unmapSlabs(gone, n);
 }
 
 void KoRxObjectHeap::trim() noexcept
 {
     flushThisThread();
-    unmapSpares();
+    unmapSpares(0);
 }
 
 KoRxObjectHeap::Stats KoRxObjectHeap::stats() const
@@ -452,7 +491,8 @@ KoRxObjectHeap::~KoRxObjectHeap()
         }
         m_caches = nullptr;
     }
-    unmapSpares();
+    while (m_spare || m_room != m_roomEnd)
+        unmapSpares(0);
     for (Slab* s = m_all; s;) {
         Slab* next = s->allNext;
         ::munmap(s, kSlabBytes);

@@ -23,6 +23,8 @@ public:
     static constexpr unsigned kSizes = kLargest / kGrain;
     // Wholly free slabs kept for the next ones (their pages stay in place).
     static constexpr unsigned kSpareSlabs = 16;
+    // Slabs mapped at once.
+    static constexpr unsigned kSlabsMapped = 16;
 
     constexpr KoRxObjectHeap() = default;
     // Gives back all its memory; no object from it may be in use, and no other thread may use it.
@@ -77,6 +79,7 @@ private:
         std::mutex lock;
         Slab* partial = nullptr; // slabs with room, the last given objects back first
         std::size_t out = 0;     // objects handed out of its slabs
+        std::size_t slabsTaken = 0;
     };
     friend struct ThreadCache;
 
@@ -91,13 +94,17 @@ private:
     void giveBack(unsigned sz, Free* head) noexcept;
     Slab* newSlab(unsigned sz);
     void releaseSlab(Slab* s) noexcept;
-    void unmapSpares() noexcept;
+    // The spares past the `keep` last kept, and with none kept the room not yet made slabs.
+    void unmapSpares(std::size_t keep) noexcept;
 
     Size m_sizes[kSizes];
-    mutable std::mutex m_slabLock; // the lists below
+    mutable std::mutex m_slabLock; // the lists and room below
     Slab* m_all = nullptr;   // every slab in use
-    Slab* m_spare = nullptr; // wholly free slabs kept
-    std::size_t m_slabs = 0, m_spares = 0;
+    Slab* m_spare = nullptr; // wholly free slabs kept, the last freed first
+    std::size_t m_slabs = 0, m_spares = 0; // slabs in use or kept, and of them kept
+    // Slabs are mapped several at once; the room of those not made yet.
+    char* m_room = nullptr;
+    char* m_roomEnd = nullptr;
     ThreadCache* m_caches = nullptr; // of every thread, under the threads' registry lock
 };
 

@@ -136,14 +136,15 @@ TEST(ObjectHeap, ASlabGoesBackToTheSystemOnceItsLastObjectComesBack)
     heap.flushThisThread();
     const KoRxObjectHeap::Stats st = heap.stats();
     EXPECT_EQ(st.objects, 0u);
-    EXPECT_EQ(st.spareSlabs, KoRxObjectHeap::kSpareSlabs);
-    EXPECT_EQ(st.slabs, KoRxObjectHeap::kSpareSlabs);
+    EXPECT_GE(st.spareSlabs, KoRxObjectHeap::kSpareSlabs);
+    EXPECT_LE(st.spareSlabs, 2 * KoRxObjectHeap::kSpareSlabs);
+    EXPECT_EQ(st.slabs, st.spareSlabs);
     const auto gone = std::count_if(last.begin(), last.end(), [](void* p) { return !mapped(p); });
-    EXPECT_EQ(static_cast<std::size_t>(gone), last.size() - KoRxObjectHeap::kSpareSlabs);
+    EXPECT_EQ(static_cast<std::size_t>(gone), last.size() - st.spareSlabs);
 
     // A kept slab serves the next objects without a new mapping; trimming gives back the rest.
     void* again = heap.allocate(kSize);
-    EXPECT_EQ(heap.stats().slabs, KoRxObjectHeap::kSpareSlabs);
+    EXPECT_EQ(heap.stats().slabs, st.spareSlabs);
     heap.deallocate(again, kSize);
     heap.trim();
     EXPECT_EQ(heap.stats().slabs, 0u);
