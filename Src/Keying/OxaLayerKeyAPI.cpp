@@ -318,7 +318,10 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
         if (current)
             current->close();
         const OxaRmCString imported(styleName ? styleName : L"");
-        changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(imported); });
+        const Kova::ErrorStatus made =
+            changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(imported); });
+        if (es == Kova::eOk)
+            es = made;
     }
     return es;
 }
@@ -510,7 +513,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::setCurrentLayerKeyStyle(const wchar_t* styleNa
         style->close();
     }
     const OxaRmCString name(styleName);
-    changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(name); });
+    if (Kova::ErrorStatus es = changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(name); }))
+        return es;
     updateOverrideMenuStatus();
     return Kova::eOk;
 }
@@ -519,7 +523,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::keyToCurrentLayer()
 {
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    changeSetup(m_db, [](OxaDbVarsDwgSetup& s) { s.setLayerStandard(nullptr); });
+    if (Kova::ErrorStatus es = changeSetup(m_db, [](OxaDbVarsDwgSetup& s) { s.setLayerStandard(nullptr); }))
+        return es;
     updateOverrideMenuStatus();
     return Kova::eOk;
 }

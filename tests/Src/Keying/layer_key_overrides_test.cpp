@@ -258,6 +258,42 @@ TEST_F(LayerKeyOverridesTest, CurrentStyleAndTheOverrideMenuItem)
     EXPECT_FALSE(overridesItem().enabled);
 }
 
+// A setup object that cannot be opened for write (here held open elsewhere) keeps the current
+// style: each change of it hands back the open's status rather than success.
+TEST_F(LayerKeyOverridesTest, ACurrentStyleThatCannotBeWrittenIsReportedAndLeftAlone)
+{
+    addStyle(db(), L"Office", L"Office", true);
+    addStyle(db(), L"Plain", L"Office", false);
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", false);
+    setSetup(&source, L"", L"Office");
+    OxaLayerKeyAPI api(db(), true);
+
+    struct Case {
+        const char* what;
+        std::function<Kova::ErrorStatus()> change;
+        const wchar_t* after;
+    };
+    const std::vector<Case> cases = {
+        {"a style made current", [&] { return api.setCurrentLayerKeyStyle(L"Office"); }, L"Office"},
+        {"no style current", [&] { return api.keyToCurrentLayer(); }, L""},
+        {"a style copied in and made current", [&] { return api.importLayerKeyStyleImp(&source, L"Office", true); },
+         L"Office"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetup(db(), L"", L"Plain");
+        {
+            KoDbObjectPointer<OxaDbVarsDwgSetup> held(OxaDbVarsDwgSetup::find(db()), KoDb::kForRead);
+            ASSERT_EQ(held.openStatus(), Kova::eOk);
+            EXPECT_EQ(c.change(), Kova::eWasOpenForRead);
+        }
+        EXPECT_EQ(currentStyle(db()), L"Plain");
+        EXPECT_EQ(c.change(), Kova::eOk);
+        EXPECT_EQ(currentStyle(db()), c.after);
+    }
+}
+
 class LayerFileRefreshTest : public LayerKeyOverridesTest {
 protected:
     // A layer file on the search path holding the style "Standard" (and "Office") of the
