@@ -264,18 +264,21 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
     if (!OxaDictLayerKeyStyle(source).isValid(false))
         return Kova::eOutOfMemory;
 
+    // Merging keeps the names a drawing has: the style replaced goes first. One that stays would
+    // keep its name and the copy would come to nothing.
+    if (held) {
+        KoDbObject* old = nullptr;
+        if (Kova::ErrorStatus es = kodbOpenObject(old, myId, KoDb::kForWrite))
+            return es;
+        const Kova::ErrorStatus es = old->erase();
+        old->close();
+        if (es != Kova::eOk)
+            return es;
+    }
     OxaBaseEventReactor* reactor = OxaBaseServices::service() ? OxaBaseServices::service()->eventReactor() : nullptr;
     if (reactor) {
         reactor->resetImportExportInfo();
         reactor->addImportExportInfo(ids, OxaDictLayerKeyStyle::recordType(), 1, true);
-    }
-    // Merging keeps the names a drawing has: the style replaced goes first.
-    if (held) {
-        KoDbObject* old = nullptr;
-        if (kodbOpenObject(old, myId, KoDb::kForWrite) == Kova::eOk) {
-            old->erase();
-            old->close();
-        }
     }
     KoDbDatabase* temporary = nullptr;
     Kova::ErrorStatus es = source->wblock(temporary, ids, KoGePoint3d::kOrigin);

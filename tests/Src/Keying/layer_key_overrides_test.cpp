@@ -448,6 +448,32 @@ TEST_F(LayerFileRefreshTest, CopiesFromAnotherDrawing)
     EXPECT_EQ(api.importLayerStandard(nullptr, L"Office", true), Kova::eExplodeBeforeTransform);
 }
 
+// A style that is to be replaced but cannot be taken out (here open elsewhere) fails the copy:
+// the drawing keeps its own style and its current style, and says so.
+TEST_F(LayerFileRefreshTest, AStyleThatCannotBeReplacedFailsItsCopy)
+{
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", true);
+    setSetup(&source, L"", L"Office");
+    addStyle(db(), L"Office", L"Office", false);
+    addStyle(db(), L"Mine", L"Office", false);
+    setSetup(db(), L"", L"Mine");
+    OxaLayerKeyAPI api(db(), true);
+    {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* held = nullptr;
+        ASSERT_EQ(api.layerKeyStyleDefinition(L"Office", standard, &held), Kova::eOk);
+        EXPECT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eWasOpenForRead);
+        held->close();
+    }
+    EXPECT_FALSE(overridesOf(L"Office"));
+    EXPECT_EQ(currentStyle(db()), L"Mine");
+
+    ASSERT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eOk);
+    EXPECT_TRUE(overridesOf(L"Office"));
+    EXPECT_EQ(currentStyle(db()), L"Office");
+}
+
 // Refuses every change of a document's lock, as a command holding the document would.
 struct LockVeto : KoApDocManagerReactor {
     void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode, KoAp::DocLockMode,
