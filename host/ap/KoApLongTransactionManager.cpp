@@ -5,6 +5,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTransactionManager.h"
 
 #include "rx/KoRxClass.h"
 
@@ -142,10 +143,19 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         forgetTransaction();
         return Kova::eOk;
     }
+    // The originals take their clones' state inside a transaction of their drawing, so that a
+    // check-in cut short leaves them as they were before it began.
+    KoDbDatabase* originDb = lt->originBlock().database();
+    KoDbTransactionManager* originTransactions = originDb ? originDb->transactionManager() : nullptr;
+    bool inTransaction = false;
     try {
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 r->beginCheckIn(*lt);
+        if (originTransactions) {
+            originTransactions->startTransaction();
+            inTransaction = true;
+        }
         if (lt->type() == KoDbLongTransaction::kXrefDb)
             kohost::checkInToOtherDrawing(*lt);
         if (lt->type() == KoDbLongTransaction::kSameDb)
@@ -160,11 +170,15 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                 }
             }
         dropClones();
+        if (inTransaction) {
+            inTransaction = false;
+            originTransactions->endTransaction();
+        }
     } catch (...) {
-        // A check-in cut short is aborted for the reactors, which were told it began, and the
-        // transaction ends: left running, it would keep the reactors in a check-in and its clones
-        // in the drawing. Every step is taken whatever an earlier one throws; the first exception
-        // is handed back.
+        // A check-in cut short puts the originals back, is aborted for the reactors, which were
+        // told it began, and the long transaction ends: left running, it would keep the reactors
+        // in a check-in and its clones in the drawing. Every step is taken whatever an earlier one
+        // throws; the first exception is handed back.
         const std::exception_ptr first = std::current_exception();
         const auto step = [](auto&& fn) {
             try {
@@ -172,6 +186,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
             } catch (...) {
             }
         };
+        if (inTransaction)
+            step([&] { originTransactions->abortTransaction(); });
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 step([&] { r->abortLongTransaction(*lt); });
