@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 KORX_DEFINE(KoApLongTransactionReactor, KoRxObject)
 
@@ -158,7 +159,12 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         }
         if (lt->type() == KoDbLongTransaction::kXrefDb)
             kohost::checkInToOtherDrawing(*lt);
-        if (lt->type() == KoDbLongTransaction::kSameDb)
+        if (lt->type() == KoDbLongTransaction::kSameDb) {
+            // What a clone points at among the clones is the matching original again.
+            std::map<KoDbObjectId, KoDbObjectId> cloneToOriginal;
+            for (const KoDbObjectId& id : originals)
+                if (const KoDbObjectId clone = lt->cloneOf(id); !clone.isNull())
+                    cloneToOriginal[clone] = id;
             for (const KoDbObjectId& id : originals) {
                 KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
                 KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForRead, true);
@@ -166,9 +172,10 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                     if (clone->isErased())
                         original->erase();
                     else
-                        kohost::takeStateOf(original.object(), clone.object());
+                        kohost::takeStateOf(original.object(), clone.object(), &cloneToOriginal);
                 }
             }
+        }
         dropClones();
         if (inTransaction) {
             inTransaction = false;

@@ -72,6 +72,16 @@ protected:
         KoDbObjectPointer<KoDbLongTransaction> t(lt, KoDb::kForRead);
         return t.openStatus() == Kova::eOk ? t->cloneOf(original) : KoDbObjectId();
     }
+    KoDbObjectId addBlock(const wchar_t* name)
+    {
+        KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+        auto* block = new KoDbBlockTableRecord();
+        block->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(bt->add(id, block), Kova::eOk);
+        block->close();
+        return id;
+    }
     int liveEntities(const KoDbObjectId& block)
     {
         KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForRead);
@@ -160,6 +170,26 @@ TEST_F(OtherDrawingEdit, ObjectsOfADrawingTheEditedOneDoesNotShowAreRefused)
     EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, mixed, db->modelSpaceId(), map), Kova::eInvalidInput);
 }
 
+// Checked out of and back into the same drawing, an original that pointed at another points at
+// it again, not at the other's clone, which the check-in erases.
+TEST_F(OtherDrawingEdit, ACheckInWithinOneDrawingPointsTheOriginalsAtEachOtherAgain)
+{
+    const KoDbObjectId x = addDot(1), y = addDot(2), z = addDot(3);
+    KoDbObjectPointer<CoreTestDot>(x, KoDb::kForWrite)->setLink(y);
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    KoDbObjectIdArray ids{x, y};
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, addBlock(L"EDIT"), map), Kova::eOk);
+    const KoDbObjectId cy = cloneOf(lt, y);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(cloneOf(lt, x), KoDb::kForRead)->link(), cy);
+    KoDbObjectPointer<CoreTestDot>(cy, KoDb::kForWrite)->setLink(z); // to an object not checked out
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+    EXPECT_TRUE(cy.isErased());
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(x, KoDb::kForRead)->link(), y);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(y, KoDb::kForRead)->link(), z);
+}
+
 // A check-in that a throw cuts short once the originals took their clones' state leaves them as
 // they were before it began, in another drawing and in the drawing edited alike: their values and
 // links back, none erased, no copy of the way back left, no transaction left open.
@@ -184,11 +214,7 @@ TEST_F(OtherDrawingEdit, ACheckInCutShortByAThrowLeavesTheOriginalsAsTheyWere)
             x = addDot(1);
             y = addDot(2);
             KoDbObjectPointer<CoreTestDot>(x, KoDb::kForWrite)->setLink(y);
-            KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
-            auto* block = new KoDbBlockTableRecord();
-            block->setName(L"EDIT");
-            ASSERT_EQ(bt->add(toBlock, block), Kova::eOk);
-            block->close();
+            toBlock = addBlock(L"EDIT");
         }
         const int before = liveEntities(origin->modelSpaceId());
         KoDbIdMapping map;
