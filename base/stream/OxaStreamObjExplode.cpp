@@ -1,5 +1,6 @@
 #include "OxaStreamObjExplode.h"
 
+#include "KoText.h"
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
 #include "OxaExportToMorvikMappings.h"
@@ -121,10 +122,54 @@ std::size_t OxaStreamObjExplode::addSet(const OxaStreamProperties& props)
     return slot;
 }
 
+void OxaStreamObjExplode::resolveByBlock(OxaStreamProperties& p) const
+{
+    if (m_enclosing.empty())
+        return;
+    const OxaStreamProperties& block = m_enclosing.back();
+    if (p.layer == L"0")
+        p.layer = block.layer;
+    if (p.color.isByBlock())
+        p.color = block.color;
+    if (kohost::equalsNoCase(p.linetype, L"ByBlock"))
+        p.linetype = block.linetype;
+    if (p.lineWeight == KoDb::kLnWtByBlock)
+        p.lineWeight = block.lineWeight;
+}
+
+// Entered as a block's entities are recorded in its place: they take what they show with.
+class OxaStreamObjExplode::Enclosing {
+public:
+    Enclosing(OxaStreamObjExplode& s, OxaStreamProperties props) : m_s(s)
+    {
+        s.resolveByBlock(props);
+        s.m_enclosing.push_back(std::move(props));
+        s.m_currentSet = kNoSet;
+    }
+    ~Enclosing()
+    {
+        m_s.m_enclosing.pop_back();
+        m_s.m_currentSet = kNoSet;
+    }
+    Enclosing(const Enclosing&) = delete;
+    Enclosing& operator=(const Enclosing&) = delete;
+
+private:
+    OxaStreamObjExplode& m_s;
+};
+
 std::size_t OxaStreamObjExplode::currentSet()
 {
     if (m_currentSet < m_setCount && m_currentStamp == propertiesStamp())
         return m_currentSet;
+    if (!m_enclosing.empty()) {
+        OxaStreamProperties inBlock = properties();
+        inBlock.color = color();
+        resolveByBlock(inBlock);
+        m_currentSet = addSet(inBlock);
+        m_currentStamp = propertiesStamp();
+        return m_currentSet;
+    }
     const OxaStreamProperties& now = properties();
     KoCmColor c = color();
     const auto same = [&](const OxaStreamProperties& p) {
@@ -157,6 +202,8 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made ma
     const std::size_t set = ownProperties                                                     ? addSet(propertiesOf(entity))
                             : m_currentSet < m_setCount && m_currentStamp == propertiesStamp() ? m_currentSet
                                                                                                : currentSet();
+    if (ownProperties)
+        resolveByBlock(m_sets[set].props);
     m_pending.push_back(Pending{entity, set, made});
     if (m_entities)
         m_entities->append(entity);
@@ -436,8 +483,12 @@ void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatr
     if (!inside.entered())
         return;
     KoDbObjectPointer<KoDbBlockTableRecord> source(blockId, KoDb::kForRead);
-    if (source.openStatus() == Kova::eOk)
-        streamBlockContents(*source.object(), xform, xform);
+    if (source.openStatus() != Kova::eOk)
+        return;
+    OxaStreamProperties drawnWith = properties();
+    drawnWith.color = color();
+    const Enclosing enclosing(*this, std::move(drawnWith));
+    streamBlockContents(*source.object(), xform, xform);
 }
 
 void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
@@ -463,6 +514,7 @@ void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
         owned.emplace_back(o);
     if (es != Kova::eOk)
         return;
+    const Enclosing enclosing(*this, propertiesOf(ref));
     for (const auto& o : owned)
         if (auto* piece = KoDbEntity::cast(o.get()))
             streamEntity(piece);
