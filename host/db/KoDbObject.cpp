@@ -104,8 +104,7 @@ void notifyOpenedForModify(KoDbObject* obj)
 {
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectOpenedForModify(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
 }
 
 } // namespace
@@ -131,8 +130,7 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     }
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modified(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->modified(obj); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectModified(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectModified(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
     viewportModified(obj);
 }
@@ -151,8 +149,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
     noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectErased(obj->database(), obj, erasing);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectErased(obj->database(), obj, erasing); });
     forGsModel(obj, [erasing](KoGsModel* m, KoDbObject* o, KoDbObject* parent) {
         if (erasing)
             m->onErased(o, parent);
@@ -164,8 +161,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 // The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectAppended(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
 
