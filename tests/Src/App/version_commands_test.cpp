@@ -11,6 +11,7 @@
 #include "OxaStrObjIdList.h"
 #include "OxaAppStamp.h"
 #include "OxaRmStrings.h"
+#include "db/KoDbRegAppTable.h"
 #include "db/KoDbXref.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
@@ -235,6 +236,21 @@ TEST_F(XrefConfigTest, ChoosingAConfigurationOfTheReferencedDrawingAndRemovingIt
 
     ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"No"}), Kova::eOk);
     EXPECT_EQ(overrideOf(ref), L"");
+}
+
+// An override that cannot be written (here the drawing's application table is open elsewhere, so
+// the application cannot be registered) is reported with its status, not passed over.
+TEST_F(XrefConfigTest, AnOverrideThatCannotBeWrittenIsReported)
+{
+    const KoDbObjectId ref = attach(true, true);
+    {
+        KoDbObjectPointer<KoDbRegAppTable> held(db()->regAppTableId(), KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"", L"2"}), Kova::eOk);
+    }
+    EXPECT_EQ(overrideOf(ref), L"");
+    ASSERT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{101});
+    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eNotOpenForWrite));
 }
 
 TEST_F(XrefConfigTest, ReferencesThatCannotTakeAConfiguration)
