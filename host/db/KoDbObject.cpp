@@ -102,6 +102,7 @@ void forPersistentReactors(const KoDbObject* obj, Fn fn)
 
 void notifyOpenedForModify(KoDbObject* obj)
 {
+    const KoDbTelling telling(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
@@ -124,6 +125,7 @@ KoGsModel* shownInGsModel(const KoDbDatabase* db)
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
+    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     if (xdataChanged) {
         forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modifiedXData(obj); });
@@ -142,12 +144,14 @@ void notifyObjectClosed(KoDbObject* obj)
     // Only an object's own reactors hear of it, and most objects have none.
     if (!KoDbOpenAccess::findExtras(obj))
         return;
+    const KoDbTelling telling(obj->database());
     KoDbObjectId id = obj->objectId();
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->objectClosed(id); });
 }
 
 void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 {
+    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
@@ -164,6 +168,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 // The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
+    const KoDbTelling telling(obj->database());
     for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
         r->objectAppended(obj->database(), obj);
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
