@@ -210,7 +210,16 @@ Kova::ErrorStatus KoDbOpenAccess::open(KoDbObject*& obj, KoDbObjectId id, KoDb::
         o->m_xdataChanged = false;
         recordBeforeChange(o);
         obj = o;
-        notifyOpenedForModify(o);
+        try {
+            notifyOpenedForModify(o);
+        } catch (...) {
+            // A watcher that throws refuses the open, which is taken back: left open for write,
+            // the object could never be opened again.
+            o->m_writers = 0;
+            (void)o->subClose();
+            obj = nullptr;
+            throw;
+        }
         return Kova::eOk;
     case KoDb::kForNotify:
         if (o->m_notifiers == 0xff)
@@ -240,7 +249,14 @@ Kova::ErrorStatus KoDbOpenAccess::upgrade(KoDbObject* o, bool ignoreLockedLayer)
     o->m_modified = false;
     o->m_xdataChanged = false;
     recordBeforeChange(o);
-    notifyOpenedForModify(o);
+    try {
+        notifyOpenedForModify(o);
+    } catch (...) {
+        // Refused by a watcher's throw: the object is open for read again, as the caller had it.
+        o->m_writers = 0;
+        o->m_readers = 1;
+        throw;
+    }
     return Kova::eOk;
 }
 
