@@ -243,7 +243,6 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
         return Kova::eInvalidInput;
 
     const OxaScaleInfo drawingScale(fromUnit, toUnit, db);
-    convertTextHeight(fromUnit, toUnit, textHeight1, textHeight2, db);
     const double paper = paperFactor(fromUnit, toUnit);
     const OxaScaleInfo paperScale(paper);
     OxaAppEditorServices* services = base->editorServices();
@@ -253,6 +252,8 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
     std::exception_ptr thrown;
     {
         ScalingBrackets brackets(db, graph, base);
+        // Inside the run's transaction: a run that fails takes the text height back too.
+        convertTextHeight(fromUnit, toUnit, textHeight1, textHeight2, db);
         Oxa::koutPrintf(resModule(), kMsgScalingDrawing);
 
         Oxa::koutPrintf(resModule(), kMsgScalingObjects);

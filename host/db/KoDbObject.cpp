@@ -105,8 +105,7 @@ void notifyOpenedForModify(KoDbObject* obj)
     const KoDbTelling telling(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectOpenedForModify(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
 }
 
 } // namespace
@@ -133,8 +132,7 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     }
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modified(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->modified(obj); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectModified(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectModified(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
     viewportModified(obj);
 }
@@ -155,8 +153,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
     noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectErased(obj->database(), obj, erasing);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectErased(obj->database(), obj, erasing); });
     forGsModel(obj, [erasing](KoGsModel* m, KoDbObject* o, KoDbObject* parent) {
         if (erasing)
             m->onErased(o, parent);
@@ -169,8 +166,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
     const KoDbTelling telling(obj->database());
-    for (KoDbDatabaseReactor* r : dbReactors(obj->database()))
-        r->objectAppended(obj->database(), obj);
+    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
 

@@ -234,7 +234,10 @@ TEST_F(UnitScaleTest, ARunThatAnExceptionEndsLeavesTheDrawingAsItWas)
     auto* line = new UnscalableLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
     line->setDatabaseDefaults(db());
     appendEntity(db()->modelSpaceId(), line);
-    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), std::runtime_error);
+    setTextHeight(0.125);
+    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, 1.0, 1.0, 0.125, 0.125, true, db()),
+                 std::runtime_error);
+    EXPECT_DOUBLE_EQ(textHeight(), 0.125) << "the text height is taken back with the rest";
     {
         KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForRead);
         ASSERT_EQ(w.openStatus(), Kova::eOk);

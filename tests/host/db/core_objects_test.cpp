@@ -172,8 +172,8 @@ TEST_F(DbCore, TheDrawingsGraphicsModelHearsOfEachEntityWhileItShowsIt)
 
 // Each of the drawing's reactors hears every event in the order they were added, also when one of
 // them removes (and frees) another or itself, or adds a new one, while an event is told: one
-// removed is not told that event any more, one added is told from the next event on. With few
-// reactors and with more than a drawing keeps in place.
+// removed is not told that event any more, one added is told from the next event on. With a lone
+// reactor (that removes itself), a few, and more than a drawing keeps in place.
 struct CountedWatcher : KoDbDatabaseReactor {
     int number = 0;
     std::function<void()> onAppended; // run once, at the first append heard
@@ -193,8 +193,10 @@ struct CountedWatcher : KoDbDatabaseReactor {
 TEST_F(DbCore, AReactorRemovedWhileAnEventIsToldIsNotToldItAndOneAddedHearsTheNext)
 {
     enum class Removal { kAnotherFreed, kItself };
-    for (const int count : {3, 12})
+    for (const int count : {1, 3, 12})
         for (const Removal how : {Removal::kAnotherFreed, Removal::kItself}) {
+            if (count == 1 && how == Removal::kAnotherFreed)
+                continue;
             const int gone = how == Removal::kItself ? 0 : 1;
             std::vector<std::unique_ptr<CountedWatcher>> watchers;
             for (int i = 0; i <= count; ++i) {
