@@ -184,6 +184,34 @@ TEST_F(VersionCommandsTest, VersionsOfTheModulesAndOfTheDrawing)
     EXPECT_EQ(argsOf(11536), (std::vector<std::wstring>{L"7", L"0", L"0", L"6"}));
 }
 
+// A configuration chosen in the menu that cannot be applied (here open elsewhere) is reported
+// and leaves the drawing's default as it was.
+TEST_F(VersionCommandsTest, AConfigurationChosenInTheMenuThatCannotBeAppliedIsReported)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    OxaStrObjIdList configs;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), true).getRecordList(configs), Kova::eOk);
+    OxaDispRepMgr* mgr = OxaBaseServices::service()->dispRepMgr(db());
+    const KoDbObjectId before = mgr->defaultViewConfigId();
+    int position = 0;
+    for (int i = 0; i < configs.count() && !position; ++i)
+        if (configs.idAt(i) != before)
+            position = i + 1;
+    ASSERT_GT(position, 0);
+    const KoDbObjectId chosen = configs.idAt(position - 1);
+    {
+        KoDbObjectPointer<KoDbObject> held(chosen, KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        ASSERT_EQ(run(L"OxaDisplayManagerConfigsSelection", {std::to_wstring(position)}), Kova::eOk);
+    }
+    EXPECT_EQ(mgr->defaultViewConfigId(), before);
+    ASSERT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{101});
+    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eWasOpenForRead));
+
+    ASSERT_EQ(run(L"OxaDisplayManagerConfigsSelection", {std::to_wstring(position)}), Kova::eOk);
+    EXPECT_EQ(mgr->defaultViewConfigId(), chosen);
+}
+
 class XrefConfigTest : public VersionCommandsTest {
 protected:
     // A drawing file with one add-on column and, when asked, the standard configurations.
