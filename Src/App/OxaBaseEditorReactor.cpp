@@ -70,7 +70,6 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <exception>
 #include <initializer_list>
 #include <string>
 #include "OxaRxClassDecorator.h"
@@ -328,27 +327,25 @@ void eraseExplodedEntities(const KoDbObjectIdArray& ids)
     if (!tm)
         return;
     tm->startTransaction();
-    // An erase that throws takes the others back with it, and leaves no transaction open.
-    struct Ending {
-        KoDbTransactionManager* tm;
-        ~Ending()
-        {
-            if (std::uncaught_exceptions() == 0)
-                return;
-            try {
-                tm->abortTransaction();
-            } catch (...) {
-                // Already leaving by an exception: the first one stands.
-            }
+    // An erase that throws takes the others back with it, and leaves no transaction open. Said
+    // in line, not by a guard asking for exceptions in flight: run while the stack unwinds (from
+    // a destructor), such a guard would take back a transaction it did not begin.
+    try {
+        for (const KoDbObjectId& id : ids) {
+            KoDbObject* obj = nullptr;
+            Kova::ErrorStatus es = tm->getObject(obj, id, KoDb::kForWrite);
+            if (es == Kova::eOk)
+                es = obj->erase();
+            if (es != Kova::eOk)
+                Oxa::rxErrorMsg(es);
         }
-    } ending{tm};
-    for (const KoDbObjectId& id : ids) {
-        KoDbObject* obj = nullptr;
-        Kova::ErrorStatus es = tm->getObject(obj, id, KoDb::kForWrite);
-        if (es == Kova::eOk)
-            es = obj->erase();
-        if (es != Kova::eOk)
-            Oxa::rxErrorMsg(es);
+    } catch (...) {
+        try {
+            tm->abortTransaction();
+        } catch (...) {
+            // Already leaving by an exception: the first one stands.
+        }
+        throw;
     }
     tm->endTransaction();
 }

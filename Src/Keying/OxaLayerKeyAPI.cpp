@@ -264,18 +264,21 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
     if (!OxaDictLayerKeyStyle(source).isValid(false))
         return Kova::eOutOfMemory;
 
+    // Merging keeps the names a drawing has: the style replaced goes first. One that stays would
+    // keep its name and the copy would come to nothing.
+    if (held) {
+        KoDbObject* old = nullptr;
+        if (Kova::ErrorStatus es = kodbOpenObject(old, myId, KoDb::kForWrite))
+            return es;
+        const Kova::ErrorStatus es = old->erase();
+        old->close();
+        if (es != Kova::eOk)
+            return es;
+    }
     OxaBaseEventReactor* reactor = OxaBaseServices::service() ? OxaBaseServices::service()->eventReactor() : nullptr;
     if (reactor) {
         reactor->resetImportExportInfo();
         reactor->addImportExportInfo(ids, OxaDictLayerKeyStyle::recordType(), 1, true);
-    }
-    // Merging keeps the names a drawing has: the style replaced goes first.
-    if (held) {
-        KoDbObject* old = nullptr;
-        if (kodbOpenObject(old, myId, KoDb::kForWrite) == Kova::eOk) {
-            old->erase();
-            old->close();
-        }
     }
     KoDbDatabase* temporary = nullptr;
     Kova::ErrorStatus es = source->wblock(temporary, ids, KoGePoint3d::kOrigin);
@@ -318,7 +321,10 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
         if (current)
             current->close();
         const OxaRmCString imported(styleName ? styleName : L"");
-        changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(imported); });
+        const Kova::ErrorStatus made =
+            changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(imported); });
+        if (es == Kova::eOk)
+            es = made;
     }
     return es;
 }
@@ -510,7 +516,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::setCurrentLayerKeyStyle(const wchar_t* styleNa
         style->close();
     }
     const OxaRmCString name(styleName);
-    changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(name); });
+    if (Kova::ErrorStatus es = changeSetup(m_db, [&](OxaDbVarsDwgSetup& s) { s.setLayerStandard(name); }))
+        return es;
     updateOverrideMenuStatus();
     return Kova::eOk;
 }
@@ -519,7 +526,8 @@ Kova::ErrorStatus OxaLayerKeyAPI::keyToCurrentLayer()
 {
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    changeSetup(m_db, [](OxaDbVarsDwgSetup& s) { s.setLayerStandard(nullptr); });
+    if (Kova::ErrorStatus es = changeSetup(m_db, [](OxaDbVarsDwgSetup& s) { s.setLayerStandard(nullptr); }))
+        return es;
     updateOverrideMenuStatus();
     return Kova::eOk;
 }

@@ -1,5 +1,6 @@
 #include "Utils/OxauUnitScale.h"
 
+#include "KoHost.h"
 #include "KoText.h"
 #include "OxaAnnotationUtil.h"
 #include "OxaAppEditorServices.h"
@@ -76,7 +77,10 @@ void convertTextHeight(OxaUnit::BuiltinUnits from, OxaUnit::BuiltinUnits to, dou
     }
 }
 
-// Undoes the brackets of the run on every way out.
+// The brackets of the run: a transaction, the graph's notifications held and anchor updates off.
+// finish() ends them in line, every step taken whatever one throws, the first exception passed
+// on; left by an exception before, the destructor takes the run back as best it can, since it
+// may throw nothing out.
 class ScalingBrackets {
 public:
     ScalingBrackets(KoDbDatabase* db, OxaObjRelGraph* graph, OxaBaseServices* base)
@@ -88,22 +92,35 @@ public:
     }
     ~ScalingBrackets()
     {
-        // Left by an exception, the run did not finish either.
-        if (m_abort || std::uncaught_exceptions() > m_exceptions)
-            m_manager->abortTransaction();
-        else
-            m_manager->endTransaction();
-        m_base->setDisableAnchorUpdate(false);
-        m_graph->popSuppressNotification();
+        if (m_open)
+            (void)undo(false);
     }
     ScalingBrackets(const ScalingBrackets&) = delete;
     ScalingBrackets& operator=(const ScalingBrackets&) = delete;
-    // A run that cannot finish leaves the drawing as it was, not half scaled.
-    void abort() { m_abort = true; }
+    // Ends the run: kept, or (a run that cannot finish) taken back rather than left half scaled.
+    void finish(bool keep)
+    {
+        if (const std::exception_ptr thrown = undo(keep))
+            std::rethrow_exception(thrown);
+    }
 
 private:
-    bool m_abort = false;
-    const int m_exceptions = std::uncaught_exceptions();
+    std::exception_ptr undo(bool keep)
+    {
+        m_open = false;
+        std::exception_ptr first;
+        kohost::keepFirstThrow(first, [&] {
+            if (keep)
+                m_manager->endTransaction();
+            else
+                m_manager->abortTransaction();
+        });
+        kohost::keepFirstThrow(first, [&] { m_base->setDisableAnchorUpdate(false); });
+        kohost::keepFirstThrow(first, [&] { m_graph->popSuppressNotification(); });
+        return first;
+    }
+
+    bool m_open = true;
     KoDbTransactionManager* m_manager;
     OxaObjRelGraph* m_graph;
     OxaBaseServices* m_base;
@@ -226,13 +243,17 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
         return Kova::eInvalidInput;
 
     const OxaScaleInfo drawingScale(fromUnit, toUnit, db);
-    convertTextHeight(fromUnit, toUnit, textHeight1, textHeight2, db);
     const double paper = paperFactor(fromUnit, toUnit);
     const OxaScaleInfo paperScale(paper);
     OxaAppEditorServices* services = base->editorServices();
 
+    // A watcher that throws as the scaled drawing is kept does not stop the rest of the run
+    // from following it; its exception is passed on at the end.
+    std::exception_ptr thrown;
     {
         ScalingBrackets brackets(db, graph, base);
+        // Inside the run's transaction: a run that fails takes the text height back too.
+        convertTextHeight(fromUnit, toUnit, textHeight1, textHeight2, db);
         Oxa::koutPrintf(resModule(), kMsgScalingDrawing);
 
         Oxa::koutPrintf(resModule(), kMsgScalingObjects);
@@ -243,7 +264,7 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
         KoDbObjectIdArray blocks, layouts;
         if (Kova::ErrorStatus es = sortBlocks(db, blocks, layouts); es != Kova::eOk) {
             Oxa::rxErrorAlert(es);
-            brackets.abort();
+            brackets.finish(false);
             return Kova::eInvalidInput;
         }
         scaleBlockDefinitions(db, blocks, drawingScale);
@@ -254,6 +275,7 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
             Oxa::koutPrintf(resModule(), kMsgLayoutsKept);
         else
             scaleLayouts(db, services, layouts, paperScale);
+        kohost::keepFirstThrow(thrown, [&] { brackets.finish(true); });
     }
 
     if (OxaUnit::isImperial(fromUnit) && isMeasurementMetricUnit(toUnit))
@@ -261,7 +283,9 @@ Kova::ErrorStatus unitScaleDrawing(OxaUnit::BuiltinUnits fromUnit, OxaUnit::Buil
     else if (isMeasurementMetricUnit(fromUnit) && OxaUnit::isImperial(toUnit))
         db->setMeasurement(KoDb::kEnglish);
 
-    OxaSpatialTreeTransSpatial::updateSpatialTreeOnUnitChange(db);
+    kohost::keepFirstThrow(thrown, [&] { OxaSpatialTreeTransSpatial::updateSpatialTreeOnUnitChange(db); });
+    if (thrown)
+        std::rethrow_exception(thrown);
     return Kova::eOk;
 }
 

@@ -12,6 +12,8 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbBlockReference.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const wchar_t* kXdataApp = kOxaGuiBaseXdataApp;
@@ -105,15 +107,33 @@ Kova::ErrorStatus OxaDispRepMgr::setDefaultViewConfigId(KoDbObjectId configId)
         found = found || list.idAt(i) == configId;
     if (!found)
         return Kova::eKeyNotFound;
+    // Only the configurations whose flag changes are written, and each of them is opened before
+    // any is changed: one that cannot be written would leave the drawing with no default, or two.
+    KoDbObjectIdArray changing;
     for (int i = 0; i < list.count(); ++i) {
         OxaDbDispRepConfig* c = nullptr;
-        if (OxaDbDispRepConfig::open(c, list.idAt(i), KoDb::kForWrite) != Kova::eOk)
+        const Kova::ErrorStatus es = OxaDbDispRepConfig::open(c, list.idAt(i), KoDb::kForRead);
+        if (es == Kova::eWrongObjectType)
             continue;
+        if (es != Kova::eOk)
+            return es;
         if (c->isDefault() != (list.idAt(i) == configId))
-            c->setIsDefault(list.idAt(i) == configId);
+            changing.append(list.idAt(i));
         c->close();
     }
-    return Kova::eOk;
+    std::vector<OxaDbDispRepConfig*> opened;
+    Kova::ErrorStatus es = Kova::eOk;
+    for (int i = 0; i < changing.length() && es == Kova::eOk; ++i) {
+        OxaDbDispRepConfig* c = nullptr;
+        if ((es = OxaDbDispRepConfig::open(c, changing[i], KoDb::kForWrite)) == Kova::eOk)
+            opened.push_back(c);
+    }
+    for (OxaDbDispRepConfig* c : opened) {
+        if (es == Kova::eOk)
+            c->setIsDefault(c->objectId() == configId);
+        c->close();
+    }
+    return es;
 }
 
 KoDbObjectId OxaDispRepMgr::viewConfigIdFor(KoDbObjectId viewport) const

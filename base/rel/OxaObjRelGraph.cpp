@@ -29,8 +29,10 @@ Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObj
     std::vector<KoDbObjectId> found;
     m_db->kohostForEachObjectOfClass(
         cls, includeDerived, [&](KoDbObject* obj) { found.push_back(obj->objectId()); }, includeErased);
-    std::sort(found.begin(), found.end(),
-              [](const KoDbObjectId& a, const KoDbObjectId& b) { return a.handle() < b.handle(); });
+    // The walk mostly goes in handle order already: checked in one pass before any sorting.
+    const auto byHandle = [](const KoDbObjectId& a, const KoDbObjectId& b) { return a.handle() < b.handle(); };
+    if (!std::is_sorted(found.begin(), found.end(), byHandle))
+        std::sort(found.begin(), found.end(), byHandle);
     for (const KoDbObjectId& id : found)
         ids.append(id);
     return Kova::eOk;

@@ -351,9 +351,15 @@ int OxaStreamKova::renderMode() const
 
 void OxaStreamKova::line(const KoGePoint3d& from, const KoGePoint3d& to)
 {
-    const KoGeMatrix3d x = currentXform();
-    const KoGePoint3d pts[2] = {x * from, x * to};
-    streamWcs(pts, 2, false, kLine, nullptr);
+    // Placed by the local transform itself while nothing is pushed, as most pieces are: no copy.
+    const auto place = [&](const KoGeMatrix3d& x) {
+        const KoGePoint3d pts[2] = {x * from, x * to};
+        streamWcs(pts, 2, false, kLine, nullptr);
+    };
+    if (m_xforms.empty())
+        place(m_local);
+    else
+        place(m_local * m_xforms.back());
 }
 
 void OxaStreamKova::polyline(const KoGePoint3d* points, int count, bool closed)

@@ -1,5 +1,6 @@
 #include "OxaStreamObjExplode.h"
 
+#include "KoText.h"
 #include "OxaDbEntity.h"
 #include "OxaDbUtils.h"
 #include "OxaExportToMorvikMappings.h"
@@ -121,10 +122,54 @@ std::size_t OxaStreamObjExplode::addSet(const OxaStreamProperties& props)
     return slot;
 }
 
+void OxaStreamObjExplode::resolveByBlock(OxaStreamProperties& p) const
+{
+    if (m_enclosing.empty())
+        return;
+    const OxaStreamProperties& block = m_enclosing.back();
+    if (p.layer == L"0")
+        p.layer = block.layer;
+    if (p.color.isByBlock())
+        p.color = block.color;
+    if (kohost::equalsNoCase(p.linetype, L"ByBlock"))
+        p.linetype = block.linetype;
+    if (p.lineWeight == KoDb::kLnWtByBlock)
+        p.lineWeight = block.lineWeight;
+}
+
+// Entered as a block's entities are recorded in its place: they take what they show with.
+class OxaStreamObjExplode::Enclosing {
+public:
+    Enclosing(OxaStreamObjExplode& s, OxaStreamProperties props) : m_s(s)
+    {
+        s.resolveByBlock(props);
+        s.m_enclosing.push_back(std::move(props));
+        s.m_currentSet = kNoSet;
+    }
+    ~Enclosing()
+    {
+        m_s.m_enclosing.pop_back();
+        m_s.m_currentSet = kNoSet;
+    }
+    Enclosing(const Enclosing&) = delete;
+    Enclosing& operator=(const Enclosing&) = delete;
+
+private:
+    OxaStreamObjExplode& m_s;
+};
+
 std::size_t OxaStreamObjExplode::currentSet()
 {
     if (m_currentSet < m_setCount && m_currentStamp == propertiesStamp())
         return m_currentSet;
+    if (!m_enclosing.empty()) {
+        OxaStreamProperties inBlock = properties();
+        inBlock.color = color();
+        resolveByBlock(inBlock);
+        m_currentSet = addSet(inBlock);
+        m_currentStamp = propertiesStamp();
+        return m_currentSet;
+    }
     const OxaStreamProperties& now = properties();
     KoCmColor c = color();
     const auto same = [&](const OxaStreamProperties& p) {
@@ -157,6 +202,8 @@ void OxaStreamObjExplode::record(KoDbEntity* entity, bool ownProperties, Made ma
     const std::size_t set = ownProperties                                                     ? addSet(propertiesOf(entity))
                             : m_currentSet < m_setCount && m_currentStamp == propertiesStamp() ? m_currentSet
                                                                                                : currentSet();
+    if (ownProperties)
+        resolveByBlock(m_sets[set].props);
     m_pending.push_back(Pending{entity, set, made});
     if (m_entities)
         m_entities->append(entity);
@@ -211,33 +258,50 @@ KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDb
         for (int k : {0, 1}) {
             m_symbols[k].clear();
             m_lastName[k].clear();
-            m_lastId[k] = KoDbObjectId();
+            m_last[k] = KnownSymbol();
         }
         m_symbolsDb = target;
     }
     const KoRxClass* recordClass = k == 0 ? KoDbLayerTableRecord::desc() : KoDbLinetypeTableRecord::desc();
+    // A kept record is taken while it still holds the name: renamed (or given its old name back
+    // by an undo) it leaves the name to another. Asked once a round.
+    const auto holdsName = [&](KnownSymbol& known) {
+        if (known.id.isNull() || known.id.isErased())
+            return false;
+        if (known.checked == m_round)
+            return true;
+        KoDbSymbolTableRecord* rec = nullptr;
+        if (kodbOpenObject(rec, known.id, KoDb::kForRead) != Kova::eOk)
+            return false;
+        const std::wstring& now = rec->name();
+        const bool holds = now == name || kohost::equalsNoCase(now, name);
+        rec->close();
+        if (holds)
+            known.checked = m_round;
+        return holds;
+    };
     // Entities one after another mostly name the same record.
-    if (!m_lastId[k].isNull() && m_lastName[k] == name && !m_lastId[k].isErased())
-        return m_lastId[k];
-    auto& known = m_symbols[k];
-    KoDbObjectId id;
-    if (auto it = known.find(name); it != known.end() && !it->second.isErased()) {
-        id = it->second;
-    } else {
-        id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
-        if (id.isNull())
-            return id;
-        known[name] = id;
+    if (m_lastName[k] == name && holdsName(m_last[k]))
+        return m_last[k].id;
+    KnownSymbol& known = m_symbols[k][name];
+    if (!holdsName(known)) {
+        known.id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
+        if (known.id.isNull()) {
+            m_symbols[k].erase(name);
+            return KoDbObjectId();
+        }
+        known.checked = m_round;
     }
     m_lastName[k] = name;
-    m_lastId[k] = id;
-    return id;
+    m_last[k] = known;
+    return known.id;
 }
 
 void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
 {
     if (!db || !m_entities)
         return;
+    ++m_round;
     for (const Pending& p : m_pending)
         if (m_entities->contains(p.entity))
             applyProperties(p.entity, m_sets[p.set], db, false, p.made);
@@ -250,6 +314,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     if (!target)
         return Kova::eInvalidInput;
     db = target;
+    ++m_round;
     KoDbBlockTableRecord* rec = nullptr;
     KoDbObjectId recId = block;
     const bool ownBlock = block.isNull();
@@ -436,8 +501,12 @@ void OxaStreamObjExplode::streamBlockRefWcs(KoDbObjectId blockId, const KoGeMatr
     if (!inside.entered())
         return;
     KoDbObjectPointer<KoDbBlockTableRecord> source(blockId, KoDb::kForRead);
-    if (source.openStatus() == Kova::eOk)
-        streamBlockContents(*source.object(), xform, xform);
+    if (source.openStatus() != Kova::eOk)
+        return;
+    OxaStreamProperties drawnWith = properties();
+    drawnWith.color = color();
+    const Enclosing enclosing(*this, std::move(drawnWith));
+    streamBlockContents(*source.object(), xform, xform);
 }
 
 void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
@@ -463,6 +532,7 @@ void OxaStreamObjExplode::streamEntity(KoDbEntity* entity)
         owned.emplace_back(o);
     if (es != Kova::eOk)
         return;
+    const Enclosing enclosing(*this, propertiesOf(ref));
     for (const auto& o : owned)
         if (auto* piece = KoDbEntity::cast(o.get()))
             streamEntity(piece);

@@ -5,11 +5,13 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLongTransaction.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbTransactionManager.h"
 
 #include "rx/KoRxClass.h"
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 KORX_DEFINE(KoApLongTransactionReactor, KoRxObject)
 
@@ -142,13 +144,27 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         forgetTransaction();
         return Kova::eOk;
     }
+    // The originals take their clones' state inside a transaction of their drawing, so that a
+    // check-in cut short leaves them as they were before it began.
+    KoDbDatabase* originDb = lt->originBlock().database();
+    KoDbTransactionManager* originTransactions = originDb ? originDb->transactionManager() : nullptr;
+    bool inTransaction = false;
     try {
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 r->beginCheckIn(*lt);
+        if (originTransactions) {
+            originTransactions->startTransaction();
+            inTransaction = true;
+        }
         if (lt->type() == KoDbLongTransaction::kXrefDb)
             kohost::checkInToOtherDrawing(*lt);
-        if (lt->type() == KoDbLongTransaction::kSameDb)
+        if (lt->type() == KoDbLongTransaction::kSameDb) {
+            // What a clone points at among the clones is the matching original again.
+            std::map<KoDbObjectId, KoDbObjectId> cloneToOriginal;
+            for (const KoDbObjectId& id : originals)
+                if (const KoDbObjectId clone = lt->cloneOf(id); !clone.isNull())
+                    cloneToOriginal[clone] = id;
             for (const KoDbObjectId& id : originals) {
                 KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
                 KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForRead, true);
@@ -156,15 +172,20 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                     if (clone->isErased())
                         original->erase();
                     else
-                        kohost::takeStateOf(original.object(), clone.object());
+                        kohost::takeStateOf(original.object(), clone.object(), &cloneToOriginal);
                 }
             }
+        }
         dropClones();
+        if (inTransaction) {
+            inTransaction = false;
+            originTransactions->endTransaction();
+        }
     } catch (...) {
-        // A check-in cut short is aborted for the reactors, which were told it began, and the
-        // transaction ends: left running, it would keep the reactors in a check-in and its clones
-        // in the drawing. Every step is taken whatever an earlier one throws; the first exception
-        // is handed back.
+        // A check-in cut short puts the originals back, is aborted for the reactors, which were
+        // told it began, and the long transaction ends: left running, it would keep the reactors
+        // in a check-in and its clones in the drawing. Every step is taken whatever an earlier one
+        // throws; the first exception is handed back.
         const std::exception_ptr first = std::current_exception();
         const auto step = [](auto&& fn) {
             try {
@@ -172,6 +193,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
             } catch (...) {
             }
         };
+        if (inTransaction)
+            step([&] { originTransactions->abortTransaction(); });
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 step([&] { r->abortLongTransaction(*lt); });

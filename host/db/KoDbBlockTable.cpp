@@ -160,10 +160,11 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
         return false;
     if (from == to)
         return true;
-    const auto leadsOn = [](KoDbObjectId id) {
+    const KoRxClass* const refClass = KoDbBlockReference::desc();
+    const auto leadsOn = [refClass](KoDbObjectId id) {
         if (id.isErased())
             return false;
-        const auto* ref = peekByClass<KoDbBlockReference>(id);
+        const auto* ref = peekByClass<KoDbBlockReference>(id, refClass);
         return ref && !ref->kohostBlock().isNull();
     };
     // Most blocks hold no reference (every reference an explosion appends points at one): the

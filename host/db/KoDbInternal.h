@@ -525,6 +525,8 @@ struct KoDbDatabaseState {
     KoGsModel* gsModel = nullptr;
     std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
+    // Events of the drawing being told now (nested): its document's close waits for their end.
+    int telling = 0;
     bool undoDisabled = false;
     // Whether an undo group is open, and whether a transaction is active: every append and open
     // for write asks before looking for what records it. The undo controller and the transaction
@@ -675,12 +677,51 @@ private:
     std::vector<KoDbDatabaseReactor*> m_more;
 };
 
+// Marks the drawing as telling an event for the whole of it, reactors and what follows them.
+class KoDbTelling {
+public:
+    explicit KoDbTelling(const KoDbDatabase* db) : m_state(db ? &db->kohostState() : nullptr)
+    {
+        if (m_state)
+            ++m_state->telling;
+    }
+    ~KoDbTelling()
+    {
+        if (m_state)
+            --m_state->telling;
+    }
+    KoDbTelling(const KoDbTelling&) = delete;
+    KoDbTelling& operator=(const KoDbTelling&) = delete;
+
+private:
+    KoDbDatabaseState* m_state;
+};
+
 // The transient reactors of the database, unless notifications are suppressed.
 inline KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
 {
     if (!db || db->kohostState().suppressNotify)
         return {};
     return KoDbReactorSnapshot(db->kohostState());
+}
+
+// Tells fn each of them as dbReactors does. A drawing mostly has one reactor or none, and each of
+// its millions of appends, changes and erasures tells it: one alone is told without a snapshot,
+// since nothing done while it is told can change who else hears.
+template <class Fn>
+void forDbReactors(const KoDbDatabase* db, Fn&& fn)
+{
+    if (!db)
+        return;
+    const KoDbDatabaseState& st = db->kohostState();
+    if (st.suppressNotify || st.reactors.empty())
+        return;
+    if (st.reactors.size() == 1) {
+        fn(st.reactors.front());
+        return;
+    }
+    for (KoDbDatabaseReactor* r : KoDbReactorSnapshot(st))
+        fn(r);
 }
 
 // Per-transaction and per-group bookkeeping the open code updates.
@@ -718,15 +759,21 @@ T* peek(KoDbObjectId id)
 // The same, the class told from the drawing's list of classes where the stub names its place
 // there (every object but a proxy), without a call into the object: asked for the records that
 // every made entity is given and for each entity of a block a reference is appended to.
+// desc is T's descriptor, looked up once by a walk that asks of many ids.
 template <class T>
-T* peekByClass(KoDbObjectId id)
+T* peekByClass(KoDbObjectId id, const KoRxClass* desc)
 {
     const KoDbStub* s = id.stub();
     if (!s || !s->object)
         return nullptr;
     if (const KoRxClass* cls = s->db()->kohostState().stubs.classOfSlot(s->classSlot))
-        return cls->isDerivedFrom(T::desc()) ? static_cast<T*>(s->object) : nullptr;
+        return cls->isDerivedFrom(desc) ? static_cast<T*>(s->object) : nullptr;
     return T::cast(s->object);
+}
+template <class T>
+T* peekByClass(KoDbObjectId id)
+{
+    return peekByClass<T>(id, T::desc());
 }
 // Whether the block `from` is `to` or holds a reference to `to`, directly or through other blocks
 // (erased ones left out). `extra` adds references not filled in yet, as block -> block.

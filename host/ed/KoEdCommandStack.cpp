@@ -5,6 +5,7 @@
 #include "rx/KoRxSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 KORX_DEFINE(KoEdCommand, KoRxObject)
 KORX_DEFINE(KoEdCommandStackReactor, KoRxObject)
@@ -51,10 +52,14 @@ KoEdCommandStack::KoEdCommandStack() = default;
 
 KoEdCommandStack::~KoEdCommandStack()
 {
-    // Watchers of single commands hear that their command goes away.
+    // Watchers of single commands hear that their command goes away; the host is ending, so
+    // what one of them throws goes no further.
     for (Group& g : m_groups)
         for (auto& c : g.cmds)
-            retire(std::move(c));
+            try {
+                retire(std::move(c));
+            } catch (...) {
+            }
 }
 
 void KoEdCommandStack::retire(std::unique_ptr<KoEdCommand> cmd)
@@ -62,12 +67,19 @@ void KoEdCommandStack::retire(std::unique_ptr<KoEdCommand> cmd)
     if (!cmd)
         return;
     KoEdCommandEventArgs args(cmd->globalName());
-    std::vector<KoEdCommandReactor*> watchers = cmd->m_reactors;
+    // Each is off the list as it hears goodbye; one another took off (and perhaps freed) meanwhile
+    // is not told. Every one is told whatever another throws; the first exception is passed on
+    // once the command is put away.
+    std::exception_ptr first;
+    kohost::forEachStillListed(cmd->m_reactors, [&](KoEdCommandReactor* r) {
+        removeFrom(cmd->m_reactors, r);
+        kohost::keepFirstThrow(first, [&] { r->goodbye(cmd.get(), &args); });
+    });
     cmd->m_reactors.clear();
-    for (KoEdCommandReactor* r : watchers)
-        r->goodbye(cmd.get(), &args);
     if (cmd->m_running > 0)
         m_retiredRunning.push_back(std::move(cmd));
+    if (first)
+        std::rethrow_exception(first);
 }
 
 void KoEdCommandStack::kohostCommandStarts(KoEdCommand* cmd)
@@ -146,10 +158,22 @@ Kova::ErrorStatus KoEdCommandStack::removeCmd(const wchar_t* cmdGroupName, const
     g->cmds.erase(it);
     if (g->cmds.empty())
         m_groups.remove_if([&](const Group& x) { return &x == g; });
-    KoEdCommandEventArgs args(cmd->globalName());
-    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandRemoved(cmd.get(), &args); });
-    retire(std::move(cmd));
+    std::exception_ptr first;
+    tellRemoved(std::move(cmd), first);
+    if (first)
+        std::rethrow_exception(first);
     return Kova::eOk;
+}
+
+// A command off the stack is told removed and then put away, whatever a reactor throws on the way:
+// one still running must not be freed under its run.
+void KoEdCommandStack::tellRemoved(std::unique_ptr<KoEdCommand> cmd, std::exception_ptr& first)
+{
+    KoEdCommandEventArgs args(cmd->globalName());
+    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) {
+        kohost::keepFirstThrow(first, [&] { r->commandRemoved(cmd.get(), &args); });
+    });
+    kohost::keepFirstThrow(first, [&] { retire(std::move(cmd)); });
 }
 
 Kova::ErrorStatus KoEdCommandStack::removeGroup(const wchar_t* groupName)
@@ -159,11 +183,11 @@ Kova::ErrorStatus KoEdCommandStack::removeGroup(const wchar_t* groupName)
         return Kova::eKeyNotFound;
     Group g = std::move(*it);
     m_groups.erase(it);
-    for (auto& c : g.cmds) {
-        KoEdCommandEventArgs args(c->globalName());
-        kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandRemoved(c.get(), &args); });
-        retire(std::move(c));
-    }
+    std::exception_ptr first;
+    for (auto& c : g.cmds)
+        tellRemoved(std::move(c), first);
+    if (first)
+        std::rethrow_exception(first);
     return Kova::eOk;
 }
 

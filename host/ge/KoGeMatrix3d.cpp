@@ -12,14 +12,14 @@ const KoGeMatrix3d KoGeMatrix3d::kIdentity;
 
 KoGeMatrix3d KoGeMatrix3d::operator*(const KoGeMatrix3d& m) const
 {
+    // Each entry sums from 0.0 in the order k = 0..3 (so a product of zeros is +0): a row at a
+    // time, so that the four entries of a row are worked out together.
     KoGeMatrix3d r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double s = 0.0;
-            for (int k = 0; k < 4; ++k)
-                s += entry[i][k] * m.entry[k][j];
-            r.entry[i][j] = s;
-        }
+    for (int i = 0; i < 4; ++i) {
+        const double a0 = entry[i][0], a1 = entry[i][1], a2 = entry[i][2], a3 = entry[i][3];
+        for (int j = 0; j < 4; ++j)
+            r.entry[i][j] = 0.0 + a0 * m.entry[0][j] + a1 * m.entry[1][j] + a2 * m.entry[2][j] + a3 * m.entry[3][j];
+    }
     return r;
 }
 

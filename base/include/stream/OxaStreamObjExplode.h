@@ -101,6 +101,11 @@ private:
                          Made made = Made::kUnknown) const;
     // The sets are no longer used; the last is kept for the next set of the same properties.
     void retireSets();
+    // What is "by block" in p (layer "0" among them) takes the properties of the block drawn as its
+    // entities around it, as its display would; outside one, p stays.
+    void resolveByBlock(OxaStreamProperties& p) const;
+    // Properties of a block drawn as its entities, while its entities are recorded.
+    class Enclosing;
     // kind 0 a layer, 1 a linetype.
     KoDbObjectId symbolId(int kind, const std::wstring& name, KoDbDatabase* target) const;
     void placeAtObject(KoDbObjectId block, const KoDbObjectIdArray& made) const;
@@ -124,12 +129,22 @@ private:
     static constexpr std::size_t kNoSet = ~std::size_t{0};
     std::size_t m_currentSet = kNoSet;
     std::uint64_t m_currentStamp = 0;
+    // The properties of the blocks being drawn as their entities, innermost last, each resolved
+    // against the one around it.
+    std::vector<OxaStreamProperties> m_enclosing;
     // The properties of the object last streamed at the top, for the reference to its block.
     std::optional<OxaStreamProperties> m_objectProps;
-    // Layers [0] and linetypes [1] of m_symbolsDb by name.
+    // Layers [0] and linetypes [1] of m_symbolsDb by name, each with the round it was last found
+    // to hold the name in: a record kept is asked again once in every round (an add of what was
+    // recorded), so that one renamed meanwhile is not found under its old name.
     mutable KoDbDatabase* m_symbolsDb = nullptr;
-    mutable std::unordered_map<std::wstring, KoDbObjectId> m_symbols[2];
+    struct KnownSymbol {
+        KoDbObjectId id;
+        std::uint64_t checked = 0;
+    };
+    mutable std::unordered_map<std::wstring, KnownSymbol> m_symbols[2];
+    std::uint64_t m_round = 0;
     // The name last looked up of each kind, and its record.
     mutable std::wstring m_lastName[2];
-    mutable KoDbObjectId m_lastId[2];
+    mutable KnownSymbol m_last[2];
 };

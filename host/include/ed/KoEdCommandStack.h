@@ -6,6 +6,7 @@
 #include "rx/KoRxClass.h"
 #include "rx/KoRxObject.h"
 
+#include <exception>
 #include <list>
 #include <memory>
 #include <string>
@@ -168,6 +169,7 @@ private:
     };
     Group* findGroup(const wchar_t* name);
     void retire(std::unique_ptr<KoEdCommand> cmd);
+    void tellRemoved(std::unique_ptr<KoEdCommand> cmd, std::exception_ptr& first);
     std::list<Group> m_groups; // top first
     std::vector<KoEdCommandStackReactor*> m_reactors;
     std::vector<std::unique_ptr<KoEdCommand>> m_retiredRunning; // removed, not yet ended

@@ -260,6 +260,52 @@ TEST_F(ReactCommandsTest, AnExplodeWhoseErasingThrowsLeavesNoTransactionOpen)
     e->removeReactor(&refusing);
 }
 
+// An EXPLODE that ends while an exception is on its way (run by a destructor as the stack
+// unwinds) inside a transaction of its caller erases what it made, and leaves that transaction
+// and the caller's change in it alone.
+TEST_F(ReactCommandsTest, AnExplodeEndingWhileTheStackUnwindsTakesBackNothingOfItsCaller)
+{
+    const KoDbObjectId made = drawLine();
+    const KoDbObjectId moved = drawLine();
+    defineCommand(L"EXPLODE", [&] { data()->explodedEntities().append(made); });
+    struct Seen {
+        int depthAfter = -1;
+        KoGePoint3d endAfter;
+        bool erasedAfter = false;
+    } seen;
+    struct ExplodesOnTheWayOut {
+        KoDbObjectId moved, made;
+        Seen& seen;
+        ~ExplodesOnTheWayOut()
+        {
+            KoDbTransactionManager* tm = kodbTransactionManagerPtr();
+            tm->startTransaction();
+            KoDbObject* obj = nullptr;
+            if (tm->getObject(obj, moved, KoDb::kForWrite) == Kova::eOk)
+                KoDbLine::cast(obj)->setEndPoint(KoGePoint3d(20, 5, 0));
+            EXPECT_EQ(kohost::runCommandLine(L"EXPLODE"), Kova::eOk);
+            seen.depthAfter = tm->numActiveTransactions();
+            seen.erasedAfter = made.isErased();
+            if (tm->getObject(obj, moved, KoDb::kForRead) == Kova::eOk)
+                seen.endAfter = KoDbLine::cast(obj)->endPoint();
+            while (tm->numActiveTransactions() > 0)
+                tm->endTransaction();
+        }
+    };
+    const auto leave = [&] {
+        ExplodesOnTheWayOut out{moved, made, seen};
+        throw std::runtime_error("on its way");
+    };
+    EXPECT_THROW(leave(), std::runtime_error);
+    EXPECT_EQ(seen.depthAfter, 1) << "the caller's transaction is still open";
+    EXPECT_TRUE(seen.erasedAfter);
+    EXPECT_TRUE(seen.endAfter.isEqualTo(KoGePoint3d(20, 5, 0)));
+    EXPECT_TRUE(made.isErased());
+    KoDbObjectPointer<KoDbLine> line(moved, KoDb::kForRead);
+    ASSERT_EQ(line.openStatus(), Kova::eOk);
+    EXPECT_TRUE(line->endPoint().isEqualTo(KoGePoint3d(20, 5, 0)));
+}
+
 TEST_F(ReactCommandsTest, SelectionOrbitAndAuditBracketTheirSettings)
 {
     OxaDispRepMgr* disp = base->dispRepMgr(db());

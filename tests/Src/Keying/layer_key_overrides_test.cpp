@@ -258,6 +258,42 @@ TEST_F(LayerKeyOverridesTest, CurrentStyleAndTheOverrideMenuItem)
     EXPECT_FALSE(overridesItem().enabled);
 }
 
+// A setup object that cannot be opened for write (here held open elsewhere) keeps the current
+// style: each change of it hands back the open's status rather than success.
+TEST_F(LayerKeyOverridesTest, ACurrentStyleThatCannotBeWrittenIsReportedAndLeftAlone)
+{
+    addStyle(db(), L"Office", L"Office", true);
+    addStyle(db(), L"Plain", L"Office", false);
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", false);
+    setSetup(&source, L"", L"Office");
+    OxaLayerKeyAPI api(db(), true);
+
+    struct Case {
+        const char* what;
+        std::function<Kova::ErrorStatus()> change;
+        const wchar_t* after;
+    };
+    const std::vector<Case> cases = {
+        {"a style made current", [&] { return api.setCurrentLayerKeyStyle(L"Office"); }, L"Office"},
+        {"no style current", [&] { return api.keyToCurrentLayer(); }, L""},
+        {"a style copied in and made current", [&] { return api.importLayerKeyStyleImp(&source, L"Office", true); },
+         L"Office"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetup(db(), L"", L"Plain");
+        {
+            KoDbObjectPointer<OxaDbVarsDwgSetup> held(OxaDbVarsDwgSetup::find(db()), KoDb::kForRead);
+            ASSERT_EQ(held.openStatus(), Kova::eOk);
+            EXPECT_EQ(c.change(), Kova::eWasOpenForRead);
+        }
+        EXPECT_EQ(currentStyle(db()), L"Plain");
+        EXPECT_EQ(c.change(), Kova::eOk);
+        EXPECT_EQ(currentStyle(db()), c.after);
+    }
+}
+
 class LayerFileRefreshTest : public LayerKeyOverridesTest {
 protected:
     // A layer file on the search path holding the style "Standard" (and "Office") of the
@@ -410,6 +446,32 @@ TEST_F(LayerFileRefreshTest, CopiesFromAnotherDrawing)
     EXPECT_EQ(api.importLayerKeyStyleImp(db(), L"Office", true), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(api.importLayerStandard(db(), L"Office", true), Kova::eExplodeBeforeTransform);
     EXPECT_EQ(api.importLayerStandard(nullptr, L"Office", true), Kova::eExplodeBeforeTransform);
+}
+
+// A style that is to be replaced but cannot be taken out (here open elsewhere) fails the copy:
+// the drawing keeps its own style and its current style, and says so.
+TEST_F(LayerFileRefreshTest, AStyleThatCannotBeReplacedFailsItsCopy)
+{
+    KoDbDatabase source(true, true);
+    addStyle(&source, L"Office", L"Office", true);
+    setSetup(&source, L"", L"Office");
+    addStyle(db(), L"Office", L"Office", false);
+    addStyle(db(), L"Mine", L"Office", false);
+    setSetup(db(), L"", L"Mine");
+    OxaLayerKeyAPI api(db(), true);
+    {
+        OxaRmCString standard;
+        OxaDbLayerKeyStyle* held = nullptr;
+        ASSERT_EQ(api.layerKeyStyleDefinition(L"Office", standard, &held), Kova::eOk);
+        EXPECT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eWasOpenForRead);
+        held->close();
+    }
+    EXPECT_FALSE(overridesOf(L"Office"));
+    EXPECT_EQ(currentStyle(db()), L"Mine");
+
+    ASSERT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eOk);
+    EXPECT_TRUE(overridesOf(L"Office"));
+    EXPECT_EQ(currentStyle(db()), L"Office");
 }
 
 // Refuses every change of a document's lock, as a command holding the document would.

@@ -9,6 +9,8 @@
 #include "OxaDbUtils.h"
 #include "db/KoDbAnnotative.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbMaterial.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -232,7 +234,10 @@ TEST_F(UnitScaleTest, ARunThatAnExceptionEndsLeavesTheDrawingAsItWas)
     auto* line = new UnscalableLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
     line->setDatabaseDefaults(db());
     appendEntity(db()->modelSpaceId(), line);
-    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), std::runtime_error);
+    setTextHeight(0.125);
+    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, 1.0, 1.0, 0.125, 0.125, true, db()),
+                 std::runtime_error);
+    EXPECT_DOUBLE_EQ(textHeight(), 0.125) << "the text height is taken back with the rest";
     {
         KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForRead);
         ASSERT_EQ(w.openStatus(), Kova::eOk);
@@ -244,6 +249,78 @@ TEST_F(UnitScaleTest, ARunThatAnExceptionEndsLeavesTheDrawingAsItWas)
     OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
     ASSERT_NE(graph, nullptr);
     EXPECT_FALSE(graph->isNotificationSuppressed());
+    EXPECT_FALSE(OxaBaseServices::service()->isAnchorUpdateDisabled());
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+}
+
+// Keeps another object in step with the wall through the run's transaction, and refuses to hear
+// of that object's change, told as the transaction ends and closes it.
+struct KeepsInStepAndThrowsAtTheEnd : KoDbDatabaseReactor {
+    KoDbObjectId wall, follower;
+    void objectModified(const KoDbDatabase* db, const KoDbObject* obj) override
+    {
+        if (obj->objectId() == follower)
+            throw std::runtime_error("told at the end");
+        if (obj->objectId() != wall)
+            return;
+        KoDbObject* other = nullptr;
+        if (db->transactionManager()->getObject(other, follower, KoDb::kForWrite) == Kova::eOk)
+            KoDbLine::cast(other)->setEndPoint(KoGePoint3d(4, 0, 0));
+    }
+};
+
+// A reactor that throws as the run's transaction ends reaches the caller rather than ending the
+// program; the run is kept and finished, its brackets undone.
+TEST_F(UnitScaleTest, AReactorThatThrowsAsTheScalingIsKeptReachesTheCaller)
+{
+    KeepsInStepAndThrowsAtTheEnd reactor;
+    reactor.wall = wall;
+    reactor.follower = tagLine; // in an annotative definition, which the run leaves alone
+    db()->setMeasurement(KoDb::kEnglish);
+    db()->addReactor(&reactor);
+    EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), std::runtime_error);
+    db()->removeReactor(&reactor);
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({279.4, 50.8, 0}));
+    EXPECT_TRUE(endOf(db(), tagLine).isEqualTo({4, 0, 0}));
+    EXPECT_EQ(db()->measurement(), KoDb::kMetric) << "the rest of the run follows the kept scaling";
+    OxaObjRelGraph* graph = OxaBaseServices::service()->objRelGraph(db());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->isNotificationSuppressed());
+    EXPECT_FALSE(OxaBaseServices::service()->isAnchorUpdateDisabled());
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+}
+
+// Refuses to hear that the wall was put back.
+struct RefusesTheUndo : KoDbObjectReactor {
+    void modifyUndone(const KoDbObject*) override { throw std::runtime_error("refused"); }
+};
+
+// A run that an exception ends is taken back even when a reactor throws on the way back: the
+// first exception reaches the caller (it ended the program before), the drawing as it was.
+TEST_F(UnitScaleTest, AReactorThatThrowsAsAFailedRunIsTakenBackLeavesTheFirstException)
+{
+    auto* line = new UnscalableLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
+    line->setDatabaseDefaults(db());
+    appendEntity(db()->modelSpaceId(), line);
+    RefusesTheUndo refusing;
+    {
+        KoDbObjectPointer<KoDbEntity> w(wall, KoDb::kForRead);
+        ASSERT_EQ(w.openStatus(), Kova::eOk);
+        w->addReactor(&refusing);
+    }
+    try {
+        Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "cannot scale");
+    }
+    {
+        KoDbObjectPointer<OxaDbWall> w(wall, KoDb::kForRead);
+        ASSERT_EQ(w.openStatus(), Kova::eOk);
+        EXPECT_TRUE(w->endPoint().isEqualTo({10, 0, 0}));
+        w->removeReactor(&refusing);
+    }
+    EXPECT_TRUE(endOf(db(), modelLine).isEqualTo({11, 2, 0}));
     EXPECT_FALSE(OxaBaseServices::service()->isAnchorUpdateDisabled());
     EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
 }

@@ -157,6 +157,47 @@ TEST_F(OmTest, AViewportOwnConfigurationWinsOverTheDefaultAndCanBeRemoved)
     koutRelRb(xd);
 }
 
+// A configuration whose default flag would change but cannot be written (here open elsewhere)
+// fails the change and leaves the default as it was, neither none nor two; one the change does
+// not touch does not stand in its way.
+TEST_F(OmTest, ADefaultConfigurationThatCannotBeWrittenStaysTheDefault)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    OxaDictDispRepConfig dict(db(), true);
+    KoDbObjectId plan, standard, model;
+    ASSERT_EQ(dict.getAt(L"Plan", plan), Kova::eOk);
+    ASSERT_EQ(dict.getAt(L"Standard", standard), Kova::eOk);
+    ASSERT_EQ(dict.getAt(L"Model", model), Kova::eOk);
+    OxaDispRepMgr mgr(db());
+    const auto defaults = [&] {
+        int n = 0;
+        for (const KoDbObjectId& id : {plan, standard, model}) {
+            KoDbObjectPointer<OxaDbDispRepConfig> c(id, KoDb::kForRead);
+            n += c.openStatus() == Kova::eOk && c->isDefault();
+        }
+        return n;
+    };
+    struct Case {
+        const char* held;
+        KoDbObjectId id;
+        Kova::ErrorStatus status;
+        KoDbObjectId after;
+    };
+    for (const Case& c : {Case{"the one made default", plan, Kova::eWasOpenForRead, standard},
+                          Case{"the default before", standard, Kova::eWasOpenForRead, standard},
+                          Case{"one left alone", model, Kova::eOk, plan}}) {
+        SCOPED_TRACE(c.held);
+        ASSERT_EQ(mgr.setDefaultViewConfigId(standard), Kova::eOk);
+        {
+            KoDbObjectPointer<KoDbObject> held(c.id, KoDb::kForRead);
+            ASSERT_EQ(held.openStatus(), Kova::eOk);
+            EXPECT_EQ(mgr.setDefaultViewConfigId(plan), c.status);
+        }
+        EXPECT_EQ(mgr.defaultViewConfigId(), c.after);
+        EXPECT_EQ(defaults(), 1);
+    }
+}
+
 TEST_F(OmTest, AnObjectReferenceShowsItsEntityPlacedAndStopsAtItself)
 {
     const KoDbObjectId w = add(wall());

@@ -13,6 +13,7 @@
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
 #include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbAttributeDefinition.h"
@@ -267,6 +268,150 @@ TEST_F(ExplodeStream, ABlockDrawnThroughASkewIsRecordedAsItsEntitiesWhereTheySho
     EXPECT_TRUE(lines[1].second.isEqualTo(KoGePoint3d(13, 1, 0)));
     EXPECT_TRUE(s.isBalanced());
     s.resetEntArrays();
+}
+
+// What is "by block" in a block drawn through a skew (layer "0" among it) shows with what the
+// block is drawn with, and a reference inside passes its own properties on to its block's such
+// entities: recorded as the entities, they keep that look instead of taking whatever holds them.
+TEST_F(ExplodeStream, ABlockDrawnThroughASkewGivesWhatIsByBlockInItThePropertiesItShowsWith)
+{
+    KoDbObjectId own;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-OWN", db(), own), Kova::eOk);
+    for (const wchar_t* name : {L"HIDDEN", L"DASHED"}) {
+        KoDbObjectPointer<KoDbLinetypeTable> table(db()->linetypeTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLinetypeTableRecord();
+        rec->setName(name);
+        KoDbObjectId id;
+        ASSERT_EQ(table->add(id, rec), Kova::eOk);
+        rec->close();
+    }
+    struct Look {
+        std::wstring layer;
+        int color;
+        std::wstring linetype;
+        KoDb::LineWeight weight;
+        bool operator==(const Look&) const = default;
+    };
+    const Look byBlock{L"0", 0, L"ByBlock", KoDb::kLnWtByBlock};
+    const auto give = [&](KoDbObjectId id, const Look& look) {
+        KoDbObjectPointer<KoDbEntity> e(id, KoDb::kForWrite);
+        ASSERT_EQ(e.openStatus(), Kova::eOk);
+        EXPECT_EQ(e->setLayer(look.layer.c_str()), Kova::eOk);
+        EXPECT_EQ(e->setColorIndex(static_cast<std::uint16_t>(look.color)), Kova::eOk);
+        EXPECT_EQ(e->setLinetype(look.linetype.c_str()), Kova::eOk);
+        EXPECT_EQ(e->setLineWeight(look.weight), Kova::eOk);
+    };
+    const KoDbObjectId inner = anonymousBlock(), outer = anonymousBlock();
+    ASSERT_FALSE(inner.isNull());
+    ASSERT_FALSE(outer.isNull());
+    give(add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(0, 1, 0)), inner), byBlock);
+    give(add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)), outer), byBlock);
+    give(add(new KoDbLine(KoGePoint3d(1, 0, 0), KoGePoint3d(2, 0, 0)), outer),
+         {L"A-OWN", 3, L"DASHED", KoDb::kLnWt025});
+    give(add(new KoDbBlockReference(KoGePoint3d(10, 0, 0), inner), outer), byBlock);
+    give(add(new KoDbBlockReference(KoGePoint3d(20, 0, 0), inner), outer),
+         {L"A-OWN", 2, L"DASHED", KoDb::kLnWt050});
+
+    KoGeMatrix3d skew;
+    skew(0, 1) = 1;
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    OxaStreamProperties drawnWith;
+    drawnWith.layer = L"A-WALL";
+    drawnWith.color.setColorIndex(5);
+    drawnWith.linetype = L"HIDDEN";
+    drawnWith.lineWeight = KoDb::kLnWt035;
+    s.pushProperties(drawnWith);
+    s.blockRef(outer, skew);
+    s.popProperties();
+    EXPECT_TRUE(s.isBalanced());
+    std::vector<KoDbObjectId> ids;
+    ASSERT_EQ(fileIntoNewBlock(s, ids), Kova::eOk);
+
+    const Look shown{L"A-WALL", 5, L"HIDDEN", KoDb::kLnWt035};
+    // Told apart by where each line starts.
+    const struct {
+        double x;
+        Look look;
+    } expected[] = {
+        {0, shown},                                        // by block in the block
+        {1, {L"A-OWN", 3, L"DASHED", KoDb::kLnWt025}},     // its own
+        {10, shown},                                       // by block through a by-block reference
+        {20, {L"A-OWN", 2, L"DASHED", KoDb::kLnWt050}},    // by block through a reference of its own
+    };
+    ASSERT_EQ(ids.size(), std::size(expected));
+    for (const auto& c : expected) {
+        SCOPED_TRACE(c.x);
+        const auto found = std::find_if(ids.begin(), ids.end(), [&](KoDbObjectId id) {
+            KoDbObjectPointer<KoDbLine> l(id, KoDb::kForRead);
+            return l.openStatus() == Kova::eOk && std::fabs(l->startPoint().x - c.x) < 1e-9;
+        });
+        ASSERT_NE(found, ids.end());
+        KoDbObjectPointer<KoDbEntity> e(*found, KoDb::kForRead);
+        const Look got{e->layer(), e->colorIndex(), e->linetype(), e->lineWeight()};
+        EXPECT_TRUE(got == c.look) << kohost::toUtf8(got.layer) << " " << got.color << " "
+                                   << kohost::toUtf8(got.linetype) << " " << static_cast<int>(got.weight);
+    }
+}
+
+// A layer or linetype renamed while the stream works, and another made under its old name:
+// what is recorded after it under that name goes on the record that holds the name now.
+TEST_F(ExplodeStream, ARecordRenamedWhileTheStreamWorksIsNotFoundUnderItsOldName)
+{
+    const auto newLinetype = [&](const wchar_t* name) {
+        KoDbObjectPointer<KoDbLinetypeTable> table(db()->linetypeTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLinetypeTableRecord();
+        rec->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Kova::eOk);
+        rec->close();
+        return id;
+    };
+    const auto newLayer = [&](const wchar_t* name) {
+        KoDbObjectId id;
+        EXPECT_EQ(Oxa::addNewLayer(name, db(), id), Kova::eOk);
+        return id;
+    };
+    const auto rename = [](KoDbObjectId id, const wchar_t* name) {
+        KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForWrite);
+        ASSERT_EQ(rec.openStatus(), Kova::eOk);
+        EXPECT_EQ(rec->setName(name), Kova::eOk);
+    };
+    const KoDbObjectId target = anonymousBlock();
+    ASSERT_FALSE(target.isNull());
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    OxaStreamProperties props;
+    props.layer = L"A-DOOR";
+    props.linetype = L"DOTS";
+    // Made in the block, the line's layer and linetype.
+    const auto recordLine = [&]() -> std::pair<KoDbObjectId, KoDbObjectId> {
+        s.pushProperties(props);
+        const KoGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+        s.streamWcs(pts, 2, false, OxaStreamKova::kLine, nullptr);
+        s.popProperties();
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        KoDbObjectId space = target;
+        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk);
+        const auto ids = entitiesOf(target);
+        if (ids.empty())
+            return {};
+        KoDbObjectPointer<KoDbEntity> e(ids.back(), KoDb::kForRead);
+        return {e->layerId(), e->linetypeId()};
+    };
+    const KoDbObjectId oldLayer = newLayer(L"A-DOOR"), oldLinetype = newLinetype(L"DOTS");
+    EXPECT_EQ(recordLine(), std::make_pair(oldLayer, oldLinetype));
+
+    rename(oldLayer, L"A-DOOR-OLD");
+    rename(oldLinetype, L"DOTS-OLD");
+    const KoDbObjectId layer = newLayer(L"A-DOOR"), linetype = newLinetype(L"DOTS");
+    EXPECT_EQ(recordLine(), std::make_pair(layer, linetype));
+
+    // The record taken to the name of the one renamed away from it.
+    rename(layer, L"A-DOOR-NEW");
+    rename(oldLayer, L"A-DOOR");
+    EXPECT_EQ(recordLine().first, oldLayer);
 }
 
 // A block's attribute definitions show through its references' attributes, constant ones aside:

@@ -3,10 +3,13 @@
 #include "core_fixture.h"
 
 #include "ap/KoApLongTransactionManager.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbLongTransaction.h"
+#include "db/KoDbTransactionManager.h"
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +71,16 @@ protected:
     {
         KoDbObjectPointer<KoDbLongTransaction> t(lt, KoDb::kForRead);
         return t.openStatus() == Kova::eOk ? t->cloneOf(original) : KoDbObjectId();
+    }
+    KoDbObjectId addBlock(const wchar_t* name)
+    {
+        KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+        auto* block = new KoDbBlockTableRecord();
+        block->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(bt->add(id, block), Kova::eOk);
+        block->close();
+        return id;
     }
     int liveEntities(const KoDbObjectId& block)
     {
@@ -155,6 +168,84 @@ TEST_F(OtherDrawingEdit, ObjectsOfADrawingTheEditedOneDoesNotShowAreRefused)
     EXPECT_TRUE(lt.isNull());
     KoDbObjectIdArray mixed{a, ids[0]};
     EXPECT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, mixed, db->modelSpaceId(), map), Kova::eInvalidInput);
+}
+
+// Checked out of and back into the same drawing, an original that pointed at another points at
+// it again, not at the other's clone, which the check-in erases.
+TEST_F(OtherDrawingEdit, ACheckInWithinOneDrawingPointsTheOriginalsAtEachOtherAgain)
+{
+    const KoDbObjectId x = addDot(1), y = addDot(2), z = addDot(3);
+    KoDbObjectPointer<CoreTestDot>(x, KoDb::kForWrite)->setLink(y);
+    KoDbIdMapping map;
+    KoDbObjectId lt;
+    KoDbObjectIdArray ids{x, y};
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, addBlock(L"EDIT"), map), Kova::eOk);
+    const KoDbObjectId cy = cloneOf(lt, y);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(cloneOf(lt, x), KoDb::kForRead)->link(), cy);
+    KoDbObjectPointer<CoreTestDot>(cy, KoDb::kForWrite)->setLink(z); // to an object not checked out
+    KoDbIdMapping errors;
+    ASSERT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+    EXPECT_TRUE(cy.isErased());
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(x, KoDb::kForRead)->link(), y);
+    EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(y, KoDb::kForRead)->link(), z);
+}
+
+// A check-in that a throw cuts short once the originals took their clones' state leaves them as
+// they were before it began, in another drawing and in the drawing edited alike: their values and
+// links back, none erased, no copy of the way back left, no transaction left open.
+TEST_F(OtherDrawingEdit, ACheckInCutShortByAThrowLeavesTheOriginalsAsTheyWere)
+{
+    // Throws at the first object erased in its drawing once armed: the check-in's last step there.
+    struct Refusing : KoDbDatabaseReactor {
+        bool armed = false, thrown = false;
+        void objectErased(const KoDbDatabase*, const KoDbObject*, bool erasing) override
+        {
+            if (armed && erasing && !thrown) {
+                thrown = true;
+                throw std::runtime_error("refused");
+            }
+        }
+    };
+    for (const bool otherDrawing : {true, false}) {
+        SCOPED_TRACE(otherDrawing ? "another drawing" : "the drawing edited");
+        KoDbDatabase* origin = otherDrawing ? xref.get() : db;
+        KoDbObjectId x = a, y = b, toBlock = db->modelSpaceId();
+        if (!otherDrawing) {
+            x = addDot(1);
+            y = addDot(2);
+            KoDbObjectPointer<CoreTestDot>(x, KoDb::kForWrite)->setLink(y);
+            toBlock = addBlock(L"EDIT");
+        }
+        const int before = liveEntities(origin->modelSpaceId());
+        KoDbIdMapping map;
+        KoDbObjectId lt;
+        KoDbObjectIdArray ids{x, y};
+        ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, toBlock, map), Kova::eOk);
+        const KoDbObjectId cx = cloneOf(lt, x), cy = cloneOf(lt, y);
+        KoDbObjectPointer<CoreTestDot>(cx, KoDb::kForWrite)->setValue(10);
+        KoDbObjectPointer<CoreTestDot>(cy, KoDb::kForWrite)->setValue(20);
+
+        Refusing refusing;
+        origin->addReactor(&refusing);
+        refusing.armed = true;
+        KoDbIdMapping errors;
+        EXPECT_THROW(koapLongTransactionManagerPtr()->checkIn(lt, errors), std::runtime_error);
+        origin->removeReactor(&refusing);
+        ASSERT_TRUE(refusing.thrown);
+
+        EXPECT_DOUBLE_EQ(valueOf(x), 1);
+        EXPECT_DOUBLE_EQ(valueOf(y), 2);
+        EXPECT_EQ(KoDbObjectPointer<CoreTestDot>(x, KoDb::kForRead)->link(), y);
+        EXPECT_FALSE(x.isErased());
+        EXPECT_FALSE(y.isErased());
+        EXPECT_EQ(liveEntities(origin->modelSpaceId()), before);
+        EXPECT_TRUE(cx.isErased());
+        EXPECT_TRUE(cy.isErased());
+        EXPECT_TRUE(lt.isErased());
+        EXPECT_EQ(origin->transactionManager()->numActiveTransactions(), 0);
+        EXPECT_EQ(db->transactionManager()->numActiveTransactions(), 0);
+        EXPECT_TRUE(koapLongTransactionManagerPtr()->currentLongTransactionFor(nullptr).isNull());
+    }
 }
 
 // Says each step it hears; at the step `at` it runs `leave` once.

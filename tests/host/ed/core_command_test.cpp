@@ -470,6 +470,7 @@ struct StackLeaver : Leaver<KoEdCommandStackReactor> {
 struct CommandLeaver : Leaver<KoEdCommandReactor> {
     void commandWillStart(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"will start"); }
     void commandEnded(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"ended"); }
+    void goodbye(KoEdCommand*, KoEdCommandEventArgs*) override { hear(L"goodbye"); }
 };
 
 // Two reactors of one list; while the first is told `at` it removes the second and frees it, or
@@ -526,8 +527,48 @@ TEST_F(Commands, ACommandReactorRemovedWhileAnEventIsToldIsNotToldIt)
         expect(itself ? Heard{L"r0 will start", L"r1 will start", L"r0 ended", L"r1 ended"}
                       : Heard{L"r0 will start", L"r1 will start", L"r0 ended"},
                leaveDuring<CommandLeaver>(L"ended", itself, onCmd, offCmd, run), "command, end");
-        EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+        // The command goes with its goodbye: the reactors left after it are not taken off it.
+        const std::function<void(CommandLeaver*)> offGone = [&](CommandLeaver* r) {
+            if (cmd)
+                cmd->removeReactor(r);
+        };
+        const auto removeAll = [&] {
+            EXPECT_EQ(stack->removeGroup(L"APP"), Kova::eOk);
+            cmd = nullptr;
+        };
+        expect(itself ? Heard{L"r0 goodbye", L"r1 goodbye"} : Heard{L"r0 goodbye"},
+               leaveDuring<CommandLeaver>(L"goodbye", itself, onCmd, offGone, removeAll), "command, goodbye");
     }
+}
+
+// A stack reactor that throws as a command is removed does not leave it half removed: the
+// command that removes its own group while it runs stays alive to its end, every command of the
+// group says goodbye, and the run fails with the exception.
+TEST_F(Commands, ACommandRemovedWhileItRunsStaysWhateverAStackReactorThrows)
+{
+    struct Throwing : KoEdCommandStackReactor {
+        void commandRemoved(KoEdCommand*, KoEdCommandEventArgs*) override { throw std::runtime_error("refused"); }
+    } throwing;
+    auto removesItself = [] { koedCommandStack()->removeGroup(L"SELF"); };
+    KoEdCommand* other = nullptr;
+    KoEdCommand* running = nullptr;
+    ASSERT_EQ(stack->addCommand(L"SELF", L"OTHER", L"OTHER", 0, noop, nullptr, -1, nullptr, &other), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"SELF", L"GOAWAY", L"GOAWAY", 0, +removesItself, nullptr, -1, nullptr, &running),
+              Kova::eOk);
+    EdWatch ed;
+    CmdWatch cw;
+    koedEditor()->addReactor(&ed);
+    other->addReactor(&cw);
+    running->addReactor(&cw);
+    stack->addReactor(&throwing);
+    EXPECT_EQ(kohost::runCommandLine(L"GOAWAY"), Kova::eInvalidInput);
+    stack->removeReactor(&throwing);
+    koedEditor()->removeReactor(&ed);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start GOAWAY", L"cmd will start GOAWAY",
+                                                  L"goodbye OTHER", L"goodbye GOAWAY", L"ed failed GOAWAY"}));
+    EXPECT_EQ(stack->lookupGlobalCmd(L"GOAWAY"), nullptr);
+    EXPECT_EQ(stack->lookupGlobalCmd(L"OTHER"), nullptr);
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
 }
 
 // A live-preview reactor removed (and freed) by another while the preview's start is asked is not

@@ -214,4 +214,31 @@ TEST(GeMatrix, ProductOrder)
     expectPoint(m.postMultBy(t) * KoGePoint3d(1, 0, 0), {0, 11, 0});
 }
 
+// Each entry of a product is summed from +0 in the order of its terms: the entries a drawing files
+// are then the same bytes however the product is worked out. A sum of negative zeros is +0, and
+// terms that cancel only in that order leave the small one.
+TEST(GeMatrix, ProductEntriesSumFromZeroInTheirOrder)
+{
+    KoGeMatrix3d a, b;
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j) {
+            a(i, j) = -1.0 - i - j;
+            b(i, j) = j == 1 ? 0.0 : 1.0;
+        }
+    const double terms[4][2] = {{1e16, 1}, {1, 1}, {-1e16, 1}, {1, 1}};
+    for (unsigned k = 0; k < 4; ++k) {
+        a(2, k) = terms[k][0];
+        b(k, 2) = terms[k][1];
+    }
+    const KoGeMatrix3d p = a * b;
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(p(i, 1), 0.0) << i;
+        EXPECT_FALSE(std::signbit(p(i, 1))) << i;
+    }
+    // ((1e16 + 1) - 1e16) + 1: the first 1 is lost to rounding, the last is not.
+    EXPECT_EQ(p(2, 2), 1.0);
+    KoGeMatrix3d q = a;
+    EXPECT_EQ((q *= b)(2, 2), 1.0);
+}
+
 } // namespace
