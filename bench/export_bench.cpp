@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <ctime>
 #include <memory>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +91,13 @@ void BM_Export(benchmark::State& state)
     double exportTime = 0, exportCpu = 0, roundTrip = 0;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
+            // Every round writes a new file, whichever rows ran before: a rename over a file makes
+            // the file system send the new one to the disk first (tens to a hundred milliseconds at
+            // 100k), which only rounds after an earlier export paid, so that a row run alone was
+            // mostly timed by its first round and the same row after the smaller ones was not.
+            std::error_code gone;
+            fs::remove(host.out("plain.dwg"), gone);
+            fs::remove(host.out("plain.bak"), gone);
             auto start = std::chrono::steady_clock::now();
             const double cpuStart = ExportHost::threadSeconds();
             {

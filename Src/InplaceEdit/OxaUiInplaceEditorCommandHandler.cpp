@@ -279,16 +279,19 @@ bool OxaUiInplaceEditorCommandHandler::closeSession(bool save)
     clearPickfirst();
     if (!save || useEntityUcs)
         koedSetCurrentUCS(ucs);
+    // A long transaction that does not end keeps the edited objects checked out: neither saved
+    // nor discarded, which the close must not report as done.
+    bool ended = true;
     if (!transaction.isNull()) {
         if (save) {
             restoreDrawOrder(transaction);
             OxaAssertSuspend quiet;
-            Oxau::endLongTransaction(transaction);
+            ended = Oxau::endLongTransaction(transaction) == Kova::eOk;
         } else {
             OxaAssertSuspend quiet;
             clearPickfirst();
             restoreDrawOrder(transaction);
-            Oxau::endLongTransaction(transaction);
+            ended = Oxau::endLongTransaction(transaction) == Kova::eOk;
         }
     } else if (arch) {
         arch->inplaceEditClosedWithoutLongTransaction(entityId);
@@ -306,7 +309,7 @@ bool OxaUiInplaceEditorCommandHandler::closeSession(bool save)
     }
     if (arch)
         arch->inplaceEditClosed(entityId);
-    return finished;
+    return finished && ended;
 }
 
 bool OxaUiInplaceEditorCommandHandler::saveSingle()

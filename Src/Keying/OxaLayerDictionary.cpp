@@ -244,11 +244,11 @@ resbuf* OxaLayerDictionary::getResbufDirect(const wchar_t* section, const wchar_
     return chain;
 }
 
-void OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, const void* data, std::uint32_t length)
+bool OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, const void* data, std::uint32_t length)
 {
     KoDbDictionary* dict = key ? open(section, KoDb::kForWrite) : nullptr;
     if (!dict)
-        return;
+        return false;
     auto* record = new KoOxaBinRecord();
     record->setData(data, length);
     removeEntry(dict, key);
@@ -258,34 +258,37 @@ void OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, c
     else
         delete record;
     dict->close();
+    return true;
 }
 
-void OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, const resbuf* chain)
+bool OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, const resbuf* chain)
 {
     KoDbDictionary* dict = key ? open(section, KoDb::kForWrite) : nullptr;
     if (!dict)
-        return;
+        return false;
     removeEntry(dict, key);
     auto* record = new KoDbXrecord();
     KoDbObjectId id;
     if (dict->setAt(key, record, id) != Kova::eOk) {
         delete record;
         dict->close();
-        return;
+        return true;
     }
     dict->close();
     record->setFromRbChain(chain, dwg());
     record->close();
+    return true;
 }
 
-void OxaLayerDictionary::removeDirect(const wchar_t* section, const wchar_t* key)
+bool OxaLayerDictionary::removeDirect(const wchar_t* section, const wchar_t* key)
 {
     KoDbDictionary* dict = key ? open(section, KoDb::kForWrite) : nullptr;
     if (!dict)
-        return;
+        return false;
     if (dict->has(key))
         removeEntry(dict, key);
     dict->close();
+    return true;
 }
 
 KoOxaBinRecord* OxaLayerDictionary::getBinary(const wchar_t* section, const wchar_t* key)
@@ -446,26 +449,32 @@ void OxaLayerDictionary::applyChanges()
     if (!isBuffered())
         return;
     m_flags &= ~kBuffered;
-    for (auto& [text, entry] : m_pending) {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const std::wstring& text = it->first;
+        Pending& entry = it->second;
         const auto tab = text.find(L'\t');
-        if (tab == std::wstring::npos) {
-            release(entry);
+        bool taken = true;
+        if (tab != std::wstring::npos) {
+            const std::wstring section = text.substr(0, tab);
+            const std::wstring key = text.substr(tab + 1);
+            close(open(section.c_str(), KoDb::kForRead));
+            if (entry.state & kRemoved)
+                taken = removeDirect(section.c_str(), key.c_str());
+            else if (entry.state & kChanged) {
+                if (entry.chain)
+                    taken = setDirect(section.c_str(), key.c_str(), entry.chain);
+                else if (entry.length != 0)
+                    taken = setDirect(section.c_str(), key.c_str(), entry.bytes.data(), entry.length);
+            }
+        }
+        // The user's change is not dropped because the document would not be written now.
+        if (!taken) {
+            ++it;
             continue;
         }
-        const std::wstring section = text.substr(0, tab);
-        const std::wstring key = text.substr(tab + 1);
-        close(open(section.c_str(), KoDb::kForRead));
-        if (entry.state & kRemoved)
-            removeDirect(section.c_str(), key.c_str());
-        else if (entry.state & kChanged) {
-            if (entry.chain)
-                setDirect(section.c_str(), key.c_str(), entry.chain);
-            else if (entry.length != 0)
-                setDirect(section.c_str(), key.c_str(), entry.bytes.data(), entry.length);
-        }
         release(entry);
+        it = m_pending.erase(it);
     }
-    m_pending.clear();
     m_flags |= kBuffered;
 }
 

@@ -65,6 +65,8 @@ public:
     void remove(const wchar_t* section, const wchar_t* key);
     void initMapFromDwg(const wchar_t* section, const wchar_t* key);
     void initMapFromDwg(const wchar_t* section);
+    // A change the drawing could not take (its document refused the lock) stays pending, for the
+    // next apply.
     void applyChanges();
     void revertChanges();
 
@@ -90,9 +92,10 @@ private:
     void put(const std::wstring& textKey, Pending&& entry);
     KoOxaBinRecord* getBinaryDirect(const wchar_t* section, const wchar_t* key);
     resbuf* getResbufDirect(const wchar_t* section, const wchar_t* key);
-    void setDirect(const wchar_t* section, const wchar_t* key, const void* data, std::uint32_t length);
-    void setDirect(const wchar_t* section, const wchar_t* key, const resbuf* chain);
-    void removeDirect(const wchar_t* section, const wchar_t* key);
+    // False when the section could not be opened for write (a document that refuses the lock).
+    bool setDirect(const wchar_t* section, const wchar_t* key, const void* data, std::uint32_t length);
+    bool setDirect(const wchar_t* section, const wchar_t* key, const resbuf* chain);
+    bool removeDirect(const wchar_t* section, const wchar_t* key);
 
     KoDbDatabase* m_db;
     std::map<std::wstring, Pending> m_pending;

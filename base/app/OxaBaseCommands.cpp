@@ -270,7 +270,8 @@ void cmdDispConfig()
         koutPrintf(L"\nThe drawing has no display configuration named \"%s\".\n", answer);
         return;
     }
-    mgr.setDefaultViewConfigId(id);
+    if (Kova::ErrorStatus es = mgr.setDefaultViewConfigId(id))
+        Oxa::rxErrorMsg(es);
 }
 
 struct Command {

@@ -66,7 +66,19 @@ void OxaBaseEventReactor::endWblock(KoDbDatabase* pTo)
 
 void OxaBaseEventReactor::carryImportExportObjects(KoDbDatabase* from, KoDbDatabase* to)
 {
-    m_carrying = true;
+    // Ended on every way out: a carry that a throw cuts short would leave every later WBLOCK
+    // taken for part of it, carrying nothing along.
+    struct Carrying {
+        OxaBaseEventReactor& r;
+        explicit Carrying(OxaBaseEventReactor& reactor) : r(reactor) { r.m_carrying = true; }
+        Carrying(const Carrying&) = delete;
+        Carrying& operator=(const Carrying&) = delete;
+        ~Carrying()
+        {
+            r.m_carrying = false;
+            r.m_wblockCloned.clear();
+        }
+    } carrying(*this);
     // Grouped by the dictionary that holds them, in the order they were given.
     std::vector<std::pair<KoDbObjectId, KoDbObjectIdArray>> groups;
     for (const OxaImportExportInfo& info : m_importExport)
@@ -102,8 +114,6 @@ void OxaBaseEventReactor::carryImportExportObjects(KoDbDatabase* from, KoDbDatab
         KoDbIdMapping map;
         from->wblockCloneObjects(ids, target, map, KoDb::kDrcIgnore);
     }
-    m_carrying = false;
-    m_wblockCloned.clear();
 }
 
 void OxaBaseEventReactor::popWblockContext(bool restore)

@@ -258,33 +258,50 @@ KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDb
         for (int k : {0, 1}) {
             m_symbols[k].clear();
             m_lastName[k].clear();
-            m_lastId[k] = KoDbObjectId();
+            m_last[k] = KnownSymbol();
         }
         m_symbolsDb = target;
     }
     const KoRxClass* recordClass = k == 0 ? KoDbLayerTableRecord::desc() : KoDbLinetypeTableRecord::desc();
+    // A kept record is taken while it still holds the name: renamed (or given its old name back
+    // by an undo) it leaves the name to another. Asked once a round.
+    const auto holdsName = [&](KnownSymbol& known) {
+        if (known.id.isNull() || known.id.isErased())
+            return false;
+        if (known.checked == m_round)
+            return true;
+        KoDbSymbolTableRecord* rec = nullptr;
+        if (kodbOpenObject(rec, known.id, KoDb::kForRead) != Kova::eOk)
+            return false;
+        const std::wstring& now = rec->name();
+        const bool holds = now == name || kohost::equalsNoCase(now, name);
+        rec->close();
+        if (holds)
+            known.checked = m_round;
+        return holds;
+    };
     // Entities one after another mostly name the same record.
-    if (!m_lastId[k].isNull() && m_lastName[k] == name && !m_lastId[k].isErased())
-        return m_lastId[k];
-    auto& known = m_symbols[k];
-    KoDbObjectId id;
-    if (auto it = known.find(name); it != known.end() && !it->second.isErased()) {
-        id = it->second;
-    } else {
-        id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
-        if (id.isNull())
-            return id;
-        known[name] = id;
+    if (m_lastName[k] == name && holdsName(m_last[k]))
+        return m_last[k].id;
+    KnownSymbol& known = m_symbols[k][name];
+    if (!holdsName(known)) {
+        known.id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
+        if (known.id.isNull()) {
+            m_symbols[k].erase(name);
+            return KoDbObjectId();
+        }
+        known.checked = m_round;
     }
     m_lastName[k] = name;
-    m_lastId[k] = id;
-    return id;
+    m_last[k] = known;
+    return known.id;
 }
 
 void OxaStreamObjExplode::applyRecordedProperties(KoDbDatabase* db)
 {
     if (!db || !m_entities)
         return;
+    ++m_round;
     for (const Pending& p : m_pending)
         if (m_entities->contains(p.entity))
             applyProperties(p.entity, m_sets[p.set], db, false, p.made);
@@ -297,6 +314,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     if (!target)
         return Kova::eInvalidInput;
     db = target;
+    ++m_round;
     KoDbBlockTableRecord* rec = nullptr;
     KoDbObjectId recId = block;
     const bool ownBlock = block.isNull();

@@ -15,6 +15,7 @@
 #include "rx/KoRxClass.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -57,6 +58,45 @@ Kova::ErrorStatus KoApDocManagerReactor::veto()
     a->manager.m_veto = true;
     return Kova::eOk;
 }
+
+namespace kohost {
+
+KoApDocBusy::KoApDocBusy(KoApDocument* doc) : m_doc(doc), m_exceptions(std::uncaught_exceptions())
+{
+    if (m_doc)
+        ++m_doc->state().busy;
+}
+
+KoApDocBusy::KoApDocBusy(KoApDocument* doc, Adopted) : m_doc(doc), m_exceptions(std::uncaught_exceptions()) {}
+
+KoApDocBusy KoApDocBusy::adopt(KoApDocument* doc) { return KoApDocBusy(doc, Adopted{}); }
+
+KoApDocument* KoApDocBusy::handOver() { return std::exchange(m_doc, nullptr); }
+
+void KoApDocBusy::release()
+{
+    KoApDocument* doc = std::exchange(m_doc, nullptr);
+    if (!doc)
+        return;
+    KoApDocState& st = doc->state();
+    if (--st.busy == 0 && st.closePending)
+        kodocManager()->closeDocument(doc);
+}
+
+KoApDocBusy::~KoApDocBusy() noexcept(false)
+{
+    if (std::uncaught_exceptions() == m_exceptions) {
+        release();
+        return;
+    }
+    try {
+        release();
+    } catch (...) {
+        // Already leaving by an exception: that one stands.
+    }
+}
+
+} // namespace kohost
 
 // Modules hear of every document as it starts and ends; one that loads while documents are
 // open hears of each of them.
@@ -143,6 +183,7 @@ Kova::ErrorStatus KoApDocManager::setCurDocument(KoApDocument* doc, KoAp::DocLoc
         return Kova::eInvalidInput;
     if (activate && doc != m_active && m_activationDisabled > 0)
         return Kova::eLockViolation;
+    kohost::KoApDocBusy busy(doc);
     if (mode != KoAp::kNone) {
         Kova::ErrorStatus es = lockDocument(doc, mode);
         if (es != Kova::eOk)
@@ -169,7 +210,10 @@ Kova::ErrorStatus KoApDocManager::activateDocument(KoApDocument* doc, bool)
     }
     if (m_activationDisabled > 0)
         return Kova::eLockViolation;
+    kohost::KoApDocBusy busy(doc);
     KoApDocument* old = m_active;
+    // The one left is told it goes, and stays for that.
+    kohost::KoApDocBusy oldBusy(old);
     if (old)
         fire([&](KoApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
     fire([&](KoApDocManagerReactor* r) { r->documentToBeActivated(doc); });
@@ -186,6 +230,7 @@ Kova::ErrorStatus KoApDocManager::activateDocument(KoApDocument* doc, bool)
 Kova::ErrorStatus KoApDocManager::changeLock(KoApDocument* doc, bool taking, KoAp::DocLockMode mode,
                                              const wchar_t* cmd)
 {
+    kohost::KoApDocBusy busy(doc);
     KoAp::DocLockMode before = doc->lockMode(true);
     std::wstring name = cmd ? cmd : L"";
     KoAp::DocLockMode after;
@@ -275,6 +320,8 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
     if (!fileName.empty())
         doc->setFileName(fileName);
     KoApDocument* raw = doc.get();
+    // Busy from its making: the caller takes the scope over.
+    kohost::KoApDocBusy busy(raw);
     fire([&](KoApDocManagerReactor* r) { r->documentCreateStarted(raw); });
     m_docs.push_back(std::move(doc));
     fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
@@ -290,7 +337,7 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
         m_cur = backToBefore ? wasCurrent : nullptr;
         kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
     }
-    return raw;
+    return busy.handOver();
 }
 
 Kova::ErrorStatus KoApDocManager::appContextNewDocument(const wchar_t* templateName)
@@ -302,6 +349,7 @@ Kova::ErrorStatus KoApDocManager::appContextNewDocument(const wchar_t* templateN
     if (es != Kova::eOk)
         return es;
     KoApDocument* doc = adoptDatabase(db, L"");
+    kohost::KoApDocBusy busy = kohost::KoApDocBusy::adopt(doc);
     return activateDocument(doc);
 }
 
@@ -327,6 +375,7 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
     bool alreadyOpen = std::any_of(m_docs.begin(), m_docs.end(),
                                    [&](const auto& d) { return kohost::samePath(d->fileName(), path); });
     KoApDocument* doc = adoptDatabase(db, path);
+    kohost::KoApDocBusy busy = kohost::KoApDocBusy::adopt(doc);
     doc->m_readOnly = alreadyOpen;
     // The file's drawing is in its document first; the open ends after that, so that what
     // dwgFileOpened marks as being read in is over by endDwgOpen (see README.md).
@@ -341,8 +390,13 @@ Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
 {
     if (!isOpen(doc))
         return Kova::eInvalidInput;
-    if (!doc->state().commands.empty()) {
-        doc->state().closePending = true;
+    kohost::KoApDocState& st = doc->state();
+    // Asked again by what its close tells: it is going already.
+    if (st.closing)
+        return Kova::eOk;
+    // Freed now, it would be read by what is telling of it or running in it.
+    if (!st.commands.empty() || st.busy > 0 || kohost::drawingTellsEvent(doc->database())) {
+        st.closePending = true;
         return Kova::eOk;
     }
     destroy(doc);
@@ -351,6 +405,8 @@ Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
 
 void KoApDocManager::destroy(KoApDocument* doc)
 {
+    doc->state().closing = true;
+    doc->state().closePending = false;
     KoDbDatabase* db = doc->database();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
     kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
@@ -440,6 +496,7 @@ Kova::ErrorStatus KoApDocManager::saveDocument(KoApDocument* doc, const wchar_t*
     std::wstring target = path && *path ? path : doc->fileName();
     if (target.empty())
         return Kova::eInvalidInput;
+    kohost::KoApDocBusy busy(doc);
     KoDbDatabase* db = doc->database();
     // A file is written by the document that holds it: a read-only copy of it, or another
     // drawing saved over it, would throw away what its owner saves next.

@@ -15,6 +15,8 @@ KoDbDatabase* newDrawingDatabase(const wchar_t* templateName, Kova::ErrorStatus&
 KoDbDatabase* readDrawingDatabase(const wchar_t* path, Kova::ErrorStatus& es);
 Kova::ErrorStatus saveDrawingDatabase(KoDbDatabase* db, const wchar_t* path);
 void deleteDrawingDatabase(KoDbDatabase* db);
+// Whether the drawing is telling one of its events now.
+bool drawingTellsEvent(const KoDbDatabase* db);
 void setWorkingDatabase(KoDbDatabase* db);
 KoDbDatabase* workingDatabase();
 // The undo group around a command, so that UNDO takes the command back as one step.

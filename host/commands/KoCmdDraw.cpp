@@ -168,6 +168,7 @@ void cmdBlock()
     if (ids.isEmpty())
         return;
     KoDbObjectId blockId = existing;
+    KoDbObjectIdArray replaced;
     if (blockId.isNull()) {
         auto* record = new KoDbBlockTableRecord();
         record->setName(name.c_str());
@@ -179,12 +180,12 @@ void cmdBlock()
         }
         record->close();
     } else {
-        // The new objects replace the old ones; the references show them from now on.
         KoDbObjectPointer<KoDbBlockTableRecord> old(existing, KoDb::kForRead);
-        const KoDbObjectIdArray contents = old.openStatus() == Kova::eOk ? old->entityIds() : KoDbObjectIdArray();
-        old.close();
-        for (const KoDbObjectId& id : contents)
-            eraseObject(id);
+        if (old.openStatus() != Kova::eOk) {
+            reportFailure(L"The block could not be redefined", old.openStatus());
+            return;
+        }
+        replaced = old->entityIds();
     }
     // The objects keep their shape at the block's own coordinates, the base point its origin.
     KoDbIdMapping map;
@@ -192,6 +193,10 @@ void cmdBlock()
         reportFailure(L"The objects could not be copied into the block", es);
         return;
     }
+    // The new objects replace the old ones, once they are in; the references show them from now on.
+    for (const KoDbObjectId& id : replaced)
+        if (!id.isErased())
+            eraseObject(id);
     const KoGeMatrix3d toBlock = KoGeMatrix3d::translation(KoGePoint3d::kOrigin - base);
     for (const KoDbObjectId& id : ids) {
         KoDbIdPair pair(id, KoDbObjectId(), false);

@@ -163,6 +163,11 @@ KoDbDatabase::~KoDbDatabase()
         kohost::returnFreedMemory();
 }
 
+// For the document manager (see KoApDrawing.h).
+namespace kohost {
+bool drawingTellsEvent(const KoDbDatabase* db) { return db && db->kohostState().telling > 0; }
+} // namespace kohost
+
 void kohost::returnFreedMemory()
 {
 #ifdef __GLIBC__
@@ -522,6 +527,7 @@ Kova::ErrorStatus KoDbDatabase::setHeaderVar(const wchar_t* name, const kohost::
         return Kova::eKeyNotFound;
     if (cur->index() != value.index())
         return Kova::eInvalidInput;
+    const kohost::KoDbTelling telling(this);
     for (KoDbDatabaseReactor* r : kohost::dbReactors(this))
         r->headerSysVarWillChange(this, name);
     Kova::ErrorStatus es = m_header.set(name, value);

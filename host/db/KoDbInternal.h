@@ -525,6 +525,8 @@ struct KoDbDatabaseState {
     KoGsModel* gsModel = nullptr;
     std::uint64_t gsGeneration = 0;
     bool suppressNotify = false;
+    // Events of the drawing being told now (nested): its document's close waits for their end.
+    int telling = 0;
     bool undoDisabled = false;
     // Whether an undo group is open, and whether a transaction is active: every append and open
     // for write asks before looking for what records it. The undo controller and the transaction
@@ -673,6 +675,26 @@ private:
     KoDbDatabaseReactor* const* m_begin = nullptr;
     KoDbDatabaseReactor* m_inPlace[kInPlace]; // the first m_count are set
     std::vector<KoDbDatabaseReactor*> m_more;
+};
+
+// Marks the drawing as telling an event for the whole of it, reactors and what follows them.
+class KoDbTelling {
+public:
+    explicit KoDbTelling(const KoDbDatabase* db) : m_state(db ? &db->kohostState() : nullptr)
+    {
+        if (m_state)
+            ++m_state->telling;
+    }
+    ~KoDbTelling()
+    {
+        if (m_state)
+            --m_state->telling;
+    }
+    KoDbTelling(const KoDbTelling&) = delete;
+    KoDbTelling& operator=(const KoDbTelling&) = delete;
+
+private:
+    KoDbDatabaseState* m_state;
 };
 
 // The transient reactors of the database, unless notifications are suppressed.

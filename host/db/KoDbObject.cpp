@@ -102,6 +102,7 @@ void forPersistentReactors(const KoDbObject* obj, Fn fn)
 
 void notifyOpenedForModify(KoDbObject* obj)
 {
+    const KoDbTelling telling(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
     forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
@@ -123,6 +124,7 @@ KoGsModel* shownInGsModel(const KoDbDatabase* db)
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
+    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     if (xdataChanged) {
         forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modifiedXData(obj); });
@@ -140,12 +142,14 @@ void notifyObjectClosed(KoDbObject* obj)
     // Only an object's own reactors hear of it, and most objects have none.
     if (!KoDbOpenAccess::findExtras(obj))
         return;
+    const KoDbTelling telling(obj->database());
     KoDbObjectId id = obj->objectId();
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->objectClosed(id); });
 }
 
 void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 {
+    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
@@ -161,6 +165,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 // The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
+    const KoDbTelling telling(obj->database());
     forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
@@ -201,7 +206,16 @@ Kova::ErrorStatus KoDbOpenAccess::open(KoDbObject*& obj, KoDbObjectId id, KoDb::
         o->m_xdataChanged = false;
         recordBeforeChange(o);
         obj = o;
-        notifyOpenedForModify(o);
+        try {
+            notifyOpenedForModify(o);
+        } catch (...) {
+            // A watcher that throws refuses the open, which is taken back: left open for write,
+            // the object could never be opened again.
+            o->m_writers = 0;
+            (void)o->subClose();
+            obj = nullptr;
+            throw;
+        }
         return Kova::eOk;
     case KoDb::kForNotify:
         if (o->m_notifiers == 0xff)
@@ -231,7 +245,14 @@ Kova::ErrorStatus KoDbOpenAccess::upgrade(KoDbObject* o, bool ignoreLockedLayer)
     o->m_modified = false;
     o->m_xdataChanged = false;
     recordBeforeChange(o);
-    notifyOpenedForModify(o);
+    try {
+        notifyOpenedForModify(o);
+    } catch (...) {
+        // Refused by a watcher's throw: the object is open for read again, as the caller had it.
+        o->m_writers = 0;
+        o->m_readers = 1;
+        throw;
+    }
     return Kova::eOk;
 }
 

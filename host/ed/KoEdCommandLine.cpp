@@ -197,6 +197,8 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     }
     bool outermost = st.commands.empty();
     bool locked = false;
+    // A document closed while its command starts, runs or ends goes once it is over.
+    KoApDocBusy busy(doc);
     if (doc && outermost && !(cmd->commandFlags() & Kova::kSession)) {
         Kova::ErrorStatus es = kodocManager()->lockDocument(doc, lockFor(cmd->commandFlags()), cmd->globalName(),
                                                              cmd->localName(), true);
@@ -252,10 +254,8 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
         // list given outside any command.
         if (st.outerCmdCalls == 0)
             st.injected.clear();
-        // A document closed by its own command goes once the command is over.
-        if (doc && doc->state().closePending)
-            kodocManager()->closeDocument(doc);
     }
+    busy.release();
     if (rethrow)
         std::rethrow_exception(pending);
     if (outermost && how != Outcome::kFailed)

@@ -134,10 +134,17 @@ private:
     std::vector<OxaStreamProperties> m_enclosing;
     // The properties of the object last streamed at the top, for the reference to its block.
     std::optional<OxaStreamProperties> m_objectProps;
-    // Layers [0] and linetypes [1] of m_symbolsDb by name.
+    // Layers [0] and linetypes [1] of m_symbolsDb by name, each with the round it was last found
+    // to hold the name in: a record kept is asked again once in every round (an add of what was
+    // recorded), so that one renamed meanwhile is not found under its old name.
     mutable KoDbDatabase* m_symbolsDb = nullptr;
-    mutable std::unordered_map<std::wstring, KoDbObjectId> m_symbols[2];
+    struct KnownSymbol {
+        KoDbObjectId id;
+        std::uint64_t checked = 0;
+    };
+    mutable std::unordered_map<std::wstring, KnownSymbol> m_symbols[2];
+    std::uint64_t m_round = 0;
     // The name last looked up of each kind, and its record.
     mutable std::wstring m_lastName[2];
-    mutable KoDbObjectId m_lastId[2];
+    mutable KnownSymbol m_last[2];
 };

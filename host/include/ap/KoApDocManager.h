@@ -107,8 +107,6 @@ public:
     void removeReactor(KoApDocManagerReactor* r);
 
     // ---- host additions ----
-    // A document for a database made elsewhere (the drawing becomes the document's).
-    KoApDocument* adoptDatabase(KoDbDatabase* db, const std::wstring& fileName);
     // Saves the document's drawing under its name or a new one; beginSave reactors may veto.
     // eFileAccessErr for a read-only copy under its own name, and for a file another document
     // holds.
@@ -123,6 +121,9 @@ private:
     void fire(F&& f);
     Kova::ErrorStatus changeLock(KoApDocument* doc, bool taking, KoAp::DocLockMode mode, const wchar_t* cmd);
     void destroy(KoApDocument* doc);
+    // A document for a database made elsewhere (the drawing becomes the document's). It comes
+    // busy: the caller takes the scope over with kohost::KoApDocBusy::adopt.
+    KoApDocument* adoptDatabase(KoDbDatabase* db, const std::wstring& fileName);
     friend class KoApModuleMessenger;
     void tellModule(const wchar_t* moduleName);
 

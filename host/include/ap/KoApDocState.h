@@ -39,8 +39,34 @@ struct KoApDocState {
     std::size_t queueAnswers = 0;
     // koedCmd calls made outside any command: their values outlive each command they run.
     int outerCmdCalls = 0;
-    bool closePending = false; // closed while its command runs
+    // Closed while busy (a command of it runs, the host tells of it or its drawing tells an
+    // event): it goes as the last busy scope ends.
+    bool closePending = false;
+    int busy = 0;         // scopes of KoApDocBusy open
+    bool closing = false; // its close is under way
     // Per-document script symbols and external functions live with the script area.
+};
+
+// While the host tells of a document or runs its command, the document stays: a close asked for
+// meanwhile waits, and is carried out when the outermost scope ends (by release(), or by the
+// destructor, which passes on what the close throws unless it runs while an exception is on its
+// way). The caller must not use the document after that.
+class KoApDocBusy {
+public:
+    explicit KoApDocBusy(KoApDocument* doc);
+    ~KoApDocBusy() noexcept(false);
+    KoApDocBusy(const KoApDocBusy&) = delete;
+    KoApDocBusy& operator=(const KoApDocBusy&) = delete;
+    void release();
+    // Leaves the scope open for a guard the caller makes with adopt().
+    KoApDocument* handOver();
+    static KoApDocBusy adopt(KoApDocument* doc);
+
+private:
+    struct Adopted {};
+    KoApDocBusy(KoApDocument* doc, Adopted);
+    KoApDocument* m_doc;
+    int m_exceptions;
 };
 
 // Appends the lines of text (separated by "\n"; a last line without one counts too).

@@ -244,6 +244,31 @@ TEST_F(InplaceHandlerTest, ALongTransactionHoldsTheStandInsWhileTheSessionRuns)
     EXPECT_EQ(arch.heard, (Strings{"start", "closed"}));
 }
 
+// A close whose long transaction does not end (here held open elsewhere) leaves the edited
+// objects checked out, neither saved nor discarded: the close says it failed, for both ways.
+TEST_F(InplaceHandlerTest, ACloseWhoseLongTransactionDoesNotEndFails)
+{
+    for (int op : {Handler::kSaveAllAndClose, Handler::kCancelAndClose}) {
+        SCOPED_TRACE(op);
+        ASSERT_TRUE(startSession(Handler::kComponentEditStates, true));
+        KoDbObjectId transaction;
+        {
+            KoDbObjectPointer<OxaDbInplaceEditor> editor(session(), KoDb::kForRead);
+            ASSERT_EQ(editor.openStatus(), Kova::eOk);
+            transaction = editor->longTransactionId();
+        }
+        {
+            KoDbObjectPointer<KoDbLongTransaction> held(transaction, KoDb::kForRead);
+            ASSERT_EQ(held.openStatus(), Kova::eOk);
+            EXPECT_FALSE(ProbeHandler(parent, op).go());
+        }
+        EXPECT_EQ(koapLongTransactionManagerPtr()->currentLongTransactionFor(curDoc()), transaction);
+        EXPECT_TRUE(session().isNull());
+        EXPECT_EQ(eipInProgress(), 0);
+        ASSERT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(transaction), Kova::eOk);
+    }
+}
+
 // The draw order saved before a session comes back; without one the block keeps its own.
 TEST_F(InplaceHandlerTest, TheDrawOrderFromBeforeTheSessionComesBack)
 {

@@ -115,6 +115,31 @@ TEST_F(LayerDictionaryTest, ARefusedDocumentLockWritesNothing)
     EXPECT_EQ(stored(db(), L"A"), "one") << "an entry there already stays as it was";
 }
 
+// Buffered changes that a refused document lock keeps out of the drawing are not lost: they
+// stay pending, still read back, and reach the drawing at the next apply.
+TEST_F(LayerDictionaryTest, BufferedChangesARefusedLockKeepsOutStayForTheNextApply)
+{
+    put(*std::make_unique<OxaLayerDictionary>(db(), 0), L"Gone", "g");
+    OxaLayerDictionary d(db(), OxaLayerDictionary::kBuffered);
+    put(d, L"New", "n");
+    d.remove(kSection, L"Gone");
+    LockVeto veto;
+    kodocManager()->addReactor(&veto);
+    d.applyChanges();
+    kodocManager()->removeReactor(&veto);
+    EXPECT_EQ(stored(db(), L"New"), "-");
+    EXPECT_EQ(stored(db(), L"Gone"), "g");
+    EXPECT_EQ(bytesOf(d.getBinary(kSection, L"New")), "n");
+    EXPECT_TRUE(d.isPending(kSection, L"Gone"));
+    EXPECT_EQ(d.pendingKeys(kSection), std::vector<std::wstring>{L"New"}) << "the removal is still marked";
+
+    d.applyChanges();
+    EXPECT_EQ(stored(db(), L"New"), "n");
+    EXPECT_EQ(stored(db(), L"Gone"), "-");
+    EXPECT_FALSE(d.isPending(kSection, L"New"));
+    EXPECT_FALSE(d.isPending(kSection, L"Gone"));
+}
+
 TEST_F(LayerDictionaryTest, BufferedChangesReachTheDrawingOnlyWhenApplied)
 {
     put(*std::make_unique<OxaLayerDictionary>(db(), 0), L"Kept", "old");

@@ -19,6 +19,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -261,6 +263,58 @@ TEST_F(ExportRoadTest, TheFirstCopyCarriesTheDisplayConfigurationsAlong)
         EXPECT_EQ(info.ids[i], configs.idAt(i));
     EXPECT_TRUE(watcher.seen[1].second.empty()) << "the list ends with the drawing's copy";
     EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty());
+}
+
+// Throws as the second copy of a WBLOCK begins: the copy of what the base library's reactor
+// was asked to carry along.
+struct CarryThrower : KoEditorReactor {
+    int clones = 0;
+    bool armed = true;
+    void beginWblock(KoDbDatabase*, KoDbDatabase*) override { clones = 0; }
+    void beginDeepClone(KoDbDatabase*, KoDbIdMapping&) override
+    {
+        if (armed && ++clones == 2) {
+            armed = false;
+            throw std::runtime_error("refused");
+        }
+    }
+};
+
+// A carry that a throw cuts short does not stop the next WBLOCK from carrying its objects.
+TEST_F(ExportRoadTest, ACarryCutShortByAThrowLeavesLaterWblocksCarrying)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    OxaStrObjIdList configs;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), true).getRecordList(configs), Kova::eOk);
+    ASSERT_FALSE(configs.isEmpty());
+    KoDbObjectIdArray ids;
+    for (int i = 0; i < configs.count(); ++i)
+        ids.append(configs.idAt(i));
+    const KoDbObjectIdArray line{addLine(db())};
+    OxaBaseEventReactor* reactor = OxaBaseServices::service()->eventReactor();
+    ASSERT_NE(reactor, nullptr);
+    const auto carried = [&](KoDbDatabase* out) {
+        OxaStrObjIdList got;
+        return out && OxaDictDispRepConfig(out, false).getRecordList(got) == Kova::eOk ? got.count() : -1;
+    };
+
+    CarryThrower thrower;
+    koedEditor()->addReactor(&thrower);
+    reactor->resetImportExportInfo();
+    reactor->addImportExportInfo(ids, OxaDbDispRepConfig::desc(), 1, true);
+    KoDbDatabase* out = nullptr;
+    EXPECT_THROW(db()->wblock(out, line, KoGePoint3d::kOrigin), std::runtime_error);
+    koedEditor()->removeReactor(&thrower);
+    EXPECT_FALSE(thrower.armed);
+    delete out;
+
+    reactor->resetImportExportInfo();
+    reactor->addImportExportInfo(ids, OxaDbDispRepConfig::desc(), 1, true);
+    out = nullptr;
+    ASSERT_EQ(db()->wblock(out, line, KoGePoint3d::kOrigin), Kova::eOk);
+    const std::unique_ptr<KoDbDatabase> copy(out);
+    reactor->resetImportExportInfo();
+    EXPECT_EQ(carried(copy.get()), configs.count());
 }
 
 // The switches of the user's table each time a table was drawn during the export.

@@ -11,8 +11,10 @@
 #include "OxaDbWall.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
+#include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
+#include "ed/KoEdIo.h"
 #include "ed/KoEdCommandStack.h"
 
 namespace {
@@ -109,6 +111,29 @@ TEST_F(BaseCommands, TheDrawingsConfigurationIsChosenByName)
     answer({L"Nowhere"});
     ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
     EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), model);
+}
+
+// A choice that cannot be written says why and leaves the drawing's configuration as it was.
+TEST_F(BaseCommands, AConfigurationThatCannotBeMadeTheDefaultIsReported)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    KoDbObjectId model;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), false).getAt(L"Model", model), Kova::eOk);
+    const KoDbObjectId before = OxaDispRepMgr(db()).defaultViewConfigId();
+    ASSERT_NE(before, model);
+    kohost::clearNumberedMessages();
+    {
+        KoDbObjectPointer<KoDbObject> held(model, KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        answer({L"model"});
+        ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
+    }
+    EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), before);
+    const auto& printed = kohost::numberedMessages();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].module, L"OxaBase70");
+    EXPECT_EQ(printed[0].number, 101);
+    EXPECT_EQ(printed[0].args.back(), std::to_wstring(Kova::eWasOpenForRead));
 }
 
 TEST_F(BaseCommands, TheCommandsGoWithTheServices)

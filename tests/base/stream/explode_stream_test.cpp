@@ -354,6 +354,66 @@ TEST_F(ExplodeStream, ABlockDrawnThroughASkewGivesWhatIsByBlockInItTheProperties
     }
 }
 
+// A layer or linetype renamed while the stream works, and another made under its old name:
+// what is recorded after it under that name goes on the record that holds the name now.
+TEST_F(ExplodeStream, ARecordRenamedWhileTheStreamWorksIsNotFoundUnderItsOldName)
+{
+    const auto newLinetype = [&](const wchar_t* name) {
+        KoDbObjectPointer<KoDbLinetypeTable> table(db()->linetypeTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLinetypeTableRecord();
+        rec->setName(name);
+        KoDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Kova::eOk);
+        rec->close();
+        return id;
+    };
+    const auto newLayer = [&](const wchar_t* name) {
+        KoDbObjectId id;
+        EXPECT_EQ(Oxa::addNewLayer(name, db(), id), Kova::eOk);
+        return id;
+    };
+    const auto rename = [](KoDbObjectId id, const wchar_t* name) {
+        KoDbObjectPointer<KoDbSymbolTableRecord> rec(id, KoDb::kForWrite);
+        ASSERT_EQ(rec.openStatus(), Kova::eOk);
+        EXPECT_EQ(rec->setName(name), Kova::eOk);
+    };
+    const KoDbObjectId target = anonymousBlock();
+    ASSERT_FALSE(target.isNull());
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    OxaStreamProperties props;
+    props.layer = L"A-DOOR";
+    props.linetype = L"DOTS";
+    // Made in the block, the line's layer and linetype.
+    const auto recordLine = [&]() -> std::pair<KoDbObjectId, KoDbObjectId> {
+        s.pushProperties(props);
+        const KoGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+        s.streamWcs(pts, 2, false, OxaStreamKova::kLine, nullptr);
+        s.popProperties();
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        KoDbObjectId space = target;
+        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), Kova::eOk);
+        const auto ids = entitiesOf(target);
+        if (ids.empty())
+            return {};
+        KoDbObjectPointer<KoDbEntity> e(ids.back(), KoDb::kForRead);
+        return {e->layerId(), e->linetypeId()};
+    };
+    const KoDbObjectId oldLayer = newLayer(L"A-DOOR"), oldLinetype = newLinetype(L"DOTS");
+    EXPECT_EQ(recordLine(), std::make_pair(oldLayer, oldLinetype));
+
+    rename(oldLayer, L"A-DOOR-OLD");
+    rename(oldLinetype, L"DOTS-OLD");
+    const KoDbObjectId layer = newLayer(L"A-DOOR"), linetype = newLinetype(L"DOTS");
+    EXPECT_EQ(recordLine(), std::make_pair(layer, linetype));
+
+    // The record taken to the name of the one renamed away from it.
+    rename(layer, L"A-DOOR-NEW");
+    rename(oldLayer, L"A-DOOR");
+    EXPECT_EQ(recordLine().first, oldLayer);
+}
+
 // A block's attribute definitions show through its references' attributes, constant ones aside:
 // a block drawn as its entities (through a skew, or for its extents) shows what a reference would.
 TEST_F(ExplodeStream, ABlockDrawnAsItsEntitiesLeavesOutWhatAReferenceWouldNotShow)

@@ -4,18 +4,24 @@
 #include "ed/KoEdIo.h"
 #include "KoText.h"
 #include "ed/KoEdInput.h"
+#include "ed/KoEdCommandLine.h"
 #include "ed/KoEditor.h"
 #include "ed/KoEdSysVars.h"
 
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXref.h"
 #include "db/KoDbXrefGraph.h"
 #include "db/entities/KoDbLine.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -327,3 +333,145 @@ TEST_F(Documents, AnOpenedDrawingHasItsReferencesLoadedAndNamesAMissingOneOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Says what it hears of which document, reading the document and its drawing as it does; armed at
+// the event `at`, it closes the document it is told of there, once.
+struct Closer : KoApDocManagerReactor {
+    std::vector<std::wstring>* heard = nullptr;
+    std::wstring at;
+    void hear(const wchar_t* what, KoApDocument* doc)
+    {
+        heard->push_back(std::wstring(what) + L" " + doc->docTitle() +
+                         (doc->database()->modelSpaceId().isNull() ? L" without model space" : L""));
+        if (at == what) {
+            at.clear();
+            EXPECT_EQ(kodocManager()->closeDocument(doc), Kova::eOk);
+        }
+    }
+    void documentCreated(KoApDocument* d) override { hear(L"created", d); }
+    void documentToBeDestroyed(KoApDocument* d) override { hear(L"to be destroyed", d); }
+    void documentBecameCurrent(KoApDocument* d) override { hear(L"current", d); }
+    void documentToBeActivated(KoApDocument* d) override { hear(L"to be activated", d); }
+    void documentLockModeChanged(KoApDocument* d, KoAp::DocLockMode, KoAp::DocLockMode, KoAp::DocLockMode,
+                                 const wchar_t*) override
+    {
+        hear(L"lock", d);
+    }
+    void documentDestroyed(const wchar_t* name) override { heard->push_back(L"destroyed " + std::wstring(name)); }
+};
+
+} // namespace
+
+// A reactor that closes a document while the host tells of it (or while its command starts) does
+// not free it under the others: each is told with the document whole, the document goes once
+// the host is done with it, and only once.
+TEST_F(Documents, ADocumentClosedWhileTheHostTellsOfItGoesOnceItIsDone)
+{
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    struct Case {
+        const wchar_t* at;
+        std::function<void(KoApDocument*)> act;
+    };
+    const std::vector<Case> cases = {
+        {L"current", [&](KoApDocument* d) { EXPECT_EQ(dm->setCurDocument(d), Kova::eOk); }},
+        {L"to be activated", [&](KoApDocument* d) { EXPECT_EQ(dm->activateDocument(d), Kova::eOk); }},
+        {L"lock", [&](KoApDocument* d) { EXPECT_EQ(dm->lockDocument(d, KoAp::kWrite), Kova::eOk); }},
+        {L"to be destroyed", [&](KoApDocument* d) { EXPECT_EQ(dm->closeDocument(d), Kova::eOk); }},
+        // The command's lock is taken as it starts: the command runs, and the document goes after.
+        {L"lock",
+         [&](KoApDocument* d) {
+             ASSERT_EQ(dm->setCurDocument(d, KoAp::kNone, true), Kova::eOk);
+             EXPECT_EQ(kohost::runCommandLine(L"REGEN"), Kova::eOk);
+         }},
+        {L"created", [&](KoApDocument*) { EXPECT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kohost::toUtf8(c.at));
+        ASSERT_EQ(dm->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+        ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+        KoApDocument* second = curDoc();
+        ASSERT_EQ(dm->setCurDocument(first, KoAp::kNone, true), Kova::eOk);
+        // The one closed is the second, or the one made in the case.
+        std::wstring closed = second->docTitle();
+        if (std::wstring(c.at) == L"created")
+            closed = L"Drawing" + std::to_wstring(std::stoi(closed.substr(7)) + 1) + L".dwg";
+        std::vector<std::wstring> heard;
+        Closer closing, reading;
+        closing.heard = reading.heard = &heard;
+        closing.at = c.at;
+        dm->addReactor(&closing);
+        dm->addReactor(&reading);
+        c.act(second);
+        dm->removeReactor(&closing);
+        dm->removeReactor(&reading);
+        EXPECT_TRUE(closing.at.empty()) << "the case reached its event";
+        const std::wstring told = std::wstring(c.at) + L" " + closed;
+        const auto count = [&](const std::wstring& what) { return std::count(heard.begin(), heard.end(), what); };
+        EXPECT_GE(count(told), 2) << "both reactors hear it";
+        EXPECT_EQ(count(L"to be destroyed " + closed), 2) << "once, for each reactor";
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::wstring& h) { return h.rfind(L"destroyed", 0) == 0; }), 2);
+        for (const std::wstring& h : heard)
+            EXPECT_EQ(h.find(L"without"), std::wstring::npos) << kohost::toUtf8(h);
+        std::unique_ptr<KoApDocumentIterator> it(dm->newKoApDocumentIterator());
+        for (; !it->done(); it->step())
+            EXPECT_NE(std::wstring(it->document()->docTitle()), closed);
+        EXPECT_TRUE(dm->isOpen(first));
+        EXPECT_TRUE(dm->isOpen(curDoc())) << "a document left takes over";
+        // What the case left open goes for the next.
+        it.reset(dm->newKoApDocumentIterator());
+        std::vector<KoApDocument*> others;
+        for (; !it->done(); it->step())
+            if (it->document() != first)
+                others.push_back(it->document());
+        for (KoApDocument* d : others)
+            EXPECT_EQ(dm->closeDocument(d), Kova::eOk);
+    }
+}
+
+// A drawing's reactor that closes the drawing's document while an object is appended outside any
+// command does not free the drawing under the append: the reactor after it is told with the
+// drawing whole, the object stays, and the document goes once the host is done with it (here,
+// as the next command in it ends).
+TEST_F(Documents, ADocumentClosedWhileItsDrawingTellsAnEventWaitsForTheHost)
+{
+    struct Appended : KoDbDatabaseReactor {
+        std::vector<std::wstring>* heard = nullptr;
+        bool closes = false;
+        void objectAppended(const KoDbDatabase* d, const KoDbObject* obj) override
+        {
+            heard->push_back(obj->database() == d && !d->modelSpaceId().isNull() ? L"appended" : L"appended to what?");
+            if (std::exchange(closes, false)) {
+                EXPECT_EQ(kodocManager()->closeDocument(kodocManager()->document(d)), Kova::eOk);
+            }
+        }
+    };
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = curDoc();
+    KoDbDatabase* drawing = second->database();
+    std::vector<std::wstring> heard;
+    Appended closing, reading;
+    closing.heard = reading.heard = &heard;
+    closing.closes = true;
+    drawing->addReactor(&closing);
+    drawing->addReactor(&reading);
+    KoDbObjectId line;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(drawing->modelSpaceId(), KoDb::kForWrite);
+        auto* l = new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        ASSERT_EQ(ms->appendKoDbEntity(line, l), Kova::eOk);
+        EXPECT_EQ(l->close(), Kova::eOk);
+    }
+    drawing->removeReactor(&closing);
+    drawing->removeReactor(&reading);
+    EXPECT_EQ(heard, (std::vector<std::wstring>{L"appended", L"appended"}));
+    ASSERT_TRUE(dm->isOpen(second)) << "not while its drawing tells the append";
+    EXPECT_EQ(KoDbObjectPointer<KoDbLine>(line, KoDb::kForRead).openStatus(), Kova::eOk);
+    EXPECT_EQ(kohost::runCommandLine(L"REGEN"), Kova::eOk);
+    EXPECT_FALSE(dm->isOpen(second));
+    EXPECT_EQ(curDoc(), first);
+}

@@ -175,6 +175,42 @@ TEST_F(CommandSession, InsertAsksForAttributesAndDdatteChangesThem)
     EXPECT_NE(log().find(L"block name: DOORTAG"), std::wstring::npos) << log();
 }
 
+// A redefinition that cannot be copied into the block (here a reference to the block itself)
+// is refused whole: the block keeps what it held and the picked objects stay where they are.
+TEST_F(CommandSession, ABlockRedefinitionThatCannotBeCopiedLeavesTheBlockAsItWas)
+{
+    run(L"LINE", {L"0,0", L"10,0", L""});
+    run(L"BLOCK", {L"ROOM", L"0,0", L"ALL", L""});
+    run(L"INSERT", {L"ROOM", L"5,5", L"", L""});
+    KoDbObjectId room;
+    {
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForRead);
+        ASSERT_EQ(table->getAt(L"ROOM", room), Kova::eOk);
+    }
+    const auto contents = [&] {
+        std::vector<std::wstring> names;
+        KoDbObjectPointer<KoDbBlockTableRecord> block(room, KoDb::kForRead);
+        for (KoDbObjectId id : block->entityIds())
+            if (!id.isErased())
+                names.push_back(id.objectClass()->name());
+        return names;
+    };
+    ASSERT_EQ(contents(), std::vector<std::wstring>{L"KoDbLine"}) << log();
+    ASSERT_EQ(classNames(), std::vector<std::wstring>{L"KoDbBlockReference"}) << log();
+
+    clearLog();
+    run(L"BLOCK", {L"ROOM", L"Yes", L"0,0", L"ALL", L""});
+    EXPECT_NE(log().find(L"could not be copied"), std::wstring::npos) << log();
+    EXPECT_EQ(contents(), std::vector<std::wstring>{L"KoDbLine"});
+    EXPECT_EQ(classNames(), std::vector<std::wstring>{L"KoDbBlockReference"});
+
+    // One that can be copied replaces what the block held.
+    run(L"CIRCLE", {L"20,20", L"2"});
+    run(L"BLOCK", {L"ROOM", L"Yes", L"0,0", L"#" + entities().back().handle().ascii(), L""});
+    EXPECT_EQ(contents(), std::vector<std::wstring>{L"KoDbCircle"}) << log();
+    EXPECT_EQ(classNames(), std::vector<std::wstring>{L"KoDbBlockReference"});
+}
+
 TEST_F(CommandSession, InsertOfADrawingFileWorksEachTime)
 {
     namespace fs = std::filesystem;

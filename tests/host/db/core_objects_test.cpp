@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <utility>
@@ -225,6 +226,38 @@ TEST_F(DbCore, AReactorRemovedWhileAnEventIsToldIsNotToldItAndOneAddedHearsTheNe
                 if (w)
                     db->removeReactor(w.get());
         }
+}
+
+// A drawing reactor that throws as an object is opened for write, or upgraded to write, refuses
+// that open: the exception reaches the caller and the object is as it was, closed or open for read,
+// so that it opens for write again.
+TEST_F(DbCore, AnOpenForWriteThatAReactorRefusesByAThrowIsTakenBack)
+{
+    struct Refusing : KoDbDatabaseReactor {
+        bool armed = true;
+        void objectOpenedForModify(const KoDbDatabase*, const KoDbObject*) override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } refusing;
+    const KoDbObjectId dot = addDot(1);
+    db->addReactor(&refusing);
+    KoDbObject* obj = nullptr;
+    EXPECT_THROW((void)kodbOpenObject(obj, dot, KoDb::kForWrite), std::runtime_error);
+    {
+        KoDbObjectPointer<CoreTestDot> again(dot, KoDb::kForWrite);
+        EXPECT_EQ(again.openStatus(), Kova::eOk);
+    }
+    refusing.armed = true;
+    KoDbObjectPointer<CoreTestDot> reading(dot, KoDb::kForRead);
+    ASSERT_EQ(reading.openStatus(), Kova::eOk);
+    EXPECT_THROW((void)reading->upgradeOpen(), std::runtime_error);
+    EXPECT_FALSE(reading->isWriteEnabled());
+    EXPECT_TRUE(reading->isReadEnabled());
+    EXPECT_EQ(reading->upgradeOpen(), Kova::eOk);
+    EXPECT_TRUE(reading->isWriteEnabled());
+    db->removeReactor(&refusing);
 }
 
 // An object's own reactor hears that it was closed when its last open ends, whatever the modes
