@@ -200,7 +200,8 @@ void OxaUiCmdVersionInfo::cmdSetXrefConfig()
             Oxa::rxErrorMsg(ref.openStatus());
             return;
         }
-        OxaDispRepMgr::removeXrefInsertConfigOverride(ref.object());
+        if (Kova::ErrorStatus es = OxaDispRepMgr::removeXrefInsertConfigOverride(ref.object()))
+            Oxa::rxErrorMsg(es);
         return;
     }
 
@@ -223,7 +224,9 @@ void OxaUiCmdVersionInfo::cmdSetXrefConfig()
         Oxa::rxErrorMsg(ref.openStatus());
         return;
     }
-    OxaDispRepMgr::setXrefInsertConfigOverride(ref.object(), configs.idAt(chosen - 1), false);
+    const KoDbObjectId config = configs.idAt(chosen - 1);
+    if (Kova::ErrorStatus es = OxaDispRepMgr::setXrefInsertConfigOverride(ref.object(), config, false))
+        Oxa::rxErrorMsg(es);
 }
 
 void OxaUiCmdVersionInfo::cmdDwgUnits()

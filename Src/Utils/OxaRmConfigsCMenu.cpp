@@ -2,6 +2,7 @@
 
 #include "App/OxaCoreApp.h"
 #include "OxaBaseServices.h"
+#include "OxaBaseUtils.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
@@ -198,16 +199,25 @@ bool OxaRmConfigsCMenu::updateCurrentVPortConfig(int position)
         return false;
     const bool modelTab = !Oxau::isPaperSpace(db, false) && modelTabActive(db);
     bool viewportsChanged = false;
+    Kova::ErrorStatus failed = Kova::eOk;
     for (const KoDbObjectId& vp : m_viewports) {
+        Kova::ErrorStatus es = Kova::eOk;
         if (modelTab) {
-            mgr->setDefaultViewConfigId(chosen);
+            es = mgr->setDefaultViewConfigId(chosen);
         } else {
-            mgr->setViewConfigId(vp, chosen);
+            es = mgr->setViewConfigId(vp, chosen);
             viewportsChanged = true;
         }
+        if (failed == Kova::eOk)
+            failed = es;
     }
     regenViewport(viewportsChanged);
     lock.unlock();
+    // A configuration that could not be applied is said so, not passed over as applied.
+    if (failed != Kova::eOk) {
+        Oxa::rxErrorMsg(failed);
+        return false;
+    }
     return true;
 }
 

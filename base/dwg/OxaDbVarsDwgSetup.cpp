@@ -425,7 +425,18 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::unitScaleObjects(const KoDbObjectIdArray& i
         KoDbObject* obj = nullptr;
         Kova::ErrorStatus es = kodbOpenObject(obj, id, KoDb::kForWrite, !skipErased);
         if (es == Kova::eOk) {
-            es = unitScaleObject(obj, info);
+            // Closed on the way out of a scaling that throws too: left open for write, the object
+            // could not be opened again.
+            try {
+                es = unitScaleObject(obj, info);
+            } catch (...) {
+                try {
+                    obj->close();
+                } catch (...) {
+                    // Already leaving by an exception: the first one stands.
+                }
+                throw;
+            }
             obj->close();
         }
         if (es != Kova::eOk) {

@@ -415,17 +415,32 @@ Kova::ErrorStatus kodbDetachXref(KoDbDatabase* db, const KoDbObjectId& blockId)
     KoDbBlockTableRecord* btr = nullptr;
     if (Kova::ErrorStatus es = xrefBlockOf(db, blockId, btr))
         return es;
-    KoDbObjectIdArray refs;
-    btr->getBlockReferenceIds(refs, true);
-    for (int i = 0; i < refs.length(); ++i) {
-        KoDbObjectPointer<KoDbBlockReference> ref(refs[i], KoDb::kForWrite);
-        if (ref.openStatus() == Kova::eOk)
-            ref->erase();
-    }
-    btr->setXrefDatabase(nullptr);
     KoDbObjectPointer<KoDbBlockTableRecord> block(blockId, KoDb::kForWrite);
     if (block.openStatus() != Kova::eOk)
         return block.openStatus();
+    // Every reference goes with the block, those on locked layers too; all are opened before any
+    // is erased, so that one that cannot be keeps them all and the block: a reference left to an
+    // erased block would break the drawing.
+    KoDbObjectIdArray refs;
+    if (Kova::ErrorStatus es = block->getBlockReferenceIds(refs, true))
+        return es;
+    std::vector<KoDbObject*> opened;
+    Kova::ErrorStatus es = Kova::eOk;
+    for (int i = 0; i < refs.length() && es == Kova::eOk; ++i) {
+        if (refs[i].isErased())
+            continue;
+        KoDbObject* ref = nullptr;
+        if ((es = kodbOpenObjectOnLockedLayerForWrite(ref, refs[i])) == Kova::eOk)
+            opened.push_back(ref);
+    }
+    for (KoDbObject* ref : opened) {
+        if (es == Kova::eOk)
+            es = ref->erase();
+        ref->close();
+    }
+    if (es != Kova::eOk)
+        return es;
+    block->setXrefDatabase(nullptr);
     return block->erase();
 }
 

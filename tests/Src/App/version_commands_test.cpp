@@ -11,6 +11,7 @@
 #include "OxaStrObjIdList.h"
 #include "OxaAppStamp.h"
 #include "OxaRmStrings.h"
+#include "db/KoDbRegAppTable.h"
 #include "db/KoDbXref.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
@@ -183,6 +184,34 @@ TEST_F(VersionCommandsTest, VersionsOfTheModulesAndOfTheDrawing)
     EXPECT_EQ(argsOf(11536), (std::vector<std::wstring>{L"7", L"0", L"0", L"6"}));
 }
 
+// A configuration chosen in the menu that cannot be applied (here open elsewhere) is reported
+// and leaves the drawing's default as it was.
+TEST_F(VersionCommandsTest, AConfigurationChosenInTheMenuThatCannotBeAppliedIsReported)
+{
+    ASSERT_EQ(OxaDictDispRepConfig::createStandardConfigs(db()), Kova::eOk);
+    OxaStrObjIdList configs;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), true).getRecordList(configs), Kova::eOk);
+    OxaDispRepMgr* mgr = OxaBaseServices::service()->dispRepMgr(db());
+    const KoDbObjectId before = mgr->defaultViewConfigId();
+    int position = 0;
+    for (int i = 0; i < configs.count() && !position; ++i)
+        if (configs.idAt(i) != before)
+            position = i + 1;
+    ASSERT_GT(position, 0);
+    const KoDbObjectId chosen = configs.idAt(position - 1);
+    {
+        KoDbObjectPointer<KoDbObject> held(chosen, KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        ASSERT_EQ(run(L"OxaDisplayManagerConfigsSelection", {std::to_wstring(position)}), Kova::eOk);
+    }
+    EXPECT_EQ(mgr->defaultViewConfigId(), before);
+    ASSERT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{101});
+    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eWasOpenForRead));
+
+    ASSERT_EQ(run(L"OxaDisplayManagerConfigsSelection", {std::to_wstring(position)}), Kova::eOk);
+    EXPECT_EQ(mgr->defaultViewConfigId(), chosen);
+}
+
 class XrefConfigTest : public VersionCommandsTest {
 protected:
     // A drawing file with one add-on column and, when asked, the standard configurations.
@@ -235,6 +264,21 @@ TEST_F(XrefConfigTest, ChoosingAConfigurationOfTheReferencedDrawingAndRemovingIt
 
     ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"No"}), Kova::eOk);
     EXPECT_EQ(overrideOf(ref), L"");
+}
+
+// An override that cannot be written (here the drawing's application table is open elsewhere, so
+// the application cannot be registered) is reported with its status, not passed over.
+TEST_F(XrefConfigTest, AnOverrideThatCannotBeWrittenIsReported)
+{
+    const KoDbObjectId ref = attach(true, true);
+    {
+        KoDbObjectPointer<KoDbRegAppTable> held(db()->regAppTableId(), KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        ASSERT_EQ(run(L"OxaSetXrefConfig", {pick(ref), L"", L"2"}), Kova::eOk);
+    }
+    EXPECT_EQ(overrideOf(ref), L"");
+    ASSERT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{101});
+    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eNotOpenForWrite));
 }
 
 TEST_F(XrefConfigTest, ReferencesThatCannotTakeAConfiguration)

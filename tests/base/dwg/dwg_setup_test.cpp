@@ -5,8 +5,13 @@
 #include "OxaDbVarsDwgSetup.h"
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/entities/KoDbLine.h"
+#include "OxaScaleInfo.h"
 
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -58,6 +63,30 @@ TEST_F(DwgSetupTest, AnImperialDrawingStartsInInches)
     ASSERT_EQ(OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db()), Kova::eOk);
     EXPECT_EQ(setup->linearUnit(), 31);
     setup->close();
+}
+
+// A line that cannot be scaled: its scale throws.
+class UnscalableLine : public KoDbLine {
+public:
+    using KoDbLine::KoDbLine;
+    Kova::ErrorStatus transformBy(const KoGeMatrix3d& m) override
+    {
+        if (std::fabs(m.scale() - 1) > 1e-12)
+            throw std::runtime_error("cannot scale");
+        return KoDbLine::transformBy(m);
+    }
+};
+
+// An object whose scaling throws is closed before the exception reaches the caller: left open for
+// write, nothing could open it again.
+TEST_F(DwgSetupTest, AnObjectWhoseUnitScalingThrowsIsClosedAgain)
+{
+    const KoDbObjectId id = appendEntity(db()->modelSpaceId(), new UnscalableLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0)));
+    KoDbObjectIdArray ids;
+    ids.append(id);
+    EXPECT_THROW(OxaDbVarsDwgSetup::unitScaleObjects(ids, OxaScaleInfo(25.4), db(), true, true), std::runtime_error);
+    KoDbObjectPointer<KoDbLine> line(id, KoDb::kForWrite);
+    EXPECT_EQ(line.openStatus(), Kova::eOk);
 }
 
 } // namespace

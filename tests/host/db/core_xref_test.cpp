@@ -77,6 +77,57 @@ T* peekAt(KoDbObjectId id)
 }
 
 // Drawings on disk in a folder of the test's own.
+// A detached reference takes every reference to it along, those on locked layers too; one that
+// cannot be opened (here open elsewhere) keeps the reference and all its references as they were:
+// a reference left to an erased block would break the drawing.
+TEST_F(DbCore, DetachingAReferenceErasesEveryReferenceToItOrNothing)
+{
+    KoDbDatabase plans(true, true);
+    KoDbObjectId locked;
+    {
+        KoDbObjectPointer<KoDbLayerTable> lt(db->layerTableId(), KoDb::kForWrite);
+        auto* rec = new KoDbLayerTableRecord();
+        rec->setName(L"Locked");
+        ASSERT_EQ(lt->add(locked, rec), Kova::eOk);
+        rec->close();
+    }
+    const auto attach = [&](const wchar_t* name, std::vector<KoDbObjectId>& refs) {
+        const KoDbObjectId block = addXref(db, name, &plans);
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        for (bool onLocked : {false, true}) {
+            auto* ref = new KoDbBlockReference(KoGePoint3d(1, 0, 0), block);
+            ref->setDatabaseDefaults(db);
+            if (onLocked)
+                ref->setLayer(locked);
+            KoDbObjectId id;
+            EXPECT_EQ(ms->appendKoDbEntity(id, ref), Kova::eOk);
+            ref->close();
+            refs.push_back(id);
+        }
+        return block;
+    };
+    KoDbObjectPointer<KoDbLayerTableRecord>(locked, KoDb::kForWrite)->setIsLocked(true);
+
+    std::vector<KoDbObjectId> refs;
+    const KoDbObjectId held = attach(L"Held", refs);
+    {
+        KoDbObjectPointer<KoDbEntity> open(refs[0], KoDb::kForRead);
+        ASSERT_EQ(open.openStatus(), Kova::eOk);
+        EXPECT_EQ(kodbDetachXref(db, held), Kova::eWasOpenForRead);
+    }
+    EXPECT_FALSE(held.isErased());
+    EXPECT_EQ(peekAt<KoDbBlockTableRecord>(held)->xrefDatabase(), &plans);
+    for (const KoDbObjectId& id : refs)
+        EXPECT_FALSE(id.isErased());
+
+    refs.clear();
+    const KoDbObjectId gone = attach(L"Gone", refs);
+    EXPECT_EQ(kodbDetachXref(db, gone), Kova::eOk);
+    EXPECT_TRUE(gone.isErased());
+    for (const KoDbObjectId& id : refs)
+        EXPECT_TRUE(id.isErased());
+}
+
 class XrefFiles : public DbCore {
 protected:
     void SetUp() override
