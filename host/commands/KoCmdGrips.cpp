@@ -521,21 +521,30 @@ void cmdGripEdit()
     class EditTransaction {
     public:
         explicit EditTransaction(KoApDocument* doc)
-            : m_doc(doc), m_db(doc ? doc->database() : nullptr), m_tm(m_db ? m_db->transactionManager() : nullptr)
+            : m_doc(doc), m_db(doc ? doc->database() : nullptr), m_tm(m_db ? m_db->transactionManager() : nullptr),
+              m_exceptions(std::uncaught_exceptions())
         {
             if (m_tm && m_tm->startTransaction())
                 m_depth = m_tm->numActiveTransactions();
         }
-        ~EditTransaction()
+        // What ending the edit throws on a normal way out reaches the caller; while the command's
+        // own exception unwinds it, what taking the edit back throws gives way to that one.
+        ~EditTransaction() noexcept(false)
         {
             // Nothing to take back in a drawing the edit closed.
             if (m_depth == 0 || !kodocManager()->isOpen(m_doc) || m_doc->database() != m_db ||
                 m_tm->numActiveTransactions() != m_depth)
                 return;
-            if (m_cancelled || std::uncaught_exceptions() > 0)
+            if (std::uncaught_exceptions() > m_exceptions) {
+                try {
+                    m_tm->abortTransaction();
+                } catch (...) {
+                }
+            } else if (m_cancelled) {
                 m_tm->abortTransaction();
-            else
+            } else {
                 m_tm->endTransaction();
+            }
         }
         EditTransaction(const EditTransaction&) = delete;
         EditTransaction& operator=(const EditTransaction&) = delete;
@@ -545,6 +554,7 @@ void cmdGripEdit()
         KoApDocument* m_doc;
         KoDbDatabase* m_db;
         KoDbTransactionManager* m_tm;
+        int m_exceptions;
         int m_depth = 0;
         bool m_cancelled = false;
     } transaction(curDoc());

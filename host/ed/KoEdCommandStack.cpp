@@ -66,6 +66,7 @@ void KoEdCommandStack::retire(std::unique_ptr<KoEdCommand> cmd)
 {
     if (!cmd)
         return;
+    cmd->m_removed = true;
     KoEdCommandEventArgs args(cmd->globalName());
     // Each is off the list as it hears goodbye; one another took off (and perhaps freed) meanwhile
     // is not told. Every one is told whatever another throws; the first exception is passed on
@@ -141,7 +142,21 @@ Kova::ErrorStatus KoEdCommandStack::addCommand(const wchar_t* cmdGroupName, cons
     if (cmdPtrRet)
         *cmdPtrRet = raw;
     KoEdCommandEventArgs args(raw->globalName());
-    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) { r->commandAdded(raw, &args); });
+    // A reactor may remove the command (or its group) as it hears of it: it stays alive to the end
+    // of the telling, and those after hear of it no more.
+    struct KeepAlive {
+        KoEdCommandStack* stack;
+        KoEdCommand* cmd;
+        ~KeepAlive() { stack->kohostCommandEnds(cmd); }
+    };
+    kohostCommandStarts(raw);
+    const KeepAlive keep{this, raw};
+    kohost::forEachStillListed(m_reactors, [&](KoEdCommandStackReactor* r) {
+        if (!raw->m_removed)
+            r->commandAdded(raw, &args);
+    });
+    if (cmdPtrRet && raw->m_removed)
+        *cmdPtrRet = nullptr;
     return Kova::eOk;
 }
 

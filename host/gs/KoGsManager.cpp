@@ -5,6 +5,7 @@
 #include "gi/KoGiWorldDraw.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,12 +56,13 @@ void KoGsKernel::deleteView(KoGsView* view)
 {
     if (!view || !listed(m_views, view))
         return;
+    // Off the list before it is told of: a reactor that deletes it as it hears does not free it twice.
+    std::erase(m_views, view);
+    const std::unique_ptr<KoGsView> gone(view);
     const std::vector<KoGsReactor*> reactors = m_reactors;
     for (KoGsReactor* r : reactors)
         if (listed(m_reactors, r))
             r->viewToBeDestroyed(view);
-    std::erase(m_views, view);
-    delete view;
 }
 
 KoGsModel* KoGsKernel::createModel()

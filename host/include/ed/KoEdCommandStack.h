@@ -106,6 +106,7 @@ private:
     void* m_resource = nullptr;
     std::vector<KoEdCommandReactor*> m_reactors;
     int m_running = 0; // runs in progress, nested or in several documents
+    bool m_removed = false; // off the stack
 };
 
 // Walks the commands group by group from the top, each group in the order of adding.

@@ -3,12 +3,15 @@
 #include "commands_fixture.h"
 
 #include "ap/KoApDocManager.h"
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbTransactionManager.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEditor.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,50 @@ TEST_F(GripEdit, AVetoedLockStartsNoEdit)
     EXPECT_EQ(watch.events, std::vector<std::wstring>{L"lock #GRIP_EDIT"});
     EXPECT_EQ(end(), KoGePoint3d(10, 0, 0));
     EXPECT_NE(log().find(L"the grip cannot be edited"), std::wstring::npos);
+}
+
+// A drawing reactor that refuses by a throw to let a second line be changed, and from then on
+// refuses every change of the first, as the edit takes it back.
+struct RefusesTheLines : KoDbDatabaseReactor {
+    KoDbObjectId first, second;
+    bool armed = false;
+    int refused = 0;
+    void refuse(const KoDbObject* o)
+    {
+        if (o->objectId() == second || (armed && o->objectId() == first)) {
+            armed = true;
+            ++refused;
+            throw std::runtime_error("refused");
+        }
+    }
+    void objectOpenedForModify(const KoDbDatabase*, const KoDbObject* o) override { refuse(o); }
+    void objectModified(const KoDbDatabase*, const KoDbObject* o) override
+    {
+        if (armed && o->objectId() == first) {
+            ++refused;
+            throw std::runtime_error("refused again");
+        }
+    }
+};
+
+// An edit that a reactor's throw ends is taken back, and that throw is the one the command
+// fails with: the edit was taken back in a destructor, where a second throw as the first line
+// was put back ended the program.
+TEST_F(GripEdit, AnEditAReactorEndsByAThrowIsTakenBackAndFailsWithThatThrow)
+{
+    ASSERT_EQ(run(L"LINE", {L"0,20", L"10,20", L""}), Kova::eOk);
+    const KoDbObjectId second = entities().back();
+    ASSERT_EQ(run(L"#" + second.handle().ascii()), Kova::eOk);
+    RefusesTheLines refuse;
+    refuse.first = line;
+    refuse.second = second;
+    db()->addReactor(&refuse);
+    run(L"~grip 3", {L"~key SPACE", L"@0,5"});
+    db()->removeReactor(&refuse);
+    EXPECT_GE(refuse.refused, 2);
+    EXPECT_NE(log().find(L"GRIP_MOVE failed: refused\n"), std::wstring::npos);
+    EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+    EXPECT_EQ(end(), KoGePoint3d(10, 0, 0));
 }
 
 } // namespace

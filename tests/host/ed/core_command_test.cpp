@@ -541,6 +541,40 @@ TEST_F(Commands, ACommandReactorRemovedWhileAnEventIsToldIsNotToldIt)
     }
 }
 
+// A stack reactor that removes a command as it hears it added does not free it under the
+// reactors after it: they are not told of a command that is gone, every one hears it removed, and
+// the caller is handed no command.
+TEST_F(Commands, ACommandRemovedAsItIsToldAddedIsToldNoMore)
+{
+    struct Heard : KoEdCommandStackReactor {
+        std::wstring name;
+        bool removes = false;
+        void commandAdded(KoEdCommand* c, KoEdCommandEventArgs*) override
+        {
+            g_trace.push_back(name + L" added " + c->globalName());
+            if (std::exchange(removes, false)) {
+                EXPECT_EQ(koedCommandStack()->removeGroup(L"GONE"), Kova::eOk);
+            }
+        }
+        void commandRemoved(KoEdCommand* c, KoEdCommandEventArgs*) override
+        {
+            g_trace.push_back(name + L" removed " + c->globalName());
+        }
+    } r0, r1;
+    r0.name = L"r0";
+    r1.name = L"r1";
+    r0.removes = true;
+    stack->addReactor(&r0);
+    stack->addReactor(&r1);
+    KoEdCommand* cmd = nullptr;
+    EXPECT_EQ(stack->addCommand(L"GONE", L"BRIEF", L"BRIEF", 0, noop, nullptr, -1, nullptr, &cmd), Kova::eOk);
+    stack->removeReactor(&r0);
+    stack->removeReactor(&r1);
+    EXPECT_EQ(cmd, nullptr);
+    EXPECT_EQ(stack->lookupGlobalCmd(L"BRIEF"), nullptr);
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"r0 added BRIEF", L"r0 removed BRIEF", L"r1 removed BRIEF"}));
+}
+
 // A stack reactor that throws as a command is removed does not leave it half removed: the
 // command that removes its own group while it runs stays alive to its end, every command of the
 // group says goodbye, and the run fails with the exception.

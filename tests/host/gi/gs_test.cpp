@@ -90,6 +90,26 @@ TEST(GsManager, ViewsPerViewportNumber)
     mgr->gsClassFactory()->removeReactor(&gsReactor);
 }
 
+// A reactor that deletes a view as it hears the view is to be destroyed does not free it twice,
+// nor under the reactor after it, which still reads the view.
+TEST(GsManager, AViewDeletedAsItIsToldItGoesIsFreedOnce)
+{
+    struct Deleting : KoGsReactor {
+        void viewToBeDestroyed(KoGsView* v) override { kogsGetGsManager()->gsKernel()->deleteView(v); }
+    } deleting;
+    LoggingGsReactor logging;
+    KoGsKernel* kernel = kogsGetGsManager()->gsKernel();
+    KoGsClientViewInfo info{};
+    info.viewportId = 7;
+    KoGsView* view = kernel->createView(&info);
+    kernel->addReactor(&deleting);
+    kernel->addReactor(&logging);
+    kernel->deleteView(view);
+    kernel->removeReactor(&deleting);
+    kernel->removeReactor(&logging);
+    EXPECT_EQ(logging.log, (std::vector<std::string>{"destroyed 7"}));
+}
+
 TEST(GsModel, RootsAndChangesReachTheReactors)
 {
     std::vector<std::string> log;
