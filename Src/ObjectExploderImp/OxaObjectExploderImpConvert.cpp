@@ -371,6 +371,10 @@ Kova::ErrorStatus OxaObjectExploderImp::findPspaceVportsAndMviews(KoDbObjectId l
         KoDbObjectId id;
         if (it->getEntityId(id) != Kova::eOk)
             continue;
+        // A space holds an entity or more per exploded object: only a viewport is opened.
+        const KoRxClass* cls = id.objectClass();
+        if (!cls || !cls->isDerivedFrom(KoDbViewport::desc()))
+            continue;
         KoDbObjectPointer<KoDbViewport> vport(id, KoDb::kForRead);
         if (vport.openStatus() != Kova::eOk)
             continue;

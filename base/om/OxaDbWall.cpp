@@ -116,10 +116,12 @@ void OxaDbWall::drawRepresentation(OxaStreamKova* s, OxaDispRepKind rep)
 
     switch (rep) {
     case OxaDispRepKind::kPlan: {
-        s->line(at(0, -hw), at(len, -hw));
-        s->line(at(0, hw), at(len, hw));
-        s->line(at(0, -hw), at(0, hw));
-        s->line(at(len, -hw), at(len, hw));
+        const KoGePoint3d startRight = at(0, -hw), endRight = at(len, -hw), startLeft = at(0, hw),
+                          endLeft = at(len, hw);
+        s->line(startRight, endRight);
+        s->line(startLeft, endLeft);
+        s->line(startRight, startLeft);
+        s->line(endRight, endLeft);
         // Diagonal hatch across the body, clipped to its ends.
         if (!s->hatchSuppressed()) {
             const double own = std::isfinite(m_hatch) && m_hatch > 0 ? m_hatch : m_width;

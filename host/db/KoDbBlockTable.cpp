@@ -173,8 +173,24 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
         const auto* btr = peek<KoDbBlockTableRecord>(from);
         if (!btr || from.isErased())
             return false;
-        const KoDbObjectIdArray& ids = btr->entityIds();
-        if (std::none_of(ids.begin(), ids.end(), leadsOn))
+        // Its entities are mostly of one class or two: a class of its drawing found to be no
+        // reference passes the next entities of that class by with a look at their stubs.
+        const KoDbDatabase* db = btr->database();
+        std::uint16_t plainSlot = 0;
+        bool any = false;
+        for (const KoDbObjectId& id : btr->entityIds()) {
+            const KoDbStub* s = id.stub();
+            if (!s || !s->object || s->erased)
+                continue;
+            if (s->classSlot != 0 && s->classSlot == plainSlot && s->db() == db)
+                continue;
+            if ((any = leadsOn(id)))
+                break;
+            if (const KoRxClass* cls = s->db()->kohostState().stubs.classOfSlot(s->classSlot);
+                cls && !cls->isDerivedFrom(refClass) && s->db() == db)
+                plainSlot = s->classSlot;
+        }
+        if (!any)
             return false;
     }
     std::unordered_set<KoDbObjectId> seen{from};

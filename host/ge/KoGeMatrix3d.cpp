@@ -30,10 +30,7 @@ KoGeMatrix3d& KoGeMatrix3d::operator*=(const KoGeMatrix3d& m)
 
 KoGeMatrix3d& KoGeMatrix3d::setToIdentity()
 {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            entry[i][j] = i == j ? 1.0 : 0.0;
-    return *this;
+    return *this = kIdentity;
 }
 
 KoGeMatrix3d& KoGeMatrix3d::preMultBy(const KoGeMatrix3d& leftSide)
@@ -57,16 +54,28 @@ bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
     // entry means singular. The translation never serves as a pivot, so it does
     // not count: a transform far from the origin is no closer to singular.
     double a[4][8];
-    double largest = 0.0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             a[i][j] = entry[i][j];
-            a[i][j + 4] = i == j ? 1.0 : 0.0;
-            if (j < 3 || i == 3)
-                largest = std::fmax(largest, std::fabs(entry[i][j]));
+            a[i][j + 4] = 0.0;
         }
+        a[i][i + 4] = 1.0;
+    }
+    // The largest of the linear part and the last row (a NaN counts for nothing).
+    double largest = 0.0;
+    const auto weigh = [&largest](double v) {
+        if (std::fabs(v) > largest)
+            largest = std::fabs(v);
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            weigh(entry[i][j]);
+    for (int j = 0; j < 4; ++j)
+        weigh(entry[3][j]);
     if (largest == 0.0)
         return false;
+    // Column c is read last at step c (for the pivot and the factors), and only the right half is
+    // the result: the columns up to c are left as they are from step c on.
     for (int c = 0; c < 4; ++c) {
         int p = c;
         for (int r = c + 1; r < 4; ++r)
@@ -75,15 +84,15 @@ bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
         if (std::fabs(a[p][c]) <= tol * largest)
             return false;
         if (p != c)
-            for (int j = 0; j < 8; ++j)
+            for (int j = c; j < 8; ++j)
                 std::swap(a[p][j], a[c][j]);
         const double d = a[c][c];
-        for (int j = 0; j < 8; ++j)
+        for (int j = c + 1; j < 8; ++j)
             a[c][j] /= d;
         for (int r = 0; r < 4; ++r)
             if (r != c && a[r][c] != 0.0) {
                 const double f = a[r][c];
-                for (int j = 0; j < 8; ++j)
+                for (int j = c + 1; j < 8; ++j)
                     a[r][j] -= f * a[c][j];
             }
     }

@@ -115,6 +115,14 @@ TEST_F(BlockCycles, AReferenceThatWouldCloseACycleIsRefusedAndOthersAreNot)
     EXPECT_EQ(tryAppend(f, new KoDbBlockReference(KoGePoint3d(), e)), Kova::eSelfReference);
     line(f, 1);
     EXPECT_EQ(tryAppend(e, new KoDbBlockReference(KoGePoint3d(), f)), Kova::eOk);
+    // Among lines, after a reference that points nowhere: the references past it are still seen.
+    const KoDbObjectId g = block(L"G"), h = block(L"H");
+    line(g, 1);
+    line(g, 2);
+    append(g, new KoDbBlockReference(KoGePoint3d(), KoDbObjectId()));
+    ref(g, h);
+    line(g, 3);
+    EXPECT_EQ(tryAppend(h, new KoDbBlockReference(KoGePoint3d(), g)), Kova::eSelfReference);
 
     // Pointing a reference that is in place at a block that leads back.
     const KoDbObjectId inC = ref(c, block(L"D"));
