@@ -89,10 +89,13 @@ private:
     void* refill(ThreadCache& cache, unsigned sz);
     void drain(ThreadCache& cache, unsigned sz) noexcept;
     void flush(ThreadCache& cache) noexcept;
-    // Moves up to n objects of size index sz out of the slabs into the list at head; returns how many.
-    unsigned take(unsigned sz, unsigned n, Free*& head);
+    // Moves up to n objects of size index sz out of a slab: objects given back into the list at
+    // head, or else a run of never used ones from `from` on. Returns how many; none when the
+    // system has no room for another slab.
+    unsigned take(unsigned sz, unsigned n, Free*& head, char*& from);
     void giveBack(unsigned sz, Free* head) noexcept;
-    Slab* newSlab(unsigned sz);
+    // A slab for size index sz; `populate` makes its pages at once.
+    Slab* newSlab(unsigned sz, bool populate);
     void releaseSlab(Slab* s) noexcept;
     // The spares past the `keep` last kept, and with none kept the room not yet made slabs.
     void unmapSpares(std::size_t keep) noexcept;
