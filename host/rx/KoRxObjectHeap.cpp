@@ -542,5 +542,5 @@ void KoRxObject::operator delete(void* p, std::size_t size) noexcept
     if constexpr (kohost::KoRxObjectHeap::kObjectsPooled)
         kohost::g_objects.heap.deallocate(p, size);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);
 }
