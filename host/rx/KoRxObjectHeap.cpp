@@ -231,11 +231,9 @@ unsigned KoRxObjectHeap::take(unsigned sz, unsigned n, Free*& head, char*& from)
     Size& s = m_sizes[sz];
     std::unique_lock<std::mutex> lock(s.lock);
     while (!s.partial) {
-        // Made without the lock, which other threads making objects of the size wait for: a
-        // new slab's pages are made meanwhile.
-        const bool populate = s.slabsTaken++ > 0;
+        // Made without the lock, which other threads making objects of the size wait for.
         lock.unlock();
-        Slab* slab = newSlab(sz, populate);
+        Slab* slab = newSlab(sz);
         lock.lock();
         if (!slab)
             return 0;
@@ -246,8 +244,10 @@ unsigned KoRxObjectHeap::take(unsigned sz, unsigned n, Free*& head, char*& from)
             s.partial->prev = slab;
         s.partial = slab;
     }
-    // A listed slab has objects given back or room never used; the run of never used ones is
-    // taken without touching their memory.
+    // A listed slab has objects given back or room never used. The room is taken whole, without
+    // touching it: threads making many objects side by side (a drawing copied or read) then
+    // fill slabs of their own, each page made by the thread that uses it, and meet at the lock
+    // once a slab; the system makes no page of it that nobody uses.
     Slab* slab = s.partial;
     std::uint32_t taken = 0;
     if (slab->free) {
@@ -259,7 +259,7 @@ unsigned KoRxObjectHeap::take(unsigned sz, unsigned n, Free*& head, char*& from)
             ++taken;
         }
     } else {
-        taken = static_cast<std::uint32_t>(std::min<std::size_t>(n, static_cast<std::size_t>(slab->end - slab->fresh) / size));
+        taken = static_cast<std::uint32_t>(static_cast<std::size_t>(slab->end - slab->fresh) / size);
         from = slab->fresh;
         slab->fresh += taken * size;
     }
@@ -305,11 +305,10 @@ void KoRxObjectHeap::giveBack(unsigned sz, Free* head) noexcept
     }
 }
 
-KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz, bool populate)
+KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
 {
     static_assert(sizeof(Slab) <= kFirstObject && kFirstObject % 16 == 0);
     Slab* slab = nullptr;
-    bool fresh = false;
     {
         std::lock_guard<std::mutex> lock(m_slabLock);
         if ((slab = m_spare) != nullptr) {
@@ -326,14 +325,9 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz, bool populate)
             slab = reinterpret_cast<Slab*>(m_room);
             m_room += kSlabBytes;
             ++m_slabs;
-            fresh = true;
         }
     }
     auto* base = reinterpret_cast<char*>(slab);
-    // A size that fills slabs one after another has a new slab's pages made in one go rather
-    // than each at its first touch.
-    if (fresh && populate)
-        (void)::madvise(base, kSlabBytes, MADV_POPULATE_WRITE);
     *slab = Slab{};
     slab->size = static_cast<std::uint32_t>(sizeOf(sz));
     slab->fresh = base + kFirstObject;
