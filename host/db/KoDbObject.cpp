@@ -337,7 +337,8 @@ bool KoDbOpenAccess::anyOpen(const KoDbStep& step)
     return false;
 }
 
-KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown)
+KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown,
+                                    KoDbStepRefusal& refused)
 {
     noteDrawingChanged(db);
     KoDbStep reverse;
@@ -360,7 +361,8 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::
             tell([&] { notifyOpenedForModify(o); });
         if (it->hasData) {
             KoDbMemoryFiler f(db, KoDb::kUndoFiler, it->data.data(), it->data.size());
-            o->dwgIn(&f);
+            if (const Kova::ErrorStatus es = o->dwgIn(&f))
+                refused.note(o->objectId(), es);
         }
         it->stub->erased = it->erased;
         tell([&] { forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); }); });
