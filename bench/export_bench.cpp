@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
@@ -74,6 +75,18 @@ ExportHost& host()
     return h;
 }
 
+// The process's resident memory, in MiB.
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 double seconds(const std::chrono::steady_clock::time_point& since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -88,7 +101,7 @@ void BM_Export(benchmark::State& state)
     // The two are timed in turns, each by its quickest round: a machine busy with other work
     // slows single rounds of the smaller drawings by more than they take.
     const int rounds = n <= 1000 ? 5 : n <= 10000 ? 3 : 2;
-    double exportTime = 0, exportCpu = 0, roundTrip = 0;
+    double exportTime = 0, exportCpu = 0, roundTrip = 0, residentBefore = 0, residentAfter = 0;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             // Every round writes a new file, whichever rows ran before: a rename over a file makes
@@ -98,6 +111,7 @@ void BM_Export(benchmark::State& state)
             std::error_code gone;
             fs::remove(host.out("plain.dwg"), gone);
             fs::remove(host.out("plain.bak"), gone);
+            residentBefore = residentMiB();
             auto start = std::chrono::steady_clock::now();
             const double cpuStart = ExportHost::threadSeconds();
             {
@@ -108,6 +122,7 @@ void BM_Export(benchmark::State& state)
             }
             const double e = seconds(start);
             const double cpu = ExportHost::threadSeconds() - cpuStart;
+            residentAfter = residentMiB();
 
             start = std::chrono::steady_clock::now();
             KoDbDatabase back(false, true);
@@ -124,6 +139,8 @@ void BM_Export(benchmark::State& state)
     // The calling thread's processor time: steadier than the time taken on a busy machine.
     state.counters["caller_cpu_us_per_object"] = exportCpu / n * 1e6;
     state.counters["round_trip_ms"] = roundTrip * 1e3;
+    // What the last export kept of the memory it took, once its drawings went.
+    state.counters["resident_kept_mb"] = residentAfter - residentBefore;
     state.counters["ratio_to_round_trip(aim<=2)"] = roundTrip > 0 ? exportTime / roundTrip : 0;
 }
 

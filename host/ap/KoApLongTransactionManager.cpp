@@ -135,15 +135,23 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         for (auto it = m_current.begin(); it != m_current.end();)
             it = it->second == transId ? m_current.erase(it) : std::next(it);
     };
-    if (!checkingIn) {
+    // The last steps of an abort or of a check-in are every one taken whatever a reactor throws
+    // on the way: the transaction ends, and the first exception is handed back after.
+    const auto finishing = [&](auto&& tell, bool drop) {
+        std::exception_ptr first;
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
-                r->abortLongTransaction(*lt);
-        dropClones();
-        lt->erase();
+                kohost::keepFirstThrow(first, [&] { tell(r); });
+        if (drop)
+            kohost::keepFirstThrow(first, dropClones);
+        kohost::keepFirstThrow(first, [&] { lt->erase(); });
         forgetTransaction();
+        if (first)
+            std::rethrow_exception(first);
         return Kova::eOk;
-    }
+    };
+    if (!checkingIn)
+        return finishing([&](KoApLongTransactionReactor* r) { r->abortLongTransaction(*lt); }, true);
     // The originals take their clones' state inside a transaction of their drawing, so that a
     // check-in cut short leaves them as they were before it began.
     KoDbDatabase* originDb = lt->originBlock().database();
@@ -224,12 +232,7 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
             std::rethrow_exception(first);
         return failed;
     }
-    for (KoApLongTransactionReactor* r : reactors)
-        if (listed(r))
-            r->endCheckIn(*lt);
-    lt->erase();
-    forgetTransaction();
-    return Kova::eOk;
+    return finishing([&](KoApLongTransactionReactor* r) { r->endCheckIn(*lt); }, false);
 }
 
 Kova::ErrorStatus KoApLongTransactionManager::checkIn(KoDbObjectId transId, KoDbIdMapping&, bool keepObjs)

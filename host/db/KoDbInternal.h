@@ -692,7 +692,9 @@ private:
     std::vector<KoDbDatabaseReactor*> m_more;
 };
 
-// Marks the drawing as telling an event for the whole of it, reactors and what follows them.
+// Marks the drawing as telling an event while its listeners hear it: its document's close asked
+// for by one of them waits (only then is there anyone to ask it, and the hot events with nobody
+// listening pay nothing).
 class KoDbTelling {
 public:
     explicit KoDbTelling(const KoDbDatabase* db) : m_state(db ? &db->kohostState() : nullptr)
@@ -731,6 +733,7 @@ void forDbReactors(const KoDbDatabase* db, Fn&& fn)
     const KoDbDatabaseState& st = db->kohostState();
     if (st.suppressNotify || st.reactors.empty())
         return;
+    const KoDbTelling telling(db);
     if (st.reactors.size() == 1) {
         fn(st.reactors.front());
         return;

@@ -68,6 +68,7 @@ void forGsModel(const KoDbObject* obj, Fn fn)
         return;
     if (KoGsModel* m = shownInGsModel(db)) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
+        const KoDbTelling telling(db);
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }
 }
@@ -79,6 +80,7 @@ void forObjectReactors(const KoDbObject* obj, Fn fn)
     if (!x || !obj->database() || kodbIsDbNotificationSuppressed(obj->database()))
         return;
     std::vector<KoDbObjectReactor*> rs = x->reactors; // reactors may remove themselves
+    const KoDbTelling telling(obj->database());
     for (KoDbObjectReactor* r : rs) {
         if (std::find(x->reactors.begin(), x->reactors.end(), r) != x->reactors.end())
             fn(static_cast<KoDbObjectReactor*>(r));
@@ -92,6 +94,7 @@ void forPersistentReactors(const KoDbObject* obj, Fn fn)
     if (!x || !obj->database() || kodbIsDbNotificationSuppressed(obj->database()))
         return;
     KoDbObjectIdArray ids = x->persistentReactors;
+    const KoDbTelling telling(obj->database());
     for (const KoDbObjectId& id : ids) {
         // One removed by a reactor told before it is not told.
         const KoDbObjectExtras* now = KoDbOpenAccess::findExtras(obj);
@@ -102,7 +105,6 @@ void forPersistentReactors(const KoDbObject* obj, Fn fn)
 
 void notifyOpenedForModify(KoDbObject* obj)
 {
-    const KoDbTelling telling(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
     forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
@@ -124,7 +126,6 @@ KoGsModel* shownInGsModel(const KoDbDatabase* db)
 
 void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
 {
-    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     if (xdataChanged) {
         forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modifiedXData(obj); });
@@ -142,14 +143,12 @@ void notifyObjectClosed(KoDbObject* obj)
     // Only an object's own reactors hear of it, and most objects have none.
     if (!KoDbOpenAccess::findExtras(obj))
         return;
-    const KoDbTelling telling(obj->database());
     KoDbObjectId id = obj->objectId();
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->objectClosed(id); });
 }
 
 void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 {
-    const KoDbTelling telling(obj->database());
     noteDrawingChanged(obj->database());
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->erased(obj, erasing); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->erased(obj, erasing); });
@@ -165,7 +164,6 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 // The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
-    const KoDbTelling telling(obj->database());
     forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
@@ -546,7 +544,8 @@ Kova::ErrorStatus KoDbObject::close()
     } else {
         return Kova::eNotOpenForRead;
     }
-    if (!isOpen())
+    // Only an object with reactors is told: most have none, and learn it here without a call.
+    if (!isOpen() && m_extras)
         kohost::notifyObjectClosed(this);
     return Kova::eOk;
 }

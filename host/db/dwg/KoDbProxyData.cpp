@@ -540,10 +540,12 @@ Kova::ErrorStatus saveProxyGraphics(const KoDbEntity* ent, std::vector<std::uint
         }
     } owned{parts};
     std::vector<KoDbEntity*> pieces;
-    if (ent->explode(parts) == Kova::eOk)
+    if (ent->explode(parts) == Kova::eOk) {
+        pieces.reserve(static_cast<std::size_t>(parts.length()));
         for (KoRxObject* o : parts)
             if (auto* e = KoDbEntity::cast(o))
                 pieces.push_back(e);
+    }
     // The extents bound what a proxy of the entity shows, its pieces; drawing the entity once
     // more for them is what an entity that explodes into nothing, or into pieces without extents,
     // still needs.
@@ -582,6 +584,7 @@ Kova::ErrorStatus saveProxyGraphics(const KoDbEntity* ent, std::vector<std::uint
             putRaw(out, v);
     std::vector<const KoRxClass*> classes;
     std::vector<std::size_t> classOf;
+    classOf.reserve(pieces.size());
     for (const KoDbEntity* e : pieces) {
         const KoRxClass* c = e->isA();
         auto it = std::find(classes.begin(), classes.end(), c);

@@ -331,6 +331,49 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
     }
 }
 
+// A reactor that throws as an abort or the end of a check-in is told does not leave the long
+// transaction running: the reactor after it is told too, the transaction ends (an abort's clones
+// gone), the drawing takes a new one, and the exception reaches the caller.
+TEST_F(OtherDrawingEdit, AReactorThatThrowsAtTheLastStepStillEndsTheTransaction)
+{
+    struct Last : KoApLongTransactionReactor {
+        bool throws = false;
+        int told = 0;
+        void step()
+        {
+            ++told;
+            if (throws)
+                throw std::runtime_error("reactor");
+        }
+        void abortLongTransaction(KoDbLongTransaction&) override { step(); }
+        void endCheckIn(KoDbLongTransaction&) override { step(); }
+    };
+    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
+    for (const bool checkingIn : {false, true}) {
+        SCOPED_TRACE(checkingIn ? "end of check-in" : "abort");
+        Last throwing, after;
+        throwing.throws = true;
+        ltm->addReactor(&throwing);
+        ltm->addReactor(&after);
+        const KoDbObjectId lt = checkOut();
+        const KoDbObjectId clone = cloneOf(lt, a);
+        KoDbIdMapping errors;
+        if (checkingIn)
+            EXPECT_THROW(ltm->checkIn(lt, errors), std::runtime_error);
+        else
+            EXPECT_THROW(ltm->abortLongTransaction(lt), std::runtime_error);
+        ltm->removeReactor(&throwing);
+        ltm->removeReactor(&after);
+        EXPECT_EQ(after.told, 1);
+        EXPECT_TRUE(lt.isErased());
+        EXPECT_TRUE(clone.isErased());
+        EXPECT_TRUE(ltm->currentLongTransactionFor(nullptr).isNull());
+        const KoDbObjectId next = checkOut();
+        ASSERT_FALSE(next.isNull());
+        EXPECT_EQ(ltm->abortLongTransaction(next), Kova::eOk);
+    }
+}
+
 // Says each step it hears; at the step `at` it runs `leave` once.
 struct StepLeaver : KoApLongTransactionReactor {
     std::wstring name, at;

@@ -1,0 +1,111 @@
+// The memory of the host's runtime objects: a large drawing makes and frees millions of small
+// objects of a few sizes (lines, circles, references), where the C library's heap pays a header,
+// a lock and a search for each.
+//
+// Objects of up to kLargest bytes come from slabs of kSlabBytes, each slab holding objects of one
+// size (a multiple of kGrain); larger ones go to the C++ heap. Each thread keeps a few freed objects
+// of each size for its next allocations and hands them to their slabs in batches, so an object may
+// be freed on any thread, whichever made it. A slab whose objects have all come back is given back
+// to the system, beyond a few kept for the next ones; trim() gives those back too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace kohost {
+
+class KoRxObjectHeap {
+public:
+    static constexpr std::size_t kSlabBytes = std::size_t{256} << 10;
+    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kGrain = 8;
+    static constexpr unsigned kSizes = kLargest / kGrain;
+    // Wholly free slabs kept for the next ones (their pages stay in place).
+    static constexpr unsigned kSpareSlabs = 16;
+    // Slabs mapped at once.
+    static constexpr unsigned kSlabsMapped = 16;
+
+    constexpr KoRxObjectHeap() = default;
+    // Gives back all its memory; no object from it may be in use, and no other thread may use it.
+    ~KoRxObjectHeap();
+    KoRxObjectHeap(const KoRxObjectHeap&) = delete;
+    KoRxObjectHeap& operator=(const KoRxObjectHeap&) = delete;
+
+    // Room for an object of `size` bytes, aligned for any object of that size; throws
+    // std::bad_alloc when the system has no more.
+    void* allocate(std::size_t size);
+    // Frees what allocate gave for the same size.
+    void deallocate(void* p, std::size_t size) noexcept;
+
+    // The calling thread's kept objects back to their slabs.
+    void flushThisThread() noexcept;
+    // The same, and every wholly free slab given back to the system.
+    void trim() noexcept;
+
+    struct Stats {
+        std::size_t slabs = 0;       // mapped, in use or kept
+        std::size_t spareSlabs = 0;  // of those, wholly free and kept
+        std::size_t objects = 0;     // handed out of slabs: in use, or kept by a thread
+    };
+    Stats stats() const;
+    // Whether p lies in one of its slabs (a walk over them: for checks, not for hot paths).
+    bool owns(const void* p) const;
+
+    // The heap the runtime objects' operator new uses, and whether it does: a sanitizer build
+    // leaves them to the C++ heap, so that its checks see each object's use after its free.
+    static KoRxObjectHeap& objects();
+    static constexpr bool kObjectsPooled =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+        false;
+#else
+        true;
+#endif
+#else
+        true;
+#endif
+
+    struct ThreadCache;
+
+private:
+    struct Free {
+        Free* next;
+    };
+    struct Slab;
+    struct alignas(64) Size {
+        std::mutex lock;
+        Slab* partial = nullptr; // slabs with room, the last given objects back first
+        std::size_t out = 0;     // objects handed out of its slabs
+        std::size_t slabsTaken = 0;
+    };
+    friend struct ThreadCache;
+
+    ThreadCache* attach();
+    // Hands back the caches of a thread that ends, from the first.
+    static void endThread(void* first) noexcept;
+    void* refill(ThreadCache& cache, unsigned sz);
+    void drain(ThreadCache& cache, unsigned sz) noexcept;
+    void flush(ThreadCache& cache) noexcept;
+    // Moves up to n objects of size index sz out of the slabs into the list at head; returns how many.
+    unsigned take(unsigned sz, unsigned n, Free*& head);
+    void giveBack(unsigned sz, Free* head) noexcept;
+    Slab* newSlab(unsigned sz);
+    void releaseSlab(Slab* s) noexcept;
+    // The spares past the `keep` last kept, and with none kept the room not yet made slabs.
+    void unmapSpares(std::size_t keep) noexcept;
+
+    Size m_sizes[kSizes];
+    mutable std::mutex m_slabLock; // the lists and room below
+    Slab* m_all = nullptr;   // every slab in use
+    Slab* m_spare = nullptr; // wholly free slabs kept, the last freed first
+    std::size_t m_slabs = 0, m_spares = 0; // slabs in use or kept, and of them kept
+    // Slabs are mapped several at once; the room of those not made yet.
+    char* m_room = nullptr;
+    char* m_roomEnd = nullptr;
+    ThreadCache* m_caches = nullptr; // of every thread, under the threads' registry lock
+};
+
+} // namespace kohost
