@@ -179,6 +179,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                 if (cloneId.isNull())
                     continue;
                 KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
+                if (original.openStatus() == Kova::eWasErased)
+                    continue; // erased during the edit, it has nothing to take back
                 KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
                 failed = original.openStatus() != Kova::eOk ? original.openStatus() : clone.openStatus();
                 if (failed == Kova::eOk)

@@ -202,6 +202,8 @@ Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt)
             continue;
         if (clone.isErased()) {
             KoDbObjectPointer<KoDbObject> obj(original, KoDb::kForWrite);
+            if (obj.openStatus() == Kova::eWasErased)
+                continue;
             if (obj.openStatus() != Kova::eOk)
                 return obj.openStatus();
             if (Kova::ErrorStatus es = obj->erase())
@@ -227,6 +229,8 @@ Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt)
     }
     for (const auto& [copyId, originalId] : pairs) {
         KoDbObjectPointer<KoDbObject> original(originalId, KoDb::kForWrite);
+        if (original.openStatus() == Kova::eWasErased)
+            continue; // erased during the edit, it has nothing to take back
         KoDbObjectPointer<KoDbObject> copy(copyId, KoDb::kForRead);
         if (original.openStatus() != Kova::eOk)
             return original.openStatus();
