@@ -542,7 +542,8 @@ Kova::ErrorStatus KoDbObject::close()
     } else {
         return Kova::eNotOpenForRead;
     }
-    if (!isOpen())
+    // Only an object with reactors is told: most have none, and learn it here without a call.
+    if (!isOpen() && m_extras)
         kohost::notifyObjectClosed(this);
     return Kova::eOk;
 }
