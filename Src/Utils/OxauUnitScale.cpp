@@ -84,7 +84,8 @@ void convertTextHeight(OxaUnit::BuiltinUnits from, OxaUnit::BuiltinUnits to, dou
 class ScalingBrackets {
 public:
     ScalingBrackets(KoDbDatabase* db, OxaObjRelGraph* graph, OxaBaseServices* base)
-        : m_manager(db->transactionManager()), m_graph(graph), m_base(base)
+        : m_manager(db->transactionManager()), m_graph(graph), m_base(base),
+          m_anchorsWereOff(base->isAnchorUpdateDisabled())
     {
         m_manager->startTransaction();
         m_graph->pushSuppressNotification();
@@ -115,7 +116,8 @@ private:
             else
                 m_manager->abortTransaction();
         });
-        kohost::keepFirstThrow(first, [&] { m_base->setDisableAnchorUpdate(false); });
+        // Left off for an operation around the run that holds them off (a reference edit).
+        kohost::keepFirstThrow(first, [&] { m_base->setDisableAnchorUpdate(m_anchorsWereOff); });
         kohost::keepFirstThrow(first, [&] { m_graph->popSuppressNotification(); });
         return first;
     }
@@ -124,6 +126,7 @@ private:
     KoDbTransactionManager* m_manager;
     OxaObjRelGraph* m_graph;
     OxaBaseServices* m_base;
+    const bool m_anchorsWereOff;
 };
 
 // Sorts the block table into the blocks to scale and the layouts other than model space.

@@ -405,8 +405,11 @@ Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
 
 void KoApDocManager::destroy(KoApDocument* doc)
 {
-    doc->state().closing = true;
-    doc->state().closePending = false;
+    // Cut short by a throw before it is off the list, the document stays open and closes again.
+    kohost::KoApDocState* going = &doc->state();
+    going->closing = true;
+    going->closePending = false;
+    kohost::KoNoticeOnExit reopened([&] { going->closing = false; });
     KoDbDatabase* db = doc->database();
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
     kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
@@ -424,6 +427,7 @@ void KoApDocManager::destroy(KoApDocument* doc)
             kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
         }
     }
+    reopened.settled();
     std::wstring name = doc->fileName();
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
     std::unique_ptr<KoApDocument> owned = std::move(*it);

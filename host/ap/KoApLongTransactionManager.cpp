@@ -135,20 +135,29 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         for (auto it = m_current.begin(); it != m_current.end();)
             it = it->second == transId ? m_current.erase(it) : std::next(it);
     };
-    if (!checkingIn) {
+    // The last steps of an abort or of a check-in are every one taken whatever a reactor throws
+    // on the way: the transaction ends, and the first exception is handed back after.
+    const auto finishing = [&](auto&& tell, bool drop) {
+        std::exception_ptr first;
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
-                r->abortLongTransaction(*lt);
-        dropClones();
-        lt->erase();
+                kohost::keepFirstThrow(first, [&] { tell(r); });
+        if (drop)
+            kohost::keepFirstThrow(first, dropClones);
+        kohost::keepFirstThrow(first, [&] { lt->erase(); });
         forgetTransaction();
+        if (first)
+            std::rethrow_exception(first);
         return Kova::eOk;
-    }
+    };
+    if (!checkingIn)
+        return finishing([&](KoApLongTransactionReactor* r) { r->abortLongTransaction(*lt); }, true);
     // The originals take their clones' state inside a transaction of their drawing, so that a
     // check-in cut short leaves them as they were before it began.
     KoDbDatabase* originDb = lt->originBlock().database();
     KoDbTransactionManager* originTransactions = originDb ? originDb->transactionManager() : nullptr;
     bool inTransaction = false;
+    Kova::ErrorStatus failed = Kova::eOk;
     try {
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
@@ -158,7 +167,7 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
             inTransaction = true;
         }
         if (lt->type() == KoDbLongTransaction::kXrefDb)
-            kohost::checkInToOtherDrawing(*lt);
+            failed = kohost::checkInToOtherDrawing(*lt);
         if (lt->type() == KoDbLongTransaction::kSameDb) {
             // What a clone points at among the clones is the matching original again.
             std::map<KoDbObjectId, KoDbObjectId> cloneToOriginal;
@@ -166,20 +175,27 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                 if (const KoDbObjectId clone = lt->cloneOf(id); !clone.isNull())
                     cloneToOriginal[clone] = id;
             for (const KoDbObjectId& id : originals) {
+                const KoDbObjectId cloneId = lt->cloneOf(id);
+                if (cloneId.isNull())
+                    continue;
                 KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
-                KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForRead, true);
-                if (original.openStatus() == Kova::eOk && clone.openStatus() == Kova::eOk) {
-                    if (clone->isErased())
-                        original->erase();
-                    else
-                        kohost::takeStateOf(original.object(), clone.object(), &cloneToOriginal);
-                }
+                if (original.openStatus() == Kova::eWasErased)
+                    continue; // erased during the edit, it has nothing to take back
+                KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
+                failed = original.openStatus() != Kova::eOk ? original.openStatus() : clone.openStatus();
+                if (failed == Kova::eOk)
+                    failed = clone->isErased() ? original->erase()
+                                               : kohost::takeStateOf(original.object(), clone.object(), &cloneToOriginal);
+                if (failed != Kova::eOk)
+                    break;
             }
         }
-        dropClones();
-        if (inTransaction) {
-            inTransaction = false;
-            originTransactions->endTransaction();
+        if (failed == Kova::eOk) {
+            dropClones();
+            if (inTransaction) {
+                inTransaction = false;
+                originTransactions->endTransaction();
+            }
         }
     } catch (...) {
         // A check-in cut short puts the originals back, is aborted for the reactors, which were
@@ -203,12 +219,22 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         forgetTransaction();
         std::rethrow_exception(first);
     }
-    for (KoApLongTransactionReactor* r : reactors)
-        if (listed(r))
-            r->endCheckIn(*lt);
-    lt->erase();
-    forgetTransaction();
-    return Kova::eOk;
+    if (failed != Kova::eOk) {
+        // Edits that cannot all go back leave the originals as they were before the check-in and
+        // stay in their clones, the long transaction open for another check-in or an abort. The
+        // reactors, told the check-in began, are told it was aborted. Every step is taken whatever
+        // an earlier one throws; the first exception is handed back.
+        std::exception_ptr first;
+        if (inTransaction)
+            kohost::keepFirstThrow(first, [&] { originTransactions->abortTransaction(); });
+        for (KoApLongTransactionReactor* r : reactors)
+            if (listed(r))
+                kohost::keepFirstThrow(first, [&] { r->abortLongTransaction(*lt); });
+        if (first)
+            std::rethrow_exception(first);
+        return failed;
+    }
+    return finishing([&](KoApLongTransactionReactor* r) { r->endCheckIn(*lt); }, false);
 }
 
 Kova::ErrorStatus KoApLongTransactionManager::checkIn(KoDbObjectId transId, KoDbIdMapping&, bool keepObjs)

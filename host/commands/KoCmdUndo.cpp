@@ -9,6 +9,7 @@
 #include "db/KoDbUndoController.h"
 #include "ed/KoEdInput.h"
 #include "ed/KoEdIo.h"
+#include "rx/KoRxClass.h"
 
 #include <vector>
 
@@ -19,6 +20,21 @@ namespace {
 struct KoUndoMarks : KoHostArea {
     std::vector<int> marks; // undo-step counts, oldest first
 };
+
+// Says why an undo or redo failed, naming the objects that would not read their state back.
+void reportStepFailure(KoDbUndoController* undo, const std::wstring& what, Kova::ErrorStatus es)
+{
+    reportFailure(what, es);
+    const KoDbObjectIdArray refused = undo->notRestored();
+    if (refused.empty())
+        return;
+    std::wstring names;
+    for (const KoDbObjectId& id : refused) {
+        const KoRxClass* cls = id.objectClass();
+        names += L" " + std::wstring(cls ? cls->name() : L"?") + L" " + id.handle().ascii();
+    }
+    hostWrite(L"Could not be restored:" + names + L"\n");
+}
 
 // Takes back up to n steps, naming each; false when there was nothing to undo.
 bool undoSteps(KoDbUndoController* undo, int n)
@@ -32,7 +48,7 @@ bool undoSteps(KoDbUndoController* undo, int n)
         std::wstring name = undo->nextUndoName();
         Kova::ErrorStatus es = undo->undo(1);
         if (es != Kova::eOk) {
-            reportFailure(L"Cannot undo " + name, es);
+            reportStepFailure(undo, L"Cannot undo " + name, es);
             break;
         }
         names += L" " + name;
@@ -130,7 +146,7 @@ void cmdMredo()
     int done = 0;
     while (done < n && undo->redoSteps() > 0) {
         if (Kova::ErrorStatus es = undo->redo()) {
-            reportFailure(L"Cannot redo", es);
+            reportStepFailure(undo, L"Cannot redo", es);
             break;
         }
         ++done;
@@ -142,7 +158,7 @@ void cmdRedo()
 {
     if (KoDbUndoController* undo = redoable())
         if (Kova::ErrorStatus es = undo->redo())
-            reportFailure(L"Cannot redo", es);
+            reportStepFailure(undo, L"Cannot redo", es);
 }
 
 } // namespace kohost

@@ -241,7 +241,7 @@ private:
             KoDbContainerAccess::appendRecord(t, newId);
         else if (auto* d = KoDbDictionary::cast(ownerObj))
             KoDbContainerAccess::setEntry(d, key, newId);
-        m_pending.push_back(Pending{made, srcId, filed.takeBuffer(), destOwner, rename, true, true, {}});
+        m_pending.push_back(Pending{made, srcId, filed.takeBuffer(), destOwner, rename, true, true, {}, {}});
         m_follow.push_back(Follow{std::move(filed.ids), 0, newId});
         return newId;
     }
@@ -267,24 +267,32 @@ private:
     }
 
 public:
-    // Second pass: fill every clone from its source's filing.
-    void translate()
+    // Second pass: fill every clone from its source's filing. A clone that refuses what it is
+    // given fails the whole clone, which then leaves the target as it was.
+    Kova::ErrorStatus translate()
     {
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             Pending& p = m_pending[i];
             KoDbCloneFiler f(m_src, fileType(), p.data, m_map, m_between);
-            p.clone->dwgIn(&f);
+            if (const Kova::ErrorStatus es = p.clone->dwgIn(&f)) {
+                putBackReplaced(i + 1);
+                discard();
+                return es;
+            }
             KoDbOpenAccess::setOwnerRaw(p.clone, p.owner);
             // The record's name arrived only now.
             if (const auto* t = peek<KoDbSymbolTable>(p.owner))
                 t->nameIndexChanged();
             if (!p.rename.empty())
                 KoDbContainerAccess::rename(p.clone, p.rename);
+        }
+        for (Pending& p : m_pending) {
             eraseDropped(p);
             if (p.isNew)
                 p.clone->close();
         }
         m_pending.clear();
+        return Kova::eOk;
     }
 
     // A refused clone leaves nothing behind: what was made is filled, so that it is whole, and
@@ -316,7 +324,22 @@ private:
         bool isNew;
         bool made; // a new object, not one replaced
         std::vector<KoDbObjectId> formerlyOwned; // what a replaced object owned before
+        std::vector<std::uint8_t> before;        // and its filing before
     };
+
+    // The replaced objects among the first n pending, filled already, read their own state back.
+    void putBackReplaced(std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            Pending& p = m_pending[i];
+            if (p.made)
+                continue;
+            KoDbMemoryFiler f(m_dest, KoDb::kUndoFiler, p.before.data(), p.before.size());
+            p.clone->dwgIn(&f); // its own filing of a moment ago
+            if (const auto* t = peek<KoDbSymbolTable>(p.owner))
+                t->nameIndexChanged();
+        }
+    }
     struct Follow {
         std::vector<std::pair<KoDbObjectId, KoDbMemoryFiler::IdKind>> ids;
         std::size_t next;
@@ -381,7 +404,7 @@ private:
         noteFailure(src->dwgOut(&filed));
         m_map.assign(KoDbIdPair(src->objectId(), existing, true, primary));
         m_pending.push_back(Pending{target, src->objectId(), filed.takeBuffer(), target->ownerId(), L"", true, false,
-                                    ownedBy(target)});
+                                    ownedBy(target), KoDbOpenAccess::snapshot(target).data});
         m_follow.push_back(Follow{std::move(filed.ids), 0, existing});
         return existing;
     }
@@ -505,8 +528,12 @@ public:
             fireEditor([&](KoEditorReactor* r) { r->abortDeepClone(m_map); });
             return es;
         }
-        m_cloner.translate();
+        es = m_cloner.translate();
         m_unfinished->ended();
+        if (es != Kova::eOk) {
+            fireEditor([&](KoEditorReactor* r) { r->abortDeepClone(m_map); });
+            return es;
+        }
         fireEditor([&](KoEditorReactor* r) { r->endDeepClone(m_map); });
         return Kova::eOk;
     }
@@ -541,7 +568,8 @@ Kova::ErrorStatus KoDbObject::deepClone(KoDbObject* owner, KoDbObject*& cloned, 
         c.discard();
         return es;
     }
-    c.translate();
+    if (Kova::ErrorStatus es = c.translate())
+        return es;
     cloned = peek<KoDbObject>(id);
     return cloned ? Kova::eOk : Kova::eNotApplicable;
 }
@@ -558,7 +586,8 @@ Kova::ErrorStatus KoDbObject::wblockClone(KoRxObject* owner, KoDbObject*& cloned
         c.discard();
         return es;
     }
-    c.translate();
+    if (Kova::ErrorStatus es = c.translate())
+        return es;
     cloned = peek<KoDbObject>(id);
     return cloned ? Kova::eOk : Kova::eNotApplicable;
 }

@@ -60,6 +60,19 @@ struct KoDbSnapshot {
 };
 using KoDbStep = std::vector<KoDbSnapshot>;
 
+// The objects of a step that would not read their filed state back, and the first status given.
+struct KoDbStepRefusal {
+    Kova::ErrorStatus status = Kova::eOk;
+    KoDbObjectIdArray ids;
+    void note(KoDbObjectId id, Kova::ErrorStatus es)
+    {
+        if (status == Kova::eOk)
+            status = es;
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+};
+
 // Gives the memory the C library keeps freed (in the heaps of every thread) back to the system.
 void returnFreedMemory();
 
@@ -608,8 +621,10 @@ public:
     static void recordBeforeChange(KoDbObject* obj);
     static void recordAppend(KoDbObject* obj);
     // Puts a step's states back, returning the reverse step; `thrown` takes the first exception a
-    // watcher threw meanwhile (the step is put back whole all the same).
-    static KoDbStep applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown);
+    // watcher threw meanwhile (the step is put back whole all the same). `refused` takes the
+    // objects that would not read their state back (each is left as it read) and their first status.
+    static KoDbStep applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown,
+                              KoDbStepRefusal& refused);
     static KoDbSnapshot snapshot(KoDbObject* obj);
     static bool anyOpen(const KoDbStep& step);
     static void notifyErased(KoDbObject* obj, bool erasing);

@@ -190,9 +190,11 @@ KoDbObjectId xrefBlockOf(const KoDbDatabase* host, const KoDbDatabase* xref, con
     return KoDbObjectId();
 }
 
-void checkInToOtherDrawing(const KoDbLongTransaction& lt)
+Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt)
 {
     KoDbDatabase* dest = lt.destinationBlock().database();
+    if (!dest)
+        return Kova::eNoDatabase;
     KoDbObjectIdArray live, liveOriginals;
     for (const KoDbObjectId& original : lt.originObjects()) {
         const KoDbObjectId clone = lt.cloneOf(original);
@@ -200,16 +202,22 @@ void checkInToOtherDrawing(const KoDbLongTransaction& lt)
             continue;
         if (clone.isErased()) {
             KoDbObjectPointer<KoDbObject> obj(original, KoDb::kForWrite);
-            if (obj.openStatus() == Kova::eOk)
-                obj->erase();
+            if (obj.openStatus() == Kova::eWasErased)
+                continue;
+            if (obj.openStatus() != Kova::eOk)
+                return obj.openStatus();
+            if (Kova::ErrorStatus es = obj->erase())
+                return es;
             continue;
         }
         live.append(clone);
         liveOriginals.append(original);
     }
+    if (live.empty())
+        return Kova::eOk;
     KoDbIdMapping back;
-    if (live.empty() || !dest || dest->wblockCloneObjects(live, lt.originBlock(), back, KoDb::kDrcIgnore) != Kova::eOk)
-        return;
+    if (Kova::ErrorStatus es = dest->wblockCloneObjects(live, lt.originBlock(), back, KoDb::kDrcIgnore))
+        return es;
     std::map<KoDbObjectId, KoDbObjectId> copyToOriginal;
     std::vector<std::pair<KoDbObjectId, KoDbObjectId>> pairs;
     for (int i = 0; i < live.length(); ++i) {
@@ -221,15 +229,22 @@ void checkInToOtherDrawing(const KoDbLongTransaction& lt)
     }
     for (const auto& [copyId, originalId] : pairs) {
         KoDbObjectPointer<KoDbObject> original(originalId, KoDb::kForWrite);
+        if (original.openStatus() == Kova::eWasErased)
+            continue; // erased during the edit, it has nothing to take back
         KoDbObjectPointer<KoDbObject> copy(copyId, KoDb::kForRead);
-        if (original.openStatus() == Kova::eOk && copy.openStatus() == Kova::eOk)
-            takeStateOf(original.object(), copy.object(), &copyToOriginal);
+        if (original.openStatus() != Kova::eOk)
+            return original.openStatus();
+        if (copy.openStatus() != Kova::eOk)
+            return copy.openStatus();
+        if (Kova::ErrorStatus es = takeStateOf(original.object(), copy.object(), &copyToOriginal))
+            return es;
     }
     for (const auto& pair : pairs) {
         KoDbObjectPointer<KoDbObject> copy(pair.first, KoDb::kForWrite);
         if (copy.openStatus() == Kova::eOk)
             copy->erase();
     }
+    return Kova::eOk;
 }
 
 } // namespace kohost

@@ -335,7 +335,8 @@ bool KoDbOpenAccess::anyOpen(const KoDbStep& step)
     return false;
 }
 
-KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown)
+KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::exception_ptr& thrown,
+                                    KoDbStepRefusal& refused)
 {
     noteDrawingChanged(db);
     KoDbStep reverse;
@@ -358,7 +359,8 @@ KoDbStep KoDbOpenAccess::applyStep(KoDbDatabase* db, const KoDbStep& step, std::
             tell([&] { notifyOpenedForModify(o); });
         if (it->hasData) {
             KoDbMemoryFiler f(db, KoDb::kUndoFiler, it->data.data(), it->data.size());
-            o->dwgIn(&f);
+            if (const Kova::ErrorStatus es = o->dwgIn(&f))
+                refused.note(o->objectId(), es);
         }
         it->stub->erased = it->erased;
         tell([&] { forObjectReactors(o, [&](KoDbObjectReactor* r) { r->modifyUndone(o); }); });
@@ -542,7 +544,8 @@ Kova::ErrorStatus KoDbObject::close()
     } else {
         return Kova::eNotOpenForRead;
     }
-    if (!isOpen())
+    // Only an object with reactors is told: most have none, and learn it here without a call.
+    if (!isOpen() && m_extras)
         kohost::notifyObjectClosed(this);
     return Kova::eOk;
 }

@@ -203,12 +203,14 @@ Kova::ErrorStatus KoDbTransactionManager::abortTransaction()
     noteActive(m_db, *m_state);
     // Taken back also when a reactor threw as the objects closed: the abort is what the caller asked.
     std::exception_ptr thrownBack;
-    kohost::KoDbOpenAccess::applyStep(m_db, st->step, thrownBack);
+    kohost::KoDbStepRefusal refused;
+    kohost::KoDbOpenAccess::applyStep(m_db, st->step, thrownBack, refused);
     if (!thrown)
         thrown = thrownBack;
     if (thrown)
         std::rethrow_exception(thrown);
-    return Kova::eOk;
+    // What would not read its state back is not as it was before the transaction.
+    return refused.status;
 }
 
 int KoDbTransactionManager::numActiveTransactions() const { return static_cast<int>(m_state->stack.size()); }

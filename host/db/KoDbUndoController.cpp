@@ -17,6 +17,7 @@ struct KoDbUndoState {
     Group open;
     std::vector<Group> undo, redo;
     bool applying = false;
+    KoDbObjectIdArray notRestored; // by the last undo or redo that failed for them
 };
 
 namespace {
@@ -109,15 +110,24 @@ Kova::ErrorStatus moveStep(KoDbDatabase* db, KoDbUndoState& st, std::vector<KoDb
     KoDbUndoState::Group r;
     r.name = g.name;
     std::exception_ptr thrown;
+    kohost::KoDbStepRefusal refused;
+    st.notRestored.clear();
     {
         const Applying applying(st.applying);
-        r.step = kohost::KoDbOpenAccess::applyStep(db, g.step, thrown);
+        r.step = kohost::KoDbOpenAccess::applyStep(db, g.step, thrown, refused);
+        // An object that would not read its state back would leave the drawing in a state it
+        // never had: the rest of the step goes back to where it was, and the step stays.
+        if (refused.status != Kova::eOk)
+            kohost::KoDbOpenAccess::applyStep(db, r.step, thrown, refused);
     }
-    from.pop_back();
-    to.push_back(std::move(r));
+    if (refused.status == Kova::eOk) {
+        from.pop_back();
+        to.push_back(std::move(r));
+    }
+    st.notRestored = refused.ids;
     if (thrown)
         std::rethrow_exception(thrown);
-    return Kova::eOk;
+    return refused.status;
 }
 
 } // namespace
@@ -138,6 +148,8 @@ Kova::ErrorStatus KoDbUndoController::redo()
         return Kova::eInvalidInput;
     return moveStep(m_db, *m_state, m_state->redo, m_state->undo);
 }
+
+KoDbObjectIdArray KoDbUndoController::notRestored() const { return m_state->notRestored; }
 
 int KoDbUndoController::undoSteps() const { return static_cast<int>(m_state->undo.size()); }
 int KoDbUndoController::redoSteps() const { return static_cast<int>(m_state->redo.size()); }

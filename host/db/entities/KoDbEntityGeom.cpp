@@ -3,12 +3,22 @@
 #include "db/KoDbExtents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kohost::ent {
 
 void ocsAxes(const KoGeVector3d& normal, KoGeVector3d& xAxis, KoGeVector3d& yAxis)
 {
+    // The plan's normal, which nearly every entity has, takes the world axes: the very bits the
+    // rule below gives it (a normal of -0 components is left to the rule).
+    if (std::bit_cast<std::uint64_t>(normal.x) == 0 && std::bit_cast<std::uint64_t>(normal.y) == 0 &&
+        normal.z == 1.0) {
+        xAxis = KoGeVector3d(1, 0, 0);
+        yAxis = KoGeVector3d(0, 1, 0);
+        return;
+    }
     KoGeVector3d n = normal;
     double len = n.length();
     if (len < 1e-12)

@@ -84,6 +84,7 @@ KoDbObjectId xrefBlockOf(const KoDbDatabase* host, const KoDbDatabase* xref, con
 // Check-in of an edit of another drawing's objects: the live clones are cloned back into the
 // origin block (what they point at is matched by name there or comes along), each original
 // takes the state of its copy, with the copies' ids turned to the originals, and the copies
-// go. An erased clone erases its original.
-void checkInToOtherDrawing(const KoDbLongTransaction& lt);
+// go. An erased clone erases its original. The first failure is returned, and leaves the rest
+// undone: the caller's transaction of the origin drawing puts back what was done.
+Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt);
 } // namespace kohost

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KoStatus.h"
+#include "db/KoDbObjectId.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // step is open.
     Kova::ErrorStatus undo(int n = 1);
     Kova::ErrorStatus redo();
+    // The objects that would not read back their state in the last undo or redo (it then failed
+    // with their status and left the drawing and the steps as they were).
+    KoDbObjectIdArray notRestored() const;
     int undoSteps() const;
     int redoSteps() const;
     // Name of the step undo would take back ("" when none).

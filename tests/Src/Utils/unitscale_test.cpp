@@ -253,6 +253,30 @@ TEST_F(UnitScaleTest, ARunThatAnExceptionEndsLeavesTheDrawingAsItWas)
     EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
 }
 
+// A run inside an operation that holds anchor updates off (a reference edit, say) leaves them
+// off for it, whether the run is kept or an exception ends it.
+TEST_F(UnitScaleTest, ARunLeavesAnchorUpdatesAsItFoundThem)
+{
+    OxaBaseServices* base = OxaBaseServices::service();
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "ended by an exception" : "kept");
+        if (throws) {
+            auto* line = new UnscalableLine(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
+            line->setDatabaseDefaults(db());
+            appendEntity(db()->modelSpaceId(), line);
+        }
+        base->setDisableAnchorUpdate(true);
+        if (throws)
+            EXPECT_THROW(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()),
+                         std::runtime_error);
+        else
+            EXPECT_EQ(Oxau::unitScaleDrawing(OxaUnit::kInches, OxaUnit::kMillimeters, true, db()), Kova::eOk);
+        EXPECT_TRUE(base->isAnchorUpdateDisabled());
+        base->setDisableAnchorUpdate(false);
+        EXPECT_EQ(db()->transactionManager()->numActiveTransactions(), 0);
+    }
+}
+
 // Keeps another object in step with the wall through the run's transaction, and refuses to hear
 // of that object's change, told as the transaction ends and closes it.
 struct KeepsInStepAndThrowsAtTheEnd : KoDbDatabaseReactor {

@@ -475,3 +475,26 @@ TEST_F(Documents, ADocumentClosedWhileItsDrawingTellsAnEventWaitsForTheHost)
     EXPECT_FALSE(dm->isOpen(second));
     EXPECT_EQ(curDoc(), first);
 }
+
+// A close that a reactor's throw cuts short leaves the document open, and it closes when asked again.
+TEST_F(Documents, ADocumentWhoseCloseAThrowCutsShortClosesWhenAskedAgain)
+{
+    struct Refusing : KoApDocManagerReactor {
+        bool throws = true;
+        void documentToBeDestroyed(KoApDocument*) override
+        {
+            if (std::exchange(throws, false))
+                throw std::runtime_error("reactor");
+        }
+    } refusing;
+    KoApDocManager* dm = kodocManager();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = curDoc();
+    dm->addReactor(&refusing);
+    EXPECT_THROW(dm->closeDocument(second), std::runtime_error);
+    EXPECT_TRUE(dm->isOpen(second));
+    EXPECT_EQ(dm->closeDocument(second), Kova::eOk);
+    dm->removeReactor(&refusing);
+    EXPECT_FALSE(dm->isOpen(second));
+    EXPECT_EQ(dm->documentCount(), 1);
+}

@@ -3,6 +3,8 @@
 
 #include "ap/KoApDocManager.h"
 #include "db/KoCmColor.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbFiler.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbUndoController.h"
 #include "KoText.h"
@@ -96,6 +98,55 @@ TEST_F(CommandSession, UndoStepsMarksAndRedo)
     EXPECT_NE(log().find(L"Nothing to undo"), std::wstring::npos);
     run(L"REDO");
     EXPECT_EQ(entities().size(), 1u);
+}
+
+// An object whose former state, once marked, it will not read back.
+class RefusesItsFormerState : public KoDbObject {
+public:
+    KORX_DECLARE(RefusesItsFormerState);
+    bool refuses = false;
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
+            return es;
+        return f->writeBool(refuses);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        bool marked = false;
+        if (Kova::ErrorStatus es = KoDbObject::dwgInFields(f); es || (es = f->readBool(&marked)))
+            return es;
+        return marked ? Kova::eDwgObjectImproperlyRead : Kova::eOk;
+    }
+};
+KORX_DEFINE_CREATABLE(RefusesItsFormerState, KoDbObject, L"TESTREFUSESITSFORMERSTATE", L"EditTests")
+
+// U that cannot take a step back says which object stood in the way, and takes nothing back.
+TEST_F(CommandSession, UndoThatAnObjectRefusesNamesIt)
+{
+    KoDbObjectId id;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* o = new RefusesItsFormerState();
+        o->refuses = true;
+        ASSERT_EQ(nod->setAt(L"REFUSING", o, id), Kova::eOk);
+        o->close();
+    }
+    run(L"CIRCLE", {L"0,0", L"1"});
+    KoDbUndoController* undo = db()->undoController();
+    undo->beginGroup(L"CHANGE");
+    {
+        KoDbObjectPointer<RefusesItsFormerState> o(id, KoDb::kForWrite);
+        o->refuses = false;
+    }
+    run(L"ERASE", {L"ALL", L""});
+    undo->endGroup();
+    clearLog();
+    run(L"U");
+    EXPECT_NE(log().find(L"Cannot undo CHANGE"), std::wstring::npos) << log();
+    EXPECT_NE(log().find(L"RefusesItsFormerState " + id.handle().ascii()), std::wstring::npos) << log();
+    EXPECT_EQ(log().find(L"Undone:"), std::wstring::npos) << log();
+    EXPECT_TRUE(entities().empty()) << "the erase is not taken back";
 }
 
 TEST_F(CommandSession, EraseAndListWorkOnTheSelection)

@@ -236,6 +236,62 @@ TEST_F(Cloning, ACopyOfWhatCannotBeFiledIsRefused)
     delete whole;
 }
 
+// A clone that refuses what it is filled with fails the whole clone, after others were filled:
+// the target is left as it was, the block replaced meanwhile with its own entities again.
+TEST_F(Cloning, ACloneThatRefusesItsDataLeavesTheTargetAsItWas)
+{
+    KoDbObjectId bad;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        auto* r = new CoreTestRefusing();
+        r->setRefuses(true);
+        ASSERT_EQ(ms->appendKoDbEntity(bad, r), Kova::eOk);
+        r->close();
+    }
+    auto liveIn = [](KoDbObjectId owner) {
+        KoDbObjectPointer<KoDbBlockTableRecord> btr(owner, KoDb::kForRead);
+        std::vector<KoDbObjectId> live;
+        for (const KoDbObjectId& id : btr->entityIds())
+            if (!id.isErased())
+                live.push_back(id);
+        return live;
+    };
+    const KoDbObjectId block = addBlock(L"Copies");
+    {
+        KoDbIdMapping map;
+        EXPECT_EQ(db->deepCloneObjects(ids({addDot(1), bad}), block, map), Kova::eDwgObjectImproperlyRead);
+        EXPECT_TRUE(liveIn(block).empty());
+    }
+
+    KoDbDatabase target(true, true);
+    const KoDbObjectId theirs = addBlock(L"Door", &target);
+    KoDbObjectId oldDot;
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(theirs, KoDb::kForWrite);
+        auto* dot = new CoreTestDot();
+        ASSERT_EQ(b->appendKoDbEntity(oldDot, dot), Kova::eOk);
+        dot->close();
+    }
+    const KoDbObjectId mine = addBlock(L"Door");
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(mine, KoDb::kForWrite);
+        auto* dot = new CoreTestDot();
+        KoDbObjectId id;
+        ASSERT_EQ(b->appendKoDbEntity(id, dot), Kova::eOk);
+        dot->close();
+    }
+    const KoDbObjectId user = addDot(7);
+    link(user, mine);
+    KoDbIdMapping map;
+    EXPECT_EQ(db->wblockCloneObjects(ids({user, bad}), target.modelSpaceId(), map, KoDb::kDrcReplace),
+              Kova::eDwgObjectImproperlyRead);
+    EXPECT_TRUE(liveIn(target.modelSpaceId()).empty());
+    EXPECT_FALSE(oldDot.isErased());
+    KoDbObjectPointer<KoDbBlockTableRecord> door(theirs, KoDb::kForRead);
+    EXPECT_EQ(door->entityIds(), KoDbObjectIdArray{oldDot});
+    EXPECT_EQ(door->name(), L"Door");
+}
+
 TEST_F(Cloning, WblockCloneBringsWhatIsPointedAtAndFollowsTheDuplicateRule)
 {
     KoDbObjectId walls = addLayer(L"Walls");

@@ -48,6 +48,36 @@ private:
     KoDbObjectId m_link;
 };
 
+// A dot that refuses a filed state marked as refused, having read what comes before the mark: as
+// an object of a kind newer than the program may refuse its own data.
+class CoreTestRefusing : public CoreTestDot {
+public:
+    KORX_DECLARE(CoreTestRefusing);
+    void setRefuses(bool on)
+    {
+        assertWriteEnabled();
+        m_refuses = on;
+    }
+    Kova::ErrorStatus dwgOutFields(KoDbDwgFiler* f) const override
+    {
+        if (Kova::ErrorStatus es = CoreTestDot::dwgOutFields(f))
+            return es;
+        return f->writeBool(m_refuses);
+    }
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler* f) override
+    {
+        if (Kova::ErrorStatus es = CoreTestDot::dwgInFields(f))
+            return es;
+        bool refuses = false;
+        if (Kova::ErrorStatus es = f->readBool(&refuses))
+            return es;
+        return refuses ? Kova::eDwgObjectImproperlyRead : Kova::eOk;
+    }
+
+private:
+    bool m_refuses = false;
+};
+
 class DbCore : public ::testing::Test {
 protected:
     void SetUp() override

@@ -248,6 +248,132 @@ TEST_F(OtherDrawingEdit, ACheckInCutShortByAThrowLeavesTheOriginalsAsTheyWere)
     }
 }
 
+// A check-in whose edits cannot all go back fails and changes nothing: the originals stay as they
+// were (one taken back that had already gone), the edits stay in their clones and the edit stays
+// open, so that it can be checked in once what stood in the way is gone. Its reactors hear the
+// check-in begin and be aborted. In another drawing the copy back fails (a clone refuses what it
+// would be copied from); in the drawing edited an original cannot be opened for write.
+TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
+{
+    struct Steps : KoApLongTransactionReactor {
+        std::vector<std::wstring> heard;
+        void beginCheckIn(KoDbLongTransaction&) override { heard.push_back(L"begin in"); }
+        void endCheckIn(KoDbLongTransaction&) override { heard.push_back(L"end in"); }
+        void abortLongTransaction(KoDbLongTransaction&) override { heard.push_back(L"abort"); }
+    };
+    auto setRefuses = [](KoDbObjectId id, bool on) {
+        KoDbObjectPointer<CoreTestRefusing> r(id, KoDb::kForWrite);
+        ASSERT_EQ(r.openStatus(), Kova::eOk);
+        r->setRefuses(on);
+    };
+    auto setLocked = [](KoDbObjectId layer, bool on) {
+        KoDbObjectPointer<KoDbLayerTableRecord> l(layer, KoDb::kForWrite);
+        ASSERT_EQ(l.openStatus(), Kova::eOk);
+        l->setIsLocked(on);
+    };
+    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
+    for (const bool otherDrawing : {true, false}) {
+        SCOPED_TRACE(otherDrawing ? "another drawing" : "the drawing edited");
+        KoDbDatabase* origin = otherDrawing ? xref.get() : db;
+        KoDbObjectId x, y, toBlock = otherDrawing ? db->modelSpaceId() : addBlock(L"EDIT");
+        KoDbObjectId locked;
+        if (!otherDrawing)
+            locked = DbCore::addLayer(L"LOCKED");
+        x = addDot(1, origin);
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> ms(origin->modelSpaceId(), KoDb::kForWrite);
+            auto* r = new CoreTestRefusing();
+            r->setValue(2);
+            ASSERT_EQ(ms->appendKoDbEntity(y, r), Kova::eOk);
+            if (!otherDrawing)
+                r->setLayer(locked);
+            r->close();
+        }
+        KoDbIdMapping map;
+        KoDbObjectId lt;
+        KoDbObjectIdArray ids{x, y};
+        ASSERT_EQ(ltm->checkOut(lt, ids, toBlock, map), Kova::eOk);
+        const KoDbObjectId cx = cloneOf(lt, x), cy = cloneOf(lt, y);
+        KoDbObjectPointer<CoreTestDot>(cx, KoDb::kForWrite)->setValue(10);
+        KoDbObjectPointer<CoreTestDot>(cy, KoDb::kForWrite)->setValue(20);
+        if (otherDrawing)
+            setRefuses(cy, true);
+        else
+            setLocked(locked, true);
+
+        Steps steps;
+        ltm->addReactor(&steps);
+        KoDbIdMapping errors;
+        EXPECT_EQ(ltm->checkIn(lt, errors), otherDrawing ? Kova::eDwgObjectImproperlyRead : Kova::eOnLockedLayer);
+        EXPECT_EQ(steps.heard, (std::vector<std::wstring>{L"begin in", L"abort"}));
+        EXPECT_DOUBLE_EQ(valueOf(x), 1);
+        EXPECT_DOUBLE_EQ(valueOf(y), 2);
+        EXPECT_EQ(liveEntities(origin->modelSpaceId()), otherDrawing ? 4 : 2) << "no copy of the way back left";
+        EXPECT_DOUBLE_EQ(valueOf(cx), 10);
+        EXPECT_DOUBLE_EQ(valueOf(cy), 20);
+        EXPECT_FALSE(lt.isErased());
+        EXPECT_EQ(ltm->currentLongTransactionFor(nullptr), lt);
+        EXPECT_EQ(origin->transactionManager()->numActiveTransactions(), 0);
+
+        if (otherDrawing)
+            setRefuses(cy, false);
+        else
+            setLocked(locked, false);
+        steps.heard.clear();
+        EXPECT_EQ(ltm->checkIn(lt, errors), Kova::eOk);
+        ltm->removeReactor(&steps);
+        EXPECT_EQ(steps.heard, (std::vector<std::wstring>{L"begin in", L"end in"}));
+        EXPECT_DOUBLE_EQ(valueOf(x), 10);
+        EXPECT_DOUBLE_EQ(valueOf(y), 20);
+        EXPECT_TRUE(cx.isErased());
+        EXPECT_TRUE(lt.isErased());
+        EXPECT_TRUE(ltm->currentLongTransactionFor(nullptr).isNull());
+    }
+}
+
+// A reactor that throws as an abort or the end of a check-in is told does not leave the long
+// transaction running: the reactor after it is told too, the transaction ends (an abort's clones
+// gone), the drawing takes a new one, and the exception reaches the caller.
+TEST_F(OtherDrawingEdit, AReactorThatThrowsAtTheLastStepStillEndsTheTransaction)
+{
+    struct Last : KoApLongTransactionReactor {
+        bool throws = false;
+        int told = 0;
+        void step()
+        {
+            ++told;
+            if (throws)
+                throw std::runtime_error("reactor");
+        }
+        void abortLongTransaction(KoDbLongTransaction&) override { step(); }
+        void endCheckIn(KoDbLongTransaction&) override { step(); }
+    };
+    KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
+    for (const bool checkingIn : {false, true}) {
+        SCOPED_TRACE(checkingIn ? "end of check-in" : "abort");
+        Last throwing, after;
+        throwing.throws = true;
+        ltm->addReactor(&throwing);
+        ltm->addReactor(&after);
+        const KoDbObjectId lt = checkOut();
+        const KoDbObjectId clone = cloneOf(lt, a);
+        KoDbIdMapping errors;
+        if (checkingIn)
+            EXPECT_THROW(ltm->checkIn(lt, errors), std::runtime_error);
+        else
+            EXPECT_THROW(ltm->abortLongTransaction(lt), std::runtime_error);
+        ltm->removeReactor(&throwing);
+        ltm->removeReactor(&after);
+        EXPECT_EQ(after.told, 1);
+        EXPECT_TRUE(lt.isErased());
+        EXPECT_TRUE(clone.isErased());
+        EXPECT_TRUE(ltm->currentLongTransactionFor(nullptr).isNull());
+        const KoDbObjectId next = checkOut();
+        ASSERT_FALSE(next.isNull());
+        EXPECT_EQ(ltm->abortLongTransaction(next), Kova::eOk);
+    }
+}
+
 // Says each step it hears; at the step `at` it runs `leave` once.
 struct StepLeaver : KoApLongTransactionReactor {
     std::wstring name, at;

@@ -7,6 +7,7 @@
 #include <vector>
 
 KORX_DEFINE_CREATABLE(CoreTestDot, KoDbEntity, L"KOTESTDOT", L"CoreTests")
+KORX_DEFINE_CREATABLE(CoreTestRefusing, CoreTestDot, L"KOTESTREFUSING", L"CoreTests")
 
 namespace {
 

@@ -227,6 +227,63 @@ TEST_F(UndoAndAbort, AbortRestoresEverythingSinceTheTransactionStarted)
     EXPECT_EQ(tm->numActiveTransactions(), 0);
 }
 
+// An object that refuses the state an undo or an abort would give back: kept out of model space
+// (in the named objects dictionary), so that the changes' checks there still hold.
+class RefusedStateBack : public UndoAndAbort {
+protected:
+    void SetUp() override
+    {
+        UndoAndAbort::SetUp();
+        if (HasFatalFailure())
+            return;
+        KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+        auto* r = new CoreTestRefusing();
+        r->setValue(1);
+        r->setRefuses(true);
+        ASSERT_EQ(nod->setAt(L"BRITTLE", r, brittle), Kova::eOk);
+        r->close();
+    }
+    // The change after which its former state is refused.
+    void change()
+    {
+        KoDbObjectPointer<CoreTestRefusing> r(brittle, KoDb::kForWrite);
+        ASSERT_EQ(r.openStatus(), Kova::eOk);
+        r->setRefuses(false);
+        r->setValue(2);
+    }
+    KoDbObjectId brittle;
+};
+
+// The undo fails with the object's status and names it; the drawing and the steps stay as they
+// were: the other objects of the step are not half taken back, nor is the refusing one half read.
+TEST_F(RefusedStateBack, TheUndoFailsNamesTheObjectAndChangesNothing)
+{
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"CHANGE");
+    Changes c = makeChanges();
+    change();
+    undo->endGroup();
+
+    EXPECT_EQ(undo->undo(1), Kova::eDwgObjectImproperlyRead);
+    expectChanged(c);
+    EXPECT_DOUBLE_EQ(valueOf(brittle), 2);
+    EXPECT_EQ(undo->notRestored(), KoDbObjectIdArray{brittle});
+    EXPECT_EQ(undo->undoSteps(), 1);
+    EXPECT_EQ(undo->redoSteps(), 0);
+}
+
+// An abort takes back all it can and fails with the status of what it could not.
+TEST_F(RefusedStateBack, TheAbortFails)
+{
+    KoDbTransactionManager* tm = kodbTransactionManagerPtr();
+    tm->startTransaction();
+    Changes c = makeChanges();
+    change();
+    EXPECT_EQ(tm->abortTransaction(), Kova::eDwgObjectImproperlyRead);
+    expectOriginal(c);
+    EXPECT_EQ(tm->numActiveTransactions(), 0);
+}
+
 TEST_F(UndoAndAbort, NestedTransactionsCommitIntoTheOuterOne)
 {
     KoDbTransactionManager* tm = db->transactionManager();

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,30 @@ TEST_F(BlockFixture, BlockTransformMapsTheBasePointToThePosition)
     expectNear(xf * KoGePoint3d(3, 0, 0), {10, 14, 0});
     KoGeMatrix3d ecs = ref->ecs();
     expectNear(ecs * KoGePoint3d(1, 0, 0), {10, 11, 0});
+}
+
+// A reference's axes follow the arbitrary-axis rule for its normal; the plan's own normal takes
+// the world axes, a normal a hair off it axes a hair off them, and the flipped one mirrors x.
+TEST_F(BlockFixture, AReferencesAxesFollowItsNormalHoweverNearThePlan)
+{
+    struct Case {
+        KoGeVector3d normal;
+        KoGePoint3d x, y; // where the reference's x and y axes end
+    };
+    const double e = 1e-9;
+    for (const Case& c : {Case{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, Case{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+                          Case{{e, 0, 1}, {1, 0, -e}, {0, 1, 0}}, Case{{0, e, 1}, {1, 0, 0}, {0, 1, -e}}}) {
+        KoDbBlockReference ref;
+        ASSERT_EQ(ref.setNormal(c.normal), Kova::eOk);
+        const KoGeMatrix3d ecs = ref.ecs();
+        for (const auto& [axis, want] : {std::pair{KoGePoint3d(1, 0, 0), c.x}, std::pair{KoGePoint3d(0, 1, 0), c.y}}) {
+            const KoGePoint3d got = ecs * axis;
+            EXPECT_NEAR(got.x, want.x, 1e-15) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+            EXPECT_NEAR(got.y, want.y, 1e-15) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+            // A tilt of a billionth stays: it is not rounded to the plan.
+            EXPECT_NEAR(got.z, want.z, 1e-18) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+        }
+    }
 }
 
 TEST_F(BlockFixture, AttributeIsPlacedFromItsDefinitionAndOwnedByTheReference)
