@@ -151,6 +151,22 @@ TEST(ObjectHeap, ASlabGoesBackToTheSystemOnceItsLastObjectComesBack)
     EXPECT_TRUE(std::none_of(last.begin(), last.end(), [](void* p) { return mapped(p); }));
 }
 
+TEST(ObjectHeap, WhatAThreadTookAndNeverUsedGoesBackUntouched)
+{
+    KoRxObjectHeap heap;
+    void* p = heap.allocate(64);
+    const auto slab = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{KoRxObjectHeap::kSlabBytes - 1};
+    heap.deallocate(p, 64);
+    heap.flushThisThread();
+    // The slab is kept for the next, wholly free; of its pages only the first was ever needed.
+    EXPECT_EQ(heap.stats().objects, 0u);
+    ASSERT_EQ(heap.stats().spareSlabs, 1u);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in(KoRxObjectHeap::kSlabBytes / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(slab), KoRxObjectHeap::kSlabBytes, in.data()), 0);
+    EXPECT_EQ(std::count_if(in.begin() + 1, in.end(), [](unsigned char c) { return (c & 1) != 0; }), 0);
+}
+
 TEST(ObjectHeap, ObjectsMadeOnOneThreadAreFreedOnOthers)
 {
     KoRxObjectHeap heap;
