@@ -339,11 +339,12 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
             --m_spares;
         } else {
             if (m_room == m_roomEnd) {
-                auto* room = static_cast<char*>(mapSlabs(kSlabsMapped));
+                const std::size_t n = std::clamp<std::size_t>(m_slabs, kFewestMapped, kMostMapped);
+                auto* room = static_cast<char*>(mapSlabs(n));
                 if (!room)
                     return nullptr;
                 m_room = room;
-                m_roomEnd = room + kSlabsMapped * kSlabBytes;
+                m_roomEnd = room + n * kSlabBytes;
             }
             slab = reinterpret_cast<Slab*>(m_room);
             m_room += kSlabBytes;
@@ -383,9 +384,11 @@ void KoRxObjectHeap::releaseSlab(Slab* slab) noexcept
 void KoRxObjectHeap::unmapSpares(std::size_t keep) noexcept
 {
     // Threads releasing at once may each have added one past the limit: those wait for the next.
-    void* gone[2 * kSpareSlabs + kSlabsMapped];
+    void* gone[2 * kSpareSlabs];
     constexpr std::size_t kMostSpares = 2 * kSpareSlabs;
     std::size_t n = 0;
+    char* room = nullptr;
+    std::size_t roomBytes = 0;
     {
         std::lock_guard<std::mutex> lock(m_slabLock);
         Slab** link = &m_spare;
@@ -399,12 +402,14 @@ void KoRxObjectHeap::unmapSpares(std::size_t keep) noexcept
         m_slabs -= n;
         if (keep == 0) {
             // The room not made slabs yet goes with them.
-            for (char* r = m_room; r != m_roomEnd; r += kSlabBytes)
-                gone[n++] = r;
+            room = m_room;
+            roomBytes = static_cast<std::size_t>(m_roomEnd - m_room);
             m_room = m_roomEnd = nullptr;
         }
     }
     unmapSlabs(gone, n);
+    if (roomBytes)
+        ::munmap(room, roomBytes);
 }
 
 void KoRxObjectHeap::trim() noexcept

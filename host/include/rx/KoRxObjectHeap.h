@@ -24,8 +24,9 @@ public:
     static constexpr unsigned kSizes = kLargest / kGrain;
     // Wholly free slabs kept for the next ones (their pages stay in place).
     static constexpr unsigned kSpareSlabs = 16;
-    // Slabs mapped at once.
-    static constexpr unsigned kSlabsMapped = 16;
+    // Slabs mapped at once: as many as are in use, within these bounds. Each mapping holds up
+    // every other thread's page faults in the heap for a moment.
+    static constexpr unsigned kFewestMapped = 16, kMostMapped = 256;
 
     constexpr KoRxObjectHeap() = default;
     // Gives back all its memory; no object from it may be in use, and no other thread may use it.
@@ -53,21 +54,12 @@ public:
     // Whether p lies in one of its slabs (a walk over them: for checks, not for hot paths).
     bool owns(const void* p) const;
 
-    // The heap the runtime objects' operator new uses, and whether it does: a sanitizer build
-    // leaves them to the C++ heap, so that its checks see each object's use after its free.
+    // The heap the runtime objects' operator new can use, and whether it does. Not yet: drawing
+    // files read on several threads took 7-20 % longer with their objects in slabs than in the C
+    // library's heap. A sanitizer build would leave the objects to the C++ heap in any case, so
+    // that its checks see each object's use after its free.
     static KoRxObjectHeap& objects();
-    static constexpr bool kObjectsPooled =
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-        false;
-#else
-        true;
-#endif
-#else
-        true;
-#endif
+    static constexpr bool kObjectsPooled = false;
 
     struct ThreadCache;
 
