@@ -125,10 +125,13 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     const auto dropClones = [&] {
         if (keepObjs)
             return;
+        // The transaction's own copies, whatever layer the user locked meanwhile.
         for (const KoDbObjectId& id : originals) {
-            KoDbObjectPointer<KoDbObject> clone(lt->cloneOf(id), KoDb::kForWrite);
-            if (clone.openStatus() == Kova::eOk)
+            KoDbObject* opened = nullptr;
+            if (kodbOpenObjectOnLockedLayerForWrite(opened, lt->cloneOf(id)) == Kova::eOk) {
+                const KoDbObjectPointer<KoDbObject> clone(opened); // closed also when a reactor throws
                 clone->erase();
+            }
         }
     };
     const auto forgetTransaction = [&] {

@@ -197,6 +197,32 @@ TEST_F(OtherDrawingEdit, ACheckInWritesBackOriginalsOnALockedLayer)
     }
 }
 
+// The clones go at the end of a check-in or an abort also when the user locked their layer in the
+// drawing edited meanwhile: left there, they would stay as copies beside what shows the reference.
+TEST_F(OtherDrawingEdit, ClonesOnALayerLockedDuringTheEditStillGo)
+{
+    for (const bool checkingIn : {true, false}) {
+        SCOPED_TRACE(checkingIn ? "check-in" : "abort");
+        const KoDbObjectId lt = checkOut({a});
+        const KoDbObjectId ca = cloneOf(lt, a);
+        KoDbObjectId layer;
+        {
+            KoDbObjectPointer<CoreTestDot> clone(ca, KoDb::kForWrite);
+            clone->setValue(5);
+            layer = clone->layerId();
+        }
+        KoDbObjectPointer<KoDbLayerTableRecord>(layer, KoDb::kForWrite)->setIsLocked(true);
+        KoDbIdMapping errors;
+        if (checkingIn)
+            EXPECT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+        else
+            EXPECT_EQ(koapLongTransactionManagerPtr()->abortLongTransaction(lt), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord>(layer, KoDb::kForWrite)->setIsLocked(false);
+        EXPECT_TRUE(ca.isErased());
+        EXPECT_DOUBLE_EQ(valueOf(a), 5);
+    }
+}
+
 TEST_F(OtherDrawingEdit, ObjectsOfADrawingTheEditedOneDoesNotShowAreRefused)
 {
     KoDbDatabase stranger(true, true);
