@@ -192,8 +192,9 @@ TEST_F(OtherDrawingEdit, ACheckInWritesBackOriginalsOnALockedLayer)
         EXPECT_DOUBLE_EQ(valueOf(original), 7);
         EXPECT_TRUE(gone.isErased());
         EXPECT_TRUE(lt.isErased()) << "the check-in is over";
-        if (!sameDrawing)
+        if (!sameDrawing) {
             EXPECT_EQ(liveEntities(xref->modelSpaceId()), 1) << "no copy of the way back left";
+        }
     }
 }
 
