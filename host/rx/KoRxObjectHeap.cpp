@@ -32,6 +32,9 @@ struct KoRxObjectHeap::ThreadCache {
     struct Bin {
         Free* head = nullptr;
         std::uint32_t count = 0;
+        // A run of never used objects taken from a slab, handed out after the freed ones.
+        char* fresh = nullptr;
+        char* freshEnd = nullptr;
     };
     Bin bins[kSizes];
     KoRxObjectHeap* heap = nullptr; // null once the heap went
@@ -124,15 +127,21 @@ void* KoRxObjectHeap::allocate(std::size_t size)
     ThreadCache* cache = t_slot.heap == this ? t_slot.cache : attach();
     if (!cache) {
         Free* one = nullptr;
-        if (take(sz, 1, one) == 0)
+        char* from = nullptr;
+        if (take(sz, 1, one, from) == 0)
             throw std::bad_alloc();
-        return one;
+        return one ? static_cast<void*>(one) : from;
     }
     ThreadCache::Bin& bin = cache->bins[sz];
     if (Free* f = bin.head) {
         bin.head = f->next;
         --bin.count;
         return f;
+    }
+    if (bin.fresh != bin.freshEnd) {
+        void* p = bin.fresh;
+        bin.fresh += sizeOf(sz);
+        return p;
     }
     return refill(*cache, sz);
 }
@@ -163,14 +172,20 @@ void KoRxObjectHeap::deallocate(void* p, std::size_t size) noexcept
 void* KoRxObjectHeap::refill(ThreadCache& cache, unsigned sz)
 {
     Free* head = nullptr;
-    const unsigned n = take(sz, batchOf(sizeOf(sz)), head);
+    char* from = nullptr;
+    const std::size_t size = sizeOf(sz);
+    const unsigned n = take(sz, batchOf(size), head, from);
     if (n == 0)
         throw std::bad_alloc();
     ThreadCache::Bin& bin = cache.bins[sz];
-    Free* first = head;
-    bin.head = first->next;
-    bin.count = n - 1;
-    return first;
+    if (head) {
+        bin.head = head->next;
+        bin.count = n - 1;
+        return head;
+    }
+    bin.fresh = from + size;
+    bin.freshEnd = from + n * size;
+    return from;
 }
 
 void KoRxObjectHeap::drain(ThreadCache& cache, unsigned sz) noexcept
@@ -191,6 +206,12 @@ void KoRxObjectHeap::flush(ThreadCache& cache) noexcept
 {
     for (unsigned sz = 0; sz < kSizes; ++sz) {
         ThreadCache::Bin& bin = cache.bins[sz];
+        // The run not handed out goes back as given back objects.
+        for (char* p = bin.fresh; p != bin.freshEnd; p += sizeOf(sz)) {
+            auto* f = reinterpret_cast<Free*>(p);
+            f->next = bin.head;
+            bin.head = f;
+        }
         if (bin.head)
             giveBack(sz, bin.head);
         bin = {};
@@ -204,50 +225,54 @@ void KoRxObjectHeap::flushThisThread() noexcept
             flush(*c);
 }
 
-unsigned KoRxObjectHeap::take(unsigned sz, unsigned n, Free*& head)
+unsigned KoRxObjectHeap::take(unsigned sz, unsigned n, Free*& head, char*& from)
 {
     const std::size_t size = sizeOf(sz);
     Size& s = m_sizes[sz];
-    std::lock_guard<std::mutex> lock(s.lock);
-    unsigned got = 0;
-    while (got < n) {
-        Slab* slab = s.partial;
-        if (!slab) {
-            slab = newSlab(sz);
-            if (!slab)
-                break;
-            slab->listed = true;
-            slab->prev = slab->next = nullptr;
-            s.partial = slab;
-        }
-        std::uint32_t taken = 0;
-        while (got < n && slab->free) {
+    std::unique_lock<std::mutex> lock(s.lock);
+    while (!s.partial) {
+        // Made without the lock, which other threads making objects of the size wait for.
+        lock.unlock();
+        Slab* slab = newSlab(sz);
+        lock.lock();
+        if (!slab)
+            return 0;
+        slab->listed = true;
+        slab->prev = nullptr;
+        slab->next = s.partial;
+        if (s.partial)
+            s.partial->prev = slab;
+        s.partial = slab;
+    }
+    // A listed slab has objects given back or room never used. The room is taken whole, without
+    // touching it: threads making many objects side by side (a drawing copied or read) then
+    // fill slabs of their own, each page made by the thread that uses it, and meet at the lock
+    // once a slab; the system makes no page of it that nobody uses.
+    Slab* slab = s.partial;
+    std::uint32_t taken = 0;
+    if (slab->free) {
+        while (taken < n && slab->free) {
             Free* f = slab->free;
             slab->free = f->next;
             f->next = head;
             head = f;
-            ++got;
             ++taken;
         }
-        while (got < n && slab->fresh + size <= slab->end) {
-            auto* f = reinterpret_cast<Free*>(slab->fresh);
-            slab->fresh += size;
-            f->next = head;
-            head = f;
-            ++got;
-            ++taken;
-        }
-        slab->out += taken;
-        if (!slab->free && slab->fresh + size > slab->end) {
-            // Full: off the list until an object comes back.
-            s.partial = slab->next;
-            if (s.partial)
-                s.partial->prev = nullptr;
-            slab->listed = false;
-        }
+    } else {
+        taken = static_cast<std::uint32_t>(static_cast<std::size_t>(slab->end - slab->fresh) / size);
+        from = slab->fresh;
+        slab->fresh += taken * size;
     }
-    s.out += got;
-    return got;
+    slab->out += taken;
+    s.out += taken;
+    if (!slab->free && slab->fresh + size > slab->end) {
+        // Full: off the list until an object comes back.
+        s.partial = slab->next;
+        if (s.partial)
+            s.partial->prev = nullptr;
+        slab->listed = false;
+    }
+    return taken;
 }
 
 void KoRxObjectHeap::giveBack(unsigned sz, Free* head) noexcept
@@ -284,7 +309,6 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
 {
     static_assert(sizeof(Slab) <= kFirstObject && kFirstObject % 16 == 0);
     Slab* slab = nullptr;
-    bool fresh = false;
     {
         std::lock_guard<std::mutex> lock(m_slabLock);
         if ((slab = m_spare) != nullptr) {
@@ -301,15 +325,9 @@ KoRxObjectHeap::Slab* KoRxObjectHeap::newSlab(unsigned sz)
             slab = reinterpret_cast<Slab*>(m_room);
             m_room += kSlabBytes;
             ++m_slabs;
-            fresh = true;
         }
     }
     auto* base = reinterpret_cast<char*>(slab);
-    // A size that fills slabs one after another has a new slab's pages made in one go rather
-    // than each at its first touch.
-    if (fresh && m_sizes[sz].slabsTaken > 0)
-        (void)::madvise(base, kSlabBytes, MADV_POPULATE_WRITE);
-    ++m_sizes[sz].slabsTaken;
     *slab = Slab{};
     slab->size = static_cast<std::uint32_t>(sizeOf(sz));
     slab->fresh = base + kFirstObject;
@@ -518,5 +536,5 @@ void KoRxObject::operator delete(void* p, std::size_t size) noexcept
     if constexpr (kohost::KoRxObjectHeap::kObjectsPooled)
         kohost::g_objects.heap.deallocate(p, size);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);
 }

@@ -54,10 +54,7 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
     static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t al) noexcept
-    {
-        ::operator delete(p, size, al);
-    }
+    static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept { ::operator delete(p, al); }
     static void* operator new[](std::size_t size) { return ::operator new[](size); }
     static void operator delete[](void* p) noexcept { ::operator delete[](p); }
 

@@ -3,10 +3,11 @@
 // a lock and a search for each.
 //
 // Objects of up to kLargest bytes come from slabs of kSlabBytes, each slab holding objects of one
-// size (a multiple of kGrain); larger ones go to the C++ heap. Each thread keeps a few freed objects
-// of each size for its next allocations and hands them to their slabs in batches, so an object may
-// be freed on any thread, whichever made it. A slab whose objects have all come back is given back
-// to the system, beyond a few kept for the next ones; trim() gives those back too.
+// size (a multiple of kGrain); larger ones go to the C++ heap. Each thread fills a new slab of its
+// own for each size, and keeps a few freed objects of each size for its next allocations, handing
+// them to their slabs in batches, so an object may be freed on any thread, whichever made it. A
+// slab whose objects have all come back is given back to the system, beyond a few kept for the
+// next ones; trim() gives those back too.
 #pragma once
 
 #include <cstddef>
@@ -79,7 +80,6 @@ private:
         std::mutex lock;
         Slab* partial = nullptr; // slabs with room, the last given objects back first
         std::size_t out = 0;     // objects handed out of its slabs
-        std::size_t slabsTaken = 0;
     };
     friend struct ThreadCache;
 
@@ -89,8 +89,10 @@ private:
     void* refill(ThreadCache& cache, unsigned sz);
     void drain(ThreadCache& cache, unsigned sz) noexcept;
     void flush(ThreadCache& cache) noexcept;
-    // Moves up to n objects of size index sz out of the slabs into the list at head; returns how many.
-    unsigned take(unsigned sz, unsigned n, Free*& head);
+    // Moves objects of size index sz out of a slab: up to n given back ones into the list at
+    // head, or else its run of never used ones, from `from` on. Returns how many; none when the
+    // system has no room for another slab.
+    unsigned take(unsigned sz, unsigned n, Free*& head, char*& from);
     void giveBack(unsigned sz, Free* head) noexcept;
     Slab* newSlab(unsigned sz);
     void releaseSlab(Slab* s) noexcept;
