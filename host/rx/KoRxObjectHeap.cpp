@@ -206,12 +206,7 @@ void KoRxObjectHeap::flush(ThreadCache& cache) noexcept
 {
     for (unsigned sz = 0; sz < kSizes; ++sz) {
         ThreadCache::Bin& bin = cache.bins[sz];
-        // The run not handed out goes back as given back objects.
-        for (char* p = bin.fresh; p != bin.freshEnd; p += sizeOf(sz)) {
-            auto* f = reinterpret_cast<Free*>(p);
-            f->next = bin.head;
-            bin.head = f;
-        }
+        giveBackRun(sz, bin.fresh, bin.freshEnd);
         if (bin.head)
             giveBack(sz, bin.head);
         bin = {};
@@ -302,6 +297,45 @@ void KoRxObjectHeap::giveBack(unsigned sz, Free* head) noexcept
                 s.partial->prev = slab;
             s.partial = slab;
         }
+    }
+}
+
+void KoRxObjectHeap::giveBackRun(unsigned sz, char* from, char* end) noexcept
+{
+    if (from == end)
+        return;
+    const std::size_t size = sizeOf(sz);
+    Size& s = m_sizes[sz];
+    std::lock_guard<std::mutex> lock(s.lock);
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t{kSlabBytes - 1});
+    const auto n = static_cast<std::uint32_t>(static_cast<std::size_t>(end - from) / size);
+    // Taken whole, the run is the slab's room up to where it was never used: it becomes that room
+    // again, its pages never made (a thread that ends made a slab's worth of them otherwise).
+    if (slab->fresh == end) {
+        slab->fresh = from;
+    } else {
+        for (char* p = from; p != end; p += size) {
+            auto* f = reinterpret_cast<Free*>(p);
+            f->next = slab->free;
+            slab->free = f;
+        }
+    }
+    slab->out -= n;
+    s.out -= n;
+    if (slab->out == 0) {
+        if (slab->listed) {
+            (slab->prev ? slab->prev->next : s.partial) = slab->next;
+            if (slab->next)
+                slab->next->prev = slab->prev;
+        }
+        releaseSlab(slab);
+    } else if (!slab->listed) {
+        slab->listed = true;
+        slab->prev = nullptr;
+        slab->next = s.partial;
+        if (s.partial)
+            s.partial->prev = slab;
+        s.partial = slab;
     }
 }
 
