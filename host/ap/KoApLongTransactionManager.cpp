@@ -181,11 +181,14 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                 const KoDbObjectId cloneId = lt->cloneOf(id);
                 if (cloneId.isNull())
                     continue;
-                KoDbObjectPointer<KoDbObject> original(id, KoDb::kForWrite);
-                if (original.openStatus() == Kova::eWasErased)
+                // On a locked layer too: the lock keeps the user's hands off it, not the edit.
+                KoDbObject* opened = nullptr;
+                const Kova::ErrorStatus openStatus = kodbOpenObjectOnLockedLayerForWrite(opened, id);
+                const KoDbObjectPointer<KoDbObject> original(opened); // closed on every way out
+                if (openStatus == Kova::eWasErased)
                     continue; // erased during the edit, it has nothing to take back
                 KoDbObjectPointer<KoDbObject> clone(cloneId, KoDb::kForRead, true);
-                failed = original.openStatus() != Kova::eOk ? original.openStatus() : clone.openStatus();
+                failed = openStatus != Kova::eOk ? openStatus : clone.openStatus();
                 if (failed == Kova::eOk)
                     failed = clone->isErased() ? original->erase()
                                                : kohost::takeStateOf(original.object(), clone.object(), &cloneToOriginal);

@@ -201,11 +201,13 @@ Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt)
         if (clone.isNull())
             continue;
         if (clone.isErased()) {
-            KoDbObjectPointer<KoDbObject> obj(original, KoDb::kForWrite);
-            if (obj.openStatus() == Kova::eWasErased)
+            KoDbObject* opened = nullptr;
+            const Kova::ErrorStatus openStatus = kodbOpenObjectOnLockedLayerForWrite(opened, original);
+            const KoDbObjectPointer<KoDbObject> obj(opened);
+            if (openStatus == Kova::eWasErased)
                 continue;
-            if (obj.openStatus() != Kova::eOk)
-                return obj.openStatus();
+            if (openStatus != Kova::eOk)
+                return openStatus;
             if (Kova::ErrorStatus es = obj->erase())
                 return es;
             continue;
@@ -228,21 +230,26 @@ Kova::ErrorStatus checkInToOtherDrawing(const KoDbLongTransaction& lt)
         }
     }
     for (const auto& [copyId, originalId] : pairs) {
-        KoDbObjectPointer<KoDbObject> original(originalId, KoDb::kForWrite);
-        if (original.openStatus() == Kova::eWasErased)
+        KoDbObject* opened = nullptr;
+        const Kova::ErrorStatus openStatus = kodbOpenObjectOnLockedLayerForWrite(opened, originalId);
+        const KoDbObjectPointer<KoDbObject> original(opened);
+        if (openStatus == Kova::eWasErased)
             continue; // erased during the edit, it has nothing to take back
         KoDbObjectPointer<KoDbObject> copy(copyId, KoDb::kForRead);
-        if (original.openStatus() != Kova::eOk)
-            return original.openStatus();
+        if (openStatus != Kova::eOk)
+            return openStatus;
         if (copy.openStatus() != Kova::eOk)
             return copy.openStatus();
         if (Kova::ErrorStatus es = takeStateOf(original.object(), copy.object(), &copyToOriginal))
             return es;
     }
+    // The copies go whatever the layer they landed on: left, they would double the originals.
     for (const auto& pair : pairs) {
-        KoDbObjectPointer<KoDbObject> copy(pair.first, KoDb::kForWrite);
-        if (copy.openStatus() == Kova::eOk)
+        KoDbObject* opened = nullptr;
+        if (kodbOpenObjectOnLockedLayerForWrite(opened, pair.first) == Kova::eOk) {
+            const KoDbObjectPointer<KoDbObject> copy(opened);
             copy->erase();
+        }
     }
     return Kova::eOk;
 }

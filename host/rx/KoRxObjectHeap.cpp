@@ -206,8 +206,7 @@ void KoRxObjectHeap::flush(ThreadCache& cache) noexcept
 {
     for (unsigned sz = 0; sz < kSizes; ++sz) {
         ThreadCache::Bin& bin = cache.bins[sz];
-        if (bin.fresh != bin.freshEnd)
-            giveBackRun(sz, bin.fresh, bin.freshEnd);
+        giveBackRun(sz, bin.fresh, bin.freshEnd);
         if (bin.head)
             giveBack(sz, bin.head);
         bin = {};
@@ -283,22 +282,39 @@ void KoRxObjectHeap::giveBack(unsigned sz, Free* head) noexcept
         slab->free = f;
         --slab->out;
         --s.out;
-        settle(s, slab);
+        if (slab->out == 0) {
+            if (slab->listed) {
+                (slab->prev ? slab->prev->next : s.partial) = slab->next;
+                if (slab->next)
+                    slab->next->prev = slab->prev;
+            }
+            releaseSlab(slab);
+        } else if (!slab->listed) {
+            slab->listed = true;
+            slab->prev = nullptr;
+            slab->next = s.partial;
+            if (s.partial)
+                s.partial->prev = slab;
+            s.partial = slab;
+        }
     }
 }
 
-void KoRxObjectHeap::giveBackRun(unsigned sz, char* from, char* to) noexcept
+void KoRxObjectHeap::giveBackRun(unsigned sz, char* from, char* end) noexcept
 {
+    if (from == end)
+        return;
     const std::size_t size = sizeOf(sz);
     Size& s = m_sizes[sz];
     std::lock_guard<std::mutex> lock(s.lock);
     auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t{kSlabBytes - 1});
-    const auto n = static_cast<std::uint32_t>(static_cast<std::size_t>(to - from) / size);
-    if (slab->fresh == to) {
-        // Its memory stays as the system gave it: writing to it would make its pages.
+    const auto n = static_cast<std::uint32_t>(static_cast<std::size_t>(end - from) / size);
+    // Taken whole, the run is the slab's room up to where it was never used: it becomes that room
+    // again, its pages never made (a thread that ends made a slab's worth of them otherwise).
+    if (slab->fresh == end) {
         slab->fresh = from;
     } else {
-        for (char* p = from; p != to; p += size) {
+        for (char* p = from; p != end; p += size) {
             auto* f = reinterpret_cast<Free*>(p);
             f->next = slab->free;
             slab->free = f;
@@ -306,11 +322,6 @@ void KoRxObjectHeap::giveBackRun(unsigned sz, char* from, char* to) noexcept
     }
     slab->out -= n;
     s.out -= n;
-    settle(s, slab);
-}
-
-void KoRxObjectHeap::settle(Size& s, Slab* slab) noexcept
-{
     if (slab->out == 0) {
         if (slab->listed) {
             (slab->prev ? slab->prev->next : s.partial) = slab->next;

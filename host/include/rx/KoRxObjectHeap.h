@@ -86,10 +86,8 @@ private:
     // system has no room for another slab.
     unsigned take(unsigned sz, unsigned n, Free*& head, char*& from);
     void giveBack(unsigned sz, Free* head) noexcept;
-    // A thread's run of never used objects [from, to), back to its slab untouched.
-    void giveBackRun(unsigned sz, char* from, char* to) noexcept;
-    // A slab some objects came back to: listed again, or given back once wholly free.
-    void settle(Size& s, Slab* slab) noexcept;
+    // A run of never used objects [from, end) a thread took goes back to its slab untouched.
+    void giveBackRun(unsigned sz, char* from, char* end) noexcept;
     Slab* newSlab(unsigned sz);
     void releaseSlab(Slab* s) noexcept;
     // The spares past the `keep` last kept, and with none kept the room not yet made slabs.

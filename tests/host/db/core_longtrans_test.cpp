@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -158,6 +159,45 @@ TEST_F(OtherDrawingEdit, AnErasedCloneErasesItsOriginalAndAbortKeepsThemAll)
     EXPECT_EQ(liveEntities(xref->modelSpaceId()), 1);
 }
 
+// A check-in writes the edit back also into originals on a locked layer (one the drawing they
+// come from was saved with, say), in the same drawing and in another alike: the lock keeps the
+// user's hands off them, not the edit they made through the clones.
+TEST_F(OtherDrawingEdit, ACheckInWritesBackOriginalsOnALockedLayer)
+{
+    for (const bool sameDrawing : {true, false}) {
+        SCOPED_TRACE(sameDrawing ? "same drawing" : "other drawing");
+        const KoDbObjectId original = sameDrawing ? addDot(1) : a;
+        const KoDbObjectId gone = sameDrawing ? addDot(2) : b;
+        KoDbIdMapping map;
+        KoDbObjectId lt;
+        KoDbObjectIdArray ids{original, gone};
+        ASSERT_EQ(koapLongTransactionManagerPtr()->checkOut(lt, ids, sameDrawing ? addBlock(L"EDIT") : db->modelSpaceId(),
+                                                            map),
+                  Kova::eOk);
+        KoDbObjectPointer<CoreTestDot>(cloneOf(lt, original), KoDb::kForWrite)->setValue(7);
+        KoDbObjectPointer<CoreTestDot>(cloneOf(lt, gone), KoDb::kForWrite)->erase();
+        KoDbObjectId layer;
+        {
+            KoDbObjectPointer<CoreTestDot> o(original, KoDb::kForRead);
+            layer = o->layerId();
+        }
+        {
+            KoDbObjectPointer<CoreTestDot> g(gone, KoDb::kForWrite);
+            g->setLayer(layer);
+        }
+        KoDbObjectPointer<KoDbLayerTableRecord>(layer, KoDb::kForWrite)->setIsLocked(true);
+        KoDbIdMapping errors;
+        EXPECT_EQ(koapLongTransactionManagerPtr()->checkIn(lt, errors), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord>(layer, KoDb::kForWrite)->setIsLocked(false);
+        EXPECT_DOUBLE_EQ(valueOf(original), 7);
+        EXPECT_TRUE(gone.isErased());
+        EXPECT_TRUE(lt.isErased()) << "the check-in is over";
+        if (!sameDrawing) {
+            EXPECT_EQ(liveEntities(xref->modelSpaceId()), 1) << "no copy of the way back left";
+        }
+    }
+}
+
 // The clones go at the end of a check-in or an abort also when the user locked their layer in the
 // drawing edited meanwhile: left there, they would stay as copies beside what shows the reference.
 TEST_F(OtherDrawingEdit, ClonesOnALayerLockedDuringTheEditStillGo)
@@ -278,7 +318,8 @@ TEST_F(OtherDrawingEdit, ACheckInCutShortByAThrowLeavesTheOriginalsAsTheyWere)
 // were (one taken back that had already gone), the edits stay in their clones and the edit stays
 // open, so that it can be checked in once what stood in the way is gone. Its reactors hear the
 // check-in begin and be aborted. In another drawing the copy back fails (a clone refuses what it
-// would be copied from); in the drawing edited an original cannot be opened for write.
+// would be copied from); in the drawing edited an original cannot be opened for write (it is held
+// open elsewhere).
 TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
 {
     struct Steps : KoApLongTransactionReactor {
@@ -292,27 +333,17 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
         ASSERT_EQ(r.openStatus(), Kova::eOk);
         r->setRefuses(on);
     };
-    auto setLocked = [](KoDbObjectId layer, bool on) {
-        KoDbObjectPointer<KoDbLayerTableRecord> l(layer, KoDb::kForWrite);
-        ASSERT_EQ(l.openStatus(), Kova::eOk);
-        l->setIsLocked(on);
-    };
     KoApLongTransactionManager* ltm = koapLongTransactionManagerPtr();
     for (const bool otherDrawing : {true, false}) {
         SCOPED_TRACE(otherDrawing ? "another drawing" : "the drawing edited");
         KoDbDatabase* origin = otherDrawing ? xref.get() : db;
         KoDbObjectId x, y, toBlock = otherDrawing ? db->modelSpaceId() : addBlock(L"EDIT");
-        KoDbObjectId locked;
-        if (!otherDrawing)
-            locked = DbCore::addLayer(L"LOCKED");
         x = addDot(1, origin);
         {
             KoDbObjectPointer<KoDbBlockTableRecord> ms(origin->modelSpaceId(), KoDb::kForWrite);
             auto* r = new CoreTestRefusing();
             r->setValue(2);
             ASSERT_EQ(ms->appendKoDbEntity(y, r), Kova::eOk);
-            if (!otherDrawing)
-                r->setLayer(locked);
             r->close();
         }
         KoDbIdMapping map;
@@ -322,15 +353,16 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
         const KoDbObjectId cx = cloneOf(lt, x), cy = cloneOf(lt, y);
         KoDbObjectPointer<CoreTestDot>(cx, KoDb::kForWrite)->setValue(10);
         KoDbObjectPointer<CoreTestDot>(cy, KoDb::kForWrite)->setValue(20);
+        std::optional<KoDbObjectPointer<KoDbObject>> held;
         if (otherDrawing)
             setRefuses(cy, true);
         else
-            setLocked(locked, true);
+            held.emplace(y, KoDb::kForRead);
 
         Steps steps;
         ltm->addReactor(&steps);
         KoDbIdMapping errors;
-        EXPECT_EQ(ltm->checkIn(lt, errors), otherDrawing ? Kova::eDwgObjectImproperlyRead : Kova::eOnLockedLayer);
+        EXPECT_EQ(ltm->checkIn(lt, errors), otherDrawing ? Kova::eDwgObjectImproperlyRead : Kova::eWasOpenForRead);
         EXPECT_EQ(steps.heard, (std::vector<std::wstring>{L"begin in", L"abort"}));
         EXPECT_DOUBLE_EQ(valueOf(x), 1);
         EXPECT_DOUBLE_EQ(valueOf(y), 2);
@@ -344,7 +376,7 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
         if (otherDrawing)
             setRefuses(cy, false);
         else
-            setLocked(locked, false);
+            held.reset();
         steps.heard.clear();
         EXPECT_EQ(ltm->checkIn(lt, errors), Kova::eOk);
         ltm->removeReactor(&steps);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -151,22 +152,6 @@ TEST(ObjectHeap, ASlabGoesBackToTheSystemOnceItsLastObjectComesBack)
     EXPECT_TRUE(std::none_of(last.begin(), last.end(), [](void* p) { return mapped(p); }));
 }
 
-TEST(ObjectHeap, WhatAThreadTookAndNeverUsedGoesBackUntouched)
-{
-    KoRxObjectHeap heap;
-    void* p = heap.allocate(64);
-    const auto slab = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{KoRxObjectHeap::kSlabBytes - 1};
-    heap.deallocate(p, 64);
-    heap.flushThisThread();
-    // The slab is kept for the next, wholly free; of its pages only the first was ever needed.
-    EXPECT_EQ(heap.stats().objects, 0u);
-    ASSERT_EQ(heap.stats().spareSlabs, 1u);
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> in(KoRxObjectHeap::kSlabBytes / page);
-    ASSERT_EQ(mincore(reinterpret_cast<void*>(slab), KoRxObjectHeap::kSlabBytes, in.data()), 0);
-    EXPECT_EQ(std::count_if(in.begin() + 1, in.end(), [](unsigned char c) { return (c & 1) != 0; }), 0);
-}
-
 TEST(ObjectHeap, ObjectsMadeOnOneThreadAreFreedOnOthers)
 {
     KoRxObjectHeap heap;
@@ -247,6 +232,49 @@ TEST(ObjectHeap, ObjectsMadeOnOneThreadAreFreedOnOthers)
     // The threads that ended handed back what they kept: every slab is wholly free.
     EXPECT_EQ(heap.stats().objects, 0u);
     heap.trim();
+    EXPECT_EQ(heap.stats().slabs, 0u);
+}
+
+// A thread that ends gives back the room of a slab it took and never used without making its
+// pages: one object of every size, made on threads that end, takes a page or so of each size's slab,
+// not the whole slab.
+TEST(ObjectHeap, AThreadThatEndsLeavesTheRoomItNeverUsedUnmade)
+{
+    {
+        // With huge pages made for every mapping the system makes a slab's pages together.
+        std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+        char line[128] = {};
+        const bool always = f && std::fgets(line, sizeof line, f) && std::strstr(line, "[always]");
+        if (f)
+            std::fclose(f);
+        if (always)
+            GTEST_SKIP() << "pages are made a huge page at a time";
+    }
+    KoRxObjectHeap heap;
+    std::vector<std::pair<void*, std::size_t>> kept;
+    for (int t = 0; t < 2; ++t)
+        std::thread([&] {
+            for (std::size_t size = KoRxObjectHeap::kGrain; size <= KoRxObjectHeap::kLargest; size += KoRxObjectHeap::kGrain)
+                kept.emplace_back(heap.allocate(size), size);
+        }).join();
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto resident = [page](std::uintptr_t at) {
+        unsigned char in = 0;
+        return mincore(reinterpret_cast<void*>(at & ~(page - 1)), page, &in) == 0 && (in & 1) != 0;
+    };
+    for (const auto& [p, size] : kept) {
+        const auto slab = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{KoRxObjectHeap::kSlabBytes - 1};
+        EXPECT_FALSE(resident(slab + KoRxObjectHeap::kSlabBytes - page)) << size;
+    }
+    // The room is there for the next ones all the same.
+    void* next = heap.allocate(64);
+    mark(next, 64, 7);
+    EXPECT_TRUE(marked(next, 64, 7));
+    heap.deallocate(next, 64);
+    for (const auto& [p, size] : kept)
+        heap.deallocate(p, size);
+    heap.trim();
+    EXPECT_EQ(heap.stats().objects, 0u);
     EXPECT_EQ(heap.stats().slabs, 0u);
 }
 
