@@ -48,14 +48,10 @@ public:
     // Default: kNotOrderable.
     virtual KoRx::Ordering comparedTo(const KoRxObject* other) const;
 
-    // The host's heap for runtime objects (see rx/KoRxObjectHeap.h); parameter objects are
-    // allocated through these too. The sized delete gets the size of the object's own class
-    // through its virtual destructor, which tells the heap where the object came from.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
-    static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
-    static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept { ::operator delete(p, al); }
+    // The host's heap for runtime objects (parameter objects are allocated through these).
+    static void* operator new(std::size_t size) { return ::operator new(size); }
     static void* operator new[](std::size_t size) { return ::operator new[](size); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
     static void operator delete[](void* p) noexcept { ::operator delete[](p); }
 
     bool isKindOf(const KoRxClass* cls) const;
