@@ -21,7 +21,6 @@
 #include "win/KoWinFile.h"
 #include "gs/KoGsModel.h"
 #include "rx/KoRxEvent.h"
-#include "rx/KoRxObjectHeap.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -171,7 +170,6 @@ bool drawingTellsEvent(const KoDbDatabase* db) { return db && db->kohostState().
 
 void kohost::returnFreedMemory()
 {
-    KoRxObjectHeap::objects().trim();
 #ifdef __GLIBC__
     ::malloc_trim(0);
 #endif
