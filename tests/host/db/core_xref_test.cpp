@@ -83,14 +83,7 @@ T* peekAt(KoDbObjectId id)
 TEST_F(DbCore, DetachingAReferenceErasesEveryReferenceToItOrNothing)
 {
     KoDbDatabase plans(true, true);
-    KoDbObjectId locked;
-    {
-        KoDbObjectPointer<KoDbLayerTable> lt(db->layerTableId(), KoDb::kForWrite);
-        auto* rec = new KoDbLayerTableRecord();
-        rec->setName(L"Locked");
-        ASSERT_EQ(lt->add(locked, rec), Kova::eOk);
-        rec->close();
-    }
+    const KoDbObjectId locked = addLayer(L"Locked");
     const auto attach = [&](const wchar_t* name, std::vector<KoDbObjectId>& refs) {
         const KoDbObjectId block = addXref(db, name, &plans);
         KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
