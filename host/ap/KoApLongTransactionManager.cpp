@@ -159,9 +159,18 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     // check-in cut short leaves them as they were before it began.
     KoDbDatabase* originDb = lt->originBlock().database();
     KoDbTransactionManager* originTransactions = originDb ? originDb->transactionManager() : nullptr;
-    bool inTransaction = false;
+    // What the reactors do to the clones as the check-in begins (a drawing of other units scales
+    // them) is taken back with a check-in that fails and keeps the edit: done again at the next
+    // check-in, it would be done twice.
+    KoDbDatabase* cloneDb = lt->destinationBlock().database();
+    KoDbTransactionManager* cloneTransactions = cloneDb ? cloneDb->transactionManager() : nullptr;
+    bool inTransaction = false, inCloneTransaction = false;
     Kova::ErrorStatus failed = Kova::eOk;
     try {
+        if (cloneTransactions) {
+            cloneTransactions->startTransaction();
+            inCloneTransaction = true;
+        }
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 r->beginCheckIn(*lt);
@@ -202,6 +211,10 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
                 inTransaction = false;
                 originTransactions->endTransaction();
             }
+            if (inCloneTransaction) {
+                inCloneTransaction = false;
+                cloneTransactions->endTransaction();
+            }
         }
     } catch (...) {
         // A check-in cut short puts the originals back, is aborted for the reactors, which were
@@ -217,6 +230,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         };
         if (inTransaction)
             step([&] { originTransactions->abortTransaction(); });
+        if (inCloneTransaction)
+            step([&] { cloneTransactions->abortTransaction(); });
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 step([&] { r->abortLongTransaction(*lt); });
@@ -233,6 +248,8 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         std::exception_ptr first;
         if (inTransaction)
             kohost::keepFirstThrow(first, [&] { originTransactions->abortTransaction(); });
+        if (inCloneTransaction)
+            kohost::keepFirstThrow(first, [&] { cloneTransactions->abortTransaction(); });
         for (KoApLongTransactionReactor* r : reactors)
             if (listed(r))
                 kohost::keepFirstThrow(first, [&] { r->abortLongTransaction(*lt); });

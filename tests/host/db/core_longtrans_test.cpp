@@ -324,7 +324,13 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
 {
     struct Steps : KoApLongTransactionReactor {
         std::vector<std::wstring> heard;
-        void beginCheckIn(KoDbLongTransaction&) override { heard.push_back(L"begin in"); }
+        KoDbObjectId converts; // a clone the reactor changes as a check-in begins, as units are converted
+        void beginCheckIn(KoDbLongTransaction&) override
+        {
+            heard.push_back(L"begin in");
+            KoDbObjectPointer<CoreTestDot> clone(converts, KoDb::kForWrite);
+            clone->setValue(clone->value() + 1);
+        }
         void endCheckIn(KoDbLongTransaction&) override { heard.push_back(L"end in"); }
         void abortLongTransaction(KoDbLongTransaction&) override { heard.push_back(L"abort"); }
     };
@@ -360,6 +366,7 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
             held.emplace(y, KoDb::kForRead);
 
         Steps steps;
+        steps.converts = cx;
         ltm->addReactor(&steps);
         KoDbIdMapping errors;
         EXPECT_EQ(ltm->checkIn(lt, errors), otherDrawing ? Kova::eDwgObjectImproperlyRead : Kova::eWasOpenForRead);
@@ -367,7 +374,7 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
         EXPECT_DOUBLE_EQ(valueOf(x), 1);
         EXPECT_DOUBLE_EQ(valueOf(y), 2);
         EXPECT_EQ(liveEntities(origin->modelSpaceId()), otherDrawing ? 4 : 2) << "no copy of the way back left";
-        EXPECT_DOUBLE_EQ(valueOf(cx), 10);
+        EXPECT_DOUBLE_EQ(valueOf(cx), 10) << "what the reactor did as the check-in began is taken back";
         EXPECT_DOUBLE_EQ(valueOf(cy), 20);
         EXPECT_FALSE(lt.isErased());
         EXPECT_EQ(ltm->currentLongTransactionFor(nullptr), lt);
@@ -381,7 +388,7 @@ TEST_F(OtherDrawingEdit, ACheckInThatCannotTakeTheEditsBackKeepsThemOpen)
         EXPECT_EQ(ltm->checkIn(lt, errors), Kova::eOk);
         ltm->removeReactor(&steps);
         EXPECT_EQ(steps.heard, (std::vector<std::wstring>{L"begin in", L"end in"}));
-        EXPECT_DOUBLE_EQ(valueOf(x), 10);
+        EXPECT_DOUBLE_EQ(valueOf(x), 11) << "changed as the check-in began once";
         EXPECT_DOUBLE_EQ(valueOf(y), 20);
         EXPECT_TRUE(cx.isErased());
         EXPECT_TRUE(lt.isErased());
