@@ -137,10 +137,7 @@ KoApDocManager::~KoApDocManager()
 template <class F>
 void KoApDocManager::fire(F&& f)
 {
-    std::vector<KoApDocManagerReactor*> snapshot = m_reactors;
-    for (KoApDocManagerReactor* r : snapshot)
-        if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
-            f(r);
+    kohost::forEachStillListed(m_reactors, f);
 }
 
 void KoApDocManager::addReactor(KoApDocManagerReactor* r)

@@ -45,10 +45,7 @@ KoGsView* KoGsKernel::createView(const KoGsClientViewInfo* info, bool)
 {
     KoGsView* view = new KoGsView(this, info ? *info : KoGsClientViewInfo{});
     m_views.push_back(view);
-    const std::vector<KoGsReactor*> reactors = m_reactors;
-    for (KoGsReactor* r : reactors)
-        if (listed(m_reactors, r))
-            r->viewWasCreated(view);
+    kohost::forEachStillListed(m_reactors, [&](KoGsReactor* r) { r->viewWasCreated(view); });
     return view;
 }
 
@@ -59,10 +56,7 @@ void KoGsKernel::deleteView(KoGsView* view)
     // Off the list before it is told of: a reactor that deletes it as it hears does not free it twice.
     std::erase(m_views, view);
     const std::unique_ptr<KoGsView> gone(view);
-    const std::vector<KoGsReactor*> reactors = m_reactors;
-    for (KoGsReactor* r : reactors)
-        if (listed(m_reactors, r))
-            r->viewToBeDestroyed(view);
+    kohost::forEachStillListed(m_reactors, [&](KoGsReactor* r) { r->viewToBeDestroyed(view); });
 }
 
 KoGsModel* KoGsKernel::createModel()
@@ -98,10 +92,7 @@ void KoGsKernel::removeReactor(KoGsReactor* reactor)
 
 void KoGsKernel::fireViewWasUpdated(KoGsView* view, int count)
 {
-    const std::vector<KoGsReactor*> reactors = m_reactors;
-    for (KoGsReactor* r : reactors)
-        if (listed(m_reactors, r))
-            r->viewWasUpdated(view, count);
+    kohost::forEachStillListed(m_reactors, [&](KoGsReactor* r) { r->viewWasUpdated(view, count); });
 }
 
 void KoGsKernel::addModelReactor(KoGsModelReactor* reactor)
