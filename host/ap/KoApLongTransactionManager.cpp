@@ -166,6 +166,17 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
     KoDbTransactionManager* cloneTransactions = cloneDb ? cloneDb->transactionManager() : nullptr;
     bool inTransaction = false, inCloneTransaction = false;
     Kova::ErrorStatus failed = Kova::eOk;
+    // What a check-in that does not end did is taken back, and the reactors, told it began, are told
+    // it was aborted; every step is taken, the first exception kept in first.
+    const auto takeBack = [&](std::exception_ptr& first) {
+        if (inTransaction)
+            kohost::keepFirstThrow(first, [&] { originTransactions->abortTransaction(); });
+        if (inCloneTransaction)
+            kohost::keepFirstThrow(first, [&] { cloneTransactions->abortTransaction(); });
+        for (KoApLongTransactionReactor* r : reactors)
+            if (listed(r))
+                kohost::keepFirstThrow(first, [&] { r->abortLongTransaction(*lt); });
+    };
     try {
         if (cloneTransactions) {
             cloneTransactions->startTransaction();
@@ -221,38 +232,18 @@ Kova::ErrorStatus KoApLongTransactionManager::finish(KoDbObjectId transId, bool 
         // told it began, and the long transaction ends: left running, it would keep the reactors
         // in a check-in and its clones in the drawing. Every step is taken whatever an earlier one
         // throws; the first exception is handed back.
-        const std::exception_ptr first = std::current_exception();
-        const auto step = [](auto&& fn) {
-            try {
-                fn();
-            } catch (...) {
-            }
-        };
-        if (inTransaction)
-            step([&] { originTransactions->abortTransaction(); });
-        if (inCloneTransaction)
-            step([&] { cloneTransactions->abortTransaction(); });
-        for (KoApLongTransactionReactor* r : reactors)
-            if (listed(r))
-                step([&] { r->abortLongTransaction(*lt); });
-        step(dropClones);
-        step([&] { lt->erase(); });
+        std::exception_ptr first = std::current_exception();
+        takeBack(first);
+        kohost::keepFirstThrow(first, dropClones);
+        kohost::keepFirstThrow(first, [&] { lt->erase(); });
         forgetTransaction();
         std::rethrow_exception(first);
     }
     if (failed != Kova::eOk) {
         // Edits that cannot all go back leave the originals as they were before the check-in and
-        // stay in their clones, the long transaction open for another check-in or an abort. The
-        // reactors, told the check-in began, are told it was aborted. Every step is taken whatever
-        // an earlier one throws; the first exception is handed back.
+        // stay in their clones, the long transaction open for another check-in or an abort.
         std::exception_ptr first;
-        if (inTransaction)
-            kohost::keepFirstThrow(first, [&] { originTransactions->abortTransaction(); });
-        if (inCloneTransaction)
-            kohost::keepFirstThrow(first, [&] { cloneTransactions->abortTransaction(); });
-        for (KoApLongTransactionReactor* r : reactors)
-            if (listed(r))
-                kohost::keepFirstThrow(first, [&] { r->abortLongTransaction(*lt); });
+        takeBack(first);
         if (first)
             std::rethrow_exception(first);
         return failed;
