@@ -190,6 +190,21 @@ public:
     using HeldTables = std::vector<HeldTable>;
     static void holdScheduleTables(OxaObjRelGraph* graph, HeldTables& held);
     static void releaseScheduleTables(const HeldTables& held);
+    // The tables of a graph held for one frame. Those that outlive it get their switches back on
+    // every way out of it, an object that throws while it is exploded included: the user's
+    // drawing keeps them.
+    class ScheduleTablesHeld {
+    public:
+        ScheduleTablesHeld(OxaObjRelGraph* graph, bool giveBack);
+        ~ScheduleTablesHeld();
+        ScheduleTablesHeld(const ScheduleTablesHeld&) = delete;
+        ScheduleTablesHeld& operator=(const ScheduleTablesHeld&) = delete;
+        void giveBack();
+
+    private:
+        HeldTables m_held;
+        bool m_giveBack;
+    };
     static void weedOutErasedAndProcessed(const KoDbObjectIdArray& list, const KoDbObjectIdArray& processed,
                                           KoDbObjectIdArray& out);
     Kova::ErrorStatus explodeObjectsExportToMorvik(KoDbDatabase* db);

@@ -637,6 +637,29 @@ void OxaObjectExploderImp::releaseScheduleTables(const HeldTables& held)
     }
 }
 
+OxaObjectExploderImp::ScheduleTablesHeld::ScheduleTablesHeld(OxaObjRelGraph* graph, bool giveBack)
+    : m_giveBack(giveBack)
+{
+    holdScheduleTables(graph, m_held);
+}
+
+OxaObjectExploderImp::ScheduleTablesHeld::~ScheduleTablesHeld()
+{
+    // Left on the way of an exception, which is the one passed on.
+    try {
+        giveBack();
+    } catch (...) {
+    }
+}
+
+void OxaObjectExploderImp::ScheduleTablesHeld::giveBack()
+{
+    if (!m_giveBack)
+        return;
+    m_giveBack = false;
+    releaseScheduleTables(m_held);
+}
+
 Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
 {
     getViewsToExplode(db);
@@ -650,8 +673,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
     // Tables that update themselves would follow every object the explosion adds and erases.
     const bool mapped = mappings.isInitialized(false);
     OxaObjRelGraph* tableGraph = mapped ? services->objRelGraph(sourceDatabase) : graph;
-    HeldTables held;
-    holdScheduleTables(tableGraph, held);
+    // The source drawing's tables survive the export; the working copy's are erased with it.
+    ScheduleTablesHeld held(tableGraph, mapped);
 
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
     explodeEachObjectToOwnBlock = maintainProps = false;
@@ -687,9 +710,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeAllOxaObjects(KoDbDatabase* db)
 
     explodeObjectsExportToMorvik(db);
 
-    // The source drawing's tables survive the export; the working copy's are erased with it.
-    if (mapped)
-        releaseScheduleTables(held);
+    held.giveBack();
     return Kova::eOk;
 }
 

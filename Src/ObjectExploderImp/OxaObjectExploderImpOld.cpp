@@ -290,8 +290,8 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
     // Tables that update themselves would follow every object the explosion adds and erases.
     const bool mapped = transmittal && mappings.isInitialized(false);
     OxaObjRelGraph* tableGraph = mapped ? (sourceDatabase ? services->objRelGraph(sourceDatabase) : nullptr) : graph;
-    OxaObjectExploderImp::HeldTables held;
-    OxaObjectExploderImp::holdScheduleTables(tableGraph, held);
+    // Tables that survive the conversion get their switches back.
+    OxaObjectExploderImp::ScheduleTablesHeld held(tableGraph, mapped || !eraseEnabled);
 
     KoDbObjectIdArray processed(1024, 8), work(1024, 8);
     const bool ownBlock = explodeEachObjectToOwnBlock, keepProps = maintainProps;
@@ -346,9 +346,7 @@ Kova::ErrorStatus OxaObjectExploderImpOld::explodeAllOxaObjects(KoDbDatabase* db
     if (!left.isEmpty())
         Oxa::alertBox(moduleText(11994).GetString());
 
-    // Tables that survive the conversion get their switches back.
-    if (mapped || !eraseEnabled)
-        OxaObjectExploderImp::releaseScheduleTables(held);
+    held.giveBack();
     return Kova::eOk;
 }
 

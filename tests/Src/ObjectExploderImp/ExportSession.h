@@ -5,6 +5,7 @@
 #include "ModuleSession.h"
 #include "KoResbuf.h"
 #include "ObjectExploderImp/OxaObjectExploderImp.h"
+#include "OxaDbScheduleTable.h"
 #include "OxaRegistryInfo.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
@@ -57,15 +58,40 @@ protected:
         return path.wstring();
     }
 
-    // The entity, with the drawing's defaults, appended to model space and closed.
-    KoDbObjectId addToModelSpace(KoDbEntity* ent)
+    // The entity, with the drawing's defaults, appended to model space (of the session's drawing
+    // unless another is given) and closed.
+    KoDbObjectId addToModelSpace(KoDbEntity* ent, KoDbDatabase* into = nullptr)
     {
-        ent->setDatabaseDefaults(db());
-        KoDbObjectPointer<KoDbBlockTableRecord> space(db()->modelSpaceId(), KoDb::kForWrite);
+        if (!into)
+            into = db();
+        ent->setDatabaseDefaults(into);
+        KoDbObjectPointer<KoDbBlockTableRecord> space(into->modelSpaceId(), KoDb::kForWrite);
         KoDbObjectId id;
         EXPECT_EQ(space->appendKoDbEntity(id, ent), Kova::eOk);
         ent->close();
         return id;
+    }
+    // A schedule table in the user's model space that updates itself but takes no new entries by
+    // itself; the exporter explodes the session's drawing as the working copy of the user's, and
+    // the table must come out of it with those switches.
+    template <class Exporter, class Explode>
+    void expectUsersTableKeepsItsSwitches(Exporter& exporter, Explode explode)
+    {
+        KoDbDatabase user(true, false);
+        auto* made = new OxaDbScheduleTable;
+        made->setAddNewEntriesAutomatically(false);
+        const KoDbObjectId table = addToModelSpace(made, &user);
+        exporter.sourceDatabase = &user;
+        exporter.mappings.srcDatabase(&user);
+        exporter.mappings.dstDatabase(db());
+        explode();
+        exporter.mappings.dstDatabase(nullptr);
+        exporter.mappings.srcDatabase(nullptr);
+        exporter.sourceDatabase = nullptr;
+        KoDbObjectPointer<OxaDbScheduleTable> after(table, KoDb::kForRead);
+        ASSERT_EQ(after.openStatus(), Kova::eOk);
+        EXPECT_TRUE(after->automaticUpdate());
+        EXPECT_FALSE(after->addNewEntriesAutomatically());
     }
     // A dictionary entry of the owner: a dictionary, or an xrecord when record is set.
     static KoDbObjectId addEntry(KoDbObjectId owner, const wchar_t* key, bool record = false)

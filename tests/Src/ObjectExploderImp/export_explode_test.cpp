@@ -355,6 +355,16 @@ TEST_F(ExportExplodeTest, AnObjectReferenceThatThrowsLeavesTheConvertedDrawingUn
     exporter.mappings.srcDatabase(nullptr);
 }
 
+// The user's tables are held still while the working copy explodes; a reference that throws there
+// gives them their switches back all the same.
+TEST_F(ExportExplodeTest, AnObjectReferenceThatThrowsGivesTheUsersScheduleTablesTheirSwitchesBack)
+{
+    ThrowingRef::rxInit();
+    append(db()->modelSpaceId(), new ThrowingRef);
+    expectUsersTableKeepsItsSwitches(
+        exporter, [&] { EXPECT_THROW(exporter.explodeAllOxaObjects(db()), std::runtime_error); });
+}
+
 TEST_F(ExportExplodeTest, ObjectsAreDrawnWithTheAnnotationScaleOfTheirViewLocked)
 {
     ScaleProbe::rxInit();

@@ -371,6 +371,18 @@ TEST_F(ExportOldTest, AnObjectReferenceThatThrowsLeavesTheConvertedDrawingUngath
     exporter.mappings.srcDatabase(nullptr);
 }
 
+// The user's tables are held still while the converted drawing explodes; a reference that throws
+// there gives them their switches back all the same.
+TEST_F(ExportOldTest, AnObjectReferenceThatThrowsGivesTheUsersScheduleTablesTheirSwitchesBack)
+{
+    OldThrowingRef::rxInit();
+    append(db()->modelSpaceId(), new OldThrowingRef);
+    exporter.setUpExportToKovaOptions(db(), false);
+    exporter.transmittal = true;
+    expectUsersTableKeepsItsSwitches(
+        exporter, [&] { EXPECT_THROW(exporter.explodeAllOxaObjects(db()), std::runtime_error); });
+}
+
 TEST_F(ExportOldTest, ABlockIsSplitInItsOwnOrderAndKeptReferencesStayWhole)
 {
     const KoDbObjectId target = block(L"TARGET");
