@@ -38,6 +38,16 @@ KoGePoint2d inPlane(const KoGePoint3d& world, const KoGePlane& plane, const KoGe
     return KoGePoint2d(p.x, p.y);
 }
 
+// Curves that cannot be opened are left.
+void eraseCurves(const KoDbObjectIdArray& curves)
+{
+    for (const KoDbObjectId& id : curves) {
+        KoDbObjectPointer<KoDbObject> curve(id, KoDb::kForWrite);
+        if (curve.openStatus() == Kova::eOk)
+            curve->erase();
+    }
+}
+
 } // namespace
 
 OxaUiCmdProfileDefBase::~OxaUiCmdProfileDefBase() = default;
@@ -124,10 +134,20 @@ bool OxaUiCmdProfileDefBase::getCurvesFromUser(KoDbObjectIdArray& curves, std::v
     }
 }
 
-bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool eraseCurves, bool moreCurves,
+bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool erase, bool moreCurves,
                                                 KoGePlane& plane, KoGeMatrix3d& worldToPlane)
 {
     KoDbObjectIdArray curves;
+    if (!profileFromUser(profile, moreCurves, plane, worldToPlane, curves))
+        return false;
+    if (erase)
+        eraseCurves(curves);
+    return true;
+}
+
+bool OxaUiCmdProfileDefBase::profileFromUser(OxaGeProfile& profile, bool moreCurves, KoGePlane& plane,
+                                             KoGeMatrix3d& worldToPlane, KoDbObjectIdArray& curves)
+{
     std::vector<bool> voids;
     if (!getCurvesFromUser(curves, voids, moreCurves) || curves.isEmpty() || static_cast<size_t>(curves.length()) != voids.size())
         return false;
@@ -142,12 +162,6 @@ bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool eras
     }
     if (!made.isValidProfile(false))
         return false;
-    if (eraseCurves)
-        for (const KoDbObjectId& id : curves) {
-            KoDbObjectPointer<KoDbObject> curve(id, KoDb::kForWrite);
-            if (curve.openStatus() == Kova::eOk)
-                curve->erase();
-        }
     const KoGeMatrix3d planeToWorld = worldToPlane.inverse();
     plane.set(planeToWorld * KoGePoint3d::kOrigin, planeToWorld * KoGeVector3d::kZAxis);
     profile.removeAllRings();
@@ -156,13 +170,26 @@ bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool eras
     return true;
 }
 
-bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool eraseCurves, bool moreCurves,
+bool OxaUiCmdProfileDefBase::getProfileFromUser(OxaGeProfile& profile, bool erase, bool moreCurves,
                                                 KoGePoint2d& insertionPoint, bool askInsertionPoint)
 {
     KoGePlane plane;
     KoGeMatrix3d worldToPlane;
-    if (!getProfileFromUser(profile, eraseCurves, moreCurves, plane, worldToPlane))
+    KoDbObjectIdArray curves;
+    if (!profileFromUser(profile, moreCurves, plane, worldToPlane, curves))
         return false;
+    // The curves go only with a profile the caller gets: a cancelled insertion point leaves them.
+    if (!insertionPointFromUser(profile, plane, worldToPlane, insertionPoint, askInsertionPoint))
+        return false;
+    if (erase)
+        eraseCurves(curves);
+    return true;
+}
+
+bool OxaUiCmdProfileDefBase::insertionPointFromUser(const OxaGeProfile& profile, const KoGePlane& plane,
+                                                    const KoGeMatrix3d& worldToPlane, KoGePoint2d& insertionPoint,
+                                                    bool askInsertionPoint)
+{
     if (!askInsertionPoint) {
         insertionPoint = inPlane(Oxa::ucsToWcs(KoGePoint3d::kOrigin), plane, worldToPlane);
         return true;

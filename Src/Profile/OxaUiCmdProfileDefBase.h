@@ -37,4 +37,12 @@ public:
 
     // A profile definition takes a profile picked by the user.
     bool setByPicking(KoDbObject* obj, bool flag) override;
+
+private:
+    // The profile of the curves the user picks, which are handed back and left in the drawing.
+    static bool profileFromUser(OxaGeProfile& profile, bool moreCurves, KoGePlane& plane, KoGeMatrix3d& worldToPlane,
+                                KoDbObjectIdArray& curves);
+    static bool insertionPointFromUser(const OxaGeProfile& profile, const KoGePlane& plane,
+                                       const KoGeMatrix3d& worldToPlane, KoGePoint2d& insertionPoint,
+                                       bool askInsertionPoint);
 };

@@ -135,6 +135,24 @@ TEST_F(ProfileDefCmdTest, InsertionPointDefaultsToTheCentroid)
     EXPECT_TRUE(outer.isErased() && hole.isErased()) << "erased once the profile proved valid";
 }
 
+TEST_F(ProfileDefCmdTest, CurvesToEraseStayWhenTheInsertionPointIsNotGiven)
+{
+    const KoDbObjectId outer = square(0, 0, 10);
+    for (const wchar_t* reply : {L"^C", L"~modeless"}) {
+        SCOPED_TRACE(reply);
+        answer({L"10,5", L"N", reply});
+        OxaGeProfile profile;
+        KoGePoint2d at;
+        EXPECT_FALSE(Base::getProfileFromUser(profile, true, true, at, true));
+        EXPECT_FALSE(outer.isErased()) << "no profile for the caller, no curves lost";
+    }
+    answer({L"10,5", L"N", L""});
+    OxaGeProfile profile;
+    KoGePoint2d at;
+    ASSERT_TRUE(Base::getProfileFromUser(profile, true, true, at, true));
+    EXPECT_TRUE(outer.isErased());
+}
+
 TEST_F(ProfileDefCmdTest, SetByPickingStoresTheProfileInTheDefinition)
 {
     Base cmd;
