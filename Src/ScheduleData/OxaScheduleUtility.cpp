@@ -307,10 +307,13 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
         break;
     }
     case KoEdJig::kKW2: {
-        // The leader is ended on the tag once the tag stands at the leader's end.
+        // The leader is ended on the tag once the tag stands at the leader's end. A leader the
+        // user cancelled gives no tag either: it would stand wherever the drag left it.
         KoGePoint3d last;
         leaderId = addLeader(layer, nullptr, last);
-        if (!leaderId.isNull())
+        if (leaderId.isNull())
+            place = false;
+        else
             tag->setPlacement(Oxa::ucsToWcs(last), tag->rotation(), tag->scale());
         break;
     }

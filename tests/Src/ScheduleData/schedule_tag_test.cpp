@@ -89,6 +89,7 @@ TEST_F(ScheduleTagTest, EachWayOfEndingTheDragPlacesOrDropsTheTag)
     const Case cases[] = {
         {"cancelled", {L"^C"}, false, {}},
         {"an empty answer", {L""}, false, {}},
+        {"a cancelled leader", {L"L", L"2,0", L"^C"}, false, {}},
         {"centred on the object's extents", {L"C"}, true, {5, 0, 0}},
     };
     for (const Case& c : cases) {
