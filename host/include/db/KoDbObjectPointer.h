@@ -3,7 +3,9 @@
 
 #include "db/KoDbObject.h"
 
+#include <exception>
 #include <type_traits>
+#include <utility>
 
 class KoDbEntity;
 
@@ -38,7 +40,17 @@ public:
     KoDbObjectPointer(KoDbObjectId id, KoDb::OpenMode mode, bool openErased = false) { open(id, mode, openErased); }
     // Takes over an object outside a database; it is deleted with the pointer unless handed on.
     explicit KoDbObjectPointer(T* nonDbObject) : m_obj(nonDbObject), m_status(Kova::eOk) {}
-    ~KoDbObjectPointer() { release(); }
+    // The object is closed even when a reactor throws as it closes: the exception passes on, unless
+    // the scope is already being left by one, which then stands.
+    ~KoDbObjectPointer() noexcept(false)
+    {
+        try {
+            release();
+        } catch (...) {
+            if (std::uncaught_exceptions() == 0)
+                throw;
+        }
+    }
     KoDbObjectPointer(const KoDbObjectPointer&) = delete;
     KoDbObjectPointer& operator=(const KoDbObjectPointer&) = delete;
 
@@ -53,9 +65,8 @@ public:
     {
         if (!m_obj)
             return Kova::eNullObjectPointer;
-        Kova::ErrorStatus es = release();
         m_status = Kova::eNotOpenForRead;
-        return es;
+        return release();
     }
     // Hands the object over: it stays open (or, outside a database, owned by the caller).
     T* release_ownership()
@@ -71,17 +82,17 @@ public:
     explicit operator bool() const { return m_obj != nullptr; }
 
 private:
+    // Lets go of the object first, so that a close a reactor's throw interrupts is not tried again.
     Kova::ErrorStatus release()
     {
-        Kova::ErrorStatus es = Kova::eOk;
-        if (m_obj) {
-            if (m_obj->objectId().isNull())
-                delete m_obj;
-            else
-                es = m_obj->close();
+        T* o = std::exchange(m_obj, nullptr);
+        if (!o)
+            return Kova::eOk;
+        if (o->objectId().isNull()) {
+            delete o;
+            return Kova::eOk;
         }
-        m_obj = nullptr;
-        return es;
+        return o->close();
     }
     T* m_obj = nullptr;
     Kova::ErrorStatus m_status = Kova::eNullObjectPointer;

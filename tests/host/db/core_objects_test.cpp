@@ -260,6 +260,43 @@ TEST_F(DbCore, AnOpenForWriteThatAReactorRefusesByAThrowIsTakenBack)
     db->removeReactor(&refusing);
 }
 
+// A reactor's throw as a scoped pointer closes its object reaches the caller instead of ending the
+// program; while the scope is left by a throw, a second one as the next pointer closes gives way to
+// it. Each object is closed either way.
+TEST_F(DbCore, AReactorThatThrowsAsAScopedPointerClosesReachesTheCaller)
+{
+    struct Throwing : KoDbDatabaseReactor {
+        int armed = 0;
+        void objectModified(const KoDbDatabase*, const KoDbObject*) override
+        {
+            if (armed > 0)
+                throw std::runtime_error(std::to_string(--armed));
+        }
+    } throwing;
+    const KoDbObjectId a = addDot(1), b = addDot(2);
+    db->addReactor(&throwing);
+    throwing.armed = 1;
+    EXPECT_THROW(setValue(a, 3), std::runtime_error);
+    throwing.armed = 2;
+    try {
+        {
+            KoDbObjectPointer<CoreTestDot> first(a, KoDb::kForWrite);
+            KoDbObjectPointer<CoreTestDot> second(b, KoDb::kForWrite);
+            first->setValue(4);
+            second->setValue(5);
+        }
+        ADD_FAILURE() << "no throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "1"); // the second pointer closes first
+        EXPECT_EQ(throwing.armed, 0);
+    }
+    db->removeReactor(&throwing);
+    EXPECT_EQ(valueOf(a), 4);
+    EXPECT_EQ(valueOf(b), 5);
+    KoDbObjectPointer<CoreTestDot> again(a, KoDb::kForWrite);
+    EXPECT_EQ(again.openStatus(), Kova::eOk);
+}
+
 // An object's own reactor hears that it was closed when its last open ends, whatever the modes
 // it was open in, and not at the closes before.
 TEST_F(DbCore, AWatchedObjectTellsItsReactorWhenItsLastOpenEnds)
