@@ -291,7 +291,19 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     obj->m_newObject = true;
     obj->m_modified = false;
     recordAppend(obj);
-    notifyAppended(obj);
+    try {
+        notifyAppended(obj);
+    } catch (...) {
+        // A watcher that throws refuses the append, which is taken back: the caller keeps the object
+        // as after a failed append, rather than the drawing holding an object open for good that its
+        // owner does not list. What recorded the append finds no object at its stub, and passes it.
+        obj->m_writers = 0;
+        obj->m_newObject = false;
+        obj->m_stub->object = nullptr;
+        obj->m_stub = nullptr;
+        id.setNull();
+        throw;
+    }
     return Kova::eOk;
 }
 

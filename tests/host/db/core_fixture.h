@@ -107,6 +107,22 @@ protected:
         return id;
     }
 
+    // The entities of model space that are not erased, in their order.
+    std::vector<KoDbObjectId> modelSpaceLive()
+    {
+        std::vector<KoDbObjectId> ids;
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
+        KoDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(ms->newIterator(it), Kova::eOk);
+        for (; !it->done(); it->step()) {
+            KoDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        delete it;
+        return ids;
+    }
+
     double valueOf(KoDbObjectId id)
     {
         KoDbObjectPointer<CoreTestDot> dot(id, KoDb::kForRead, true);

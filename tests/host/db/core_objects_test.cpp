@@ -297,6 +297,43 @@ TEST_F(DbCore, AReactorThatThrowsAsAScopedPointerClosesReachesTheCaller)
     EXPECT_EQ(again.openStatus(), Kova::eOk);
 }
 
+// An append a drawing reactor refuses by a throw is taken back: the caller keeps the object, which
+// the drawing neither holds open nor lists, and can append it again.
+TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
+{
+    struct Refusing : KoDbDatabaseReactor {
+        bool armed = true;
+        void objectAppended(const KoDbDatabase*, const KoDbObject*) override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } refusing;
+    const KoDbObjectId before = addDot(1);
+    db->addReactor(&refusing);
+    auto dot = std::make_unique<CoreTestDot>();
+    dot->setValue(2);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        EXPECT_THROW((void)ms->appendKoDbEntity(id, dot.get()), std::runtime_error);
+        EXPECT_TRUE(id.isNull());
+    }
+    EXPECT_TRUE(dot->objectId().isNull());
+    EXPECT_EQ(dot->database(), nullptr);
+    EXPECT_EQ(modelSpaceLive(), std::vector<KoDbObjectId>{before});
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectId id;
+        ASSERT_EQ(ms->appendKoDbEntity(id, dot.get()), Kova::eOk);
+        dot.release()->close();
+        EXPECT_EQ(valueOf(id), 2);
+        ms->close();
+        EXPECT_EQ(modelSpaceLive(), (std::vector<KoDbObjectId>{before, id}));
+    }
+    db->removeReactor(&refusing);
+}
+
 // An object's own reactor hears that it was closed when its last open ends, whatever the modes
 // it was open in, and not at the closes before.
 TEST_F(DbCore, AWatchedObjectTellsItsReactorWhenItsLastOpenEnds)

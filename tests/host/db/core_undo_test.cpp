@@ -79,20 +79,6 @@ protected:
         EXPECT_TRUE(c.erased.isErased());
         EXPECT_EQ(modelSpaceLive(), (std::vector<KoDbObjectId>{kept, c.appended}));
     }
-    std::vector<KoDbObjectId> modelSpaceLive()
-    {
-        std::vector<KoDbObjectId> ids;
-        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
-        KoDbBlockTableRecordIterator* it = nullptr;
-        ms->newIterator(it);
-        for (; !it->done(); it->step()) {
-            KoDbObjectId id;
-            it->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete it;
-        return ids;
-    }
     void SetUp() override
     {
         DbCore::SetUp();
