@@ -18,6 +18,8 @@ struct KoRxArea : KoHostArea {
     KoRxDictionary* classDictionary = nullptr;
     // Classes deleted while the host runs, kept for what still points at them.
     std::vector<std::unique_ptr<KoRxClass>> retiredClasses;
+    // Classes whose definition went with its module: loaded again, the definition takes them over.
+    std::vector<const KoRxClass*> orphanedClasses;
     KoAbortHandler abortHandler = nullptr;
     bool classesRegistered = false;
 };

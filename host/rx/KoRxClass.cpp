@@ -109,6 +109,7 @@ bool deleteKoRxClass(KoRxClass* cls)
     cls->m_x.clear();
     cls->m_create = nullptr;
     cls->m_owner = nullptr;
+    std::erase(area->orphanedClasses, cls);
     area->retiredClasses.emplace_back(cls);
     kohost::bumpClassGeneration(true);
     return true;
@@ -149,6 +150,7 @@ KoRxClassSpec::~KoRxClassSpec()
             if (KoRxClass* cls = findClass(area->classDictionary, m_name); cls && cls->m_owner == this) {
                 cls->m_owner = nullptr;
                 cls->m_create = nullptr;
+                area->orphanedClasses.push_back(cls);
             }
 }
 
@@ -170,11 +172,20 @@ KoRxClass* KoRxClassSpec::descOf(const wchar_t* name)
 
 KoRxClass* KoRxClassSpec::lookup()
 {
-    KoRxDictionary* dict = rxArea().classDictionary;
+    KoRxArea& area = rxArea();
+    KoRxDictionary* dict = area.classDictionary;
     KoRxClass* cls = findClass(dict, m_name);
     if (cls) {
-        if (cls->m_owner != this)
-            korxAbort(L"Class mismatch");
+        if (cls->m_owner != this) {
+            // A module loaded again after it went (or after a load that failed) defines its classes
+            // anew; the descriptors, which objects may still point at, stay the same.
+            auto orphan = std::find(area.orphanedClasses.begin(), area.orphanedClasses.end(), cls);
+            if (cls->m_owner || orphan == area.orphanedClasses.end())
+                korxAbort(L"Class mismatch");
+            area.orphanedClasses.erase(orphan);
+            cls->m_owner = this;
+            cls->m_create = m_create;
+        }
     } else {
         KoRxClass* parent = m_parentDesc ? m_parentDesc() : nullptr;
         cls = new KoRxClass(m_name, parent, m_proxyFlags, m_create, m_dxfName, m_appName, this);

@@ -5,9 +5,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 
+#include "KoHost.h"
 #include "KoRxArea.h"
 #include "KoText.h"
 #include "ed/KoEdIo.h"
@@ -47,21 +49,28 @@ struct KoRxDynamicLinker::Impl {
                 return m.get();
         return nullptr;
     }
-    KoRx::AppRetCode send(Module* m, KoRx::AppMsgCode msg, void* pkt)
+    // A module counts as running only while inside its entry point, also when that throws: left
+    // on the list, it would own the services registered after.
+    template <class F>
+    auto runningIn(Module* m, F f)
     {
         running.push_back(m);
-        KoRx::AppRetCode r = m->entry(msg, pkt);
-        running.pop_back();
-        return r;
+        struct Leave {
+            std::vector<Module*>& list;
+            ~Leave() { list.pop_back(); }
+        } leave{running};
+        return f();
+    }
+    KoRx::AppRetCode send(Module* m, KoRx::AppMsgCode msg, void* pkt)
+    {
+        return runningIn(m, [&] { return m->entry(msg, pkt); });
     }
     template <class F>
     void notify(F f)
     {
-        std::vector<KoRxDLinkerReactor*> copy = reactors;
-        for (KoRxDLinkerReactor* r : copy)
-            if (std::find(reactors.begin(), reactors.end(), r) != reactors.end())
-                f(r);
+        kohost::forEachStillListed(reactors, f);
     }
+    void forget(Module* m);
 };
 
 namespace {
@@ -112,6 +121,34 @@ void* hostSymbol(const std::string& symbol)
 
 } // namespace
 
+// What a module leaves behind would outlive its code: its services are deleted while it is there,
+// and classes whose creation function lives in it can no longer create objects.
+void KoRxDynamicLinker::Impl::forget(Module* m)
+{
+    KoRxDictionary* services = korxServiceDictionary();
+    for (auto it = serviceOwners.begin(); it != serviceOwners.end();) {
+        if (it->second != m) {
+            ++it;
+            continue;
+        }
+        if (services)
+            delete services->remove(it->first.c_str());
+        it = serviceOwners.erase(it);
+    }
+    Dl_info info{};
+    void* base = dladdr(reinterpret_cast<void*>(m->entry), &info) ? info.dli_fbase : nullptr;
+    if (KoRxDictionary* classes = korxClassDictionary(); classes && base) {
+        std::unique_ptr<KoRxDictionaryIterator> it(classes->newIterator());
+        for (; !it->done(); it->next()) {
+            auto* cls = dynamic_cast<KoRxClass*>(it->object());
+            Dl_info ci{};
+            if (cls && cls->constructor() && dladdr(reinterpret_cast<void*>(cls->constructor()), &ci) &&
+                ci.dli_fbase == base)
+                cls->m_create = nullptr;
+        }
+    }
+}
+
 KoRxDynamicLinker::Module* KoRxDynamicLinker::Impl::find(const wchar_t* name) const
 {
     if (!name || !*name)
@@ -149,9 +186,7 @@ bool KoRxDynamicLinker::loadModule(const wchar_t* fileName, bool printit)
     mod->path = canonical(path);
     Module* m = mod.get();
     // Static initialisers run inside dlopen and may register services: count them as the module's.
-    m_impl->running.push_back(m);
-    void* handle = dlopen(kohost::toUtf8(mod->path).c_str(), RTLD_NOW | RTLD_LOCAL);
-    m_impl->running.pop_back();
+    void* handle = m_impl->runningIn(m, [&] { return dlopen(kohost::toUtf8(mod->path).c_str(), RTLD_NOW | RTLD_LOCAL); });
     if (!handle) {
         const char* err = dlerror();
         return fail(err ? kohost::fromUtf8(err) : L"cannot open the file");
@@ -167,10 +202,23 @@ bool KoRxDynamicLinker::loadModule(const wchar_t* fileName, bool printit)
     m->handle = handle;
     m->entry = entry;
     m_impl->modules.push_back(std::move(mod));
-    if (m_impl->send(m, KoRx::kInitAppMsg, m) != KoRx::kRetOK) {
+    // A module that throws as it starts has failed to start like one that refuses: the exception,
+    // perhaps of a type of its own, must be gone before the library is closed.
+    KoRx::AppRetCode started = KoRx::kRetError;
+    std::wstring thrown;
+    try {
+        started = m_impl->send(m, KoRx::kInitAppMsg, m);
+    } catch (const std::exception& e) {
+        thrown = L"the module failed as it started: " + kohost::fromUtf8(e.what());
+    } catch (...) {
+        thrown = L"the module failed as it started";
+    }
+    if (started != KoRx::kRetOK) {
+        // What it registered on the way goes with it: its services and classes would outlive its code.
+        m_impl->forget(m);
         m_impl->modules.pop_back();
         dlclose(handle);
-        return fail(L"the module refused to start");
+        return fail(thrown.empty() ? L"the module refused to start" : thrown);
     }
     std::wstring loaded = m->path;
     m_impl->notify([&](KoRxDLinkerReactor* r) { r->rxAppLoaded(loaded.c_str()); });
@@ -194,30 +242,7 @@ bool KoRxDynamicLinker::unloadModule(const wchar_t* moduleName, bool printit)
     std::wstring path = m->path;
     m_impl->notify([&](KoRxDLinkerReactor* r) { r->rxAppWillBeUnloaded(path.c_str()); });
 
-    // Services the module left behind would outlive their code: delete them while it is there.
-    KoRxDictionary* services = korxServiceDictionary();
-    for (auto it = m_impl->serviceOwners.begin(); it != m_impl->serviceOwners.end();) {
-        if (it->second != m) {
-            ++it;
-            continue;
-        }
-        if (services)
-            delete services->remove(it->first.c_str());
-        it = m_impl->serviceOwners.erase(it);
-    }
-    // Classes whose creation function lives in the module can no longer create objects.
-    Dl_info info{};
-    void* base = dladdr(reinterpret_cast<void*>(m->entry), &info) ? info.dli_fbase : nullptr;
-    if (KoRxDictionary* classes = korxClassDictionary(); classes && base) {
-        std::unique_ptr<KoRxDictionaryIterator> it(classes->newIterator());
-        for (; !it->done(); it->next()) {
-            auto* cls = dynamic_cast<KoRxClass*>(it->object());
-            Dl_info ci{};
-            if (cls && cls->constructor() && dladdr(reinterpret_cast<void*>(cls->constructor()), &ci) &&
-                ci.dli_fbase == base)
-                cls->m_create = nullptr;
-        }
-    }
+    m_impl->forget(m);
     void* handle = m->handle;
     m_impl->modules.erase(std::find_if(m_impl->modules.begin(), m_impl->modules.end(),
                                        [m](const auto& p) { return p.get() == m; }));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "KoHost.h"
@@ -129,6 +130,51 @@ TEST_F(RxLinkerTest, FailedLoadsLeaveNothingLoaded)
     }
     EXPECT_TRUE(linker->loadedModules().empty());
     EXPECT_FALSE(linker->isServiceRegistered(L"RxTestModuleService"));
+}
+
+// A module that fails to start after registering things, by a refusal or a throw, takes them along:
+// its service and classes would outlive the closed library.
+TEST_F(RxLinkerTest, AModuleThatFailsLateAsItStartsLeavesNothingOfItsOwn)
+{
+    const struct {
+        const wchar_t* toggle;
+        const wchar_t* said;
+    } cases[] = {
+        {L"RxTestRefuseLateInit", L"refused to start"},
+        {L"RxTestThrowAtInit", L"init thrown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kohost::toUtf8(c.toggle));
+        setSwitch(c.toggle, true);
+        kohost::clearOutputLog();
+        EXPECT_FALSE(linker->loadModule(module.c_str(), true));
+        EXPECT_NE(kohost::outputLog().find(c.said), std::wstring::npos) << kohost::toUtf8(kohost::outputLog());
+        EXPECT_FALSE(linker->isApplicationLoaded(module.c_str()));
+        EXPECT_FALSE(linker->isServiceRegistered(L"RxTestModuleService"));
+        for (const wchar_t* name : {L"RxMadeByName", L"RxModuleThing"}) {
+            if (KoRxClass* cls = KoRxClass::cast(korxClassDictionary()->at(name))) {
+                EXPECT_EQ(cls->constructor(), nullptr) << kohost::toUtf8(name);
+            }
+        }
+        setSwitch(c.toggle, false);
+        ASSERT_TRUE(linker->loadModule(module.c_str()));
+        EXPECT_TRUE(linker->isServiceRegistered(L"RxTestModuleService"));
+        ASSERT_TRUE(linker->unloadModule(module.c_str()));
+    }
+}
+
+// A module whose entry point throws is no longer running: a service the host registers afterwards
+// is the host's, and stays when the module goes.
+TEST_F(RxLinkerTest, AModuleThatThrowsAtAMessageOwnsNothingRegisteredAfter)
+{
+    ASSERT_TRUE(linker->loadModule(module.c_str()));
+    setSwitch(L"RxTestThrowAtMessage", true);
+    EXPECT_THROW(linker->sendMessage(linker->appIdOf(module.c_str()), KoRx::kInvkSubrMsg, nullptr),
+                 std::runtime_error);
+    setSwitch(L"RxTestThrowAtMessage", false);
+    ASSERT_NE(linker->registerService(L"RxTestHostService", new KoRxService()), nullptr);
+    ASSERT_TRUE(linker->unloadModule(module.c_str()));
+    EXPECT_TRUE(linker->isServiceRegistered(L"RxTestHostService"));
 }
 
 TEST_F(RxLinkerTest, SymbolsOfHostServices)

@@ -1,5 +1,6 @@
 // A module for the dynamic-linker tests. It notes every message it receives in the command-line
 // log, and its behaviour is switched by entries the test puts into the system registry.
+#include <stdexcept>
 #include <string>
 
 #include "ed/KoEdIo.h"
@@ -31,12 +32,16 @@ RX_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
         korxDynamicLinker()->registerService(L"RxTestModuleService", new KoRxService());
         // The parent is this module's own definition, not registered yet.
         newKoRxClass(L"RxMadeByName", L"RxModuleThing", 0, &makeMadeByName);
-        return KoRx::kRetOK;
+        if (registry->has(L"RxTestThrowAtInit"))
+            throw std::runtime_error("init thrown");
+        return registry->has(L"RxTestRefuseLateInit") ? KoRx::kRetError : KoRx::kRetOK;
     case KoRx::kUnloadAppMsg:
         note(L"unload");
         return registry->has(L"RxTestRefuseUnload") ? KoRx::kRetError : KoRx::kRetOK;
     default:
         note(L"msg " + std::to_wstring(msg) + (pkt == registry ? L" registry" : L""));
+        if (registry->has(L"RxTestThrowAtMessage"))
+            throw std::runtime_error("message thrown");
         return KoRx::kRetOK;
     }
 }
