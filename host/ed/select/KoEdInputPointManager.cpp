@@ -237,12 +237,12 @@ void koedCursorMovedImpl(KoEdInputPointManager& m, const KoGePoint3d& wcs)
         ip.m_markers.append(h.marker);
     }
     m.m_last = wcs;
-    for (KoEdInputPointMonitor* mon : std::vector<KoEdInputPointMonitor*>(m.m_monitors)) {
+    kohost::forEachStillListed(m.m_monitors, [&](KoEdInputPointMonitor* mon) {
         KoEdInputPointMonitorResult res;
         mon->monitorInputPoint(ip, res);
         if (*res.additionalTooltipString())
             m.m_tooltips.push_back(res.additionalTooltipString());
-    }
+    });
     m.m_graphics = draw.takeRecording();
     // A person and a script see the tooltips under the cursor.
     for (const std::wstring& tip : m.m_tooltips)
@@ -365,8 +365,14 @@ bool allowDuplicateSelection(KoApDocument* doc)
 
 std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc)
 {
+    return selectionFilterList(doc);
+}
+
+const std::vector<KoEdSSGetFilter*>& selectionFilterList(KoApDocument* doc)
+{
+    static const std::vector<KoEdSSGetFilter*> none;
     DocInput* d = docInput(doc);
-    return d ? d->filters : std::vector<KoEdSSGetFilter*>();
+    return d ? d->filters : none;
 }
 
 void cursorMoved(const KoGePoint3d& wcs)

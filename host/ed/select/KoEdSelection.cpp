@@ -152,15 +152,15 @@ void rollover(const KoGePoint3d& wcs)
         return;
     const KoDbFullSubentPath path(hits.front().path, KoDbSubentId());
     KoDbFullSubentPath highlight = path;
-    for (KoEdSSGetFilter* f : selectionFilters()) {
-        if (auto* f2 = dynamic_cast<KoEdSSGetFilter2*>(f)) {
-            if (highlight.objectIds().isEmpty())
-                break;
-            f2->ssgetRolloverFilter(path, highlight);
-            if (auto* f3 = dynamic_cast<KoEdSSGetFilter3*>(f2))
-                f3->ssgetRolloverResult(highlight, hits.front().marker);
-        }
-    }
+    forEachSelectionFilter([&](KoEdSSGetFilter* f) {
+        // Once nothing is left highlighted, the filters after have nothing to narrow.
+        auto* f2 = dynamic_cast<KoEdSSGetFilter2*>(f);
+        if (!f2 || highlight.objectIds().isEmpty())
+            return;
+        f2->ssgetRolloverFilter(path, highlight);
+        if (auto* f3 = dynamic_cast<KoEdSSGetFilter3*>(f2))
+            f3->ssgetRolloverResult(highlight, hits.front().marker);
+    });
     rolloverHighlightPath() = highlight;
 }
 
@@ -243,14 +243,12 @@ public:
         for (Candidate& c : cands)
             if (accepts(c.id) && (m_duplicates || !contains(c.id)))
                 ok.push_back(std::move(c));
-        std::vector<KoEdSSGetFilter*> filters = selectionFilters();
         if (!ok.empty()) {
             KoDbObjectIdArray sel = ids(), cand;
             for (const Candidate& c : ok)
                 cand.append(c.id);
             Service service(ok);
-            for (KoEdSSGetFilter* f : filters)
-                f->ssgetAddFilter(flags, service, sel, cand);
+            forEachSelectionFilter([&](KoEdSSGetFilter* f) { f->ssgetAddFilter(flags, service, sel, cand); });
         }
         int n = 0;
         for (Candidate& c : ok)
@@ -262,8 +260,8 @@ public:
             KoDbObjectIdArray sel = ids();
             std::vector<Candidate> none;
             Service service(none);
-            for (KoEdSSGetFilter* f : filters)
-                f->ssgetAddFailed(flags, 0, service, sel, nullptr);
+            forEachSelectionFilter(
+                [&](KoEdSSGetFilter* f) { f->ssgetAddFailed(flags, 0, service, sel, nullptr); });
         }
         return n;
     }
@@ -283,8 +281,7 @@ public:
             for (const Candidate& c : out)
                 rem.append(c.id);
             Service service(out);
-            for (KoEdSSGetFilter* f : selectionFilters())
-                f->ssgetRemoveFilter(flags, service, sel, rem, keep);
+            forEachSelectionFilter([&](KoEdSSGetFilter* f) { f->ssgetRemoveFilter(flags, service, sel, rem, keep); });
         }
         int n = 0;
         for (size_t i = 0; i < out.size(); ++i) {

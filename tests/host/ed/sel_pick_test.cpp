@@ -424,6 +424,55 @@ TEST_F(PickTest, AnInputContextReactorRemovedWhileARequestBeginsIsNotToldIt)
     }
 }
 
+// A point monitor or a selection filter that removes the next one as it is told: the one removed
+// (perhaps freed with it) is not told that event.
+TEST_F(PickTest, AMonitorOrSelectionFilterRemovedWhileAnEventIsToldIsNotToldIt)
+{
+    struct Monitor : KoEdInputPointMonitor {
+        int told = 0;
+        std::function<void()> leave;
+        Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint&, KoEdInputPointMonitorResult&) override
+        {
+            ++told;
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+            return Kova::eOk;
+        }
+    };
+    KoEdInputPointManager* m = doc()->inputPointManager();
+    ASSERT_NE(m, nullptr);
+    Monitor monitors[2];
+    for (Monitor& mon : monitors)
+        ASSERT_EQ(m->addPointMonitor(&mon), Kova::eOk);
+    monitors[0].leave = [&] { m->removePointMonitor(&monitors[1]); };
+    ASSERT_EQ(kohost::runCommandLine(L"~move 2,0"), Kova::eOk);
+    EXPECT_EQ(monitors[0].told, 1);
+    EXPECT_EQ(monitors[1].told, 0);
+    m->removePointMonitor(&monitors[0]);
+
+    struct Filter : KoEdSSGetFilter {
+        int told = 0;
+        std::function<void()> leave;
+        void ssgetAddFilter(int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
+                            const KoArray<KoDbObjectId>&) override
+        {
+            ++told;
+            if (auto run = std::exchange(leave, nullptr))
+                run();
+        }
+    };
+    Filter filters[2];
+    for (Filter& f : filters)
+        ASSERT_EQ(addSSgetFilterInputContextReactor(doc(), &f), Kova::eOk);
+    filters[0].leave = [&] { removeSSgetFilterInputContextReactor(doc(), &filters[1]); };
+    kods_name ss;
+    ASSERT_EQ(koedSSGet(L"_X", nullptr, nullptr, nullptr, ss), KoRes::kNorm);
+    EXPECT_EQ(members(ss).size(), 3u);
+    EXPECT_EQ(filters[0].told, 1);
+    EXPECT_EQ(filters[1].told, 0);
+    removeSSgetFilterInputContextReactor(doc(), &filters[0]);
+}
+
 TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
 {
     Watch w;

@@ -179,6 +179,12 @@ void setAllowDuplicateSelection(KoApDocument* doc, bool allow);
 bool allowDuplicateSelection(KoApDocument* doc);
 // The selection filters of a document, in the order they were added.
 std::vector<KoEdSSGetFilter*> selectionFilters(KoApDocument* doc = nullptr);
+const std::vector<KoEdSSGetFilter*>& selectionFilterList(KoApDocument* doc = nullptr);
+// Calls f on every selection filter of the current document; one removed meanwhile is skipped.
+template <class F> void forEachSelectionFilter(F f)
+{
+    forEachStillListed(selectionFilterList(), f);
+}
 // The cursor moved to a world point: the monitors of the current document hear it.
 void cursorMoved(const KoGePoint3d& wcs);
 // The monitors hear the last cursor move again (nothing before the first move).
