@@ -12,6 +12,7 @@
 #include "ed/KoEditor.h"
 #include "ed/KoutPrintf.h"
 #include "rx/KoRxDynamicLinker.h"
+#include "rx/KoRxSystem.h"
 
 #include <climits>
 #include <cwctype>
@@ -345,30 +346,43 @@ resbuf* callExternal(const std::wstring& name, short fcode, const std::vector<No
         throw;
     }
     ScriptArea& s = sa();
-    int savedCode = s.fcode;
-    resbuf* savedArgs = s.args;
-    resbuf* savedResult = s.result;
-    bool savedAnswered = s.answered;
+    // The call before is back however this one ends: a function that throws leaves no call open.
+    struct Outer {
+        ScriptArea& s;
+        int fcode;
+        resbuf* args;
+        resbuf* result;
+        bool answered;
+        ~Outer()
+        {
+            s.fcode = fcode;
+            s.args = args;
+            s.result = result;
+            s.answered = answered;
+        }
+    } outer{s, s.fcode, s.args, s.result, s.answered};
     s.fcode = fcode;
     s.args = args;
     s.result = nullptr;
     s.answered = false;
-    bool handled = s.dispatcher && s.dispatcher(fcode);
-    if (!handled) {
-        KoRxDynamicLinker* dl = korxDynamicLinker();
-        for (const std::wstring& m : dl->loadedModules()) {
-            if (void* id = dl->appIdOf(m.c_str()))
-                dl->sendMessage(id, KoRx::kInvkSubrMsg, nullptr);
-            if (s.answered)
-                break;
+    try {
+        bool handled = s.dispatcher && s.dispatcher(fcode);
+        if (!handled) {
+            KoRxDynamicLinker* dl = korxDynamicLinker();
+            for (const std::wstring& m : dl->loadedModules()) {
+                if (void* id = dl->appIdOf(m.c_str()))
+                    dl->sendMessage(id, KoRx::kInvkSubrMsg, nullptr);
+                if (s.answered)
+                    break;
+            }
         }
+    } catch (...) {
+        koutRelRb(s.result);
+        koutRelRb(s.args);
+        throw;
     }
     resbuf* result = s.result ? s.result : nil();
     koutRelRb(s.args);
-    s.fcode = savedCode;
-    s.args = savedArgs;
-    s.result = savedResult;
-    s.answered = savedAnswered;
     (void)name;
     return result;
 }
@@ -547,18 +561,37 @@ std::wstring scriptValueText(const resbuf* rb)
     return out;
 }
 
-resbuf* evaluateScript(const std::wstring& text, std::wstring& error)
+namespace {
+// Runs f; false, with the text, when it fails by a script error or by the exception of a module's
+// function (which fails its expression as a command that throws fails). The host's abort travels on
+// to whoever intercepts it.
+template <class F> bool runAsScript(std::wstring& error, F&& f)
 {
     try {
+        f();
+        return true;
+    } catch (const ScriptError& e) {
+        error = e.text;
+    } catch (const KoHostAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = fromUtf8(e.what());
+    }
+    return false;
+}
+} // namespace
+
+resbuf* evaluateScript(const std::wstring& text, std::wstring& error)
+{
+    resbuf* v = nullptr;
+    runAsScript(error, [&] {
         Reader r(text);
         Node n = r.read();
         if (!r.atEnd())
             throw ScriptError(L"extra input after the expression");
-        return eval(n);
-    } catch (const ScriptError& e) {
-        error = e.text;
-        return nullptr;
-    }
+        v = eval(n);
+    });
+    return v;
 }
 
 bool evaluateScriptLine(const std::wstring& text)
@@ -568,10 +601,22 @@ bool evaluateScriptLine(const std::wstring& text)
     fireEditor([&](KoEditorReactor* r) { r->lispWillStart(text.c_str()); });
     if (st)
         ++st->lispDepth;
+    // Also when the host's abort passes through: left counted, the document would never be quiet.
+    struct Evaluating {
+        KoApDocument* doc;
+        KoApDocState* st;
+        ~Evaluating()
+        {
+            if (st && kodocManager()->isOpen(doc))
+                --st->lispDepth;
+        }
+    };
     std::wstring error;
-    resbuf* v = evaluateScript(text, error);
-    if (st && kodocManager()->isOpen(doc))
-        --st->lispDepth;
+    resbuf* v = nullptr;
+    {
+        const Evaluating evaluating{doc, st};
+        v = evaluateScript(text, error);
+    }
     if (!v) {
         koutPrintf(L"\n; error: %s\n", error.c_str());
         fireEditor([](KoEditorReactor* r) { r->lispCancelled(); });
@@ -597,10 +642,9 @@ bool runScriptCommand(const std::wstring& name)
     if (it == fns.end())
         return false;
     resbuf* v = nullptr;
-    try {
-        v = callExternal(it->first, it->second, {});
-    } catch (const ScriptError& e) {
-        koutPrintf(L"\n; error: %s\n", e.text.c_str());
+    std::wstring error;
+    if (!runAsScript(error, [&] { v = callExternal(it->first, it->second, {}); })) {
+        koutPrintf(L"\n; error: %s\n", error.c_str());
         return true;
     }
     koutRelRb(v);

@@ -9,6 +9,8 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdScript.h"
 
+#include <stdexcept>
+
 namespace {
 
 class Script : public HostSession {
@@ -139,6 +141,32 @@ TEST_F(Script, CommandLineRunsExpressionsAndScriptCommands)
     ASSERT_EQ(koedGetSym(L"S", &got), 5100);
     EXPECT_EQ(std::wstring(got->resval.rstring), L"say \"hi\" \\ bye");
     koutRelRb(got);
+}
+
+// A module's function that throws fails its expression or script command as a command that throws
+// fails: the session goes on, no call is left open, and the document is quiet again.
+TEST_F(Script, AFunctionThatThrowsFailsItsExpressionAndLeavesNoCallOpen)
+{
+    kohost::setScriptDispatcher([&](int fcode) {
+        if (fcode == 3)
+            throw std::runtime_error("boom");
+        if (fcode != 1)
+            return false;
+        koedRetList(koedGetArgs());
+        return true;
+    });
+    ASSERT_EQ(koedDefun(L"boom", 3), KoRes::kNorm);
+    ASSERT_EQ(koedDefun(L"c:boom", 3), KoRes::kNorm);
+    ASSERT_EQ(koedDefun(L"echo", 1), KoRes::kNorm);
+    for (const wchar_t* typed : {L"(boom)", L"(echo 1 (boom))", L"BOOM"}) {
+        SCOPED_TRACE(kohost::toUtf8(typed));
+        clearLog();
+        EXPECT_NO_THROW(kohost::runCommandLine(typed));
+        EXPECT_NE(log().find(L"; error: boom"), std::wstring::npos) << kohost::toUtf8(log());
+        EXPECT_EQ(koedGetFunCode(), -5001);
+        EXPECT_TRUE(doc()->isQuiescent());
+    }
+    EXPECT_EQ(value(L"(echo 2)"), L"(2)");
 }
 
 // An expression or a script command at Command: that changes the drawing in several places is
