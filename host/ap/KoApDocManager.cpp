@@ -123,6 +123,29 @@ void KoApDocManager::tellModule(const wchar_t* moduleName)
         korxDynamicLinker()->sendMessage(app, KoRx::kLoadDwgMsg, d.get());
 }
 
+void KoApDocManager::tellModulesWithCurrent(KoApDocument* doc, KoRx::AppMsgCode msg)
+{
+    // The document current before is current again however the telling ends, a throw included,
+    // unless a module made another current meanwhile; none is when that one closed.
+    struct Before {
+        KoApDocManager& dm;
+        KoApDocument* doc;
+        KoApDocument* current;
+        KoDbDatabase* working;
+        ~Before()
+        {
+            if (dm.m_cur != doc || current == doc)
+                return;
+            const bool backToBefore = !current || dm.isOpen(current);
+            dm.m_cur = backToBefore ? current : nullptr;
+            kohost::setWorkingDatabase(backToBefore ? working : nullptr);
+        }
+    } before{*this, doc, m_cur, kodbHostApplicationServices()->workingDatabase()};
+    m_cur = doc;
+    kohost::setWorkingDatabase(doc->database());
+    korxDynamicLinker()->broadcast(msg, doc);
+}
+
 KoApDocManager::~KoApDocManager()
 {
     // The host is ending: no reactors, newest document first.
@@ -324,16 +347,7 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
     fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
     // Modules hear of a drawing with its document current: what they set up then (script
     // functions, the working drawing's data) belongs to that document.
-    KoApDocument* wasCurrent = m_cur;
-    KoDbDatabase* wasWorking = kodbHostApplicationServices()->workingDatabase();
-    m_cur = raw;
-    kohost::setWorkingDatabase(db);
-    korxDynamicLinker()->broadcast(KoRx::kLoadDwgMsg, raw);
-    if (m_cur == raw) {
-        const bool backToBefore = !wasCurrent || isOpen(wasCurrent);
-        m_cur = backToBefore ? wasCurrent : nullptr;
-        kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
-    }
+    tellModulesWithCurrent(raw, KoRx::kLoadDwgMsg);
     return busy.handOver();
 }
 
@@ -411,19 +425,8 @@ void KoApDocManager::destroy(KoApDocument* doc)
     kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
     kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
     fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
-    {
-        // As with a new drawing: modules take down what they set up with the document current.
-        KoApDocument* wasCurrent = m_cur;
-        KoDbDatabase* wasWorking = kodbHostApplicationServices()->workingDatabase();
-        m_cur = doc;
-        kohost::setWorkingDatabase(db);
-        korxDynamicLinker()->broadcast(KoRx::kUnloadDwgMsg, doc);
-        if (m_cur == doc && wasCurrent != doc) {
-            const bool backToBefore = !wasCurrent || isOpen(wasCurrent);
-            m_cur = backToBefore ? wasCurrent : nullptr;
-            kohost::setWorkingDatabase(backToBefore ? wasWorking : nullptr);
-        }
-    }
+    // As with a new drawing: modules take down what they set up with the document current.
+    tellModulesWithCurrent(doc, KoRx::kUnloadDwgMsg);
     reopened.settled();
     std::wstring name = doc->fileName();
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });

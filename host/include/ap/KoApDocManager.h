@@ -11,6 +11,9 @@
 #include "rx/KoRxObject.h"
 
 class KoApDocManager;
+namespace KoRx {
+enum AppMsgCode : int;
+}
 
 class KoApDocManagerReactor : public KoRxObject {
     KORX_DECLARE(KoApDocManagerReactor);
@@ -126,6 +129,8 @@ private:
     KoApDocument* adoptDatabase(KoDbDatabase* db, const std::wstring& fileName);
     friend class KoApModuleMessenger;
     void tellModule(const wchar_t* moduleName);
+    // Sends msg to every module with doc current, then makes the document current before current again.
+    void tellModulesWithCurrent(KoApDocument* doc, KoRx::AppMsgCode msg);
 
     std::vector<std::unique_ptr<KoApDocument>> m_docs;
     std::vector<KoApDocManagerReactor*> m_reactors;

@@ -6,6 +6,7 @@
 #include "win/KoWinTimer.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #define APP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,9 +37,13 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
         break;
     case KoRx::kLoadDwgMsg:
         note(L"drawing");
+        if (std::getenv("APPTEST_THROW_AT_DRAWING"))
+            throw std::runtime_error("drawing refused");
         break;
     case KoRx::kUnloadDwgMsg:
         note(L"drawing-end");
+        if (std::getenv("APPTEST_THROW_AT_DRAWING"))
+            throw std::runtime_error("drawing refused");
         break;
     case KoRx::kQuitMsg:
         note(L"quit");
