@@ -216,15 +216,19 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
         ~KeepAlive() { koedCommandStack()->kohostCommandEnds(cmd); }
     } keepAlive(cmd);
     KoDbDatabase* db = doc ? doc->database() : nullptr;
-    bool undoGroup = outermost && db && !(cmd->commandFlags() & Kova::kNoUndoMarker);
-    fireStart(cmd);
-    if (undoGroup)
-        beginUndoGroup(db, cmd->globalName());
+    bool undoGroup = false;
 
     Outcome how = Outcome::kEnded;
     bool rethrow = false;
     std::exception_ptr pending;
     try {
+        // A reactor that throws as the command starts fails the command, which is then ended as
+        // any other: left on the document's list, it would run for good and hold its lock.
+        fireStart(cmd);
+        if (outermost && db && !(cmd->commandFlags() & Kova::kNoUndoMarker)) {
+            beginUndoGroup(db, cmd->globalName());
+            undoGroup = true;
+        }
         cmd->functionAddr()();
     } catch (const KoHostAbort&) {
         // The host's abort travels on to whoever intercepts it.
@@ -244,11 +248,14 @@ Kova::ErrorStatus runCommand(KoEdCommand* cmd, bool nested)
     st.commands.pop_back();
     if (how == Outcome::kCancelled && !st.commands.empty())
         st.commands.back().cancelled = true; // the outer command is cancelled with it
+    // Every step of the end is taken whatever a reactor throws on the way; the first exception
+    // passes on after them.
     if (undoGroup)
-        endUndoGroup(db);
-    fireEnd(cmd, how);
+        kohost::keepFirstThrow(pending, [&] { endUndoGroup(db); });
+    kohost::keepFirstThrow(pending, [&] { fireEnd(cmd, how); });
     if (locked)
-        kodocManager()->unlockDocument(doc);
+        kohost::keepFirstThrow(pending, [&] { kodocManager()->unlockDocument(doc); });
+    rethrow = pending != nullptr;
     if (outermost) {
         // What the command left unread goes with it, unless it is the next command of a koedCmd
         // list given outside any command.

@@ -8,6 +8,8 @@
 #include "ed/KoEdSysVars.h"
 #include "ed/KoEditor.h"
 #include "KoText.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbUndoController.h"
 #include "kodb.h"
 #include "rx/KoRxSystem.h"
 
@@ -246,6 +248,42 @@ TEST_F(Commands, UnknownTransparentAndFailingCommands)
     EXPECT_EQ(kohost::runCommandLine(L"FAIL"), Kova::eInvalidInput);
     EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"ed will start FAIL", L"ed failed FAIL"}));
     EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+}
+
+// A reactor that throws as a command starts fails it before it runs; one that throws as it ends
+// passes its exception on. Either way the command is over: no lock, undo step or running command
+// is left behind.
+TEST_F(Commands, AReactorThatThrowsAsACommandStartsOrEndsLeavesNoCommandRunning)
+{
+    struct Throwing : KoEditorReactor {
+        const wchar_t* at = L"";
+        void commandWillStart(const wchar_t*) override { maybe(L"start"); }
+        void commandEnded(const wchar_t*) override { maybe(L"end"); }
+        void maybe(const wchar_t* now)
+        {
+            if (std::wstring(at) == now)
+                throw std::runtime_error("watcher broke");
+        }
+    } throwing;
+    int runs = 0;
+    static int* counter = nullptr;
+    counter = &runs;
+    ASSERT_EQ(stack->addCommand(L"APP", L"RUNS", L"RUNS", 0, +[] { ++*counter; }), Kova::eOk);
+    koedEditor()->addReactor(&throwing);
+    KoDbUndoController* undo = doc()->database()->undoController();
+    throwing.at = L"start";
+    EXPECT_EQ(kohost::runCommandLine(L"RUNS"), Kova::eInvalidInput);
+    EXPECT_NE(log().find(L"watcher broke"), std::wstring::npos);
+    EXPECT_EQ(runs, 0);
+    throwing.at = L"end";
+    EXPECT_THROW(kohost::runCommandLine(L"RUNS"), std::runtime_error);
+    EXPECT_EQ(runs, 1);
+    koedEditor()->removeReactor(&throwing);
+    EXPECT_TRUE(doc()->isQuiescent());
+    EXPECT_EQ(doc()->lockMode(true), KoAp::kNotLocked);
+    EXPECT_FALSE(undo->isGroupOpen());
+    EXPECT_EQ(kohost::runCommandLine(L"RUNS"), Kova::eOk);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(Commands, VetoedLockKeepsTheCommandFromStarting)
