@@ -33,10 +33,7 @@ InputArea& ia() { return KoHost::instance().area<InputArea>(); }
 template <class F>
 void notify(F&& f)
 {
-    std::vector<KoEdInputObserver*> snapshot = ia().observers;
-    for (KoEdInputObserver* o : snapshot)
-        if (std::find(ia().observers.begin(), ia().observers.end(), o) != ia().observers.end())
-            f(o);
+    forEachStillListed(ia().observers, f);
 }
 
 // Counts the request as running on the document, so that the document is not quiescent.

@@ -65,10 +65,7 @@ bool KoEditor::hasReactor(const KoEditorReactor* r) const
 
 void KoEditor::forEachReactor(const std::function<void(KoEditorReactor*)>& f)
 {
-    std::vector<KoEditorReactor*> snapshot = m_reactors;
-    for (KoEditorReactor* r : snapshot)
-        if (hasReactor(r))
-            f(r);
+    kohost::forEachStillListed(m_reactors, f);
 }
 
 bool KoEditor::fireVetoable(const std::function<void(KoEditorReactor*)>& f)

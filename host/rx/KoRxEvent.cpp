@@ -23,10 +23,7 @@ void KoRxEvent::removeReactor(KoRxEventReactor* reactor) { std::erase(m_reactors
 template <class F>
 void KoRxEvent::fire(F f)
 {
-    std::vector<KoRxEventReactor*> round = m_reactors;
-    for (KoRxEventReactor* r : round)
-        if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
-            f(r);
+    kohost::forEachStillListed(m_reactors, f);
 }
 
 void KoRxEvent::fireDatabaseConstructed(KoDbDatabase* db)

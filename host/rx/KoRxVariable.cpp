@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "KoHost.h"
 #include "rx/KoRxSystem.h"
 
 KORX_DEFINE(KoRxVariableReactor, KoRxObject)
@@ -40,20 +41,12 @@ Kova::ErrorStatus KoRxVariable::setValue(const resbuf& value, void* ownerId, std
                             std::to_wstring(value.restype);
         return Kova::eInvalidInput;
     }
-    std::vector<KoRxVariableReactor*> reactors = m_reactors;
-    auto stillThere = [this](KoRxVariableReactor* r) {
-        return std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end();
-    };
-    for (KoRxVariableReactor* r : reactors)
-        if (stillThere(r))
-            r->changing(this, value);
+    kohost::forEachStillListed(m_reactors, [&](KoRxVariableReactor* r) { r->changing(this, value); });
     resbuf* fresh = copyOne(value);
     koutRelRb(m_value);
     m_value = fresh;
     m_lastOwner = ownerId;
-    for (KoRxVariableReactor* r : reactors)
-        if (stillThere(r))
-            r->changed(this, *m_value);
+    kohost::forEachStillListed(m_reactors, [&](KoRxVariableReactor* r) { r->changed(this, *m_value); });
     return Kova::eOk;
 }
 
