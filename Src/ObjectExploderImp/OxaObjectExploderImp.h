@@ -253,7 +253,11 @@ public:
     static Kova::ErrorStatus queryBTRAndTransform(KoDbObjectId reference, KoDbObjectId& block, KoGeMatrix3d& xform);
     Kova::ErrorStatus createNewBlock(KoDbObjectId block, KoDbObjectId& newBlock, KoDbDatabase* db);
     void convertToUniqueBlockName(KoDbDatabase* db, OxaRmCString& name);
-    Kova::ErrorStatus createNewBlockRefs(const NewReferences& newReferences);
+    // The replacing references made, then the replaced ones erased. A reference that did not get
+    // its replacement for every view it was split for stays: it alone still shows its block.
+    void replaceBlockRefs(const NewReferences& newReferences);
+    // notReplaced receives each old reference whose replacement could not be made.
+    Kova::ErrorStatus createNewBlockRefs(const NewReferences& newReferences, KoDbObjectIdArray& notReplaced);
     static Kova::ErrorStatus applyXClipFromOldBlockToNewBlock(const KoDbBlockReference* oldRef,
                                                               KoDbBlockReference* newRef);
     Kova::ErrorStatus eraseOldBlockRefs(const NewReferences& newReferences);

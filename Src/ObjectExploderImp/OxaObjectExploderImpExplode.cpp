@@ -732,8 +732,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeObjectsExportToMorvik(KoDbDatabas
         createdReferences.removeAll();
     NewReferences newReferences;
     explodeLayouts(layouts, newReferences, db);
-    createNewBlockRefs(newReferences);
-    eraseOldBlockRefs(newReferences);
+    replaceBlockRefs(newReferences);
     return Kova::eOk;
 }
 
@@ -1030,24 +1029,38 @@ Kova::ErrorStatus OxaObjectExploderImp::recurseBlockRefs(KoDbObjectId parent, co
     return Kova::eOk;
 }
 
-Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& newReferences)
+void OxaObjectExploderImp::replaceBlockRefs(const NewReferences& newReferences)
+{
+    KoDbObjectIdArray notReplaced;
+    createNewBlockRefs(newReferences, notReplaced);
+    NewReferences replaced;
+    for (const NewReference& n : newReferences)
+        if (!notReplaced.contains(n.oldReference))
+            replaced.push_back(n);
+    eraseOldBlockRefs(replaced);
+}
+
+Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& newReferences,
+                                                           KoDbObjectIdArray& notReplaced)
 {
     Oxa::DrawOrderPlacements placements;
     for (const NewReference& n : newReferences) {
         KoDbObjectPointer<KoDbBlockReference> old(n.oldReference, KoDb::kForRead);
-        if (old.openStatus() != Kova::eOk)
+        if (old.openStatus() != Kova::eOk) {
+            notReplaced.append(n.oldReference);
             continue;
+        }
         auto* copy = KoDbBlockReference::cast(old->clone());
-        if (!copy)
-            continue;
-        if (copy->setBlockTableRecord(n.newBlock) != Kova::eOk) {
+        if (!copy || copy->setBlockTableRecord(n.newBlock) != Kova::eOk) {
             delete copy;
+            notReplaced.append(n.oldReference);
             continue;
         }
         KoDbObjectPointer<KoDbBlockTableRecord> parent(n.parent, KoDb::kForWrite);
         KoDbObjectId copyId;
         if (parent.openStatus() != Kova::eOk || parent->appendKoDbEntity(copyId, copy) != Kova::eOk) {
             delete copy;
+            notReplaced.append(n.oldReference);
             continue;
         }
         parent.close();

@@ -30,6 +30,7 @@
 #include "db/entities/KoDbViewport.h"
 #include "ed/KoEdXref.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -257,6 +258,28 @@ TEST_F(ExportExplodeTest, ScheduleTablesHoldStillWhileExplodedAndDrawFromTheirCa
     ASSERT_EQ(after.openStatus(), Kova::eOk);
     EXPECT_FALSE(after->isUsingCachedData()) << "live rows again after its drawing";
     EXPECT_FALSE(after->automaticUpdate()) << "the converted drawing's tables stay off";
+}
+
+// Erased, a reference would take what it shows with it: only one whose replacement stands for
+// every view it was split for goes.
+TEST_F(ExportExplodeTest, AReferenceIsErasedOnlyWhereItsReplacementsStand)
+{
+    const KoDbObjectId halfRef = append(db()->modelSpaceId(), new KoDbBlockReference(KoGePoint3d(7, 5, 0), door));
+    const KoDbObjectId door1 = block(L"DOOR_1"), door2 = block(L"DOOR_2");
+    const KoDbObjectId space = db()->modelSpaceId(), nowhere;
+    exporter.replaceBlockRefs({{doorRef, door1, space},
+                               {doorRef, door2, space},
+                               {plainRef, door1, nowhere},
+                               {halfRef, door1, space},
+                               {halfRef, door2, nowhere}});
+    EXPECT_TRUE(doorRef.isErased());
+    EXPECT_FALSE(plainRef.isErased()) << "its one replacement could not be made";
+    EXPECT_FALSE(halfRef.isErased()) << "one of its two views has no replacement";
+    std::vector<KoDbObjectId> shown = referencesIn(space);
+    std::sort(shown.begin(), shown.end());
+    std::vector<KoDbObjectId> expected{door1, door2, door1, door, plain};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(ExportExplodeTest, UniqueBlockNamesSkipTakenOnes)
