@@ -68,9 +68,17 @@ KoRxClass* newKoRxClass(const wchar_t* name, const wchar_t* parentName, int prox
 {
     if (!name || !*name)
         return nullptr;
-    KoRxDictionary* dict = kohost::rxArea().classDictionary;
-    if (KoRxClass* existing = findClass(dict, name))
+    kohost::KoRxArea& area = kohost::rxArea();
+    KoRxDictionary* dict = area.classDictionary;
+    if (KoRxClass* existing = findClass(dict, name)) {
+        // The module that made it went and is loaded again: it creates the class's objects anew.
+        if (auto orphan = std::find(area.orphanedClasses.begin(), area.orphanedClasses.end(), existing);
+            orphan != area.orphanedClasses.end() && !existing->m_owner) {
+            area.orphanedClasses.erase(orphan);
+            existing->m_create = create;
+        }
         return existing;
+    }
     KoRxClass* parent = findClass(dict, parentName);
     if (!parent) // a definition of a module loaded after the host started is registered on demand
         parent = kohost::KoRxClassSpec::descOf(parentName);

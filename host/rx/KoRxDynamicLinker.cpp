@@ -143,8 +143,12 @@ void KoRxDynamicLinker::Impl::forget(Module* m)
             auto* cls = dynamic_cast<KoRxClass*>(it->object());
             Dl_info ci{};
             if (cls && cls->constructor() && dladdr(reinterpret_cast<void*>(cls->constructor()), &ci) &&
-                ci.dli_fbase == base)
+                ci.dli_fbase == base) {
                 cls->m_create = nullptr;
+                // Made by name, it is the module's to make again when it loads again.
+                if (!cls->m_owner)
+                    kohost::rxArea().orphanedClasses.push_back(cls);
+            }
         }
     }
 }

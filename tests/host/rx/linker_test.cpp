@@ -159,6 +159,12 @@ TEST_F(RxLinkerTest, AModuleThatFailsLateAsItStartsLeavesNothingOfItsOwn)
         setSwitch(c.toggle, false);
         ASSERT_TRUE(linker->loadModule(module.c_str()));
         EXPECT_TRUE(linker->isServiceRegistered(L"RxTestModuleService"));
+        // Loaded again, it makes its objects again, by its definitions and by name.
+        for (const wchar_t* name : {L"RxMadeByName", L"RxModuleThing"}) {
+            KoRxClass* cls = KoRxClass::cast(korxClassDictionary()->at(name));
+            ASSERT_NE(cls, nullptr) << kohost::toUtf8(name);
+            EXPECT_NE(std::unique_ptr<KoRxObject>(cls->create()), nullptr) << kohost::toUtf8(name);
+        }
         ASSERT_TRUE(linker->unloadModule(module.c_str()));
     }
 }
