@@ -8,7 +8,7 @@
 #include "OxaDbGeo.h"
 #include "OxaDbObject.h"
 #include "OxaDbUtils.h"
-#include "Utils/OxaPathEntry.h"
+#include "Utils/OxaWalkEntry.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStrObjIdList.h"
 #include "Prompt/OxaUiPrEntitySet.h"
@@ -300,8 +300,8 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForOxaObjects(KoDbDatabase* db, KoD
 {
     if (!db || !dict)
         return;
-    static thread_local std::vector<KoDbObjectId> path;
-    const OxaPathEntry inside(path, dict->objectId());
+    static thread_local OxaWalkEntry::Walk walk;
+    const OxaWalkEntry inside(walk, dict->objectId());
     if (!inside.entered())
         return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());
@@ -378,8 +378,8 @@ void OxaUiCmdObjRelGraph::searchOneDictionaryForDicts(KoDbDictionary* dict, KoDb
 {
     if (!dict)
         return;
-    static thread_local std::vector<KoDbObjectId> path;
-    const OxaPathEntry inside(path, dict->objectId());
+    static thread_local OxaWalkEntry::Walk walk;
+    const OxaWalkEntry inside(walk, dict->objectId());
     if (!inside.entered())
         return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());

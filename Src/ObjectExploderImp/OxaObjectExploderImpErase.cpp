@@ -9,7 +9,7 @@
 #include "OxaBaseUtils.h"
 #include "OxaRegistryAccess.h"
 #include "OxaRegistryInfo.h"
-#include "Utils/OxaPathEntry.h"
+#include "Utils/OxaWalkEntry.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
@@ -137,8 +137,8 @@ void OxaObjectExploderImp::eraseOxaDictionaries(KoDbDictionary* dict)
 {
     if (!dict)
         return;
-    static thread_local std::vector<KoDbObjectId> path;
-    const OxaPathEntry inside(path, dict->objectId());
+    static thread_local OxaWalkEntry::Walk walk;
+    const OxaWalkEntry inside(walk, dict->objectId());
     if (!inside.entered())
         return;
     std::vector<std::pair<KoDbObjectId, std::wstring>> empty;
@@ -303,8 +303,8 @@ void OxaObjectExploderImp::searchOneDictionary(KoDbDictionary* dict, KoDbObjectI
 {
     if (!dict)
         return;
-    static thread_local std::vector<KoDbObjectId> path;
-    const OxaPathEntry inside(path, dict->objectId());
+    static thread_local OxaWalkEntry::Walk walk;
+    const OxaWalkEntry inside(walk, dict->objectId());
     if (!inside.entered())
         return;
     std::unique_ptr<KoDbDictionaryIterator> it(dict->newIterator());

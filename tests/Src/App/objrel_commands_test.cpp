@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -288,6 +289,47 @@ TEST_F(ObjRelCommandsTest, DictionaryWalksEndOnDictionariesThatListEachOther)
     EXPECT_TRUE(objects.contains(inner));
     EXPECT_TRUE(objects.contains(config));
     EXPECT_EQ(run(L"OxaPostDxfinFix"), Kova::eOk);
+}
+
+// A damaged drawing may list one dictionary under several keys; a chain of such dictionaries, each
+// listing the next twice, doubled the walks at every step.
+TEST_F(ObjRelCommandsTest, DictionaryWalksEnterADictionaryListedTwiceOnce)
+{
+    constexpr int kChain = 14;
+    KoDbObjectId config;
+    std::vector<KoDbObjectId> chain;
+    {
+        KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForWrite);
+        KoDbDictionary* last = nullptr;
+        for (int i = 0; i < kChain; ++i) {
+            auto* d = new KoDbDictionary;
+            KoDbObjectId id, again;
+            KoDbDictionary* owner = last ? last : nod.object();
+            ASSERT_EQ(owner->setAt(L"FIRST", d, id), Kova::eOk);
+            ASSERT_EQ(owner->setAt(L"SECOND", d, again), Kova::eOk);
+            ASSERT_EQ(again, id);
+            if (last)
+                last->close();
+            chain.push_back(id);
+            last = d;
+        }
+        auto* c = new OxaDbDispRepConfig;
+        ASSERT_EQ(last->setAt(L"CONFIG", c, config), Kova::eOk);
+        c->close();
+        last->close();
+    }
+    const auto times = [](const KoDbObjectIdArray& list, KoDbObjectId id) {
+        int n = 0;
+        for (int i = 0; i < list.length(); ++i)
+            n += list[i] == id;
+        return n;
+    };
+    KoDbObjectIdArray local, foreign, objects, owners;
+    EXPECT_EQ(OxaUiCmdObjRelGraph::searchNamedObjectDictionariesForOxaObjects(db(), local, foreign), Kova::eOk);
+    EXPECT_EQ(times(local, config), 1);
+    EXPECT_EQ(OxaUiCmdObjRelGraph::collectAllDictsFromNOD(db(), objects, owners), Kova::eOk);
+    EXPECT_EQ(times(objects, config), 1);
+    EXPECT_TRUE(objects.contains(chain.back()));
 }
 
 } // namespace
