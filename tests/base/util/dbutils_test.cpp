@@ -1,5 +1,6 @@
 #include "HostSession.h"
 #include "OxaDbUtils.h"
+#include "OxaRefPtr.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
@@ -11,6 +12,23 @@
 namespace {
 
 class DbUtilsTest : public HostSession {};
+
+// A shared pointer that holds nothing counts no holder, however it came to hold nothing; the
+// others go on sharing what it dropped.
+TEST(RefPtr, APointerHoldingNothingCountsNoHolder)
+{
+    EXPECT_EQ(OxaRefPtr<int>(nullptr).refCount(), 0);
+    OxaRefPtr<int> first(new int(7));
+    OxaRefPtr<int> second = first;
+    EXPECT_EQ(first.refCount(), 2);
+    first.reset();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(first.refCount(), 0);
+    EXPECT_EQ(second.refCount(), 1);
+    EXPECT_EQ(*second, 7);
+    second.reset(nullptr);
+    EXPECT_EQ(second.refCount(), 0);
+}
 
 // A chain of dictionaries, each listing the next under two keys, has 2^depth paths: the walk
 // must visit each dictionary once, not once per path.
