@@ -207,7 +207,7 @@ void placeInDrawOrder(Oxa::DrawOrderPlacements& batch, KoDbObjectId block, KoDbO
         if (target.openStatus() != Kova::eOk || target->blockId() != block)
             return;
     }
-    batch.place(block, KoDbObjectIdArray{moved}, at, above);
+    batch.place(block, moved, at, above);
 }
 
 void placeInDrawOrder(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId at, bool above)

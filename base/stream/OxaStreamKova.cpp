@@ -11,6 +11,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbSymbolTable.h"
 #include "db/KoDbEntity.h"
+#include "db/KoDbRecordName.h"
 #include "db/entities/KoDbAttributeDefinition.h"
 #include "ge/KoGeCompositeCurve3d.h"
 #include "ge/KoGeLinearEnt3d.h"
@@ -147,10 +148,12 @@ void assignPropertiesOf(const KoDbEntity* entity, OxaStreamProperties& p)
         p = OxaStreamProperties();
         return;
     }
-    const std::wstring layer = entity->layer();
+    // The names are copied into the room p has: an entity's own layer() and linetype() would
+    // make a string each.
+    const std::wstring& layer = kohost::recordName(entity->layerId());
     p.layer = layer.empty() ? std::wstring_view(L"0") : std::wstring_view(layer);
     p.color = entity->color();
-    const std::wstring lt = entity->linetype();
+    const std::wstring& lt = kohost::recordName(entity->linetypeId());
     p.linetype = lt.empty() ? std::wstring_view(L"ByLayer") : std::wstring_view(lt);
     p.linetypeScale = entity->linetypeScale();
     p.lineWeight = entity->lineWeight();

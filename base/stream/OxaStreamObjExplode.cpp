@@ -10,6 +10,7 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbRecordName.h"
 #include "db/KoDbSortentsTable.h"
 #include "db/entities/KoDb3dPolyline.h"
 #include "db/entities/KoDbArc.h"
@@ -262,7 +263,6 @@ KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDb
         }
         m_symbolsDb = target;
     }
-    const KoRxClass* recordClass = k == 0 ? KoDbLayerTableRecord::desc() : KoDbLinetypeTableRecord::desc();
     // A kept record is taken while it still holds the name: renamed (or given its old name back
     // by an undo) it leaves the name to another. Asked once a round.
     const auto holdsName = [&](KnownSymbol& known) {
@@ -270,12 +270,9 @@ KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDb
             return false;
         if (known.checked == m_round)
             return true;
-        KoDbSymbolTableRecord* rec = nullptr;
-        if (kodbOpenObject(rec, known.id, KoDb::kForRead) != Kova::eOk)
-            return false;
-        const std::wstring& now = rec->name();
+        // Read in place: opening the record costs more than the compare.
+        const std::wstring& now = kohost::recordName(known.id);
         const bool holds = now == name || kohost::equalsNoCase(now, name);
-        rec->close();
         if (holds)
             known.checked = m_round;
         return holds;
@@ -285,6 +282,7 @@ KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDb
         return m_last[k].id;
     KnownSymbol& known = m_symbols[k][name];
     if (!holdsName(known)) {
+        const KoRxClass* recordClass = k == 0 ? KoDbLayerTableRecord::desc() : KoDbLinetypeTableRecord::desc();
         known.id = Oxa::nameToSymbolId(recordClass, name.c_str(), target);
         if (known.id.isNull()) {
             m_symbols[k].erase(name);

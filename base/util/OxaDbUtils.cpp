@@ -442,7 +442,18 @@ DrawOrderPlacements::~DrawOrderPlacements()
 void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& moved, KoDbObjectId target,
                                 bool above)
 {
-    if (block.isNull() || moved.isEmpty() || target.isNull())
+    place(block, moved.isEmpty() ? nullptr : &moved[0], moved.length(), target, above);
+}
+
+void DrawOrderPlacements::place(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId target, bool above)
+{
+    place(block, &moved, 1, target, above);
+}
+
+void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectId* moved, int count, KoDbObjectId target,
+                                bool above)
+{
+    if (block.isNull() || count <= 0 || target.isNull())
         return;
     // Mostly the block of the placement before.
     Block* b = !m_blocks.empty() && m_blocks.back().id == block ? &m_blocks.back() : nullptr;
@@ -451,8 +462,8 @@ void DrawOrderPlacements::place(KoDbObjectId block, const KoDbObjectIdArray& mov
             std::find_if(m_blocks.begin(), m_blocks.end(), [&](const Block& x) { return x.id == block; });
         b = it != m_blocks.end() ? &*it : &m_blocks.emplace_back(Block{block, {}, {}});
     }
-    b->placements.push_back(Placement{static_cast<int>(b->moved.size()), moved.length(), target, above});
-    b->moved.insert(b->moved.end(), moved.begin(), moved.end());
+    b->placements.push_back(Placement{static_cast<int>(b->moved.size()), count, target, above});
+    b->moved.insert(b->moved.end(), moved, moved + count);
 }
 
 void DrawOrderPlacements::apply()

@@ -8,6 +8,7 @@
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbRecordName.h"
 #include "db/entities/KoDbOwnedEntities.h"
 #include "ed/KoEdIo.h"
 #include "koge.h"
@@ -25,12 +26,6 @@ namespace {
 KoDbDatabase* dbFor(const KoDbEntity* e)
 {
     return e->database() ? e->database() : kodbHostApplicationServices()->workingDatabase();
-}
-
-std::wstring recordName(KoDbObjectId id)
-{
-    const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id);
-    return rec ? rec->name() : std::wstring();
 }
 
 // An empty name makes no side record where there is none.
@@ -66,7 +61,14 @@ Kova::ErrorStatus forSubents(KoDbEntity* owner, bool doSubents, Fn&& fn)
 
 } // namespace
 
-std::wstring KoDbEntity::layer() const { return recordName(m_layerId); }
+const std::wstring& kohost::recordName(KoDbObjectId id)
+{
+    static const std::wstring none;
+    const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id);
+    return rec ? rec->name() : none;
+}
+
+std::wstring KoDbEntity::layer() const { return kohost::recordName(m_layerId); }
 
 Kova::ErrorStatus KoDbEntity::setLayer(const wchar_t* name, bool doSubents, bool allowHidden)
 {
@@ -127,7 +129,7 @@ Kova::ErrorStatus KoDbEntity::setColorIndex(std::int16_t index, bool doSubents)
     return setColor(c, doSubents);
 }
 
-std::wstring KoDbEntity::linetype() const { return recordName(m_linetypeId); }
+std::wstring KoDbEntity::linetype() const { return kohost::recordName(m_linetypeId); }
 
 Kova::ErrorStatus KoDbEntity::setLinetype(const wchar_t* name, bool doSubents)
 {

@@ -108,9 +108,11 @@ public:
     // that the block's order cannot take (an entity not in it, the target among the moved) are
     // left out, as a single move refuses them.
     void place(KoDbObjectId block, const KoDbObjectIdArray& moved, KoDbObjectId target, bool above);
+    void place(KoDbObjectId block, KoDbObjectId moved, KoDbObjectId target, bool above);
     void apply();
 
 private:
+    void place(KoDbObjectId block, const KoDbObjectId* moved, int count, KoDbObjectId target, bool above);
     // The moved entities of a placement are a range of its block's list.
     struct Placement {
         int first, count;
