@@ -1044,6 +1044,7 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
                                                            KoDbObjectIdArray& notReplaced)
 {
     Oxa::DrawOrderPlacements placements;
+    std::vector<std::pair<KoDbObjectId, KoDbObjectId>> made; // old reference, its replacement
     for (const NewReference& n : newReferences) {
         KoDbObjectPointer<KoDbBlockReference> old(n.oldReference, KoDb::kForRead);
         if (old.openStatus() != Kova::eOk) {
@@ -1068,6 +1069,18 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
         copy->close();
         // Replacing a reference in its own block, it takes that one's place in the draw order.
         placeInDrawOrder(placements, n.parent, copyId, n.oldReference, true);
+        made.emplace_back(n.oldReference, copyId);
+    }
+    // A reference kept for a view it lacks a replacement for shows its block in all of them: the
+    // replacements made for the others would show it a second time there.
+    for (const auto& [oldRef, copyId] : made) {
+        if (!notReplaced.contains(oldRef))
+            continue;
+        KoDbObject* copy = nullptr;
+        if (kodbOpenObjectOnLockedLayerForWrite(copy, copyId) != Kova::eOk)
+            continue;
+        copy->erase();
+        copy->close();
     }
     return Kova::eOk;
 }

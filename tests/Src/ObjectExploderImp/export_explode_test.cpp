@@ -277,7 +277,8 @@ TEST_F(ExportExplodeTest, AReferenceIsErasedOnlyWhereItsReplacementsStand)
     EXPECT_FALSE(halfRef.isErased()) << "one of its two views has no replacement";
     std::vector<KoDbObjectId> shown = referencesIn(space);
     std::sort(shown.begin(), shown.end());
-    std::vector<KoDbObjectId> expected{door1, door2, door1, door, plain};
+    // The half-replaced reference alone shows its block, in every view.
+    std::vector<KoDbObjectId> expected{door1, door2, door, plain};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected);
 }
