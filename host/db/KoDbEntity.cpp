@@ -309,12 +309,23 @@ Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
-    kohost::ent::KoDwgWriter io(f);
-    io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_layerId)});
-    io(kohost::ent::KoHardPointer{const_cast<KoDbObjectId&>(m_linetypeId)});
+    const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);
+    using Mem = kohost::KoDbMemoryFiler;
+    namespace ent = kohost::ent;
+    if (Mem* m = f->kohostMemory(); m && (!x || x->plotStyleName.empty())) {
+        // Nearly every entity, in one piece: what the fields below file one by one.
+        const std::uint64_t layer = m->handleOf(m_layerId, Mem::kHardPointer);
+        const std::uint64_t linetype = m->handleOf(m_linetypeId, Mem::kHardPointer);
+        ent::KoDwgWriter(f).fields(layer, linetype, static_cast<std::uint32_t>(m_color), m_linetypeScale,
+                                   static_cast<std::int16_t>(m_lineWeight), static_cast<std::uint8_t>(m_visibility),
+                                   std::uint32_t{0}); // and no plot style name
+        return f->filerStatus();
+    }
+    ent::KoDwgWriter io(f);
+    io(ent::KoHardPointer{const_cast<KoDbObjectId&>(m_layerId)});
+    io(ent::KoHardPointer{const_cast<KoDbObjectId&>(m_linetypeId)});
     io.fields(static_cast<std::uint32_t>(m_color), m_linetypeScale, static_cast<std::int16_t>(m_lineWeight),
               static_cast<std::uint8_t>(m_visibility));
-    const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);
     static const std::wstring none;
     io(x ? x->plotStyleName : none);
     return io.status();
@@ -330,11 +341,24 @@ Kova::ErrorStatus KoDbEntity::dwgInFields(KoDbDwgFiler* f)
     std::int16_t lw = -1;
     std::uint8_t vis = 0;
     std::wstring ps;
-    kohost::ent::KoDwgReader io(f);
-    io(kohost::ent::KoHardPointer{layer});
-    io(kohost::ent::KoHardPointer{lt});
-    io.fields(color, scale, lw, vis);
-    io(ps);
+    using Mem = kohost::KoDbMemoryFiler;
+    namespace ent = kohost::ent;
+    std::uint64_t layerHandle = 0, linetypeHandle = 0;
+    std::uint32_t psLength = 0;
+    Mem* m = f->kohostMemory();
+    const std::size_t head = m ? ent::peekFields(*m, layerHandle, linetypeHandle, color, scale, lw, vis, psLength) : 0;
+    if (head && psLength == 0) {
+        // Nearly every entity has no plot style name: its fields in one piece, as below.
+        m->skip(head);
+        layer = m->idOf(layerHandle, Mem::kHardPointer);
+        lt = m->idOf(linetypeHandle, Mem::kHardPointer);
+    } else {
+        ent::KoDwgReader io(f);
+        io(ent::KoHardPointer{layer});
+        io(ent::KoHardPointer{lt});
+        io.fields(color, scale, lw, vis);
+        io(ps);
+    }
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();
     m_layerId = layer;

@@ -856,13 +856,21 @@ KoDbObjectIdArray KoDbObject::getPersistentReactors() const
 
 Kova::ErrorStatus KoDbObject::dwgOutFields(KoDbDwgFiler* f) const
 {
-    kohost::ent::KoDwgWriter io(f);
-    io(kohost::ent::KoSoftPointer{const_cast<KoDbObjectId&>(m_ownerId)});
     // A copy is a new object: it shares neither the extension dictionary nor the reactors.
     const bool copy = f->filerType() == KoDb::kCopyFiler;
     KoDbObjectId xd = copy ? KoDbObjectId() : extensionDictionary();
+    const bool noReactors = copy || !m_extras || m_extras->persistentReactors.empty();
+    using Mem = kohost::KoDbMemoryFiler;
+    if (Mem* m = f->kohostMemory(); m && noReactors) {
+        // Nearly every object, in one piece: what the fields below file one by one.
+        const std::uint64_t owner = m->handleOf(m_ownerId, Mem::kSoftPointer), dict = m->handleOf(xd, Mem::kHardOwner);
+        kohost::ent::KoDwgWriter(f).fields(owner, dict, std::uint32_t{0});
+        return f->filerStatus();
+    }
+    kohost::ent::KoDwgWriter io(f);
+    io(kohost::ent::KoSoftPointer{const_cast<KoDbObjectId&>(m_ownerId)});
     io(kohost::ent::KoHardOwner{xd});
-    if (copy || !m_extras || m_extras->persistentReactors.empty()) {
+    if (noReactors) {
         io(std::uint32_t{0});
         return io.status();
     }
@@ -875,17 +883,30 @@ Kova::ErrorStatus KoDbObject::dwgOutFields(KoDbDwgFiler* f) const
 
 Kova::ErrorStatus KoDbObject::dwgInFields(KoDbDwgFiler* f)
 {
+    using Mem = kohost::KoDbMemoryFiler;
+    namespace ent = kohost::ent;
     KoDbObjectId owner, xd;
-    kohost::ent::KoDwgReader io(f);
-    io(kohost::ent::KoSoftPointer{owner});
-    io(kohost::ent::KoHardOwner{xd});
-    std::uint32_t n = 0;
-    io.count(n, 8, 0x100000);
     KoDbObjectIdArray rs;
-    for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
-        KoDbObjectId id;
-        io(kohost::ent::KoSoftPointer{id});
-        rs.append(id);
+    std::uint64_t ownerHandle = 0, dictHandle = 0;
+    std::uint32_t n = 0;
+    Mem* m = f->kohostMemory();
+    const std::size_t head = m ? ent::peekFields(*m, ownerHandle, dictHandle, n) : 0;
+    if (head && n == 0) {
+        // Nearly every object has no reactors: its fields in one piece, as below.
+        m->skip(head);
+        owner = m->idOf(ownerHandle, Mem::kSoftPointer);
+        xd = m->idOf(dictHandle, Mem::kHardOwner);
+    } else {
+        ent::KoDwgReader io(f);
+        io(ent::KoSoftPointer{owner});
+        io(ent::KoHardOwner{xd});
+        n = 0;
+        io.count(n, 8, 0x100000);
+        for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {
+            KoDbObjectId id;
+            io(ent::KoSoftPointer{id});
+            rs.append(id);
+        }
     }
     if (f->filerStatus() != Kova::eOk)
         return f->filerStatus();
@@ -908,7 +929,14 @@ Kova::ErrorStatus KoDbObject::dwgOut(KoDbDwgFiler* f) const
 {
     if (Kova::ErrorStatus es = dwgOutFields(f))
         return es;
-    return kohost::fileOutChain(f, m_extras ? m_extras->xdata : nullptr);
+    const resbuf* xdata = m_extras ? m_extras->xdata : nullptr;
+    if (kohost::KoDbMemoryFiler* m = f->kohostMemory(); m && !xdata) {
+        // The empty chain nearly every object files.
+        const std::uint32_t none = 0;
+        m->put(&none, 4);
+        return f->filerStatus();
+    }
+    return kohost::fileOutChain(f, xdata);
 }
 
 Kova::ErrorStatus KoDbObject::dwgIn(KoDbDwgFiler* f)
@@ -916,7 +944,10 @@ Kova::ErrorStatus KoDbObject::dwgIn(KoDbDwgFiler* f)
     if (Kova::ErrorStatus es = dwgInFields(f))
         return es;
     resbuf* chain = nullptr;
-    if (Kova::ErrorStatus es = kohost::fileInChain(f, chain))
+    kohost::KoDbMemoryFiler* m = f->kohostMemory();
+    if (const std::uint8_t* p = m ? m->peek(4) : nullptr; p && p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0)
+        m->skip(4); // the empty chain nearly every object files
+    else if (Kova::ErrorStatus es = kohost::fileInChain(f, chain))
         return es;
     if (chain || m_extras) {
         auto& x = KoDbOpenAccess::extras(this);

@@ -89,6 +89,19 @@ inline void storeField(std::uint8_t*& p, const T& v)
     p += filedSize<T>();
 }
 
+// Plain fields that lie next in a memory filer, read without taking them: the bytes they take
+// (for skip), or 0, with nothing read, when fewer are left or the filer failed.
+template <class... T>
+std::size_t peekFields(KoDbMemoryFiler& m, T&... v)
+{
+    constexpr std::size_t n = (filedSize<T>() + ...);
+    const std::uint8_t* p = m.peek(n);
+    if (!p)
+        return 0;
+    (loadField(p, v), ...);
+    return n;
+}
+
 // Plain fields go straight into the bytes of the host's memory filer, which every file, copy,
 // undo and clone uses; any other filer is called field by field.
 class KoDwgReader {
@@ -201,6 +214,7 @@ public:
     void operator()(const std::int16_t& v) { plain(v, &KoDbDwgFiler::writeInt16); }
     void operator()(const std::int32_t& v) { plain(v, &KoDbDwgFiler::writeInt32); }
     void operator()(const std::uint32_t& v) { plain(v, &KoDbDwgFiler::writeUInt32); }
+    void operator()(const std::uint64_t& v) { plain(v, &KoDbDwgFiler::writeUInt64); }
     void operator()(const double& v) { plain(v, &KoDbDwgFiler::writeDouble); }
     void operator()(const KoGePoint2d& v) { geometry(v, {v.x, v.y}, &KoDbDwgFiler::writePoint2d); }
     void operator()(const KoGePoint3d& v) { geometry(v, {v.x, v.y, v.z}, &KoDbDwgFiler::writePoint3d); }

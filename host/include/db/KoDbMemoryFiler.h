@@ -141,17 +141,29 @@ public:
     {
         std::uint64_t h = 0;
         const Kova::ErrorStatus es = get(&h, 8);
-        const KoDbObjectId r = es != Kova::eOk || !h ? KoDbObjectId() : m_idHooks ? idForHandle(h, kind) : ownId(h);
+        const KoDbObjectId r = es != Kova::eOk ? KoDbObjectId() : idOf(h, kind);
         if (id)
             *id = r;
         return es;
     }
     Kova::ErrorStatus writeId(const KoDbObjectId& id, IdKind kind)
     {
-        if (m_idHooks)
-            noteIdWritten(id, kind);
-        const std::uint64_t h = m_idHooks ? handleForId(id, kind) : ownHandle(id);
+        const std::uint64_t h = handleOf(id, kind);
         return put(&h, 8);
+    }
+    // The id a handle read stands for, and the handle an id is written as (the hooks told), as
+    // readId and writeId file them: fields read or written as one piece translate theirs here,
+    // in the order they lie.
+    KoDbObjectId idOf(std::uint64_t h, IdKind kind)
+    {
+        return !h ? KoDbObjectId() : m_idHooks ? idForHandle(h, kind) : ownId(h);
+    }
+    std::uint64_t handleOf(const KoDbObjectId& id, IdKind kind)
+    {
+        if (!m_idHooks)
+            return ownHandle(id);
+        noteIdWritten(id, kind);
+        return handleForId(id, kind);
     }
 
 protected:
@@ -190,6 +202,13 @@ public:
         m_pos += n;
         return p;
     }
+    // The next n bytes where they lie, not yet read (skip reads them); null, with nothing changed,
+    // when fewer are left or the filer failed.
+    const std::uint8_t* peek(std::size_t n) const
+    {
+        return m_status == Kova::eOk && n <= m_end - m_pos ? data() + m_pos : nullptr;
+    }
+    void skip(std::size_t n) { m_pos += n; }
     Kova::ErrorStatus get(void* p, std::size_t n)
     {
         if (m_status != Kova::eOk || n > m_end - m_pos)

@@ -1,0 +1,214 @@
+// The host's memory filer takes the fields every object and entity has as one piece: the bytes
+// must be those of a filer that takes them one by one, and each must read what the other wrote.
+#include "KoHost.h"
+#include "db/KoDbBlockTable.h"
+#include "db/KoDbDictionary.h"
+#include "db/KoDbDatabase.h"
+#include "db/KoDbHostApplicationServices.h"
+#include "db/KoDbMemoryFiler.h"
+#include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
+#include "db/KoDbXrecord.h"
+#include "db/entities/KoDbLine.h"
+#include "KoResbuf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every call goes through the filer's virtual primitives, to a memory filer behind it that holds
+// the bytes: objects see no memory filer and file field by field.
+class OneByOne : public KoDbDwgFiler {
+public:
+    OneByOne(KoDbDatabase* db, KoDb::FilerType type) : m(db, type) {}
+    OneByOne(KoDbDatabase* db, KoDb::FilerType type, const std::vector<std::uint8_t>& bytes)
+        : m(db, type, bytes.data(), bytes.size())
+    {
+    }
+    KoRxClass* isA() const override { return KoDbDwgFiler::desc(); }
+    Kova::ErrorStatus filerStatus() const override { return m.filerStatus(); }
+    KoDb::FilerType filerType() const override { return m.filerType(); }
+    void setFilerStatus(Kova::ErrorStatus es) override { m.setFilerStatus(es); }
+    void resetFilerStatus() override { m.resetFilerStatus(); }
+    KoDbDatabase* database() const override { return m.database(); }
+    Kova::ErrorStatus readInt8(std::int8_t* v) override { return m.readInt8(v); }
+    Kova::ErrorStatus readInt16(std::int16_t* v) override { return m.readInt16(v); }
+    Kova::ErrorStatus readInt32(std::int32_t* v) override { return m.readInt32(v); }
+    Kova::ErrorStatus readInt64(std::int64_t* v) override { return m.readInt64(v); }
+    Kova::ErrorStatus readDouble(double* v) override { return m.readDouble(v); }
+    Kova::ErrorStatus readString(std::wstring& s) override { return m.readString(s); }
+    using KoDbDwgFiler::readString;
+    Kova::ErrorStatus readBytes(void* buf, std::uint32_t n) override { return m.readBytes(buf, n); }
+    Kova::ErrorStatus readDbHandle(KoDbHandle* h) override { return m.readDbHandle(h); }
+    Kova::ErrorStatus readHardOwnershipId(KoDbObjectId* id) override { return m.readHardOwnershipId(id); }
+    Kova::ErrorStatus readSoftOwnershipId(KoDbObjectId* id) override { return m.readSoftOwnershipId(id); }
+    Kova::ErrorStatus readHardPointerId(KoDbObjectId* id) override { return m.readHardPointerId(id); }
+    Kova::ErrorStatus readSoftPointerId(KoDbObjectId* id) override { return m.readSoftPointerId(id); }
+    Kova::ErrorStatus writeInt8(std::int8_t v) override { return m.writeInt8(v); }
+    Kova::ErrorStatus writeInt16(std::int16_t v) override { return m.writeInt16(v); }
+    Kova::ErrorStatus writeInt32(std::int32_t v) override { return m.writeInt32(v); }
+    Kova::ErrorStatus writeInt64(std::int64_t v) override { return m.writeInt64(v); }
+    Kova::ErrorStatus writeDouble(double v) override { return m.writeDouble(v); }
+    Kova::ErrorStatus writeString(const std::wstring& s) override { return m.writeString(s); }
+    using KoDbDwgFiler::writeString;
+    Kova::ErrorStatus writeBytes(const void* buf, std::uint32_t n) override { return m.writeBytes(buf, n); }
+    Kova::ErrorStatus writeDbHandle(const KoDbHandle& h) override { return m.writeDbHandle(h); }
+    Kova::ErrorStatus writeHardOwnershipId(const KoDbObjectId& id) override { return m.writeHardOwnershipId(id); }
+    Kova::ErrorStatus writeSoftOwnershipId(const KoDbObjectId& id) override { return m.writeSoftOwnershipId(id); }
+    Kova::ErrorStatus writeHardPointerId(const KoDbObjectId& id) override { return m.writeHardPointerId(id); }
+    Kova::ErrorStatus writeSoftPointerId(const KoDbObjectId& id) override { return m.writeSoftPointerId(id); }
+
+    kohost::KoDbMemoryFiler m;
+};
+
+struct Case {
+    const char* name;
+    // Makes the object in model space (entities) or the named-object dictionary, and closes it.
+    std::function<KoDbObjectId(KoDbDatabase*)> make;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+KoDbObjectId appendLine(KoDbDatabase* db, const std::function<void(KoDbLine*)>& dress = nullptr)
+{
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+    auto* line = new KoDbLine(KoGePoint3d(1, 2, 3), KoGePoint3d(4, 5, 6));
+    line->setDatabaseDefaults(db);
+    line->setColorIndex(3);
+    line->setLinetypeScale(0.25);
+    KoDbObjectId id;
+    EXPECT_EQ(ms->appendKoDbEntity(id, line), Kova::eOk);
+    if (dress)
+        dress(line);
+    line->close();
+    return id;
+}
+
+const Case kCases[] = {
+    {"plain_line", [](KoDbDatabase* db) { return appendLine(db); }},
+    {"line_with_a_plot_style_name",
+     [](KoDbDatabase* db) { return appendLine(db, [](KoDbLine* l) { EXPECT_EQ(l->setPlotStyleName(L"Heavy"), Kova::eOk); }); }},
+    {"line_with_extended_data",
+     [](KoDbDatabase* db) {
+         return appendLine(db, [](KoDbLine* l) {
+             kodbRegApp(L"FILINGAPP");
+             resbuf* xd = koutBuildList(1001, L"FILINGAPP", 1000, L"tag", 1070, 7, 0);
+             EXPECT_EQ(l->setXData(xd), Kova::eOk);
+             koutRelRb(xd);
+         });
+     }},
+    {"line_with_an_extension_dictionary_and_a_reactor",
+     [](KoDbDatabase* db) {
+         return appendLine(db, [db](KoDbLine* l) {
+             EXPECT_EQ(l->createExtensionDictionary(), Kova::eOk);
+             l->addPersistentReactor(db->layerZero());
+         });
+     }},
+    {"xrecord",
+     [](KoDbDatabase* db) {
+         KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+         auto* x = new KoDbXrecord();
+         resbuf* data = koutBuildList(1, L"text", 40, 1.5, 0);
+         x->setFromRbChain(*data);
+         koutRelRb(data);
+         KoDbObjectId id;
+         EXPECT_EQ(nod->setAt(L"FILING", x, id), Kova::eOk);
+         x->close();
+         return id;
+     }},
+};
+
+class ObjectFiling : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        kohost::KoHost::reset();
+        db = std::make_unique<KoDbDatabase>();
+        kodbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    void TearDown() override
+    {
+        db.reset();
+        kohost::KoHost::reset();
+    }
+    std::unique_ptr<KoDbDatabase> db;
+};
+
+// A new object of the class of o, outside the drawing, that reads bytes through f.
+std::unique_ptr<KoDbObject> readInto(const KoDbObject& o, KoDbDwgFiler& f)
+{
+    std::unique_ptr<KoDbObject> back(KoDbObject::cast(o.isA()->create()));
+    EXPECT_TRUE(back);
+    if (back) {
+        EXPECT_EQ(back->dwgIn(&f), Kova::eOk);
+    }
+    return back;
+}
+
+TEST_P(ObjectFiling, BothFilersFileTheSameBytesAndReadEachOther)
+{
+    const KoDbObjectId id = GetParam().make(db.get());
+    KoDbObjectPointer<KoDbObject> o(id, KoDb::kForRead);
+    ASSERT_EQ(o.openStatus(), Kova::eOk);
+    for (KoDb::FilerType type : {KoDb::kFileFiler, KoDb::kCopyFiler, KoDb::kUndoFiler, KoDb::kWblockCloneFiler}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        kohost::KoDbMemoryFiler whole(db.get(), type);
+        OneByOne single(db.get(), type);
+        ASSERT_EQ(o->dwgOut(&whole), Kova::eOk);
+        ASSERT_EQ(o->dwgOut(&single), Kova::eOk);
+        const std::vector<std::uint8_t> bytes = whole.buffer();
+        ASSERT_EQ(bytes, single.m.buffer());
+
+        // What one reads, the other writes back as it was.
+        kohost::KoDbMemoryFiler wholeIn(db.get(), type, bytes.data(), bytes.size());
+        std::unique_ptr<KoDbObject> viaWhole = readInto(*o, wholeIn);
+        ASSERT_TRUE(viaWhole);
+        EXPECT_EQ(wholeIn.remaining(), 0u);
+        OneByOne singleIn(db.get(), type, bytes);
+        std::unique_ptr<KoDbObject> viaSingle = readInto(*o, singleIn);
+        ASSERT_TRUE(viaSingle);
+        EXPECT_EQ(singleIn.m.remaining(), 0u);
+        OneByOne again(db.get(), type);
+        kohost::KoDbMemoryFiler againWhole(db.get(), type);
+        ASSERT_EQ(viaWhole->dwgOut(&again), Kova::eOk);
+        ASSERT_EQ(viaSingle->dwgOut(&againWhole), Kova::eOk);
+        EXPECT_EQ(again.m.buffer(), bytes);
+        EXPECT_EQ(againWhole.buffer(), bytes);
+        EXPECT_EQ(viaWhole->ownerId(), viaSingle->ownerId());
+        EXPECT_EQ(viaWhole->extensionDictionary(), viaSingle->extensionDictionary());
+        if (const auto* line = KoDbLine::cast(viaWhole.get())) {
+            EXPECT_EQ(line->layerId(), db->layerZero());
+            EXPECT_EQ(line->colorIndex(), 3);
+            EXPECT_EQ(line->linetypeScale(), 0.25);
+        }
+    }
+}
+
+// Cut short anywhere, the data is refused by both.
+TEST_P(ObjectFiling, BothFilersRefuseDataCutShort)
+{
+    const KoDbObjectId id = GetParam().make(db.get());
+    KoDbObjectPointer<KoDbObject> o(id, KoDb::kForRead);
+    ASSERT_EQ(o.openStatus(), Kova::eOk);
+    kohost::KoDbMemoryFiler out(db.get(), KoDb::kUndoFiler);
+    ASSERT_EQ(o->dwgOut(&out), Kova::eOk);
+    const std::vector<std::uint8_t> bytes = out.buffer();
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        kohost::KoDbMemoryFiler whole(db.get(), KoDb::kUndoFiler, part.data(), part.size());
+        OneByOne single(db.get(), KoDb::kUndoFiler, part);
+        std::unique_ptr<KoDbObject> a(KoDbObject::cast(o->isA()->create())), b(KoDbObject::cast(o->isA()->create()));
+        const Kova::ErrorStatus viaWhole = a->dwgIn(&whole), viaSingle = b->dwgIn(&single);
+        EXPECT_NE(viaWhole, Kova::eOk) << "cut at " << cut << " of " << bytes.size();
+        EXPECT_NE(viaSingle, Kova::eOk) << "cut at " << cut << " of " << bytes.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ObjectFiling, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
