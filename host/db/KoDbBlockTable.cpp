@@ -449,7 +449,7 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgOutFields(KoDbDwgFiler* f) const
             ++n;
     f->writeUInt32(n);
     // A space of a large drawing files one id per entity: all at once, in room made once.
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
+    if (kohost::KoDbMemoryFiler* mem = f->kohostMemory()) {
         mem->reserve(8 * std::size_t{n} + 256); // and the extended data after them
         return mem->writeHardOwnershipIds(m_entities, skipErased);
     }
@@ -477,7 +477,7 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgInFields(KoDbDwgFiler* f)
     std::uint32_t n = 0;
     f->readCount(&n);
     KoDbObjectIdArray ents;
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
+    if (kohost::KoDbMemoryFiler* mem = f->kohostMemory()) {
         mem->readHardOwnershipIds(n, ents);
     } else {
         for (std::uint32_t i = 0; i < n && f->filerStatus() == Kova::eOk; ++i) {

@@ -407,7 +407,22 @@ Kova::ErrorStatus KoDbMemoryFiler::readIds(std::uint32_t n, KoDbObjectIdArray& i
                 m_db->kohostState().stubs.prefetch(next);
         }
     };
-    if (m_stubIds || !m_db || m_findOnly || m_findLimit != ~std::uint64_t{0}) {
+    if (m_findOnly && m_db && !m_stubIds) {
+        // A list read where the stubs are shared by several threads (a whole-drawing copy): each
+        // looked up in line, as ownId looks it up.
+        const KoDbStubTable& stubs = m_db->kohostState().stubs;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::uint64_t h;
+            std::memcpy(&h, p + 8 * std::size_t{i}, 8);
+            prefetch(i);
+            KoDbStub* s = h && h <= m_findLimit ? stubs.find(h) : nullptr;
+            if (h && !s)
+                m_missed = true;
+            ids.append(KoDbObjectId(s));
+        }
+        return Kova::eOk;
+    }
+    if (m_stubIds || !m_db || m_findLimit != ~std::uint64_t{0}) {
         for (std::uint32_t i = 0; i < n; ++i) {
             std::uint64_t h;
             std::memcpy(&h, p + 8 * std::size_t{i}, 8);

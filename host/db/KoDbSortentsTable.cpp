@@ -161,7 +161,7 @@ Kova::ErrorStatus KoDbSortentsTable::dwgOutFields(KoDbDwgFiler* f) const
     f->writeSoftPointerId(m_block);
     f->writeUInt32(static_cast<std::uint32_t>(m_order.length()));
     // The model space's order names every entity of a large drawing: all at once.
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f))
+    if (kohost::KoDbMemoryFiler* mem = f->kohostMemory())
         return mem->writeIds(m_order, kohost::KoDbMemoryFiler::kSoftPointer, false);
     for (const KoDbObjectId& id : m_order)
         f->writeSoftPointerId(id);
@@ -177,7 +177,7 @@ Kova::ErrorStatus KoDbSortentsTable::dwgInFields(KoDbDwgFiler* f)
     f->readSoftPointerId(&block);
     f->readCount(&n);
     KoDbObjectIdArray order;
-    if (auto* mem = dynamic_cast<kohost::KoDbMemoryFiler*>(f)) {
+    if (kohost::KoDbMemoryFiler* mem = f->kohostMemory()) {
         if (f->filerStatus() == Kova::eOk)
             mem->readIds(n, order, kohost::KoDbMemoryFiler::kSoftPointer);
         int kept = 0;
