@@ -91,6 +91,36 @@ void sayGoodbye(kohost::KoDbStubTable& stubs)
     });
 }
 
+// Frees the objects of the stubs in handle order, each stub's object read as its turn comes so
+// that what one destructor does to a later stub holds as before. Over a large drawing the walk
+// waited on memory at every object: it asks for those some stubs ahead, so that the waits overlap.
+void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
+{
+    constexpr std::size_t kAhead = 16;
+    kohost::KoDbStub* pending[kAhead];
+    std::size_t seen = 0;
+    const auto drop = [markErased](kohost::KoDbStub& s) {
+        KoDbObject* o = s.object;
+        s.object = nullptr;
+        if (markErased)
+            s.erased = true;
+        delete o;
+    };
+    stubs.forEach([&](kohost::KoDbStub& s) {
+        if (const KoDbObject* o = s.object) {
+            // Its first line, and the heap's word for its size just before it.
+            __builtin_prefetch(o, 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(o) - sizeof(std::size_t), 1);
+        }
+        kohost::KoDbStub*& slot = pending[seen++ % kAhead];
+        if (seen > kAhead)
+            drop(*slot);
+        slot = &s;
+    });
+    for (std::size_t i = seen > kAhead ? seen - kAhead : 0; i < seen; ++i)
+        drop(*pending[i % kAhead]);
+}
+
 // What freeing a drawing takes, from its reactors' goodbye to its objects and its references'
 // drawings; for a drawing that goes, or one whose making failed.
 void releaseDrawing(KoDbDatabase* db)
@@ -109,11 +139,7 @@ void releaseDrawing(KoDbDatabase* db)
     st.undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
     sayGoodbye(st.stubs);
-    st.stubs.forEach([](kohost::KoDbStub& s) {
-        KoDbObject* o = s.object;
-        s.object = nullptr;
-        delete o;
-    });
+    freeObjects(st.stubs, false);
     // The drawings of its references go after the blocks that named them.
     st.xrefs.clear();
     st.retiredXrefs.clear();
@@ -744,12 +770,7 @@ void KoDbDatabase::kohostClearContents()
     m_state->proxyGraphics.clear();
     // The objects go as when the drawing does: whoever watches one must let go of it first.
     sayGoodbye(m_state->stubs);
-    m_state->stubs.forEach([](kohost::KoDbStub& s) {
-        KoDbObject* o = s.object;
-        s.object = nullptr;
-        s.erased = true;
-        delete o;
-    });
+    freeObjects(m_state->stubs, true);
     m_state->retired.push_back(std::move(m_state->stubs));
     m_state->stubs.clear();
     for (auto& x : m_state->xrefs)

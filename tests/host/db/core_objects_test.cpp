@@ -434,6 +434,73 @@ TEST_F(DbCore, ReadingIntoADrawingSaysGoodbyeToTheObjectsItReplaces)
     EXPECT_TRUE(g_events.empty());
 }
 
+// Says, as it is destroyed, which it was and whether the dot made after it was still there.
+class FarewellDot : public CoreTestDot {
+public:
+    struct Seen {
+        int value;
+        bool nextThere;
+    };
+    static std::vector<Seen>* seen;
+    KoDbObjectId next;
+    ~FarewellDot() override { seen->push_back({order, next.isValid()}); }
+    int order = 0;
+};
+std::vector<FarewellDot::Seen>* FarewellDot::seen = nullptr;
+
+// The objects of a drawing that goes, or that a file read into it replaces, are destroyed once
+// each, in the order they were made, each while those made after it are still there (more of
+// them than the freeing works on at once).
+TEST_F(DbCore, ObjectsThatGoWithTheirDrawingAreDestroyedInOrderOnce)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kofarewell-" + std::to_string(::getpid()) + ".dwg");
+    ASSERT_EQ(db->saveAs(file.wstring().c_str()), Kova::eOk);
+    for (const bool readOver : {false, true}) {
+        SCOPED_TRACE(readOver ? "a file read over it" : "the drawing freed");
+        if (!db) {
+            db = new KoDbDatabase();
+            kodbHostApplicationServices()->setWorkingDatabase(db);
+        }
+        constexpr int kDots = 37;
+        std::vector<FarewellDot*> dots;
+        std::vector<KoDbObjectId> ids;
+        {
+            KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+            for (int i = 0; i < kDots; ++i) {
+                auto* dot = new FarewellDot();
+                dot->order = i;
+                KoDbObjectId id;
+                ASSERT_EQ(ms->appendKoDbEntity(id, dot), Kova::eOk);
+                dot->close();
+                dots.push_back(dot);
+                ids.push_back(id);
+            }
+        }
+        for (int i = 0; i + 1 < kDots; ++i)
+            dots[i]->next = ids[i + 1];
+        std::vector<FarewellDot::Seen> seen;
+        FarewellDot::seen = &seen;
+        if (readOver) {
+            ASSERT_EQ(db->readDwgFile(file.wstring().c_str()), Kova::eOk);
+        } else {
+            delete db;
+            db = nullptr;
+        }
+        FarewellDot::seen = nullptr;
+        ASSERT_EQ(seen.size(), std::size_t{kDots});
+        for (int i = 0; i < kDots; ++i) {
+            EXPECT_EQ(seen[i].value, i);
+            EXPECT_EQ(seen[i].nextThere, i + 1 < kDots) << "dot " << i;
+        }
+        if (readOver) {
+            for (const KoDbObjectId& id : ids)
+                EXPECT_TRUE(id.isErased() && !id.isValid());
+        }
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(DbCore, BlockIteratorSurvivesErasureAndAppendsDuringTheWalk)
 {
     std::vector<KoDbObjectId> dots;
