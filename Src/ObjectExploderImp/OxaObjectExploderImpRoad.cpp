@@ -18,6 +18,7 @@
 #include "ap/KoApDocument.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseSummaryInfo.h"
+#include "db/KoDbFreedMemory.h"
 #include "db/KoDbHostApplicationServices.h"
 #include "ed/KoEdXref.h"
 #include "win/KoWinFile.h"
@@ -210,6 +211,9 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
 {
     OxaObjExplodeAction explodeScope(OxaObjExplodeAction::kExport);
     OxaExportToMorvikUCSResetter ucsScope;
+    // Each copy on the road is freed as the next is made: the memory goes back to the system once,
+    // at the end, not to be taken again at every step.
+    const kohost::KoDbFreedMemoryHold memoryHold;
 
     beginExport();
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();

@@ -7,6 +7,7 @@
 #include "db/KoDbDictionary.h"
 #include "db/KoDbDimStyleTable.h"
 #include "db/KoDbFileHooks.h"
+#include "db/KoDbFreedMemory.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
@@ -23,6 +24,7 @@
 #include "rx/KoRxEvent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <malloc.h>
 
@@ -194,12 +196,40 @@ namespace kohost {
 bool drawingTellsEvent(const KoDbDatabase* db) { return db && db->kohostState().telling > 0; }
 } // namespace kohost
 
-void kohost::returnFreedMemory()
+namespace {
+std::atomic<unsigned> g_freedMemoryHolds{0};
+std::atomic<bool> g_freedMemoryWaits{false};
+std::atomic<unsigned long> g_freedMemoryReturns{0};
+
+void giveBackFreedMemory()
 {
+    g_freedMemoryReturns.fetch_add(1, std::memory_order_relaxed);
 #ifdef __GLIBC__
     ::malloc_trim(0);
 #endif
 }
+} // namespace
+
+void kohost::returnFreedMemory()
+{
+    if (g_freedMemoryHolds.load() > 0) {
+        g_freedMemoryWaits.store(true);
+        // A hold that went meanwhile may have missed the wish: whoever takes it back gives back.
+        if (g_freedMemoryHolds.load() > 0 || !g_freedMemoryWaits.exchange(false))
+            return;
+    }
+    giveBackFreedMemory();
+}
+
+kohost::KoDbFreedMemoryHold::KoDbFreedMemoryHold() { g_freedMemoryHolds.fetch_add(1); }
+
+kohost::KoDbFreedMemoryHold::~KoDbFreedMemoryHold()
+{
+    if (g_freedMemoryHolds.fetch_sub(1) == 1 && g_freedMemoryWaits.exchange(false))
+        giveBackFreedMemory();
+}
+
+unsigned long kohost::freedMemoryReturns() { return g_freedMemoryReturns.load(std::memory_order_relaxed); }
 
 void KoDbDatabase::buildTables()
 {

@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "db/KoDbFreedMemory.h"
 #include "db/KoDbMaterial.h"
 #include "kogs.h"
 
@@ -499,6 +500,40 @@ TEST_F(DbCore, ObjectsThatGoWithTheirDrawingAreDestroyedInOrderOnce)
         }
     }
     std::filesystem::remove(file);
+}
+
+// A drawing with as many ids as a large drawing has (each an object to be), freed: that gives the
+// freed memory back to the system.
+void freeALargeDrawing()
+{
+    auto* d = new KoDbDatabase(false, true);
+    for (std::uint64_t h = 0; h < (1u << 16); ++h) {
+        KoDbObjectId id;
+        ASSERT_EQ(d->getObjectId(id, true, KoDbHandle(0x10000 + h)), Kova::eOk);
+    }
+    delete d;
+}
+
+// Large drawings freed while a hold lives give the freed memory back once, as the last hold goes;
+// one freed with no hold gives it back at once, and a hold under which nothing was freed gives
+// back nothing.
+TEST_F(DbCore, FreedMemoryIsGivenBackOnceAsTheLastHoldGoes)
+{
+    const unsigned long before = kohost::freedMemoryReturns();
+    {
+        const kohost::KoDbFreedMemoryHold outer;
+        {
+            const kohost::KoDbFreedMemoryHold inner;
+            freeALargeDrawing();
+        }
+        freeALargeDrawing();
+        EXPECT_EQ(kohost::freedMemoryReturns(), before);
+    }
+    EXPECT_EQ(kohost::freedMemoryReturns(), before + 1);
+    freeALargeDrawing();
+    EXPECT_EQ(kohost::freedMemoryReturns(), before + 2);
+    { const kohost::KoDbFreedMemoryHold idle; }
+    EXPECT_EQ(kohost::freedMemoryReturns(), before + 2);
 }
 
 TEST_F(DbCore, BlockIteratorSurvivesErasureAndAppendsDuringTheWalk)
