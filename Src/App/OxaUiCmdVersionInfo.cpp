@@ -28,6 +28,8 @@
 #include "rx/KoRxDynamicLinker.h"
 #include "win/CWnd.h"
 
+#include <memory>
+
 namespace {
 
 KoDbDatabase* workingDb() { return kodbHostApplicationServices()->workingDatabase(); }
@@ -93,6 +95,53 @@ int askYesNo(unsigned int message, bool& answer, bool defaultIsYes)
     return Oxau::yesNoPromptDef(text.GetString(), answer, defaultIsYes);
 }
 
+// The drawing's setup, open for write. A drawing that has none is asked with the standard values
+// and gets its setup only once an answer is written, so that a cancel leaves it as it was.
+class AskedSetup {
+public:
+    explicit AskedSetup(KoDbDatabase* db) : m_db(db)
+    {
+        if (db && OxaDbVarsDwgSetup::find(db).isNull()) {
+            m_standard = std::make_unique<OxaDbVarsDwgSetup>();
+            m_standard->setToStandard(db);
+            m_setup = m_standard.get();
+        } else if (OxaDbVarsDwgSetup::get(m_setup, KoDb::kForWrite, db) != Kova::eOk) {
+            m_setup = nullptr;
+        }
+    }
+    ~AskedSetup() { close(); }
+    AskedSetup(const AskedSetup&) = delete;
+    AskedSetup& operator=(const AskedSetup&) = delete;
+
+    OxaDbVarsDwgSetup* operator->() const { return m_setup; }
+    explicit operator bool() const { return m_setup != nullptr; }
+
+    // Before the first write; false when the drawing's setup cannot be had.
+    bool makeWritable()
+    {
+        if (!m_standard)
+            return m_setup != nullptr;
+        OxaDbVarsDwgSetup* made = nullptr;
+        if (OxaDbVarsDwgSetup::get(made, KoDb::kForWrite, m_db) != Kova::eOk || !made)
+            return false;
+        m_setup = made;
+        m_standard.reset();
+        return true;
+    }
+    void close()
+    {
+        if (m_setup && !m_standard)
+            m_setup->close();
+        m_setup = nullptr;
+        m_standard.reset();
+    }
+
+private:
+    KoDbDatabase* m_db;
+    OxaDbVarsDwgSetup* m_setup = nullptr;
+    std::unique_ptr<OxaDbVarsDwgSetup> m_standard;
+};
+
 } // namespace
 
 OxaUiCmdVersionInfo::~OxaUiCmdVersionInfo() = default;
@@ -140,14 +189,13 @@ void OxaUiCmdVersionInfo::viewManagerTbConfigs()
 
 void OxaUiCmdVersionInfo::cmdSyncInsunits()
 {
-    OxaDbVarsDwgSetup* setup = nullptr;
-    if (OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, workingDb()) != Kova::eOk || !setup)
+    AskedSetup setup(workingDb());
+    if (!setup)
         return;
     const bool current = setup->matchInsunits();
     bool answer = current;
-    if (askYesNo(12096, answer, current) == OxaUiPr::eOk && answer != current)
+    if (askYesNo(12096, answer, current) == OxaUiPr::eOk && answer != current && setup.makeWritable())
         setup->setMatchInsunits(answer);
-    setup->close();
 }
 
 void OxaUiCmdVersionInfo::cmdSetXrefConfig()
@@ -232,8 +280,8 @@ void OxaUiCmdVersionInfo::cmdSetXrefConfig()
 void OxaUiCmdVersionInfo::cmdDwgUnits()
 {
     KoDbDatabase* db = workingDb();
-    OxaDbVarsDwgSetup* setup = nullptr;
-    if (OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db) != Kova::eOk || !setup)
+    AskedSetup setup(db);
+    if (!setup)
         return;
     koedTextScr();
     const int oldUnit = setup->linearUnit();
@@ -242,10 +290,8 @@ void OxaUiCmdVersionInfo::cmdDwgUnits()
     for (long i = 0; i < 6; ++i)
         listEntry(i + 1, OxaUnit::pluralName(static_cast<OxaUnit::BuiltinUnits>(kOfferedUnits[i]), true));
     int choice = 0;
-    if (!askInt(11578, 1, 6, defaultChoiceFor(oldUnit), choice)) {
-        setup->close();
+    if (!askInt(11578, 1, 6, defaultChoiceFor(oldUnit), choice))
         return;
-    }
     const int newUnit = unitForChoice(choice);
     const bool inches = newUnit == OxaUnit::kInches;
 
@@ -259,10 +305,8 @@ void OxaUiCmdVersionInfo::cmdDwgUnits()
         listEntry(5, msg(11568).GetString());
     }
     int format = 0;
-    if (!askInt(11571, 1, inches ? 5 : 2, defaultFormat, format)) {
-        setup->close();
+    if (!askInt(11571, 1, inches ? 5 : 2, defaultFormat, format))
         return;
-    }
     if (format > 3) {
         print(11559);
         static const wchar_t* const fractions[] = {L"1",    L"1/2",  L"1/4",   L"1/8",  L"1/16",
@@ -271,15 +315,11 @@ void OxaUiCmdVersionInfo::cmdDwgUnits()
             listEntry(i, (std::wstring(fractions[i]) + L"\"").c_str());
     }
     int precision = 0;
-    if (!askInt(11572, 0, 8, setup->linearPrecision(), precision)) {
-        setup->close();
+    if (!askInt(11572, 0, 8, setup->linearPrecision(), precision))
         return;
-    }
     bool scaleOnInsert = setup->scaleOnInsert();
-    if (askYesNo(11575, scaleOnInsert, setup->scaleOnInsert()) != OxaUiPr::eOk) {
-        setup->close();
+    if (askYesNo(11575, scaleOnInsert, setup->scaleOnInsert()) != OxaUiPr::eOk || !setup.makeWritable())
         return;
-    }
 
     if (metricGroup(newUnit) && imperialGroup(oldUnit)) {
         setup->setAreaDisplayUnit(OxaUnit::kSquareMeters);
@@ -309,7 +349,7 @@ void OxaUiCmdVersionInfo::cmdDwgUnits()
         setup->setMatchInsunits(matchAnswer);
     if (!korxDynamicLinker()->isServiceRegistered(L"OxaGuiBase70"))
         setup->setForceKovaVarsInOE(true);
-    setup->close();
+    setup.close();
 
     if (newUnit == oldUnit)
         return;

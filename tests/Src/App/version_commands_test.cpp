@@ -11,6 +11,7 @@
 #include "OxaStrObjIdList.h"
 #include "OxaAppStamp.h"
 #include "OxaRmStrings.h"
+#include "db/KoDbDictionary.h"
 #include "db/KoDbRegAppTable.h"
 #include "db/KoDbXref.h"
 #include "db/entities/KoDbBlockReference.h"
@@ -139,6 +140,39 @@ TEST_F(VersionCommandsTest, CancellingBeforeTheLastAnswerWritesNothing)
         EXPECT_EQ(s.unit, 25) << answered;
         EXPECT_EQ(s.format, 2) << answered;
         EXPECT_TRUE(s.scaleOnInsert) << answered;
+    }
+}
+
+// A drawing without a setup is asked with the standard values; only a written answer gives it one.
+TEST_F(VersionCommandsTest, ACancelLeavesADrawingWithoutSetupWithoutOne)
+{
+    const struct {
+        const wchar_t* command;
+        std::vector<std::wstring> replies;
+        bool written;
+    } cases[] = {
+        {L"-OxaDwgUnits", {L"^C"}, false},
+        {L"-OxaDwgUnits", {L"1", L"4", L"3", L"^C"}, false},
+        {L"-OxaSyncInsunits", {L"^C"}, false},
+        {L"-OxaSyncInsunits", {L"Yes"}, false},
+        {L"-OxaSyncInsunits", {L"No"}, true},
+        {L"-OxaDwgUnits", {L"", L"", L"", L"", L""}, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OxaDbVarsDwgSetup::find(db()).isNull());
+        run(c.command, c.replies);
+        const KoDbObjectId id = OxaDbVarsDwgSetup::find(db());
+        EXPECT_EQ(!id.isNull(), c.written) << c.command << L" " << c.replies.size();
+        if (!id.isNull()) {
+            KoDbObjectPointer<OxaDbVarsDwgSetup> made(id, KoDb::kForWrite);
+            ASSERT_EQ(made.openStatus(), Kova::eOk);
+            EXPECT_EQ(made->matchInsunits(), c.replies.front() != L"No");
+            made->erase();
+            KoDbDictionary* nod = nullptr;
+            ASSERT_EQ(db()->getNamedObjectsDictionary(nod, KoDb::kForWrite), Kova::eOk);
+            nod->remove(OxaDbVarsDwgSetup::dictionaryKey());
+            nod->close();
+        }
     }
 }
 
