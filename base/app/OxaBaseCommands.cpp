@@ -21,6 +21,7 @@
 #include "ed/select/KoEdSelection.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -136,32 +137,53 @@ void cmdEntRef()
     appendToCurrentSpace(new OxaDbEntRef(id, KoGeMatrix3d::translation(at - base)));
 }
 
-// The definition of that name, made from a plan block and a block for the other views when the
-// drawing has none; null when it cannot be had.
-KoDbObjectId mvBlockDefinition(KoDbDatabase* db, const wchar_t* name)
+using ViewBlocks = std::array<KoDbObjectId, OxaDbDispRepConfig::kViewKinds>;
+
+// The definition of that name, or null when the drawing has none; nothing is made here.
+KoDbObjectId namedMvBlockDefinition(KoDbDatabase* db, const wchar_t* name, ViewBlocks& blocks)
 {
-    KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db, true), KoDb::kForRead);
-    if (dict.openStatus() != Kova::eOk)
-        return KoDbObjectId();
+    KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db, false), KoDb::kForRead);
     KoDbObjectId id;
-    if (dict->getAt(name, id) == Kova::eOk && !id.isErased())
-        return id;
+    if (dict.openStatus() != Kova::eOk || dict->getAt(name, id) != Kova::eOk || id.isErased())
+        return KoDbObjectId();
+    KoDbObjectPointer<OxaDbMvBlockDef> d(id, KoDb::kForRead);
+    if (d.openStatus() == Kova::eOk)
+        for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k)
+            blocks[k] = d->viewBlock(static_cast<OxaDbDispRepConfig::ViewKind>(k));
+    return id;
+}
+
+// The view blocks of a new definition, a plan block and a block for the other views, asked by
+// name; false when the user stopped or named no block of the drawing.
+bool askViewBlocks(KoDbDatabase* db, ViewBlocks& blocks)
+{
     wchar_t plan[256] = L"", other[256] = L"";
     if (koedGetString(1, L"\nBlock of the plan view: ", plan, 256) != KoRes::kNorm ||
         koedGetString(1, L"\nBlock of the other views <the plan's>: ", other, 256) != KoRes::kNorm)
-        return KoDbObjectId();
+        return false;
     const KoDbObjectId planBlock = Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), plan, db);
     const KoDbObjectId otherBlock =
         *other ? Oxa::nameToSymbolId(KoDbBlockTableRecord::desc(), other, db) : planBlock;
     if (planBlock.isNull() || otherBlock.isNull()) {
         koutPrintf(L"\nThe drawing has no block of that name.\n");
-        return KoDbObjectId();
+        return false;
     }
+    blocks[OxaDbDispRepConfig::kTop] = planBlock;
+    blocks[OxaDbDispRepConfig::kBottom] = planBlock;
+    blocks[OxaDbDispRepConfig::kOther] = otherBlock;
+    return true;
+}
+
+KoDbObjectId makeMvBlockDefinition(KoDbDatabase* db, const wchar_t* name, const ViewBlocks& blocks)
+{
+    KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db, true), KoDb::kForWrite);
+    if (dict.openStatus() != Kova::eOk)
+        return KoDbObjectId();
     auto* def = new OxaDbMvBlockDef();
-    def->setViewBlock(OxaDbDispRepConfig::kTop, planBlock);
-    def->setViewBlock(OxaDbDispRepConfig::kBottom, planBlock);
-    def->setViewBlock(OxaDbDispRepConfig::kOther, otherBlock);
-    if (dict->upgradeOpen() != Kova::eOk || dict->setAt(name, def, id) != Kova::eOk) {
+    for (auto kind : {OxaDbDispRepConfig::kTop, OxaDbDispRepConfig::kBottom, OxaDbDispRepConfig::kOther})
+        def->setViewBlock(kind, blocks[kind]);
+    KoDbObjectId id;
+    if (dict->setAt(name, def, id) != Kova::eOk) {
         delete def;
         return KoDbObjectId();
     }
@@ -169,19 +191,10 @@ KoDbObjectId mvBlockDefinition(KoDbDatabase* db, const wchar_t* name)
     return id;
 }
 
-// The view blocks' attribute definitions become the attributes of the reference's view block
-// instances, each tag asked once; false when the user stopped.
-bool addMvBlockAttributes(OxaDbMvBlockRef* ref, KoDbObjectId def)
+// Each attribute definition of the distinct view blocks, with its block, in the blocks' order.
+template <class Visit>
+void forEachViewAttributeDefinition(const ViewBlocks& blocks, Visit visit)
 {
-    KoDbObjectId blocks[OxaDbDispRepConfig::kViewKinds];
-    {
-        KoDbObjectPointer<OxaDbMvBlockDef> d(def, KoDb::kForRead);
-        if (d.openStatus() != Kova::eOk)
-            return true;
-        for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k)
-            blocks[k] = d->viewBlock(static_cast<OxaDbDispRepConfig::ViewKind>(k));
-    }
-    std::map<std::wstring, std::wstring> values;
     std::vector<KoDbObjectId> done;
     for (const KoDbObjectId& block : blocks) {
         if (block.isNull() || std::find(done.begin(), done.end(), block) != done.end())
@@ -198,31 +211,35 @@ bool addMvBlockAttributes(OxaDbMvBlockRef* ref, KoDbObjectId def)
         }
         for (const KoDbObjectId& id : defs) {
             KoDbObjectPointer<KoDbAttributeDefinition> ad(id, KoDb::kForRead);
-            if (ad.openStatus() != Kova::eOk)
-                continue;
-            const std::wstring tag = ad->tag();
-            auto known = values.find(tag);
-            if (known == values.end()) {
-                std::wstring value = ad->textString();
-                if (!ad->isConstant() && !ad->isPreset()) {
-                    const std::wstring prompt =
-                        L"\n" + (ad->prompt().empty() ? tag : ad->prompt()) + L" <" + value + L">: ";
-                    wchar_t typed[512] = L"";
-                    const int rc = koedGetString(1, prompt.c_str(), typed, 512);
-                    if (rc != KoRes::kNorm && rc != KoRes::kNone)
-                        return false;
-                    if (*typed)
-                        value = typed;
-                }
-                known = values.emplace(tag, value).first;
-            }
-            auto* text = new KoDbAttribute();
-            text->setAttributeFromBlock(ad.object(), KoGeMatrix3d::kIdentity);
-            text->setTextString(known->second.c_str());
-            ref->addViewBlock(block)->appendAttribute(new OxaMvBlockAttribute(tag.c_str(), text));
+            if (ad.openStatus() == Kova::eOk && !visit(block, ad.object()))
+                return;
         }
     }
-    return true;
+}
+
+// The value of each attribute tag of the view blocks, each tag asked once; false when the user
+// stopped.
+bool askMvBlockAttributes(const ViewBlocks& blocks, std::map<std::wstring, std::wstring>& values)
+{
+    bool answered = true;
+    forEachViewAttributeDefinition(blocks, [&](const KoDbObjectId&, KoDbAttributeDefinition* ad) {
+        const std::wstring tag = ad->tag();
+        if (values.count(tag))
+            return true;
+        std::wstring value = ad->textString();
+        if (!ad->isConstant() && !ad->isPreset()) {
+            const std::wstring prompt = L"\n" + (ad->prompt().empty() ? tag : ad->prompt()) + L" <" + value + L">: ";
+            wchar_t typed[512] = L"";
+            const int rc = koedGetString(1, prompt.c_str(), typed, 512);
+            if (rc != KoRes::kNorm && rc != KoRes::kNone)
+                return answered = false;
+            if (*typed)
+                value = typed;
+        }
+        values.emplace(tag, value);
+        return true;
+    });
+    return answered;
 }
 
 void cmdMvBlock()
@@ -231,8 +248,10 @@ void cmdMvBlock()
     wchar_t name[256] = L"";
     if (!db || koedGetString(1, L"\nMulti-view block definition: ", name, 256) != KoRes::kNorm || !*name)
         return;
-    const KoDbObjectId def = mvBlockDefinition(db, name);
-    if (def.isNull())
+    // Nothing is added before the last answer: a cancel leaves the drawing as it was.
+    ViewBlocks blocks;
+    KoDbObjectId def = namedMvBlockDefinition(db, name, blocks);
+    if (def.isNull() && !askViewBlocks(db, blocks))
         return;
     KoGePoint3d at;
     if (!askPoint(L"\nInsertion point: ", at))
@@ -241,11 +260,19 @@ void cmdMvBlock()
     const int rc = koedGetAngle(nullptr, L"\nRotation angle <0>: ", &rotation);
     if (rc != KoRes::kNorm && rc != KoRes::kNone)
         return;
-    auto* ref = new OxaDbMvBlockRef(def, at, rc == KoRes::kNorm ? rotation : 0);
-    if (!addMvBlockAttributes(ref, def)) {
-        delete ref;
+    std::map<std::wstring, std::wstring> values;
+    if (!askMvBlockAttributes(blocks, values))
         return;
-    }
+    if (def.isNull() && (def = makeMvBlockDefinition(db, name, blocks)).isNull())
+        return;
+    auto* ref = new OxaDbMvBlockRef(def, at, rc == KoRes::kNorm ? rotation : 0);
+    forEachViewAttributeDefinition(blocks, [&](const KoDbObjectId& block, KoDbAttributeDefinition* ad) {
+        auto* text = new KoDbAttribute();
+        text->setAttributeFromBlock(ad, KoGeMatrix3d::kIdentity);
+        text->setTextString(values[ad->tag()].c_str());
+        ref->addViewBlock(block)->appendAttribute(new OxaMvBlockAttribute(ad->tag().c_str(), text));
+        return true;
+    });
     appendToCurrentSpace(ref);
 }
 

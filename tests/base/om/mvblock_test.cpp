@@ -10,6 +10,7 @@
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
 #include "db/KoDbDictionary.h"
+#include "db/entities/KoDbAttributeDefinition.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
@@ -156,6 +157,39 @@ TEST_F(MvBlocks, TheCommandPlacesADefinitionAndMakesOneFromBlocksByName)
         EXPECT_NE(stool->definitionId(), def);
         EXPECT_EQ(stool->viewBlockFor(OxaDispRepKind::kModel, KoGeVector3d(0, -1, 0)), plan);
     }
+    OxaBaseServices::unRegisterService(&app);
+}
+
+// A new definition is made only with the reference: a cancel at any later prompt adds nothing.
+TEST_F(MvBlocks, TheCommandCancelledAddsNeitherDefinitionNorReference)
+{
+    PlainApp app;
+    ASSERT_EQ(OxaBaseServices::registerService(&app), Kova::eOk);
+    makeBlock(L"DESK-PLAN", new KoDbAttributeDefinition(KoGePoint3d(0, 0, 0), L"D1", L"NUMBER", L"Desk number"));
+    const std::vector<std::wstring> lines{L"DESK", L"DESK-PLAN", L"", L"0,9", L"", L"D7"};
+    const auto desk = [&] {
+        KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db(), false), KoDb::kForRead);
+        KoDbObjectId id;
+        return dict.openStatus() == Kova::eOk && dict->getAt(L"DESK", id) == Kova::eOk ? id : KoDbObjectId();
+    };
+    const auto refs = [&] {
+        KoDbObjectIdArray all;
+        OxaBaseServices::service()->objRelGraph(db())->getObjectsOfType(OxaDbMvBlockRef::desc(), all);
+        return all.length();
+    };
+    for (size_t answered = 2; answered < lines.size(); ++answered) {
+        std::vector<std::wstring> cut(lines.begin(), lines.begin() + answered);
+        cut.push_back(L"^C");
+        replies(cut);
+        kohost::runCommandLine(L"OXAMVBLOCK");
+        EXPECT_TRUE(desk().isNull()) << answered;
+        EXPECT_EQ(refs(), 1) << answered;
+    }
+    replies(lines);
+    ASSERT_EQ(kohost::runCommandLine(L"OXAMVBLOCK"), Kova::eOk);
+    EXPECT_FALSE(desk().isNull());
+    ASSERT_EQ(refs(), 2);
+    EXPECT_NE(log().find(L"Desk number <D1>: D7"), std::wstring::npos);
     OxaBaseServices::unRegisterService(&app);
 }
 
