@@ -142,14 +142,20 @@ Kova::ErrorStatus kodbLoadLineTypeFile(KoDbDatabase* db, const wchar_t* ltypeNam
     }
     if (!found || dashes.empty())
         return Kova::eUndefinedLineType;
-    if (Kova::ErrorStatus es = table->upgradeOpen())
-        return es;
+    // A pattern longer than a record holds would join the table as a continuous line.
     auto* rec = new KoDbLinetypeTableRecord();
-    rec->setName(ltypeName);
+    Kova::ErrorStatus es = rec->setName(ltypeName);
+    if (es == Kova::eOk)
+        es = rec->setDashes(dashes);
+    if (es == Kova::eOk)
+        es = table->upgradeOpen();
+    if (es != Kova::eOk) {
+        delete rec;
+        return es;
+    }
     rec->setComments(kohost::fromUtf8(comments).c_str());
-    rec->setDashes(dashes);
     KoDbObjectId id;
-    const Kova::ErrorStatus es = table->add(id, rec);
+    es = table->add(id, rec);
     if (es != Kova::eOk) {
         delete rec;
         return es;

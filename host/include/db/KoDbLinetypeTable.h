@@ -37,5 +37,5 @@ class KoDbDatabase;
 // Adds the linetype of that name (ignoring case) from a linetype file found on the search path:
 // a line "*NAME,description" followed by a line "A,dash,gap,...". eOk also when the drawing has
 // it already; eFileNotFound without the file, eUndefinedLineType when the file lacks the name or
-// its pattern cannot be read.
+// its pattern cannot be read, eTooManyLineTypeElements when the pattern has more than 12 dashes.
 Kova::ErrorStatus kodbLoadLineTypeFile(KoDbDatabase* db, const wchar_t* ltypeName, const wchar_t* fileName);

@@ -5,6 +5,7 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -756,6 +757,45 @@ TEST_F(DbCore, NewRecordsTakeTheDrawingsDefaults)
         EXPECT_EQ(rec->dimtxsty(), standard);
         rec->close();
     }
+}
+
+// A linetype file's entry loads as the pattern it gives, or not at all: a pattern longer than a
+// record holds, or one that cannot be read, leaves the drawing without that linetype.
+TEST_F(DbCore, ALinetypeLoadsFromItsFileWholeOrNotAtAll)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("core_objects_" + std::to_string(::getpid()) + ".lin");
+    struct Case {
+        const char* line;
+        Kova::ErrorStatus status;
+        int dashes;
+    };
+    const Case cases[] = {
+        {"A,.5,-.25", Kova::eOk, 2},
+        {"A,1,-1,1,-1,1,-1,1,-1,1,-1,1,-1", Kova::eOk, 12},
+        {"A,1,-1,1,-1,1,-1,1,-1,1,-1,1,-1,1", Kova::eTooManyLineTypeElements, 0},
+        {"A,1,,-1", Kova::eUndefinedLineType, 0},
+        {"A,1,nan", Kova::eUndefinedLineType, 0},
+        {"B,1,-1", Kova::eUndefinedLineType, 0},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "*OTHER,other\nA,1\n*Patterned,test ---\n" << c.line << "\n";
+        }
+        KoDbDatabase d;
+        EXPECT_EQ(kodbLoadLineTypeFile(&d, L"PATTERNED", file.wstring().c_str()), c.status) << c.line;
+        KoDbObjectPointer<KoDbLinetypeTable> lt(d.linetypeTableId(), KoDb::kForRead);
+        KoDbLinetypeTableRecord* rec = nullptr;
+        const bool has = lt->getAt(L"PATTERNED", rec, KoDb::kForRead) == Kova::eOk;
+        EXPECT_EQ(has, c.status == Kova::eOk) << c.line;
+        if (has) {
+            EXPECT_EQ(rec->numDashes(), c.dashes) << c.line;
+            EXPECT_EQ(rec->comments(), L"test ---") << c.line;
+            rec->close();
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(DbCore, AnonymousBlocksGetTheNextFreeName)
