@@ -33,17 +33,16 @@
 
 namespace kohost {
 
-void KoDbContainerAccess::appendEntity(KoDbBlockTableRecord* btr, KoDbObjectId id)
-{
-    if (!btr->m_entities.contains(id))
-        btr->m_entities.append(id);
-}
+// A clone just made, listed by its owner: no list holds it yet, and a look through the list for it
+// made a copy of many entities or records take the square of their number.
+void KoDbContainerAccess::appendEntity(KoDbBlockTableRecord* btr, KoDbObjectId id) { btr->m_entities.append(id); }
 
 void KoDbContainerAccess::appendRecord(KoDbSymbolTable* table, KoDbObjectId id)
 {
-    if (!table->m_records.contains(id))
-        table->m_records.append(id);
-    table->nameIndexChanged();
+    table->m_records.append(id);
+    // Its name comes with its fields, later, and drops the index then; until then it is indexed
+    // under the name it has, so that the next record's lookup need not build the index again.
+    table->indexRecordAdded(id);
 }
 
 void KoDbContainerAccess::setEntry(KoDbDictionary* dict, const std::wstring& key, KoDbObjectId id)

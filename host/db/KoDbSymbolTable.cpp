@@ -155,6 +155,20 @@ void KoDbSymbolTable::indexAdd(std::size_t hash, KoDbObjectId id) const
     ++m_indexUsed;
 }
 
+void KoDbSymbolTable::indexRecordAdded(KoDbObjectId id) const
+{
+    if (!m_indexValid)
+        return;
+    const auto* rec = kohost::peek<KoDbSymbolTableRecord>(id);
+    if (!rec) {
+        m_indexValid = false;
+        return;
+    }
+    const std::wstring key = kohost::toUpper(rec->name());
+    noteAnonymousNumber(m_anonymousHigh, key);
+    indexAdd(nameHash(key), id);
+}
+
 template <class Fn>
 void KoDbSymbolTable::forEachNamed(const std::wstring& upper, Fn fn) const
 {

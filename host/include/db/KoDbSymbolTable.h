@@ -94,6 +94,8 @@ private:
     // Records read on several threads at once (a whole-drawing copy) tell their table together.
     mutable std::atomic<bool> m_indexValid{false};
     void indexAdd(std::size_t hash, KoDbObjectId id) const;
+    // A record added to the list behind the index's back joins a valid index under its name.
+    void indexRecordAdded(KoDbObjectId id) const;
     // Calls fn with each live-or-erased record of the index whose upper-case name is upper.
     template <class Fn>
     void forEachNamed(const std::wstring& upper, Fn fn) const;
