@@ -40,8 +40,8 @@ void KoDbContainerAccess::appendEntity(KoDbBlockTableRecord* btr, KoDbObjectId i
 void KoDbContainerAccess::appendRecord(KoDbSymbolTable* table, KoDbObjectId id)
 {
     table->m_records.append(id);
-    // Its name comes with its fields, later, and drops the index then; until then it is indexed
-    // under the name it has, so that the next record's lookup need not build the index again.
+    // Its name comes with its fields, later, and drops the index then; meanwhile a valid index
+    // stays valid, so that the next record's lookup need not build it again.
     table->indexRecordAdded(id);
 }
 

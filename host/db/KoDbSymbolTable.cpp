@@ -164,6 +164,10 @@ void KoDbSymbolTable::indexRecordAdded(KoDbObjectId id) const
         m_indexValid = false;
         return;
     }
+    // A clone's name comes later, and drops the index then; meanwhile no lookup can find it, and
+    // many clones under the one empty name would make one long run of slots to probe through.
+    if (rec->name().empty())
+        return;
     const std::wstring key = kohost::toUpper(rec->name());
     noteAnonymousNumber(m_anonymousHigh, key);
     indexAdd(nameHash(key), id);

@@ -455,6 +455,26 @@ TEST_F(Cloning, AnonymousBlocksOfAnotherDrawingComeAlongUnderNewNumbers)
     EXPECT_EQ(names.size(), 3u); // the drawing's own and both of the source's
 }
 
+// Each clone a copy adds to its owner once took a look through the owner's list, and each record a
+// rebuild of its table's name index: a copy of many entities and blocks took the square of their
+// number (60000 of each, longer than a test may take; now well under a second).
+TEST_F(Cloning, ACopyOfManyEntitiesAndBlocksTakesTimeInProportion)
+{
+    constexpr int kMany = 60000;
+    KoDbDatabase source(true, true);
+    for (int i = 0; i < kMany; ++i)
+        link(addDot(i, &source), addBlock((L"B" + std::to_wstring(i)).c_str(), &source));
+    ASSERT_EQ(db->insert(KoGeMatrix3d::kIdentity, &source), Kova::eOk);
+    KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForRead);
+    ASSERT_EQ(ms->entityIds().length(), kMany);
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForRead);
+    for (int i : {0, kMany / 2, kMany - 1}) {
+        KoDbObjectId block;
+        ASSERT_EQ(bt->getAt((L"B" + std::to_wstring(i)).c_str(), block), Kova::eOk) << i;
+        EXPECT_EQ(peekDot(ms->entityIds()[i])->link(), block) << i;
+    }
+}
+
 TEST_F(Cloning, PurgeKeepsWhatIsStillReferenced)
 {
     KoDbObjectId used = addLayer(L"Used"), unused = addLayer(L"Unused");
