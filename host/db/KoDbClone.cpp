@@ -29,6 +29,7 @@
 #include <cwchar>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_set>
 
 namespace kohost {
@@ -726,7 +727,6 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     Kova::ErrorStatus failed = Kova::eOk;
     const kohost::KoDbStubTable& stubs = m_state->stubs;
     std::vector<WorkerPair> pairs;
-    pairs.reserve(stubs.size());
     std::vector<CallerPair> others;
     // What each class makes, found once per class. The stubs record the classes of all but
     // proxies, so that the sources are left for the workers to touch.
@@ -750,7 +750,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     };
     const bool erasedBlocks = kohost::anyErasedBlock(this);
     // Nothing joins this drawing meanwhile: the copies join out.
-    stubs.forEach([&](const kohost::KoDbStub& s) {
+    const auto take = [&](const kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
         if (!o || s.erased || failed != Kova::eOk)
             return;
@@ -799,10 +799,92 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             return;
         }
         others.push_back({o, copy, plan->place});
-    });
+    };
+    // The pairs in runs of handle order: those the threads took, then those taken here.
+    std::vector<std::span<const WorkerPair>> batches;
+    std::vector<std::vector<WorkerPair>> pieces;
+    if (fileThreads > 1) {
+        // A large drawing's walk goes to the threads in pieces of chunks: each pairs what goes to
+        // the workers where the copy's chunk is made, and leaves everything else to this thread,
+        // which takes it afterwards in handle order as the walk above would. The counts the walk
+        // keeps are each piece's own until they are added.
+        for (std::size_t slot = 1; slot < bySlot.size(); ++slot) {
+            ClassPlan& p = bySlot[slot];
+            p = planOf(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+            if (p.place == kohost::KoDwgFilingPlace::kWorkers && p.object)
+                p.outSlot = outState.stubs.classSlot(p.cls);
+        }
+        struct Piece {
+            std::vector<const kohost::KoDbStub*> left;
+            std::vector<std::uint32_t> counts;
+            std::size_t used = 0;
+            std::uint64_t top = 0;
+        };
+        const std::size_t outSlots = outState.stubs.classSlots() + 1;
+        constexpr std::size_t kChunksPerPiece = 64;
+        const std::size_t chunks = stubs.denseChunks();
+        std::vector<Piece> walked((chunks + kChunksPerPiece - 1) / kChunksPerPiece);
+        pieces.resize(walked.size());
+        std::atomic<std::size_t> nextPiece{0};
+        std::atomic<bool> walkOutOfMemory{false};
+        kohost::runParts(fileThreads, [&](unsigned) {
+            for (std::size_t k; (k = nextPiece.fetch_add(1, std::memory_order_relaxed)) < walked.size();) try {
+                Piece& piece = walked[k];
+                std::vector<WorkerPair>& paired = pieces[k];
+                paired.reserve(kChunksPerPiece * kohost::KoDbStubTable::kPerChunk);
+                piece.counts.assign(outSlots, 0);
+                stubs.forEachDense(k * kChunksPerPiece, (k + 1) * kChunksPerPiece, [&](const kohost::KoDbStub& s) {
+                    KoDbObject* o = s.object;
+                    if (!o || s.erased)
+                        return;
+                    if (erasedBlocks && kohost::inErasedBlock(o))
+                        return;
+                    const ClassPlan* plan = s.classSlot > 0 && s.classSlot < bySlot.size() ? &bySlot[s.classSlot] : nullptr;
+                    kohost::KoDbStub* stub = plan && plan->outSlot ? outState.stubs.slot(s.handle()) : nullptr;
+                    if (!stub || stub->used) {
+                        piece.left.push_back(&s);
+                        return;
+                    }
+                    stub->used = true;
+                    stub->erased = false;
+                    stub->classSlot = plan->outSlot;
+                    ++piece.counts[plan->outSlot];
+                    ++piece.used;
+                    piece.top = std::max(piece.top, s.handle());
+                    paired.push_back({o, stub});
+                });
+            } catch (const std::bad_alloc&) {
+                walkOutOfMemory = true;
+            }
+        });
+        if (walkOutOfMemory)
+            throw std::bad_alloc(); // as on one thread
+        for (const Piece& piece : walked) {
+            outState.stubs.addUsed(piece.used);
+            for (std::size_t slot = 1; slot < piece.counts.size(); ++slot)
+                outState.stubs.countInstances(static_cast<std::uint16_t>(slot), piece.counts[slot]);
+            if (piece.used && piece.top >= outState.handseed)
+                outState.handseed = piece.top + 1;
+        }
+        for (std::size_t k = 0; k < walked.size(); ++k) {
+            for (const kohost::KoDbStub* s : walked[k].left)
+                take(*s);
+            for (std::size_t at = 0; at < pieces[k].size(); at += kCopyBatch)
+                batches.emplace_back(pieces[k].data() + at, std::min(kCopyBatch, pieces[k].size() - at));
+        }
+        stubs.forEachSparse(take);
+    } else {
+        pairs.reserve(stubs.size());
+        stubs.forEach(take);
+    }
     if (failed != Kova::eOk) {
         return failed;
     }
+    for (std::size_t at = 0; at < pairs.size(); at += kCopyBatch)
+        batches.emplace_back(pairs.data() + at, std::min(kCopyBatch, pairs.size() - at));
+    std::size_t paired = 0;
+    for (const auto& b : batches)
+        paired += b.size();
     // The classes of the copies made on workers, by their slot: read there, never changed meanwhile.
     std::vector<const KoRxClass*> outClasses(outState.stubs.classSlots() + 1);
     for (std::size_t slot = 1; slot < outClasses.size(); ++slot)
@@ -810,7 +892,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     const auto classOf = [&outClasses](const WorkerPair& p) {
         return p.stub->classSlot < outClasses.size() ? outClasses[p.stub->classSlot] : nullptr;
     };
-    const unsigned threads = pairs.size() >= kThreadedCopy ? fileThreads : 1;
+    const unsigned threads = paired >= kThreadedCopy ? fileThreads : 1;
     kohost::dwgNoteCopyThreads(threads);
     kohost::KoDbMemoryFiler outFiler(this, KoDb::kWblockCloneFiler), inFiler(out, KoDb::kWblockCloneFiler);
     // A pair read again where stubs may be made, with what its source filed the first time.
@@ -827,7 +909,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             bool outOfMemory = false;
             Kova::ErrorStatus es = Kova::eOk; // the first object that would not copy
         };
-        std::vector<Run> runs((pairs.size() + kCopyBatch - 1) / kCopyBatch);
+        std::vector<Run> runs(batches.size());
         std::atomic<std::size_t> nextRun{0};
         kohost::KoDbMemoryFiler besideIn(out, KoDb::kWblockCloneFiler);
         // The stubs are shared by every thread: looked up, never made.
@@ -846,9 +928,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             for (std::size_t r; (r = nextRun.fetch_add(1, std::memory_order_relaxed)) < runs.size();) {
                 Run& run = runs[r];
                 try {
-                    const std::size_t end = std::min(pairs.size(), (r + 1) * kCopyBatch);
-                    for (std::size_t i = r * kCopyBatch; i < end; ++i) {
-                        const WorkerPair& p = pairs[i];
+                    for (const WorkerPair& p : batches[r]) {
                         KoDbObject* copy = makeCopy(p, classOf(p));
                         if (!copy)
                             continue;
@@ -874,10 +954,11 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
     } else {
-        for (const WorkerPair& p : pairs)
-            if (KoDbObject* copy = makeCopy(p, classOf(p)))
-                if (Kova::ErrorStatus es = copyFields(p.source, copy, outFiler, inFiler); failed == Kova::eOk)
-                    failed = es;
+        for (const auto& batch : batches)
+            for (const WorkerPair& p : batch)
+                if (KoDbObject* copy = makeCopy(p, classOf(p)))
+                    if (Kova::ErrorStatus es = copyFields(p.source, copy, outFiler, inFiler); failed == Kova::eOk)
+                        failed = es;
     }
     for (const CallerPair& p : others) {
         const Kova::ErrorStatus es = p.filledBeside ? p.status : copyFields(p.source, p.copy, outFiler, inFiler);

@@ -281,11 +281,32 @@ public:
     template <class Fn>
     void forEach(Fn&& fn) const
     {
-        for (std::size_t i = 0; i < denseTop(); ++i)
+        forEachDense(0, denseTop(), fn);
+        forEachSparse(fn);
+    }
+    // forEach's walk in parts, so that threads may each take some: the dense chunks below
+    // denseChunks() by index, then the sparse ones.
+    std::size_t denseChunks() const { return denseTop(); }
+    template <class Fn>
+    void forEachDense(std::size_t from, std::size_t to, Fn&& fn) const
+    {
+        for (std::size_t i = from; i < std::min(to, denseTop()); ++i)
             if (Chunk* c = m_dense[i])
                 forChunk(*c, fn);
+    }
+    template <class Fn>
+    void forEachSparse(Fn&& fn) const
+    {
         for (const auto& [i, c] : m_sparse)
             forChunk(*c, fn);
+    }
+    // Stubs that threads marked used in made chunks, and the objects they counted under a slot,
+    // added once they are done: neither count is shared meanwhile.
+    void addUsed(std::size_t n) { m_count += n; }
+    void countInstances(std::uint16_t slot, std::uint32_t n)
+    {
+        if (slot > 0 && slot <= m_counts.size())
+            m_counts[slot - 1] += n;
     }
     // The stubs now answer for db.
     void setDatabase(KoDbDatabase* db)

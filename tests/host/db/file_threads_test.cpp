@@ -143,6 +143,20 @@ protected:
         offsets = recordOffsets(good);
     }
 
+    KoDbObjectId addBlock(const wchar_t* name)
+    {
+        auto* rec = new KoDbBlockTableRecord();
+        rec->setName(name);
+        KoDbObjectId block;
+        KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+        if (table->add(block, rec) != Kova::eOk) {
+            delete rec;
+            return KoDbObjectId();
+        }
+        rec->close();
+        return block;
+    }
+
     ReadResult readWith(const char* threads, const std::string& bytes)
     {
         put(dir / "in.dwg", bytes);
@@ -335,6 +349,49 @@ TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
     EXPECT_EQ(many->handseed(), db->handseed());
 }
 
+// The workers' copy keeps what one thread keeps of a drawing with an erased block (none of the
+// block's entities), counts each class's objects and the copy's stubs as it does, and a new object
+// of either copy takes the same handle.
+TEST_F(FileThreads, ManyThreadsCopyLeavesOutAnErasedBlocksEntitiesAndCountsAsOne)
+{
+    const KoDbObjectId block = addBlock(L"GONEBLOCK");
+    ASSERT_TRUE(block.isValid());
+    std::vector<KoDbObjectId> held;
+    for (int i = 0; i < 600; ++i)
+        held.push_back(append(block, new KoDbLine(KoGePoint3d(i, -1, 0), KoGePoint3d(i, -2, 0)), db));
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForWrite);
+        ASSERT_EQ(b->erase(), Kova::eOk);
+    }
+    const auto copyOn = [](KoDbDatabase* from, const char* threads) {
+        Threads t(threads);
+        KoDbDatabase* raw = nullptr;
+        EXPECT_EQ(from->wblock(raw), Kova::eOk);
+        EXPECT_EQ(kohost::dwgLastCopyThreads(), static_cast<unsigned>(std::atoi(threads)));
+        return std::unique_ptr<KoDbDatabase>(raw);
+    };
+    const auto one = copyOn(db, "1"), many = copyOn(db, "6");
+    ASSERT_TRUE(one && many);
+    const auto contents = filedContents(many.get());
+    EXPECT_TRUE(contents == filedContents(one.get()));
+    for (const KoDbObjectId& id : {held.front(), held.back()})
+        EXPECT_EQ(contents.count(id.handle().value()), 0u);
+    EXPECT_EQ(contents.count(ids.front().handle().value()), 1u);
+    for (const KoRxClass* cls : {KoDbLine::desc(), KoDbPolyline::desc(), KoDbBlockReference::desc(),
+                                 KoDbAttribute::desc(), KoDbBlockTableRecord::desc()}) {
+        SCOPED_TRACE(cls->name());
+        EXPECT_EQ(many->instanceCount(cls), one->instanceCount(cls));
+    }
+    EXPECT_EQ(many->instanceCount(KoDbLine::desc()), db->instanceCount(KoDbLine::desc()) - held.size());
+    EXPECT_EQ(many->handseed(), one->handseed());
+    // The copy counts its stubs as the drawing does: as large, it is copied on threads again.
+    EXPECT_TRUE(copyOn(many.get(), "6"));
+    const auto added = [](KoDbDatabase* d) {
+        return append(d->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)), d).handle().value();
+    };
+    EXPECT_EQ(added(many.get()), added(one.get()));
+}
+
 // A drawing of many blocks, each with its extension dictionary holding its draw order (as an
 // export makes them), copies on workers what one thread copies: the records, dictionaries and draw
 // orders are filled beside the entities, and every draw order names its copied entities.
@@ -342,14 +399,8 @@ TEST_F(FileThreads, ManyBlocksWithTheirDrawOrdersCopyAsOnOneThread)
 {
     std::vector<std::pair<KoDbObjectId, std::vector<KoDbObjectId>>> blocks;
     for (int b = 0; b < 300; ++b) {
-        auto* rec = new KoDbBlockTableRecord();
-        rec->setName(L"*U");
-        KoDbObjectId block;
-        {
-            KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
-            ASSERT_EQ(table->add(block, rec), Kova::eOk);
-            rec->close();
-        }
+        const KoDbObjectId block = addBlock(L"*U");
+        ASSERT_TRUE(block.isValid());
         std::vector<KoDbObjectId> lines;
         for (int i = 0; i < 3; ++i)
             lines.push_back(append(block, new KoDbLine(KoGePoint3d(i, b, 0), KoGePoint3d(i + 1, b, 0)), db));
