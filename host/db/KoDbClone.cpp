@@ -828,9 +828,10 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         std::atomic<std::size_t> nextPiece{0};
         std::atomic<bool> walkOutOfMemory{false};
         kohost::runParts(fileThreads, [&](unsigned) {
+            // Each piece is kept here until it is done: pieces side by side share cache lines.
             for (std::size_t k; (k = nextPiece.fetch_add(1, std::memory_order_relaxed)) < walked.size();) try {
-                Piece& piece = walked[k];
-                std::vector<WorkerPair>& paired = pieces[k];
+                Piece piece;
+                std::vector<WorkerPair> paired;
                 paired.reserve(kChunksPerPiece * kohost::KoDbStubTable::kPerChunk);
                 piece.counts.assign(outSlots, 0);
                 stubs.forEachDense(k * kChunksPerPiece, (k + 1) * kChunksPerPiece, [&](const kohost::KoDbStub& s) {
@@ -853,6 +854,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                     piece.top = std::max(piece.top, s.handle());
                     paired.push_back({o, stub});
                 });
+                walked[k] = std::move(piece);
+                pieces[k] = std::move(paired);
             } catch (const std::bad_alloc&) {
                 walkOutOfMemory = true;
             }
@@ -927,6 +930,8 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
             into.setFindOnly(true);
             for (std::size_t r; (r = nextRun.fetch_add(1, std::memory_order_relaxed)) < runs.size();) {
                 Run& run = runs[r];
+                // Its status is kept here meanwhile: runs side by side share cache lines.
+                Kova::ErrorStatus first = Kova::eOk;
                 try {
                     for (const WorkerPair& p : batches[r]) {
                         KoDbObject* copy = makeCopy(p, classOf(p));
@@ -934,14 +939,15 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                             continue;
                         into.clearMissed();
                         const Kova::ErrorStatus es = copyFields(p.source, copy, from, into);
-                        if (run.es == Kova::eOk)
-                            run.es = es;
+                        if (first == Kova::eOk)
+                            first = es;
                         if (into.missed())
                             run.missed.push_back({p, std::vector<std::uint8_t>(from.data(), from.data() + from.size())});
                     }
                 } catch (const std::bad_alloc&) {
                     run.outOfMemory = true;
                 }
+                run.es = first;
             }
         });
         bool outOfMemory = false;
