@@ -262,6 +262,12 @@ public:
         if (slot > 0 && slot <= m_counts.size())
             ++m_counts[slot - 1];
     }
+    // An object whose joining was taken back.
+    void uncountInstance(std::uint16_t slot)
+    {
+        if (slot > 0 && slot <= m_counts.size() && m_counts[slot - 1] > 0)
+            --m_counts[slot - 1];
+    }
     std::uint32_t instances(std::uint16_t slot) const
     {
         return slot > 0 && slot <= m_counts.size() ? m_counts[slot - 1] : 0;

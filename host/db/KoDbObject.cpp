@@ -299,6 +299,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         // owner does not list. What recorded the append finds no object at its stub, and passes it.
         obj->m_writers = 0;
         obj->m_newObject = false;
+        st.stubs.uncountInstance(s.classSlot);
         obj->m_stub->object = nullptr;
         obj->m_stub = nullptr;
         id.setNull();

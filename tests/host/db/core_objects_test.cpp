@@ -313,6 +313,7 @@ TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
     } refusing;
     const KoDbObjectId before = addDot(1);
     db->addReactor(&refusing);
+    const std::uint32_t dots = db->instanceCount(CoreTestDot::desc());
     auto dot = std::make_unique<CoreTestDot>();
     dot->setValue(2);
     {
@@ -324,6 +325,7 @@ TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
     EXPECT_TRUE(dot->objectId().isNull());
     EXPECT_EQ(dot->database(), nullptr);
     EXPECT_EQ(modelSpaceLive(), std::vector<KoDbObjectId>{before});
+    EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), dots);
     {
         KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
         KoDbObjectId id;
@@ -333,6 +335,7 @@ TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
         ms->close();
         EXPECT_EQ(modelSpaceLive(), (std::vector<KoDbObjectId>{before, id}));
     }
+    EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), dots + 1);
     db->removeReactor(&refusing);
 }
 
