@@ -119,8 +119,17 @@ KoApDocManager::KoApDocManager()
 void KoApDocManager::tellModule(const wchar_t* moduleName)
 {
     void* app = korxDynamicLinker()->appIdOf(moduleName);
+    // The module may open or close documents as it hears: it hears of those open as it loaded
+    // that are open still, each held open while it hears of it.
+    std::vector<KoApDocument*> docs;
     for (const auto& d : m_docs)
-        korxDynamicLinker()->sendMessage(app, KoRx::kLoadDwgMsg, d.get());
+        docs.push_back(d.get());
+    for (KoApDocument* doc : docs) {
+        if (!isOpen(doc))
+            continue;
+        kohost::KoApDocBusy busy(doc);
+        korxDynamicLinker()->sendMessage(app, KoRx::kLoadDwgMsg, doc);
+    }
 }
 
 void KoApDocManager::tellModulesWithCurrent(KoApDocument* doc, KoRx::AppMsgCode msg)
@@ -340,15 +349,23 @@ KoApDocument* KoApDocManager::adoptDatabase(KoDbDatabase* db, const std::wstring
     if (!fileName.empty())
         doc->setFileName(fileName);
     KoApDocument* raw = doc.get();
-    // Busy from its making: the caller takes the scope over.
-    kohost::KoApDocBusy busy(raw);
     fire([&](KoApDocManagerReactor* r) { r->documentCreateStarted(raw); });
     m_docs.push_back(std::move(doc));
-    fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
-    // Modules hear of a drawing with its document current: what they set up then (script
-    // functions, the working drawing's data) belongs to that document.
-    tellModulesWithCurrent(raw, KoRx::kLoadDwgMsg);
-    return busy.handOver();
+    try {
+        // Busy from its making: the caller takes the scope over.
+        kohost::KoApDocBusy busy(raw);
+        fire([&](KoApDocManagerReactor* r) { r->documentCreated(raw); });
+        // Modules hear of a drawing with its document current: what they set up then (script
+        // functions, the working drawing's data) belongs to that document.
+        tellModulesWithCurrent(raw, KoRx::kLoadDwgMsg);
+        return busy.handOver();
+    } catch (...) {
+        // A making cut short by a throw is taken back, so that no document is left open that its
+        // maker never got; those that heard of it hear of its end.
+        if (isOpen(raw))
+            destroy(raw, true);
+        throw;
+    }
 }
 
 Kova::ErrorStatus KoApDocManager::appContextNewDocument(const wchar_t* templateName)
@@ -385,7 +402,13 @@ Kova::ErrorStatus KoApDocManager::appContextOpenDocument(const wchar_t* path)
     }
     bool alreadyOpen = std::any_of(m_docs.begin(), m_docs.end(),
                                    [&](const auto& d) { return kohost::samePath(d->fileName(), path); });
-    KoApDocument* doc = adoptDatabase(db, path);
+    KoApDocument* doc = nullptr;
+    {
+        // A document whose making a throw cut short is taken back: the open failed.
+        kohost::KoNoticeOnExit failed([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->endDwgOpen(path, nullptr); }); });
+        doc = adoptDatabase(db, path);
+        failed.settled();
+    }
     kohost::KoApDocBusy busy = kohost::KoApDocBusy::adopt(doc);
     doc->m_readOnly = alreadyOpen;
     // The file's drawing is in its document first; the open ends after that, so that what
@@ -414,19 +437,28 @@ Kova::ErrorStatus KoApDocManager::closeDocument(KoApDocument* doc)
     return Kova::eOk;
 }
 
-void KoApDocManager::destroy(KoApDocument* doc)
+void KoApDocManager::destroy(KoApDocument* doc, bool takingBack)
 {
-    // Cut short by a throw before it is off the list, the document stays open and closes again.
+    // Cut short by a throw before it is off the list, the document stays open and closes again;
+    // one taken back goes whatever its notices throw, since an exception is on its way already.
+    const auto tell = [takingBack](auto&& notice) {
+        if (!takingBack)
+            return notice();
+        try {
+            notice();
+        } catch (...) {
+        }
+    };
     kohost::KoApDocState* going = &doc->state();
     going->closing = true;
     going->closePending = false;
     kohost::KoNoticeOnExit reopened([&] { going->closing = false; });
     KoDbDatabase* db = doc->database();
-    kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); });
-    kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); });
-    fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+    tell([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->beginDocClose(db); }); });
+    tell([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->docCloseWillStart(db); }); });
+    tell([&] { fire([&](KoApDocManagerReactor* r) { r->documentToBeDestroyed(doc); }); });
     // As with a new drawing: modules take down what they set up with the document current.
-    tellModulesWithCurrent(doc, KoRx::kUnloadDwgMsg);
+    tell([&] { tellModulesWithCurrent(doc, KoRx::kUnloadDwgMsg); });
     reopened.settled();
     std::wstring name = doc->fileName();
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const auto& d) { return d.get() == doc; });
@@ -440,11 +472,11 @@ void KoApDocManager::destroy(KoApDocument* doc)
     kohost::sysvars().forgetDocument(doc);
     koapLongTransactionManagerPtr()->forget(doc);
     if (db)
-        kohost::fireEditor([&](KoEditorReactor* r) { r->databaseToBeDestroyed(db); });
+        tell([&] { kohost::fireEditor([&](KoEditorReactor* r) { r->databaseToBeDestroyed(db); }); });
     if (wasCurrent || wasActive)
         kohost::setWorkingDatabase(nullptr);
     owned.reset();
-    fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); });
+    tell([&] { fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); }); });
     // Another open document takes over.
     if (!m_docs.empty() && (wasActive || wasCurrent)) {
         int disabled = m_activationDisabled;

@@ -123,7 +123,9 @@ private:
     template <class F>
     void fire(F&& f);
     Kova::ErrorStatus changeLock(KoApDocument* doc, bool taking, KoAp::DocLockMode mode, const wchar_t* cmd);
-    void destroy(KoApDocument* doc);
+    // Closes the document now; taking back a making cut short by a throw, notices that throw too
+    // do not stop it.
+    void destroy(KoApDocument* doc, bool takingBack = false);
     // A document for a database made elsewhere (the drawing becomes the document's). It comes
     // busy: the caller takes the scope over with kohost::KoApDocBusy::adopt.
     KoApDocument* adoptDatabase(KoDbDatabase* db, const std::wstring& fileName);

@@ -1,5 +1,7 @@
 // A module for the morvik tests: it prints the application messages it receives and
 // adds a command, so a script shows what morvik sent and that module commands run.
+#include "ap/KoApDocManager.h"
+#include "ap/KoApDocument.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/KoEdIo.h"
 #include "korx.h"
@@ -7,6 +9,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #define APP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,6 +40,19 @@ APP_EXPORT KoRx::AppRetCode korxEntryPoint(KoRx::AppMsgCode msg, void* pkt)
         break;
     case KoRx::kLoadDwgMsg:
         note(L"drawing");
+        if (std::getenv("APPTEST_NAME_DRAWINGS")) {
+            auto* doc = static_cast<KoApDocument*>(pkt);
+            note((L"of " + std::wstring(doc ? doc->docTitle() : L"nothing")).c_str());
+        }
+        // Once: the drawing heard of closes, or another opens.
+        if (const char* act = std::getenv("APPTEST_AT_DRAWING")) {
+            const std::string what = act;
+            unsetenv("APPTEST_AT_DRAWING");
+            if (what == "close")
+                kodocManager()->closeDocument(static_cast<KoApDocument*>(pkt));
+            else if (what == "new")
+                kodocManager()->appContextNewDocument(nullptr);
+        }
         if (std::getenv("APPTEST_THROW_AT_DRAWING"))
             throw std::runtime_error("drawing refused");
         break;
