@@ -82,16 +82,31 @@ Kova::ErrorStatus writeTemporaryCopy(KoDbDatabase* source, const KoDbObjectIdArr
                                      OxaBaseEventReactor* reactor, bool displayCloning,
                                      std::unique_ptr<KoDbDatabase>& temporary)
 {
-    // A reference's drawing is written under its records' own names.
-    const bool fromReference = !kodbOriginalXrefFullPathFor(source).empty();
-    if (fromReference)
-        source->restoreOriginalXrefSymbols();
+    // A reference's drawing is written under its records' own names, and gets its forwarding
+    // names back however the write ends, a throw included.
+    class OriginalXrefSymbolsScope {
+    public:
+        explicit OriginalXrefSymbolsScope(KoDbDatabase* db) : m_db(db)
+        {
+            if (m_db)
+                m_db->restoreOriginalXrefSymbols();
+        }
+        ~OriginalXrefSymbolsScope()
+        {
+            if (m_db)
+                m_db->restoreForwardingXrefSymbols();
+        }
+        OriginalXrefSymbolsScope(const OriginalXrefSymbolsScope&) = delete;
+        OriginalXrefSymbolsScope& operator=(const OriginalXrefSymbolsScope&) = delete;
+
+    private:
+        KoDbDatabase* m_db;
+    };
+    const OriginalXrefSymbolsScope names(kodbOriginalXrefFullPathFor(source).empty() ? nullptr : source);
     OxaDefaultDisplayCloningScope cloning(reactor, displayCloning);
     KoDbDatabase* written = nullptr;
     const Kova::ErrorStatus es = source->wblock(written, entities, KoGePoint3d::kOrigin);
     temporary.reset(written);
-    if (fromReference)
-        source->restoreForwardingXrefSymbols();
     return es;
 }
 
