@@ -375,14 +375,18 @@ const std::vector<KoEdSSGetFilter*>& selectionFilterList(KoApDocument* doc)
     return d ? d->filters : none;
 }
 
+// A monitor that closes the document as it hears would free the list being walked and the
+// manager: the close waits until every monitor has heard.
 void cursorMoved(const KoGePoint3d& wcs)
 {
+    KoApDocBusy busy(current());
     if (KoEdInputPointManager* m = inputPointManager())
         koedCursorMovedImpl(*m, wcs);
 }
 
 void cursorMovedAgain()
 {
+    KoApDocBusy busy(current());
     KoEdInputPointManager* m = inputPointManager();
     if (m && m->cursorHasMoved())
         koedCursorMovedImpl(*m, m->lastCursorPoint());

@@ -145,6 +145,8 @@ KoDbFullSubentPath& rolloverHighlightPath()
 // filter narrows what the one before it left highlighted.
 void rollover(const KoGePoint3d& wcs)
 {
+    // A filter that closes the document as it is told closes it once all have been.
+    KoApDocBusy busy(curDoc());
     cursorMoved(wcs);
     rolloverHighlightPath() = KoDbFullSubentPath();
     std::vector<KoEdPickHit> hits = picksAt(wcs, true);
@@ -659,6 +661,9 @@ int koedSSGet(const wchar_t* modeText, const void* pt1, const void* pt2, const r
         return KoRes::kError;
     }
     highlights().clear();
+    // The selection walks the document's filters and reads its drawing to the end: a close that
+    // a filter asks for comes after.
+    KoApDocBusy busy(curDoc());
     Selection sel(mode, filter);
     sel.setDuplicates(mode.duplicates || allowDuplicateSelection(nullptr));
 

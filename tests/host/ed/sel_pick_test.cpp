@@ -1,3 +1,4 @@
+#include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
@@ -424,25 +425,48 @@ TEST_F(PickTest, AnInputContextReactorRemovedWhileARequestBeginsIsNotToldIt)
     }
 }
 
+// A monitor and a selection filter that count what they hear and, the first time, run what they are given.
+struct CountingMonitor : KoEdInputPointMonitor {
+    int told = 0;
+    std::function<void()> leave;
+    Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint&, KoEdInputPointMonitorResult&) override
+    {
+        ++told;
+        if (auto run = std::exchange(leave, nullptr))
+            run();
+        return Kova::eOk;
+    }
+};
+
+struct CountingFilter : KoEdSSGetFilter {
+    int told = 0;
+    std::function<void()> leave;
+    void ssgetAddFilter(int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
+                        const KoArray<KoDbObjectId>&) override
+    {
+        hear();
+    }
+    void ssgetAddFailed(int, int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
+                        const resbuf*) override
+    {
+        hear();
+    }
+    void hear()
+    {
+        ++told;
+        if (auto run = std::exchange(leave, nullptr))
+            run();
+    }
+};
+
 // A point monitor or a selection filter that removes the next one as it is told: the one removed
 // (perhaps freed with it) is not told that event.
 TEST_F(PickTest, AMonitorOrSelectionFilterRemovedWhileAnEventIsToldIsNotToldIt)
 {
-    struct Monitor : KoEdInputPointMonitor {
-        int told = 0;
-        std::function<void()> leave;
-        Kova::ErrorStatus monitorInputPoint(const KoEdInputPoint&, KoEdInputPointMonitorResult&) override
-        {
-            ++told;
-            if (auto run = std::exchange(leave, nullptr))
-                run();
-            return Kova::eOk;
-        }
-    };
     KoEdInputPointManager* m = doc()->inputPointManager();
     ASSERT_NE(m, nullptr);
-    Monitor monitors[2];
-    for (Monitor& mon : monitors)
+    CountingMonitor monitors[2];
+    for (CountingMonitor& mon : monitors)
         ASSERT_EQ(m->addPointMonitor(&mon), Kova::eOk);
     monitors[0].leave = [&] { m->removePointMonitor(&monitors[1]); };
     ASSERT_EQ(kohost::runCommandLine(L"~move 2,0"), Kova::eOk);
@@ -450,19 +474,8 @@ TEST_F(PickTest, AMonitorOrSelectionFilterRemovedWhileAnEventIsToldIsNotToldIt)
     EXPECT_EQ(monitors[1].told, 0);
     m->removePointMonitor(&monitors[0]);
 
-    struct Filter : KoEdSSGetFilter {
-        int told = 0;
-        std::function<void()> leave;
-        void ssgetAddFilter(int, KoEdSelectionSetService&, const KoArray<KoDbObjectId>&,
-                            const KoArray<KoDbObjectId>&) override
-        {
-            ++told;
-            if (auto run = std::exchange(leave, nullptr))
-                run();
-        }
-    };
-    Filter filters[2];
-    for (Filter& f : filters)
+    CountingFilter filters[2];
+    for (CountingFilter& f : filters)
         ASSERT_EQ(addSSgetFilterInputContextReactor(doc(), &f), Kova::eOk);
     filters[0].leave = [&] { removeSSgetFilterInputContextReactor(doc(), &filters[1]); };
     kods_name ss;
@@ -471,6 +484,36 @@ TEST_F(PickTest, AMonitorOrSelectionFilterRemovedWhileAnEventIsToldIsNotToldIt)
     EXPECT_EQ(filters[0].told, 1);
     EXPECT_EQ(filters[1].told, 0);
     removeSSgetFilterInputContextReactor(doc(), &filters[0]);
+}
+
+// A point monitor or a selection filter that closes its document as it is told: the others still
+// hear that event, and the document closes once they have. The close freed the list being walked.
+TEST_F(PickTest, AMonitorOrSelectionFilterThatClosesItsDocumentLetsTheOthersHearTheEventFirst)
+{
+    KoApDocManager* dm = kodocManager();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* closing = curDoc();
+    CountingMonitor monitors[2];
+    for (CountingMonitor& mon : monitors)
+        ASSERT_EQ(closing->inputPointManager()->addPointMonitor(&mon), Kova::eOk);
+    monitors[0].leave = [&] { dm->closeDocument(closing); };
+    ASSERT_EQ(kohost::runCommandLine(L"~move 2,0"), Kova::eOk);
+    EXPECT_EQ(monitors[0].told, 1);
+    EXPECT_EQ(monitors[1].told, 1);
+    EXPECT_FALSE(dm->isOpen(closing));
+
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    closing = curDoc();
+    CountingFilter filters[2];
+    for (CountingFilter& f : filters)
+        ASSERT_EQ(addSSgetFilterInputContextReactor(closing, &f), Kova::eOk);
+    filters[0].leave = [&] { dm->closeDocument(closing); };
+    kods_name ss;
+    koedSSGet(L"_X", nullptr, nullptr, nullptr, ss);
+    EXPECT_EQ(filters[0].told, 1);
+    EXPECT_EQ(filters[1].told, 1);
+    EXPECT_FALSE(dm->isOpen(closing));
+    EXPECT_EQ(curDoc(), doc());
 }
 
 TEST_F(PickTest, CursorMovesReachMonitorsWithTheObjectsUnderTheCursor)
