@@ -1,6 +1,9 @@
 #include "KoHost.h"
+#include "KoText.h"
+#include "ed/KoEdIo.h"
 
 #include <atomic>
+#include <string>
 
 namespace kohost {
 
@@ -9,6 +12,22 @@ KoHost* g_host = nullptr;
 bool g_shuttingDown = false;
 std::atomic<std::uint64_t> g_generation{1};
 } // namespace
+
+void reportDroppedThrow(const wchar_t* where) noexcept
+{
+    try {
+        std::wstring why = L"an exception";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            why = fromUtf8(e.what());
+        } catch (...) {
+        }
+        hostWrite(L"\n" + std::wstring(where) + L": " + why + L" (dropped)\n");
+    } catch (...) {
+        // Nothing more can be said.
+    }
+}
 
 std::uint64_t KoHost::generation() { return g_generation.load(std::memory_order_acquire); }
 

@@ -88,7 +88,9 @@ void sayGoodbye(kohost::KoDbStubTable& stubs)
     stubs.forEach([](kohost::KoDbStub& s) {
         if (s.object && s.hasExtras)
             if (kohost::KoDbObjectExtras* x = KoDbOpenAccess::findExtras(s.object)) {
-                kohost::forEachStillListed(x->reactors, [&](KoDbObjectReactor* r) { r->goodbye(s.object); });
+                kohost::forEachStillListed(x->reactors, [&](KoDbObjectReactor* r) {
+                    kohost::tellInDestructor(L"A drawing freed", [&] { r->goodbye(s.object); });
+                });
             }
     });
 }
@@ -128,8 +130,9 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
 void releaseDrawing(KoDbDatabase* db)
 {
     kohost::KoDbDatabaseState& st = db->kohostState();
+    // Also from the destructor: a reactor's throw goes no further than a report.
     for (KoDbDatabaseReactor* r : kohost::dbReactors(db))
-        r->goodbye(db);
+        kohost::tellInDestructor(L"A drawing freed", [&] { r->goodbye(db); });
     if (kohost::KoDbArea* area = kohost::findDbArea()) {
         area->databases.erase(std::remove(area->databases.begin(), area->databases.end(), db), area->databases.end());
         if (area->services.workingDatabase() == db)

@@ -122,8 +122,9 @@ KoDbTransactionManager::KoDbTransactionManager(KoDbDatabase* db)
 
 KoDbTransactionManager::~KoDbTransactionManager()
 {
+    // Each ends whatever a reactor throws as its objects close (it is off the stack by then).
     while (!m_state->stack.empty())
-        endTransaction();
+        kohost::tellInDestructor(L"A transaction ended as its drawing was freed", [&] { endTransaction(); });
 }
 
 namespace {

@@ -125,4 +125,16 @@ template <class Fn> void keepFirstThrow(std::exception_ptr& first, Fn&& fn)
     }
 }
 
+// What a destructor does that may tell reactors (objects closed, a drawing freed): a throw there
+// would end the program, so it is reported on the command line and the destructor goes on.
+void reportDroppedThrow(const wchar_t* where) noexcept; // only inside a handler
+template <class Fn> void tellInDestructor(const wchar_t* where, Fn&& fn) noexcept
+{
+    try {
+        fn();
+    } catch (...) {
+        reportDroppedThrow(where);
+    }
+}
+
 } // namespace kohost

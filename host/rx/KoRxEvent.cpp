@@ -31,9 +31,12 @@ void KoRxEvent::fireDatabaseConstructed(KoDbDatabase* db)
     fire([db](KoRxEventReactor* r) { r->databaseConstructed(db); });
 }
 
+// Told by the drawing's destructor: each reactor hears it, whatever one before threw.
 void KoRxEvent::fireDatabaseToBeDestroyed(KoDbDatabase* db)
 {
-    fire([db](KoRxEventReactor* r) { r->databaseToBeDestroyed(db); });
+    fire([db](KoRxEventReactor* r) {
+        kohost::tellInDestructor(L"A drawing freed", [&] { r->databaseToBeDestroyed(db); });
+    });
 }
 
 KoRxEvent* korxEvent()

@@ -276,7 +276,10 @@ private:
             // Closed whichever way the filing ends: a throw would leave it open for good.
             struct Closing {
                 KoDbEntity* e;
-                ~Closing() { e->close(); }
+                ~Closing()
+                {
+                    kohost::tellInDestructor(L"An entity closed as the drawing was saved", [&] { e->close(); });
+                }
             } closing{opened};
             es = saveProxyGraphics(opened, m_graphics);
         }

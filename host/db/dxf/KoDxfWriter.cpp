@@ -144,7 +144,7 @@ public:
     ~DxfRead()
     {
         if (m_opened)
-            m_obj->close();
+            kohost::tellInDestructor(L"An object closed as DXF was written", [&] { m_obj->close(); });
     }
     DxfRead(const DxfRead&) = delete;
     DxfRead& operator=(const DxfRead&) = delete;
@@ -830,7 +830,7 @@ private:
                 ~Closer()
                 {
                     for (KoDbObject* o : objects)
-                        o->close();
+                        kohost::tellInDestructor(L"An object closed as DXF was written", [&] { o->close(); });
                 }
             } closer{opened};
             DxfItem item;

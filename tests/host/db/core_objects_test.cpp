@@ -1,4 +1,8 @@
 #include "core_fixture.h"
+#include "KoText.h"
+#include "db/KoDbTransactionManager.h"
+#include "ed/KoEdIo.h"
+#include "rx/KoRxEvent.h"
 #include "db/KoDbFreedMemory.h"
 #include "db/KoDbMaterial.h"
 #include "kogs.h"
@@ -337,6 +341,116 @@ TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
     }
     EXPECT_EQ(db->instanceCount(CoreTestDot::desc()), dots + 1);
     db->removeReactor(&refusing);
+}
+
+// Reactors told as a drawing is freed or written, inside destructors, that throw: the exception is
+// reported and the work goes on, each reactor after it told still. It ended the program.
+struct ThrowingObjectWatch : KoDbObjectReactor {
+    bool throwsOnClose = false;
+    int goodbyes = 0, closes = 0;
+    void goodbye(const KoDbObject*) override
+    {
+        ++goodbyes;
+        throw std::runtime_error("goodbye refused");
+    }
+    void objectClosed(KoDbObjectId) override
+    {
+        ++closes;
+        if (throwsOnClose)
+            throw std::runtime_error("close refused");
+    }
+};
+
+TEST_F(DbCore, ReactorsThatThrowAsADrawingIsFreedAreReportedAndTheFreeingGoesOn)
+{
+    struct DrawingWatch : KoDbDatabaseReactor {
+        bool throws = false;
+        int goodbyes = 0;
+        void goodbye(const KoDbDatabase*) override
+        {
+            ++goodbyes;
+            if (throws)
+                throw std::runtime_error("drawing goodbye refused");
+        }
+    };
+    struct EventWatch : KoRxEventReactor {
+        bool throws = false;
+        int told = 0;
+        void databaseToBeDestroyed(KoDbDatabase*) override
+        {
+            ++told;
+            if (throws)
+                throw std::runtime_error("destroy refused");
+        }
+    };
+    auto* other = new KoDbDatabase();
+    const KoDbObjectId a = addDot(1, other), b = addDot(2, other);
+    DrawingWatch drawings[2];
+    drawings[0].throws = true;
+    for (DrawingWatch& w : drawings)
+        other->addReactor(&w);
+    EventWatch events[2];
+    events[0].throws = true;
+    for (EventWatch& w : events)
+        korxEvent()->addReactor(&w);
+    ThrowingObjectWatch objects[2];
+    {
+        KoDbObjectPointer<CoreTestDot> dot(a, KoDb::kForRead);
+        for (ThrowingObjectWatch& w : objects)
+            dot->addReactor(&w);
+    }
+    // Left open in a transaction, the other dot is closed as the drawing goes, its reactor throwing.
+    ThrowingObjectWatch closing;
+    {
+        KoDbObjectPointer<CoreTestDot> dot(b, KoDb::kForRead);
+        dot->addReactor(&closing);
+    }
+    closing.throwsOnClose = true;
+    closing.closes = 0;
+    other->transactionManager()->startTransaction();
+    KoDbObject* held = nullptr;
+    ASSERT_EQ(other->transactionManager()->getObject(held, b, KoDb::kForRead), Kova::eOk);
+
+    delete other;
+    for (EventWatch& w : events)
+        korxEvent()->removeReactor(&w);
+    EXPECT_EQ(events[1].told, 1);
+    EXPECT_EQ(drawings[1].goodbyes, 1);
+    EXPECT_EQ(objects[0].goodbyes, 1);
+    EXPECT_EQ(objects[1].goodbyes, 1);
+    EXPECT_EQ(closing.closes, 1);
+    const std::wstring& log = kohost::outputLog();
+    for (const wchar_t* why : {L"destroy refused", L"drawing goodbye refused", L"goodbye refused", L"close refused"})
+        EXPECT_NE(log.find(std::wstring(why) + L" (dropped)"), std::wstring::npos) << kohost::toUtf8(why);
+}
+
+// An object that the drawing-file or DXF writer opened closes as the writing ends; a reactor
+// that throws then is reported, and the file is written.
+TEST_F(DbCore, AReactorThatThrowsAsAWriterClosesAnObjectIsReportedAndTheFileWritten)
+{
+    const KoDbObjectId id = addDot(1);
+    ThrowingObjectWatch watch;
+    {
+        KoDbObjectPointer<CoreTestDot> dot(id, KoDb::kForRead);
+        dot->addReactor(&watch);
+    }
+    watch.throwsOnClose = true;
+    const std::filesystem::path dir(::testing::TempDir());
+    for (const char* name : {"closing.dwg", "closing.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = dir / name;
+        const int before = watch.closes;
+        const size_t logged = kohost::outputLog().size();
+        const bool dxf = file.extension() == ".dxf";
+        EXPECT_EQ(dxf ? db->dxfOut(file.wstring().c_str()) : db->saveAs(file.wstring().c_str()), Kova::eOk);
+        EXPECT_GT(watch.closes, before);
+        EXPECT_NE(kohost::outputLog().find(L"close refused (dropped)", logged), std::wstring::npos);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+    }
+    watch.throwsOnClose = false;
+    KoDbObjectPointer<CoreTestDot> dot(id, KoDb::kForRead);
+    dot->removeReactor(&watch);
 }
 
 // An object's own reactor hears that it was closed when its last open ends, whatever the modes
