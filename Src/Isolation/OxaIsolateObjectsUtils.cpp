@@ -69,13 +69,17 @@ bool hide(KoDbEntity* ent)
     if (layer.openStatus() != Kova::eOk)
         return false;
     layer->setIsLocked(false);
+    // Locked again however the hide ends, a reactor's throw included.
+    struct Relock {
+        KoDbLayerTableRecord* layer;
+        ~Relock() { layer->setIsLocked(true); }
+    } relock{layer.object()};
     bool hidden = false;
     if (ent->upgradeOpen() == Kova::eOk) {
         ent->setVisibility(KoDb::kInvisible, true);
         ent->downgradeOpen();
         hidden = true;
     }
-    layer->setIsLocked(true);
     return hidden;
 }
 

@@ -18,6 +18,8 @@
 #include "ed/select/KoEdSelectionSet.h"
 #include "rx/KoRxVariable.h"
 
+#include <stdexcept>
+
 namespace {
 
 using Utils = OxaIsolateObjectsUtils;
@@ -153,6 +155,29 @@ TEST_F(IsolationTest, ALockedLayerIsUnlockedForTheHideOnly)
     rec.close();
     Utils::unisolateObjects(db());
     EXPECT_TRUE(visible(a));
+}
+
+// A reactor that throws as the entity on the unlocked layer opens for write: the layer is locked again.
+TEST_F(IsolationTest, ALockedLayerIsLockedAgainWhenTheHideIsCutShort)
+{
+    struct Refusing : KoDbDatabaseReactor {
+        KoDbObjectId refused;
+        void objectOpenedForModify(const KoDbDatabase*, const KoDbObject* obj) override
+        {
+            if (obj->objectId() == refused)
+                throw std::runtime_error("refused");
+        }
+    } refusing;
+    const KoDbObjectId locked = layer(L"LOCKED", false, false, true);
+    refusing.refused = line(0, locked);
+    db()->addReactor(&refusing);
+    try {
+        Utils::isolateObjects(db(), set({refusing.refused}), true);
+    } catch (const std::runtime_error&) {
+    }
+    db()->removeReactor(&refusing);
+    KoDbObjectPointer<KoDbLayerTableRecord> rec(locked, KoDb::kForRead);
+    EXPECT_TRUE(rec->isLocked());
 }
 
 TEST_F(IsolationTest, MarkedObjectsComeBackWithoutTheRecord)
