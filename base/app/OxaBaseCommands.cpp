@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 #include <map>
 #include <vector>
 
@@ -281,17 +282,28 @@ void cmdDispConfig()
     KoDbDatabase* db = workingDb();
     if (!db)
         return;
-    OxaDictDispRepConfig::createStandardConfigs(db);
     OxaDictDispRepConfig dict(db, true);
     OxaDispRepMgr mgr(db);
-    std::wstring current;
-    OxaStrObjIdList list;
-    dict.getRecordList(list);
-    list.findName(mgr.defaultViewConfigId(), current);
+    // A drawing without configurations gets the standard ones once a choice is to be written: a
+    // cancel, or no choice, leaves it as it was. Until then its configuration is the standard default.
+    const bool standard = !dict.kodbDictionaryExists();
+    std::wstring current = standard ? OxaDictDispRepConfig::standardConfigName(0) : L"";
+    if (!standard) {
+        OxaStrObjIdList list;
+        dict.getRecordList(list);
+        list.findName(mgr.defaultViewConfigId(), current);
+    }
     wchar_t answer[256] = L"";
     const std::wstring prompt = L"\nDisplay configuration of the drawing <" + current + L">: ";
     if (koedGetString(1, prompt.c_str(), answer, 256) != KoRes::kNorm || !*answer)
         return;
+    if (standard) {
+        bool named = false;
+        for (int i = 0; const wchar_t* name = OxaDictDispRepConfig::standardConfigName(i); ++i)
+            named = named || wcscasecmp(name, answer) == 0;
+        if (named)
+            OxaDictDispRepConfig::createStandardConfigs(db);
+    }
     KoDbObjectId id;
     if (dict.getAt(answer, id) != Kova::eOk) {
         koutPrintf(L"\nThe drawing has no display configuration named \"%s\".\n", answer);

@@ -7,6 +7,7 @@
 #include "db/KoDbObjectPointer.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 KORX_DEFINE_CREATABLE(OxaDbDispRepConfig, OxaDbDictRecord, L"OXA_DISP_REP_CONFIG", L"OxaBase70")
@@ -193,6 +194,11 @@ Kova::ErrorStatus OxaDictDispRepConfig::createStandardConfigs(KoDbDatabase* db)
     if (!db)
         return Kova::eNullObjectPointer;
     return createDictionary(db);
+}
+
+const wchar_t* OxaDictDispRepConfig::standardConfigName(int index)
+{
+    return index >= 0 && index < static_cast<int>(std::size(kStandard)) ? kStandard[index].name : nullptr;
 }
 
 KoDbObjectId OxaDictDispRepConfig::dictionaryId() const

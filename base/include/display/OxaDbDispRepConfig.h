@@ -62,6 +62,8 @@ class OXABASE_EXPORT OxaDictDispRepConfig : public KoRxObject {
     // Makes the dictionary when the drawing has none, with the standard configurations
     // "Standard" (the default), "Plan", "Model" and "Elevation".
     static Kova::ErrorStatus createStandardConfigs(KoDbDatabase* db);
+    // The names of the standard configurations, the default first; null past the last.
+    static const wchar_t* standardConfigName(int index);
 
     KoDbDatabase* database() const { return m_db; }
     bool kodbDictionaryExists() const;

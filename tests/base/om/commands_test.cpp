@@ -1,6 +1,7 @@
 // The base library's commands make its objects from the command line, on the current layer.
 #include "om_fixture.h"
 
+#include "KoText.h"
 #include "OxaAppNol.h"
 #include "OxaBasePreferences.h"
 #include "OxaBaseServices.h"
@@ -111,6 +112,27 @@ TEST_F(BaseCommands, TheDrawingsConfigurationIsChosenByName)
     answer({L"Nowhere"});
     ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
     EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), model);
+}
+
+// On a drawing without configurations the prompt offers the standard default; the standard ones are
+// made only for a choice among them, so that a cancel, no choice or an unknown name leave the drawing
+// as it was.
+TEST_F(BaseCommands, TheStandardConfigurationsAreMadeOnlyForAChoiceAmongThem)
+{
+    ASSERT_FALSE(OxaDictDispRepConfig(db(), false).kodbDictionaryExists());
+    for (const wchar_t* reply : {L"^C", L"", L"Nowhere"}) {
+        SCOPED_TRACE(kohost::toUtf8(reply));
+        clearLog();
+        answer({reply});
+        kohost::runCommandLine(L"OXADISPCONFIG"); // a cancelled command says so
+        EXPECT_NE(log().find(L"Display configuration of the drawing <Standard>"), std::wstring::npos);
+        EXPECT_FALSE(OxaDictDispRepConfig(db(), false).kodbDictionaryExists());
+    }
+    answer({L"plan"});
+    ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
+    KoDbObjectId plan;
+    ASSERT_EQ(OxaDictDispRepConfig(db(), false).getAt(L"Plan", plan), Kova::eOk);
+    EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), plan);
 }
 
 // A choice that cannot be written says why and leaves the drawing's configuration as it was.
