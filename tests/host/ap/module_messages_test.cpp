@@ -2,7 +2,9 @@
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
+#include "ed/KoEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,20 @@ TEST_F(ModuleMessages, AModuleThatThrowsAsItHearsOfADrawingLeavesTheCurrentDocum
     EXPECT_THROW(dm->appContextNewDocument(nullptr), std::runtime_error);
     EXPECT_EQ(curDoc(), first);
     EXPECT_EQ(kodbHostApplicationServices()->workingDatabase(), first->database());
-    // The making cut short is taken back: no document is left open that no one was given.
+    // The making cut short is taken back: no document is left open that no one was given; an open
+    // of a file so cut short ends as failed.
+    EXPECT_EQ(openDocuments(), (std::vector<KoApDocument*>{first, second}));
+    struct Opens : KoEditorReactor {
+        std::vector<std::wstring> seen;
+        void beginDwgOpen(const wchar_t*) override { seen.push_back(L"begin open"); }
+        void endDwgOpen(const wchar_t*, KoDbDatabase* db) override { seen.push_back(db ? L"end open" : L"open failed"); }
+    } opens;
+    const std::wstring plan = kohost::fromUtf8((home() / "plan.dwg").string());
+    ASSERT_EQ(first->database()->saveAs(plan.c_str()), Kova::eOk);
+    koedEditor()->addReactor(&opens);
+    EXPECT_THROW(dm->appContextOpenDocument(plan.c_str()), std::runtime_error);
+    koedEditor()->removeReactor(&opens);
+    EXPECT_EQ(opens.seen, (std::vector<std::wstring>{L"begin open", L"open failed"}));
     EXPECT_EQ(openDocuments(), (std::vector<KoApDocument*>{first, second}));
     EXPECT_THROW(dm->closeDocument(second), std::runtime_error);
     unsetenv("APPTEST_THROW_AT_DRAWING");
