@@ -5,16 +5,28 @@
 #include "OxaOverrideScheduleDataLocation.h"
 #include "OxaScheduleDataUtils.h"
 
+#include <exception>
+
 class OxaScheduleDataLocationOverride {
 public:
     OxaScheduleDataLocationOverride(const OxaDbEntity* entity, KoDb::OpenMode mode)
         : m_status(OxaScheduleDataUtils::getDataLocationOverride(entity, m_override, mode))
     {
     }
-    ~OxaScheduleDataLocationOverride()
+    // Closed whichever way the scope ends. What a reactor throws as it closes reaches the caller,
+    // unless an exception is on its way already: that one stands.
+    ~OxaScheduleDataLocationOverride() noexcept(false)
     {
-        if (m_override)
+        if (!m_override)
+            return;
+        if (std::uncaught_exceptions() == m_exceptions) {
             m_override->close();
+            return;
+        }
+        try {
+            m_override->close();
+        } catch (...) {
+        }
     }
     OxaScheduleDataLocationOverride(const OxaScheduleDataLocationOverride&) = delete;
     OxaScheduleDataLocationOverride& operator=(const OxaScheduleDataLocationOverride&) = delete;
@@ -27,4 +39,5 @@ public:
 private:
     OxaOverrideScheduleDataLocation* m_override = nullptr;
     Kova::ErrorStatus m_status;
+    int m_exceptions = std::uncaught_exceptions();
 };

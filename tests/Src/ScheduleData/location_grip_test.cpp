@@ -12,11 +12,14 @@
 #include "ScheduleData/OxaGripFactoryScheduleDataLocation.h"
 #include "ScheduleData/OxaGripScheduleDataLocation.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
 #include "ed/jig/KoGiTransientManager.h"
 
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -173,6 +176,31 @@ TEST_F(LocationGrip, DragMovesTheArrowAndTheOverrideOnlyOnceItEnds)
     grip->dragStatus(nullptr, kGripEnd);
     EXPECT_EQ(move(grip, object, {1, 0, 0}), Kova::eOk);
     expectNear(overrideOf(object), {5, -1, 0});
+}
+
+// A reactor that throws as the moved override closes: the exception reaches the caller, the override
+// moved and closed. It ended the program.
+TEST_F(LocationGrip, AReactorThatThrowsAsTheMovedOverrideClosesReachesTheCaller)
+{
+    struct Refusing : KoDbDatabaseReactor {
+        bool armed = true;
+        void objectModified(const KoDbDatabase*, const KoDbObject* obj) override
+        {
+            if (OxaOverrideScheduleDataLocation::cast(obj) && std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } refusing;
+    OxaGripPointArray2 made;
+    OxaGripScheduleDataLocation* grip = locationGrip(made, object);
+    ASSERT_NE(grip, nullptr);
+    grip->dragStatus(nullptr, kGripEnd);
+    db()->addReactor(&refusing);
+    EXPECT_THROW(move(grip, object, {0, 3, 0}), std::runtime_error);
+    db()->removeReactor(&refusing);
+    EXPECT_FALSE(refusing.armed);
+    expectNear(overrideOf(object), {5, 0, 0});
+    setOverride(object, {1, 0, 0}); // open for write again: it was closed
+    expectNear(overrideOf(object), {1, 0, 0});
 }
 
 TEST_F(LocationGrip, EndOfDragOnAnEntityThatLostItsOverrideIsRefused)
