@@ -83,9 +83,10 @@ void OxaObjRelGraph::sendMessage(int code, const KoDbObject* obj)
     if (it == m_msgObjects.end())
         return;
     const std::vector<OxaMsgObject*> receivers = it->second;
-    // Undo and redo change objects that nobody holds open: the handlers read them open.
-    KoDbObject* reopened = nullptr;
-    if (!obj->isReadEnabled() && kodbOpenObject(reopened, id, KoDb::kForRead, true) != Kova::eOk)
+    // Undo and redo change objects that nobody holds open: the handlers read them open, and it is
+    // closed again however they end, a throw included.
+    KoDbObjectPointer<KoDbObject> reopened;
+    if (!obj->isReadEnabled() && reopened.open(id, KoDb::kForRead, true) != Kova::eOk)
         return;
     for (OxaMsgObject* msg : receivers) {
         // A handler may have unregistered (and deleted) the ones after it.
@@ -94,8 +95,6 @@ void OxaObjRelGraph::sendMessage(int code, const KoDbObject* obj)
             continue;
         msg->message(code, id, obj);
     }
-    if (reopened)
-        reopened->close();
 }
 
 void OxaObjRelGraph::relay(int code, const KoDbObjectId& id)

@@ -11,12 +11,15 @@
 #include "OxaDbEntRef.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
+#include "OxaMsgObject.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStrObjIdList.h"
 #include "db/KoDbLayerTable.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -51,6 +54,33 @@ TEST_F(OmTest, TheGraphFindsObjectsByClassInHandleOrder)
     }
     KoDbObjectIdArray none;
     EXPECT_EQ(graph.getObjectsOfType(nullptr, none), Kova::eNullObjectPointer);
+}
+
+// A watcher that throws as it hears of an object nobody held open (as after an undo): the object the
+// graph opened for it is closed again, so that it can be opened for write. It stayed open for read.
+TEST_F(OmTest, AMessageThatThrowsLeavesTheObjectItWasReadOpenClosed)
+{
+    struct Throwing : OxaMsgObject {
+        int heard = 0;
+        void message(int, const KoDbObjectId&, const KoDbObject*) override
+        {
+            ++heard;
+            throw std::runtime_error("refused");
+        }
+    };
+    const KoDbObjectId id = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    OxaObjRelGraph graph(db());
+    auto* watcher = new Throwing;
+    ASSERT_EQ(graph.registerMsgObject(id, watcher), Kova::eOk);
+    const KoDbObject* closed = nullptr;
+    {
+        KoDbObjectPointer<KoDbObject> obj(id, KoDb::kForRead);
+        closed = obj.object();
+    }
+    EXPECT_THROW(graph.sendMessage(OxaMsgObject::kModified, closed), std::runtime_error);
+    EXPECT_EQ(watcher->heard, 1);
+    KoDbObjectPointer<KoDbObject> writable(id, KoDb::kForWrite);
+    EXPECT_EQ(writable.openStatus(), Kova::eOk);
 }
 
 TEST_F(OmTest, ExtendedDataKeepsKeyedItemsPerApplication)
