@@ -18,12 +18,11 @@ template <class Fn> Kova::ErrorStatus OxaDict::withDictionary(KoDb::OpenMode mod
     const KoDbObjectId id = dictId();
     if (id.isNull())
         return Kova::eNullObjectId;
-    KoDbDictionary* dict = nullptr;
-    if (Kova::ErrorStatus es = kodbOpenObject(dict, id, mode))
+    // Closed however fn ends: a reactor's throw as a record is added left it open for good.
+    KoDbObjectPointer<KoDbDictionary> dict(id, mode);
+    if (Kova::ErrorStatus es = dict.openStatus())
         return es;
-    const Kova::ErrorStatus es = fn(dict);
-    dict->close();
-    return es;
+    return fn(dict.object());
 }
 
 bool OxaDict::isValid(bool create)

@@ -6,10 +6,13 @@
 #include "OxaDbUtils.h"
 #include "OxaDict.h"
 #include "OxaStrObjIdList.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/entities/KoDbLine.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +93,34 @@ TEST_F(StyleDictionaryTest, AStandInAndTheDictionaryItselfAnswerAlike)
     KoDbObjectIdArray ids;
     EXPECT_EQ(standIn.getRecordList(ids), Kova::eOk);
     EXPECT_EQ(ids.length(), 6);
+}
+
+// A record whose adding a reactor refuses by a throw: the stand-in's dictionary is closed again and
+// takes the record later.
+TEST_F(StyleDictionaryTest, AStandInsDictionaryIsClosedWhenAnAddThrows)
+{
+    struct Refusing : KoDbDatabaseReactor {
+        bool armed = true;
+        void objectAppended(const KoDbDatabase*, const KoDbObject* obj) override
+        {
+            if (OxaDbDictRecord::cast(obj) && std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } refusing;
+    const KoDbObjectId id = dictId();
+    OxaDict d(db(), L"TEST_STYLES");
+    std::unique_ptr<OxaDbDictRecord> record(d.newRecord());
+    KoDbObjectId added;
+    db()->addReactor(&refusing);
+    EXPECT_THROW(d.addRecord(L"Refused", record.get(), added), std::runtime_error);
+    db()->removeReactor(&refusing);
+    {
+        KoDbObjectPointer<OxaDict> dict(id, KoDb::kForWrite);
+        EXPECT_EQ(dict.openStatus(), Kova::eOk);
+    }
+    ASSERT_EQ(d.addRecord(L"Taken", record.get(), added), Kova::eOk);
+    record.release()->close();
+    EXPECT_EQ(sortedNames(d), std::vector<std::wstring>{L"Taken"});
 }
 
 TEST_F(StyleDictionaryTest, AStandInWithoutItsDictionary)
