@@ -3,6 +3,7 @@
 #include "ed/KoEdIo.h"
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 namespace kohost {
@@ -23,7 +24,12 @@ void reportDroppedThrow(const wchar_t* where) noexcept
             why = fromUtf8(e.what());
         } catch (...) {
         }
-        hostWrite(L"\n" + std::wstring(where) + L": " + why + L" (dropped)\n");
+        const std::wstring line = L"\n" + std::wstring(where) + L": " + why + L" (dropped)\n";
+        // While the host is torn down its command line may be gone already.
+        if (KoHost::exists() && !KoHost::shuttingDown())
+            hostWrite(line);
+        else
+            std::fputs(toUtf8(line).c_str(), stderr);
     } catch (...) {
         // Nothing more can be said.
     }
