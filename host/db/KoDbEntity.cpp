@@ -45,7 +45,8 @@ template <class Fn>
 Kova::ErrorStatus forSubents(KoDbEntity* owner, bool doSubents, Fn&& fn)
 {
     kohost::KoDbOwnedEntities* owned = doSubents ? kohost::ownedEntities(owner) : nullptr;
-    if (!owned)
+    // Most references own no attributes: nothing to tell, without making the call to tell it.
+    if (!owned || (owned->empty() && owned->sequenceEnd().isNull()))
         return Kova::eOk;
     if (Kova::ErrorStatus es = owned->forEachForWrite(std::function<Kova::ErrorStatus(KoDbEntity&)>(fn)))
         return es;
