@@ -425,8 +425,6 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     }
 
     KoDbObjectId ownerInSource, ownerHere;
-    // Tells whether a reference can take an object's placement.
-    KoDbBlockReference placementProbe;
     for (int i = 0; i < entities.length(); ++i) {
         KoDbObjectPointer<OxaDbEntity> ent(entities[i], KoDb::kForRead);
         if (ent.openStatus() != Kova::eOk)
@@ -487,7 +485,7 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             // One that no reference can take (its axes askew, as those of an object turned out of
             // the plane it lies in may be) would leave the block at the origin: the object's
             // graphics are drawn where it stands instead.
-            ownBlock = invertible && placementProbe.setBlockTransform(placement) == Kova::eOk;
+            ownBlock = invertible && KoDbBlockReference::canTakeBlockTransform(placement);
         }
         if (ownBlock) {
             stream.setLocalTransform(inverse);

@@ -311,17 +311,40 @@ KoGeMatrix3d KoDbBlockReference::blockTransform() const
     return ecs() * scale * KoGeMatrix3d::translation(KoGePoint3d(0, 0, 0) - base);
 }
 
+namespace {
+
+// m = T(p) * R(normal, rotation) * S * T(-base): the columns of the linear part are the scaled
+// axes, which must be perpendicular and of some length.
+bool scaledAxesOf(const KoGeMatrix3d& m, KoGeVector3d& c1, KoGeVector3d& c2, KoGeVector3d& c3, double& l1,
+                  double& l2, double& l3)
+{
+    c1 = KoGeVector3d(m(0, 0), m(1, 0), m(2, 0));
+    c2 = KoGeVector3d(m(0, 1), m(1, 1), m(2, 1));
+    c3 = KoGeVector3d(m(0, 2), m(1, 2), m(2, 2));
+    l1 = c1.length();
+    l2 = c2.length();
+    l3 = c3.length();
+    if (l1 < 1e-12 || l2 < 1e-12 || l3 < 1e-12)
+        return false;
+    const double tol = 1e-9;
+    return !(std::fabs(c1.dotProduct(c2)) > tol * l1 * l2 || std::fabs(c1.dotProduct(c3)) > tol * l1 * l3 ||
+             std::fabs(c2.dotProduct(c3)) > tol * l2 * l3);
+}
+
+} // namespace
+
+bool KoDbBlockReference::canTakeBlockTransform(const KoGeMatrix3d& m)
+{
+    KoGeVector3d c1, c2, c3;
+    double l1, l2, l3;
+    return scaledAxesOf(m, c1, c2, c3, l1, l2, l3);
+}
+
 Kova::ErrorStatus KoDbBlockReference::setBlockTransform(const KoGeMatrix3d& m)
 {
-    // m = T(p) * R(normal, rotation) * S * T(-base): the columns of the
-    // linear part are the scaled axes, which must be perpendicular.
-    KoGeVector3d c1(m(0, 0), m(1, 0), m(2, 0)), c2(m(0, 1), m(1, 1), m(2, 1)), c3(m(0, 2), m(1, 2), m(2, 2));
-    double l1 = c1.length(), l2 = c2.length(), l3 = c3.length();
-    if (l1 < 1e-12 || l2 < 1e-12 || l3 < 1e-12)
-        return Kova::eCannotScaleNonUniformly;
-    const double tol = 1e-9;
-    if (std::fabs(c1.dotProduct(c2)) > tol * l1 * l2 || std::fabs(c1.dotProduct(c3)) > tol * l1 * l3 ||
-        std::fabs(c2.dotProduct(c3)) > tol * l2 * l3)
+    KoGeVector3d c1, c2, c3;
+    double l1, l2, l3;
+    if (!scaledAxesOf(m, c1, c2, c3, l1, l2, l3))
         return Kova::eCannotScaleNonUniformly;
     assertWriteEnabled();
     KoGeVector3d n = c3 / l3;

@@ -104,6 +104,40 @@ TEST_F(BlockFixture, BlockTransformMapsTheBasePointToThePosition)
     expectNear(ecs * KoGePoint3d(1, 0, 0), {10, 11, 0});
 }
 
+// Whether a reference can take a matrix is answered without a reference, as taking it would
+// answer: axes at right angles (scaled, turned, mirrored, moved) it can; sheared, squashed flat or
+// of no length it cannot.
+TEST(BlockTransform, CanTakeAnswersAsTakingDoes)
+{
+    const auto with = [](KoGeMatrix3d m, unsigned row, unsigned col, double v) {
+        m(row, col) = v;
+        return m;
+    };
+    const KoGeMatrix3d turned = KoGeMatrix3d::rotation(0.7, KoGeVector3d(1, 2, 3).normal()) *
+                                KoGeMatrix3d::translation(KoGeVector3d(5, -4, 2));
+    const struct {
+        const char* name;
+        KoGeMatrix3d m;
+        bool takes;
+    } cases[] = {
+        {"identity", KoGeMatrix3d::kIdentity, true},
+        {"turned and moved", turned, true},
+        {"scaled", KoGeMatrix3d::scaling(2.5) * turned, true},
+        {"stretched along one axis", with(KoGeMatrix3d::kIdentity, 1, 1, 3), true},
+        {"mirrored", KoGeMatrix3d::mirroring(KoGePoint3d(1, 1, 1)), true},
+        {"sheared", with(KoGeMatrix3d::kIdentity, 0, 1, 0.5), false},
+        {"slightly sheared", with(turned, 0, 1, turned(0, 1) + 1e-6), false},
+        {"flat", with(KoGeMatrix3d::kIdentity, 2, 2, 0), false},
+        {"an axis of no length", with(with(KoGeMatrix3d::kIdentity, 0, 0, 0), 1, 0, 1e-13), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoDbBlockReference ref;
+        EXPECT_EQ(ref.setBlockTransform(c.m) == Kova::eOk, c.takes);
+        EXPECT_EQ(KoDbBlockReference::canTakeBlockTransform(c.m), c.takes);
+    }
+}
+
 // A reference's axes follow the arbitrary-axis rule for its normal; the plan's own normal takes
 // the world axes, a normal a hair off it axes a hair off them, and the flipped one mirrors x.
 TEST_F(BlockFixture, AReferencesAxesFollowItsNormalHoweverNearThePlan)

@@ -40,6 +40,8 @@ public:
     // Takes position, normal, rotation and scale from a matrix without
     // shear; eCannotScaleNonUniformly otherwise.
     Kova::ErrorStatus setBlockTransform(const KoGeMatrix3d& m);
+    // Whether a reference can take the matrix (setBlockTransform would succeed), without taking it.
+    static bool canTakeBlockTransform(const KoGeMatrix3d& m);
     // The reference's coordinate system: position, plane and rotation,
     // without the scale.
     KoGeMatrix3d ecs() const;
