@@ -35,6 +35,10 @@ struct OxaStreamObjExplode::PropertySet {
     OxaStreamProperties props;
     KoDbDatabase* resolvedIn = nullptr;
     KoDbObjectId layer, linetype;
+    // Where and in which round they were last looked up, and whether both were found by name.
+    KoDbDatabase* lookedUpIn = nullptr;
+    std::uint64_t lookedUpRound = 0;
+    bool byName = false;
 };
 
 // A recorded entity and its set of properties.
@@ -120,6 +124,7 @@ std::size_t OxaStreamObjExplode::addSet(const OxaStreamProperties& props)
     PropertySet& set = m_sets[slot];
     set.props = props;
     set.resolvedIn = nullptr;
+    set.lookedUpIn = nullptr;
     return slot;
 }
 
@@ -226,14 +231,20 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         e->setLinetypeScale(1.0, owns);
         return;
     }
-    // The set's records are looked up once for all the entities that share it.
-    if (set.resolvedIn != target) {
+    // The set's records are looked up once for all the entities that share it. Records this round
+    // found by name for the same set, and that stand, are what a look-up would answer again (the
+    // object's reference mostly takes the set its entities took).
+    if (set.resolvedIn != target && !(set.lookedUpIn == target && set.lookedUpRound == m_round && set.byName &&
+                                      !set.layer.isErased() && !set.linetype.isErased())) {
         const KoDbObjectId layer = symbolId(0, set.props.layer, target);
         set.layer = layer.isNull() ? target->layerZero() : layer;
         const KoDbObjectId lt = symbolId(1, set.props.linetype, target);
         set.linetype = lt.isNull() ? target->byLayerLinetype() : lt;
-        set.resolvedIn = target;
+        set.lookedUpIn = target;
+        set.lookedUpRound = m_round;
+        set.byName = !layer.isNull() && !lt.isNull();
     }
+    set.resolvedIn = target;
     const OxaStreamProperties& p = set.props;
     // A made entity mostly has some of them already: outside a drawing, where a setter records
     // nothing but the value, it is called only for what differs, unless what the entity owns must
@@ -361,6 +372,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
+    rec->kohostReserveEntities(static_cast<int>(pending.size()));
     for (Pending& p : pending) {
         applyProperties(p.entity, m_sets[p.set], target, ownBlock && m_maintainProps, p.made);
         KoDbObjectId id;

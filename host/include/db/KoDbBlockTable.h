@@ -9,6 +9,8 @@ struct KoDbContainerAccess;
 #include "koge.h"
 #include "db/KoDbSymbolTable.h"
 
+#include <algorithm>
+
 class KoDbEntity;
 class KoDbBlockTableRecordIterator;
 
@@ -32,6 +34,14 @@ public:
                                   bool skipDeleted = true) const;
     // Every entity, erased ones included, in drawing order.
     const KoDbObjectIdArray& entityIds() const { return m_entities; }
+    // Room for n more entities, for a caller about to append that many: a new block takes just
+    // that room at once; a fuller one grows as its appends would grow it.
+    void kohostReserveEntities(int n)
+    {
+        const int need = m_entities.length() + n;
+        if (n > 0 && m_entities.physicalLength() < need)
+            m_entities.setPhysicalLength(std::max(need, 2 * m_entities.physicalLength()));
+    }
     bool hasEntities() const;
 
     const KoGePoint3d& origin() const { return m_origin; }
