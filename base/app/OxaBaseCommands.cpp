@@ -301,8 +301,12 @@ void cmdDispConfig()
         bool named = false;
         for (int i = 0; const wchar_t* name = OxaDictDispRepConfig::standardConfigName(i); ++i)
             named = named || wcscasecmp(name, answer) == 0;
+        // Their making that fails says why: it would read as a name the drawing lacks.
         if (named)
-            OxaDictDispRepConfig::createStandardConfigs(db);
+            if (Kova::ErrorStatus es = OxaDictDispRepConfig::createStandardConfigs(db)) {
+                Oxa::rxErrorMsg(es);
+                return;
+            }
     }
     KoDbObjectId id;
     if (dict.getAt(answer, id) != Kova::eOk) {

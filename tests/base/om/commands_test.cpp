@@ -135,6 +135,26 @@ TEST_F(BaseCommands, TheStandardConfigurationsAreMadeOnlyForAChoiceAmongThem)
     EXPECT_EQ(OxaDispRepMgr(db()).defaultViewConfigId(), plan);
 }
 
+// The standard configurations that cannot be made for a choice among them say why, rather than
+// that the drawing has none of that name.
+TEST_F(BaseCommands, StandardConfigurationsThatCannotBeMadeAreReported)
+{
+    kohost::clearNumberedMessages();
+    clearLog();
+    {
+        KoDbObjectPointer<KoDbObject> held(db()->namedObjectsDictionaryId(), KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        answer({L"plan"});
+        ASSERT_EQ(kohost::runCommandLine(L"OXADISPCONFIG"), Kova::eOk);
+    }
+    EXPECT_FALSE(OxaDictDispRepConfig(db(), false).kodbDictionaryExists());
+    EXPECT_EQ(log().find(L"no display configuration named"), std::wstring::npos);
+    const auto& printed = kohost::numberedMessages();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].module, L"OxaBase70");
+    EXPECT_EQ(printed[0].number, 101);
+}
+
 // A choice that cannot be written says why and leaves the drawing's configuration as it was.
 TEST_F(BaseCommands, AConfigurationThatCannotBeMadeTheDefaultIsReported)
 {
