@@ -19,13 +19,11 @@ public:
     {
         if (!m_override)
             return;
-        if (std::uncaught_exceptions() == m_exceptions) {
-            m_override->close();
-            return;
-        }
         try {
             m_override->close();
         } catch (...) {
+            if (std::uncaught_exceptions() == m_exceptions)
+                throw;
         }
     }
     OxaScheduleDataLocationOverride(const OxaScheduleDataLocationOverride&) = delete;
