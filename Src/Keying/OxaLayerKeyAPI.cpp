@@ -12,6 +12,7 @@
 #include "OxaRmCString.h"
 #include "OxaRmCStringArray.h"
 #include "Utils/OxaDocLockWrite.h"
+#include "Utils/OxauCloning.h"
 #include "Utils/OxauFiles.h"
 #include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
@@ -241,6 +242,54 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyle(const wchar_t* styleName, 
     return es;
 }
 
+namespace {
+
+// Set while the style comes in, put back however the insert ends.
+class NoScaleOnInsert {
+public:
+    explicit NoScaleOnInsert(OxaBaseEventReactor* reactor)
+        : m_reactor(reactor), m_was(reactor && reactor->disableScaleOnInsert())
+    {
+        if (m_reactor)
+            m_reactor->setDisableScaleOnInsert(true);
+    }
+    ~NoScaleOnInsert()
+    {
+        if (m_reactor)
+            m_reactor->setDisableScaleOnInsert(m_was);
+    }
+    NoScaleOnInsert(const NoScaleOnInsert&) = delete;
+    NoScaleOnInsert& operator=(const NoScaleOnInsert&) = delete;
+
+private:
+    OxaBaseEventReactor* m_reactor;
+    bool m_was;
+};
+
+// The records through a temporary drawing: the event reactor's import information is theirs only
+// while they come in, and the temporary drawing goes after it, however the copy ends.
+Kova::ErrorStatus copyStyleIn(KoDbDatabase* db, KoDbDatabase* source, const KoDbObjectIdArray& ids)
+{
+    OxaBaseEventReactor* reactor = OxaBaseServices::service() ? OxaBaseServices::service()->eventReactor() : nullptr;
+    std::unique_ptr<KoDbDatabase> temporary;
+    OxaImportExportInfoScope info(reactor);
+    if (reactor)
+        reactor->addImportExportInfo(ids, OxaDictLayerKeyStyle::recordType(), 1, true);
+    KoDbDatabase* written = nullptr;
+    Kova::ErrorStatus es = source->wblock(written, ids, KoGePoint3d::kOrigin);
+    temporary.reset(written);
+    if (es == Kova::eOk) {
+        {
+            NoScaleOnInsert noScale(reactor);
+            es = db->insert(KoGeMatrix3d::kIdentity, temporary.get(), false);
+        }
+        Oxa::warnOfEMRFailure(es);
+    }
+    return es;
+}
+
+} // namespace
+
 Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, const wchar_t* styleName,
                                                          bool overwrite)
 {
@@ -275,33 +324,30 @@ Kova::ErrorStatus OxaLayerKeyAPI::importLayerKeyStyleImp(KoDbDatabase* source, c
         if (es != Kova::eOk)
             return es;
     }
-    OxaBaseEventReactor* reactor = OxaBaseServices::service() ? OxaBaseServices::service()->eventReactor() : nullptr;
-    if (reactor) {
-        reactor->resetImportExportInfo();
-        reactor->addImportExportInfo(ids, OxaDictLayerKeyStyle::recordType(), 1, true);
-    }
-    KoDbDatabase* temporary = nullptr;
-    Kova::ErrorStatus es = source->wblock(temporary, ids, KoGePoint3d::kOrigin);
-    if (es == Kova::eOk) {
-        const bool disabled = reactor && reactor->disableScaleOnInsert();
-        if (reactor)
-            reactor->setDisableScaleOnInsert(true);
-        es = m_db->insert(KoGeMatrix3d::kIdentity, temporary, false);
-        if (reactor)
-            reactor->setDisableScaleOnInsert(disabled);
-        Oxa::warnOfEMRFailure(es);
-    }
-    if (reactor)
-        reactor->resetImportExportInfo();
-    delete temporary;
-    if (es != Kova::eOk && held) {
-        // A failed copy gives the drawing its own style back.
+    // A failed copy gives the drawing its own style back; one a throw cuts short only while no
+    // style of that name came in.
+    auto giveStyleBack = [&] {
         KoDbObject* old = nullptr;
-        if (kodbOpenObject(old, myId, KoDb::kForWrite, true) == Kova::eOk) {
+        if (held && kodbOpenObject(old, myId, KoDb::kForWrite, true) == Kova::eOk) {
             old->erase(false);
             old->close();
         }
+    };
+    Kova::ErrorStatus es = Kova::eOk;
+    try {
+        es = copyStyleIn(m_db, source, ids);
+    } catch (...) {
+        try {
+            KoDbObjectId came;
+            if (mine.getAt(styleName, came) != Kova::eOk)
+                giveStyleBack();
+        } catch (...) {
+            // The first exception stands.
+        }
+        throw;
     }
+    if (es != Kova::eOk)
+        giveStyleBack();
 
     // A failed copy leaves the current style alone: it would name a style the drawing lacks.
     if (es == Kova::eOk && !OxaDbVarsDwgSetup::find(source, true).isNull()) {

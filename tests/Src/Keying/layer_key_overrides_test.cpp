@@ -7,6 +7,8 @@
 #include "Keying/CLayerInfo.h"
 #include "Keying/OxaLayerKeyAPI.h"
 #include "KoResbuf.h"
+#include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
 #include "OxaDbLayerKeyStyle.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbUtils.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -472,6 +475,59 @@ TEST_F(LayerFileRefreshTest, AStyleThatCannotBeReplacedFailsItsCopy)
     ASSERT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eOk);
     EXPECT_TRUE(overridesOf(L"Office"));
     EXPECT_EQ(currentStyle(db()), L"Office");
+}
+
+// A copy that an editor reactor's throw cuts short reaches the caller and holds nothing for the
+// next copy; cut short before the style came in, the drawing has its own style back, after, the
+// style replaced stays gone.
+TEST_F(LayerFileRefreshTest, ACopyCutShortByAThrowGivesTheDrawingItsStyleBackUnlessOneCameIn)
+{
+    struct ThrowingInsert : KoEditorReactor {
+        bool atBegin = true;
+        bool armed = true;
+        void beginInsert(KoDbDatabase*, const wchar_t*, KoDbDatabase*) override
+        {
+            if (armed && atBegin)
+                throw std::runtime_error("refused");
+        }
+        void endInsert(KoDbDatabase*) override
+        {
+            if (armed && !atBegin)
+                throw std::runtime_error("refused");
+        }
+    };
+    for (const bool atBegin : {true, false}) {
+        SCOPED_TRACE(atBegin ? "thrown as the insert begins" : "thrown as it ends");
+        KoDbDatabase source(true, true);
+        addStyle(&source, L"Office", L"Office", true);
+        setSetup(&source, L"", L"Office");
+        KoDbDatabase mine(true, true);
+        addStyle(&mine, L"Office", L"Office", false);
+        addStyle(&mine, L"Mine", L"Office", false);
+        setSetup(&mine, L"", L"Mine");
+        KoDbObjectId own;
+        ASSERT_EQ(OxaDictLayerKeyStyle(&mine).getAt(L"Office", own), Kova::eOk);
+        OxaBaseEventReactor* events = OxaBaseServices::service()->eventReactor();
+        ASSERT_NE(events, nullptr);
+
+        ThrowingInsert reactor;
+        reactor.atBegin = atBegin;
+        koedEditor()->addReactor(&reactor);
+        OxaLayerKeyAPI api(&mine, true);
+        EXPECT_THROW(api.importLayerKeyStyleImp(&source, L"Office", true), std::runtime_error);
+        KoDbObjectId now;
+        ASSERT_EQ(OxaDictLayerKeyStyle(&mine).getAt(L"Office", now), Kova::eOk) << "a style of that name";
+        EXPECT_EQ(now == own, atBegin);
+        EXPECT_EQ(own.isErased(), !atBegin);
+        EXPECT_EQ(currentStyle(&mine), L"Mine");
+        EXPECT_FALSE(events->disableScaleOnInsert());
+        EXPECT_TRUE(events->importExportInfo().empty());
+
+        reactor.armed = false;
+        EXPECT_EQ(api.importLayerKeyStyleImp(&source, L"Office", true), Kova::eOk);
+        EXPECT_EQ(currentStyle(&mine), L"Office");
+        koedEditor()->removeReactor(&reactor);
+    }
 }
 
 // Refuses every change of a document's lock, as a command holding the document would.
