@@ -18,6 +18,7 @@
 #include "ed/jig/KoEdView.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,39 @@ public:
 private:
     KoApDocument* m_previous = nullptr;
     bool m_switched = false;
+};
+
+// The write lock an apply takes on its drawing's document unless it is held already. Given back
+// in line, or by the destructor when a throw ends the apply: left, the document stayed locked.
+class TakenWriteLock {
+public:
+    TakenWriteLock(KoApDocManager* docs, KoApDocument* doc)
+    {
+        if (docs && doc && doc->myLockMode() != KoAp::kWrite &&
+            docs->lockDocument(doc, KoAp::kWrite, nullptr, nullptr, true) == Kova::eOk) {
+            m_docs = docs;
+            m_doc = doc;
+        }
+    }
+    ~TakenWriteLock()
+    {
+        try {
+            release();
+        } catch (...) {
+            // Already leaving by an exception: the first one stands.
+        }
+    }
+    TakenWriteLock(const TakenWriteLock&) = delete;
+    TakenWriteLock& operator=(const TakenWriteLock&) = delete;
+    void release()
+    {
+        if (KoApDocManager* docs = std::exchange(m_docs, nullptr))
+            docs->unlockDocument(m_doc);
+    }
+
+private:
+    KoApDocManager* m_docs = nullptr;
+    KoApDocument* m_doc = nullptr;
 };
 
 } // namespace
@@ -228,17 +262,19 @@ bool OxaLayerShadowLayerTable::renameLayer(const wchar_t* oldName, const wchar_t
 bool OxaLayerShadowLayerTable::apply()
 {
     m_busy = true;
+    // A throw from the writes ends the apply as its end would: the flag stuck, no reload would
+    // ever follow the drawing again.
+    struct Idle {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } const idle{m_busy};
     CurrentDocument switched(m_db);
-    KoDbLayerTable* table = nullptr;
-    if (!m_db || m_db->getLayerTable(table, KoDb::kForRead) != Kova::eOk) {
+    KoDbObjectPointer<KoDbLayerTable> table;
+    if (!m_db || table.open(m_db->layerTableId(), KoDb::kForRead) != Kova::eOk) {
         m_busy = false;
         return false;
     }
-    KoApDocManager* docs = kodocManager();
-    KoApDocument* doc = Oxau::getDocument(m_db);
-    bool locked = false;
-    if (docs && doc && doc->myLockMode() != KoAp::kWrite)
-        locked = docs->lockDocument(doc, KoAp::kWrite, nullptr, nullptr, true) == Kova::eOk;
+    TakenWriteLock lock(kodocManager(), Oxau::getDocument(m_db));
     KoOxaUkLayerStandardsList list(m_db);
 
     bool result = false;
@@ -246,7 +282,7 @@ bool OxaLayerShadowLayerTable::apply()
     for (;;) {
         int pending = 0;
         for (auto& [k, record] : m_layers) {
-            const int r = record->apply(table, &list);
+            const int r = record->apply(table.object(), &list);
             if (r == 1)
                 result = true;
             else if (r == -1)
@@ -260,7 +296,7 @@ bool OxaLayerShadowLayerTable::apply()
         }
         previous = pending;
     }
-    table->close();
+    table.close();
     applyCurDwgLayerTableChanges();
 
     if (!m_db->tilemode()) {
@@ -281,8 +317,7 @@ bool OxaLayerShadowLayerTable::apply()
             result = false;
         }
     }
-    if (locked)
-        docs->unlockDocument(doc);
+    lock.release();
     m_busy = false;
     return result;
 }

@@ -13,7 +13,9 @@
 #include "KoText.h"
 #include "OxaDbUtils.h"
 #include "db/KoDbBlockTable.h"
+#include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
+#include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbViewport.h"
@@ -25,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -560,6 +563,33 @@ TEST_F(LayerWriteBackTest, ARenameWithASurplusDelimiterRenames)
     EXPECT_TRUE(Oxa::getLayerId(L"AB.CD", db()).isNull());
     EXPECT_EQ(layerCount(), before);
     EXPECT_FALSE(renamed->isRenamed());
+}
+
+// An apply that a drawing reactor's throw cuts short reaches the caller and gives back what it
+// took: the layer table closed, the document's lock, the mirror's busy flag.
+TEST_F(LayerWriteBackTest, AnApplyCutShortByAThrowGivesBackTheLayerTableAndTheLock)
+{
+    struct RefusesAppends : KoDbDatabaseReactor {
+        void objectAppended(const KoDbDatabase*, const KoDbObject*) override { throw std::runtime_error("refused"); }
+    } reactor;
+    layer(L"Wall");
+    OxaLayerShadowLayerTable table(db(), &list());
+    table.loadFromKova();
+    ASSERT_NE(table.addLayer(L"A-WALL-FULL-N"), nullptr);
+    KoApDocument* doc = kodocManager()->curDocument();
+    ASSERT_NE(doc, nullptr);
+    const int lockMode = doc->myLockMode();
+
+    db()->addReactor(&reactor);
+    EXPECT_THROW(table.apply(), std::runtime_error);
+    db()->removeReactor(&reactor);
+    EXPECT_FALSE(table.isBusy());
+    EXPECT_EQ(doc->myLockMode(), lockMode);
+    EXPECT_EQ(KoDbObjectPointer<KoDbLayerTable>(db()->layerTableId(), KoDb::kForWrite).openStatus(), Kova::eOk)
+        << "the layer table left open";
+
+    EXPECT_TRUE(table.apply());
+    EXPECT_FALSE(Oxa::getLayerId(L"A-WALL-FULL-N", db()).isNull());
 }
 
 TEST_F(LayerWriteBackTest, InALayoutTheCurrentViewportFreezesFollowTheRecords)
