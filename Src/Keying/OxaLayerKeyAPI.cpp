@@ -451,12 +451,7 @@ Kova::ErrorStatus OxaLayerKeyAPI::layerKeyList(const wchar_t* styleName, OxaRmCS
     keys.RemoveAll();
     if (!m_db)
         return Kova::eExplodeBeforeTransform;
-    KoApDocManager* docs = kodocManager();
-    KoApDocument* previous = docs ? docs->curDocument() : nullptr;
-    KoApDocument* mine = Oxau::getDocument(m_db);
-    const bool switchDoc = docs && mine && mine != previous;
-    if (switchDoc)
-        docs->setCurDocument(mine);
+    OxaCurrentDocumentScope current(m_db);
     OxaRmCString standard;
     OxaDbLayerKeyStyle* style = nullptr;
     const Kova::ErrorStatus es = layerKeyStyleDefinition(styleName, standard, &style);
@@ -465,8 +460,7 @@ Kova::ErrorStatus OxaLayerKeyAPI::layerKeyList(const wchar_t* styleName, OxaRmCS
             keys.Add(OxaRmCString(style->getLayerKeyDefAt(i)->keyName()));
         style->close();
     }
-    if (switchDoc && previous)
-        docs->setCurDocument(previous);
+    current.restore();
     return es;
 }
 

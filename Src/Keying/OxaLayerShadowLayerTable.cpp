@@ -27,30 +27,6 @@ constexpr unsigned int kBlockedString = 11735;
 constexpr unsigned int kWarningFlags = 0x30;
 constexpr int kFirstPending = 0x7FFFFFFE;
 
-// Makes a drawing's document current for a scope, without activating it.
-class CurrentDocument {
-public:
-    explicit CurrentDocument(KoDbDatabase* db)
-    {
-        KoApDocManager* docs = kodocManager();
-        KoApDocument* doc = Oxau::getDocument(db);
-        m_previous = docs ? docs->curDocument() : nullptr;
-        if (docs && doc && doc != m_previous && docs->setCurDocument(doc) == Kova::eOk)
-            m_switched = true;
-    }
-    ~CurrentDocument()
-    {
-        if (m_switched && m_previous)
-            kodocManager()->setCurDocument(m_previous);
-    }
-    CurrentDocument(const CurrentDocument&) = delete;
-    CurrentDocument& operator=(const CurrentDocument&) = delete;
-
-private:
-    KoApDocument* m_previous = nullptr;
-    bool m_switched = false;
-};
-
 // The write lock an apply takes on its drawing's document unless it is held already. Given back
 // in line, or by the destructor when a throw ends the apply: left, the document stayed locked.
 class TakenWriteLock {
@@ -174,7 +150,7 @@ void OxaLayerShadowLayerTable::markViewportFreezes()
     KoDbBlockTableRecord* paper = nullptr;
     if (kodbOpenObject(paper, m_db->paperSpaceId(), KoDb::kForRead) != Kova::eOk)
         return;
-    CurrentDocument switched(m_db);
+    OxaCurrentDocumentScope switched(m_db);
     for (const KoDbObjectId& id : paper->entityIds()) {
         KoDbViewport* viewport = nullptr;
         if (id.isErased() || kodbOpenObject(viewport, id, KoDb::kForRead) != Kova::eOk)
@@ -200,6 +176,7 @@ void OxaLayerShadowLayerTable::markViewportFreezes()
         viewport->close();
     }
     paper->close();
+    switched.restore();
 }
 
 CLayerInfo* OxaLayerShadowLayerTable::Find(const wchar_t* name) const
@@ -268,10 +245,11 @@ bool OxaLayerShadowLayerTable::apply()
         bool& busy;
         ~Idle() { busy = false; }
     } const idle{m_busy};
-    CurrentDocument switched(m_db);
+    OxaCurrentDocumentScope switched(m_db);
     KoDbObjectPointer<KoDbLayerTable> table;
     if (!m_db || table.open(m_db->layerTableId(), KoDb::kForRead) != Kova::eOk) {
         m_busy = false;
+        switched.restore();
         return false;
     }
     TakenWriteLock lock(kodocManager(), Oxau::getDocument(m_db));
@@ -318,6 +296,7 @@ bool OxaLayerShadowLayerTable::apply()
         }
     }
     lock.release();
+    switched.restore();
     m_busy = false;
     return result;
 }

@@ -26,6 +26,7 @@
 #include "win/KoWinModule.h"
 
 #include <memory>
+#include <utility>
 
 namespace Oxau {
 namespace {
@@ -291,3 +292,27 @@ Kova::ErrorStatus endLongTransaction(const KoDbObjectId& transactionId)
 }
 
 } // namespace Oxau
+
+OxaCurrentDocumentScope::OxaCurrentDocumentScope(const KoDbDatabase* db)
+{
+    KoApDocManager* docs = kodocManager();
+    KoApDocument* doc = Oxau::getDocument(db);
+    KoApDocument* previous = docs ? docs->curDocument() : nullptr;
+    if (docs && doc && doc != previous && docs->setCurDocument(doc) == Kova::eOk)
+        m_previous = previous;
+}
+
+OxaCurrentDocumentScope::~OxaCurrentDocumentScope()
+{
+    try {
+        restore();
+    } catch (...) {
+        // Already leaving by an exception: the first one stands.
+    }
+}
+
+void OxaCurrentDocumentScope::restore()
+{
+    if (KoApDocument* previous = std::exchange(m_previous, nullptr))
+        kodocManager()->setCurDocument(previous);
+}

@@ -63,3 +63,18 @@ OXACORE_EXPORT Kova::ErrorStatus startLongTransaction(const KoDbObjectIdArray& i
 OXACORE_EXPORT Kova::ErrorStatus endLongTransaction(const KoDbObjectId& transactionId);
 
 } // namespace Oxau
+
+// Makes a drawing's document the host's current one for a scope, without activating it (nothing
+// for a drawing without a document or one whose document is current). The document current before
+// is made current again by restore(), which passes a reactor's throw on, or on any other way out.
+class OxaCurrentDocumentScope {
+public:
+    explicit OxaCurrentDocumentScope(const KoDbDatabase* db);
+    ~OxaCurrentDocumentScope();
+    OxaCurrentDocumentScope(const OxaCurrentDocumentScope&) = delete;
+    OxaCurrentDocumentScope& operator=(const OxaCurrentDocumentScope&) = delete;
+    void restore();
+
+private:
+    KoApDocument* m_previous = nullptr;
+};

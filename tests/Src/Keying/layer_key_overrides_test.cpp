@@ -189,6 +189,35 @@ TEST_F(LayerKeyOverridesTest, KeysMakeLayerNamesUnderTheCurrentStyle)
     EXPECT_STREQ(keys[1], L"DOOR");
 }
 
+// The drawing's document is current only while its keys are listed: a lock reactor's throw
+// as the style is looked up reaches the caller with the other document current again.
+TEST_F(LayerKeyOverridesTest, AKeyListCutShortByAThrowLeavesTheOtherDocumentCurrent)
+{
+    struct ThrowingLock : KoApDocManagerReactor {
+        void documentLockModeWillChange(KoApDocument*, KoAp::DocLockMode, KoAp::DocLockMode, KoAp::DocLockMode,
+                                        const wchar_t*) override
+        {
+            throw std::runtime_error("refused");
+        }
+    } reactor;
+    KoDbDatabase* mine = db();
+    addStyle(mine, L"Office", L"Office", true);
+    OxaLayerKeyAPI api(mine, true);
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* other = kodocManager()->curDocument();
+    ASSERT_NE(other->database(), mine);
+
+    OxaRmCStringArray keys;
+    kodocManager()->addReactor(&reactor);
+    EXPECT_THROW(api.layerKeyList(L"Office", keys), std::runtime_error);
+    kodocManager()->removeReactor(&reactor);
+    EXPECT_EQ(kodocManager()->curDocument(), other);
+
+    ASSERT_EQ(api.layerKeyList(L"Office", keys), Kova::eOk);
+    EXPECT_EQ(keys.GetSize(), 2);
+    EXPECT_EQ(kodocManager()->curDocument(), other);
+}
+
 TEST_F(LayerKeyOverridesTest, OverridesAreStoredUnderTheStandardsFieldNames)
 {
     addStyle(db(), L"Office", L"Office", true);
