@@ -41,13 +41,15 @@ public:
     // Takes over an object outside a database; it is deleted with the pointer unless handed on.
     explicit KoDbObjectPointer(T* nonDbObject) : m_obj(nonDbObject), m_status(Kova::eOk) {}
     // The object is closed even when a reactor throws as it closes: the exception passes on, unless
-    // the scope is already being left by one, which then stands.
+    // the scope is being left by one, which then stands. Counted against the exceptions on their way
+    // when the pointer was made, so that one made inside a destructor that unwinding runs still passes
+    // its own on.
     ~KoDbObjectPointer() noexcept(false)
     {
         try {
             release();
         } catch (...) {
-            if (std::uncaught_exceptions() == 0)
+            if (std::uncaught_exceptions() <= m_exceptions)
                 throw;
         }
     }
@@ -96,6 +98,7 @@ private:
     }
     T* m_obj = nullptr;
     Kova::ErrorStatus m_status = Kova::eNullObjectPointer;
+    int m_exceptions = std::uncaught_exceptions();
 };
 
 using KoDbEntityPointer = KoDbObjectPointer<KoDbEntity>;

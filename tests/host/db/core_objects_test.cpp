@@ -303,6 +303,50 @@ TEST_F(DbCore, AReactorThatThrowsAsAScopedPointerClosesReachesTheCaller)
     EXPECT_EQ(again.openStatus(), Kova::eOk);
 }
 
+// A scoped pointer made while an exception is already on its way, in a destructor the unwinding
+// runs, passes a reactor's throw as it closes on to the code around it, which may catch it: only a
+// pointer the unwinding itself leaves gives way.
+TEST_F(DbCore, AScopedPointerMadeWhileUnwindingPassesItsReactorsThrowOn)
+{
+    struct Throwing : KoDbDatabaseReactor {
+        bool armed = false;
+        void objectModified(const KoDbDatabase*, const KoDbObject*) override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } throwing;
+    struct Cleanup {
+        KoDbObjectId id;
+        Throwing& reactor;
+        std::string& caught;
+        ~Cleanup()
+        {
+            try {
+                KoDbObjectPointer<CoreTestDot> dot(id, KoDb::kForWrite);
+                reactor.armed = true;
+                dot->setValue(7);
+            } catch (const std::runtime_error& e) {
+                caught = e.what();
+            }
+        }
+    };
+    const KoDbObjectId a = addDot(1);
+    db->addReactor(&throwing);
+    std::string caught;
+    try {
+        Cleanup cleanup{a, throwing, caught};
+        throw std::logic_error("first");
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    db->removeReactor(&throwing);
+    EXPECT_EQ(caught, "refused");
+    EXPECT_EQ(valueOf(a), 7);
+    KoDbObjectPointer<CoreTestDot> again(a, KoDb::kForWrite);
+    EXPECT_EQ(again.openStatus(), Kova::eOk);
+}
+
 // An append a drawing reactor refuses by a throw is taken back: the caller keeps the object, which
 // the drawing neither holds open nor lists, and can append it again.
 TEST_F(DbCore, AnAppendThatAReactorRefusesByAThrowIsTakenBack)
