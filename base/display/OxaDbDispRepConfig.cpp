@@ -159,8 +159,10 @@ Kova::ErrorStatus createDictionary(KoDbDatabase* db)
 {
     if (!Oxa::namedDictionaryId(db, OxaDictDispRepConfig::dictionaryName(), false).isNull())
         return Kova::eOk;
-    KoDbObjectPointer<KoDbDictionary> dict(
-        Oxa::namedDictionaryId(db, OxaDictDispRepConfig::dictionaryName(), true), KoDb::kForWrite);
+    KoDbObjectId dictId;
+    if (Kova::ErrorStatus es = Oxa::namedDictionaryId(dictId, db, OxaDictDispRepConfig::dictionaryName(), true))
+        return es;
+    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
     if (Kova::ErrorStatus es = dict.openStatus())
         return es;
     for (const StandardConfig& s : kStandard) {

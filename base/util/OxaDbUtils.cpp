@@ -282,26 +282,41 @@ bool symbolExists(const KoRxClass* recordClass, const wchar_t* name, const KoDbD
     return !nameToSymbolId(recordClass, name, db).isNull();
 }
 
-KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,
-                               const KoRxClass* dictionaryClass)
+Kova::ErrorStatus namedDictionaryId(KoDbObjectId& id, KoDbDatabase* db, const wchar_t* name, bool create,
+                                    const KoRxClass* dictionaryClass)
 {
-    KoDbObjectId id = getRegularDictionaryId(db, name);
+    id = getRegularDictionaryId(db, name);
     if (!id.isNull() && !id.isErased())
-        return id;
-    if (!create || !db)
-        return KoDbObjectId();
+        return Kova::eOk;
+    id = KoDbObjectId();
+    if (!db || !name)
+        return Kova::eNullObjectPointer;
+    if (!create)
+        return Kova::eKeyNotFound;
     KoRxObject* made = dictionaryClass ? dictionaryClass->create() : new KoDbDictionary();
     auto* dict = KoDbDictionary::cast(made);
     if (!dict) {
         delete made;
-        return KoDbObjectId();
+        return Kova::eNotThatKindOfClass;
     }
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
-    if (nod.openStatus() != Kova::eOk || nod->setAt(name, dict, id) != Kova::eOk) {
+    Kova::ErrorStatus es = nod.openStatus();
+    if (es == Kova::eOk)
+        es = nod->setAt(name, dict, id);
+    if (es != Kova::eOk) {
         delete dict;
-        return KoDbObjectId();
+        id = KoDbObjectId();
+        return es;
     }
     dict->close();
+    return Kova::eOk;
+}
+
+KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,
+                               const KoRxClass* dictionaryClass)
+{
+    KoDbObjectId id;
+    namedDictionaryId(id, db, name, create, dictionaryClass);
     return id;
 }
 

@@ -71,6 +71,10 @@ OXABASE_EXPORT bool symbolExists(const KoRxClass* recordClass, const wchar_t* na
 // dictionary for null). Null when there is none or it cannot be made.
 OXABASE_EXPORT KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,
                                               const KoRxClass* dictionaryClass = nullptr);
+// The same with the status of finding or making it: 22 when missing and not to be made, else
+// the status of the class's making, the named-object dictionary's open or the add.
+OXABASE_EXPORT Kova::ErrorStatus namedDictionaryId(KoDbObjectId& id, KoDbDatabase* db, const wchar_t* name,
+                                                   bool create, const KoRxClass* dictionaryClass = nullptr);
 
 OXABASE_EXPORT OxaRmCString intToStr(int value);
 // Opens the object's extension dictionary for read (the caller closes it); status 2 when the

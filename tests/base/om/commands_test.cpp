@@ -153,6 +153,8 @@ TEST_F(BaseCommands, StandardConfigurationsThatCannotBeMadeAreReported)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].module, L"OxaBase70");
     EXPECT_EQ(printed[0].number, 101);
+    ASSERT_FALSE(printed[0].args.empty());
+    EXPECT_EQ(printed[0].args.back(), std::to_wstring(Kova::eWasOpenForRead));
 }
 
 // A choice that cannot be written says why and leaves the drawing's configuration as it was.

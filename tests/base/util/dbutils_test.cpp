@@ -4,6 +4,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbXrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,36 @@ TEST(RefPtr, APointerHoldingNothingCountsNoHolder)
     EXPECT_EQ(*second, 7);
     second.reset(nullptr);
     EXPECT_EQ(second.refCount(), 0);
+}
+
+// A named dictionary that is not there and cannot be made says why; one that is made is found
+// again under its name.
+TEST_F(DbUtilsTest, ANamedDictionaryThatCannotBeFoundOrMadeSaysWhy)
+{
+    const auto entries = [&] {
+        KoDbObjectPointer<KoDbDictionary> nod(db()->namedObjectsDictionaryId(), KoDb::kForRead);
+        return nod.openStatus() == Kova::eOk ? nod->numEntries() : 0u;
+    };
+    const std::uint32_t before = entries();
+    KoDbObjectId id = db()->namedObjectsDictionaryId();
+    EXPECT_EQ(Oxa::namedDictionaryId(id, db(), L"TEST_DICT", false), Kova::eKeyNotFound);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(Oxa::namedDictionaryId(id, nullptr, L"TEST_DICT", true), Kova::eNullObjectPointer);
+    EXPECT_EQ(Oxa::namedDictionaryId(id, db(), L"TEST_DICT", true, KoDbXrecord::desc()), Kova::eNotThatKindOfClass);
+    {
+        KoDbObjectPointer<KoDbObject> held(db()->namedObjectsDictionaryId(), KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        EXPECT_EQ(Oxa::namedDictionaryId(id, db(), L"TEST_DICT", true), Kova::eWasOpenForRead);
+        EXPECT_TRUE(id.isNull());
+    }
+    EXPECT_EQ(entries(), before);
+    ASSERT_EQ(Oxa::namedDictionaryId(id, db(), L"TEST_DICT", true), Kova::eOk);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(entries(), before + 1);
+    KoDbObjectId again;
+    EXPECT_EQ(Oxa::namedDictionaryId(again, db(), L"TEST_DICT", false), Kova::eOk);
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(Oxa::namedDictionaryId(db(), L"TEST_DICT", true), id);
 }
 
 // A chain of dictionaries, each listing the next under two keys, has 2^depth paths: the walk
