@@ -479,10 +479,10 @@ void KoApDocManager::destroy(KoApDocument* doc, bool takingBack)
     tell([&] { fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); }); });
     // Another open document takes over.
     if (!m_docs.empty() && (wasActive || wasCurrent)) {
-        int disabled = m_activationDisabled;
-        m_activationDisabled = 0;
+        // Held off or not, activation is held off again however the take-over ends.
+        const int disabled = std::exchange(m_activationDisabled, 0);
+        kohost::KoNoticeOnExit heldOff([this, disabled] { m_activationDisabled = disabled; });
         activateDocument(m_docs.back().get());
-        m_activationDisabled = disabled;
     }
 }
 

@@ -476,6 +476,41 @@ TEST_F(Documents, ADocumentClosedWhileItsDrawingTellsAnEventWaitsForTheHost)
     EXPECT_EQ(curDoc(), first);
 }
 
+// The document that takes over from one closed while activation is held off is activated all the
+// same; a reactor's throw as it is activated leaves activation held off, as it was.
+TEST_F(Documents, ActivationHeldOffStaysSoWhenTheTakeOverAfterACloseThrows)
+{
+    struct Refusing : KoApDocManagerReactor {
+        bool throws = false;
+        std::vector<bool> modified;
+        void documentToBeActivated(KoApDocument*) override
+        {
+            if (std::exchange(throws, false))
+                throw std::runtime_error("reactor");
+        }
+        void documentActivationModified(bool enabled) override { modified.push_back(enabled); }
+    } refusing;
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* second = curDoc();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    dm->addReactor(&refusing);
+    ASSERT_EQ(dm->disableDocumentActivation(), Kova::eOk);
+    ASSERT_EQ(dm->closeDocument(curDoc()), Kova::eOk);
+    EXPECT_EQ(dm->mdiActiveDocument(), second);
+    EXPECT_FALSE(dm->isDocumentActivationEnabled());
+    refusing.throws = true;
+    EXPECT_THROW(dm->closeDocument(second), std::runtime_error);
+    EXPECT_FALSE(dm->isOpen(second));
+    EXPECT_FALSE(dm->isDocumentActivationEnabled());
+    EXPECT_EQ(dm->activateDocument(first), Kova::eLockViolation);
+    EXPECT_EQ(dm->enableDocumentActivation(), Kova::eOk);
+    EXPECT_EQ(refusing.modified, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dm->activateDocument(first), Kova::eOk);
+    dm->removeReactor(&refusing);
+}
+
 // A close that a reactor's throw cuts short leaves the document open, and it closes when asked again.
 TEST_F(Documents, ADocumentWhoseCloseAThrowCutsShortClosesWhenAskedAgain)
 {
