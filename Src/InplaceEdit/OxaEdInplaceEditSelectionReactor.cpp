@@ -5,6 +5,8 @@
 #include "App/OxaDocumentDataOxaCore.h"
 #include "OxaBaseUtils.h"
 #include "OxaInplaceEditorUtils.h"
+#include "KoHost.h"
+#include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "ed/select/KoEdInputPointManager.h"
 
@@ -15,7 +17,11 @@ OxaEdInplaceEditSelectionReactor::OxaEdInplaceEditSelectionReactor(KoApDocument*
 
 OxaEdInplaceEditSelectionReactor::~OxaEdInplaceEditSelectionReactor()
 {
-    removeSSgetFilterInputContextReactor(m_doc, this);
+    // A document that has closed took its filters with it.
+    KoApDocManager* docs =
+        kohost::KoHost::exists() && !kohost::KoHost::shuttingDown() ? kodocManager() : nullptr;
+    if (docs && docs->isOpen(m_doc))
+        removeSSgetFilterInputContextReactor(m_doc, this);
 }
 
 void OxaEdInplaceEditSelectionReactor::ssgetAddFilter(int ssgetFlags, KoEdSelectionSetService& service,

@@ -22,6 +22,7 @@
 #include "db/KoDbDatabase.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdMenuCmd.h"
+#include "ed/select/KoEdInputPointManager.h"
 #include "ed/select/KoEdSelection.h"
 #include "ed/select/KoEdSelectionSet.h"
 #include "gs/KoGsManager.h"
@@ -251,6 +252,28 @@ TEST_F(DataPacketTest, PacketOwnsItsWindowsAndSelectionFilter)
     OxaDocumentDataOxaCore::desc(); // the class stays known after the hub ends
     end();
     EXPECT_EQ(CWnd::FromHandle(handle), nullptr);
+}
+
+// A selection filter that outlives its document has nothing left to take itself off, and leaves
+// the filters of the documents still open alone.
+TEST_F(DataPacketTest, ASelectionFilterOutlivingItsDocumentLeavesTheOpenOnesAlone)
+{
+    KoApDocument* first = doc();
+    OxaDocumentDataOxaCore* data = hub()->getDocumentData(first);
+    ASSERT_NE(data, nullptr);
+    data->registerInplaceEditSelectionReactor(first);
+    OxaEdInplaceEditSelectionReactor* own = data->inplaceEditSelectionReactor();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* second = curDoc();
+    ASSERT_NE(second, first);
+    auto orphan = std::make_unique<OxaEdInplaceEditSelectionReactor>(second);
+    ASSERT_EQ(kodocManager()->closeDocument(second), Kova::eOk);
+    ASSERT_FALSE(kodocManager()->isOpen(second));
+    orphan.reset();
+    EXPECT_EQ(removeSSgetFilterInputContextReactor(first, own), Kova::eOk);
+    EXPECT_EQ(addSSgetFilterInputContextReactor(first, own), Kova::eOk);
+    data->unRegisterInplaceEditSelectionReactor();
 }
 
 TEST_F(DataPacketTest, LayerKeyMenuIsGreyedOnceWithoutLayerKeyStyles)
