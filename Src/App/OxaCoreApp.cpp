@@ -410,13 +410,20 @@ bool OxaCoreApp::layerDataInit(KoDbDatabase* db, OxaLayerDictionary*& dictionary
 {
     if (gLayerDataInitRunning)
         return true;
+    // Cut short by a throw (a reactor's, as the shadow table makes the drawing's document current),
+    // the call hands nothing out and leaves the next one free to make all three.
     gLayerDataInitRunning = true;
-    dictionary = new OxaLayerDictionary(db, 1);
-    standards = new KoOxaUkLayerStandardsList(db);
-    standards->resetFromCurrentDwg();
-    shadow = new OxaLayerShadowLayerTable(db, standards);
-    shadow->loadFromKova();
-    gLayerDataInitRunning = false;
+    struct Ended {
+        ~Ended() { gLayerDataInitRunning = false; }
+    } const ended;
+    auto madeDictionary = std::make_unique<OxaLayerDictionary>(db, 1);
+    auto madeStandards = std::make_unique<KoOxaUkLayerStandardsList>(db);
+    madeStandards->resetFromCurrentDwg();
+    auto madeShadow = std::make_unique<OxaLayerShadowLayerTable>(db, madeStandards.get());
+    madeShadow->loadFromKova();
+    dictionary = madeDictionary.release();
+    standards = madeStandards.release();
+    shadow = madeShadow.release();
     return dictionary && standards && shadow;
 }
 

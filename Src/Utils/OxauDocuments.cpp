@@ -298,11 +298,25 @@ OxaCurrentDocumentScope::OxaCurrentDocumentScope(const KoDbDatabase* db)
     KoApDocManager* docs = kodocManager();
     KoApDocument* doc = Oxau::getDocument(db);
     KoApDocument* previous = docs ? docs->curDocument() : nullptr;
-    if (docs && doc && doc != previous && docs->setCurDocument(doc) == Kova::eOk)
-        m_previous = previous;
+    if (!docs || !doc || doc == previous)
+        return;
+    m_previous = previous;
+    try {
+        if (docs->setCurDocument(doc) != Kova::eOk)
+            m_previous = nullptr;
+    } catch (...) {
+        // Made current before a reactor threw as it heard so: the one before is current again.
+        restoreQuietly();
+        throw;
+    }
 }
 
 OxaCurrentDocumentScope::~OxaCurrentDocumentScope()
+{
+    restoreQuietly();
+}
+
+void OxaCurrentDocumentScope::restoreQuietly() noexcept
 {
     try {
         restore();

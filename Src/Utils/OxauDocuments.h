@@ -76,5 +76,7 @@ public:
     void restore();
 
 private:
+    void restoreQuietly() noexcept;
+
     KoApDocument* m_previous = nullptr;
 };

@@ -9,11 +9,15 @@
 #include "KoText.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppNol.h"
+#include "ap/KoApDocManager.h"
 #include "ap/KoApDocument.h"
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbLayerTable.h"
 #include "ed/KoEdCommandLine.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -128,6 +132,42 @@ TEST_F(AppDrawingTest, LayerDataIsMadeForTheDrawingAndCleared)
     EXPECT_EQ(dictionary, nullptr);
     EXPECT_EQ(standards, nullptr);
     EXPECT_EQ(shadow, nullptr);
+    EXPECT_TRUE(OxaCoreApp::layerDataClear(dictionary, standards, shadow));
+}
+
+// Made for a drawing in a layout of a document not current, the shadow table makes that document
+// current to read its viewport's freezes. A document reactor's throw then reaches the caller with
+// the other document current again and nothing handed out, and the next call makes all three.
+TEST_F(AppDrawingTest, LayerDataCutShortByAThrowIsMadeWholeByTheNextCall)
+{
+    struct ThrowingSwitch : KoApDocManagerReactor {
+        bool armed = true;
+        void documentBecameCurrent(KoApDocument*) override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } reactor;
+    KoDbDatabase* mine = db();
+    ASSERT_EQ(mine->setTilemode(false), Kova::eOk);
+    ASSERT_EQ(kodocManager()->appContextNewDocument(L""), Kova::eOk);
+    KoApDocument* other = kodocManager()->curDocument();
+    ASSERT_NE(other->database(), mine);
+
+    OxaLayerDictionary* dictionary = nullptr;
+    KoOxaUkLayerStandardsList* standards = nullptr;
+    OxaLayerShadowLayerTable* shadow = nullptr;
+    kodocManager()->addReactor(&reactor);
+    EXPECT_THROW(OxaCoreApp::layerDataInit(mine, dictionary, standards, shadow), std::runtime_error);
+    EXPECT_EQ(kodocManager()->curDocument(), other);
+    EXPECT_TRUE(!dictionary && !standards && !shadow);
+    OxaCoreApp::layerDataClear(dictionary, standards, shadow);
+
+    ASSERT_TRUE(OxaCoreApp::layerDataInit(mine, dictionary, standards, shadow));
+    kodocManager()->removeReactor(&reactor);
+    ASSERT_TRUE(dictionary && standards && shadow);
+    EXPECT_NE(shadow->Find(L"0"), nullptr);
+    EXPECT_EQ(kodocManager()->curDocument(), other);
     EXPECT_TRUE(OxaCoreApp::layerDataClear(dictionary, standards, shadow));
 }
 
