@@ -65,6 +65,17 @@ KoEdJig::DragStatus KoEdJig::drag()
     kohost::JigArea& area = kohost::KoHost::instance().area<kohost::JigArea>();
     ++area.dragging;
     m_dragging = true;
+    // Over for the host however it ends, a sampler's throw included: a drag left counted would
+    // keep what waits for the end of drags waiting for good. The graphics go with the jig.
+    struct Ending {
+        KoEdJig& jig;
+        kohost::JigArea& area;
+        ~Ending()
+        {
+            jig.m_dragging = false;
+            --area.dragging;
+        }
+    } ending{*this, area};
     m_prompted = false;
     DragStatus result = kCancel;
     for (;;) {
@@ -92,8 +103,6 @@ KoEdJig::DragStatus KoEdJig::drag()
         kogiGetTransientManager()->eraseTransient(m_drawable.get(), KoArray<int>());
         m_shown = false;
     }
-    m_dragging = false;
-    --kohost::KoHost::instance().area<kohost::JigArea>().dragging;
     return result;
 }
 

@@ -1,10 +1,12 @@
 #include "ed/KoEdCommandLine.h"
 #include "ed/KoEdCommandStack.h"
 #include "ed/jig/KoEdJig.h"
+#include "ed/jig/KoEdView.h"
 #include "ed/jig/KoGiTransientManager.h"
 #include "sel_fixture.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -137,6 +139,37 @@ TEST_F(JigTest, SamplesRedrawTheEntityAsATransient)
     EXPECT_TRUE(seg->to.isEqualTo({1, 1, 0}));
     EXPECT_EQ(seg->ownerId(), db()->currentSpaceId());
     EXPECT_TRUE(jig.append().isNull()); // already in the drawing
+}
+
+// A drag that a throw cuts short is over for the host too: what waits for the drag to end does
+// not wait for good, and its graphics go with the jig.
+TEST_F(JigTest, ADragThatAThrowCutsShortEnds)
+{
+    struct Throwing : SegmentJig {
+        bool dragSeen = false;
+        bool update() override
+        {
+            dragSeen = koedIsDragging() != 0;
+            if (updates > 0)
+                throw std::runtime_error("update");
+            return SegmentJig::update();
+        }
+    };
+    {
+        Throwing jig;
+        jig.setDispPrompt(L"\nEnd point: ");
+        answer({L"~move 3,0", L"4,0"});
+        EXPECT_THROW(jig.drag(), std::runtime_error);
+        EXPECT_TRUE(jig.dragSeen);
+        EXPECT_EQ(kogiGetTransientManager()->transients().size(), 1u);
+        EXPECT_EQ(koedIsDragging(), 0);
+    }
+    EXPECT_TRUE(kogiGetTransientManager()->transients().empty());
+    SegmentJig jig;
+    jig.setDispPrompt(L"\nEnd point: ");
+    answer({L"4,0"});
+    EXPECT_EQ(jig.drag(), KoEdJig::kNormal);
+    EXPECT_EQ(koedIsDragging(), 0);
 }
 
 TEST_F(JigTest, DistancesAndAnglesFromTheBasePoint)
