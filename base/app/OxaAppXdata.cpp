@@ -22,7 +22,10 @@ Kova::ErrorStatus registerApp(KoDbDatabase* db, const std::wstring& app)
         table->close();
         return Kova::eOk;
     }
-    table->upgradeOpen();
+    if (Kova::ErrorStatus es = table->upgradeOpen()) {
+        table->close();
+        return es;
+    }
     auto* rec = new KoDbRegAppTableRecord();
     rec->setName(app.c_str());
     Kova::ErrorStatus es = table->add(rec);

@@ -165,7 +165,10 @@ Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectI
         table->close();
         return Kova::eOk;
     }
-    table->upgradeOpen();
+    if (Kova::ErrorStatus es = table->upgradeOpen()) {
+        table->close();
+        return es;
+    }
     auto* rec = new KoDbLayerTableRecord();
     rec->setName(name);
     Kova::ErrorStatus es = table->add(layerId, rec);

@@ -1,14 +1,17 @@
 #include "HostSession.h"
+#include "OxaAppXdata.h"
 #include "OxaDbUtils.h"
 #include "OxaRefPtr.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrecord.h"
+#include "db/entities/KoDbLine.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -59,6 +62,40 @@ TEST_F(DbUtilsTest, ANamedDictionaryThatCannotBeFoundOrMadeSaysWhy)
     EXPECT_EQ(Oxa::namedDictionaryId(again, db(), L"TEST_DICT", false), Kova::eOk);
     EXPECT_EQ(again, id);
     EXPECT_EQ(Oxa::namedDictionaryId(db(), L"TEST_DICT", true), id);
+}
+
+// A record that cannot be added because its table is read elsewhere says so, rather than that the
+// table was not open for write; once the table is free the record is added.
+TEST_F(DbUtilsTest, ARecordItsTableCannotTakeSaysTheTableIsReadElsewhere)
+{
+    const KoDbObjectId line = appendEntity(db()->modelSpaceId(), new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    struct Case {
+        const char* what;
+        KoDbObjectId table;
+        std::function<Kova::ErrorStatus()> add;
+    } cases[] = {
+        {"layer", db()->layerTableId(),
+         [&] {
+             KoDbObjectId id;
+             return Oxa::addNewLayer(L"HELD", db(), id);
+         }},
+        {"application", db()->regAppTableId(),
+         [&] {
+             KoDbObjectPointer<KoDbObject> obj(line, KoDb::kForWrite);
+             OxaAppXdata xd(L"OXA_HELD", db(), true);
+             xd.setInt(1, 7);
+             return obj.openStatus() ? obj.openStatus() : xd.setXdata(obj.object());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KoDbObjectPointer<KoDbObject> held(c.table, KoDb::kForRead);
+            ASSERT_EQ(held.openStatus(), Kova::eOk);
+            EXPECT_EQ(c.add(), Kova::eHadMultipleReaders);
+        }
+        EXPECT_EQ(c.add(), Kova::eOk);
+    }
 }
 
 // A chain of dictionaries, each listing the next under two keys, has 2^depth paths: the walk
