@@ -312,7 +312,7 @@ TEST_F(XrefConfigTest, AnOverrideThatCannotBeWrittenIsReported)
     }
     EXPECT_EQ(overrideOf(ref), L"");
     ASSERT_EQ(numbersOf(L"OxaBase70"), std::vector<int>{101});
-    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eNotOpenForWrite));
+    EXPECT_EQ(HostSession::argsOf(L"OxaBase70", 101).back(), std::to_wstring(Kova::eHadMultipleReaders));
 }
 
 TEST_F(XrefConfigTest, ReferencesThatCannotTakeAConfiguration)
