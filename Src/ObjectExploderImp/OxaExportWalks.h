@@ -14,6 +14,7 @@
 #include "db/KoDbEntity.h"
 #include "db/KoDbObjectPointer.h"
 
+#include <exception>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -125,13 +126,24 @@ public:
     {
         m_exporter.findAndUnlockLockedLayers(m_layers, db);
     }
-    ~UnlockedLayers() { m_exporter.relockLockedLayers(m_layers); }
+    // A reactor's throw as a layer is locked again passes on, unless the scope is left by an
+    // exception already, which then stands.
+    ~UnlockedLayers() noexcept(false)
+    {
+        try {
+            m_exporter.relockLockedLayers(m_layers);
+        } catch (...) {
+            if (std::uncaught_exceptions() <= m_exceptions)
+                throw;
+        }
+    }
     UnlockedLayers(const UnlockedLayers&) = delete;
     UnlockedLayers& operator=(const UnlockedLayers&) = delete;
 
 private:
     Exporter& m_exporter;
     KoDbObjectIdArray m_layers;
+    int m_exceptions = std::uncaught_exceptions();
 };
 
 // The relationship graph's and the notification manager's notifications held back for the whole

@@ -5,6 +5,7 @@
 
 #include "ObjectExploderImp/OxaExportWalks.h"
 #include "App/OxaCoreApp.h"
+#include "KoHost.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbEntity.h"
 #include "OxaDbObject.h"
@@ -18,6 +19,7 @@
 #include "db/entities/KoDbViewport.h"
 #include "ed/jig/KoEdView.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -354,13 +356,18 @@ Kova::ErrorStatus OxaObjectExploderImp::findAndUnlockLockedLayers(KoDbObjectIdAr
 
 void OxaObjectExploderImp::relockLockedLayers(const KoDbObjectIdArray& layers)
 {
-    for (int i = 0; i < layers.length(); ++i) {
-        KoDbObjectPointer<KoDbLayerTableRecord> layer(layers[i], KoDb::kForWrite);
-        if (layer.openStatus() != Kova::eOk)
-            Oxa::koutPrintf(GetOxaCoreAppName(), 11979, Oxa::rxErrorStr(layer.openStatus()).GetString());
-        else
-            layer->setIsLocked(true);
-    }
+    // Every layer is locked again whatever a reactor throws as one is; the first throw then passes on.
+    std::exception_ptr first;
+    for (int i = 0; i < layers.length(); ++i)
+        kohost::keepFirstThrow(first, [&] {
+            KoDbObjectPointer<KoDbLayerTableRecord> layer(layers[i], KoDb::kForWrite);
+            if (layer.openStatus() != Kova::eOk)
+                Oxa::koutPrintf(GetOxaCoreAppName(), 11979, Oxa::rxErrorStr(layer.openStatus()).GetString());
+            else
+                layer->setIsLocked(true);
+        });
+    if (first)
+        std::rethrow_exception(first);
 }
 
 Kova::ErrorStatus OxaObjectExploderImp::collectBlkEnts(KoDbBlockTableRecord* block, KoDbObjectIdArray& entities)

@@ -12,6 +12,7 @@
 #include "OxaDbScheduleTable.h"
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaDbEntRef.h"
+#include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaDbColumn.h"
 #include "OxaDbGeo.h"
@@ -28,11 +29,13 @@
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
+#include "db/KoDbLayerTable.h"
 #include "ed/KoEdXref.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -358,6 +361,35 @@ TEST_F(ExportExplodeTest, AnObjectThatThrowsLeavesNothingHeldBackOrLocked)
     EXPECT_EQ(notifications->isSuppressed(), notificationsHeld);
     EXPECT_EQ(display->initializationDepth(), initializing);
     EXPECT_FALSE(scaleCollection(db())->locked()) << "the annotation scales stay locked";
+}
+
+// The drawing's locked layers are open for the explosion and locked again after it: a reactor's
+// throw as one is locked again reaches the caller, every other layer locked all the same.
+TEST_F(ExportExplodeTest, AReactorThatThrowsAsALayerIsLockedAgainReachesTheCaller)
+{
+    struct RefusesRelock : KoDbDatabaseReactor {
+        bool armed = false;
+        void objectModified(const KoDbDatabase*, const KoDbObject* obj) override
+        {
+            const auto* layer = KoDbLayerTableRecord::cast(obj);
+            if (layer && layer->isLocked() && std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } reactor;
+    append(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, 0, 0), KoGePoint3d(5, 0, 0), 0.2, 3));
+    std::vector<KoDbObjectId> layers(2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Oxa::addNewLayer(i ? L"LOCKED-B" : L"LOCKED-A", db(), layers[i]), Kova::eOk);
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(layers[i], KoDb::kForWrite);
+        layer->setIsLocked(true);
+    }
+    db()->addReactor(&reactor);
+    reactor.armed = true;
+    EXPECT_THROW(exporter.explodeAllImp(db()), std::runtime_error);
+    db()->removeReactor(&reactor);
+    EXPECT_FALSE(reactor.armed) << "the layers were locked again";
+    for (const KoDbObjectId& id : layers)
+        EXPECT_TRUE(KoDbObjectPointer<KoDbLayerTableRecord>(id, KoDb::kForRead)->isLocked());
 }
 
 // The copies that object references make in the converted drawing are gathered while the references
