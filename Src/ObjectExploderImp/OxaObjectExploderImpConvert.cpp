@@ -145,8 +145,8 @@ Kova::ErrorStatus OxaObjectExploderImp::eraseAllOxaObjects(KoDbDatabase* db)
         return Kova::eInvalidInput;
     }
     KoDbObjectIdArray entities(1024, 8), objects(1024, 8);
-    graph->getObjectsOfType(OxaDbEntity::desc(), entities, false, true);
-    graph->getObjectsOfType(OxaDbObject::desc(), objects, false, true);
+    // One walk of the exploded drawing, by now mostly what the explosion made, for both lists.
+    graph->getObjectsOfTypes({{OxaDbEntity::desc(), &entities}, {OxaDbObject::desc(), &objects}}, false, true);
     eraseObjects(entities);
     if (OxaObjectExploderData::convertProxies)
         eraseObjects(objects);

@@ -22,19 +22,32 @@
 Kova::ErrorStatus OxaObjRelGraph::getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
                                                    bool includeErased, bool includeDerived) const
 {
-    if (!cls)
-        return Kova::eNullObjectPointer;
+    return getObjectsOfTypes({{cls, &ids}}, includeErased, includeDerived);
+}
+
+Kova::ErrorStatus OxaObjRelGraph::getObjectsOfTypes(const std::vector<std::pair<const KoRxClass*, KoDbObjectIdArray*>>& wanted,
+                                                    bool includeErased, bool includeDerived) const
+{
+    std::vector<const KoRxClass*> classes;
+    for (const auto& [cls, ids] : wanted) {
+        if (!cls || !ids)
+            return Kova::eNullObjectPointer;
+        classes.push_back(cls);
+    }
     if (!m_db)
         return Kova::eNullObjectId;
-    std::vector<KoDbObjectId> found;
-    m_db->kohostForEachObjectOfClass(
-        cls, includeDerived, [&](KoDbObject* obj) { found.push_back(obj->objectId()); }, includeErased);
+    std::vector<std::vector<KoDbObjectId>> found(wanted.size());
+    m_db->kohostForEachObjectOfClasses(
+        classes, includeDerived, [&](std::size_t k, KoDbObject* obj) { found[k].push_back(obj->objectId()); },
+        includeErased);
     // The walk mostly goes in handle order already: checked in one pass before any sorting.
     const auto byHandle = [](const KoDbObjectId& a, const KoDbObjectId& b) { return a.handle() < b.handle(); };
-    if (!std::is_sorted(found.begin(), found.end(), byHandle))
-        std::sort(found.begin(), found.end(), byHandle);
-    for (const KoDbObjectId& id : found)
-        ids.append(id);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        if (!std::is_sorted(found[k].begin(), found[k].end(), byHandle))
+            std::sort(found[k].begin(), found[k].end(), byHandle);
+        for (const KoDbObjectId& id : found[k])
+            wanted[k].second->append(id);
+    }
     return Kova::eOk;
 }
 

@@ -377,23 +377,38 @@ void KoDbDatabase::kohostForEachObjectOfClass(const KoRxClass* cls, bool derived
 {
     if (!cls)
         return;
+    kohostForEachObjectOfClasses({cls}, derived, [&fn](std::size_t, KoDbObject* o) { fn(o); }, includeErased);
+}
+
+void KoDbDatabase::kohostForEachObjectOfClasses(const std::vector<const KoRxClass*>& classes, bool derived,
+                                                const std::function<void(std::size_t, KoDbObject*)>& fn,
+                                                bool includeErased) const
+{
     const kohost::KoDbStubTable& stubs = m_state->stubs;
-    // Whether each class slot matches; an object without one (a proxy) is asked itself.
-    std::vector<char> matches(stubs.classSlots() + 1, 0);
+    // One past the index of the first class each class slot is of (0: none); an object without a
+    // slot (a proxy) is asked itself.
+    const auto firstOf = [&](const KoRxClass* c) -> std::size_t {
+        for (std::size_t k = 0; k < classes.size(); ++k)
+            if (classes[k] && (derived ? c->isDerivedFrom(classes[k]) : c == classes[k]))
+                return k + 1;
+        return 0;
+    };
+    std::vector<std::size_t> matches(stubs.classSlots() + 1, 0);
     for (std::size_t slot = 1; slot <= stubs.classSlots(); ++slot)
         if (const KoRxClass* c = stubs.classOfSlot(static_cast<std::uint16_t>(slot)))
-            matches[slot] = derived ? c->isDerivedFrom(cls) : c == cls;
-    const auto is = [&](const KoDbObject* o) { return derived ? o->isKindOf(cls) : o->isA() == cls; };
-    std::vector<const kohost::KoDbStub*> found;
+            matches[slot] = firstOf(c);
+    std::vector<std::pair<std::size_t, const kohost::KoDbStub*>> found;
     stubs.forEach([&](const kohost::KoDbStub& s) {
         if (!s.object || (s.erased && !includeErased))
             return;
-        if (s.classSlot > 0 && s.classSlot < matches.size() ? matches[s.classSlot] != 0 : is(s.object))
-            found.push_back(&s);
+        const std::size_t k =
+            s.classSlot > 0 && s.classSlot < matches.size() ? matches[s.classSlot] : firstOf(s.object->isA());
+        if (k != 0)
+            found.emplace_back(k - 1, &s);
     });
-    for (const kohost::KoDbStub* s : found)
+    for (const auto& [k, s] : found)
         if (s->object)
-            fn(s->object);
+            fn(k, s->object);
 }
 
 void KoDbDatabase::kohostForEachObjectWithExtras(const std::function<void(KoDbObject*)>& fn) const

@@ -32,6 +32,10 @@ public:
     // for a null class.
     Kova::ErrorStatus getObjectsOfType(const KoRxClass* cls, KoDbObjectIdArray& ids,
                                        bool includeErased = false, bool includeDerived = true) const;
+    // The same for several classes in one walk of the drawing: each object goes to the list of the
+    // first class it is of. Status 15 for a null class or list.
+    Kova::ErrorStatus getObjectsOfTypes(const std::vector<std::pair<const KoRxClass*, KoDbObjectIdArray*>>& wanted,
+                                        bool includeErased = false, bool includeDerived = true) const;
 
     // Suppressions nest. A held suppression belongs to a bracket that outlives commands (a
     // recovery, a check-in); the reset at a command's end leaves those alone.

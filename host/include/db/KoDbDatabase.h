@@ -267,6 +267,11 @@ public:
     // by the class each object joined under: the others are not read.
     void kohostForEachObjectOfClass(const KoRxClass* cls, bool derived, const std::function<void(KoDbObject*)>& fn,
                                     bool includeErased = false) const;
+    // The same for the objects of several classes in one walk: fn is told the index of the first
+    // class of the list that the object is of.
+    void kohostForEachObjectOfClasses(const std::vector<const KoRxClass*>& classes, bool derived,
+                                      const std::function<void(std::size_t, KoDbObject*)>& fn,
+                                      bool includeErased = false) const;
     // The same for the live objects that may have extended data, an extension dictionary or
     // reactors (KoDbObjectId::kohostMayHaveExtras): the others are not read.
     void kohostForEachObjectWithExtras(const std::function<void(KoDbObject*)>& fn) const;

@@ -31,7 +31,7 @@ TEST_F(OmTest, TheGraphFindsObjectsByClassInHandleOrder)
     const KoDbObjectId c = add(new OxaDbColumn(KoGePoint3d(0, 0, 0), 0.3, 0.3, 2));
     const KoDbObjectId r = add(new OxaDbEntRef(w, KoGeMatrix3d::kIdentity));
     const KoDbObjectId gone = add(new OxaDbColumn(KoGePoint3d(5, 0, 0), 0.3, 0.3, 2));
-    add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
+    const KoDbObjectId line = add(new KoDbLine(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 1, 0)));
     {
         KoDbObjectPointer<KoDbEntity> e(gone, KoDb::kForWrite);
         ASSERT_EQ(e->erase(), Kova::eOk);
@@ -54,6 +54,25 @@ TEST_F(OmTest, TheGraphFindsObjectsByClassInHandleOrder)
     }
     KoDbObjectIdArray none;
     EXPECT_EQ(graph.getObjectsOfType(nullptr, none), Kova::eNullObjectPointer);
+
+    // Several classes in one walk: each object in the list of the first class it is of.
+    struct Several {
+        const KoRxClass *first, *second;
+        bool erased;
+        std::vector<KoDbObjectId> expectFirst, expectSecond;
+    } several[] = {
+        {OxaDbColumn::desc(), OxaDbEntity::desc(), true, {c, gone}, {w, r}},
+        {OxaDbEntity::desc(), OxaDbColumn::desc(), true, {w, c, r, gone}, {}},
+        {OxaDbEntRef::desc(), KoDbLine::desc(), false, {r}, {line}},
+    };
+    for (const Several& k : several) {
+        KoDbObjectIdArray a, b;
+        ASSERT_EQ(graph.getObjectsOfTypes({{k.first, &a}, {k.second, &b}}, k.erased), Kova::eOk);
+        EXPECT_EQ(std::vector<KoDbObjectId>(a.begin(), a.end()), k.expectFirst) << k.first->name();
+        EXPECT_EQ(std::vector<KoDbObjectId>(b.begin(), b.end()), k.expectSecond) << k.second->name();
+    }
+    EXPECT_EQ(graph.getObjectsOfTypes({{OxaDbEntity::desc(), &none}, {nullptr, &none}}), Kova::eNullObjectPointer);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 // A watcher that throws as it hears of an object nobody held open (as after an undo): the object the
