@@ -405,6 +405,9 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
     const std::unique_ptr<OxaDbDispRepConfig, void (*)(OxaDbDispRepConfig*)> openConfig(
         config, [](OxaDbDispRepConfig* c) { c->close(); });
     KoArray<KoDbEntity*> recorded(0, 8);
+    // The table that takes every object's block, opened at the first and closed on every way out;
+    // the stream lets go of it first.
+    KoDbObjectPointer<KoDbBlockTable> blockTable;
     KoDbDatabase* streamDb = fromSource ? sourceDatabase : db;
     // What replaces the objects takes their places in the draw order in one pass at the end.
     Oxa::DrawOrderPlacements placements;
@@ -492,6 +495,8 @@ Kova::ErrorStatus OxaObjectExploderImp::explodeOxaEntities(const KoDbObjectIdArr
             draw();
             KoDbObjectId objectBlock;
             KoDbDatabase* into = db;
+            if (!blockTable && db && blockTable.open(db->blockTableId(), KoDb::kForWrite) == Kova::eOk)
+                stream.setBlockTable(blockTable.object());
             stream.addExplodedEntsToSpaceAndCollectBlockRefs(objectBlock, collectedRefs, into);
             const KoDbObjectId receiving = !targetBlock.isNull() ? targetBlock : owner;
             KoDbObjectId made;

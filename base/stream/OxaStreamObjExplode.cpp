@@ -328,7 +328,10 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     KoDbObjectId recId = block;
     const bool ownBlock = block.isNull();
     if (ownBlock) {
-        if (Kova::ErrorStatus es = Oxa::defineNewAnonymousBlock(target, rec, recId))
+        const Kova::ErrorStatus es = m_blockTable && m_blockTable->database() == target
+                                         ? Oxa::defineNewAnonymousBlock(m_blockTable, rec, recId)
+                                         : Oxa::defineNewAnonymousBlock(target, rec, recId);
+        if (es != Kova::eOk)
             return es;
     } else if (Kova::ErrorStatus es = kodbOpenObject(rec, recId, KoDb::kForWrite)) {
         return es;

@@ -67,18 +67,27 @@ namespace Oxa {
 Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block,
                                           KoDbObjectId& blockId)
 {
+    KoDbBlockTable* table = nullptr;
+    if (const Kova::ErrorStatus es = db ? db->getBlockTable(table, KoDb::kForWrite) : Kova::eNullObjectPointer) {
+        block = nullptr;
+        blockId = KoDbObjectId();
+        return es;
+    }
+    const Kova::ErrorStatus es = defineNewAnonymousBlock(table, block, blockId);
+    table->close();
+    return es;
+}
+
+Kova::ErrorStatus defineNewAnonymousBlock(KoDbBlockTable* table, KoDbBlockTableRecord*& block,
+                                          KoDbObjectId& blockId)
+{
     block = nullptr;
     blockId = KoDbObjectId();
-    if (!db)
+    if (!table)
         return Kova::eNullObjectPointer;
-    KoDbBlockTable* table = nullptr;
-    if (Kova::ErrorStatus es = db->getBlockTable(table, KoDb::kForWrite))
-        return es;
     auto* rec = new KoDbBlockTableRecord();
     rec->setName(L"*U");
-    Kova::ErrorStatus es = table->add(blockId, rec);
-    table->close();
-    if (es != Kova::eOk) {
+    if (Kova::ErrorStatus es = table->add(blockId, rec); es != Kova::eOk) {
         delete rec;
         return es;
     }

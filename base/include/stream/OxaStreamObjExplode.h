@@ -19,6 +19,7 @@
 #include <vector>
 
 class KoDbBlockReference;
+class KoDbBlockTable;
 class OxaExportToMorvikMappings;
 namespace Oxa {
 class DrawOrderPlacements;
@@ -65,6 +66,9 @@ class OXABASE_EXPORT OxaStreamObjExplode : public OxaStreamKova {
     Kova::ErrorStatus addExplodedEntsToSpaceAndCollectBlockRefs(KoDbObjectId& block,
                                                                 KoDbObjectIdArray& collectedRefs,
                                                                 KoDbDatabase*& db);
+    // While given, the target's block table open for write, which takes the new anonymous blocks
+    // without an open and a close of its own for each.
+    void setBlockTable(KoDbBlockTable* table) { m_blockTable = table; }
 
     // What replaces an object in its block is placed in the draw order through the batch while
     // one is given (the caller applies it), else at once.
@@ -113,6 +117,7 @@ private:
     OxaEntityPtrArray* m_entities;
     OxaExportToMorvikMappings* m_mapping;
     Oxa::DrawOrderPlacements* m_drawOrder = nullptr;
+    KoDbBlockTable* m_blockTable = nullptr;
     bool m_maintainProps = false;
     KoDbObjectId m_viewportId;
     OxaRefPtr<KoDbAnnotationScale> m_annotationScale;

@@ -17,6 +17,7 @@ class KoGeCurve3d;
 class KoDbDatabase;
 class KoDbDictionary;
 class KoDbEntity;
+class KoDbBlockTable;
 class KoDbObject;
 class KoRxClass;
 class OxaStrObjIdList;
@@ -25,6 +26,9 @@ namespace Oxa {
 
 // A new anonymous block ("*U") of the drawing, returned open for write (the caller closes it).
 OXABASE_EXPORT Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block,
+                                                         KoDbObjectId& blockId);
+// The same in a block table open for write, which stays open: for blocks made one after another.
+OXABASE_EXPORT Kova::ErrorStatus defineNewAnonymousBlock(KoDbBlockTable* table, KoDbBlockTableRecord*& block,
                                                          KoDbObjectId& blockId);
 // Appends the entity to the block (open for write); with the id variant the block is opened
 // and closed here.

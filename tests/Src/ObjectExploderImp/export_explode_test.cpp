@@ -392,6 +392,34 @@ TEST_F(ExportExplodeTest, AReactorThatThrowsAsALayerIsLockedAgainReachesTheCalle
         EXPECT_TRUE(KoDbObjectPointer<KoDbLayerTableRecord>(id, KoDb::kForRead)->isLocked());
 }
 
+// The objects' blocks are added to a block table opened once for them all: an object that throws
+// after others got theirs leaves it closed, the blocks made before it kept.
+TEST_F(ExportExplodeTest, AnObjectThatThrowsAfterOthersGotTheirBlocksLeavesTheBlockTableClosed)
+{
+    ScaleProbe::rxInit();
+    exporter.explodeEachObjectToOwnBlock = true;
+    KoDbObjectIdArray list;
+    for (double y : {20.0, 21.0})
+        list.append(append(db()->modelSpaceId(), new OxaDbWall(KoGePoint3d(0, y, 0), KoGePoint3d(4, y, 0), 0.2, 3)));
+    list.append(append(db()->modelSpaceId(), new ScaleProbe));
+    const auto anonymousBlocks = [this] {
+        int n = 0;
+        KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForRead);
+        for (KoDbObjectId id : table->recordIds())
+            n += nameOf(id).rfind(L"*U", 0) == 0;
+        return n;
+    };
+    const int before = anonymousBlocks();
+    probeThrows = true;
+    EXPECT_THROW(exporter.explodeGraphicsForViewport(KoDbObjectId(), KoDbObjectId(), KoDbObjectId(), list, db()),
+                 std::runtime_error);
+    probeThrows = false;
+    KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+    EXPECT_EQ(table.openStatus(), Kova::eOk) << "the block table was left open";
+    table.close();
+    EXPECT_EQ(anonymousBlocks(), before + 2) << "one block for each wall";
+}
+
 // The copies that object references make in the converted drawing are gathered while the references
 // are exploded; a reference that throws leaves nothing gathering into a list that is gone, to be
 // told of what the drawing gains later.
