@@ -95,8 +95,25 @@ Kova::ErrorStatus OxaDbWall::getInsertCoordSystem(KoGeMatrix3d& ics) const
 {
     assertReadEnabled();
     const KoGeVector3d d = m_end - m_start;
-    ics = KoGeMatrix3d::translation(m_start - KoGePoint3d::kOrigin) *
-          KoGeMatrix3d::rotation(std::atan2(d.y, d.x), KoGeVector3d::kZAxis);
+    const KoGeVector3d at = m_start - KoGePoint3d::kOrigin;
+    const double angle = std::atan2(d.y, d.x);
+    if (!std::isfinite(angle) || !std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {
+        ics = KoGeMatrix3d::translation(at) * KoGeMatrix3d::rotation(angle, KoGeVector3d::kZAxis);
+        return Kova::eOk;
+    }
+    // The entries of that product of a translation and a turn about z, written out: every
+    // explosion reads it once per wall. The same doubles, the signs of zeros included (an entry
+    // the product sums from 0.0 is never -0).
+    const double c = std::cos(angle), s = std::sin(angle);
+    ics = KoGeMatrix3d::kIdentity;
+    ics.entry[0][0] = c;
+    ics.entry[0][1] = 0.0 - s;
+    ics.entry[0][3] = 0.0 + at.x;
+    ics.entry[1][0] = 0.0 + s;
+    ics.entry[1][1] = c;
+    ics.entry[1][3] = 0.0 + at.y;
+    ics.entry[2][2] = (1.0 - c) + c;
+    ics.entry[2][3] = 0.0 + at.z;
     return Kova::eOk;
 }
 

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -152,6 +155,40 @@ TEST_F(ExplodeStream, TheVerticesOfARecordedPolylineTakeItsProperties)
         EXPECT_EQ(v->colorIndex(), 5);
     }
     EXPECT_EQ(vertices, 3);
+}
+
+// Every wall's block is placed by the wall's coordinate system: the translated turn about z, to the
+// bit (the exports are compared byte for byte), the signs of zeros included.
+TEST(WallCoordinateSystem, IsTheTranslationTimesTheTurnToTheBit)
+{
+    const double inf = std::numeric_limits<double>::infinity(), pi = std::acos(-1.0);
+    std::vector<std::pair<KoGePoint3d, KoGePoint3d>> walls = {
+        {{0, 0, 0}, {2, 0, 0}},          {{-0.0, -0.0, -0.0}, {2, 0, 0}}, {{3, -0.0, 1}, {-1, -0.0, 1}},
+        {{1, 2, 0}, {1, -5, 0}},         {{1, 2, 0}, {1, 9, 0}},          {{5, 5, 5}, {4, 4, 5}},
+        {{0, 0, 0}, {2, -0.0, 0}},       {{1e9, -1e9, 0}, {1e9 + 1, -1e9 + 1e-9, 0}},
+        {{0, 0, 0}, {std::cos(pi / 3), std::sin(pi / 3), 0}},         {{inf, 0, 0}, {1, 1, 0}},
+        {{0, 0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1, 0}}, {{2, 2, 0}, {2, 2, 0}},
+    };
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0 * 200 - 100;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const double z = next();
+        walls.push_back({{next(), next(), z}, {next(), next(), z}});
+    }
+    for (const auto& [start, end] : walls) {
+        const OxaDbWall wall(start, end, 0.2, 3);
+        KoGeMatrix3d ics;
+        ASSERT_EQ(wall.getInsertCoordSystem(ics), Kova::eOk);
+        // A wall it cannot be keeps the one it is made as.
+        const KoGeVector3d d = wall.endPoint() - wall.startPoint();
+        const KoGeMatrix3d expected = KoGeMatrix3d::translation(wall.startPoint() - KoGePoint3d::kOrigin) *
+                                      KoGeMatrix3d::rotation(std::atan2(d.y, d.x), KoGeVector3d::kZAxis);
+        EXPECT_EQ(std::memcmp(ics.entry, expected.entry, sizeof ics.entry), 0)
+            << start.x << "," << start.y << "," << start.z << " to " << end.x << "," << end.y << "," << end.z;
+    }
 }
 
 TEST_F(ExplodeStream, ANullBlockLeavesOneReferenceToANewBlockPlacedByTheLocalTransform)
