@@ -4,7 +4,9 @@
 #include "ge/KoGePlane.h"
 #include "ge/KoGeScale3d.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -48,8 +50,86 @@ KoGeMatrix3d& KoGeMatrix3d::setToProduct(const KoGeMatrix3d& m1, const KoGeMatri
     return *this = m1 * m2;
 }
 
+namespace {
+
+// Bits of +0.0: the entries of a placement in a plane that the elimination never touches.
+bool isPlusZero(double v)
+{
+    return std::bit_cast<std::uint64_t>(v) == 0;
+}
+
+// The general elimination below for a placement in the plane (a linear part that keeps z apart,
+// finite entries, +0 where the plane needs zeros, a last row 0 0 0 1), with the operations on the
+// rows and columns it leaves as they are left out: the very same doubles, zeros' signs included.
+// The rows of x and y are the only ones worked at the first two steps (the others hold zeros
+// there, so are neither pivots nor changed); their z column stays a zero that the third step
+// passes by, and it is not kept.
+bool invertInPlane(const double (&m)[4][4], KoGeMatrix3d& inv, double tol)
+{
+    double largest = 1.0; // the last row's 1; the zeros and NaNs count for nothing
+    for (double v : {m[0][0], m[0][1], m[1][0], m[1][1], m[2][2]})
+        if (std::fabs(v) > largest)
+            largest = std::fabs(v);
+    const double limit = tol * largest;
+    // The rows of x and y; their column 2 is left at its start.
+    double r0[8] = {m[0][0], m[0][1], 0.0, m[0][3], 1.0, 0.0, 0.0, 0.0};
+    double r1[8] = {m[1][0], m[1][1], 0.0, m[1][3], 0.0, 1.0, 0.0, 0.0};
+    if (std::fabs(r1[0]) > std::fabs(r0[0]))
+        std::swap(r0, r1);
+    if (std::fabs(r0[0]) <= limit)
+        return false;
+    for (int j : {1, 3, 4, 5, 6, 7})
+        r0[j] /= r0[0];
+    if (const double f = r1[0]; f != 0.0)
+        for (int j : {1, 3, 4, 5, 6, 7})
+            r1[j] -= f * r0[j];
+    if (std::fabs(r1[1]) <= limit)
+        return false;
+    for (int j : {3, 4, 5, 6, 7})
+        r1[j] /= r1[1];
+    if (const double f = r0[1]; f != 0.0)
+        for (int j : {3, 4, 5, 6, 7})
+            r0[j] -= f * r1[j];
+    const double k = m[2][2];
+    if (std::fabs(k) <= limit || 1.0 <= limit)
+        return false;
+    double r2[8] = {0.0, 0.0, k, m[2][3] / k, 0.0 / k, 0.0 / k, 1.0 / k, 0.0 / k};
+    // The last step: the pivot row is 0 0 0 1 in the right half.
+    for (double* row : {r0, r1, r2}) {
+        const double f = row[3];
+        if (f == 0.0)
+            continue;
+        row[4] -= f * 0.0;
+        row[5] -= f * 0.0;
+        row[6] -= f * 0.0;
+        row[7] -= f * 1.0;
+    }
+    const double* rows[3] = {r0, r1, r2};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            inv.entry[i][j] = rows[i][j + 4];
+    inv.entry[3][0] = inv.entry[3][1] = inv.entry[3][2] = 0.0;
+    inv.entry[3][3] = 1.0;
+    return true;
+}
+
+bool isInPlane(const double (&m)[4][4])
+{
+    for (const auto& row : m)
+        for (double v : row)
+            if (!std::isfinite(v))
+                return false;
+    return isPlusZero(m[0][2]) && isPlusZero(m[1][2]) && isPlusZero(m[2][0]) && isPlusZero(m[2][1]) &&
+           isPlusZero(m[3][0]) && isPlusZero(m[3][1]) && isPlusZero(m[3][2]) && m[3][3] == 1.0;
+}
+
+} // namespace
+
 bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
 {
+    // Placements of objects in the plane are inverted by the million in an explosion.
+    if (isInPlane(entry))
+        return invertInPlane(entry, inv, tol);
     // Gauss-Jordan with partial pivoting; a pivot small against the largest
     // entry means singular. The translation never serves as a pivot, so it does
     // not count: a transform far from the origin is no closer to singular.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -68,6 +70,107 @@ TEST(GeMatrix, TransformsFarFromTheOriginHaveAnInverse)
         EXPECT_NEAR(back.y, p.y, 0.1);
         EXPECT_NEAR(back.z, p.z, 0.1);
     }
+}
+
+// The whole elimination, as every matrix was inverted before placements in the plane took a
+// shorter way: the reference those must match to the bit.
+bool referenceInverse(const KoGeMatrix3d& m, KoGeMatrix3d& inv, double tol)
+{
+    double a[4][8];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            a[i][j] = m.entry[i][j];
+            a[i][j + 4] = 0.0;
+        }
+        a[i][i + 4] = 1.0;
+    }
+    double largest = 0.0;
+    const auto weigh = [&largest](double v) {
+        if (std::fabs(v) > largest)
+            largest = std::fabs(v);
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            weigh(m.entry[i][j]);
+    for (int j = 0; j < 4; ++j)
+        weigh(m.entry[3][j]);
+    if (largest == 0.0)
+        return false;
+    for (int c = 0; c < 4; ++c) {
+        int p = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[p][c]))
+                p = r;
+        if (std::fabs(a[p][c]) <= tol * largest)
+            return false;
+        if (p != c)
+            for (int j = c; j < 8; ++j)
+                std::swap(a[p][j], a[c][j]);
+        const double d = a[c][c];
+        for (int j = c + 1; j < 8; ++j)
+            a[c][j] /= d;
+        for (int r = 0; r < 4; ++r)
+            if (r != c && a[r][c] != 0.0) {
+                const double f = a[r][c];
+                for (int j = c + 1; j < 8; ++j)
+                    a[r][j] -= f * a[c][j];
+            }
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            inv.entry[i][j] = a[i][j + 4];
+    return true;
+}
+
+// Placements in the plane (turns about z, mirrors, shears, scales, translations; pivots either
+// way round, zero factors, signed zeros, tolerances that make them singular) and some that are
+// not: the same answer and the same doubles as the whole elimination, signs of zeros included,
+// and nothing written when singular.
+TEST(GeMatrix, APlacementInThePlaneIsInvertedToTheBitAsByTheWholeElimination)
+{
+    const auto planar = [](double a, double b, double c, double d, double k, KoGeVector3d t) {
+        KoGeMatrix3d m;
+        m.entry[0][0] = a, m.entry[0][1] = b, m.entry[1][0] = c, m.entry[1][1] = d, m.entry[2][2] = k;
+        return m.setTranslation(t);
+    };
+    std::vector<KoGeMatrix3d> cases = {
+        KoGeMatrix3d::kIdentity,
+        planar(1, 0, 0, 1, 1, {-0.0, 5, -0.0}),
+        planar(0, 1, 1, 0, 1, {3, 0, 2}),
+        planar(-1, 0, 0, -1, 1, {0, 0, 0}),
+        planar(0.5, 2, 3, -0.25, 1, {1e9, -1e-9, 4}),
+        planar(2, 1e-14, 0, 2, -3, {1, 2, 3}),
+        planar(1, 1, 1, 1, 1, {1, 2, 3}),
+        planar(1e-13, 0, 0, 1, 1, {0, 0, 0}),
+        planar(1, 0, 0, 1, 1e-13, {0, 0, 1}),
+        planar(1, 2, 3, 4, 5, {6, 7, 8}),
+        KoGeMatrix3d::rotation(0.3, {1, 0, 0}),
+        KoGeMatrix3d::scaling(0.001, {10, 20, 30}),
+    };
+    for (double angle : {0.0, -0.0, pi / 2, pi, -pi / 2, 3 * pi / 4, 0.1, 2.5, -3.0})
+        for (const KoGeVector3d& t : {KoGeVector3d(0, 0, 0), KoGeVector3d(-0.0, 7.5, 0), KoGeVector3d(3e5, -2e5, 1)})
+            cases.push_back(KoGeMatrix3d::translation(t) * KoGeMatrix3d::rotation(angle, KoGeVector3d::kZAxis));
+    std::uint64_t seed = 99;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0 * 20 - 10;
+    };
+    for (int i = 0; i < 300; ++i)
+        cases.push_back(planar(next(), next(), next(), next(), i % 3 ? 1.0 : next(), {next(), next(), next()}));
+    for (const KoGeMatrix3d& m : cases)
+        for (double tol : {1e-12, 0.0, 0.2, 2.0}) {
+            KoGeMatrix3d got = KoGeMatrix3d::mirroring(KoGePoint3d(1, 2, 3)), want = got;
+            const bool inverted = m.inverse(got, tol), expected = referenceInverse(m, want, tol);
+            EXPECT_EQ(inverted, expected);
+            EXPECT_EQ(std::memcmp(got.entry, want.entry, sizeof got.entry), 0)
+                << m.entry[0][0] << " " << m.entry[0][1] << " " << m.entry[1][0] << " " << m.entry[1][1] << " "
+                << m.entry[2][2] << " tol " << tol;
+        }
+    // Into itself.
+    KoGeMatrix3d self = planar(0.5, 2, 3, -0.25, 1, {1, 2, 3}), want;
+    ASSERT_TRUE(referenceInverse(self, want, 1e-12));
+    ASSERT_TRUE(self.inverse(self, 1e-12));
+    EXPECT_EQ(std::memcmp(self.entry, want.entry, sizeof self.entry), 0);
 }
 
 TEST(GeMatrix, SingularMatrixIsReportedAndLeftAsIs)
