@@ -18,6 +18,17 @@
 #include "db/KoDbUndoController.h"
 #include "db/KoDbViewTable.h"
 #include "db/KoDbViewportTable.h"
+#include "db/KoDbSortentsTable.h"
+#include "db/KoDbXrecord.h"
+#include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
+#include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbOwnedEntities.h"
+#include "db/entities/KoDbPoint.h"
+#include "db/entities/KoDbPolyline.h"
+#include "db/entities/KoDbText.h"
+#include "dwg/KoDwgPipeline.h"
 #include "gs/KoGsManager.h"
 #include "win/KoWinFile.h"
 #include "gs/KoGsModel.h"
@@ -27,6 +38,7 @@
 #include <atomic>
 #include <filesystem>
 #include <malloc.h>
+#include <unistd.h>
 
 KORX_DEFINE(KoDbDatabase, KoRxObject)
 KORX_DEFINE(KoDbDatabaseReactor, KoRxObject)
@@ -95,22 +107,28 @@ void sayGoodbye(kohost::KoDbStubTable& stubs)
     });
 }
 
-// Frees the objects of the stubs in handle order, each stub's object read as its turn comes so
-// that what one destructor does to a later stub holds as before. Over a large drawing the walk
-// waited on memory at every object: it asks for those some stubs ahead, so that the waits overlap.
-void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
+// Frees the objects of the stubs that `mine` picks by their stubs, in handle order, each stub's
+// object read as its turn comes so that what one destructor does to a later stub holds as before;
+// one whose stub `leave` then names stays. Over a large drawing the walk waited on memory at every
+// object: it asks for those some stubs ahead, so that the waits overlap.
+template <class Walk, class Pick, class Leave>
+void freeInOrder(Walk&& walk, bool markErased, Pick&& mine, Leave&& leave)
 {
     constexpr std::size_t kAhead = 16;
     kohost::KoDbStub* pending[kAhead];
     std::size_t seen = 0;
-    const auto drop = [markErased](kohost::KoDbStub& s) {
+    const auto drop = [&](kohost::KoDbStub& s) {
         KoDbObject* o = s.object;
+        if (!o || leave(s))
+            return;
         s.object = nullptr;
         if (markErased)
             s.erased = true;
         delete o;
     };
-    stubs.forEach([&](kohost::KoDbStub& s) {
+    walk([&](kohost::KoDbStub& s) {
+        if (!mine(s))
+            return;
         if (const KoDbObject* o = s.object) {
             // Its first line, and the heap's word for its size just before it.
             __builtin_prefetch(o, 1);
@@ -123,6 +141,177 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
     });
     for (std::size_t i = seen > kAhead ? seen - kAhead : 0; i < seen; ++i)
         drop(*pending[i % kAhead]);
+}
+
+// Who may free an object of a class. The host's classes below touch nothing in their destructors
+// but their own members and the memory those own: no other object, no drawing, nothing shared.
+// An allow-list: a class not named here, a module's or a proxy, may do anything as it goes.
+enum class FreedBy : std::uint8_t { kCaller, kAnyThread, kAnyThreadOwningNothingPending };
+
+FreedBy freedBy(const KoRxClass* cls)
+{
+    if (!cls)
+        return FreedBy::kCaller;
+    for (const KoRxClass* c : {KoDbLine::desc(), KoDbCircle::desc(), KoDbArc::desc(), KoDbPoint::desc(),
+                               KoDbPolyline::desc(), KoDbText::desc(), KoDbBlockTableRecord::desc(),
+                               KoDbDictionary::desc(), KoDbSortentsTable::desc(), KoDbXrecord::desc()})
+        if (cls == c)
+            return FreedBy::kAnyThread;
+    // A reference frees the attributes it holds until it joins a drawing: they may be of any class.
+    if (cls == KoDbBlockReference::desc())
+        return FreedBy::kAnyThreadOwningNothingPending;
+    return FreedBy::kCaller;
+}
+
+// Fewer objects than this are freed on the calling thread alone: waking the threads would cost
+// more than they give.
+constexpr std::size_t kThreadedFree = 1 << 15;
+constexpr std::size_t kFreeChunksPerPiece = 64;
+
+// Where the C library's heap for a piece of memory lies: the program's own heap, below the break,
+// or one of the heaps it maps for other threads, each in a window of its own of this size. Freeing
+// takes the lock of the heap that gave the memory: the threads free a heap each, or they would
+// wait on each other's locks. Only addresses are compared: nothing of the library is read.
+constexpr unsigned kHeapWindowBits = 26;
+std::uintptr_t heapOf(const void* p, std::uintptr_t programBreak)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    return a < programBreak ? 0 : (a >> kHeapWindowBits) + 1;
+}
+
+// Stubs side by side in a chunk whose objects the threads may free came from one heap.
+struct HeapRun {
+    std::uintptr_t heap;
+    kohost::KoDbStub* first;
+    std::size_t count;
+};
+
+// The objects of a piece of the stubs: those this thread frees, in handle order, and the runs of
+// those the threads free.
+struct FreePiece {
+    std::vector<kohost::KoDbStub*> caller;
+    std::vector<HeapRun> runs;
+};
+
+// Frees the objects of the stubs. Those of the allow-list's classes go on the host's kept threads,
+// each heap's by one thread; every other object first, on this thread in handle order, while the
+// others still stand, so that whatever their destructors reach or free is there as before. An
+// object that is open, or has reactors, extended data or an extension dictionary, is never the
+// threads' to free. The stubs are sorted in pieces of whole chunks, each by one thread.
+void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
+{
+    const auto all = [&stubs](auto&& fn) { stubs.forEach(fn); };
+    const auto any = [](const auto&) { return true; };
+    const auto none = [](const auto&) { return false; };
+    std::vector<FreedBy> bySlot;
+    std::vector<FreePiece> pieces;
+    std::atomic<bool> sorted{true};
+    const unsigned threads = stubs.size() >= kThreadedFree ? kohost::dwgFileThreads() : 1;
+    const auto threadsMay = [&bySlot](const kohost::KoDbStub& s) {
+        return !s.hasExtras && s.classSlot < bySlot.size() && bySlot[s.classSlot] != FreedBy::kCaller;
+    };
+    try {
+        if (threads > 1) {
+            bySlot.resize(stubs.classSlots() + 1, FreedBy::kCaller);
+            std::size_t theirs = 0;
+            for (std::size_t slot = 1; slot < bySlot.size(); ++slot) {
+                bySlot[slot] = freedBy(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+                if (bySlot[slot] != FreedBy::kCaller)
+                    theirs += stubs.instances(static_cast<std::uint16_t>(slot));
+            }
+            if (theirs >= kThreadedFree)
+                pieces.resize((stubs.denseChunks() + kFreeChunksPerPiece - 1) / kFreeChunksPerPiece);
+        }
+        if (pieces.empty()) {
+            freeInOrder(all, markErased, any, none);
+            return;
+        }
+        const auto programBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+        std::atomic<std::size_t> next{0};
+        kohost::runParts(threads, [&](unsigned) {
+            for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces.size();) try {
+                FreePiece& piece = pieces[k];
+                const auto chunkOf = [](const kohost::KoDbStub* s) {
+                    return reinterpret_cast<std::uintptr_t>(s) & ~std::uintptr_t{kohost::KoDbStub::kChunkBytes - 1};
+                };
+                stubs.forEachDense(k * kFreeChunksPerPiece, (k + 1) * kFreeChunksPerPiece, [&](kohost::KoDbStub& s) {
+                    if (!s.object)
+                        return;
+                    if (!threadsMay(s)) {
+                        piece.caller.push_back(&s);
+                        return;
+                    }
+                    const std::uintptr_t heap = heapOf(s.object, programBreak);
+                    HeapRun* run = piece.runs.empty() ? nullptr : &piece.runs.back();
+                    if (run && run->heap == heap && chunkOf(run->first) == chunkOf(&s))
+                        run->count = static_cast<std::size_t>(&s - run->first) + 1;
+                    else
+                        piece.runs.push_back({heap, &s, 1});
+                });
+            } catch (const std::bad_alloc&) {
+                sorted = false;
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        sorted = false;
+    }
+    if (!sorted) {
+        // Nothing was freed yet: as on one thread.
+        freeInOrder(all, markErased, any, none);
+        return;
+    }
+    for (const FreePiece& piece : pieces)
+        freeInOrder([&piece](auto&& fn) { for (kohost::KoDbStub* s : piece.caller) fn(*s); }, markErased, any, none);
+    // The chunks beyond the dense ones hold the highest handles: freed here whole, as on one thread.
+    freeInOrder([&stubs](auto&& fn) { stubs.forEachSparse(fn); }, markErased, any, none);
+    // Each heap to one thread, the largest first, each to the thread with the least so far.
+    std::vector<std::pair<std::uintptr_t, std::size_t>> heaps;
+    std::vector<std::vector<std::uintptr_t>> heapsOf(threads);
+    std::atomic<bool> left{false};
+    try {
+        for (const FreePiece& piece : pieces)
+            for (const HeapRun& run : piece.runs) {
+                auto h = std::find_if(heaps.begin(), heaps.end(), [&run](const auto& e) { return e.first == run.heap; });
+                if (h == heaps.end())
+                    heaps.emplace_back(run.heap, run.count);
+                else
+                    h->second += run.count;
+            }
+        std::sort(heaps.begin(), heaps.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+        std::vector<std::size_t> load(threads, 0);
+        for (const auto& [heap, n] : heaps) {
+            const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+            load[least] += n;
+            heapsOf[least].push_back(heap);
+        }
+        const auto leave = [&](const kohost::KoDbStub& s) {
+            bool stays = s.object->isOpen();
+            if (!stays && bySlot[s.classSlot] == FreedBy::kAnyThreadOwningNothingPending) {
+                const auto* owned = kohost::ownedEntities(static_cast<const KoDbEntity*>(s.object));
+                stays = !owned || owned->size() != owned->ids().size();
+            }
+            if (stays)
+                left.store(true, std::memory_order_relaxed);
+            return stays;
+        };
+        kohost::runParts(threads, [&](unsigned part) {
+            for (std::uintptr_t heap : heapsOf[part])
+                for (const FreePiece& piece : pieces)
+                    for (const HeapRun& run : piece.runs)
+                        if (run.heap == heap)
+                            freeInOrder(
+                                [&run](auto&& fn) {
+                                    for (std::size_t i = 0; i < run.count; ++i)
+                                        fn(run.first[i]);
+                                },
+                                markErased, threadsMay, leave);
+        });
+    } catch (const std::bad_alloc&) {
+        left = true; // what no thread could be had for
+    }
+    // What the threads left (open objects), in handle order.
+    if (left.load())
+        freeInOrder(all, markErased, any, none);
 }
 
 // What freeing a drawing takes, from its reactors' goodbye to its objects and its references'
