@@ -3,6 +3,7 @@
 // the others still stand.
 #include "core_fixture.h"
 
+#include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
 
 #include <algorithm>
@@ -153,6 +154,14 @@ protected:
             lines.push_back(addLine(ms.object(), module ? new FreeTestLine() : new KoDbLine(), i));
             if (module)
                 moduleLines.push_back(lines.back());
+            // Objects of other sizes beside them: a heap of blocks by size (the sanitizers') keeps
+            // them apart, so that threads free side by side there too.
+            if (i % 4 == 0) {
+                KoDbObjectId id;
+                auto* circle = new KoDbCircle(KoGePoint3d(0, i, 0), KoGeVector3d::kZAxis, 0.5);
+                EXPECT_EQ(ms->appendKoDbEntity(id, circle), Kova::eOk);
+                circle->close();
+            }
         }
         ms.close();
         for (auto& [id, below] : watchers) {
