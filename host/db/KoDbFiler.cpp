@@ -342,8 +342,11 @@ KoDbObjectId KoDbMemoryFiler::ownId(std::uint64_t handle)
         m_missed = true;
         return KoDbObjectId();
     }
-    if (kohost::KoDbStub* s = st.stubs.find(handle))
+    if (kohost::KoDbStub* s = st.stubs.find(handle)) {
+        if (m_findOnly)
+            keepNearChunk(handle, s);
         return KoDbObjectId(s);
+    }
     if (m_findOnly) {
         m_missed = true;
         return KoDbObjectId();
@@ -410,15 +413,34 @@ Kova::ErrorStatus KoDbMemoryFiler::readIds(std::uint32_t n, KoDbObjectIdArray& i
     if (m_findOnly && m_db && !m_stubIds) {
         // A list read where the stubs are shared by several threads (a whole-drawing copy): each
         // looked up in line, as ownId looks it up.
+        // A block's entities mostly lie one after another in a few chunks: each id is looked for
+        // in the chunk of the one before first.
         const KoDbStubTable& stubs = m_db->kohostState().stubs;
+        const int first = ids.length();
+        ids.setLogicalLength(first + static_cast<int>(n));
+        KoDbObjectId* out = ids.asArrayPtr() + first;
+        std::uint64_t chunkIndex = ~std::uint64_t{0};
+        KoDbStub* chunk = nullptr; // its first stub
         for (std::uint32_t i = 0; i < n; ++i) {
             std::uint64_t h;
             std::memcpy(&h, p + 8 * std::size_t{i}, 8);
-            prefetch(i);
-            KoDbStub* s = h && h <= m_findLimit ? stubs.find(h) : nullptr;
+            KoDbStub* s = nullptr;
+            if (h && h <= m_findLimit) {
+                const std::uint64_t index = h / KoDbStubTable::kPerChunk;
+                if (index == chunkIndex) {
+                    s = chunk + (h - index * KoDbStubTable::kPerChunk);
+                    s = s->used ? s : nullptr;
+                } else {
+                    prefetch(i);
+                    if ((s = stubs.find(h))) {
+                        chunkIndex = index;
+                        chunk = s - (h - index * KoDbStubTable::kPerChunk);
+                    }
+                }
+            }
             if (h && !s)
                 m_missed = true;
-            ids.append(KoDbObjectId(s));
+            out[i] = KoDbObjectId(s);
         }
         return Kova::eOk;
     }

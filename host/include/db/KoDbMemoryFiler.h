@@ -78,7 +78,11 @@ public:
     }
     // Ids are only looked up, never made: the stub table may then be shared by several filers on
     // several threads. A handle without a stub reads as null and is noted (missed()).
-    void setFindOnly(bool on) { m_findOnly = on; }
+    void setFindOnly(bool on)
+    {
+        m_findOnly = on;
+        forgetNearChunks();
+    }
     // Handles past the limit are not even looked up (as if they had no stub): another thread may
     // be making their stubs meanwhile.
     void setFindLimit(std::uint64_t limit) { m_findLimit = limit; }
@@ -156,7 +160,13 @@ public:
     // in the order they lie.
     KoDbObjectId idOf(std::uint64_t h, IdKind kind)
     {
-        return !h ? KoDbObjectId() : m_idHooks ? idForHandle(h, kind) : ownId(h);
+        if (!h)
+            return KoDbObjectId();
+        if (m_idHooks)
+            return idForHandle(h, kind);
+        if (kohost::KoDbStub* s = nearStub(h))
+            return KoDbObjectId(s);
+        return ownId(h);
     }
     std::uint64_t handleOf(const KoDbObjectId& id, IdKind kind)
     {
@@ -245,6 +255,35 @@ private:
         return id.isNull() || (m_db && id.database() != m_db) ? 0 : id.handle().value();
     }
     KoDbObjectId ownId(std::uint64_t handle);
+    // The used stub of a handle in a chunk that lookups found lately, else null (the table is
+    // asked then). Only a filer that finds stubs without making any keeps chunks: the table
+    // neither makes nor drops stubs under it meanwhile, and a chunk never moves.
+    kohost::KoDbStub* nearStub(std::uint64_t h)
+    {
+        if (h > m_findLimit)
+            return nullptr;
+        const std::uint64_t index = h / kohost::KoDbStub::kPerChunk;
+        for (int k = 0; k < 2; ++k)
+            if (m_near[k].index == index) {
+                kohost::KoDbStub* s = m_near[k].first + (h - index * kohost::KoDbStub::kPerChunk);
+                if (!s->used)
+                    return nullptr;
+                m_nearNext = static_cast<std::uint8_t>(k ^ 1);
+                return s;
+            }
+        return nullptr;
+    }
+    void keepNearChunk(std::uint64_t h, kohost::KoDbStub* s)
+    {
+        const std::uint64_t index = h / kohost::KoDbStub::kPerChunk;
+        m_near[m_nearNext] = {index, s - (h - index * kohost::KoDbStub::kPerChunk)};
+        m_nearNext ^= 1;
+    }
+    void forgetNearChunks()
+    {
+        m_near[0] = m_near[1] = NearChunk{};
+        m_nearNext = 0;
+    }
 
     KoDbDatabase* m_db;
     KoDb::FilerType m_type;
@@ -260,6 +299,14 @@ private:
     bool m_missed = false;
     std::uint64_t m_findLimit = ~std::uint64_t{0};
     std::function<void(std::uint64_t)> m_beforeMakingStub;
+    // An object files ids in a few chunks over and over (its owner's, its layer's and linetype's):
+    // the two looked in last, the one not used last replaced next.
+    struct NearChunk {
+        std::uint64_t index = ~std::uint64_t{0}; // no handle's chunk
+        kohost::KoDbStub* first = nullptr;
+    };
+    NearChunk m_near[2];
+    std::uint8_t m_nearNext = 0;
 };
 
 } // namespace kohost

@@ -208,6 +208,80 @@ TEST_P(ObjectFiling, BothFilersRefuseDataCutShort)
     }
 }
 
+// A filer that finds stubs without making any (a whole-drawing copy's) keeps the chunks it found
+// ids in: whatever chunks the handles hop between, each id read is the table's own, and a handle
+// without a stub, or past the limit, reads as null and is noted, also in a chunk it kept.
+TEST(FindOnlyFiler, ReadsTheTablesIdsWhicheverChunksTheHandlesHopBetween)
+{
+    kohost::KoHost::reset();
+    auto db = std::make_unique<KoDbDatabase>();
+    kodbHostApplicationServices()->setWorkingDatabase(db.get());
+    std::vector<std::uint64_t> lines;
+    for (int i = 0; i < 1300; ++i) // three chunks of stubs and more
+        lines.push_back(appendLine(db.get()).handle().value());
+    const std::uint64_t layer = db->layerZero().handle().value(), first = lines.front(), mid = lines[700],
+                        last = lines.back(), none = db->handseed().value();
+    {
+        KoDbObjectId erased;
+        ASSERT_EQ(db->getObjectId(erased, false, KoDbHandle(lines[701])), Kova::eOk);
+        KoDbObjectPointer<KoDbObject> o(erased, KoDb::kForWrite);
+        ASSERT_EQ(o->erase(), Kova::eOk);
+    }
+    const auto tableId = [&](std::uint64_t h) {
+        KoDbObjectId id;
+        return db->getObjectId(id, false, KoDbHandle(h)) == Kova::eOk ? id : KoDbObjectId();
+    };
+    struct Read {
+        std::uint64_t handle;
+        std::uint64_t limit;
+        bool found;
+    };
+    const std::uint64_t all = ~std::uint64_t{0};
+    const Read reads[] = {
+        {first, all, true},    {layer, all, true},     {first + 1, all, true},  {layer, all, true},
+        {mid, all, true},      {last, all, true},      {none, all, false},      {first + 2, all, true},
+        {mid + 1, all, true},  {last - 1, all, true},  {mid, mid - 1, false},   {mid, all, true},
+        {none - 1, none - 2, false}, {none - 1, all, true}, {mid - 1, all, true}, {layer, all, true},
+    };
+    kohost::KoDbMemoryFiler out(db.get(), KoDb::kWblockCloneFiler);
+    for (const Read& r : reads)
+        out.writeUInt64(r.handle);
+    const std::vector<std::uint8_t> bytes = out.buffer();
+    kohost::KoDbMemoryFiler in(db.get(), KoDb::kWblockCloneFiler, bytes.data(), bytes.size());
+    in.setFindOnly(true);
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.handle);
+        in.setFindLimit(r.limit);
+        in.clearMissed();
+        KoDbObjectId id;
+        ASSERT_EQ(in.readSoftPointerId(&id), Kova::eOk);
+        EXPECT_EQ(id, r.found ? tableId(r.handle) : KoDbObjectId());
+        EXPECT_EQ(id.isNull(), !r.found);
+        EXPECT_EQ(in.missed(), !r.found);
+    }
+    EXPECT_TRUE(tableId(mid + 1).isErased());
+
+    // A list read the same way: one chunk after another, with a hole in a chunk it looks in.
+    std::vector<std::uint64_t> list(lines.begin() + 400, lines.end());
+    list.push_back(none);
+    list.push_back(layer);
+    kohost::KoDbMemoryFiler listOut(db.get(), KoDb::kWblockCloneFiler);
+    for (std::uint64_t h : list)
+        listOut.writeUInt64(h);
+    const std::vector<std::uint8_t> listBytes = listOut.buffer();
+    kohost::KoDbMemoryFiler listIn(db.get(), KoDb::kWblockCloneFiler, listBytes.data(), listBytes.size());
+    listIn.setFindOnly(true);
+    KoDbObjectIdArray ids;
+    ids.append(KoDbObjectId()); // what the list had before stays first
+    ASSERT_EQ(listIn.readHardOwnershipIds(static_cast<std::uint32_t>(list.size()), ids), Kova::eOk);
+    ASSERT_EQ(ids.length(), static_cast<int>(list.size()) + 1);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(ids[static_cast<int>(i) + 1], list[i] == none ? KoDbObjectId() : tableId(list[i])) << list[i];
+    EXPECT_TRUE(listIn.missed());
+    db.reset();
+    kohost::KoHost::reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Objects, ObjectFiling, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
