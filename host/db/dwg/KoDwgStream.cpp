@@ -72,23 +72,36 @@ std::uint32_t crcTables(const unsigned char* p, std::size_t n, std::uint32_t crc
 constexpr std::uint32_t multiplyModP(std::uint32_t a, std::uint32_t b)
 {
     std::uint32_t product = 0;
-    for (std::uint32_t m = 0x80000000u; m; m >>= 1) {
-        if (a & m)
+    for (; a; a <<= 1) {
+        if (a & 0x80000000u)
             product ^= b;
-        b = (b & 1) ? (b >> 1) ^ 0x82F63B78u : b >> 1;
+        b = (b >> 1) ^ (0x82F63B78u & (0u - (b & 1)));
     }
     return product;
 }
 
+// x^(8 * 2^k) modulo the polynomial for every bit k of a length: a large file's save joins the
+// checksums of thousands of runs, each of which squared its way up to its length.
+struct ShiftPowers {
+    std::uint32_t p[64] = {};
+    constexpr ShiftPowers()
+    {
+        std::uint32_t square = 0x00800000u; // x^8
+        for (std::uint32_t& power : p) {
+            power = square;
+            square = multiplyModP(square, square);
+        }
+    }
+};
+constexpr ShiftPowers kShiftPowers;
+
 // x^(8 * bytes) modulo the polynomial: what running a value over that many zero bytes multiplies it by.
 constexpr std::uint32_t shiftOver(std::uint64_t bytes)
 {
-    std::uint32_t result = 0x80000000u, square = 0x00800000u; // x^0, x^8
-    for (; bytes; bytes >>= 1) {
+    std::uint32_t result = 0x80000000u; // x^0
+    for (int k = 0; bytes; bytes >>= 1, ++k)
         if (bytes & 1)
-            result = multiplyModP(result, square);
-        square = multiplyModP(square, square);
-    }
+            result = multiplyModP(result, kShiftPowers.p[k]);
     return result;
 }
 #if defined(__x86_64__)
@@ -334,7 +347,10 @@ std::uint32_t dwgChecksum(const void* data, std::size_t n, std::uint32_t crc)
 std::uint32_t dwgChecksumJoin(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize)
 {
     // The pre- and post-inversions of the two cancel: what is left is shifting the first over the second.
-    return multiplyModP(first, shiftOver(secondSize)) ^ second;
+    for (int k = 0; secondSize; secondSize >>= 1, ++k)
+        if (secondSize & 1)
+            first = multiplyModP(first, kShiftPowers.p[k]);
+    return first ^ second;
 }
 
 std::uint32_t dwgChecksumPortable(const void* data, std::size_t n, std::uint32_t crc)

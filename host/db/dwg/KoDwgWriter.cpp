@@ -196,14 +196,18 @@ private:
         ++m_count;
     }
 
+    // Asked of every live object: its slot's class found once.
     std::uint32_t classOf(const KoDbStub& s)
     {
-        if (s.classSlot > 0 && s.classSlot < m_bySlot.size()) {
-            std::uint32_t& index = m_bySlot[s.classSlot];
-            if (index == kNoIndex)
-                index = classIndex(filedClassOf(m_db->kohostState().stubs.classOfSlot(s.classSlot)));
-            return index;
-        }
+        if (s.classSlot > 0 && s.classSlot < m_bySlot.size() && m_bySlot[s.classSlot] != kNoIndex)
+            return m_bySlot[s.classSlot];
+        return firstOfClass(s);
+    }
+    std::uint32_t firstOfClass(const KoDbStub& s)
+    {
+        if (s.classSlot > 0 && s.classSlot < m_bySlot.size())
+            return m_bySlot[s.classSlot] =
+                       classIndex(filedClassOf(m_db->kohostState().stubs.classOfSlot(s.classSlot)));
         if (const KoDbProxyData* p = proxyDataOf(s.object))
             return classIndex(p->cls);
         return classIndex(filedClassOf(s.object->isA()));
@@ -481,8 +485,14 @@ private:
             return es;
         const std::size_t fieldsSize = f.size();
         const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(o);
-        if (Kova::ErrorStatus es = fileOutChain(&f, x ? x->xdata : nullptr))
+        if (!x || !x->xdata) {
+            // The empty chain nearly every object files.
+            const std::uint32_t none = 0;
+            if (Kova::ErrorStatus es = f.put(&none, 4))
+                return es;
+        } else if (Kova::ErrorStatus es = fileOutChain(&f, x->xdata)) {
             return es;
+        }
         const std::size_t dataSize = f.size();
         if (dataSize > 0xffffffffu)
             return Kova::eOutOfRange;
