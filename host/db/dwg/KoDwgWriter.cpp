@@ -189,11 +189,15 @@ private:
         m_count = 0;
         m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
     }
+    // Every live stub of the drawing passes here on this thread before any object is filed: those
+    // of a class noted already are only counted.
     void noteLive(const KoDbStub& s)
     {
-        classOf(s);
-        m_unslotted = m_unslotted || s.classSlot == 0 || s.classSlot >= m_bySlot.size();
         ++m_count;
+        if (s.classSlot > 0 && s.classSlot < m_bySlot.size() && m_bySlot[s.classSlot] != kNoIndex)
+            return;
+        firstOfClass(s);
+        m_unslotted = m_unslotted || s.classSlot == 0 || s.classSlot >= m_bySlot.size();
     }
 
     // Asked of every live object: its slot's class found once.
