@@ -42,7 +42,7 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
     if (entity->layerId().isNull() || entity->layerId().database() != database())
         entity->setDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(entity, objectId());
-    if (Kova::ErrorStatus es = database()->addKoDbObject(id, entity))
+    if (Kova::ErrorStatus es = KoDbOpenAccess::attach(database(), entity, 0, id))
         return es;
     assertWriteEnabled();
     // Blocks that take entities one at a time mostly take a dozen or more (each object's block

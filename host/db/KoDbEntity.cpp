@@ -18,7 +18,6 @@
 
 KORX_DEFINE(KoDbEntity, KoDbObject)
 
-KoDbEntity::KoDbEntity() = default;
 KoDbEntity::~KoDbEntity() = default;
 
 namespace {

@@ -749,6 +749,14 @@ inline KoDbReactorSnapshot dbReactors(const KoDbDatabase* db)
     return KoDbReactorSnapshot(db->kohostState());
 }
 
+// Several reactors are told through a snapshot, out of line: its room would otherwise be made in
+// the frame of every append and close.
+template <class Fn>
+[[gnu::noinline]] void forSeveralDbReactors(const KoDbDatabaseState& st, Fn& fn)
+{
+    for (KoDbDatabaseReactor* r : KoDbReactorSnapshot(st))
+        fn(r);
+}
 // Tells fn each of them as dbReactors does. A drawing mostly has one reactor or none, and each of
 // its millions of appends, changes and erasures tells it: one alone is told without a snapshot,
 // since nothing done while it is told can change who else hears.
@@ -765,8 +773,7 @@ void forDbReactors(const KoDbDatabase* db, Fn&& fn)
         fn(st.reactors.front());
         return;
     }
-    for (KoDbDatabaseReactor* r : KoDbReactorSnapshot(st))
-        fn(r);
+    forSeveralDbReactors(st, fn);
 }
 
 // Per-transaction and per-group bookkeeping the open code updates.

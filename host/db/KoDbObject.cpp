@@ -53,24 +53,32 @@ bool onLockedLayer(const KoDbObject* o)
     return rec && rec->isLocked();
 }
 
-// The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
-// Most drawings are known to be shown by none: that is asked before the class test.
+// Out of line, as rarely reached.
 template <class Fn>
-void forGsModel(const KoDbObject* obj, Fn fn)
+[[gnu::noinline]] void tellGsModel(const KoDbObject* obj, Fn& fn)
 {
+    if (kohost::KoHost::shuttingDown() || !obj->isKindOf(KoDbEntity::desc()))
+        return;
     const KoDbDatabase* db = obj->database();
-    if (!db || kohost::KoHost::shuttingDown())
-        return;
-    if (const KoDbDatabaseState& st = db->kohostState();
-        !st.gsModel && st.gsGeneration == KoGsManager::modelsGeneration())
-        return;
-    if (!obj->isKindOf(KoDbEntity::desc()))
-        return;
     if (KoGsModel* m = shownInGsModel(db)) {
         KoDbObject* parent = peek<KoDbObject>(obj->ownerId());
         const KoDbTelling telling(db);
         fn(m, const_cast<KoDbObject*>(obj), parent);
     }
+}
+
+// The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
+// Most drawings are known to be shown by none: that is asked first, inline.
+template <class Fn>
+void forGsModel(const KoDbObject* obj, Fn fn)
+{
+    const KoDbDatabase* db = obj->database();
+    if (!db)
+        return;
+    if (const KoDbDatabaseState& st = db->kohostState();
+        !st.gsModel && st.gsGeneration == KoGsManager::modelsGeneration())
+        return;
+    tellGsModel(obj, fn);
 }
 
 template <class Fn>
@@ -124,15 +132,29 @@ KoGsModel* shownInGsModel(const KoDbDatabase* db)
     return st.gsModel;
 }
 
-void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
+namespace {
+
+// What an object's own watchers hear of its change, apart: most objects have none, and their
+// closes then need no room for the copies of the watchers' lists.
+[[gnu::noinline]] void tellWatchersModified(KoDbObject* obj, bool xdataChanged)
 {
-    noteDrawingChanged(obj->database());
     if (xdataChanged) {
         forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modifiedXData(obj); });
         forPersistentReactors(obj, [&](KoDbObject* p) { p->modifiedXData(obj); });
     }
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->modified(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->modified(obj); });
+}
+
+} // namespace
+
+void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
+{
+    noteDrawingChanged(obj->database());
+    // Without extras the object has no watchers of its own, nor can it gain any before the
+    // drawing's reactors hear.
+    if (KoDbOpenAccess::findExtras(obj))
+        tellWatchersModified(obj, xdataChanged);
     forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectModified(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
     viewportModified(obj);
@@ -263,13 +285,17 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
         return Kova::eAlreadyInDb;
     KoDbDatabaseState& st = db->kohostState();
     const bool reading = h != 0;
-    if (!reading) {
-        while (st.stubs.find(st.handseed))
-            ++st.handseed;
-        h = st.handseed++;
+    KoDbStub* slot = nullptr;
+    if (reading) {
+        bool made = false;
+        slot = &st.stubs.findOrMake(h, made);
+    } else {
+        // The first handle from the seed on that no stub holds, its stub made as it is found.
+        for (bool made = false; !made; ++st.handseed)
+            slot = &st.stubs.findOrMake(st.handseed, made);
+        h = st.handseed - 1;
     }
-    bool made = false;
-    KoDbStub& s = st.stubs.findOrMake(h, made);
+    KoDbStub& s = *slot;
     if (s.object)
         return Kova::eHandleInUse;
     s.object = obj;
@@ -290,7 +316,8 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     obj->m_writers = 1;
     obj->m_newObject = true;
     obj->m_modified = false;
-    recordAppend(obj);
+    if (st.undoGroupOpen || st.transactionActive)
+        recordAppend(obj);
     try {
         notifyAppended(obj);
     } catch (...) {

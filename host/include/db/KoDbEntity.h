@@ -18,7 +18,8 @@ class KoGiViewportDraw;
 class KoDbEntity : public KoDbObject {
 public:
     KORX_DECLARE(KoDbEntity);
-    KoDbEntity();
+    // Inline: every entity an explosion makes runs it.
+    KoDbEntity() = default;
     ~KoDbEntity() override;
 
     // The block table record that holds the entity.
