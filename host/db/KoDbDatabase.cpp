@@ -179,6 +179,32 @@ std::uintptr_t heapOf(const void* p, std::uintptr_t programBreak)
     return a < programBreak ? 0 : (a >> kHeapWindowBits) + 1;
 }
 
+// Whether nearly all of the objects the threads may free came from one heap, by a few chunks
+// spread over the stubs: one thread frees those as quickly as several (the objects an explosion
+// made on the calling thread), and sorting them first cost more than it gave.
+template <class May>
+bool oneHeapHolds(const kohost::KoDbStubTable& stubs, const May& threadsMay, std::uintptr_t programBreak)
+{
+    constexpr std::size_t kLooks = 64;
+    std::pair<std::uintptr_t, std::size_t> heaps[16] = {};
+    std::size_t seen = 0, most = 0;
+    const std::size_t chunks = stubs.denseChunks(), step = std::max<std::size_t>(1, chunks / kLooks);
+    for (std::size_t c = 0; c < chunks; c += step)
+        stubs.forEachDense(c, c + 1, [&](const kohost::KoDbStub& s) {
+            if (!s.object || !threadsMay(s))
+                return;
+            ++seen;
+            const std::uintptr_t heap = heapOf(s.object, programBreak);
+            for (auto& [h, n] : heaps)
+                if (h == heap || n == 0) {
+                    h = heap;
+                    most = std::max(most, ++n);
+                    return;
+                }
+        });
+    return most * 8 >= seen * 7;
+}
+
 // Stubs side by side in a chunk whose objects the threads may free came from one heap.
 struct HeapRun {
     std::uintptr_t heap;
@@ -207,6 +233,7 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
     std::vector<FreePiece> pieces;
     std::atomic<bool> sorted{true};
     const unsigned threads = stubs.size() >= kThreadedFree ? kohost::dwgFileThreads() : 1;
+    const auto programBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     const auto threadsMay = [&bySlot](const kohost::KoDbStub& s) {
         return !s.hasExtras && s.classSlot < bySlot.size() && bySlot[s.classSlot] != FreedBy::kCaller;
     };
@@ -219,14 +246,13 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
                 if (bySlot[slot] != FreedBy::kCaller)
                     theirs += stubs.instances(static_cast<std::uint16_t>(slot));
             }
-            if (theirs >= kThreadedFree)
+            if (theirs >= kThreadedFree && !oneHeapHolds(stubs, threadsMay, programBreak))
                 pieces.resize((stubs.denseChunks() + kFreeChunksPerPiece - 1) / kFreeChunksPerPiece);
         }
         if (pieces.empty()) {
             freeInOrder(all, markErased, any, none);
             return;
         }
-        const auto programBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
         std::atomic<std::size_t> next{0};
         kohost::runParts(threads, [&](unsigned) {
             for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces.size();) try {

@@ -7,6 +7,7 @@
 #include "db/entities/KoDbLine.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -133,29 +134,48 @@ protected:
         return id;
     }
 
-    // Lines enough for the threads, every thousandth a module's; between their halves module
-    // objects, each naming a line of each half.
-    void build()
+    // In d: lines enough for the threads, every thousandth a module's; between their halves
+    // module objects, each naming a line of each half. The host's lines are made on four threads
+    // at once, as a drawing read or copied on threads is, so that they come from four heaps.
+    void build(KoDbDatabase* d)
     {
-        constexpr int kLines = 40000;
+        constexpr int kLines = 40000, kMakers = 4;
+        std::vector<KoDbLine*> made(kLines);
+        {
+            std::barrier together(kMakers);
+            std::vector<std::thread> makers;
+            for (int t = 0; t < kMakers; ++t)
+                makers.emplace_back([&made, &together, t] {
+                    together.arrive_and_wait();
+                    for (int i = t; i < kLines; i += kMakers)
+                        if (i % 1000 != 999)
+                            made[static_cast<std::size_t>(i)] = new KoDbLine();
+                });
+            for (std::thread& m : makers)
+                m.join();
+        }
+        watchers.clear();
+        watcherHandles.clear();
+        moduleLines.clear();
         std::vector<KoDbObjectId> lines;
-        KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
+        KoDbObjectPointer<KoDbBlockTableRecord> ms(d->modelSpaceId(), KoDb::kForWrite);
         for (int i = 0; i < kLines; ++i) {
             if (i == kLines / 2)
                 for (int w = 0; w < 40; ++w) {
                     auto* watcher = new FreeTestWatcher();
                     KoDbObjectId id;
-                    ASSERT_EQ(db->addKoDbObject(id, watcher), Kova::eOk);
+                    ASSERT_EQ(d->addKoDbObject(id, watcher), Kova::eOk);
                     watcher->below = lines[static_cast<std::size_t>(w) * 400];
                     watchers.emplace_back(id, static_cast<std::size_t>(w) * 400);
+                    watcherHandles.push_back(id.handle().value());
                     watcher->close();
                 }
-            const bool module = i % 1000 == 999;
-            lines.push_back(addLine(ms.object(), module ? new FreeTestLine() : new KoDbLine(), i));
-            if (module)
+            KoDbLine* line = made[static_cast<std::size_t>(i)];
+            lines.push_back(addLine(ms.object(), line ? line : new FreeTestLine(), i));
+            if (!line)
                 moduleLines.push_back(lines.back());
-            // Objects of other sizes beside them: a heap of blocks by size (the sanitizers') keeps
-            // them apart, so that threads free side by side there too.
+            // Objects of another size beside them: a heap of blocks by size (the sanitizers')
+            // keeps them apart, so that threads free side by side there too.
             if (i % 4 == 0) {
                 KoDbObjectId id;
                 auto* circle = new KoDbCircle(KoGePoint3d(0, i, 0), KoGeVector3d::kZAxis, 0.5);
@@ -173,52 +193,42 @@ protected:
 
     FreedLog log;
     std::vector<std::pair<KoDbObjectId, std::size_t>> watchers;
+    std::vector<std::uint64_t> watcherHandles; // still there once their drawing went
     std::vector<KoDbObjectId> moduleLines, lineIds;
 };
 
-// The drawing copied on several threads, as an export's last copy is, so that its objects come
-// from several threads' heaps; then freed with one thread and with several. The module's objects
-// go on the caller in handle order, before any line goes when threads free them; the line with a
-// reactor hears its goodbye before it goes; an open line and every other object are freed (the
-// sanitizers' leak check), nothing twice.
+// A drawing freed with one thread and with several. The module's objects go on the caller in
+// handle order, before any line goes when threads free them; the line with a reactor hears its
+// goodbye before it goes; an open line and every other object are freed (the sanitizers' leak
+// check), nothing twice.
 TEST_F(FreeThreads, ModuleObjectsGoOnTheCallerInHandleOrderBeforeTheHostsPlainOnes)
 {
-    build();
-    ASSERT_EQ(watchers.size(), 40u);
     const struct {
         const char* threads;
         bool belowStands; // on one thread a lower handle's line went first
     } rows[] = {{"1", false}, {"6", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.threads);
-        const int inSource = log.live;
-        KoDbDatabase* raw = nullptr;
-        {
-            ThreadsFor copyThreads("6");
-            ASSERT_EQ(db->wblock(raw), Kova::eOk);
-        }
-        std::unique_ptr<KoDbDatabase> copy(raw);
-        const auto inCopy = [&](KoDbObjectId id) {
-            KoDbObjectId there;
-            EXPECT_EQ(copy->getObjectId(there, false, id.handle()), Kova::eOk);
-            return there;
-        };
+        const int before = log.live;
+        auto big = std::make_unique<KoDbDatabase>();
+        build(big.get());
+        ASSERT_EQ(watchers.size(), 40u);
         GoodbyeWatch watch;
-        const KoDbObjectId watched = inCopy(lineIds[7]);
+        const KoDbObjectId watched = lineIds[7];
         {
             KoDbObjectPointer<KoDbLine> line(watched, KoDb::kForRead);
             ASSERT_EQ(line.openStatus(), Kova::eOk);
             line->addReactor(&watch);
         }
         KoDbObject* open = nullptr;
-        ASSERT_EQ(kodbOpenObject(open, inCopy(lineIds[lineIds.size() - 3]), KoDb::kForRead), Kova::eOk);
+        ASSERT_EQ(kodbOpenObject(open, lineIds[lineIds.size() - 3], KoDb::kForRead), Kova::eOk);
         log.freed.clear();
-        ASSERT_EQ(log.live, inSource + static_cast<int>(watchers.size() + moduleLines.size()));
+        ASSERT_EQ(log.live, before + static_cast<int>(watchers.size() + moduleLines.size()));
         {
             ThreadsFor freeThreads(row.threads);
-            copy.reset();
+            big.reset();
         }
-        EXPECT_EQ(log.live, inSource);
+        EXPECT_EQ(log.live, before);
         EXPECT_EQ(watch.goodbyes, 1);
         EXPECT_EQ(watch.thread, std::this_thread::get_id());
         EXPECT_EQ(watch.cls, KoDbLine::desc());
@@ -234,7 +244,7 @@ TEST_F(FreeThreads, ModuleObjectsGoOnTheCallerInHandleOrderBeforeTheHostsPlainOn
         }
         std::size_t watchersFreed = 0;
         for (const Freed& f : log.freed)
-            if (std::any_of(watchers.begin(), watchers.end(), [&f](const auto& w) { return w.first.handle().value() == f.handle; })) {
+            if (std::find(watcherHandles.begin(), watcherHandles.end(), f.handle) != watcherHandles.end()) {
                 ++watchersFreed;
                 EXPECT_EQ(f.belowStands, row.belowStands) << f.handle;
                 EXPECT_TRUE(f.aboveStands) << f.handle;
