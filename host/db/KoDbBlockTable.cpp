@@ -36,13 +36,16 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
         return Kova::eNotInDatabase;
     if (!entity->objectId().isNull())
         return Kova::eAlreadyInDb;
-    // A block never contains itself, directly or through other blocks.
-    if (const auto* ref = KoDbBlockReference::cast(entity); ref && kohost::blockReaches(ref->kohostBlock(), objectId()))
+    // A block never contains itself, directly or through other blocks. The class, asked once,
+    // also files the entity under its class as it joins.
+    const KoRxClass* cls = entity->isA();
+    if (cls->isDerivedFrom(KoDbBlockReference::desc()) &&
+        kohost::blockReaches(static_cast<const KoDbBlockReference*>(entity)->kohostBlock(), objectId()))
         return Kova::eSelfReference;
     if (entity->layerId().isNull() || entity->layerId().database() != database())
         entity->setDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(entity, objectId());
-    if (Kova::ErrorStatus es = KoDbOpenAccess::attach(database(), entity, 0, id))
+    if (Kova::ErrorStatus es = KoDbOpenAccess::attach(database(), entity, 0, id, cls))
         return es;
     assertWriteEnabled();
     // Blocks that take entities one at a time mostly take a dozen or more (each object's block

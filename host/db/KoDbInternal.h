@@ -625,8 +625,10 @@ public:
     static Kova::ErrorStatus open(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode, bool openErased,
                                   bool ignoreLockedLayer);
     static Kova::ErrorStatus upgrade(KoDbObject* obj, bool ignoreLockedLayer);
-    // The object joins db under handle h (a new handle when null).
-    static Kova::ErrorStatus attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id);
+    // The object joins db under handle h (a new handle when null); cls is its class when the
+    // caller has asked it already.
+    static Kova::ErrorStatus attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id,
+                                    const KoRxClass* cls = nullptr);
     static KoDbStub* stub(const KoDbObject* obj) { return obj->m_stub; }
     // A new object takes the stub a file's reading made for its handle (which knows its class);
     // on a reading worker, where nothing else may change the database.

@@ -276,7 +276,8 @@ Kova::ErrorStatus KoDbOpenAccess::upgrade(KoDbObject* o, bool ignoreLockedLayer)
     return Kova::eOk;
 }
 
-Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id)
+Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std::uint64_t h, KoDbObjectId& id,
+                                         const KoRxClass* cls)
 {
     id.setNull();
     if (!db || !obj)
@@ -302,7 +303,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     s.erased = false;
     s.hasExtras = obj->m_extras != nullptr;
     // A proxy files under the class it stands for, which only the object knows.
-    s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(obj->isA());
+    s.classSlot = obj->isAProxy() ? 0 : st.stubs.classSlot(cls ? cls : obj->isA());
     st.stubs.countInstance(s.classSlot);
     if (h >= st.handseed)
         st.handseed = h + 1;

@@ -13,9 +13,6 @@ struct KoGsArea : kohost::KoHostArea {
     KoGsManager manager;
 };
 
-// Starts above the 0 that a drawing's state begins with, so that no drawing starts with an answer.
-std::uint64_t g_modelsGeneration = 1;
-
 template <class T> bool listed(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -153,10 +150,10 @@ void KoGsManager::releaseView(int viewportNumber)
         }
 }
 
-KoGsManager::KoGsManager() { ++g_modelsGeneration; }
-KoGsManager::~KoGsManager() { ++g_modelsGeneration; }
+KoGsManager::KoGsManager() { ++s_modelsGeneration; }
+KoGsManager::~KoGsManager() { ++s_modelsGeneration; }
 
-std::uint64_t KoGsManager::modelsGeneration() { return g_modelsGeneration; }
+std::uint64_t KoGsManager::s_modelsGeneration = 1;
 
 KoGsModel* KoGsManager::modelOf(const KoDbDatabase* db, bool create)
 {
@@ -167,7 +164,7 @@ KoGsModel* KoGsManager::modelOf(const KoDbDatabase* db, bool create)
         return nullptr;
     KoGsModel* model = m_kernel.createModel();
     m_models.emplace_back(db, model);
-    ++g_modelsGeneration;
+    ++s_modelsGeneration;
     return model;
 }
 
@@ -177,7 +174,7 @@ void KoGsManager::releaseModel(const KoDbDatabase* db)
         if (it->first == db) {
             KoGsModel* model = it->second;
             m_models.erase(it);
-            ++g_modelsGeneration;
+            ++s_modelsGeneration;
             m_kernel.deleteModel(model);
             return;
         }

@@ -82,8 +82,8 @@ public:
     void releaseModel(const KoDbDatabase* db);
     // Changes whenever a drawing's model comes or goes, and with the manager itself: an answer of
     // modelOf(db, false) holds while this stays the same, so that a drawing whose objects change
-    // by the million need not ask each time.
-    static std::uint64_t modelsGeneration();
+    // by the million need not ask each time. Read inline: each of those changes reads it.
+    static std::uint64_t modelsGeneration() { return s_modelsGeneration; }
 
     // The view parameters of a viewport number: the source fills a frame
     // (false when there is no such viewport), the sink stores one. Without
@@ -97,6 +97,8 @@ public:
     bool storeViewParameters(int viewportNumber, const kohost::KoGiViewFrame& frame, bool regenRequired);
 
 private:
+    // Starts above the 0 that a drawing's state begins with, so that no drawing starts with an answer.
+    static std::uint64_t s_modelsGeneration;
     KoGsKernel m_kernel;
     std::vector<std::pair<int, KoGsView*>> m_viewports;
     std::vector<std::pair<const KoDbDatabase*, KoGsModel*>> m_models;
