@@ -1055,24 +1055,31 @@ void OxaBaseEditorReactor::pickfirstModified()
     KoDbObjectIdArray ids = readPickfirst();
     // Picking redirected between a parent and its in-place edit entity; the events the
     // redirection itself causes are not followed.
+    // The guard goes however the redirection ends: left by a reactor's throw, no later pick would
+    // be followed.
+    struct Redirecting {
+        bool& guard;
+        explicit Redirecting(bool& g) : guard(g) { guard = true; }
+        ~Redirecting() { guard = false; }
+        Redirecting(const Redirecting&) = delete;
+        Redirecting& operator=(const Redirecting&) = delete;
+    };
     bool ucsFollows = true;
     if (ids.length() == 1) {
-        m_pickfirstGuard = true;
+        const Redirecting redirecting(m_pickfirstGuard);
         const KoDbObjectId picked = ids.first();
         if (OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(picked) ||
             OxaUiInplaceEditor::selectParentEntityWhenInPlaceEditEntityIsSelected(picked)) {
             ids = readPickfirst();
             ucsFollows = ids.length() != 1;
         }
-        m_pickfirstGuard = false;
     } else if (ids.length() > 1) {
-        m_pickfirstGuard = true;
+        const Redirecting redirecting(m_pickfirstGuard);
         OxaKovaSelSet unused;
         if (OxaUiInplaceEditor::selectInplaceEditEntityWhenParentEntityIsSelected(ids, unused)) {
             ids = readPickfirst();
             ucsFollows = ids.length() == 1;
         }
-        m_pickfirstGuard = false;
     }
     KoGeMatrix3d ecs;
     if (ucsFollows && !ids.isEmpty() && OxaInplaceEditorUtils::currentInplaceEditEntityEcs(ids.first(), ecs))

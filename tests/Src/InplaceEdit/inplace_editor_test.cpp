@@ -10,6 +10,9 @@
 #include "win/CWnd.h"
 #include "ed/KoEditor.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 using Handler = OxaUiInplaceEditorCommandHandler;
@@ -92,6 +95,28 @@ TEST_F(InplaceEditorTest, PickingTheParentOrItsStandInSelectsTheOtherAsTheSessio
     EXPECT_EQ(pickfirst(), KoDbObjectIdArray({parent}));
     setPickfirst({other});
     EXPECT_EQ(pickfirst(), KoDbObjectIdArray({other})) << "objects outside the session are left alone";
+    EXPECT_EQ(data()->pickfirstIds(), KoDbObjectIdArray({other}));
+}
+
+// A reactor's throw as the pick is redirected reaches the caller, and the picks after it are
+// followed again: the module's record of the pick-first set does not stay where the throw left it.
+TEST_F(InplaceEditorTest, APickThatAReactorsThrowCutsShortLeavesLaterPicksFollowed)
+{
+    struct ThrowsOnce : KoEditorReactor {
+        bool armed = false;
+        void pickfirstModified() override
+        {
+            if (std::exchange(armed, false))
+                throw std::runtime_error("refused");
+        }
+    } reactor;
+    ASSERT_TRUE(startSession());
+    koedEditor()->addReactor(&reactor);
+    reactor.armed = true;
+    EXPECT_THROW(setPickfirst({parent}), std::runtime_error);
+    EXPECT_FALSE(reactor.armed) << "thrown as the pick was redirected";
+    setPickfirst({other});
+    koedEditor()->removeReactor(&reactor);
     EXPECT_EQ(data()->pickfirstIds(), KoDbObjectIdArray({other}));
 }
 
