@@ -260,7 +260,7 @@ private:
     // neither makes nor drops stubs under it meanwhile, and a chunk never moves.
     kohost::KoDbStub* nearStub(std::uint64_t h)
     {
-        if (h > m_findLimit)
+        if (!m_findOnly || h > m_findLimit)
             return nullptr;
         const std::uint64_t index = h / kohost::KoDbStub::kPerChunk;
         for (int k = 0; k < 2; ++k)
