@@ -470,6 +470,30 @@ void format(Formatter fn, double value, OxaRmCString& text, int units, int preci
     text = buf;
 }
 
+// DIMZIN set for one formatting, notifications held meanwhile; both come back however it ends.
+class DimzinScope {
+public:
+    DimzinScope(KoDbDatabase* db, std::int16_t dimzin)
+        : m_db(db), m_saved(db->dimzin()), m_wasSuppressed(kodbIsDbNotificationSuppressed(db))
+    {
+        kodbSetDbNotificationSuppression(db, true);
+        db->setDimzin(dimzin);
+    }
+    ~DimzinScope()
+    {
+        m_db->setDimzin(m_saved);
+        if (!m_wasSuppressed)
+            kodbSetDbNotificationSuppression(m_db, false);
+    }
+    DimzinScope(const DimzinScope&) = delete;
+    DimzinScope& operator=(const DimzinScope&) = delete;
+
+private:
+    KoDbDatabase* m_db;
+    std::int16_t m_saved;
+    bool m_wasSuppressed;
+};
+
 using Parser = int (*)(const wchar_t*, int, double*);
 bool parse(Parser fn, const OxaRmCString& text, double& value, int units)
 {
@@ -504,14 +528,8 @@ void OxaAppEditorServicesKova::doubleToStrDimzin(double value, OxaRmCString& tex
     OxaDocLockWrite lock(db);
     if (lock.lock(true) != Kova::eOk)
         return doubleToStr(value, text, units, precision);
-    const std::int16_t saved = db->dimzin();
-    const bool wasSuppressed = kodbIsDbNotificationSuppressed(db);
-    kodbSetDbNotificationSuppression(db, true);
-    db->setDimzin(static_cast<std::int16_t>(dimzin));
+    const DimzinScope scope(db, static_cast<std::int16_t>(dimzin));
     doubleToStr(value, text, units, precision);
-    db->setDimzin(saved);
-    if (!wasSuppressed)
-        kodbSetDbNotificationSuppression(db, false);
 }
 
 bool OxaAppEditorServicesKova::strToDouble(const OxaRmCString& text, double& value, int units) const

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -51,6 +52,23 @@ TEST_F(EditorServicesDrawingsTest, FormattingUnderItsOwnDimzinLeavesTheDrawingAs
         EXPECT_EQ(kodbIsDbNotificationSuppressed(db()), suppressedBefore);
     }
     kodbSetDbNotificationSuppression(db(), false);
+}
+
+// A formatter of a derived service that throws: DIMZIN and the suppression come back all the same.
+class ThrowingFormatter : public OxaAppEditorServicesKova {
+public:
+    void doubleToStr(double, OxaRmCString&, int, int) const override { throw std::runtime_error("format"); }
+};
+
+TEST_F(EditorServicesDrawingsTest, FormattingUnderItsOwnDimzinThatThrowsLeavesTheDrawingAsItWas)
+{
+    ASSERT_EQ(db()->setDimzin(8), Kova::eOk);
+    kodbSetDbNotificationSuppression(db(), false);
+    const ThrowingFormatter formatter;
+    OxaRmCString text;
+    EXPECT_THROW(formatter.doubleToStrDimzin(1.5, text, 2, 4, 0), std::runtime_error);
+    EXPECT_EQ(db()->dimzin(), 8);
+    EXPECT_FALSE(kodbIsDbNotificationSuppressed(db()));
 }
 
 TEST_F(EditorServicesDrawingsTest, ParsingTakesTheUnitsGivenOrTheDrawingsOwn)
