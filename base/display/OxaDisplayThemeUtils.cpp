@@ -109,8 +109,10 @@ Kova::ErrorStatus OxaDisplayThemeUtils::addTheme(KoDbDatabase* db, const wchar_t
 {
     if (!db || !name || !*name || !theme)
         return Kova::eInvalidInput;
-    KoDbObjectPointer<KoDbDictionary> dict(
-        Oxa::namedDictionaryId(db, OxaDbDisplayTheme::dictionaryName(), true), KoDb::kForWrite);
+    KoDbObjectId dictId;
+    if (Kova::ErrorStatus es = Oxa::namedDictionaryId(dictId, db, OxaDbDisplayTheme::dictionaryName(), true))
+        return es;
+    KoDbObjectPointer<KoDbDictionary> dict(dictId, KoDb::kForWrite);
     if (Kova::ErrorStatus es = dict.openStatus())
         return es;
     KoDbObjectId taken;

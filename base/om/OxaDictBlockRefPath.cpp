@@ -35,8 +35,8 @@ OxaDictBlockRefPath::OxaDictBlockRefPath(KoDbDatabase* db) : m_db(db) {}
 
 Kova::ErrorStatus OxaDictBlockRefPath::create(KoDbDatabase* db)
 {
-    return Oxa::namedDictionaryId(db, dictionaryName(), true, OxaDict::desc()).isNull() ? Kova::eInvalidInput
-                                                                                       : Kova::eOk;
+    KoDbObjectId id;
+    return Oxa::namedDictionaryId(id, db, dictionaryName(), true, OxaDict::desc());
 }
 
 KoDbObjectId OxaDictBlockRefPath::dictionaryId() const

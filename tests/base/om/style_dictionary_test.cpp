@@ -4,11 +4,14 @@
 
 #include "OxaDbDictRecord.h"
 #include "OxaDbUtils.h"
+#include "OxaDictBlockRefPath.h"
+#include "OxaDisplayThemeUtils.h"
 #include "OxaDict.h"
 #include "OxaStrObjIdList.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/entities/KoDbLine.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,32 @@ protected:
         return out;
     }
 };
+
+// What makes a named dictionary on first use hands on why it could not be made.
+TEST_F(StyleDictionaryTest, MakersOfANamedDictionaryPassOnWhyItCannotBeMade)
+{
+    struct Case {
+        const char* what;
+        std::function<Kova::ErrorStatus()> make;
+    };
+    OxaDbDisplayTheme theme;
+    KoDbObjectId themeId;
+    const Case cases[] = {
+        {"a first display theme",
+         [&] { return OxaDisplayThemeUtils::addTheme(db(), L"Walls orange", &theme, themeId); }},
+        {"the block-reference paths", [&] { return OxaDictBlockRefPath::create(db()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KoDbObjectPointer<KoDbObject> held(db()->namedObjectsDictionaryId(), KoDb::kForRead);
+        ASSERT_EQ(held.openStatus(), Kova::eOk);
+        EXPECT_EQ(c.make(), Kova::eWasOpenForRead);
+    }
+    EXPECT_TRUE(themeId.isNull());
+    EXPECT_TRUE(theme.objectId().isNull());
+    EXPECT_EQ(OxaDictBlockRefPath::create(db()), Kova::eOk);
+    EXPECT_FALSE(OxaDictBlockRefPath(db()).dictionaryId().isNull());
+}
 
 TEST_F(StyleDictionaryTest, AStandInAndTheDictionaryItselfAnswerAlike)
 {
