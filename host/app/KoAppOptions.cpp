@@ -39,6 +39,11 @@ bool parseAppOptions(int argc, char** argv, KoAppOptions& options, std::string& 
                 }
                 if (!value(options.script))
                     return false;
+                // An empty name would leave the prompts to the terminal as if none were given.
+                if (options.script.empty()) {
+                    error = "cannot read script \"\": no file name";
+                    return false;
+                }
             } else if (arg == "--plot" || arg == "--layout") {
                 std::string& slot = arg == "--plot" ? options.plot : options.layout;
                 if (!slot.empty()) {
@@ -68,6 +73,10 @@ bool parseAppOptions(int argc, char** argv, KoAppOptions& options, std::string& 
         }
         if (!options.drawing.empty()) {
             error = "only one drawing may be given";
+            return false;
+        }
+        if (arg.empty()) {
+            error = "cannot open drawing \"\": no file name";
             return false;
         }
         options.drawing = arg;
