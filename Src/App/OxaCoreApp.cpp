@@ -244,8 +244,13 @@ Kova::ErrorStatus OxaCoreApp::registerServices()
     Kova::ErrorStatus es = OxaBaseServices::registerService(this);
     if (es != Kova::eOk)
         return es;
-    // A refused start is not undone by the caller: take back what was done here.
-    es = OxaCoreServices::registerService(this);
+    // A refused or thrown start is not undone by the caller: take back what was done here.
+    try {
+        es = OxaCoreServices::registerService(this);
+    } catch (...) {
+        OxaBaseServices::unRegisterService(this);
+        throw;
+    }
     if (es != Kova::eOk)
         OxaBaseServices::unRegisterService(this);
     return es;

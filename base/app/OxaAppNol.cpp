@@ -141,16 +141,39 @@ KoRx::AppRetCode OxaAppNol::start(void* appId)
     if (m_started)
         return KoRx::kRetOK;
     m_kovaAppPtr = appId;
-    // The packet classes that registerServices registers must exist by then.
-    OxaRxClassDecorator::initClasses(m_module);
-    // A failing step undoes the steps before it, newest first.
-    bool ok = registerServices() == Kova::eOk;
-    if (ok && !(ok = initApp() == Kova::eOk)) {
-        unRegisterServices();
-    } else if (ok && !(ok = impInitAppHook() == Kova::eOk)) {
-        impExitAppHook();
-        exitApp();
-        unRegisterServices();
+    // A failing step undoes the steps before it, newest first. A step that throws may have done
+    // part of its work: its own undo runs too (registerServices takes back its own part), so that
+    // nothing of the module's code stays registered once the host closes the library.
+    enum Stage { kNone, kServices, kInit, kHook };
+    Stage reached = kNone;
+    const auto undo = [this](Stage from) {
+        if (from >= kHook)
+            impExitAppHook();
+        if (from >= kInit)
+            exitApp();
+        if (from >= kServices)
+            unRegisterServices();
+    };
+    bool ok = false;
+    try {
+        // The packet classes that registerServices registers must exist by then.
+        OxaRxClassDecorator::initClasses(m_module);
+        ok = registerServices() == Kova::eOk;
+        if (ok) {
+            reached = kInit;
+            if (!(ok = initApp() == Kova::eOk)) {
+                unRegisterServices();
+            } else {
+                reached = kHook;
+                if (!(ok = impInitAppHook() == Kova::eOk))
+                    undo(kHook);
+            }
+        }
+    } catch (...) {
+        undo(reached);
+        OxaRxClassDecorator::removeClasses(m_module);
+        m_kovaAppPtr = nullptr;
+        throw;
     }
     if (ok) {
         m_started = true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,13 @@ public:
     }
     std::vector<std::string> hooks;
     std::string failAt;
+    std::string throwAt;
 
     Kova::ErrorStatus rec(const char* hook)
     {
         hooks.push_back(hook);
+        if (throwAt == hook)
+            throw std::runtime_error(hook);
         return failAt == hook ? Kova::eInvalidInput : Kova::eOk;
     }
     Kova::ErrorStatus registerServices() override { return rec("registerServices"); }
@@ -134,6 +138,36 @@ INSTANTIATE_TEST_SUITE_P(OxaAppNol, HookOrder, ::testing::ValuesIn(kHookCases),
                          });
 
 class OxaAppNolTest : public HostSession {};
+
+// A hook that throws has done part of its work: it is undone with what came before, and the
+// exception still reaches the host, which then closes the library.
+TEST_F(OxaAppNolTest, AThrowingStartTakesBackWhatItDidAndCanStartAgain)
+{
+    struct Case {
+        const char* throwAt;
+        std::vector<std::string> hooks;
+    };
+    const Case cases[] = {
+        {"registerServices", {"registerServices"}},
+        {"initApp", {"registerServices", "initApp", "exitApp", "unRegisterServices"}},
+        {"impInitAppHook",
+         {"registerServices", "initApp", "impInitAppHook", "impExitAppHook", "exitApp", "unRegisterServices"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.throwAt);
+        RecordingApp app(L"OxaRec70");
+        app.throwAt = c.throwAt;
+        int appId = 0;
+        EXPECT_THROW(app.entryPoint(kInitAppMsg, &appId), std::runtime_error);
+        EXPECT_EQ(app.hooks, c.hooks);
+        EXPECT_FALSE(app.isStarted());
+        EXPECT_EQ(app.kovaAppPtr(), nullptr);
+        app.throwAt.clear();
+        app.hooks.clear();
+        EXPECT_EQ(app.entryPoint(kInitAppMsg, &appId), kRetOK);
+        EXPECT_EQ(app.hooks, (std::vector<std::string>{"registerServices", "initApp", "impInitAppHook"}));
+    }
+}
 
 TEST_F(OxaAppNolTest, KeepsTheHostIdOfTheStartAndTheNames)
 {
@@ -263,6 +297,12 @@ TEST_F(OxaAppNolTest, StartMakesTheModulesClassesParentsFirstAndEndRemovesThem)
     EXPECT_FALSE(korxClassDictionary()->has(L"OxaTestForeign"));
 
     app.entryPoint(kUnloadAppMsg, &appId);
+    EXPECT_FALSE(korxClassDictionary()->has(L"OxaTestChild"));
+    EXPECT_FALSE(korxClassDictionary()->has(L"OxaTestParent"));
+
+    // A start that throws leaves none of them either: their code goes with the library.
+    app.throwAt = "initApp";
+    EXPECT_THROW(app.entryPoint(kInitAppMsg, &appId), std::runtime_error);
     EXPECT_FALSE(korxClassDictionary()->has(L"OxaTestChild"));
     EXPECT_FALSE(korxClassDictionary()->has(L"OxaTestParent"));
     gFakeModule = gOtherModule = nullptr;
