@@ -7,10 +7,48 @@
 #include "db/KoDbObjectPointer.h"
 #include "ge/KoGeMatrix3d.h"
 
+#include <algorithm>
+#include <vector>
+
 KORX_DEFINE_CREATABLE(OxaDbAnchorTagToEnt, OxaDbObject, L"OXA_DB_ANCHOR_TAG_TO_ENT", L"OxaBase70")
 
 namespace {
 constexpr std::int16_t kVersion = 1;
+
+// What has moved in the follow under way: the object first moved, then each tag that followed.
+// Tags anchored in a ring would otherwise move the first one again, and on round the ring.
+std::vector<KoDbObjectId>& following()
+{
+    static std::vector<KoDbObjectId> moved;
+    return moved;
+}
+
+class FollowStep {
+public:
+    FollowStep(KoDbObjectId origin, KoDbObjectId tag) : m_outermost(following().empty())
+    {
+        if (m_outermost)
+            following().push_back(origin);
+        following().push_back(tag);
+    }
+    ~FollowStep()
+    {
+        following().pop_back();
+        if (m_outermost)
+            following().clear();
+    }
+    FollowStep(const FollowStep&) = delete;
+    FollowStep& operator=(const FollowStep&) = delete;
+
+private:
+    bool m_outermost;
+};
+
+bool movedAlready(KoDbObjectId tag)
+{
+    const std::vector<KoDbObjectId>& moved = following();
+    return std::find(moved.begin(), moved.end(), tag) != moved.end();
+}
 } // namespace
 
 OxaDbAnchorTagToEnt::~OxaDbAnchorTagToEnt() = default;
@@ -89,11 +127,16 @@ void OxaDbAnchorTagToEnt::modified(const KoDbObject* obj)
     const KoGeVector3d moved = now - m_objectPoint;
     if (moved.isZeroLength())
         return;
+    const bool moveTag = !movedAlready(ownerId());
+    // Until the tag is closed again, what its move sets off belongs to this follow.
+    const FollowStep step(obj->objectId(), ownerId());
     // Called between opens: the anchor and its tag are opened here to follow.
     KoDbObjectPointer<OxaDbAnchorTagToEnt> self(objectId(), KoDb::kForWrite);
     if (self.openStatus() != Kova::eOk)
         return;
     m_objectPoint = now;
+    if (!moveTag)
+        return;
     KoDbObjectPointer<KoDbEntity> tag(ownerId(), KoDb::kForWrite);
     if (tag.openStatus() == Kova::eOk)
         tag->transformBy(KoGeMatrix3d::translation(moved));

@@ -4,6 +4,7 @@
 
 #include "OxaAppNol.h"
 #include "OxaBaseServices.h"
+#include "OxaDbAnchorTagToEnt.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbMvBlock.h"
 #include "OxaDbUtils.h"
@@ -60,6 +61,37 @@ protected:
     }
     KoDbObjectId plan, side, def, ref;
 };
+
+// Tags anchored to each other: moving one moves the other once, and itself not again.
+TEST_F(MvBlocks, TagsAnchoredToEachOtherEachMoveOnce)
+{
+    const KoDbObjectId other = add(new OxaDbMvBlockRef(def, KoGePoint3d(20, 0, 0), 0, 2));
+    const auto anchor = [](KoDbObjectId tag, KoDbObjectId to) {
+        KoDbObjectPointer<OxaDbMvBlockRef> t(tag, KoDb::kForWrite);
+        auto* a = new OxaDbAnchorTagToEnt();
+        ASSERT_EQ(a->setReferencedId(to), Kova::eOk);
+        ASSERT_EQ(t->setAnchor(a), Kova::eOk);
+    };
+    const auto at = [](KoDbObjectId tag) {
+        KoDbObjectPointer<OxaDbMvBlockRef> t(tag, KoDb::kForRead);
+        return t->position();
+    };
+    anchor(ref, other);
+    anchor(other, ref);
+    {
+        KoDbObjectPointer<OxaDbMvBlockRef> t(ref, KoDb::kForWrite);
+        ASSERT_EQ(t->transformBy(KoGeMatrix3d::translation({0, 5, 0})), Kova::eOk);
+    }
+    EXPECT_TRUE(at(ref).isEqualTo({10, 5, 0})) << at(ref).y;
+    EXPECT_TRUE(at(other).isEqualTo({20, 5, 0})) << at(other).y;
+    // The anchors saw the last places: a second move is followed as the first was.
+    {
+        KoDbObjectPointer<OxaDbMvBlockRef> t(other, KoDb::kForWrite);
+        ASSERT_EQ(t->transformBy(KoGeMatrix3d::translation({3, 0, 0})), Kova::eOk);
+    }
+    EXPECT_TRUE(at(ref).isEqualTo({13, 5, 0})) << at(ref).x;
+    EXPECT_TRUE(at(other).isEqualTo({23, 5, 0})) << at(other).x;
+}
 
 TEST_F(MvBlocks, TheViewDecidesTheBlockShown)
 {
