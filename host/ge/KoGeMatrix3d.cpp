@@ -58,7 +58,7 @@ bool isPlusZero(double v)
     return std::bit_cast<std::uint64_t>(v) == 0;
 }
 
-// The general elimination below for a placement in the plane (a linear part that keeps z apart,
+// The whole elimination (inverseByFullElimination) for a placement in the plane (a linear part that keeps z apart,
 // finite entries, +0 where the plane needs zeros, a last row 0 0 0 1), with the operations on the
 // rows and columns it leaves as they are left out: the very same doubles, zeros' signs included.
 // The rows of x and y are the only ones worked at the first two steps (the others hold zeros
@@ -128,8 +128,11 @@ bool isInPlane(const double (&m)[4][4])
 bool KoGeMatrix3d::inverse(KoGeMatrix3d& inv, double tol) const
 {
     // Placements of objects in the plane are inverted by the million in an explosion.
-    if (isInPlane(entry))
-        return invertInPlane(entry, inv, tol);
+    return isInPlane(entry) ? invertInPlane(entry, inv, tol) : inverseByFullElimination(inv, tol);
+}
+
+bool KoGeMatrix3d::inverseByFullElimination(KoGeMatrix3d& inv, double tol) const
+{
     // Gauss-Jordan with partial pivoting; a pivot small against the largest
     // entry means singular. The translation never serves as a pivot, so it does
     // not count: a transform far from the origin is no closer to singular.

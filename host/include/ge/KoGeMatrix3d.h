@@ -29,6 +29,9 @@ public:
     KoGeMatrix3d inverse() const;
     KoGeMatrix3d inverse(const KoGeTol& tol) const;
     bool inverse(KoGeMatrix3d& inv, double tol) const;
+    // The same by the whole elimination, which inverse takes for all but placements in the plane
+    // (those go a shorter way to the very same doubles).
+    bool inverseByFullElimination(KoGeMatrix3d& inv, double tol) const;
     KoGeMatrix3d& invert();
     bool isSingular(const KoGeTol& tol = KoGeContext::gTol) const;
     KoGeMatrix3d transpose() const;

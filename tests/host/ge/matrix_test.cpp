@@ -72,60 +72,10 @@ TEST(GeMatrix, TransformsFarFromTheOriginHaveAnInverse)
     }
 }
 
-// The whole elimination, as every matrix was inverted before placements in the plane took a
-// shorter way: the reference those must match to the bit.
-bool referenceInverse(const KoGeMatrix3d& m, KoGeMatrix3d& inv, double tol)
-{
-    double a[4][8];
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            a[i][j] = m.entry[i][j];
-            a[i][j + 4] = 0.0;
-        }
-        a[i][i + 4] = 1.0;
-    }
-    double largest = 0.0;
-    const auto weigh = [&largest](double v) {
-        if (std::fabs(v) > largest)
-            largest = std::fabs(v);
-    };
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            weigh(m.entry[i][j]);
-    for (int j = 0; j < 4; ++j)
-        weigh(m.entry[3][j]);
-    if (largest == 0.0)
-        return false;
-    for (int c = 0; c < 4; ++c) {
-        int p = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[p][c]))
-                p = r;
-        if (std::fabs(a[p][c]) <= tol * largest)
-            return false;
-        if (p != c)
-            for (int j = c; j < 8; ++j)
-                std::swap(a[p][j], a[c][j]);
-        const double d = a[c][c];
-        for (int j = c + 1; j < 8; ++j)
-            a[c][j] /= d;
-        for (int r = 0; r < 4; ++r)
-            if (r != c && a[r][c] != 0.0) {
-                const double f = a[r][c];
-                for (int j = c + 1; j < 8; ++j)
-                    a[r][j] -= f * a[c][j];
-            }
-    }
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            inv.entry[i][j] = a[i][j + 4];
-    return true;
-}
-
 // Placements in the plane (turns about z, mirrors, shears, scales, translations; pivots either
 // way round, zero factors, signed zeros, tolerances that make them singular) and some that are
-// not: the same answer and the same doubles as the whole elimination, signs of zeros included,
-// and nothing written when singular.
+// not: the same answer and the same doubles as the whole elimination that inverted them all before,
+// signs of zeros included, and nothing written when singular.
 TEST(GeMatrix, APlacementInThePlaneIsInvertedToTheBitAsByTheWholeElimination)
 {
     const auto planar = [](double a, double b, double c, double d, double k, KoGeVector3d t) {
@@ -160,7 +110,7 @@ TEST(GeMatrix, APlacementInThePlaneIsInvertedToTheBitAsByTheWholeElimination)
     for (const KoGeMatrix3d& m : cases)
         for (double tol : {1e-12, 0.0, 0.2, 2.0}) {
             KoGeMatrix3d got = KoGeMatrix3d::mirroring(KoGePoint3d(1, 2, 3)), want = got;
-            const bool inverted = m.inverse(got, tol), expected = referenceInverse(m, want, tol);
+            const bool inverted = m.inverse(got, tol), expected = m.inverseByFullElimination(want, tol);
             EXPECT_EQ(inverted, expected);
             EXPECT_EQ(std::memcmp(got.entry, want.entry, sizeof got.entry), 0)
                 << m.entry[0][0] << " " << m.entry[0][1] << " " << m.entry[1][0] << " " << m.entry[1][1] << " "
@@ -168,7 +118,7 @@ TEST(GeMatrix, APlacementInThePlaneIsInvertedToTheBitAsByTheWholeElimination)
         }
     // Into itself.
     KoGeMatrix3d self = planar(0.5, 2, 3, -0.25, 1, {1, 2, 3}), want;
-    ASSERT_TRUE(referenceInverse(self, want, 1e-12));
+    ASSERT_TRUE(self.inverseByFullElimination(want, 1e-12));
     ASSERT_TRUE(self.inverse(self, 1e-12));
     EXPECT_EQ(std::memcmp(self.entry, want.entry, sizeof self.entry), 0);
 }
