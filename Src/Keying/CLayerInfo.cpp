@@ -770,14 +770,15 @@ int CLayerInfo::generateLayer(KoDbLayerTable* table)
     const bool upgraded = !table->isWriteEnabled();
     if (upgraded && table->upgradeOpen() != Kova::eOk)
         return -1;
-    auto* layer = new KoDbLayerTableRecord();
+    // The record is the drawing's only once the add succeeds: one a reactor's throw refused is ours.
+    auto made = std::make_unique<KoDbLayerTableRecord>();
     KoDbObjectId id;
-    if (layer->setName(m_name) != Kova::eOk || table->add(id, layer) != Kova::eOk) {
-        delete layer;
+    if (made->setName(m_name) != Kova::eOk || table->add(id, made.get()) != Kova::eOk) {
         if (upgraded)
             table->downgradeOpen();
         return -1;
     }
+    KoDbLayerTableRecord* layer = made.release();
     KoDbDatabase* db = table->database();
     if (db)
         layer->setLinetypeObjectId(db->continuousLinetype());
