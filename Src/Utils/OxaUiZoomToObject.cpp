@@ -53,6 +53,13 @@ OxaRmCString pointText(const KoGePoint3d& p)
     return OxaRmCString(text.c_str());
 }
 
+// Takes what was pushed on the stream off again, also when streaming throws.
+struct PopOnExit {
+    OxaStreamKova& stream;
+    void (OxaStreamKova::*pop)();
+    ~PopOnExit() { (stream.*pop)(); }
+};
+
 } // namespace
 
 OxaUiZoomToObject::OxaUiZoomToObject(KoDbDatabase* db) : m_viewConfigId(defaultViewConfig(db)) {}
@@ -134,9 +141,12 @@ Kova::ErrorStatus OxaUiZoomToObject::zoomTo(const OxaIdAndBlockRefPathContainer&
 bool OxaUiZoomToObject::calculate(OxaStreamExtent& stream, const OxaIdAndBlockRefPathContainer& objects) const
 {
     const KoGeExtents3d before = stream.extents();
-    OxaDbDispRepConfig* config = nullptr;
-    if (OxaDbDispRepConfig::open(config, m_viewConfigId, KoDb::kForRead) == Kova::eOk) {
-        stream.pushViewParams(config);
+    // An object that throws as it is drawn leaves neither the configuration open nor its view
+    // parameters on the stream.
+    KoDbObjectPointer<OxaDbDispRepConfig> config(m_viewConfigId, KoDb::kForRead);
+    if (config.openStatus() == Kova::eOk) {
+        stream.pushViewParams(config.object());
+        const PopOnExit pop{stream, &OxaStreamKova::popViewParams};
         for (int i = 0; i < objects.length(); ++i) {
             KoDbObjectId id;
             KoDbObjectIdArray path;
@@ -147,8 +157,6 @@ bool OxaUiZoomToObject::calculate(OxaStreamExtent& stream, const OxaIdAndBlockRe
             else
                 extents(stream, id, path);
         }
-        stream.popViewParams();
-        config->close();
     }
     return !sameExtents(before, stream.extents());
 }
@@ -165,10 +173,7 @@ void OxaUiZoomToObject::extents(OxaStreamExtent& stream, const KoDbObjectId& id,
     KoGeMatrix3d xform;
     calcXform(path, xform);
     stream.pushXform(xform);
-    struct Pop {
-        OxaStreamExtent& s;
-        ~Pop() { s.popXform(); }
-    } pop{stream};
+    const PopOnExit pop{stream, &OxaStreamKova::popXform};
     extents(stream, id);
 }
 

@@ -1,3 +1,4 @@
+#include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbMvBlock.h"
 #include "OxaIdAndBlockRefPathContainer.h"
@@ -17,8 +18,18 @@
 #include "ed/jig/KoEdView.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
+
+// A column whose code throws as it is drawn.
+class ThrowingColumn : public OxaDbColumn {
+public:
+    KORX_DECLARE(ThrowingColumn);
+    using OxaDbColumn::OxaDbColumn;
+    void drawRepresentation(OxaStreamKova*, OxaDispRepKind) override { throw std::runtime_error("draw"); }
+};
+KORX_DEFINE(ThrowingColumn, OxaDbColumn)
 
 class ZoomTest : public StartedUtilsSession {
 protected:
@@ -126,6 +137,28 @@ TEST_F(ZoomTest, TextsAndMultiViewBlocksAreMeasuredByWhatTheyShow)
         EXPECT_TRUE(stream.extents().maxPoint().isEqualTo(c.max, KoGeTol(1e-9, 1e-9)))
             << stream.extents().maxPoint().x << "," << stream.extents().maxPoint().y;
         EXPECT_TRUE(stream.isBalanced());
+    }
+}
+
+TEST_F(ZoomTest, AnObjectThatThrowsAsItIsDrawnLeavesTheConfigurationClosedAndItsViewOffTheStream)
+{
+    ThrowingColumn::rxInit();
+    const KoDbObjectId plain = appendEntity(db()->currentSpaceId(), new ThrowingColumn(KoGePoint3d(0, 0, 0), 2, 2, 3));
+    const KoDbObjectId block = addBlock(L"THROWS");
+    const KoDbObjectId nested = appendEntity(block, new ThrowingColumn(KoGePoint3d(0, 0, 0), 2, 2, 3));
+    const KoDbObjectId ref = appendEntity(db()->currentSpaceId(), new KoDbBlockReference({10, 0, 0}, block));
+    KoDbObjectIdArray path;
+    path.append(ref);
+    for (const KoDbObjectIdArray& through : {KoDbObjectIdArray(), path}) {
+        OxaUiZoomToObject zoom(db());
+        ASSERT_TRUE(zoom.m_viewConfigId.isValid());
+        OxaStreamExtent stream(db());
+        OxaIdAndBlockRefPathContainer objects;
+        objects.append(through.isEmpty() ? plain : nested, through);
+        EXPECT_THROW(zoom.calculate(stream, objects), std::runtime_error);
+        EXPECT_EQ(stream.viewParams(), nullptr) << "the configuration's view parameters are off the stream";
+        KoDbObjectPointer<KoDbObject> config(zoom.m_viewConfigId, KoDb::kForWrite);
+        EXPECT_EQ(config.openStatus(), Kova::eOk) << "the configuration is not left open for read";
     }
 }
 
