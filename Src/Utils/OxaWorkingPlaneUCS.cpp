@@ -87,9 +87,12 @@ Kova::ErrorStatus OxaWorkingPlaneUCS::deactivate()
     releaseOwner();
     if (ownDrawing)
         return OxaWorkingPlane::deactivate();
-    m_skipRestore = true;
+    // Skipped for this call only, also when a derived restore throws.
+    struct SkipRestore {
+        bool& skip;
+        ~SkipRestore() { skip = false; }
+    } const skipping{m_skipRestore = true};
     OxaWorkingPlane::deactivate();
-    m_skipRestore = false;
     return Kova::eOk;
 }
 

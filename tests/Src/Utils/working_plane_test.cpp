@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -90,6 +91,42 @@ TEST_F(WorkingPlaneTest, DeactivatingReleasesItsOwnDrawingWhateverIsWorkedOnNow)
     EXPECT_FALSE(owns(firstDb));
     EXPECT_TRUE(OxaWorkingPlaneUCS::workingPlaneOwnerDb.empty());
     EXPECT_TRUE(ucs().isEqualTo(secondUcs)) << "the first drawing's UCS went into the second";
+}
+
+// A plane of a sibling module whose own restore throws once.
+class ThrowingRestorePlane : public OxaWorkingPlaneUCS {
+public:
+    using OxaWorkingPlaneUCS::OxaWorkingPlaneUCS;
+    Kova::ErrorStatus restoreWorkingPlane(const KoGePlane& plane) override
+    {
+        if (throwNext) {
+            throwNext = false;
+            throw std::runtime_error("restore");
+        }
+        return OxaWorkingPlaneUCS::restoreWorkingPlane(plane);
+    }
+    bool throwNext = false;
+};
+
+TEST_F(WorkingPlaneTest, ARestoreThatThrowsInAnotherDrawingSkipsThatCallOnly)
+{
+    KoApDocument* first = doc();
+    ThrowingRestorePlane plane(upsideDown(), OxaWorkingPlaneUCS::kCodirectional);
+    ASSERT_EQ(plane.activate(), Kova::eOk);
+    openSecondDocument();
+    plane.throwNext = true;
+    EXPECT_THROW(plane.deactivate(), std::runtime_error);
+    EXPECT_TRUE(OxaWorkingPlaneUCS::workingPlaneOwnerDb.empty());
+
+    ASSERT_EQ(kodocManager()->setCurDocument(first), Kova::eOk);
+    KoGeMatrix3d shifted;
+    shifted.setToTranslation(KoGeVector3d(7, 0, 0));
+    ASSERT_EQ(koedSetCurrentUCS(shifted), Kova::eOk);
+    const KoGeMatrix3d before = ucs();
+    ASSERT_EQ(plane.activate(), Kova::eOk);
+    ASSERT_FALSE(ucs().isEqualTo(before));
+    EXPECT_EQ(plane.deactivate(), Kova::eOk);
+    EXPECT_TRUE(ucs().isEqualTo(before)) << "the drawing's own UCS comes back";
 }
 
 TEST_F(WorkingPlaneTest, AClosedDrawingLeavesTheOwnersAndItsUcsStaysWithIt)
