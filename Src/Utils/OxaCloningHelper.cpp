@@ -99,6 +99,8 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
         es = Oxau::stageDependents(source, temporary.get(), nonEntities, staged);
     // The two drawings are never locked at once.
     sourceTransaction.abort();
+    // Released before its shared owner lets go, so that a lock reactor's throw can pass on.
+    sourceLock->unlockAndRestoreCurrent();
     sourceLock.reset();
 
     OxaDocLockWrite* targetLock = nullptr;
@@ -127,5 +129,7 @@ Kova::ErrorStatus OxaCloningHelper::clone(KoDbDatabase* source, KoDbDatabase* ta
         targetTransaction.end();
     else
         targetTransaction.abort();
+    if (targetLock)
+        targetLock->unlockAndRestoreCurrent();
     return es;
 }

@@ -1,5 +1,6 @@
 #include "Utils/OxaDocLockWrite.h"
 
+#include "KoHost.h"
 #include "OxaAppDictionary.h"
 #include "OxaAppNol.h"
 #include "OxaBaseUtils.h"
@@ -39,9 +40,14 @@ OxaDocLockWrite::OxaDocLockWrite(KoApDocument* doc) : OxaDocLockWrite()
     m_db = doc ? doc->database() : nullptr;
 }
 
-OxaDocLockWrite::~OxaDocLockWrite()
+OxaDocLockWrite::~OxaDocLockWrite() noexcept(false)
 {
-    unlockAndRestoreCurrent();
+    try {
+        unlockAndRestoreCurrent();
+    } catch (...) {
+        if (std::uncaught_exceptions() <= m_exceptions)
+            throw;
+    }
 }
 
 void OxaDocLockWrite::reportError(Kova::ErrorStatus es)
@@ -97,7 +103,14 @@ Kova::ErrorStatus OxaDocLockWrite::unlock()
 {
     if (!m_doc || !m_locked)
         return Kova::eOk;
-    const Kova::ErrorStatus es = koDocManagerPtr()->unlockDocument(m_doc);
+    Kova::ErrorStatus es = Kova::eOk;
+    try {
+        es = koDocManagerPtr()->unlockDocument(m_doc);
+    } catch (...) {
+        // Given back once, whatever a reactor threw: asking again would tell the reactors again.
+        m_locked = false;
+        throw;
+    }
     if (es != Kova::eOk) {
         reportError(es);
         return es;
@@ -158,12 +171,20 @@ Kova::ErrorStatus OxaDocLockWrite::lockAndSetCurrent(KoApDocument* doc, bool pro
 
 Kova::ErrorStatus OxaDocLockWrite::unlockAndRestoreCurrent()
 {
+    // An unlock cut short by a throw still gives the earlier document back; a refused one does not.
+    std::exception_ptr first;
+    Kova::ErrorStatus es = Kova::eOk;
+    kohost::keepFirstThrow(first, [&] { es = unlock(); });
+    if (es == Kova::eOk)
+        kohost::keepFirstThrow(first, [&] { es = restoreCurrent(); });
+    if (first)
+        std::rethrow_exception(first);
+    return es;
+}
+
+Kova::ErrorStatus OxaDocLockWrite::restoreCurrent()
+{
     if (m_doc) {
-        if (m_locked) {
-            const Kova::ErrorStatus es = unlock();
-            if (es != Kova::eOk)
-                return es;
-        }
         if (m_madeCurrent) {
             KoApDocManager* mgr = koDocManagerPtr();
             // The earlier document may have been closed meanwhile: then there is nothing to go back to.

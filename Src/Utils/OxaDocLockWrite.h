@@ -6,12 +6,15 @@
 #include "App/OxaCoreExport.h"
 #include "KoStatus.h"
 
+#include <exception>
+
 class KoApDocument;
 class KoDbDatabase;
 
 class OXACORE_EXPORT OxaDocLockWriteBase {
 public:
-    virtual ~OxaDocLockWriteBase() = default;
+    // A lock reactor may throw as a lock ends: derived ends may pass that on.
+    virtual ~OxaDocLockWriteBase() noexcept(false) = default;
     virtual Kova::ErrorStatus lock(bool prompt = true) = 0;
     virtual Kova::ErrorStatus lock(KoDbDatabase* db, bool prompt = true) = 0;
     virtual Kova::ErrorStatus lockAndSetCurrent(bool prompt = true) = 0;
@@ -23,7 +26,10 @@ public:
     OxaDocLockWrite();
     explicit OxaDocLockWrite(KoDbDatabase* db);
     explicit OxaDocLockWrite(KoApDocument* doc);
-    ~OxaDocLockWrite() override;
+    // A lock reactor's throw passes on, unless the scope is being left by an exception already,
+    // which then stands. An owner that cannot pass a throw on (a standard smart pointer) calls
+    // unlockAndRestoreCurrent first on its way out.
+    ~OxaDocLockWrite() noexcept(false) override;
     OxaDocLockWrite(const OxaDocLockWrite&) = delete;
     OxaDocLockWrite& operator=(const OxaDocLockWrite&) = delete;
 
@@ -47,6 +53,7 @@ public:
 private:
     Kova::ErrorStatus retarget(KoDbDatabase* db);
     Kova::ErrorStatus retarget(KoApDocument* doc);
+    Kova::ErrorStatus restoreCurrent();
 
     KoDbDatabase* m_db = nullptr;
     KoApDocument* m_doc = nullptr;
@@ -55,4 +62,5 @@ private:
     KoApDocument* m_prevDoc = nullptr;
     KoDbDatabase* m_prevWorkingDb = nullptr;
     bool m_switched = false;
+    int m_exceptions = std::uncaught_exceptions();
 };

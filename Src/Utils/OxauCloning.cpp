@@ -328,6 +328,9 @@ Kova::ErrorStatus doEnhancedClone(KoDbDatabase* source, const KoDbObjectIdArray&
     }
     if (es == Kova::eOk && kind == 1 && allowOverwriting && userAllowsObjectOverwriting())
         es = cloneDependents(source, destination, nonEntities);
+    // Released before its owner lets go, so that a lock reactor's throw can pass on.
+    if (destinationLock)
+        destinationLock->unlockAndRestoreCurrent();
     return es;
 }
 

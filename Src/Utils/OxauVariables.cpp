@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace Oxau {
 namespace {
@@ -386,8 +387,8 @@ Kova::ErrorStatus lockDatabaseForWrite(KoDbDatabase* db, OxaDocLockWrite*& lock,
                                      ? lock->lockAndSetCurrent(true)
                                      : lock->lock(true);
     if (es != Kova::eOk) {
-        delete lock;
-        lock = nullptr;
+        // The caller never holds a lock whose end threw.
+        delete std::exchange(lock, nullptr);
     }
     return es;
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -466,6 +467,42 @@ TEST_F(CloningTest, AThrowingInsertLeavesNoTransactionOrLockBehind)
     EXPECT_TRUE(OxaBaseServices::service()->eventReactor()->importExportInfo().empty())
         << "a later WBLOCK would carry the objects along";
     EXPECT_EQ(doc()->lockMode(), KoAp::kNotLocked);
+}
+
+// A copy whose lock on either drawing throws as it is given back: the throw reaches the caller,
+// with neither drawing left locked.
+TEST_F(CloningTest, AThrowAsALockIsGivenBackReachesTheCaller)
+{
+    struct ThrowOnRelease : KoApDocManagerReactor {
+        KoApDocument* doc = nullptr;
+        void documentLockModeChanged(KoApDocument* d, KoAp::DocLockMode before, KoAp::DocLockMode after,
+                                     KoAp::DocLockMode, const wchar_t*) override
+        {
+            if (d == doc && (before & KoAp::kWrite) && !(after & KoAp::kWrite))
+                throw std::runtime_error("release");
+        }
+    };
+    fillSource();
+    KoDbDatabase* dest = makeDestination();
+    KoDbDatabase* source = db();
+    KoApDocument* sourceDoc = doc();
+    KoApDocument* destDoc = kodocManager()->document(dest);
+    for (const bool helped : {true, false})
+        for (KoApDocument* released : {sourceDoc, destDoc}) {
+            SCOPED_TRACE(std::string(helped ? "helper" : "enhanced clone") +
+                         (released == sourceDoc ? ", source" : ", destination"));
+            ThrowOnRelease thrower;
+            thrower.doc = released;
+            kodocManager()->addReactor(&thrower);
+            OxaCloningHelper helper;
+            EXPECT_THROW(helped ? helper.clone(source, dest, cloneSet(), LinkedStyle::desc(), true)
+                                : Oxau::doEnhancedClone(source, cloneSet(), LinkedStyle::desc(), 1, dest, true, true, true),
+                         std::runtime_error);
+            kodocManager()->removeReactor(&thrower);
+            EXPECT_EQ(sourceDoc->lockMode(), KoAp::kNotLocked);
+            EXPECT_EQ(destDoc->lockMode(), KoAp::kNotLocked);
+            EXPECT_EQ(kodocManager()->curDocument(), sourceDoc) << "the destination was current only for the copy";
+        }
 }
 
 } // namespace

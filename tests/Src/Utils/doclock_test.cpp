@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -130,6 +131,62 @@ TEST_F(DocLockTest, RefusedLockIsReturned)
     EXPECT_NE(es, Kova::eOk);
     EXPECT_FALSE(lock.isLocked());
     EXPECT_FALSE(writeLocked(doc()));
+}
+
+// Throws as the write lock on its document is given back: before the host lets it go, or after.
+struct ThrowOnRelease : KoApDocManagerReactor {
+    KoApDocument* doc = nullptr;
+    bool beforeRelease = true;
+    void documentLockModeWillChange(KoApDocument* d, KoAp::DocLockMode before, KoAp::DocLockMode after,
+                                    KoAp::DocLockMode, const wchar_t*) override
+    {
+        if (beforeRelease)
+            throwOnRelease(d, before, after);
+    }
+    void documentLockModeChanged(KoApDocument* d, KoAp::DocLockMode before, KoAp::DocLockMode after,
+                                 KoAp::DocLockMode, const wchar_t*) override
+    {
+        if (!beforeRelease)
+            throwOnRelease(d, before, after);
+    }
+    void throwOnRelease(KoApDocument* d, KoAp::DocLockMode before, KoAp::DocLockMode after) const
+    {
+        if (d == doc && (before & KoAp::kWrite) && !(after & KoAp::kWrite))
+            throw std::runtime_error("release");
+    }
+};
+
+TEST_F(DocLockTest, AThrowAsTheLockEndsPassesOnUnlessAnotherIsOnItsWayAndTheEarlierDocumentComesBack)
+{
+    KoApDocument* first = doc();
+    KoApDocument* second = openSecondDocument();
+    for (bool beforeRelease : {true, false}) {
+        SCOPED_TRACE(beforeRelease ? "before the host lets go" : "after the host let go");
+        ThrowOnRelease thrower;
+        thrower.doc = first;
+        thrower.beforeRelease = beforeRelease;
+        kodocManager()->addReactor(&thrower);
+        EXPECT_THROW(
+            {
+                OxaDocLockWrite lock(first);
+                EXPECT_EQ(lock.lockAndSetCurrent(false), Kova::eOk);
+            },
+            std::runtime_error);
+        EXPECT_EQ(kodocManager()->curDocument(), second);
+        EXPECT_THROW(
+            {
+                OxaDocLockWrite lock(first);
+                EXPECT_EQ(lock.lockAndSetCurrent(false), Kova::eOk);
+                throw std::logic_error("the work");
+            },
+            std::logic_error);
+        EXPECT_EQ(kodocManager()->curDocument(), second);
+        kodocManager()->removeReactor(&thrower);
+        // What a throw before the release left held.
+        while (kodocManager()->unlockDocument(first) == Kova::eOk) {
+        }
+        EXPECT_FALSE(writeLocked(first));
+    }
 }
 
 } // namespace
