@@ -663,10 +663,14 @@ struct CallerPair {
 };
 
 // The source files out and its copy reads the bytes where they lie; the first failure of either.
+// The plainest objects are filled without the bytes; when a handle was not found meanwhile (to be
+// read again where stubs may be made) their filing is made all the same, for that reading.
 Kova::ErrorStatus copyFields(const KoDbObject* source, KoDbObject* copy, kohost::KoDbMemoryFiler& out,
                              kohost::KoDbMemoryFiler& in)
 {
     out.clearBuffer();
+    if (kohost::copyPlainFields(source, copy, out, in))
+        return in.missed() ? source->dwgOut(&out) : Kova::eOk;
     Kova::ErrorStatus es = source->dwgOut(&out);
     if (es == Kova::eOk) {
         in.setView(out.data(), out.size());

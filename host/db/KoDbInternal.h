@@ -947,6 +947,15 @@ inline bool filesLiveOnly(const KoDbDwgFiler* f)
 } // namespace kohost
 
 namespace kohost {
+class KoDbMemoryFiler;
+// Fills a new copy (an object of exactly the source's class, its fields as made) with what filing
+// the source out through `out` and reading that into the copy through `in` would give, its ids
+// translated by the same calls, without the bytes; false when the class or the source's state
+// needs the filing itself (the copy is then to be filled by it, which sets every field again).
+bool copyPlainFields(const KoDbObject* source, KoDbObject* copy, KoDbMemoryFiler& out, KoDbMemoryFiler& in);
+} // namespace kohost
+
+namespace kohost {
 // The dictionary under `key` in obj's extension dictionary; null when there is none.
 KoDbObjectId extensionSubDictionary(const KoDbObject* obj, const wchar_t* key);
 // Puts entry under `name` in that dictionary of obj (open for write, in a database), making the

@@ -3,6 +3,7 @@
 #include "KoDbEntityFiling.h"
 #include "KoDbEntityGeom.h"
 #include "KoDbEntityList.h"
+#include "KoDbPlainCopy.h"
 #include "db/KoDbExtents.h"
 #include "ge/KoGePlane.h"
 #include "gi/KoGiWorldDraw.h"
@@ -73,6 +74,7 @@ template <class Io> void KoDbLine::fileFields(Io& io)
 }
 
 KOHOST_DWG_FILING(KoDbLine, KoDbCurve)
+KOHOST_PLAIN_COPY(KoDbLine)
 
 Kova::ErrorStatus KoDbLine::dxfOutFields(KoDbDxfFiler* f) const
 {

@@ -99,6 +99,7 @@ protected:
     void listCommon() const;
 
 private:
+    friend struct kohost::KoDbPlainCopy;
     // Small fields together: a plain entity is one of very many. The plot style name lives in the
     // object's side record.
     KoDbObjectId m_layerId;

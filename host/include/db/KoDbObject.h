@@ -21,6 +21,7 @@ class KoDbIdMapping;
 namespace kohost {
 class KoDbOpenAccess;
 struct KoDbObjectExtras;
+struct KoDbPlainCopy;
 } // namespace kohost
 
 // Every object draws itself through the drawing interfaces; entities draw something.
@@ -155,6 +156,7 @@ protected:
 
 private:
     friend class kohost::KoDbOpenAccess;
+    friend struct kohost::KoDbPlainCopy;
     // The slow sides of the asserts: stops the host (an object read while not open); stops it when
     // the object is not open for write, else notes the change in its drawing.
     [[noreturn]] void stopNotOpen() const;

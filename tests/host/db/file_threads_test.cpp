@@ -349,6 +349,81 @@ TEST_F(FileThreads, ManyThreadsCopyTheWholeDrawingAsOneCopies)
     EXPECT_EQ(many->handseed(), db->handseed());
 }
 
+// Lines are copied without a round trip through the filer unless they carry something beyond
+// their fields: every property and field of theirs must come across to the bit, on one thread and
+// on workers, as must the side records of those that carry one, and a line naming an object the
+// copy leaves out (an erased layer) names its handle still.
+TEST_F(FileThreads, LinesOfEveryKindCopyToTheBitOnAnyThreads)
+{
+    const KoDbObjectId gone = addRecord<KoDbLayerTable>(db, new KoDbLayerTableRecord(), L"GoneLayer");
+    const KoDbObjectId block = addBlock(L"LINES");
+    ASSERT_TRUE(gone.isValid() && block.isValid());
+    KoCmColor trueColor;
+    trueColor.setRGB(12, 200, 7);
+    using Change = std::function<void(KoDbLine*)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"color index", [](KoDbLine* l) { l->setColorIndex(3); }},
+        {"true color", [&](KoDbLine* l) { l->setColor(trueColor); }},
+        {"layer", [&](KoDbLine* l) { l->setLayer(s.walls); }},
+        {"erased layer", [&](KoDbLine* l) { l->setLayer(gone); }},
+        {"linetype", [&](KoDbLine* l) { l->setLinetype(s.dashed); }},
+        {"linetype scale", [](KoDbLine* l) { l->setLinetypeScale(0.37); }},
+        {"line weight", [](KoDbLine* l) { l->setLineWeight(KoDb::kLnWt050); }},
+        {"invisible", [](KoDbLine* l) { l->setVisibility(KoDb::kInvisible); }},
+        {"normal and thickness", [](KoDbLine* l) {
+             l->setNormal(KoGeVector3d(0, 0.6, 0.8));
+             l->setThickness(-0.0);
+         }},
+        {"far points", [](KoDbLine* l) {
+             l->setStartPoint(KoGePoint3d(1e300, -5e-324, 0.1));
+             l->setEndPoint(KoGePoint3d(-0.0, 3.25, -7e12));
+         }},
+        {"plot style name", [](KoDbLine* l) { l->setPlotStyleName(L"Thick"); }},
+        {"extended data", [](KoDbLine* l) {
+             resbuf* xd = koutBuildList(1001, L"FILETEST", 1000, L"LINE", 0);
+             EXPECT_EQ(l->setXData(xd), Kova::eOk);
+             koutRelRb(xd);
+         }},
+        {"extension dictionary", [](KoDbLine* l) { EXPECT_EQ(l->createExtensionDictionary(), Kova::eOk); }},
+    };
+    // Each change on lines spread over the drawing, in model space and in the block.
+    std::vector<std::pair<const char*, KoDbObjectId>> changed;
+    for (std::size_t c = 0; c < changes.size(); ++c)
+        for (int k = 0; k < 3; ++k) {
+            const KoDbObjectId id = k < 2 ? ids[3 * (c * 200 + k * 97)]
+                                          : append(block, new KoDbLine(KoGePoint3d(c, k, 0), KoGePoint3d(c, k + 1, 0)), db);
+            KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
+            ASSERT_EQ(l.openStatus(), Kova::eOk) << changes[c].first;
+            changes[c].second(l.object());
+            changed.emplace_back(changes[c].first, id);
+        }
+    {
+        KoDbObjectPointer<KoDbLayerTableRecord> layer(gone, KoDb::kForWrite);
+        ASSERT_EQ(layer->erase(), Kova::eOk);
+    }
+    const auto source = filedContents(db);
+    for (const char* threads : {"1", "6"}) {
+        SCOPED_TRACE(threads);
+        Threads t(threads);
+        KoDbDatabase* raw = nullptr;
+        ASSERT_EQ(db->wblock(raw), Kova::eOk);
+        std::unique_ptr<KoDbDatabase> copy(raw);
+        ASSERT_EQ(kohost::dwgLastCopyThreads(), static_cast<unsigned>(std::atoi(threads)));
+        const auto copied = filedContents(copy.get());
+        for (const auto& [what, id] : changed) {
+            const auto at = copied.find(id.handle().value());
+            ASSERT_NE(at, copied.end()) << what;
+            EXPECT_TRUE(at->second == source.at(id.handle().value())) << what;
+        }
+        EXPECT_TRUE(copied == source);
+        KoDbObjectId line, layer;
+        ASSERT_EQ(copy->getObjectId(line, false, changed[9].second.handle()), Kova::eOk);
+        layer = KoDbObjectPointer<KoDbLine>(line, KoDb::kForRead)->layerId();
+        EXPECT_EQ(layer.handle(), gone.handle());
+        EXPECT_EQ(layer.database(), copy.get());
+    }
+}
+
 // The workers' copy keeps what one thread keeps of a drawing with an erased block (none of the
 // block's entities), counts each class's objects and the copy's stubs as it does, and a new object
 // of either copy takes the same handle.

@@ -10,5 +10,6 @@ public:                                                                         
                                                                                                              \
 private:                                                                                                     \
     template <class Io> void fileFields(Io& io);                                                             \
+    friend struct kohost::KoDbPlainCopy;                                                                     \
                                                                                                              \
 public:
