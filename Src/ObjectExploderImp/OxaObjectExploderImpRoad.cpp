@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,8 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     // Each copy on the road is freed as the next is made: the memory goes back to the system once,
     // at the end, not to be taken again at every step.
     const kohost::KoDbFreedMemoryHold memoryHold;
+    // Goes before the hold, also on a throw: the working copy's freeing ends within the call.
+    kohost::KoDbDrawingFreeing workingCopyGoes;
 
     beginExport();
     sourceDatabase = kodbHostApplicationServices()->workingDatabase();
@@ -267,6 +270,10 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
         Oxa::rxErrorMsg(es);
         return es;
     }
+    // Nothing reads the working copy once it is copied: it goes while the copy is written, and its
+    // memory goes back to the system with the final drawing's.
+    mappings.dstDatabase(nullptr);
+    workingCopyGoes.free(std::exchange(targetDatabase, nullptr));
     kodbPutSummaryInfo(info.get(), finalDb.get());
     offerDrawingPreview();
     es = exportTheDatabase(finalDb.get(), version, dwg, fileName);

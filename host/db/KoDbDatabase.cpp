@@ -38,6 +38,8 @@
 #include <atomic>
 #include <filesystem>
 #include <malloc.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 KORX_DEFINE(KoDbDatabase, KoRxObject)
@@ -163,6 +165,36 @@ FreedBy freedBy(const KoRxClass* cls)
     return FreedBy::kCaller;
 }
 
+// Who may free the objects of each class slot of the stubs; with theirs, how many the threads may.
+std::vector<FreedBy> freedBySlot(const kohost::KoDbStubTable& stubs, std::size_t* theirs = nullptr)
+{
+    std::vector<FreedBy> bySlot(stubs.classSlots() + 1, FreedBy::kCaller);
+    for (std::size_t slot = 1; slot < bySlot.size(); ++slot) {
+        bySlot[slot] = freedBy(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
+        if (theirs && bySlot[slot] != FreedBy::kCaller)
+            *theirs += stubs.instances(static_cast<std::uint16_t>(slot));
+    }
+    return bySlot;
+}
+
+// Whether a thread may free the object of a stub by its class and what the stub tells.
+bool threadsMayFree(const kohost::KoDbStub& s, const std::vector<FreedBy>& bySlot)
+{
+    return !s.hasExtras && s.classSlot < bySlot.size() && bySlot[s.classSlot] != FreedBy::kCaller;
+}
+
+// Whether an object that a thread may free by its class must stay for the caller as it stands now:
+// open, or a reference still holding attributes of its own.
+bool staysForCaller(const kohost::KoDbStub& s, const std::vector<FreedBy>& bySlot)
+{
+    if (s.object->isOpen())
+        return true;
+    if (bySlot[s.classSlot] != FreedBy::kAnyThreadOwningNothingPending)
+        return false;
+    const auto* owned = kohost::ownedEntities(static_cast<const KoDbEntity*>(s.object));
+    return !owned || owned->size() != owned->ids().size();
+}
+
 // Fewer objects than this are freed on the calling thread alone: waking the threads would cost
 // more than they give.
 constexpr std::size_t kThreadedFree = 1 << 15;
@@ -234,18 +266,11 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
     std::atomic<bool> sorted{true};
     const unsigned threads = stubs.size() >= kThreadedFree ? kohost::dwgFileThreads() : 1;
     const auto programBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    const auto threadsMay = [&bySlot](const kohost::KoDbStub& s) {
-        return !s.hasExtras && s.classSlot < bySlot.size() && bySlot[s.classSlot] != FreedBy::kCaller;
-    };
+    const auto threadsMay = [&bySlot](const kohost::KoDbStub& s) { return threadsMayFree(s, bySlot); };
     try {
         if (threads > 1) {
-            bySlot.resize(stubs.classSlots() + 1, FreedBy::kCaller);
             std::size_t theirs = 0;
-            for (std::size_t slot = 1; slot < bySlot.size(); ++slot) {
-                bySlot[slot] = freedBy(stubs.classOfSlot(static_cast<std::uint16_t>(slot)));
-                if (bySlot[slot] != FreedBy::kCaller)
-                    theirs += stubs.instances(static_cast<std::uint16_t>(slot));
-            }
+            bySlot = freedBySlot(stubs, &theirs);
             if (theirs >= kThreadedFree && !oneHeapHolds(stubs, threadsMay, programBreak))
                 pieces.resize((stubs.denseChunks() + kFreeChunksPerPiece - 1) / kFreeChunksPerPiece);
         }
@@ -311,11 +336,7 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
             heapsOf[least].push_back(heap);
         }
         const auto leave = [&](const kohost::KoDbStub& s) {
-            bool stays = s.object->isOpen();
-            if (!stays && bySlot[s.classSlot] == FreedBy::kAnyThreadOwningNothingPending) {
-                const auto* owned = kohost::ownedEntities(static_cast<const KoDbEntity*>(s.object));
-                stays = !owned || owned->size() != owned->ids().size();
-            }
+            const bool stays = staysForCaller(s, bySlot);
             if (stays)
                 left.store(true, std::memory_order_relaxed);
             return stays;
@@ -340,6 +361,30 @@ void freeObjects(kohost::KoDbStubTable& stubs, bool markErased)
         freeInOrder(all, markErased, any, none);
 }
 
+// For a drawing whose going lets a thread free some of its objects (KoDbDrawingFreeing): frees here,
+// in handle order, every object no thread may free by its class or its stub, while the others
+// still stand, and hands the stubs with the others to `later`; the thread leaves those that must
+// stay for the caller (asking each object here would wait on memory at every one). A drawing too
+// small for threads, with references' drawings (they go after the blocks that named them), or on
+// a host held to one file thread, goes here whole.
+bool leaveToThread(kohost::KoDbStubTable& stubs, kohost::KoDbStubTable& later, bool hasXrefs)
+{
+    if (hasXrefs || stubs.size() < kThreadedFree || kohost::dwgFileThreads() <= 1)
+        return false;
+    std::vector<FreedBy> bySlot;
+    try {
+        bySlot = freedBySlot(stubs);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    freeInOrder([&stubs](auto&& fn) { stubs.forEach(fn); }, false,
+                [&bySlot](const kohost::KoDbStub& s) { return !threadsMayFree(s, bySlot); },
+                [](const auto&) { return false; });
+    later = std::move(stubs);
+    stubs = kohost::KoDbStubTable();
+    return true;
+}
+
 // What freeing a drawing takes, from its reactors' goodbye to its objects and its references'
 // drawings; for a drawing that goes, or one whose making failed.
 void releaseDrawing(KoDbDatabase* db)
@@ -359,7 +404,8 @@ void releaseDrawing(KoDbDatabase* db)
     st.undo.reset();
     // Every object first hears goodbye, then all go; nobody may follow a pointer into a half-freed drawing.
     sayGoodbye(st.stubs);
-    freeObjects(st.stubs, false);
+    if (!st.freeLater || !leaveToThread(st.stubs, *st.freeLater, !st.xrefs.empty() || !st.retiredXrefs.empty()))
+        freeObjects(st.stubs, false);
     // The drawings of its references go after the blocks that named them.
     st.xrefs.clear();
     st.retiredXrefs.clear();
@@ -448,6 +494,70 @@ kohost::KoDbFreedMemoryHold::~KoDbFreedMemoryHold()
 }
 
 unsigned long kohost::freedMemoryReturns() { return g_freedMemoryReturns.load(std::memory_order_relaxed); }
+
+struct kohost::KoDbDrawingFreeing::Work {
+    kohost::KoDbStubTable stubs;
+    std::vector<FreedBy> bySlot;
+    std::thread thread;
+    bool large = false;
+    bool left = false; // objects that must stay for the caller
+    // The objects left are the threads' to free by their classes; those that must stay for the
+    // caller stay, else the stubs' own room goes too.
+    void run() noexcept
+    {
+        const auto any = [](const auto&) { return true; };
+        const auto leave = [this](const kohost::KoDbStub& s) { return staysForCaller(s, bySlot) && (left = true); };
+        freeInOrder([this](auto&& fn) { stubs.forEach(fn); }, false, any, leave);
+        if (!left)
+            stubs = kohost::KoDbStubTable();
+    }
+};
+
+kohost::KoDbDrawingFreeing::KoDbDrawingFreeing() = default;
+
+kohost::KoDbDrawingFreeing::~KoDbDrawingFreeing() { wait(); }
+
+void kohost::KoDbDrawingFreeing::free(KoDbDatabase* db)
+{
+    if (!db)
+        return;
+    wait();
+    std::unique_ptr<Work> work;
+    try {
+        work = std::make_unique<Work>();
+    } catch (const std::bad_alloc&) {
+        delete db;
+        return;
+    }
+    db->kohostState().freeLater = &work->stubs;
+    delete db;
+    if (work->stubs.size() == 0)
+        return; // it went whole
+    work->large = work->stubs.size() >= kLargeDrawing;
+    try {
+        work->bySlot = freedBySlot(work->stubs);
+        work->thread = std::thread([w = work.get()] { w->run(); });
+    } catch (const std::exception&) {
+        work->left = true; // all of it, by wait()
+    }
+    m_work = std::move(work);
+}
+
+void kohost::KoDbDrawingFreeing::wait()
+{
+    if (!m_work)
+        return;
+    if (m_work->thread.joinable())
+        m_work->thread.join();
+    // What the thread left, or all of it when no thread could be had, here in handle order.
+    if (m_work->left)
+        freeInOrder([this](auto&& fn) { m_work->stubs.forEach(fn); }, false, [](const auto&) { return true; },
+                    [](const auto&) { return false; });
+    const bool large = m_work->large;
+    m_work.reset();
+    if (large)
+        kohost::returnFreedMemory();
+}
 
 void KoDbDatabase::buildTables()
 {

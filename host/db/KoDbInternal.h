@@ -550,6 +550,8 @@ struct KoDbDatabaseState {
     std::vector<KoDbLoadedXref> xrefs;
     std::vector<KoDbLoadedXref> retiredXrefs; // of contents given away; ids into them stay safe
     std::vector<KoDbStubTable> retired; // stubs of contents given away
+    // Where the drawing's going leaves the stubs of the objects it lets a thread free (KoDbDrawingFreeing).
+    KoDbStubTable* freeLater = nullptr;
     std::string loadedFrom; // the file a reference drawing was read from
     KoDbObjectId xrefBlock; // the block that loaded a reference drawing
     std::uint64_t handseed = 1;

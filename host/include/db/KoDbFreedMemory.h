@@ -1,6 +1,10 @@
 // Freed memory given back to the system once for a run of large drawings made and freed in turn.
 #pragma once
 
+#include <memory>
+
+class KoDbDatabase;
+
 namespace kohost {
 
 // A large drawing freed, or a large file read, gives the memory the C library keeps freed back to
@@ -14,6 +18,28 @@ public:
     ~KoDbFreedMemoryHold();
     KoDbFreedMemoryHold(const KoDbFreedMemoryHold&) = delete;
     KoDbFreedMemoryHold& operator=(const KoDbFreedMemoryHold&) = delete;
+};
+
+// Deletes drawings as `delete` does, everyone told and everything freed that anyone could reach,
+// save that the objects of a large drawing that the host's kept threads may free (its plainest
+// classes, see freeObjects) are left to a thread of this object's own while the caller goes on.
+// They go by wait() or the destructor, which then gives the memory back as a large drawing's
+// delete would: within a hold, once as it goes.
+class KoDbDrawingFreeing {
+public:
+    KoDbDrawingFreeing();
+    ~KoDbDrawingFreeing();
+    KoDbDrawingFreeing(const KoDbDrawingFreeing&) = delete;
+    KoDbDrawingFreeing& operator=(const KoDbDrawingFreeing&) = delete;
+
+    // Once the drawing freed before has gone.
+    void free(KoDbDatabase* db);
+    // Until the thread's part is done; what it had to leave goes here, in handle order.
+    void wait();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
 };
 
 // How often freed memory was given back to the system (for the tests of the holds).

@@ -9,13 +9,16 @@
 #include "OxaBaseServices.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbScheduleTable.h"
+#include "OxaDbWall.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbFreedMemory.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXrecord.h"
 #include "ed/jig/KoEdView.h"
+#include "rx/KoRxEvent.h"
 
 #include <fstream>
 #include <iterator>
@@ -450,3 +453,53 @@ TEST_F(ExportRoadTest, TheUcsIsWorldDuringTheExportAndRestoredAfter)
 }
 
 } // namespace
+
+// Hears drawings made and freed, and which of them were still there as the count was taken.
+struct DrawingsMadeAndFreed : KoRxEventReactor {
+    DrawingsMadeAndFreed() { korxEvent()->addReactor(this); }
+    ~DrawingsMadeAndFreed() override { korxEvent()->removeReactor(this); }
+    DrawingsMadeAndFreed(const DrawingsMadeAndFreed&) = delete;
+    DrawingsMadeAndFreed& operator=(const DrawingsMadeAndFreed&) = delete;
+    void databaseConstructed(KoDbDatabase*) override { ++made; }
+    void databaseToBeDestroyed(KoDbDatabase*) override { ++freed; }
+    int made = 0, freed = 0;
+};
+
+Kova::ErrorStatus throwingPreview(KoApHostDialogParams*) { throw std::runtime_error("preview"); }
+
+// A large export frees every drawing it made before it returns, also when the preview offered
+// before the write throws, and gives the freed memory back to the system once, not once for each.
+TEST_F(ExportRoadTest, ALargeExportFreesItsDrawingsWithinTheCallAndGivesMemoryBackOnce)
+{
+    // Walls enough for a working copy and a final drawing of more than 64k objects each.
+    for (int i = 0; i < 4500; ++i) {
+        const double x = (i % 100) * 3.0, y = (i / 100) * 3.0;
+        addToModelSpace(new OxaDbWall(KoGePoint3d(x, y, 0), KoGePoint3d(x + 2, y, 0), 0.2, 3));
+    }
+    saveDrawingAs(tempDir("plans") / "large.dwg");
+    const fs::path dir = tempDir("out");
+    ASSERT_EQ(Oxau::setSysVar(L"RASTERPREVIEW", 1), Kova::eOk);
+    for (const bool previewThrows : {false, true}) {
+        SCOPED_TRACE(previewThrows ? "the preview throws" : "the export ends");
+        koapBindHostDialog(KoApHostDialogkodbMakeDrawingPreview::instance(), previewThrows ? &throwingPreview : nullptr);
+        const fs::path out = dir / (previewThrows ? "thrown.dwg" : "plain.dwg");
+        const std::size_t drawings = kodbActiveDatabaseArray().size();
+        const unsigned long returns = kohost::freedMemoryReturns();
+        DrawingsMadeAndFreed heard;
+        {
+            OxaObjectExploderImp exporter;
+            if (previewThrows)
+                EXPECT_THROW(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), std::runtime_error);
+            else
+                EXPECT_EQ(exporter.exportToMorvik_Guts(out.wstring(), KoDb::kDwgVersion31, true), Kova::eOk) << log();
+            EXPECT_EQ(kodbActiveDatabaseArray().size(), drawings) << "a drawing outlived the call";
+            EXPECT_GE(heard.made, 4) << "the first copy, two reloads and the final drawing";
+            EXPECT_EQ(heard.freed, heard.made);
+            EXPECT_EQ(kohost::freedMemoryReturns(), returns + 1);
+        }
+        EXPECT_EQ(heard.freed, heard.made);
+        EXPECT_EQ(kohost::freedMemoryReturns(), returns + 1);
+        EXPECT_EQ(fs::exists(out), !previewThrows);
+    }
+    koapBindHostDialog(KoApHostDialogkodbMakeDrawingPreview::instance(), nullptr);
+}

@@ -3,6 +3,8 @@
 // the others still stand.
 #include "core_fixture.h"
 
+#include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbFreedMemory.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
 
@@ -191,6 +193,29 @@ protected:
         lineIds = std::move(lines);
     }
 
+    // Every module object was freed once, on this thread in handle order; each watcher saw the line
+    // it names above standing, and the one below as belowStands says.
+    void expectModuleObjectsFreedHereInHandleOrder(bool belowStands)
+    {
+        ASSERT_EQ(log.freed.size(), watchers.size() + moduleLines.size());
+        for (std::size_t i = 0; i < log.freed.size(); ++i) {
+            const Freed& f = log.freed[i];
+            SCOPED_TRACE(f.handle);
+            EXPECT_EQ(f.thread, std::this_thread::get_id());
+            if (i > 0) {
+                EXPECT_LT(log.freed[i - 1].handle, f.handle);
+            }
+        }
+        std::size_t watchersFreed = 0;
+        for (const Freed& f : log.freed)
+            if (std::find(watcherHandles.begin(), watcherHandles.end(), f.handle) != watcherHandles.end()) {
+                ++watchersFreed;
+                EXPECT_EQ(f.belowStands, belowStands) << f.handle;
+                EXPECT_TRUE(f.aboveStands) << f.handle;
+            }
+        EXPECT_EQ(watchersFreed, watchers.size());
+    }
+
     FreedLog log;
     std::vector<std::pair<KoDbObjectId, std::size_t>> watchers;
     std::vector<std::uint64_t> watcherHandles; // still there once their drawing went
@@ -233,23 +258,64 @@ TEST_F(FreeThreads, ModuleObjectsGoOnTheCallerInHandleOrderBeforeTheHostsPlainOn
         EXPECT_EQ(watch.thread, std::this_thread::get_id());
         EXPECT_EQ(watch.cls, KoDbLine::desc());
         EXPECT_EQ(watch.id, watched);
-        ASSERT_EQ(log.freed.size(), watchers.size() + moduleLines.size());
-        for (std::size_t i = 0; i < log.freed.size(); ++i) {
-            const Freed& f = log.freed[i];
-            SCOPED_TRACE(f.handle);
-            EXPECT_EQ(f.thread, std::this_thread::get_id());
-            if (i > 0) {
-                EXPECT_LT(log.freed[i - 1].handle, f.handle);
+        expectModuleObjectsFreedHereInHandleOrder(row.belowStands);
+    }
+}
+
+// A drawing left to a thread: as free returns, its watchers have heard goodbye and its module
+// objects are freed, on the caller in handle order while the host's lines they name still stand;
+// the lines go by wait, the open one among them too (the sanitizers' leak check), and the memory
+// goes back once, as the hold goes. Held to one file thread, it goes whole as free returns.
+TEST_F(FreeThreads, ADrawingLeftToAThreadHasEveryoneToldAndTheModulesObjectsFreedAsFreeReturns)
+{
+    struct DrawingGoodbye : KoDbDatabaseReactor {
+        int goodbyes = 0;
+        void goodbye(const KoDbDatabase*) override { ++goodbyes; }
+    };
+    const struct {
+        const char* threads;
+        bool belowStands;
+    } rows[] = {{"1", false}, {"6", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.threads);
+        const int before = log.live;
+        auto big = std::make_unique<KoDbDatabase>();
+        build(big.get());
+        {
+            // Circles enough for a large drawing, whose going gives memory back.
+            KoDbObjectPointer<KoDbBlockTableRecord> ms(big->modelSpaceId(), KoDb::kForWrite);
+            for (int i = 0; i < 16000; ++i) {
+                auto* circle = new KoDbCircle(KoGePoint3d(0, i, 0), KoGeVector3d::kZAxis, 0.5);
+                ASSERT_EQ(ms->appendKoDbEntity(circle), Kova::eOk);
+                circle->close();
             }
         }
-        std::size_t watchersFreed = 0;
-        for (const Freed& f : log.freed)
-            if (std::find(watcherHandles.begin(), watcherHandles.end(), f.handle) != watcherHandles.end()) {
-                ++watchersFreed;
-                EXPECT_EQ(f.belowStands, row.belowStands) << f.handle;
-                EXPECT_TRUE(f.aboveStands) << f.handle;
-            }
-        EXPECT_EQ(watchersFreed, watchers.size());
+        GoodbyeWatch watch;
+        {
+            KoDbObjectPointer<KoDbLine> line(lineIds[7], KoDb::kForRead);
+            ASSERT_EQ(line.openStatus(), Kova::eOk);
+            line->addReactor(&watch);
+        }
+        DrawingGoodbye drawingWatch;
+        big->addReactor(&drawingWatch);
+        KoDbObject* open = nullptr;
+        ASSERT_EQ(kodbOpenObject(open, lineIds[lineIds.size() - 3], KoDb::kForRead), Kova::eOk);
+        log.freed.clear();
+        const unsigned long returns = kohost::freedMemoryReturns();
+        {
+            const kohost::KoDbFreedMemoryHold hold;
+            ThreadsFor freeThreads(row.threads);
+            kohost::KoDbDrawingFreeing freeing;
+            freeing.free(big.release());
+            EXPECT_EQ(drawingWatch.goodbyes, 1);
+            EXPECT_EQ(watch.goodbyes, 1);
+            EXPECT_EQ(watch.thread, std::this_thread::get_id());
+            EXPECT_EQ(log.live, before);
+            expectModuleObjectsFreedHereInHandleOrder(row.belowStands);
+            freeing.wait();
+            EXPECT_EQ(kohost::freedMemoryReturns(), returns) << "held";
+        }
+        EXPECT_EQ(kohost::freedMemoryReturns(), returns + 1);
     }
 }
 
