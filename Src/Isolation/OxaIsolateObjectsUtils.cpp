@@ -271,12 +271,10 @@ void OxaIsolateObjectsUtils::addIsolatedObjectsToIsolateObjectsDictionary(KoDbDa
         Chain chain(objectIdsToResBuf(ids));
         if (!chain)
             return;
-        auto* record = new KoDbXrecord;
+        KoDbObjectPointer<KoDbXrecord> record(new KoDbXrecord);
         KoDbObjectId added;
-        if (record->setFromRbChain(chain.get(), db) == Kova::eOk && dict->setAt(kRecordName, record, added) == Kova::eOk)
-            record->close();
-        else
-            delete record;
+        if (record->setFromRbChain(chain.get(), db) == Kova::eOk)
+            dict->setAt(kRecordName, record, added);
         return;
     }
     if (found != Kova::eOk)

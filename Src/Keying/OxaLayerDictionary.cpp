@@ -29,14 +29,11 @@ KoDbDatabase* currentDrawing()
 // A new dictionary that owns its elements hard, added to owner under the name.
 KoDbObjectId addDictionary(KoDbDictionary* owner, const wchar_t* name)
 {
-    auto* made = new KoDbDictionary();
+    KoDbObjectPointer<KoDbDictionary> made(new KoDbDictionary());
     made->setTreatElementsAsHard(true);
     KoDbObjectId id;
-    if (owner->setAt(name, made, id) != Kova::eOk) {
-        delete made;
+    if (owner->setAt(name, made, id) != Kova::eOk)
         return KoDbObjectId();
-    }
-    made->close();
     return id;
 }
 
@@ -158,34 +155,31 @@ KoDbDictionary* OxaLayerDictionary::open(const wchar_t* section, KoDb::OpenMode 
     const bool mayWrite = lock.lock() == Kova::eOk;
     if (!mayWrite && mode == KoDb::kForWrite)
         return nullptr;
-    KoDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, mode) != Kova::eOk)
+    // Closed however the making of a dictionary ends, a reactor's throw too.
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), mode);
+    if (nod.openStatus() != Kova::eOk)
         return nullptr;
     KoDbObjectId rootId;
     if (nod->getAt(OXADICT, rootId) != Kova::eOk) {
-        if (isBuffered() || !mayWrite) {
-            nod->close();
+        if (isBuffered() || !mayWrite)
             return nullptr;
-        }
         const bool upgraded = mode != KoDb::kForWrite && nod->upgradeOpen() == Kova::eOk;
         if (mode == KoDb::kForWrite || upgraded)
             rootId = addDictionary(nod, OXADICT);
         if (upgraded)
             nod->downgradeOpen();
     }
-    nod->close();
-    KoDbDictionary* root = nullptr;
-    if (rootId.isNull() || kodbOpenObject(root, rootId, mode) != Kova::eOk)
+    nod.close();
+    KoDbObjectPointer<KoDbDictionary> root;
+    if (rootId.isNull() || root.open(rootId, mode) != Kova::eOk)
         return nullptr;
     KoDbObjectId sectionId;
     if (root->getAt(section, sectionId) != Kova::eOk) {
-        if (mode != KoDb::kForWrite || isBuffered()) {
-            root->close();
+        if (mode != KoDb::kForWrite || isBuffered())
             return nullptr;
-        }
         sectionId = addDictionary(root, section);
     }
-    root->close();
+    root.close();
     KoDbDictionary* dict = nullptr;
     if (sectionId.isNull() || kodbOpenObject(dict, sectionId, mode) != Kova::eOk)
         return nullptr;
@@ -249,15 +243,13 @@ bool OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, c
     KoDbDictionary* dict = key ? open(section, KoDb::kForWrite) : nullptr;
     if (!dict)
         return false;
-    auto* record = new KoOxaBinRecord();
+    // Both closed, and the record freed unless the section took it, also when a reactor throws.
+    KoDbObjectPointer<KoDbDictionary> held(dict);
+    KoDbObjectPointer<KoOxaBinRecord> record(new KoOxaBinRecord());
     record->setData(data, length);
     removeEntry(dict, key);
     KoDbObjectId id;
-    if (dict->setAt(key, record, id) == Kova::eOk)
-        record->close();
-    else
-        delete record;
-    dict->close();
+    dict->setAt(key, record, id);
     return true;
 }
 
@@ -266,17 +258,14 @@ bool OxaLayerDictionary::setDirect(const wchar_t* section, const wchar_t* key, c
     KoDbDictionary* dict = key ? open(section, KoDb::kForWrite) : nullptr;
     if (!dict)
         return false;
+    KoDbObjectPointer<KoDbDictionary> held(dict);
     removeEntry(dict, key);
-    auto* record = new KoDbXrecord();
+    KoDbObjectPointer<KoDbXrecord> record(new KoDbXrecord());
     KoDbObjectId id;
-    if (dict->setAt(key, record, id) != Kova::eOk) {
-        delete record;
-        dict->close();
+    if (dict->setAt(key, record, id) != Kova::eOk)
         return true;
-    }
-    dict->close();
+    held.close();
     record->setFromRbChain(chain, dwg());
-    record->close();
     return true;
 }
 

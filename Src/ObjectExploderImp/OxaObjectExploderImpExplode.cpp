@@ -171,16 +171,11 @@ Kova::ErrorStatus addViewReference(KoDbObjectId owner, KoDbObjectId viewBlock, K
         Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(block.openStatus()).GetString());
         return block.openStatus();
     }
-    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, viewBlock);
+    KoDbObjectPointer<KoDbBlockReference> ref(new KoDbBlockReference(KoGePoint3d::kOrigin, viewBlock));
     ref->setDatabaseDefaults(db);
     if (!layer.isNull())
         ref->setLayer(layer, true, false);
-    if (Kova::ErrorStatus es = block->appendKoDbEntity(made, ref); es != Kova::eOk) {
-        delete ref;
-        return es;
-    }
-    ref->close();
-    return Kova::eOk;
+    return block->appendKoDbEntity(made, ref);
 }
 
 // The first entity of the layout, in its draw order, whose graphics go to the views' blocks: an
@@ -335,28 +330,26 @@ Kova::ErrorStatus OxaObjectExploderImp::addNewBlockReference(KoArray<KoDbEntity*
         return Kova::eInvalidInput;
     }
     entities.removeAll();
+    // Ours until the block takes it, also when a reactor's throw refuses the append.
+    KoDbObjectPointer<KoDbBlockReference> held(ref);
     // Transforming a reference first works out the transform it has: the identity, for one made at
     // the origin. A reference left where the placement could not put it would show its block
     // elsewhere.
-    if (Kova::ErrorStatus es = atOrigin ? ref->setBlockTransform(xform) : ref->transformBy(xform); es != Kova::eOk) {
-        delete ref;
+    if (Kova::ErrorStatus es = atOrigin ? ref->setBlockTransform(xform) : ref->transformBy(xform);
+        es != Kova::eOk)
         return es;
-    }
     KoDbObjectPointer<KoDbBlockTableRecord> owner(block, KoDb::kForWrite);
     if (owner.openStatus() != Kova::eOk) {
         Oxa::koutPrintf(GetOxaCoreAppName(), 11977, Oxa::rxErrorStr(owner.openStatus()).GetString());
-        delete ref;
         return Kova::eInvalidInput;
     }
     KoDbObjectId id;
-    if (Kova::ErrorStatus es = owner->appendKoDbEntity(id, ref); es != Kova::eOk) {
-        delete ref;
+    if (Kova::ErrorStatus es = owner->appendKoDbEntity(id, ref); es != Kova::eOk)
         return es;
-    }
     if (made)
         *made = id;
     owner.close();
-    ref->close();
+    held.close();
     return Kova::eOk;
 }
 
@@ -970,13 +963,10 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlock(KoDbObjectId block, KoDbO
     KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
     if (table.openStatus() != Kova::eOk)
         return table.openStatus();
-    auto* rec = new KoDbBlockTableRecord;
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(new KoDbBlockTableRecord);
     if (rec->setName(name.GetString()) != Kova::eOk || rec->setOrigin(origin) != Kova::eOk ||
-        table->add(newBlock, rec) != Kova::eOk) {
-        delete rec;
+        table->add(newBlock, rec) != Kova::eOk)
         return Kova::eInvalidInput;
-    }
-    rec->close();
     return Kova::eOk;
 }
 
@@ -1054,22 +1044,23 @@ Kova::ErrorStatus OxaObjectExploderImp::createNewBlockRefs(const NewReferences& 
             notReplaced.append(n.oldReference);
             continue;
         }
-        auto* copy = KoDbBlockReference::cast(old->clone());
+        KoRxObject* cloned = old->clone();
+        KoDbObjectPointer<KoDbBlockReference> copy(KoDbBlockReference::cast(cloned));
+        if (!copy)
+            delete cloned;
         if (!copy || copy->setBlockTableRecord(n.newBlock) != Kova::eOk) {
-            delete copy;
             notReplaced.append(n.oldReference);
             continue;
         }
         KoDbObjectPointer<KoDbBlockTableRecord> parent(n.parent, KoDb::kForWrite);
         KoDbObjectId copyId;
         if (parent.openStatus() != Kova::eOk || parent->appendKoDbEntity(copyId, copy) != Kova::eOk) {
-            delete copy;
             notReplaced.append(n.oldReference);
             continue;
         }
         parent.close();
         applyXClipFromOldBlockToNewBlock(old.object(), copy);
-        copy->close();
+        copy.close();
         // Replacing a reference in its own block, it takes that one's place in the draw order.
         placeInDrawOrder(placements, n.parent, copyId, n.oldReference, true);
         made.emplace_back(n.oldReference, copyId);

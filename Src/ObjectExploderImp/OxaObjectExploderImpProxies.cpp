@@ -14,6 +14,7 @@
 #include "db/file/KoDbProxyEntity.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,12 +26,9 @@ void appendBox(KoDbBlockTableRecord* block, const KoDbExtents& ext)
                                 KoGePoint3d(lo.x, hi.y, z)};
     };
     auto add = [&](const KoGePoint3dArray& pts, bool closed) {
-        auto* poly = new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed);
+        KoDbObjectPointer<KoDb3dPolyline> poly(new KoDb3dPolyline(KoDb::k3dSimplePoly, pts, closed));
         poly->setDatabaseDefaults(block->database());
-        if (block->appendKoDbEntity(poly) == Kova::eOk)
-            poly->close();
-        else
-            delete poly;
+        block->appendKoDbEntity(poly);
     };
     add(face(lo.z), true);
     add(face(hi.z), true);
@@ -58,23 +56,26 @@ Kova::ErrorStatus OxaObjectExploderImp::convertProxy(KoDbBlockTableRecord* owner
             block->close();
         return Kova::eOk;
     }
+    KoDbObjectPointer<KoDbBlockTableRecord> held(block);
     KoRxObjectArray pieces;
     if (proxy->explode(pieces) == Kova::eOk) {
-        for (int i = 0; i < pieces.length(); ++i) {
-            auto* ent = KoDbEntity::cast(pieces[i]);
+        // Each piece is the block's once appended; the pieces a throw leaves behind are still ours.
+        std::vector<std::unique_ptr<KoRxObject>> held;
+        for (KoRxObject* piece : pieces)
+            held.emplace_back(piece);
+        for (std::unique_ptr<KoRxObject>& piece : held) {
+            auto* ent = KoDbEntity::cast(piece.get());
             if (ent && block->appendKoDbEntity(ent) == Kova::eOk)
-                ent->close();
-            else
-                delete pieces[i];
+                static_cast<KoDbEntity*>(piece.release())->close();
         }
     } else {
         KoDbExtents ext;
         if (proxy->getGeomExtents(ext) == Kova::eOk)
             appendBox(block, ext);
     }
-    block->close();
+    held.close();
 
-    auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, blockId);
+    KoDbObjectPointer<KoDbBlockReference> ref(new KoDbBlockReference(KoGePoint3d::kOrigin, blockId));
     ref->setDatabaseDefaults(proxy->database());
     ref->setColor(proxy->color(), true);
     ref->setLayer(proxy->layerId(), true);
@@ -84,10 +85,8 @@ Kova::ErrorStatus OxaObjectExploderImp::convertProxy(KoDbBlockTableRecord* owner
     ref->setLineWeight(proxy->lineWeight(), true);
     KoDbObjectId refId;
     if (owner->appendKoDbEntity(refId, ref) == Kova::eOk) {
-        ref->close();
+        ref.close();
         newReference = refId;
-    } else {
-        delete ref;
     }
     proxy->erase();
     return Kova::eOk;

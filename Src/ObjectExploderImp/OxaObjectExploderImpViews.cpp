@@ -174,17 +174,15 @@ Kova::ErrorStatus OxaObjectExploderImp::defineNewBlock(const OxaRmCString& name,
     }
     if (table->getAt(name.GetString(), blockId) == Kova::eOk)
         return Kova::eOk;
-    auto* rec = new KoDbBlockTableRecord;
+    KoDbObjectPointer<KoDbBlockTableRecord> rec(new KoDbBlockTableRecord);
     Kova::ErrorStatus es = rec->setName(name.GetString());
     if (es == Kova::eOk)
         es = table->add(blockId, rec);
     if (es != Kova::eOk) {
         Oxa::rxErrorMsg(es);
-        delete rec;
         blockId = KoDbObjectId();
         return es;
     }
-    rec->close();
     return Kova::eOk;
 }
 

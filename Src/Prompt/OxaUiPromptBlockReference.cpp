@@ -21,6 +21,7 @@
 #include "ed/KoEdCommandLine.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -254,8 +255,15 @@ bool OxaUiPromptBlockReference::addBlock()
     if (Oxa::addToCurrentSpace(m_preview, id, m_db) != Kova::eOk)
         return false;
     m_newReference = id;
-    if (m_attributesAfterAppend && !m_definitions.isEmpty())
-        addAttributesToBlock(m_definitions, m_attributesAdded, &m_appendedAttributes);
+    if (m_attributesAfterAppend && !m_definitions.isEmpty()) {
+        try {
+            addAttributesToBlock(m_definitions, m_attributesAdded, &m_appendedAttributes);
+        } catch (...) {
+            // The reference is the drawing's now: closed, and never freed with the sheet.
+            std::exchange(m_preview, nullptr)->close();
+            throw;
+        }
+    }
 
     KoDbBlockReference* added = m_preview;
     m_preview = nullptr;
@@ -296,7 +304,8 @@ void OxaUiPromptBlockReference::addAttributesToBlock(const KoDbObjectIdArray& de
         if (def.openStatus() != Kova::eOk || def->isConstant())
             continue;
         attributesAdded = true;
-        auto* att = new KoDbAttribute();
+        // Ours until the reference takes it, also when a reactor's throw refuses it.
+        KoDbObjectPointer<KoDbAttribute> att(new KoDbAttribute());
         {
             WorkingDatabaseScope working(m_db);
             att->setAttributeFromBlock(def.object(), ref->blockTransform());
@@ -319,15 +328,11 @@ void OxaUiPromptBlockReference::addAttributesToBlock(const KoDbObjectIdArray& de
 
         if (!ref->objectId().isNull()) {
             KoDbObjectId attId;
-            if (ref->appendAttribute(attId, att) != Kova::eOk) {
-                delete att;
-                continue;
-            }
-            if (ids)
+            if (ref->appendAttribute(attId, att) == Kova::eOk && ids)
                 ids->append(attId);
-            att->close();
-        } else if (ref->appendAttribute(att) != Kova::eOk) {
-            delete att;
+        } else if (ref->appendAttribute(att) == Kova::eOk) {
+            // A reference outside the drawing owns its attributes.
+            (void)att.release_ownership();
         }
     }
 }

@@ -346,13 +346,12 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
         return;
     KoDbObjectPointer<OxaDbMvBlockRef> placed(tagId, KoDb::kForWrite);
     if (placed.openStatus() == Kova::eOk) {
-        auto* anchor = new OxaDbAnchorTagToEnt();
-        if (anchor->setReferencedId(objectId) != Kova::eOk) {
+        // The tag's once it takes the anchor; until then, also when a reactor's throw refuses it, ours.
+        std::unique_ptr<OxaDbAnchorTagToEnt> anchor(new OxaDbAnchorTagToEnt());
+        if (anchor->setReferencedId(objectId) != Kova::eOk)
             Oxa::koutPrintf(GetOxaCoreAppName(), 18420);
-            delete anchor;
-        } else if (placed->setAnchor(anchor) != Kova::eOk && anchor->objectId().isNull()) {
-            delete anchor;
-        }
+        else if (placed->setAnchor(anchor.get()) == Kova::eOk || !anchor->objectId().isNull())
+            (void)anchor.release();
     }
     placed.close();
 

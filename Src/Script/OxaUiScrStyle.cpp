@@ -294,7 +294,8 @@ KoDbObjectId OxaUiScrStyle::newStyle()
     OxaRmCString name, alternateName;
     if (!m_dictionary || !getStyleName(text(kMsgNewStyle), name, alternateName, false))
         return KoDbObjectId();
-    OxaDbDictRecord* record = m_dictionary->newRecord();
+    // The dictionary's once added; one refused, by a status or a reactor's throw, is freed.
+    KoDbObjectPointer<OxaDbDictRecord> record(m_dictionary->newRecord());
     KoDbObjectId id;
     Kova::ErrorStatus es = Kova::eOutOfMemory;
     if (record) {
@@ -306,11 +307,10 @@ KoDbObjectId OxaUiScrStyle::newStyle()
     }
     if (es != Kova::eOk) {
         Oxa::koutPrintf(module(), kMsgNotCreated, name.GetString());
-        delete record;
         return KoDbObjectId();
     }
     Oxa::koutPrintf(module(), kMsgCreated, name.GetString());
-    record->close();
+    record.close();
     editStyleObject(id);
     return id;
 }

@@ -222,12 +222,13 @@ Kova::ErrorStatus OxaDimPointList::createDimension(const OxaDimPoint& first, con
         return Kova::eNotApplicable;
     }
 
-    // Appending takes the drawing's defaults, so the style values follow it.
+    // Appending takes the drawing's defaults, so the style values follow it. The dimension is the
+    // drawing's once appended; one refused, by a status or a reactor's throw, is freed.
+    std::unique_ptr<KoDbDimension> made(dimension);
     KoDbObjectId id;
-    if (Kova::ErrorStatus es = Oxa::addToCurrentSpace(dimension, id); es != Kova::eOk) {
-        delete dimension;
+    if (Kova::ErrorStatus es = Oxa::addToCurrentSpace(dimension, id); es != Kova::eOk)
         return es;
-    }
+    (void)made.release();
     if (style)
         dimension->setDimstyleData(style);
     if (std::fabs(scale) > kZero)

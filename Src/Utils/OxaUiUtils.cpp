@@ -227,10 +227,21 @@ int OxaUiUtils::addLineworkToCustomGridAndClose(OxaDbLayoutGrid2d* grid, KoDbObj
     }
     if (!inDrawing) {
         grid->setPlacement(toPlane.inverse());
-        if (Oxa::addToCurrentSpace(grid, gridId) != Kova::eOk) {
+        // A grid the space refuses, by a status or a reactor's throw, is freed with its segments.
+        const auto refused = [&] {
             if (segments)
                 segments->setLogicalLength(0);
             delete grid;
+        };
+        Kova::ErrorStatus es = Kova::eOk;
+        try {
+            es = Oxa::addToCurrentSpace(grid, gridId);
+        } catch (...) {
+            refused();
+            throw;
+        }
+        if (es != Kova::eOk) {
+            refused();
             return 3;
         }
     }

@@ -101,28 +101,27 @@ Kova::ErrorStatus OxaAppStamp::write(KoDbDatabase* db, const OxaAppStamp& stamp)
     for (const GUID& g : stamp.contributors)
         last = last->rbnext = guidRb(kContributorGroup, g);
 
-    KoDbDictionary* nod = nullptr;
-    Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite);
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    Kova::ErrorStatus es = nod.openStatus();
     if (es != Kova::eOk) {
         koutRelRb(chain);
         return es;
     }
     KoDbObjectId id;
     if (nod->getAt(kRecordName, id) == Kova::eOk) {
-        nod->close();
+        nod.close();
         KoDbObjectPointer<KoDbXrecord> rec(id, KoDb::kForWrite);
         es = rec.openStatus() == Kova::eOk ? rec->setFromRbChain(chain, db) : rec.openStatus();
-    } else {
-        auto* rec = new KoDbXrecord();
-        rec->setFromRbChain(chain, db);
-        es = nod->setAt(kRecordName, rec, id);
-        if (es == Kova::eOk)
-            rec->close();
-        else
-            delete rec;
-        nod->close();
+        koutRelRb(chain);
+        return es;
     }
+    // A new record is the dictionary's once it joins; one a reactor's throw refuses is freed, and
+    // the dictionary closed, with the pointers.
+    KoDbObjectPointer<KoDbXrecord> rec(new KoDbXrecord());
+    rec->setFromRbChain(chain, db);
     koutRelRb(chain);
+    es = nod->setAt(kRecordName, rec, id);
+    rec.close();
     return es;
 }
 

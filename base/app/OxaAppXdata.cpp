@@ -15,26 +15,16 @@ constexpr short kKeyCode = 1070;
 // Registers the application in the drawing (kept when it already is).
 Kova::ErrorStatus registerApp(KoDbDatabase* db, const std::wstring& app)
 {
-    KoDbRegAppTable* table = nullptr;
-    if (Kova::ErrorStatus es = db->getRegAppTable(table, KoDb::kForRead))
+    KoDbObjectPointer<KoDbRegAppTable> table(db->regAppTableId(), KoDb::kForRead);
+    if (Kova::ErrorStatus es = table.openStatus())
         return es;
-    if (table->has(app.c_str())) {
-        table->close();
+    if (table->has(app.c_str()))
         return Kova::eOk;
-    }
-    if (Kova::ErrorStatus es = table->upgradeOpen()) {
-        table->close();
+    if (Kova::ErrorStatus es = table->upgradeOpen())
         return es;
-    }
-    auto* rec = new KoDbRegAppTableRecord();
+    KoDbObjectPointer<KoDbRegAppTableRecord> rec(new KoDbRegAppTableRecord());
     rec->setName(app.c_str());
-    Kova::ErrorStatus es = table->add(rec);
-    if (es == Kova::eOk)
-        rec->close();
-    else
-        delete rec;
-    table->close();
-    return es;
+    return table->add(rec);
 }
 
 } // namespace

@@ -35,21 +35,20 @@ KoDbDatabase* workingDb()
 }
 
 // Appends the entity to the current space with the drawing's current properties.
-bool appendToCurrentSpace(KoDbEntity* ent)
+bool appendToCurrentSpace(KoDbEntity* made)
 {
+    // The space's once appended; until then ours to free, also when a reactor's throw refuses it.
+    KoDbEntityPointer ent(made);
     KoDbDatabase* db = workingDb();
-    if (!db) {
-        delete ent;
+    if (!db)
         return false;
-    }
     ent->setDatabaseDefaults(db);
     KoDbObjectPointer<KoDbBlockTableRecord> space(db->currentSpaceId(), KoDb::kForWrite);
     if (space.openStatus() != Kova::eOk || space->appendKoDbEntity(ent) != Kova::eOk) {
-        delete ent;
         koutPrintf(L"\nThe object could not be added to the drawing.\n");
         return false;
     }
-    ent->close();
+    ent.close();
     return true;
 }
 
@@ -180,15 +179,12 @@ KoDbObjectId makeMvBlockDefinition(KoDbDatabase* db, const wchar_t* name, const 
     KoDbObjectPointer<KoDbDictionary> dict(OxaDictMvBlockDef::dictionaryId(db, true), KoDb::kForWrite);
     if (dict.openStatus() != Kova::eOk)
         return KoDbObjectId();
-    auto* def = new OxaDbMvBlockDef();
+    KoDbObjectPointer<OxaDbMvBlockDef> def(new OxaDbMvBlockDef());
     for (auto kind : {OxaDbDispRepConfig::kTop, OxaDbDispRepConfig::kBottom, OxaDbDispRepConfig::kOther})
         def->setViewBlock(kind, blocks[kind]);
     KoDbObjectId id;
-    if (dict->setAt(name, def, id) != Kova::eOk) {
-        delete def;
+    if (dict->setAt(name, def, id) != Kova::eOk)
         return KoDbObjectId();
-    }
-    def->close();
     return id;
 }
 

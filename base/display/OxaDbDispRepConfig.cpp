@@ -166,7 +166,7 @@ Kova::ErrorStatus createDictionary(KoDbDatabase* db)
     if (Kova::ErrorStatus es = dict.openStatus())
         return es;
     for (const StandardConfig& s : kStandard) {
-        auto* c = new OxaDbDispRepConfig();
+        KoDbObjectPointer<OxaDbDispRepConfig> c(new OxaDbDispRepConfig());
         for (int k = 0; k < OxaDbDispRepConfig::kViewKinds; ++k) {
             const auto kind = static_cast<OxaDbDispRepConfig::ViewKind>(k);
             c->setRepresentation(kind, kind == OxaDbDispRepConfig::kTop || kind == OxaDbDispRepConfig::kBottom
@@ -176,11 +176,7 @@ Kova::ErrorStatus createDictionary(KoDbDatabase* db)
         c->setDescription(s.description);
         c->setIsDefault(&s == &kStandard[0]);
         KoDbObjectId id;
-        if (dict->setAt(s.name, c, id) != Kova::eOk) {
-            delete c;
-            continue;
-        }
-        c->close();
+        dict->setAt(s.name, c, id);
     }
     return Kova::eOk;
 }

@@ -150,19 +150,16 @@ Kova::ErrorStatus OxaDbVarsDwgSetup::get(OxaDbVarsDwgSetup*& setup, KoDb::OpenMo
     }
     if (mode != KoDb::kForWrite)
         return Kova::eKeyNotFound;
-    KoDbDictionary* nod = nullptr;
-    if (Kova::ErrorStatus es = db->getNamedObjectsDictionary(nod, KoDb::kForWrite))
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    if (Kova::ErrorStatus es = nod.openStatus())
         return es;
-    auto* made = new OxaDbVarsDwgSetup();
+    KoDbObjectPointer<OxaDbVarsDwgSetup> made(new OxaDbVarsDwgSetup());
     made->setToStandard(db);
     KoDbObjectId newId;
-    Kova::ErrorStatus es = nod->setAt(dictionaryKey(), made, newId);
-    nod->close();
-    if (es != Kova::eOk) {
-        delete made;
+    if (Kova::ErrorStatus es = nod->setAt(dictionaryKey(), made, newId))
         return es;
-    }
-    setup = made;
+    nod.close();
+    setup = made.release_ownership();
     return Kova::eOk;
 }
 

@@ -47,16 +47,12 @@ Kova::ErrorStatus makeLayer(KoDbDatabase* db, const wchar_t* name)
         return Kova::eOk;
     if (Kova::ErrorStatus es = layers->upgradeOpen())
         return es;
-    auto* rec = new KoDbLayerTableRecord;
-    if (Kova::ErrorStatus es = rec->setName(name)) {
-        delete rec;
+    KoDbObjectPointer<KoDbLayerTableRecord> rec(new KoDbLayerTableRecord);
+    if (Kova::ErrorStatus es = rec->setName(name))
         return es;
-    }
-    if (Kova::ErrorStatus es = layers->add(rec)) {
-        delete rec;
+    if (Kova::ErrorStatus es = layers->add(rec))
         return es;
-    }
-    return rec->close();
+    return rec.close();
 }
 
 } // namespace

@@ -20,22 +20,18 @@ KoDbObjectId Oxa::getGripGraphicsLTypeID(OxaGripUtils::AdditionalGraphicsType ty
     if (!db)
         return KoDbObjectId();
     const wchar_t* name = linetypeName(type);
-    KoDbLinetypeTable* table = nullptr;
-    if (db->getLinetypeTable(table, KoDb::kForRead) != Kova::eOk)
+    KoDbObjectPointer<KoDbLinetypeTable> table(db->linetypeTableId(), KoDb::kForRead);
+    if (table.openStatus() != Kova::eOk)
         return db->continuousLinetype();
     KoDbObjectId id;
     if (table->getAt(name, id) != Kova::eOk && table->upgradeOpen() == Kova::eOk) {
-        auto* rec = new KoDbLinetypeTableRecord();
+        KoDbObjectPointer<KoDbLinetypeTableRecord> rec(new KoDbLinetypeTableRecord());
         rec->setName(name);
         rec->setComments(L"Grip graphics __ __ __");
         rec->setDashes({0.5, -0.25});
-        if (table->add(id, rec) == Kova::eOk)
-            rec->close();
-        else {
-            delete rec;
+        if (table->add(id, rec) != Kova::eOk)
             id = KoDbObjectId();
-        }
     }
-    table->close();
+    table.close();
     return id.isNull() ? db->continuousLinetype() : id;
 }

@@ -122,16 +122,15 @@ Kova::ErrorStatus OxaDict::copyRecord(const OxaDbDictRecord* source, const wchar
     id.setNull();
     if (!source || !name)
         return Kova::eNullObjectPointer;
-    OxaDbDictRecord* copy = OxaDbDictRecord::cast(source->clone());
-    if (!copy)
+    KoRxObject* cloned = source->clone();
+    KoDbObjectPointer<OxaDbDictRecord> copy(OxaDbDictRecord::cast(cloned));
+    if (!copy) {
+        delete cloned;
         return Kova::eOutOfMemory;
-    const Kova::ErrorStatus es = addRecord(name, copy, id);
-    if (es != Kova::eOk) {
-        delete copy;
-        return es;
     }
-    copy->close();
-    return Kova::eOk;
+    if (Kova::ErrorStatus es = addRecord(name, copy, id))
+        return es;
+    return copy.close();
 }
 
 bool OxaDict::renameRecord(const wchar_t* oldName, const wchar_t* newName)

@@ -87,12 +87,10 @@ Kova::ErrorStatus OxaDictBlockRefPath::addRecord(const wchar_t* name, KoDbObject
         return es;
     if (dict->has(name))
         return Kova::eDuplicateKey;
-    auto* rec = new OxaDbBlockRefPathDictRec();
-    if (Kova::ErrorStatus es = dict->setAt(name, rec, id)) {
-        delete rec;
+    KoDbObjectPointer<OxaDbBlockRefPathDictRec> rec(new OxaDbBlockRefPathDictRec());
+    if (Kova::ErrorStatus es = dict->setAt(name, rec, id))
         return es;
-    }
-    return rec->close();
+    return rec.close();
 }
 
 OxaDbBlockRefPath::~OxaDbBlockRefPath() = default;

@@ -19,13 +19,11 @@ Kova::ErrorStatus registerApp(KoDbDatabase* db)
         return Kova::eOk;
     if (Kova::ErrorStatus es = table->upgradeOpen())
         return es;
-    auto* rec = new KoDbRegAppTableRecord;
+    KoDbObjectPointer<KoDbRegAppTableRecord> rec(new KoDbRegAppTableRecord);
     rec->setName(OxaDbClassificationSystemDef::regAppName());
-    if (Kova::ErrorStatus es = table->add(rec)) {
-        delete rec;
+    if (Kova::ErrorStatus es = table->add(rec))
         return es;
-    }
-    return rec->close();
+    return rec.close();
 }
 
 } // namespace

@@ -109,12 +109,9 @@ Kova::ErrorStatus OxaScheduleDataUtils::setDataLocationOverride(OxaDbEntity* ent
     KoDbObjectPointer<KoDbDictionary> dict(entity->extensionDictionary(), KoDb::kForWrite);
     if (dict.openStatus() != Kova::eOk)
         return dict.openStatus();
-    auto* made = new OxaOverrideScheduleDataLocation(location);
+    KoDbObjectPointer<OxaOverrideScheduleDataLocation> made(new OxaOverrideScheduleDataLocation(location));
     KoDbObjectId id;
-    if (Kova::ErrorStatus es = dict->setAt(OxaOverrideScheduleDataLocation::dictionaryKey(), made, id)) {
-        delete made;
+    if (Kova::ErrorStatus es = dict->setAt(OxaOverrideScheduleDataLocation::dictionaryKey(), made, id))
         return es;
-    }
-    made->close();
-    return Kova::eOk;
+    return made.close();
 }

@@ -44,12 +44,9 @@ KoDbObjectId setsDictionary(KoDbObject* obj, bool create)
         return id;
     if (!create)
         return KoDbObjectId();
-    auto* sets = new KoDbDictionary();
-    if (ext->setAt(OxaDbPropertySet::dictionaryName(), sets, id) != Kova::eOk) {
-        delete sets;
+    KoDbObjectPointer<KoDbDictionary> sets(new KoDbDictionary());
+    if (ext->setAt(OxaDbPropertySet::dictionaryName(), sets, id) != Kova::eOk)
         return KoDbObjectId();
-    }
-    sets->close();
     return id;
 }
 
@@ -80,17 +77,13 @@ Kova::ErrorStatus OxaScheduleDataUtils::addPropertySetsToTarget(const KoDbObject
         def.close();
         if (sets->has(key.c_str()))
             continue;
-        auto* set = new OxaDbPropertySet();
+        KoDbObjectPointer<OxaDbPropertySet> set(new OxaDbPropertySet());
         KoDbObjectId setId;
         Kova::ErrorStatus es = sets->setAt(key.c_str(), set, setId);
         if (es == Kova::eOk)
             es = set->setPropertySetDef(defId);
         if (es != Kova::eOk && first == Kova::eOk)
             first = es;
-        if (setId.isNull())
-            delete set;
-        else
-            set->close();
     }
     return first;
 }

@@ -376,20 +376,33 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
     rec->kohostReserveEntities(static_cast<int>(pending.size()));
-    for (Pending& p : pending) {
-        applyProperties(p.entity, m_sets[p.set], target, ownBlock && m_maintainProps, p.made);
-        KoDbObjectId id;
-        if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
-            delete p.entity;
-            result = es;
-            continue;
+    std::size_t at = 0;
+    try {
+        for (; at < pending.size(); ++at) {
+            Pending& p = pending[at];
+            applyProperties(p.entity, m_sets[p.set], target, ownBlock && m_maintainProps, p.made);
+            KoDbObjectId id;
+            if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
+                delete p.entity;
+                result = es;
+                continue;
+            }
+            // Only what goes where the object is takes its place in the draw order.
+            if (!ownBlock)
+                made.append(id);
+            if (p.made == Made::kUnknown ? KoDbBlockReference::cast(p.entity) != nullptr
+                                         : p.made == Made::kReference)
+                collectedRefs.append(id);
+            p.entity->close();
         }
-        // Only what goes where the object is takes its place in the draw order.
-        if (!ownBlock)
-            made.append(id);
-        if (p.made == Made::kUnknown ? KoDbBlockReference::cast(p.entity) != nullptr : p.made == Made::kReference)
-            collectedRefs.append(id);
-        p.entity->close();
+    } catch (...) {
+        // What a reactor's throw left out of the block is still the stream's, and the block is closed.
+        for (std::size_t i = at; i < pending.size(); ++i)
+            if (pending[i].entity->objectId().isNull())
+                delete pending[i].entity;
+        pending.clear();
+        rec->close();
+        throw;
     }
     rec->close();
     pending.clear();

@@ -518,17 +518,12 @@ KoDbObjectId getRegularDictionaryId(const wchar_t* name, bool create, KoDbDataba
     KoDbObjectId id = getRegularDictionaryId(db, name);
     if (!id.isNull() || !create || !db || !name || !*name)
         return id;
-    KoDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, KoDb::kForWrite) != Kova::eOk)
+    KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
+    if (nod.openStatus() != Kova::eOk)
         return id;
-    auto* dict = new KoDbDictionary;
-    if (nod->setAt(name, dict, id) == Kova::eOk) {
-        dict->close();
-    } else {
-        delete dict;
+    KoDbObjectPointer<KoDbDictionary> dict(new KoDbDictionary);
+    if (nod->setAt(name, dict, id) != Kova::eOk)
         id = KoDbObjectId();
-    }
-    nod->close();
     return id;
 }
 

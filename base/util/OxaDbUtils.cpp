@@ -67,15 +67,14 @@ namespace Oxa {
 Kova::ErrorStatus defineNewAnonymousBlock(KoDbDatabase* db, KoDbBlockTableRecord*& block,
                                           KoDbObjectId& blockId)
 {
-    KoDbBlockTable* table = nullptr;
-    if (const Kova::ErrorStatus es = db ? db->getBlockTable(table, KoDb::kForWrite) : Kova::eNullObjectPointer) {
+    KoDbObjectPointer<KoDbBlockTable> table;
+    if (const Kova::ErrorStatus es =
+            db ? table.open(db->blockTableId(), KoDb::kForWrite) : Kova::eNullObjectPointer) {
         block = nullptr;
         blockId = KoDbObjectId();
         return es;
     }
-    const Kova::ErrorStatus es = defineNewAnonymousBlock(table, block, blockId);
-    table->close();
-    return es;
+    return defineNewAnonymousBlock(table, block, blockId);
 }
 
 Kova::ErrorStatus defineNewAnonymousBlock(KoDbBlockTable* table, KoDbBlockTableRecord*& block,
@@ -85,13 +84,11 @@ Kova::ErrorStatus defineNewAnonymousBlock(KoDbBlockTable* table, KoDbBlockTableR
     blockId = KoDbObjectId();
     if (!table)
         return Kova::eNullObjectPointer;
-    auto* rec = new KoDbBlockTableRecord();
+    auto rec = std::make_unique<KoDbBlockTableRecord>();
     rec->setName(L"*U");
-    if (Kova::ErrorStatus es = table->add(blockId, rec); es != Kova::eOk) {
-        delete rec;
+    if (Kova::ErrorStatus es = table->add(blockId, rec.get()); es != Kova::eOk)
         return es;
-    }
-    block = rec;
+    block = rec.release();
     return Kova::eOk;
 }
 
@@ -167,27 +164,18 @@ Kova::ErrorStatus addNewLayer(const wchar_t* name, KoDbDatabase* db, KoDbObjectI
         return Kova::eNullObjectPointer;
     if (!name || kodbSNValid(name, 0) != KoRes::kNorm)
         return Kova::eInvalidInput;
-    KoDbLayerTable* table = nullptr;
-    if (Kova::ErrorStatus es = db->getLayerTable(table, KoDb::kForRead))
+    KoDbObjectPointer<KoDbLayerTable> table(db->layerTableId(), KoDb::kForRead);
+    if (Kova::ErrorStatus es = table.openStatus())
         return es;
-    if (table->getAt(name, layerId) == Kova::eOk) {
-        table->close();
+    if (table->getAt(name, layerId) == Kova::eOk)
         return Kova::eOk;
-    }
-    if (Kova::ErrorStatus es = table->upgradeOpen()) {
-        table->close();
+    if (Kova::ErrorStatus es = table->upgradeOpen())
         return es;
-    }
-    auto* rec = new KoDbLayerTableRecord();
+    // The layer is the drawing's once the add succeeds: one refused, by a status or a reactor's
+    // throw, is freed with the pointer.
+    KoDbObjectPointer<KoDbLayerTableRecord> rec(new KoDbLayerTableRecord());
     rec->setName(name);
-    Kova::ErrorStatus es = table->add(layerId, rec);
-    table->close();
-    if (es != Kova::eOk) {
-        delete rec;
-        return es;
-    }
-    rec->close();
-    return Kova::eOk;
+    return table->add(layerId, rec);
 }
 
 KoDbObjectId getLayerId(const wchar_t* name, const KoDbDatabase* db)
@@ -306,7 +294,7 @@ Kova::ErrorStatus namedDictionaryId(KoDbObjectId& id, KoDbDatabase* db, const wc
     if (!create)
         return Kova::eKeyNotFound;
     KoRxObject* made = dictionaryClass ? dictionaryClass->create() : new KoDbDictionary();
-    auto* dict = KoDbDictionary::cast(made);
+    KoDbObjectPointer<KoDbDictionary> dict(KoDbDictionary::cast(made));
     if (!dict) {
         delete made;
         return Kova::eNotThatKindOfClass;
@@ -316,12 +304,10 @@ Kova::ErrorStatus namedDictionaryId(KoDbObjectId& id, KoDbDatabase* db, const wc
     if (es == Kova::eOk)
         es = nod->setAt(name, dict, id);
     if (es != Kova::eOk) {
-        delete dict;
         id = KoDbObjectId();
         return es;
     }
-    dict->close();
-    return Kova::eOk;
+    return dict.close();
 }
 
 KoDbObjectId namedDictionaryId(KoDbDatabase* db, const wchar_t* name, bool create,

@@ -9,6 +9,7 @@
 #include "OxaAppXdata.h"
 #include "OxaBaseServices.h"
 #include "OxaDatabaseData.h"
+#include "RefusingReactor.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbDatabaseReactor.h"
 #include "db/KoDbLayerTable.h"
@@ -18,6 +19,7 @@
 #include "ed/select/KoEdSelectionSet.h"
 #include "rx/KoRxVariable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -227,6 +229,24 @@ TEST_F(IsolationTest, HiddenObjectsAreFoundInTheRecordOrInTheHostsState)
     EXPECT_FALSE(Utils::hasHiddenObjectsInDb(db()));
     EXPECT_TRUE(Utils::allowIsolateObjectsCommands(db()));
     EXPECT_FALSE(Utils::allowIsolateObjectsCommands(nullptr));
+}
+
+// The record of the hidden objects, refused by a reactor's throw as it joins its dictionary: the throw
+// reaches the caller, the record is freed (the sanitizers' leak check holds that), and the next write
+// makes it.
+TEST_F(IsolationTest, ARecordARefusedAddGivesBackIsFreedAndMadeByTheNextWrite)
+{
+    RefusingReactor refusing;
+    refusing.refuse(KoDbXrecord::desc());
+    const KoDbObjectId a = line(0);
+    db()->addReactor(&refusing);
+    EXPECT_THROW(Utils::addIsolatedObjectsToIsolateObjectsDictionary(db(), set({a})), std::runtime_error);
+    refusing.refuse(nullptr);
+    EXPECT_TRUE(record().empty());
+    Utils::addIsolatedObjectsToIsolateObjectsDictionary(db(), set({a}));
+    db()->removeReactor(&refusing);
+    const std::vector<std::pair<int, KoDbObjectId>> written = record();
+    EXPECT_NE(std::find(written.begin(), written.end(), std::pair<int, KoDbObjectId>(340, a)), written.end());
 }
 
 TEST_F(IsolationTest, ChainsWithoutObjects)

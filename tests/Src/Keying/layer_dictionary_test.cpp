@@ -4,10 +4,12 @@
 #include "Keying/OxaLayerDictionary.h"
 #include "KoOxaBinRecord.h"
 #include "KoResbuf.h"
+#include "RefusingReactor.h"
+#include "ap/KoApDocManager.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbObjectPointer.h"
-#include "ap/KoApDocManager.h"
+#include "db/KoDbXrecord.h"
 #include "ed/KoEditor.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,63 @@ TEST_F(LayerDictionaryTest, AWholeSectionIsLoadedIntoTheBuffer)
     EXPECT_EQ(bytesOf(d.getBinary(kSection, L"A")), "ay") << "the drawing's value replaces the pending one";
     d.applyChanges();
     EXPECT_EQ(stored(db(), L"A"), "ay") << "loaded values are not written back";
+}
+
+// A dictionary or record a write makes that a reactor refuses by a throw as it joins: the throw
+// reaches the caller, what was made is freed (the sanitizers' leak check holds that), no dictionary
+// is left open, and the same write then goes in.
+TEST_F(LayerDictionaryTest, AWriteARefusedAddCutsShortLeavesNothingOpenAndThenGoesIn)
+{
+    RefusingReactor refusing;
+    const auto text = [this](const wchar_t* section, const wchar_t* key) {
+        resbuf* read = OxaLayerDictionary(db(), 0).getResbuf(section, key);
+        const std::wstring got = read && read->restype == 1 ? read->resval.rstring : L"-";
+        koutRelRb(read);
+        return got;
+    };
+    struct Case {
+        const char* what;
+        const KoRxClass* made;
+        const wchar_t* section;
+        const wchar_t* key;
+        bool binary;
+    };
+    const Case cases[] = {
+        {"the product's dictionary", KoDbDictionary::desc(), kSection, L"Root", true},
+        {"a section", KoDbDictionary::desc(), OxaLayerDictKey::DICT, L"Section", false},
+        {"a binary record", KoOxaBinRecord::desc(), kSection, L"Binary", true},
+        {"a chain's record", KoDbXrecord::desc(), kSection, L"Chain", false},
+    };
+    ASSERT_FALSE(hasRoot(db()));
+    db()->addReactor(&refusing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = "bytes";
+        resbuf* chain = koutBuildList(1, L"text", 0);
+        const auto write = [&] {
+            OxaLayerDictionary d(db(), 0);
+            if (c.binary)
+                put(d, c.key, bytes);
+            else
+                d.set(c.section, c.key, chain);
+        };
+        refusing.refuse(c.made);
+        EXPECT_THROW(write(), std::runtime_error);
+        refusing.refuse(nullptr);
+        EXPECT_EQ(
+            KoDbObjectPointer<KoDbDictionary>(db()->namedObjectsDictionaryId(), KoDb::kForWrite).openStatus(),
+            Kova::eOk);
+        write();
+        koutRelRb(chain);
+        if (c.binary)
+            EXPECT_EQ(stored(db(), c.key), bytes);
+        else
+            EXPECT_EQ(text(c.section, c.key), L"text");
+        KoDbDictionary* section = OxaLayerDictionary(db(), 0).open(c.section, KoDb::kForWrite);
+        EXPECT_NE(section, nullptr) << "the section was left open";
+        OxaLayerDictionary::close(section);
+    }
+    db()->removeReactor(&refusing);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // plain geometry, external references bound or listed, and a copy whose references cannot be
 // resolved stopped with a message.
 #include "ExportSession.h"
-#include "ed/KoEditor.h"
-#include "OxaDbDispRepConfig.h"
-#include "OxaBaseServices.h"
+#include "KoText.h"
 #include "OxaBaseEventReactor.h"
+#include "OxaBaseServices.h"
+#include "OxaDbDispRepConfig.h"
+#include "ed/KoEditor.h"
 
 #include "ObjectExploderImp/OxaObjExplodeAction.h"
+#include "RefusingReactor.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbObjectPointer.h"
@@ -125,6 +127,28 @@ protected:
         return block;
     }
 };
+
+// What a proxy becomes, refused by a reactor's throw as it joins the working copy: the throw reaches
+// the caller, what was made is freed (the sanitizers' leak check holds that) and no block is left open.
+TEST_F(ExportConvertTest, WhatAProxyBecomesARefusedAppendGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    for (const KoRxClass* kind : {KoDbLine::desc(), KoDb3dPolyline::desc(), KoDbBlockReference::desc()}) {
+        SCOPED_TRACE(kohost::toUtf8(kind->name()));
+        KoDbObjectId walls;
+        std::unique_ptr<KoDbDatabase> copy = drawingWithProxies(walls);
+        refusing.refuse(kind);
+        copy->addReactor(&refusing);
+        OxaObjectExploderImp exporter;
+        KoDbObjectIdArray made;
+        EXPECT_THROW(exporter.convertProxies(copy.get(), made), std::runtime_error);
+        copy->removeReactor(&refusing);
+        KoDbObjectPointer<KoDbBlockTable> table(copy->blockTableId(), KoDb::kForRead);
+        for (KoDbObjectId id : table->recordIds())
+            EXPECT_EQ(KoDbObjectPointer<KoDbBlockTableRecord>(id, KoDb::kForWrite).openStatus(), Kova::eOk)
+                << "a block was left open";
+    }
+}
 
 TEST_F(ExportConvertTest, ProxiesBecomeReferencesToTheirGraphicsOrToABoxOfTheirExtents)
 {

@@ -4,32 +4,33 @@
 #include "ExportSession.h"
 
 #include "OxaAnnoScaleUtil.h"
-#include "OxaDispRepMgr.h"
-#include "OxaBaseServices.h"
 #include "OxaAppXdata.h"
-#include "OxaDbDispRepConfig.h"
-#include "OxaDbEntity.h"
-#include "OxaDbScheduleTable.h"
-#include "OxaDbVarsDwgSetup.h"
-#include "OxaDbEntRef.h"
-#include "OxaDbUtils.h"
-#include "OxaDbWall.h"
+#include "OxaBaseServices.h"
 #include "OxaDbColumn.h"
+#include "OxaDbDispRepConfig.h"
+#include "OxaDbEntRef.h"
+#include "OxaDbEntity.h"
 #include "OxaDbGeo.h"
+#include "OxaDbScheduleTable.h"
+#include "OxaDbUtils.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaDbWall.h"
+#include "OxaDispRepMgr.h"
 #include "OxaNotificationMgr.h"
 #include "OxaObjRelGraph.h"
 #include "OxaStreamObjExplode.h"
+#include "RefusingReactor.h"
 #include "db/KoDbDatabaseReactor.h"
-#include "db/KoDbObjectContext.h"
 #include "db/KoDbIndexFilterManager.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbLayout.h"
+#include "db/KoDbObjectContext.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbSortentsTable.h"
 #include "db/KoDbSpatialFilter.h"
 #include "db/entities/KoDbBlockReference.h"
 #include "db/entities/KoDbLine.h"
 #include "db/entities/KoDbViewport.h"
-#include "db/KoDbLayerTable.h"
 #include "ed/KoEdXref.h"
 
 #include <algorithm>
@@ -852,5 +853,48 @@ TEST_P(ExportOverlayConfigTest, OverlaidReferencesUseTheirOwnDefaultWhenTheirDra
 INSTANTIATE_TEST_SUITE_P(Cases, ExportOverlayConfigTest,
                          ::testing::Values(OverlayCase{true, true, true}, OverlayCase{true, false, false},
                                            OverlayCase{false, true, false}));
+
+// The nth append of a kind of object that a reactor refuses by a throw during an explosion.
+struct Refusal {
+    const char* what;
+    KoRxClass* (*kind)();
+    int nth;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.what << " " << r.nth;
+}
+
+class ExportRefusedAppendTest : public ExportExplodeTest, public ::testing::WithParamInterface<Refusal> {};
+
+// A reference or block the explosion makes, refused by a reactor's throw as it joins the drawing: the
+// throw reaches the caller, what was made is freed (the sanitizers' leak check holds that) and no
+// block or table is left open.
+TEST_P(ExportRefusedAppendTest, WhatTheExplosionMakesARefusedAppendGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    refusing.refuse(GetParam().kind(), GetParam().nth);
+    db()->addReactor(&refusing);
+    EXPECT_THROW(exporter.explodeAllImp(db()), std::runtime_error);
+    db()->removeReactor(&refusing);
+    EXPECT_GE(refusing.seen(), GetParam().nth) << "the explosion made fewer of them";
+    KoDbObjectPointer<KoDbBlockTable> table(db()->blockTableId(), KoDb::kForWrite);
+    ASSERT_EQ(table.openStatus(), Kova::eOk) << "the block table was left open";
+    for (KoDbObjectId id : table->recordIds())
+        EXPECT_EQ(KoDbObjectPointer<KoDbBlockTableRecord>(id, KoDb::kForWrite).openStatus(), Kova::eOk)
+            << "a block was left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportRefusedAppendTest,
+                         ::testing::Values(Refusal{"reference", &KoDbBlockReference::desc, 1},
+                                           Refusal{"reference", &KoDbBlockReference::desc, 2},
+                                           Refusal{"reference", &KoDbBlockReference::desc, 3},
+                                           Refusal{"reference", &KoDbBlockReference::desc, 4},
+                                           Refusal{"reference", &KoDbBlockReference::desc, 6},
+                                           Refusal{"reference", &KoDbBlockReference::desc, 8},
+                                           Refusal{"block", &KoDbBlockTableRecord::desc, 1},
+                                           Refusal{"block", &KoDbBlockTableRecord::desc, 2},
+                                           Refusal{"block", &KoDbBlockTableRecord::desc, 4}));
 
 } // namespace

@@ -3,6 +3,7 @@
 // scales, and the attribute editor.
 #include "ModuleSession.h"
 #include "Prompt/OxaUiPromptBlockReference.h"
+#include "RefusingReactor.h"
 #include "db/KoDbAnnotationScale.h"
 #include "db/KoDbAnnotative.h"
 #include "db/KoDbBlockTable.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,34 @@ TEST_F(BlockReferenceSheetTest, SomeAttributesAfterTheReferenceIsInTheDrawing)
     ASSERT_EQ(sheet.appendedAttributeIds().length(), 1);
     KoDbObjectPointer<KoDbAttribute> room(sheet.appendedAttributeIds()[0], KoDb::kForRead);
     EXPECT_EQ(room->tag(), L"ROOM");
+}
+
+// An attribute a reactor refuses by a throw as it joins the reference in the drawing: the throw reaches
+// the caller, the attribute is freed (the sanitizers' leak check holds that) and the reference closed.
+TEST_F(BlockReferenceSheetTest, AnAttributeARefusedAppendGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    refusing.refuse(KoDbAttribute::desc());
+    const KoDbObjectId block = addBlock();
+    KoDbObjectIdArray definitions(0, 8);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> rec(block, KoDb::kForRead);
+        for (KoDbObjectId id : rec->entityIds())
+            if (id.objectClass()->isDerivedFrom(KoDbAttributeDefinition::desc()))
+                definitions.append(id);
+    }
+    OxaUiPromptBlockReference sheet;
+    sheet.setBlock(L"Door");
+    sheet.setPromptForAttributes(0);
+    sheet.setAttributesAfterAppend(true, definitions);
+    replies({L"0,0", L"0"});
+    db()->addReactor(&refusing);
+    EXPECT_THROW(sheet.go(), std::runtime_error);
+    db()->removeReactor(&refusing);
+    const std::vector<KoDbObjectId> refs = entitiesOf(db()->modelSpaceId(), KoDbBlockReference::desc());
+    ASSERT_EQ(refs.size(), 1u);
+    KoDbObjectPointer<KoDbBlockReference> ref(refs[0], KoDb::kForWrite);
+    EXPECT_EQ(ref.openStatus(), Kova::eOk);
 }
 
 TEST_F(BlockReferenceSheetTest, AttributeTurns)

@@ -6,11 +6,14 @@
 #include "OxaDbVarsDwgSetup.h"
 #include "OxaRegistryInfo.h"
 #include "OxaScheduleDataUtils.h"
+#include "RefusingReactor.h"
 #include "ScheduleData/OxaScheduleUtility.h"
 #include "db/KoDbLayout.h"
 #include "db/entities/KoDbViewport.h"
 #include "ed/jig/KoGiTransientManager.h"
 #include "koed.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -119,6 +122,23 @@ TEST_F(ScheduleTagTest, WithoutADefinitionNothingIsAsked)
     EXPECT_TRUE(input().pending()) << "the answer is still unread";
     EXPECT_TRUE(tags().empty());
     EXPECT_TRUE(setDefsOf(line).empty());
+}
+
+// An anchor a reactor refuses by a throw as it joins the drawing: the throw reaches the caller, the
+// anchor is freed (the sanitizers' leak check holds that) and the tag placed is closed, unanchored.
+TEST_F(ScheduleTagTest, AnAnchorARefusedAddGivesBackIsFreedAndTheTagClosed)
+{
+    RefusingReactor refusing;
+    refusing.refuse(OxaDbAnchorTagToEnt::desc());
+    answer({L"12,3"});
+    db()->addReactor(&refusing);
+    EXPECT_THROW(tagTheLine(), std::runtime_error);
+    db()->removeReactor(&refusing);
+    const std::vector<KoDbObjectId> placed = tags();
+    ASSERT_EQ(placed.size(), 1u);
+    KoDbObjectPointer<OxaDbMvBlockRef> tag(placed[0], KoDb::kForWrite);
+    ASSERT_EQ(tag.openStatus(), Kova::eOk) << "the tag was left open";
+    EXPECT_TRUE(tag->anchorId().isNull());
 }
 
 TEST_F(ScheduleTagTest, TheEditorStaysClosedWhenTheUserSwitchedItOff)

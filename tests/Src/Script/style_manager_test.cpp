@@ -9,6 +9,7 @@
 #include "OxaDbUtils.h"
 #include "OxaDict.h"
 #include "OxaStrObjIdList.h"
+#include "RefusingReactor.h"
 #include "Script/OxaUiScrStyle.h"
 #include "Utils/OxauVariables.h"
 #include "db/KoDbDatabase.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -175,6 +177,25 @@ TEST_F(StyleManagerTest, NewStyleNamesPassTheSymbolNameChecks)
         EXPECT_EQ(styleId(L"*Old"), old);
         EXPECT_EQ(descriptionOf(old), L"kept");
     }
+}
+
+// A new style a reactor refuses by a throw as it joins the dictionary: the throw reaches the caller,
+// the style is freed (the sanitizers' leak check holds that) and the next one goes in.
+TEST_F(StyleManagerTest, ANewStyleARefusedAddGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    refusing.refuse(OxaDbDictRecord::desc());
+    addStyle(L"Wall");
+    TestStyles mgr(standIn(), false);
+    db()->addReactor(&refusing);
+    replies({L"Door"});
+    EXPECT_THROW(mgr.newStyle(), std::runtime_error);
+    EXPECT_EQ(styles(), std::vector<std::wstring>{L"Wall"});
+    refusing.refuse(nullptr);
+    replies({L"Door"});
+    const KoDbObjectId made = mgr.newStyle();
+    db()->removeReactor(&refusing);
+    EXPECT_EQ(made, styleId(L"Door"));
 }
 
 TEST_F(StyleManagerTest, WithoutExtendedNamesNamesAreUpperCase)

@@ -3,17 +3,19 @@
 
 #include "App/OxaCoreServices.h"
 #include "App/OxaDatabaseDataOxaCore.h"
+#include "KoText.h"
 #include "OxaDbLayerKeyStyle.h"
 #include "OxaDbUtils.h"
 #include "OxaDbVarsDwgSetup.h"
+#include "RefusingReactor.h"
 #include "Utils/OxaDimPointList.h"
 #include "Utils/OxaStringIntMap.h"
-#include "KoText.h"
 #include "db/KoDbAnnotationScale.h"
-#include "db/KoDbDatabase.h"
 #include "db/KoDbBlockTable.h"
+#include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
 #include "db/KoDbDimStyleTable.h"
+#include "db/KoDbLayerTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbDimension.h"
 #include "ge/KoGeCircArc3d.h"
@@ -314,6 +316,30 @@ TEST_F(DimensionRows, RowSpacingAndScaleComeFromTheDrawing)
     EXPECT_NEAR(overall->dimLinePoint().y, -100.0, 1e-9);
     EXPECT_EQ(overall->dimscale(), 48.0);
     EXPECT_EQ(overall->dimlunit(), 2);
+}
+
+// A dimension, or the keyed layer it goes on, that a reactor refuses by a throw as it joins the
+// drawing: the throw reaches the caller, what was made is freed (the sanitizers' leak check holds that)
+// and nothing is left open; the rows then go in.
+TEST_F(DimensionRows, ADimensionOrItsLayerARefusedAppendGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    useOfficeKeys({OxaLayerKeyDefinition(L"DIMLINE", L"A-ANNO", {})}, false);
+    db()->addReactor(&refusing);
+    for (const KoRxClass* refused : {KoDbDimension::desc(), KoDbLayerTableRecord::desc()}) {
+        SCOPED_TRACE(kohost::toUtf8(refused->name()));
+        refusing.refuse(refused);
+        EXPECT_THROW(std::unique_ptr<OxaDimPointList>(wall({0, 0, 0}))->createDimensions(true),
+                     std::runtime_error);
+        refusing.refuse(nullptr);
+        for (KoDbObjectId owner : {db()->modelSpaceId(), db()->layerTableId()})
+            EXPECT_EQ(KoDbObjectPointer<KoDbObject>(owner, KoDb::kForWrite).openStatus(), Kova::eOk);
+    }
+    std::unique_ptr<OxaDimPointList>(wall({0, 0, 0}))->createDimensions(true);
+    db()->removeReactor(&refusing);
+    const std::vector<KoDbObjectId> rows = made<KoDbRotatedDimension>();
+    ASSERT_EQ(rows.size(), 4u) << "the one placed before its layer was refused, and a new row";
+    EXPECT_EQ(KoDbObjectPointer<KoDbDimension>(rows.back(), KoDb::kForRead)->layer(), L"A-ANNO");
 }
 
 TEST_F(DimensionRows, TakeTheChildStyleOfTheirKindAndTheKeyedLayer)

@@ -1,10 +1,11 @@
 // Linework as curves of its plane, and custom grid lines made from selected linework.
-#include "UtilsFixture.h"
 #include "OxaBaseUtils.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbLayoutGrid2d.h"
+#include "RefusingReactor.h"
 #include "Utils/OxaUiUtils.h"
 #include "Utils/OxauLinework.h"
+#include "UtilsFixture.h"
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbArc.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -125,6 +127,30 @@ TEST_F(LineworkTest, NewGridFromLinework)
         EXPECT_NEAR((ecs * KoGePoint3d(0, 0, 0)).z, 2, 1e-9) << "placed in the linework's plane";
     }
     EXPECT_TRUE(a.isErased() && b.isErased()) << "the linework was erased after the grid lines were made";
+}
+
+// A new grid a reactor refuses by a throw as it joins the drawing: the throw reaches the caller, the
+// grid is freed (the sanitizers' leak check holds that) with no segment of it left in the list, and
+// the linework stays.
+TEST_F(LineworkTest, AGridARefusedAppendGivesBackIsFreed)
+{
+    RefusingReactor refusing;
+    refusing.refuse(OxaDbLayoutGrid2d::desc());
+    const KoDbObjectId a = addLine({0, 0, 0}, {10, 0, 0});
+    addLine({0, 5, 0}, {10, 5, 0});
+    addArc({5, 5, 0}, 5, 0, kPi);
+    KoDbObjectId gridId;
+    double extension = 0;
+    KoArray<OxaGeCustomGridSegment*> segments;
+    answer({L"ALL", L"", L"250", L"Y"});
+    db()->addReactor(&refusing);
+    EXPECT_THROW(
+        OxaUiUtils::addLineworkToCustomGridAndClose(new OxaDbLayoutGrid2d, gridId, extension, &segments),
+        std::runtime_error);
+    db()->removeReactor(&refusing);
+    EXPECT_TRUE(segments.isEmpty()) << "the list keeps segments of a grid that is gone";
+    EXPECT_TRUE(gridsInModelSpace().empty());
+    EXPECT_FALSE(a.isErased());
 }
 
 TEST_F(LineworkTest, GivenUpGridsAreClosedOrDeleted)

@@ -12,11 +12,14 @@
 #include "OxaDbWall.h"
 #include "OxaDispRepMgr.h"
 #include "OxaObjRelGraph.h"
+#include "RefusingReactor.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/entities/KoDbLine.h"
 #include "ed/KoEdCommandLine.h"
-#include "ed/KoEdIo.h"
 #include "ed/KoEdCommandStack.h"
+#include "ed/KoEdIo.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -91,6 +94,26 @@ TEST_F(BaseCommands, ColumnsAndAReferenceThatShowsOne)
     KoDbObjectPointer<OxaDbEntRef> r(refs[0], KoDb::kForRead);
     EXPECT_EQ(r->referencedId(), cols[0]);
     EXPECT_EQ(r->xform() * KoGePoint3d(1000, 1000, 0), KoGePoint3d(1000, 3000, 0));
+}
+
+// A column a reactor refuses by a throw as it joins the drawing fails the command; the column is
+// freed (the sanitizers' leak check holds that) and the space closed again: the next column goes in.
+TEST_F(BaseCommands, AColumnARefusedAppendGivesBackIsFreedAndTheNextGoesIn)
+{
+    RefusingReactor refusing;
+    refusing.refuse(OxaDbColumn::desc());
+    db()->addReactor(&refusing);
+    answer({L"1000,1000", L"500", L"0", L"", L""});
+    EXPECT_NE(kohost::runCommandLine(L"OXACOLUMN"), Kova::eOk);
+    EXPECT_NE(log().find(L"refused"), std::wstring::npos);
+    refusing.refuse(nullptr);
+    EXPECT_TRUE(objectsOf(OxaDbColumn::desc()).empty());
+    EXPECT_EQ(KoDbObjectPointer<KoDbBlockTableRecord>(db()->currentSpaceId(), KoDb::kForWrite).openStatus(),
+              Kova::eOk);
+    answer({L"1000,1000", L"500", L"0", L"", L""});
+    EXPECT_EQ(kohost::runCommandLine(L"OXACOLUMN"), Kova::eOk);
+    db()->removeReactor(&refusing);
+    EXPECT_EQ(objectsOf(OxaDbColumn::desc()).size(), 1u);
 }
 
 TEST_F(BaseCommands, AReferenceOnlyShowsProductObjects)

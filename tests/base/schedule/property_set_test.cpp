@@ -2,13 +2,17 @@
 // apply to a class, sets given once with their defaults, and both kept in the drawing file.
 #include "om_fixture.h"
 
+#include "OxaDbColumn.h"
 #include "OxaDbPropertySet.h"
+#include "OxaOverrideScheduleDataLocation.h"
 #include "OxaScheduleDataUtils.h"
+#include "RefusingReactor.h"
 #include "db/KoDbDictionary.h"
 #include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +120,52 @@ TEST_F(PropertySetTest, AnObjectGetsOneSetPerDefinitionWithItsDefaultsAndKeepsIt
     KoDbObjectPointer<OxaDbPropertySetDef> def(defs[0], KoDb::kForRead);
     ASSERT_EQ(def->properties().size(), 2u);
     EXPECT_EQ(def->properties()[0].defaultValue, L"101");
+}
+
+// What an object is given, refused by a reactor's throw as it joins the object's dictionaries: the
+// throw reaches the caller, what was made is freed (the sanitizers' leak check holds that), the
+// object is not left open, and the next call gives it.
+TEST_F(PropertySetTest, WhatARefusedAddGivesBackIsFreedAndTheNextCallGivesIt)
+{
+    RefusingReactor refusing;
+    const KoDbObjectId rooms = define(L"Rooms", {L"KoDbLine"});
+    const auto line = [this](double y) {
+        const KoDbObjectId id = add(new KoDbLine(KoGePoint3d(0, y, 0), KoGePoint3d(1, y, 0)));
+        KoDbObjectPointer<KoDbEntity> ent(id, KoDb::kForWrite);
+        EXPECT_EQ(ent->createExtensionDictionary(), Kova::eOk);
+        return id;
+    };
+    const KoDbObjectId first = line(0), second = line(1), column = add(new OxaDbColumn());
+    struct Case {
+        const char* what;
+        const KoRxClass* made;
+        KoDbObjectId target;
+        std::function<Kova::ErrorStatus()> call;
+    };
+    const Case cases[] = {
+        {"the sets' dictionary", KoDbDictionary::desc(), first,
+         [&] { return OxaScheduleDataUtils::addPropertySetsToTarget(ids({rooms}), first); }},
+        {"a set", OxaDbPropertySet::desc(), second,
+         [&] { return OxaScheduleDataUtils::addPropertySetsToTarget(ids({rooms}), second); }},
+        {"a location override", OxaOverrideScheduleDataLocation::desc(), column,
+         [&] {
+             KoDbObjectPointer<OxaDbEntity> ent(column, KoDb::kForWrite);
+             return OxaScheduleDataUtils::setDataLocationOverride(ent, KoGePoint3d(1, 2, 0));
+         }},
+    };
+    db()->addReactor(&refusing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refusing.refuse(c.made);
+        EXPECT_THROW((void)c.call(), std::runtime_error);
+        refusing.refuse(nullptr);
+        EXPECT_EQ(KoDbObjectPointer<KoDbEntity>(c.target, KoDb::kForWrite).openStatus(), Kova::eOk);
+        EXPECT_EQ(c.call(), Kova::eOk);
+    }
+    db()->removeReactor(&refusing);
+    KoDbObjectIdArray sets;
+    ASSERT_EQ(OxaScheduleDataUtils::getPropertySets(second, sets), Kova::eOk);
+    EXPECT_EQ(sets.length(), 1);
 }
 
 } // namespace

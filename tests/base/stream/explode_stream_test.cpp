@@ -2,15 +2,16 @@
 // of its own referenced once; across a drawing and its working copy the results go to the copy.
 #include "om_fixture.h"
 
+#include "KoText.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
 #include "OxaDbEntRef.h"
 #include "OxaDbUtils.h"
 #include "OxaDbWall.h"
 #include "OxaExportToMorvikMappings.h"
-#include "KoText.h"
 #include "OxaStreamExtent.h"
 #include "OxaStreamObjExplode.h"
+#include "RefusingReactor.h"
 #include "db/KoDbExtents.h"
 #include "db/KoDbLayerTable.h"
 #include "db/KoDbLinetypeTable.h"
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -123,6 +125,29 @@ TEST_F(ExplodeStream, RecordsPlainEntitiesIntoAGivenBlockWithTheObjectsPropertie
         EXPECT_EQ(e->layer(), L"A-WALL");
         EXPECT_EQ(e->colorIndex(), 5);
     }
+}
+
+// A reactor's throw that refuses one of the recorded entities as it joins the block reaches the
+// caller: those appended before stay, the block is closed, and the refused one and those after it are
+// freed (the sanitizers' leak check holds that).
+TEST_F(ExplodeStream, AnAppendARefusalCutsShortClosesTheBlockAndFreesWhatItLeftOut)
+{
+    RefusingReactor refusing;
+    refusing.refuse(KoDbEntity::desc(), 3);
+    KoDbObjectId target = anonymousBlock();
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    streamInto(s, wall, KoGeVector3d(0, -1, 0));
+    ASSERT_EQ(list.length(), 6);
+    KoDbObjectIdArray refs;
+    KoDbDatabase* got = nullptr;
+    KoDbObjectId space = target;
+    db()->addReactor(&refusing);
+    EXPECT_THROW(s.addExplodedEntsToSpaceAndCollectBlockRefs(space, refs, got), std::runtime_error);
+    db()->removeReactor(&refusing);
+    EXPECT_EQ(KoDbObjectPointer<KoDbBlockTableRecord>(target, KoDb::kForWrite).openStatus(), Kova::eOk);
+    EXPECT_EQ(entitiesOf(target).size(), 2u);
+    EXPECT_EQ(list.length(), 0);
 }
 
 // A recorded entity that owns others (a 3d polyline's vertices) gives them its properties too.

@@ -1,10 +1,24 @@
 #include "HostSession.h"
+#include "OxaAppStamp.h"
 #include "OxaAppXdata.h"
+#include "OxaBaseUtils.h"
+#include "OxaDbClassificationSystemDef.h"
+#include "OxaDbDictRecord.h"
+#include "OxaDbDispRepConfig.h"
 #include "OxaDbUtils.h"
+#include "OxaDbVarsDwgSetup.h"
+#include "OxaDict.h"
+#include "OxaDictBlockRefPath.h"
+#include "OxaGripUtils.h"
 #include "OxaRefPtr.h"
+#include "RefusingReactor.h"
+#include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDictionary.h"
+#include "db/KoDbLayerTable.h"
+#include "db/KoDbLinetypeTable.h"
 #include "db/KoDbObjectPointer.h"
+#include "db/KoDbRegAppTable.h"
 #include "db/KoDbXrecord.h"
 #include "db/entities/KoDbLine.h"
 
@@ -118,6 +132,97 @@ TEST_F(DbUtilsTest, ProxyEraseWalksADictionarySharedManyTimesOverOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Oxa::eraseProxiesFromDictionaries(db()), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A record a helper makes for the drawing, refused by a reactor's throw as it joins its owner: the
+// throw reaches the caller, the record is freed (the leak check of the sanitizer build holds that),
+// the owner is not left open, and the same call then makes it.
+TEST_F(DbUtilsTest, ARecordARefusedAddGivesBackIsFreedAndItsOwnerClosed)
+{
+    RefusingReactor refusing;
+    const KoDbObjectId line = appendEntity(db()->modelSpaceId(), new KoDbLine());
+    const auto found = [](KoDbObjectId id) { return id.isNull() ? Kova::eKeyNotFound : Kova::eOk; };
+    OxaDict styles(db(), L"REFUSED_STYLES");
+    KoDbObjectId source;
+    OxaDbDictRecord* record = styles.newRecord();
+    ASSERT_EQ(styles.addRecord(L"Source", record, source), Kova::eOk);
+    record->close();
+    struct Case {
+        const char* what;
+        const KoRxClass* record;
+        KoDbObjectId owner;
+        std::function<Kova::ErrorStatus()> call;
+    };
+    const Case cases[] = {
+        {"a layer", KoDbLayerTableRecord::desc(), db()->layerTableId(),
+         [&] {
+             KoDbObjectId id;
+             return Oxa::addNewLayer(L"Refused", db(), id);
+         }},
+        {"an anonymous block", KoDbBlockTableRecord::desc(), db()->blockTableId(),
+         [&] {
+             KoDbBlockTableRecord* block = nullptr;
+             KoDbObjectId id;
+             const Kova::ErrorStatus es = Oxa::defineNewAnonymousBlock(db(), block, id);
+             if (block)
+                 block->close();
+             return es;
+         }},
+        {"a named dictionary", KoDbDictionary::desc(), db()->namedObjectsDictionaryId(),
+         [&] {
+             KoDbObjectId id;
+             return Oxa::namedDictionaryId(id, db(), L"REFUSED_NAMED", true);
+         }},
+        {"a regular dictionary", KoDbDictionary::desc(), db()->namedObjectsDictionaryId(),
+         [&] { return found(Oxa::getRegularDictionaryId(L"REFUSED_REGULAR", true, db())); }},
+        {"the grip graphics linetype", KoDbLinetypeTableRecord::desc(), db()->linetypeTableId(),
+         [&] {
+             const KoDbObjectId id = Oxa::getGripGraphicsLTypeID(OxaGripUtils::AddnGraphics);
+             return id == db()->continuousLinetype() ? Kova::eKeyNotFound : Kova::eOk;
+         }},
+        {"the product's stamp", KoDbXrecord::desc(), db()->namedObjectsDictionaryId(),
+         [&] { return OxaAppStamp::write(db(), OxaAppStamp{}); }},
+        {"the drawing setup", OxaDbVarsDwgSetup::desc(), db()->namedObjectsDictionaryId(),
+         [&] {
+             OxaDbVarsDwgSetup* setup = nullptr;
+             const Kova::ErrorStatus es = OxaDbVarsDwgSetup::get(setup, KoDb::kForWrite, db());
+             if (setup)
+                 setup->close();
+             return es;
+         }},
+        {"an application's registration", KoDbRegAppTableRecord::desc(), db()->regAppTableId(),
+         [&] { return OxaAppXdata::setStringOf(line, L"OXAREFUSED", 1, L"text"); }},
+        {"the classifications' registration", KoDbRegAppTableRecord::desc(), db()->regAppTableId(),
+         [&] { return OxaDbClassificationSystemDef::setClassifications(line, {}); }},
+        {"a standard display configuration", OxaDbDispRepConfig::desc(), KoDbObjectId(),
+         [&] { return OxaDictDispRepConfig::createStandardConfigs(db()); }},
+        {"a copied style record", OxaDbDictRecord::desc(), styles.dictId(),
+         [&] {
+             KoDbObjectPointer<OxaDbDictRecord> from(source, KoDb::kForRead);
+             KoDbObjectId id;
+             return styles.copyRecord(from, L"Copy", id);
+         }},
+        {"a reference path record", OxaDbBlockRefPathDictRec::desc(), KoDbObjectId(),
+         [&] {
+             KoDbObjectId id;
+             return OxaDictBlockRefPath(db()).addRecord(L"Refused", id);
+         }},
+    };
+    db()->addReactor(&refusing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refusing.refuse(c.record);
+        EXPECT_THROW((void)c.call(), std::runtime_error);
+        refusing.refuse(nullptr);
+        if (!c.owner.isNull()) {
+            EXPECT_EQ(KoDbObjectPointer<KoDbObject>(c.owner, KoDb::kForWrite).openStatus(), Kova::eOk)
+                << "the owner was left open";
+        }
+        EXPECT_EQ(KoDbObjectPointer<KoDbObject>(line, KoDb::kForWrite).openStatus(), Kova::eOk)
+            << "the object was left open";
+        EXPECT_EQ(c.call(), Kova::eOk);
+    }
+    db()->removeReactor(&refusing);
 }
 
 } // namespace
