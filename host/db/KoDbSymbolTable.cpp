@@ -120,20 +120,38 @@ KoRxClass* KoDbSymbolTable::recordClass() const { return KoDbSymbolTableRecord::
 
 namespace {
 
-// Raises the highest number noted for the anonymous prefix the upper-case name has, if any.
-void noteAnonymousNumber(std::unordered_map<std::wstring, long>& highest, const std::wstring& key)
+// The anonymous prefixes, in upper case.
+constexpr wchar_t kAnonymousLetters[] = L"UDXTE";
+
+// The place in kAnonymousLetters of the anonymous prefix ("*U" and the others, in either case) a
+// name begins with, or -1. No letter but these in lower case has one of them as its upper case.
+int anonymousPrefix(std::wstring_view name)
 {
-    if (key.size() <= 2 || key[0] != L'*')
+    if (name.size() < 2 || name[0] != L'*')
+        return -1;
+    switch (name[1]) {
+    case L'U': case L'u': return 0;
+    case L'D': case L'd': return 1;
+    case L'X': case L'x': return 2;
+    case L'T': case L't': return 3;
+    case L'E': case L'e': return 4;
+    default: return -1;
+    }
+}
+
+// Raises the highest number noted for the anonymous prefix the upper-case name has, if any.
+void noteAnonymousNumber(std::array<long, 5>& highest, const std::wstring& key)
+{
+    const int prefix = key.size() > 2 ? anonymousPrefix(key) : -1;
+    if (prefix < 0)
         return;
     wchar_t* end = nullptr;
     const long v = std::wcstol(key.c_str() + 2, &end, 10);
-    long& high = highest[key.substr(0, 2)];
-    if (end && !*end && v > high)
-        high = v;
+    if (end && !*end && v > highest[static_cast<std::size_t>(prefix)])
+        highest[static_cast<std::size_t>(prefix)] = v;
 }
 
-
-std::size_t nameHash(const std::wstring& upper) { return std::hash<std::wstring>{}(upper); }
+std::size_t nameHash(std::wstring_view upper) { return std::hash<std::wstring_view>{}(upper); }
 
 } // namespace
 
@@ -194,7 +212,7 @@ void KoDbSymbolTable::buildIndex() const
 {
     m_index.clear();
     m_indexUsed = 0;
-    m_anonymousHigh.clear();
+    m_anonymousHigh.fill(0);
     std::size_t slots = 16;
     while (slots < static_cast<std::size_t>(m_records.length()) * 2 + 2)
         slots *= 2;
@@ -269,9 +287,6 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
         return Kova::eAlreadyInDb;
     if (!rec->isKindOf(recordClass()))
         return Kova::eWrongObjectType;
-    std::wstring name = rec->name();
-    // The index's key of the name; a live record of this table under it takes the name.
-    std::wstring key = kohost::toUpper(name);
     const auto taken = [this](const std::wstring& upper) {
         bool found = false;
         forEachNamed(upper, [&](const KoDbObjectId& rid) {
@@ -282,35 +297,39 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
     // "*U" (and the other anonymous prefixes) asks for the next free anonymous name: one past the
     // highest number any record's name has under the prefix, which the valid index keeps (every
     // name given, changed or read makes it be built again), so it is free without a look. Such a
-    // name is the prefix and digits, valid and upper-case as it is made.
-    bool free = false;
-    if (key == L"*U" || key == L"*D" || key == L"*X" || key == L"*T" || key == L"*E") {
+    // name is the prefix and digits, valid and upper-case as it is made, here in place.
+    const int prefix = rec->name().size() == 2 ? anonymousPrefix(rec->name()) : -1;
+    const bool free = prefix >= 0;
+    // The name made, spelt from the end: the prefix and the digits of any number.
+    wchar_t spelt[2 + std::numeric_limits<long>::digits10 + 1];
+    std::wstring_view made;
+    // The index's key of any other name; a live record of this table under it takes the name.
+    std::wstring key;
+    if (free) {
         if (!m_indexValid)
             buildIndex();
-        const auto spell = [&key](long number) {
-            wchar_t digits[24];
-            wchar_t* at = std::end(digits);
-            for (long v = number; at == std::end(digits) || v; v /= 10)
+        const auto spell = [&](long number) {
+            wchar_t* at = std::end(spelt);
+            for (long v = number; at == std::end(spelt) || v; v /= 10)
                 *--at = static_cast<wchar_t>(L'0' + v % 10);
-            std::wstring made;
-            made.reserve(key.size() + static_cast<std::size_t>(std::end(digits) - at));
-            made.append(key).append(at, std::end(digits));
-            return made;
+            *--at = kAnonymousLetters[prefix];
+            *--at = L'*';
+            made = std::wstring_view(at, static_cast<std::size_t>(std::end(spelt) - at));
         };
-        long& high = m_anonymousHigh[key];
+        long& high = m_anonymousHigh[static_cast<std::size_t>(prefix)];
         if (high < std::numeric_limits<long>::max()) {
-            name = spell(++high);
+            spell(++high);
         } else {
             // A name read from a file may carry the highest number there is: a free one is then
             // looked for from the first.
             long number = 1;
-            while (taken(spell(number)))
-                ++number;
-            name = spell(number);
+            for (spell(number); taken(std::wstring(made)); spell(++number)) {
+            }
         }
-        free = true;
-    } else if (!kohost::validSymbolName(name.c_str())) {
+    } else if (!kohost::validSymbolName(rec->name().c_str())) {
         return Kova::eInvalidSymbolTableName;
+    } else {
+        key = kohost::toUpper(rec->name());
     }
     if (!free && !rec->namesMayRepeat()) {
         if (!m_indexValid)
@@ -318,8 +337,9 @@ Kova::ErrorStatus KoDbSymbolTable::add(KoDbObjectId& id, KoDbSymbolTableRecord* 
         if (taken(key))
             return Kova::eDuplicateRecordName;
     }
-    const std::size_t hash = nameHash(free ? name : key);
-    rec->m_name = std::move(name);
+    const std::size_t hash = nameHash(free ? made : key);
+    if (free)
+        rec->m_name = std::wstring(made);
     rec->takeDatabaseDefaults(database());
     KoDbOpenAccess::setOwnerRaw(rec, objectId());
     if (Kova::ErrorStatus es = database()->addKoDbObject(id, rec))

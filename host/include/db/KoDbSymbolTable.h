@@ -8,6 +8,7 @@ struct KoDbContainerAccess;
 
 #include "db/KoDbObject.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -99,9 +100,9 @@ private:
     // Calls fn with each live-or-erased record of the index whose upper-case name is upper.
     template <class Fn>
     void forEachNamed(const std::wstring& upper, Fn fn) const;
-    // The highest number in use after each anonymous prefix ("*U" ...), kept with the index so
-    // that a new anonymous record does not scan every name.
-    mutable std::unordered_map<std::wstring, long> m_anonymousHigh;
+    // The highest number in use after each anonymous prefix ("*U", "*D", "*X", "*T", "*E"), kept
+    // with the index so that a new anonymous record does not scan every name.
+    mutable std::array<long, 5> m_anonymousHigh{};
     void buildIndex() const;
 };
 

@@ -1024,6 +1024,42 @@ TEST_F(DbCore, AnonymousBlocksPastTheHighestNumberTakeTheFirstFreeOne)
     EXPECT_EQ(add(L"*U"), L"*U3");
 }
 
+// Each prefix counts on from the highest number its names have, whether a name came with its record,
+// in either case, or by a rename; a name that only begins like one is no number of it.
+TEST_F(DbCore, EachAnonymousPrefixCountsOnFromItsOwnHighestName)
+{
+    KoDbObjectPointer<KoDbBlockTable> bt(db->blockTableId(), KoDb::kForWrite);
+    const auto add = [&](const wchar_t* name) {
+        auto* btr = new KoDbBlockTableRecord();
+        EXPECT_EQ(btr->setName(name), Kova::eOk);
+        EXPECT_EQ(bt->add(btr), Kova::eOk);
+        std::wstring got = btr->name();
+        btr->close();
+        return got;
+    };
+    add(L"*U9");
+    add(L"*d4");
+    add(L"*UX12");
+    add(L"*E");
+    {
+        auto* btr = new KoDbBlockTableRecord();
+        btr->setName(L"Plain");
+        KoDbObjectId id;
+        ASSERT_EQ(bt->add(id, btr), Kova::eOk);
+        EXPECT_EQ(btr->setName(L"*x2"), Kova::eOk);
+        btr->close();
+    }
+    const struct {
+        const wchar_t* ask;
+        const wchar_t* got;
+    } cases[] = {{L"*u", L"*U10"}, {L"*D", L"*D5"}, {L"*X", L"*X3"}, {L"*t", L"*T1"}, {L"*E", L"*E2"}, {L"*U", L"*U11"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(add(c.ask), c.got) << std::string(c.ask, c.ask + 2);
+    KoDbObjectId found;
+    EXPECT_EQ(bt->getAt(L"*u10", found), Kova::eOk);
+    EXPECT_EQ(bt->getAt(L"*UX12", found), Kova::eOk);
+}
+
 TEST_F(DbCore, DictionariesOwnTheirEntriesAndHideErasedOnes)
 {
     KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
