@@ -39,8 +39,8 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
     // A block never contains itself, directly or through other blocks. The class, asked once,
     // also files the entity under its class as it joins.
     const KoRxClass* cls = entity->isA();
-    if (cls->isDerivedFrom(KoDbBlockReference::desc()) &&
-        kohost::blockReaches(static_cast<const KoDbBlockReference*>(entity)->kohostBlock(), objectId()))
+    const bool reference = cls->isDerivedFrom(KoDbBlockReference::desc());
+    if (reference && kohost::blockReaches(static_cast<const KoDbBlockReference*>(entity)->kohostBlock(), objectId()))
         return Kova::eSelfReference;
     if (entity->layerId().isNull() || entity->layerId().database() != database())
         entity->setDatabaseDefaults(database());
@@ -52,6 +52,8 @@ Kova::ErrorStatus KoDbBlockTableRecord::appendKoDbEntity(KoDbObjectId& id, KoDbE
     // of an explosion): room for several at the first spares the smallest reallocations.
     if (m_entities.physicalLength() == 0)
         m_entities.setPhysicalLength(8);
+    if (!reference && m_plainAppends == m_entities.length())
+        ++m_plainAppends;
     m_entities.append(id);
     return Kova::eOk;
 }
@@ -174,7 +176,7 @@ bool blockReaches(KoDbObjectId from, KoDbObjectId to, const std::multimap<KoDbOb
     // walk, with its set of blocks seen, is for those that do.
     if (!extra || extra->find(from) == extra->end()) {
         const auto* btr = peek<KoDbBlockTableRecord>(from);
-        if (!btr || from.isErased())
+        if (!btr || from.isErased() || !btr->kohostMayHoldReferences())
             return false;
         // Its entities are mostly of one class or two: a class of its drawing found to be no
         // reference passes the next entities of that class by with a look at their stubs.
@@ -498,6 +500,7 @@ Kova::ErrorStatus KoDbBlockTableRecord::dwgInFields(KoDbDwgFiler* f)
     m_insertUnits = units;
     m_overlaid = overlaid;
     m_entities = std::move(ents);
+    m_plainAppends = 0;
     return Kova::eOk;
 }
 

@@ -43,6 +43,10 @@ public:
             m_entities.setPhysicalLength(std::max(need, 2 * m_entities.physicalLength()));
     }
     bool hasEntities() const;
+    // Whether the block may hold a reference among its entities: false when every entity of its
+    // list was appended one by one as something other than a reference (a block's list is only
+    // ever added to, or read whole), so that a walk through references passes it without a look.
+    bool kohostMayHoldReferences() const { return m_plainAppends != m_entities.length(); }
 
     const KoGePoint3d& origin() const { return m_origin; }
     Kova::ErrorStatus setOrigin(const KoGePoint3d& p);
@@ -90,6 +94,9 @@ private:
     friend class KoDbBlockTableRecordIterator;
     friend struct kohost::KoDbContainerAccess;
     KoDbObjectIdArray m_entities;
+    // How many entities of the list came by appendKoDbEntity as no reference since the list was
+    // last read; any other way an entity joins the list leaves the count behind it for good.
+    int m_plainAppends = 0;
     KoGePoint3d m_origin;
     std::wstring m_comments;
     std::wstring m_pathName;

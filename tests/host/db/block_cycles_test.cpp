@@ -9,6 +9,7 @@
 #include "db/KoDbExtents.h"
 #include "db/KoDbIdMapping.h"
 #include "db/KoDbMemoryFiler.h"
+#include "db/KoDbUndoController.h"
 #include "db/KoDbXrecord.h"
 #include "gi/KoGiRecorder.h"
 #include "korx.h"
@@ -141,6 +142,38 @@ TEST_F(BlockCycles, AReferenceThatWouldCloseACycleIsRefusedAndOthersAreNot)
     EXPECT_EQ(liveEntities(c), 1u);
     KoDbIdMapping fine;
     EXPECT_EQ(db->deepCloneObjects(KoDbObjectIdArray{inMs}, db->modelSpaceId(), fine), Kova::eOk);
+}
+
+// A block whose entities all came one by one as no reference is passed by without a look; one whose
+// list was put back by an undo, or that a copy added to, is still looked through.
+TEST_F(BlockCycles, ABlockWhoseListWasPutBackOrCopiedIntoIsStillLookedThrough)
+{
+    // Undone, the block's line goes and its list is read back: a reference appended then is the
+    // block's only entity, and leads back.
+    const KoDbObjectId a = block(L"A"), b = block(L"B");
+    KoDbUndoController* undo = db->undoController();
+    undo->beginGroup(L"LINE");
+    line(a, 1);
+    undo->endGroup();
+    ASSERT_EQ(undo->undo(1), Kova::eOk);
+    EXPECT_EQ(liveEntities(a), 0u);
+    ref(a, b);
+    EXPECT_EQ(tryAppend(b, new KoDbBlockReference(KoGePoint3d(), a)), Kova::eSelfReference);
+    EXPECT_EQ(liveEntities(b), 0u);
+
+    // A block of lines that a copy gives a reference.
+    const KoDbObjectId c = block(L"C"), d = block(L"D");
+    line(c, 1);
+    line(c, 2);
+    KoDbIdMapping map;
+    ASSERT_EQ(db->deepCloneObjects(KoDbObjectIdArray{ref(db->modelSpaceId(), d)}, c, map), Kova::eOk);
+    EXPECT_EQ(liveEntities(c), 3u);
+    EXPECT_EQ(tryAppend(d, new KoDbBlockReference(KoGePoint3d(), c)), Kova::eSelfReference);
+    // Lines alone lead nowhere.
+    const KoDbObjectId e = block(L"E");
+    line(e, 1);
+    line(e, 2);
+    EXPECT_EQ(tryAppend(d, new KoDbBlockReference(KoGePoint3d(), e)), Kova::eOk);
 }
 
 TEST_F(BlockCycles, InsertingADrawingThatHoldsABlockOfTheNewBlocksNameIsRefused)
