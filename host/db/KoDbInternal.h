@@ -642,6 +642,13 @@ public:
     }
     static KoDbObjectExtras& extras(const KoDbObject* obj);
     static KoDbObjectExtras* findExtras(const KoDbObject* obj) { return obj->m_extras.get(); }
+    // Whether an open of the live object for read, and its close, would be taken and tell no one,
+    // for a class that opens and closes as every object does: none writes it, it has room for
+    // another reader, and nothing watches it (its close would be told).
+    static bool readsUntold(const KoDbObject* obj)
+    {
+        return obj->m_stub && !obj->m_stub->erased && !obj->m_writers && obj->m_readers < 0xffff && !obj->m_extras;
+    }
     static void setOwnerRaw(KoDbObject* obj, KoDbObjectId owner)
     {
         if (obj->m_stub)

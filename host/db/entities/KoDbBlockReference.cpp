@@ -29,6 +29,10 @@ namespace {
 // The block's base point, or the origin when the block cannot be read.
 KoGePoint3d blockOrigin(const KoDbObjectId& block)
 {
+    // Mostly read in place: opening the block for read and closing it would change nothing there.
+    if (const KoDbObject* o = block.isValid() ? block.stub()->object : nullptr;
+        o && o->isA() == KoDbBlockTableRecord::desc() && kohost::KoDbOpenAccess::readsUntold(o))
+        return static_cast<const KoDbBlockTableRecord*>(o)->origin();
     KoDbObjectPointer<KoDbBlockTableRecord> btr(block, KoDb::kForRead);
     return btr.openStatus() == Kova::eOk ? btr->origin() : KoGePoint3d(0, 0, 0);
 }
