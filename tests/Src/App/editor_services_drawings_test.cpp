@@ -30,25 +30,51 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 class EditorServicesDrawingsTest : public ServicesSession {};
 
+// The formatter of a derived service, which sees the drawing as the host's conversion does.
+class WatchingFormatter : public OxaAppEditorServicesKova {
+public:
+    void doubleToStr(double value, OxaRmCString& text, int units, int precision) const override
+    {
+        KoDbDatabase* db = kodbHostApplicationServices()->workingDatabase();
+        OxaAppEditorServicesKova::doubleToStr(value, text, units, precision);
+        seen.push_back(
+            {db->dimzin(), db->undoRecording(), kodbIsDbNotificationSuppressed(db), text.GetString()});
+    }
+    struct Seen {
+        int dimzin;
+        bool recording, suppressed;
+        std::wstring text;
+    };
+    mutable std::vector<Seen> seen;
+};
+
+// The text is the service's own formatter's, made while the drawing's DIMZIN is the one asked for,
+// its undo recording off and its notifications suppressed; after it the drawing is as it was.
 TEST_F(EditorServicesDrawingsTest, FormattingUnderItsOwnDimzinLeavesTheDrawingAsItWas)
 {
     for (bool suppressedBefore : {false, true}) {
         SCOPED_TRACE(suppressedBefore ? "suppressed before" : "not suppressed before");
         ASSERT_EQ(db()->setDimzin(8), Kova::eOk);
         kodbSetDbNotificationSuppression(db(), suppressedBefore);
-        const bool recording = db()->undoRecording();
-        OxaRmCString plain, zeroed;
-        services->doubleToStr(1.5, plain, 2, 4);
-        services->doubleToStrDimzin(1.5, zeroed, 2, 4, 0);
-        EXPECT_EQ(std::wstring(zeroed.GetString()), std::wstring(plain.GetString()));
-        EXPECT_FALSE(plain.IsEmpty());
+        db()->disableUndoRecording(false);
+        ASSERT_TRUE(db()->undoRecording());
+        const WatchingFormatter formatter;
+        OxaRmCString text;
+        formatter.doubleToStrDimzin(1.5, text, 2, 4, 3);
+        ASSERT_EQ(formatter.seen.size(), 1u);
+        EXPECT_EQ(formatter.seen[0].dimzin, 3);
+        EXPECT_FALSE(formatter.seen[0].recording);
+        EXPECT_TRUE(formatter.seen[0].suppressed);
+        EXPECT_EQ(std::wstring(text.GetString()), formatter.seen[0].text);
+        EXPECT_FALSE(text.IsEmpty());
         EXPECT_EQ(db()->dimzin(), 8);
-        EXPECT_EQ(db()->undoRecording(), recording);
+        EXPECT_TRUE(db()->undoRecording());
         EXPECT_EQ(kodbIsDbNotificationSuppressed(db()), suppressedBefore);
     }
     kodbSetDbNotificationSuppression(db(), false);
