@@ -476,14 +476,33 @@ void KoApDocManager::destroy(KoApDocument* doc, bool takingBack)
     if (wasCurrent || wasActive)
         kohost::setWorkingDatabase(nullptr);
     owned.reset();
-    tell([&] { fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); }); });
-    // Another open document takes over.
+    // Another open document takes over, also when a reactor's throw cuts its notices short: the throw
+    // reaches the caller after it, and the host is never left without a current document.
+    std::exception_ptr thrown;
+    try {
+        tell([&] { fire([&](KoApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); }); });
+    } catch (...) {
+        thrown = std::current_exception();
+    }
     if (!m_docs.empty() && (wasActive || wasCurrent)) {
+        KoApDocument* next = m_docs.back().get();
         // Held off or not, activation is held off again however the take-over ends.
         const int disabled = std::exchange(m_activationDisabled, 0);
         kohost::KoNoticeOnExit heldOff([this, disabled] { m_activationDisabled = disabled; });
-        activateDocument(m_docs.back().get());
+        try {
+            activateDocument(next);
+        } catch (...) {
+            if (!thrown)
+                thrown = std::current_exception();
+            m_active = next;
+            if (m_cur != next) {
+                m_cur = next;
+                kohost::setWorkingDatabase(next->database());
+            }
+        }
     }
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 Kova::ErrorStatus KoApDocManager::sendStringToExecute(KoApDocument* doc, const wchar_t* text, bool, bool, bool)

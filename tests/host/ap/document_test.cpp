@@ -11,6 +11,7 @@
 #include "db/KoDbBlockTable.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbDatabaseReactor.h"
+#include "db/KoDbHostApplicationServices.h"
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbXref.h"
 #include "db/KoDbXrefGraph.h"
@@ -493,6 +494,8 @@ TEST_F(Documents, ActivationHeldOffStaysSoWhenTheTakeOverAfterACloseThrows)
     KoApDocManager* dm = kodocManager();
     KoApDocument* first = doc();
     ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+    KoApDocument* takingOver = curDoc();
+    ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
     KoApDocument* second = curDoc();
     ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
     dm->addReactor(&refusing);
@@ -504,10 +507,46 @@ TEST_F(Documents, ActivationHeldOffStaysSoWhenTheTakeOverAfterACloseThrows)
     EXPECT_THROW(dm->closeDocument(second), std::runtime_error);
     EXPECT_FALSE(dm->isOpen(second));
     EXPECT_FALSE(dm->isDocumentActivationEnabled());
+    EXPECT_EQ(dm->mdiActiveDocument(), takingOver);
     EXPECT_EQ(dm->activateDocument(first), Kova::eLockViolation);
     EXPECT_EQ(dm->enableDocumentActivation(), Kova::eOk);
     EXPECT_EQ(refusing.modified, (std::vector<bool>{false, true}));
     EXPECT_EQ(dm->activateDocument(first), Kova::eOk);
+    dm->removeReactor(&refusing);
+}
+
+// The document that takes over from a closed one is current and active, and its drawing the working
+// one, however a reactor's throw cuts the notices of the close or the take-over short; the throw
+// reaches the caller.
+TEST_F(Documents, TheTakeOverAfterACloseLeavesADocumentCurrentWhateverItsNoticesThrow)
+{
+    struct Refusing : KoApDocManagerReactor {
+        std::string at;
+        void refuse(const char* notice)
+        {
+            if (at == notice)
+                throw std::runtime_error(std::exchange(at, std::string()));
+        }
+        void documentDestroyed(const wchar_t*) override { refuse("destroyed"); }
+        void documentToBeActivated(KoApDocument*) override { refuse("to be activated"); }
+        void documentBecameCurrent(KoApDocument*) override { refuse("became current"); }
+        void documentActivated(KoApDocument*) override { refuse("activated"); }
+    } refusing;
+    KoApDocManager* dm = kodocManager();
+    KoApDocument* first = doc();
+    dm->addReactor(&refusing);
+    for (const char* at : {"destroyed", "to be activated", "became current", "activated"}) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(dm->appContextNewDocument(nullptr), Kova::eOk);
+        KoApDocument* second = curDoc();
+        ASSERT_NE(second, first);
+        refusing.at = at;
+        EXPECT_THROW(dm->closeDocument(second), std::runtime_error);
+        EXPECT_FALSE(dm->isOpen(second));
+        EXPECT_EQ(curDoc(), first);
+        EXPECT_EQ(dm->mdiActiveDocument(), first);
+        EXPECT_EQ(kodbHostApplicationServices()->workingDatabase(), first->database());
+    }
     dm->removeReactor(&refusing);
 }
 
