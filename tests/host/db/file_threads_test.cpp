@@ -37,6 +37,14 @@ public:
 };
 KORX_DEFINE_CREATABLE(FileThreadsUnfiled, KoDbXrecord, L"XRECORD", L"FileTests")
 
+// A module's object that cannot be read back.
+class FileThreadsUnread : public KoDbXrecord {
+public:
+    KORX_DECLARE(FileThreadsUnread);
+    Kova::ErrorStatus dwgInFields(KoDbDwgFiler*) override { return Kova::eWrongObjectType; }
+};
+KORX_DEFINE_CREATABLE(FileThreadsUnread, KoDbXrecord, L"XRECORD", L"FileTests")
+
 namespace {
 
 using namespace filetest;
@@ -569,24 +577,37 @@ TEST_F(FileThreads, ALongDrawOrderNamingErasedEntitiesComesBackInItsOrder)
     EXPECT_TRUE(bytesOf(&back) == bytesOf(db));
 }
 
-// A whole-drawing copy that could not file an object would lose it: the copy is refused.
+// A whole-drawing copy that could not file or read an object would lose it: the copy is refused,
+// with the status of the first such object in handle order, on one thread and on many.
 TEST_F(FileThreads, AWholeDrawingCopyThatCannotFileAnObjectFails)
 {
-    {
+    const auto addBad = [this](const wchar_t* key, KoDbXrecord* bad) {
         KoDbObjectPointer<KoDbDictionary> nod(db->namedObjectsDictionaryId(), KoDb::kForWrite);
-        auto* bad = new FileThreadsUnfiled();
         KoDbObjectId id;
-        ASSERT_EQ(nod->setAt(L"UNFILED", bad, id), Kova::eOk);
+        EXPECT_EQ(nod->setAt(key, bad, id), Kova::eOk);
         bad->close();
+        return id;
+    };
+    const auto copyFails = [this](Kova::ErrorStatus expected) {
+        for (const char* threads : {"1", "6"}) {
+            SCOPED_TRACE(threads);
+            Threads t(threads);
+            KoDbDatabase* raw = reinterpret_cast<KoDbDatabase*>(1);
+            EXPECT_EQ(db->wblock(raw), expected);
+            EXPECT_EQ(raw, nullptr);
+            delete raw;
+        }
+    };
+    const KoDbObjectId unfiled = addBad(L"UNFILED", new FileThreadsUnfiled());
+    addBad(L"UNREAD", new FileThreadsUnread());
+    copyFails(Kova::eInvalidInput);
+    // The one that cannot be filed goes, and comes again after the other in handle order.
+    {
+        KoDbObjectPointer<KoDbObject> gone(unfiled, KoDb::kForWrite);
+        ASSERT_EQ(gone->erase(), Kova::eOk);
     }
-    for (const char* threads : {"1", "6"}) {
-        SCOPED_TRACE(threads);
-        Threads t(threads);
-        KoDbDatabase* raw = reinterpret_cast<KoDbDatabase*>(1);
-        EXPECT_EQ(db->wblock(raw), Kova::eInvalidInput);
-        EXPECT_EQ(raw, nullptr);
-        delete raw;
-    }
+    addBad(L"UNFILED AGAIN", new FileThreadsUnfiled());
+    copyFails(Kova::eWrongObjectType);
 }
 
 // Entities read or copied on workers with extended data or an extension dictionary are known to
