@@ -70,7 +70,10 @@ double angleIn2Pi(double a)
 {
     if (!std::isfinite(a))
         return 0;
-    a = std::fmod(a, kTwoPi);
+    // The remainder of an angle within a turn is the angle itself, to the bit: most are (an arc
+    // tangent's always).
+    if (!(std::fabs(a) < kTwoPi))
+        a = std::fmod(a, kTwoPi);
     if (a < 0)
         a += kTwoPi;
     if (a >= kTwoPi)
