@@ -665,11 +665,11 @@ struct CallerPair {
 // The source files out and its copy reads the bytes where they lie; the first failure of either.
 // The plainest objects are filled without the bytes; when a handle was not found meanwhile (to be
 // read again where stubs may be made) their filing is made all the same, for that reading.
-Kova::ErrorStatus copyFields(const KoDbObject* source, KoDbObject* copy, kohost::KoDbMemoryFiler& out,
-                             kohost::KoDbMemoryFiler& in)
+Kova::ErrorStatus copyFields(const KoDbObject* source, KoDbObject* copy, kohost::KoDbPlainCopier& c)
 {
+    kohost::KoDbMemoryFiler &out = c.out, &in = c.in;
     out.clearBuffer();
-    if (kohost::copyPlainFields(source, copy, out, in))
+    if (c.fill(source, copy))
         return in.missed() ? source->dwgOut(&out) : Kova::eOk;
     Kova::ErrorStatus es = source->dwgOut(&out);
     if (es == Kova::eOk) {
@@ -923,15 +923,18 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         besideIn.setFindOnly(true);
         const kohost::KoDwgHeapPadding padding; // the threads make many objects at once
         kohost::runParts(threads, [&](unsigned part) {
-            if (part == 0)
+            if (part == 0) {
+                kohost::KoDbPlainCopier beside(outFiler, besideIn);
                 for (CallerPair& p : others)
                     if (p.place == kohost::KoDwgFilingPlace::kCaller) {
                         besideIn.clearMissed();
-                        p.status = copyFields(p.source, p.copy, outFiler, besideIn);
+                        p.status = copyFields(p.source, p.copy, beside);
                         p.filledBeside = !besideIn.missed();
                     }
+            }
             kohost::KoDbMemoryFiler from(this, KoDb::kWblockCloneFiler), into(out, KoDb::kWblockCloneFiler);
             into.setFindOnly(true);
+            kohost::KoDbPlainCopier copier(from, into);
             for (std::size_t r; (r = nextRun.fetch_add(1, std::memory_order_relaxed)) < runs.size();) {
                 Run& run = runs[r];
                 // Its status is kept here meanwhile: runs side by side share cache lines.
@@ -942,7 +945,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
                         if (!copy)
                             continue;
                         into.clearMissed();
-                        const Kova::ErrorStatus es = copyFields(p.source, copy, from, into);
+                        const Kova::ErrorStatus es = copyFields(p.source, copy, copier);
                         if (first == Kova::eOk)
                             first = es;
                         if (into.missed())
@@ -963,15 +966,16 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
         }
         if (outOfMemory)
             throw std::bad_alloc(); // as on one thread: the unfinished copy goes with it
-    } else {
+    }
+    kohost::KoDbPlainCopier here(outFiler, inFiler);
+    if (threads <= 1)
         for (const auto& batch : batches)
             for (const WorkerPair& p : batch)
                 if (KoDbObject* copy = makeCopy(p, classOf(p)))
-                    if (Kova::ErrorStatus es = copyFields(p.source, copy, outFiler, inFiler); failed == Kova::eOk)
+                    if (Kova::ErrorStatus es = copyFields(p.source, copy, here); failed == Kova::eOk)
                         failed = es;
-    }
     for (const CallerPair& p : others) {
-        const Kova::ErrorStatus es = p.filledBeside ? p.status : copyFields(p.source, p.copy, outFiler, inFiler);
+        const Kova::ErrorStatus es = p.filledBeside ? p.status : copyFields(p.source, p.copy, here);
         if (failed == Kova::eOk)
             failed = es;
     }

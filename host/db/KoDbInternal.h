@@ -956,12 +956,50 @@ inline bool filesLiveOnly(const KoDbDwgFiler* f)
 } // namespace kohost
 
 namespace kohost {
-class KoDbMemoryFiler;
-// Fills a new copy (an object of exactly the source's class, its fields as made) with what filing
-// the source out through `out` and reading that into the copy through `in` would give, its ids
-// translated by the same calls, without the bytes; false when the class or the source's state
-// needs the filing itself (the copy is then to be filled by it, which sets every field again).
-bool copyPlainFields(const KoDbObject* source, KoDbObject* copy, KoDbMemoryFiler& out, KoDbMemoryFiler& in);
+// Fills new copies (each an object of exactly its source's class, its fields as made) with what
+// filing the source out through `out` and reading that into the copy through `in` would give, its
+// ids translated by the same calls, without the bytes.
+class KoDbPlainCopier {
+public:
+    KoDbPlainCopier(KoDbMemoryFiler& out, KoDbMemoryFiler& in);
+    // False when the class or the source's state needs the filing itself (the copy is then to be
+    // filled by it, which sets every field again).
+    bool fill(const KoDbObject* source, KoDbObject* copy);
+    // What an id becomes as it is written through `out` and read back through `in`. Neighbouring
+    // objects name the same few in the same field (their owner, layer, linetype): what the last
+    // one in the field became is kept, by the field's place, when that cannot change meanwhile
+    // (the filers translate by handle alone, and a stub found or made stays).
+    static constexpr unsigned kPlaces = 4;
+    KoDbObjectId across(const KoDbObjectId& id, KoDbMemoryFiler::IdKind kind, unsigned place)
+    {
+        if (!m_remember || id.isNull())
+            return translate(id, kind);
+        Found& f = m_found[place % kPlaces];
+        if (f.from != id.stub()) {
+            const KoDbObjectId to = translate(id, kind);
+            // Only what was found: a handle not found is to be noted each time.
+            if (to.isNull())
+                return to;
+            f = {id.stub(), to};
+        }
+        return f.to;
+    }
+
+    KoDbMemoryFiler& out;
+    KoDbMemoryFiler& in;
+
+private:
+    KoDbObjectId translate(const KoDbObjectId& id, KoDbMemoryFiler::IdKind kind)
+    {
+        return in.idOf(out.handleOf(id, kind), kind);
+    }
+    struct Found {
+        const KoDbStub* from = nullptr;
+        KoDbObjectId to;
+    };
+    Found m_found[kPlaces];
+    bool m_remember;
+};
 } // namespace kohost
 
 namespace kohost {

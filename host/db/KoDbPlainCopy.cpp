@@ -6,25 +6,23 @@
 
 #include <typeinfo>
 
-extern template bool kohost::KoDbPlainCopy::fill<KoDbLine>(const KoDbLine&, KoDbLine&, kohost::KoDbMemoryFiler&,
-                                                           kohost::KoDbMemoryFiler&);
+extern template bool kohost::KoDbPlainCopy::fill<KoDbLine>(const KoDbLine&, KoDbLine&, kohost::KoDbPlainCopier&);
 
 namespace kohost {
 
-using plaincopy::across;
 using Mem = KoDbMemoryFiler;
 
-bool KoDbPlainCopy::entityHead(const KoDbEntity& s, KoDbEntity& c, KoDbMemoryFiler& out, KoDbMemoryFiler& in)
+bool KoDbPlainCopy::entityHead(const KoDbEntity& s, KoDbEntity& c, KoDbPlainCopier& copier)
 {
     const KoDbObjectExtras* x = KoDbOpenAccess::findExtras(&s);
     if ((x && (!x->extDict.isNull() || x->xdata || !x->persistentReactors.empty() || !x->plotStyleName.empty())) ||
         KoDbOpenAccess::findExtras(&c))
         return false;
-    c.m_ownerId = across(s.m_ownerId, Mem::kSoftPointer, out, in);
+    c.m_ownerId = copier.across(s.m_ownerId, Mem::kSoftPointer, 0);
     // The empty extension dictionary is filed and read as any id is.
-    across(KoDbObjectId(), Mem::kHardOwner, out, in);
-    c.m_layerId = across(s.m_layerId, Mem::kHardPointer, out, in);
-    c.m_linetypeId = across(s.m_linetypeId, Mem::kHardPointer, out, in);
+    copier.across(KoDbObjectId(), Mem::kHardOwner, 0);
+    c.m_layerId = copier.across(s.m_layerId, Mem::kHardPointer, 1);
+    c.m_linetypeId = copier.across(s.m_linetypeId, Mem::kHardPointer, 2);
     c.m_color = static_cast<std::uint32_t>(s.m_color);
     c.m_linetypeScale = s.m_linetypeScale;
     c.m_lineWeight = static_cast<KoDb::LineWeight>(static_cast<std::int16_t>(s.m_lineWeight));
@@ -32,11 +30,16 @@ bool KoDbPlainCopy::entityHead(const KoDbEntity& s, KoDbEntity& c, KoDbMemoryFil
     return true;
 }
 
-bool copyPlainFields(const KoDbObject* source, KoDbObject* copy, KoDbMemoryFiler& out, KoDbMemoryFiler& in)
+KoDbPlainCopier::KoDbPlainCopier(KoDbMemoryFiler& out, KoDbMemoryFiler& in)
+    : out(out), in(in), m_remember(!out.usesIdHooks() && !in.usesIdHooks() && !out.filesStubs() && !in.filesStubs())
+{
+}
+
+bool KoDbPlainCopier::fill(const KoDbObject* source, KoDbObject* copy)
 {
     // Exactly the class, so that no override of its filing is passed by.
     if (typeid(*source) == typeid(KoDbLine) && typeid(*copy) == typeid(KoDbLine))
-        return KoDbPlainCopy::fill(static_cast<const KoDbLine&>(*source), static_cast<KoDbLine&>(*copy), out, in);
+        return KoDbPlainCopy::fill(static_cast<const KoDbLine&>(*source), static_cast<KoDbLine&>(*copy), *this);
     return false;
 }
 

@@ -1,5 +1,5 @@
 // The fields of the plainest objects carried across without the bytes of their filing (see
-// copyPlainFields): a class's own field list is walked over the source and the copy.
+// KoDbPlainCopier): a class's own field list is walked over the source and the copy.
 #pragma once
 
 #include "../KoDbInternal.h"
@@ -12,12 +12,6 @@ namespace plaincopy {
 
 using Mem = KoDbMemoryFiler;
 namespace ent = kohost::ent;
-
-// What an id becomes as it is written through `out` and read back through `in`.
-inline KoDbObjectId across(const KoDbObjectId& id, Mem::IdKind kind, Mem& out, Mem& in)
-{
-    return in.idOf(out.handleOf(id, kind), kind);
-}
 
 // A class's field list walked twice: over the source, noting where each field lies, then over
 // the copy, each field taken from there as storing it in a filer and loading it back would take
@@ -55,7 +49,7 @@ public:
     class Fill {
     public:
         static constexpr bool reading = true;
-        Fill(FieldTrail& t, Mem& out, Mem& in) : m_t(t), m_out(out), m_in(in) {}
+        Fill(FieldTrail& t, KoDbPlainCopier& c) : m_t(t), m_c(c) {}
         template <class... T>
         void fields(T&... v)
         {
@@ -75,11 +69,10 @@ public:
         void id(KoDbObjectId& v, Mem::IdKind kind)
         {
             if (const void* from = m_t.next(nullptr, kind))
-                v = across(*static_cast<const KoDbObjectId*>(from), kind, m_out, m_in);
+                v = m_c.across(*static_cast<const KoDbObjectId*>(from), kind, 3);
         }
         FieldTrail& m_t;
-        Mem& m_out;
-        Mem& m_in;
+        KoDbPlainCopier& m_c;
     };
 
     // Whether the copy's walk met the source's fields one for one.
@@ -133,20 +126,20 @@ struct KoDbPlainCopy {
     // The object's own head and the entity's, as their filing's one-piece forms carry them; only
     // for a source whose side record files nothing (no extension dictionary, reactors, extended
     // data or plot style name) and a copy that has none.
-    static bool entityHead(const KoDbEntity& s, KoDbEntity& c, KoDbMemoryFiler& out, KoDbMemoryFiler& in);
+    static bool entityHead(const KoDbEntity& s, KoDbEntity& c, KoDbPlainCopier& copier);
 
     // For a class of the host's field lists: instantiated where the class defines its list
     // (KOHOST_PLAIN_COPY).
     template <class T>
-    static bool fill(const T& s, T& c, KoDbMemoryFiler& out, KoDbMemoryFiler& in)
+    static bool fill(const T& s, T& c, KoDbPlainCopier& copier)
     {
         using plaincopy::FieldTrail;
         FieldTrail trail;
         FieldTrail::Note note(trail);
         const_cast<T&>(s).fileFields(note);
-        if (!trail.fits() || !entityHead(s, c, out, in))
+        if (!trail.fits() || !entityHead(s, c, copier))
             return false;
-        FieldTrail::Fill fill(trail, out, in);
+        FieldTrail::Fill fill(trail, copier);
         c.fileFields(fill);
         return trail.matched();
     }
@@ -156,5 +149,4 @@ struct KoDbPlainCopy {
 
 // In the file that defines Class::fileFields: the class's fields may be carried across.
 #define KOHOST_PLAIN_COPY(Class)                                                                             \
-    template bool kohost::KoDbPlainCopy::fill<Class>(const Class&, Class&, kohost::KoDbMemoryFiler&,         \
-                                                     kohost::KoDbMemoryFiler&);
+    template bool kohost::KoDbPlainCopy::fill<Class>(const Class&, Class&, kohost::KoDbPlainCopier&);

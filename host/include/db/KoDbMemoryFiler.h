@@ -107,6 +107,8 @@ public:
     // drawing still names the records of the drawing it was made for, and its copy must too.
     // Only bytes the filer wrote itself are read so.
     bool filesStubs() const { return m_stubIds; }
+    // Whether ids go through the hooks below (a cloning filer's).
+    bool usesIdHooks() const { return m_idHooks; }
     std::size_t position() const { return m_pos; }
     void seek(std::size_t pos) { m_pos = pos <= m_end ? pos : m_end; }
     std::size_t remaining() const { return m_end - m_pos; }

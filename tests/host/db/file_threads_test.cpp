@@ -394,10 +394,11 @@ TEST_F(FileThreads, LinesOfEveryKindCopyToTheBitOnAnyThreads)
          }},
         {"extension dictionary", [](KoDbLine* l) { EXPECT_EQ(l->createExtensionDictionary(), Kova::eOk); }},
     };
-    // Each change on lines spread over the drawing, in model space and in the block.
+    // Each change on two lines spread over model space and on two lines one after the other in
+    // the block (neighbours naming the same object, as many do).
     std::vector<std::pair<const char*, KoDbObjectId>> changed;
     for (std::size_t c = 0; c < changes.size(); ++c)
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const KoDbObjectId id = k < 2 ? ids[3 * (c * 200 + k * 97)]
                                           : append(block, new KoDbLine(KoGePoint3d(c, k, 0), KoGePoint3d(c, k + 1, 0)), db);
             KoDbObjectPointer<KoDbLine> l(id, KoDb::kForWrite);
@@ -425,7 +426,7 @@ TEST_F(FileThreads, LinesOfEveryKindCopyToTheBitOnAnyThreads)
         }
         EXPECT_TRUE(copied == source);
         KoDbObjectId line, layer;
-        ASSERT_EQ(copy->getObjectId(line, false, changed[9].second.handle()), Kova::eOk);
+        ASSERT_EQ(copy->getObjectId(line, false, changed[4 * 3].second.handle()), Kova::eOk);
         layer = KoDbObjectPointer<KoDbLine>(line, KoDb::kForRead)->layerId();
         EXPECT_EQ(layer.handle(), gone.handle());
         EXPECT_EQ(layer.database(), copy.get());
