@@ -8,6 +8,7 @@
 #include "db/entities/KoDbBlockReference.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <unordered_set>
 
@@ -103,18 +104,33 @@ bool inErasedBlock(const KoDbObject* o)
     return false;
 }
 
-bool anyErasedBlock(const KoDbDatabase* db)
+bool anyErasedBlock(const KoDbDatabase* db, unsigned threads)
 {
     const auto& stubs = db->kohostState().stubs;
     const KoRxClass* block = KoDbBlockTableRecord::desc();
-    bool found = false;
-    stubs.forEach([&](const KoDbStub& s) {
-        if (found || !s.erased || !s.object)
-            return;
+    const auto erasedBlock = [&](const KoDbStub& s) {
+        if (!s.erased || !s.object)
+            return false;
         const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
-        found = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+        return cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+    };
+    // A large drawing's stubs are many megabytes: threads each look at a run of chunks, which
+    // nothing changes meanwhile.
+    const std::size_t chunks = stubs.denseChunks();
+    const unsigned parts = static_cast<unsigned>(std::clamp<std::size_t>(chunks, 1, std::max(threads, 1u)));
+    std::atomic<bool> found{false};
+    runParts(parts, [&](unsigned p) {
+        bool here = false;
+        stubs.forEachDense(chunks * p / parts, chunks * (p + 1) / parts,
+                           [&](const KoDbStub& s) { here = here || erasedBlock(s); });
+        if (here)
+            found.store(true, std::memory_order_relaxed);
     });
-    return found;
+    if (found.load(std::memory_order_relaxed))
+        return true;
+    bool sparse = false;
+    stubs.forEachSparse([&](const KoDbStub& s) { sparse = sparse || erasedBlock(s); });
+    return sparse;
 }
 
 } // namespace kohost

@@ -752,7 +752,7 @@ Kova::ErrorStatus KoDbDatabase::wblock(KoDbDatabase*& output)
     const auto planOf = [](const KoRxClass* cls) {
         return ClassPlan{cls, copyingPlace(cls), cls && cls->isDerivedFrom(KoDbObject::desc())};
     };
-    const bool erasedBlocks = kohost::anyErasedBlock(this);
+    const bool erasedBlocks = kohost::anyErasedBlock(this, fileThreads);
     // Nothing joins this drawing meanwhile: the copies join out.
     const auto take = [&](const kohost::KoDbStub& s) {
         KoDbObject* o = s.object;

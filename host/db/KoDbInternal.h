@@ -947,8 +947,9 @@ namespace kohost {
 // An object owned by an erased block, directly or through entities: effectively erased.
 bool inErasedBlock(const KoDbObject* o);
 // Whether the drawing has an erased block whose object is still there, told from the stubs alone:
-// without one no object can be in an erased block, and nothing needs to be read to know it.
-bool anyErasedBlock(const KoDbDatabase* db);
+// without one no object can be in an erased block, and nothing needs to be read to know it. The
+// stubs are looked at on up to `threads` threads.
+bool anyErasedBlock(const KoDbDatabase* db, unsigned threads = 1);
 inline bool filesLiveOnly(const KoDbDwgFiler* f)
 {
     return f->filerType() == KoDb::kFileFiler || f->filerType() == KoDb::kWblockCloneFiler;
