@@ -3,50 +3,137 @@
 #pragma once
 
 #include "db/KoDbFiler.h"
+#include "db/KoDbMemoryFiler.h"
 #include "ge/KoGeMatrix3d.h"
 #include "ge/KoGePoint3d.h"
 #include "ge/KoGeVector3d.h"
 
+#include <cstring>
 #include <string>
 
 namespace oxadb {
 
+// Plain values go straight into the bytes of the host's memory filer, which every file, copy, undo
+// and clone uses, as the host's own entities file theirs; any other filer, and a value the memory
+// filer cannot give or take whole, goes through the filer's calls, which answer a value cut short
+// as they always did.
 struct FieldIn {
     KoDbDwgFiler* f;
-    void operator()(double& v) { f->readDouble(&v); }
-    void operator()(bool& v) { f->readBool(&v); }
-    void operator()(std::int32_t& v) { f->readInt32(&v); }
-    void operator()(std::int64_t& v) { f->readInt64(&v); }
+    kohost::KoDbMemoryFiler* mem = f->kohostMemory();
+    void operator()(double& v)
+    {
+        if (!take(&v, sizeof v))
+            f->readDouble(&v);
+    }
+    void operator()(bool& v)
+    {
+        if (std::int8_t b = 0; take(&b, 1))
+            v = b != 0;
+        else
+            f->readBool(&v);
+    }
+    void operator()(std::int32_t& v)
+    {
+        if (!take(&v, sizeof v))
+            f->readInt32(&v);
+    }
+    void operator()(std::int64_t& v)
+    {
+        if (!take(&v, sizeof v))
+            f->readInt64(&v);
+    }
     void operator()(std::wstring& v) { f->readString(v); }
-    void operator()(KoGePoint3d& v) { f->readPoint3d(&v); }
-    void operator()(KoGeVector3d& v) { f->readVector3d(&v); }
+    void operator()(KoGePoint3d& v)
+    {
+        if (double d[3]; take(d, sizeof d))
+            v.set(d[0], d[1], d[2]);
+        else
+            f->readPoint3d(&v);
+    }
+    void operator()(KoGeVector3d& v)
+    {
+        if (double d[3]; take(d, sizeof d))
+            v.set(d[0], d[1], d[2]);
+        else
+            f->readVector3d(&v);
+    }
     void operator()(KoGeMatrix3d& m)
     {
+        if (take(m.entry, sizeof m.entry))
+            return;
         for (auto& row : m.entry)
             for (double& e : row)
                 f->readDouble(&e);
     }
     void softPointer(KoDbObjectId& id) { f->readSoftPointerId(&id); }
     Kova::ErrorStatus status() const { return f->filerStatus(); }
+
+private:
+    bool take(void* v, std::size_t n)
+    {
+        const std::uint8_t* p = mem ? mem->peek(n) : nullptr;
+        if (!p)
+            return false;
+        std::memcpy(v, p, n);
+        mem->skip(n);
+        return true;
+    }
 };
 
 struct FieldOut {
     KoDbDwgFiler* f;
-    void operator()(const double& v) { f->writeDouble(v); }
-    void operator()(const bool& v) { f->writeBool(v); }
-    void operator()(const std::int32_t& v) { f->writeInt32(v); }
-    void operator()(const std::int64_t& v) { f->writeInt64(v); }
+    kohost::KoDbMemoryFiler* mem = f->kohostMemory();
+    void operator()(const double& v)
+    {
+        if (!put(&v, sizeof v))
+            f->writeDouble(v);
+    }
+    void operator()(const bool& v)
+    {
+        if (const std::int8_t b = v ? 1 : 0; !put(&b, 1))
+            f->writeBool(v);
+    }
+    void operator()(const std::int32_t& v)
+    {
+        if (!put(&v, sizeof v))
+            f->writeInt32(v);
+    }
+    void operator()(const std::int64_t& v)
+    {
+        if (!put(&v, sizeof v))
+            f->writeInt64(v);
+    }
     void operator()(const std::wstring& v) { f->writeString(v); }
-    void operator()(const KoGePoint3d& v) { f->writePoint3d(v); }
-    void operator()(const KoGeVector3d& v) { f->writeVector3d(v); }
+    void operator()(const KoGePoint3d& v)
+    {
+        if (const double d[] = {v.x, v.y, v.z}; !put(d, sizeof d))
+            f->writePoint3d(v);
+    }
+    void operator()(const KoGeVector3d& v)
+    {
+        if (const double d[] = {v.x, v.y, v.z}; !put(d, sizeof d))
+            f->writeVector3d(v);
+    }
     void operator()(const KoGeMatrix3d& m)
     {
+        if (put(m.entry, sizeof m.entry))
+            return;
         for (const auto& row : m.entry)
             for (double e : row)
                 f->writeDouble(e);
     }
     void softPointer(const KoDbObjectId& id) { f->writeSoftPointerId(id); }
     Kova::ErrorStatus status() const { return f->filerStatus(); }
+
+private:
+    bool put(const void* v, std::size_t n)
+    {
+        std::uint8_t* p = mem ? mem->append(n) : nullptr;
+        if (!p)
+            return false;
+        std::memcpy(p, v, n);
+        return true;
+    }
 };
 
 // The version every product object files first: newer layouts than the reader knows are refused.

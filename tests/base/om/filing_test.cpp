@@ -1,6 +1,7 @@
 // Product objects in drawing files: each class reads back field for field, and a drawing read
 // where the library's classes are absent keeps them as proxies that write back unchanged.
 #include "DrawingFileTest.h"
+#include "OneByOneFiler.h"
 #include "KoHost.h"
 #include "OxaDbColumn.h"
 #include "OxaDbDispRepConfig.h"
@@ -235,6 +236,45 @@ TEST_P(FieldsReadBack, ThroughADrawingFile)
 
 INSTANTIATE_TEST_SUITE_P(Classes, FieldsReadBack, ::testing::ValuesIn(kFields),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The product's classes file their fields straight into the host's memory filer: the bytes are
+// those of a filer that takes them one by one, each reads what the other wrote, and data cut short
+// anywhere is refused by both.
+TEST_F(ObjectFiling, EachClassFilesTheSameBytesThroughTheMemoryFilerAsFieldByField)
+{
+    saveSample();
+    for (const KoDbHandle& h : handles) {
+        KoDbObjectPointer<KoDbObject> o(idOf(h), KoDb::kForRead);
+        ASSERT_EQ(o.openStatus(), Kova::eOk);
+        SCOPED_TRACE(o->isA()->name());
+        kohost::KoDbMemoryFiler whole(db, KoDb::kFileFiler);
+        OneByOne single(db, KoDb::kFileFiler);
+        ASSERT_EQ(o->dwgOut(&whole), Kova::eOk);
+        ASSERT_EQ(o->dwgOut(&single), Kova::eOk);
+        const std::vector<std::uint8_t> bytes = whole.buffer();
+        ASSERT_EQ(bytes, single.m.buffer());
+
+        kohost::KoDbMemoryFiler wholeIn(db, KoDb::kFileFiler, bytes.data(), bytes.size());
+        OneByOne singleIn(db, KoDb::kFileFiler, bytes);
+        const std::unique_ptr<KoDbObject> viaWhole = readInto(*o, wholeIn), viaSingle = readInto(*o, singleIn);
+        ASSERT_TRUE(viaWhole && viaSingle);
+        OneByOne again(db, KoDb::kFileFiler);
+        kohost::KoDbMemoryFiler againWhole(db, KoDb::kFileFiler);
+        ASSERT_EQ(viaWhole->dwgOut(&again), Kova::eOk);
+        ASSERT_EQ(viaSingle->dwgOut(&againWhole), Kova::eOk);
+        EXPECT_EQ(again.m.buffer(), bytes);
+        EXPECT_EQ(againWhole.buffer(), bytes);
+
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+            kohost::KoDbMemoryFiler wholeCut(db, KoDb::kFileFiler, part.data(), part.size());
+            OneByOne singleCut(db, KoDb::kFileFiler, part);
+            std::unique_ptr<KoDbObject> a(KoDbObject::cast(o->isA()->create())), b(KoDbObject::cast(o->isA()->create()));
+            EXPECT_NE(a->dwgIn(&wholeCut), Kova::eOk) << "cut at " << cut << " of " << bytes.size();
+            EXPECT_NE(b->dwgIn(&singleCut), Kova::eOk) << "cut at " << cut << " of " << bytes.size();
+        }
+    }
+}
 
 TEST_F(ObjectFiling, TheTrackerSeesChangesOfWhatItTracksAfterReading)
 {
