@@ -346,12 +346,13 @@ void OxaScheduleUtility::addScheduleTagFor(const wchar_t* className, const KoDbO
         return;
     KoDbObjectPointer<OxaDbMvBlockRef> placed(tagId, KoDb::kForWrite);
     if (placed.openStatus() == Kova::eOk) {
-        // The tag's once it takes the anchor; until then, also when a reactor's throw refuses it, ours.
-        std::unique_ptr<OxaDbAnchorTagToEnt> anchor(new OxaDbAnchorTagToEnt());
+        // The drawing's once it joins, even when a reactor's throw cuts the anchoring short after
+        // that; until then, also when a throw refuses it, ours.
+        KoDbObjectPointer<OxaDbAnchorTagToEnt> anchor(new OxaDbAnchorTagToEnt());
         if (anchor->setReferencedId(objectId) != Kova::eOk)
             Oxa::koutPrintf(GetOxaCoreAppName(), 18420);
-        else if (placed->setAnchor(anchor.get()) == Kova::eOk || !anchor->objectId().isNull())
-            (void)anchor.release();
+        else if (placed->setAnchor(anchor) == Kova::eOk || !anchor->objectId().isNull())
+            (void)anchor.release_ownership(); // closed by the tag
     }
     placed.close();
 

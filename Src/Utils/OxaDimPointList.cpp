@@ -223,12 +223,12 @@ Kova::ErrorStatus OxaDimPointList::createDimension(const OxaDimPoint& first, con
     }
 
     // Appending takes the drawing's defaults, so the style values follow it. The dimension is the
-    // drawing's once appended; one refused, by a status or a reactor's throw, is freed.
-    std::unique_ptr<KoDbDimension> made(dimension);
+    // drawing's once appended, and closed however the call ends; one refused, by a status or a
+    // reactor's throw, is freed.
+    KoDbObjectPointer<KoDbDimension> made(dimension);
     KoDbObjectId id;
     if (Kova::ErrorStatus es = Oxa::addToCurrentSpace(dimension, id); es != Kova::eOk)
         return es;
-    (void)made.release();
     if (style)
         dimension->setDimstyleData(style);
     if (std::fabs(scale) > kZero)
@@ -237,7 +237,7 @@ Kova::ErrorStatus OxaDimPointList::createDimension(const OxaDimPoint& first, con
         dimension->setDimlunit(linearFormat);
     else
         dimension->setDimaunit(angularFormat);
-    dimension->close();
+    made.close();
     KoDbObjectPointer<KoDbDimension> placed(id, KoDb::kForWrite);
     if (placed.openStatus() != Kova::eOk)
         return placed.openStatus();

@@ -227,8 +227,11 @@ int OxaUiUtils::addLineworkToCustomGridAndClose(OxaDbLayoutGrid2d* grid, KoDbObj
     }
     if (!inDrawing) {
         grid->setPlacement(toPlane.inverse());
-        // A grid the space refuses, by a status or a reactor's throw, is freed with its segments.
+        // A grid the space refuses, by a status or a reactor's throw, is freed with its segments;
+        // one that joined before a throw is the drawing's, and is closed.
         const auto refused = [&] {
+            if (!grid->objectId().isNull())
+                return closeOrDelete(grid);
             if (segments)
                 segments->setLogicalLength(0);
             delete grid;

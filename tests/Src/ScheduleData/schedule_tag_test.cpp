@@ -141,6 +141,28 @@ TEST_F(ScheduleTagTest, AnAnchorARefusedAddGivesBackIsFreedAndTheTagClosed)
     EXPECT_TRUE(tag->anchorId().isNull());
 }
 
+// A throw that cuts the anchoring short once the anchor joined the drawing, as it closes: the throw
+// reaches the caller and the anchor stays the drawing's, closed, as does the tag.
+TEST_F(ScheduleTagTest, AnAnchorAThrowCutsShortAfterItJoinedStaysTheDrawingsAndIsClosed)
+{
+    RefusingReactor refusing;
+    answer({L"12,3"});
+    db()->addReactor(&refusing);
+    refusing.throwOnModified(OxaDbAnchorTagToEnt::desc());
+    EXPECT_THROW(tagTheLine(), std::runtime_error);
+    db()->removeReactor(&refusing);
+    std::vector<KoDbObjectId> anchors;
+    for (const KoDbObjectId& id : refusing.appended())
+        if (id.objectClass() == OxaDbAnchorTagToEnt::desc())
+            anchors.push_back(id);
+    ASSERT_EQ(anchors.size(), 1u);
+    EXPECT_EQ(KoDbObjectPointer<OxaDbAnchorTagToEnt>(anchors[0], KoDb::kForWrite).openStatus(), Kova::eOk)
+        << "the anchor is there, and closed";
+    const std::vector<KoDbObjectId> placed = tags();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(KoDbObjectPointer<OxaDbMvBlockRef>(placed[0], KoDb::kForWrite).openStatus(), Kova::eOk);
+}
+
 TEST_F(ScheduleTagTest, TheEditorStaysClosedWhenTheUserSwitchedItOff)
 {
     auto registry = OxaRegistryInfo::forCurrentProfile(L"OXA");

@@ -342,6 +342,21 @@ TEST_F(DimensionRows, ADimensionOrItsLayerARefusedAppendGivesBackIsFreed)
     EXPECT_EQ(KoDbObjectPointer<KoDbDimension>(rows.back(), KoDb::kForRead)->layer(), L"A-ANNO");
 }
 
+// A throw that cuts the placing short once the dimension joined the drawing, as its space closes:
+// the throw reaches the caller and the dimension stays the drawing's, closed.
+TEST_F(DimensionRows, ADimensionAThrowCutsShortAfterItJoinedStaysTheDrawingsAndIsClosed)
+{
+    RefusingReactor refusing;
+    db()->addReactor(&refusing);
+    refusing.throwOnModified(KoDbBlockTableRecord::desc());
+    EXPECT_THROW(std::unique_ptr<OxaDimPointList>(wall({0, 0, 0}))->createDimensions(true), std::runtime_error);
+    db()->removeReactor(&refusing);
+    const std::vector<KoDbObjectId> rows = made<KoDbRotatedDimension>();
+    ASSERT_EQ(rows.size(), 1u) << "the space lists the dimension that joined it";
+    EXPECT_EQ(KoDbObjectPointer<KoDbDimension>(rows[0], KoDb::kForWrite).openStatus(), Kova::eOk)
+        << "the dimension is there, and closed";
+}
+
 TEST_F(DimensionRows, TakeTheChildStyleOfTheirKindAndTheKeyedLayer)
 {
     KoDbObjectId standard = db()->dimstyle();

@@ -153,6 +153,27 @@ TEST_F(LineworkTest, AGridARefusedAppendGivesBackIsFreed)
     EXPECT_FALSE(a.isErased());
 }
 
+// A throw that cuts the adding short once the grid joined the drawing, as its space closes: the
+// throw reaches the caller and the grid stays the drawing's, closed.
+TEST_F(LineworkTest, AGridAThrowCutsShortAfterItJoinedStaysTheDrawingsAndIsClosed)
+{
+    RefusingReactor refusing;
+    addLine({0, 0, 0}, {10, 0, 0});
+    addLine({0, 5, 0}, {10, 5, 0});
+    addArc({5, 5, 0}, 5, 0, kPi);
+    KoDbObjectId gridId;
+    answer({L"ALL", L"", L"N"});
+    db()->addReactor(&refusing);
+    refusing.throwOnModified(KoDbBlockTableRecord::desc());
+    EXPECT_THROW(OxaUiUtils::addLineworkToCustomGridAndClose(new OxaDbLayoutGrid2d, gridId), std::runtime_error);
+    db()->removeReactor(&refusing);
+    const std::vector<KoDbObjectId> grids = gridsInModelSpace();
+    ASSERT_EQ(grids.size(), 1u) << "the space lists the grid that joined it";
+    KoDbObjectPointer<OxaDbLayoutGrid2d> grid(grids[0], KoDb::kForWrite);
+    ASSERT_EQ(grid.openStatus(), Kova::eOk) << "the grid is there, and closed";
+    EXPECT_GT(grid->customGrid()->numSegments(), 0);
+}
+
 TEST_F(LineworkTest, GivenUpGridsAreClosedOrDeleted)
 {
     const KoDbObjectId a = addLine({0, 0, 0}, {10, 0, 0});
