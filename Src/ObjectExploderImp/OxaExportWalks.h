@@ -45,17 +45,26 @@ inline Kova::ErrorStatus blocks(const KoDbDatabase* db, KoDbObjectIdArray& ids)
     return db ? records<KoDbBlockTable, KoDbBlockTableIterator>(db->blockTableId(), ids) : Kova::eInvalidInput;
 }
 
-// The blocks owning an entity that may carry extended data or an extension dictionary, found
-// from what the host records without reading the others: walks after those pass other blocks by.
-inline std::unordered_set<KoDbObjectId> blocksWithExtras(const KoDbDatabase* db)
+// The blocks owning an entity that may carry extended data or an extension dictionary, in table
+// order, found from what the host records without reading the others: walks over them pass the
+// other blocks by. The table is read only when there is such an entity at all.
+inline KoDbObjectIdArray blocksWithExtras(const KoDbDatabase* db)
 {
+    KoDbObjectIdArray holding;
     std::unordered_set<KoDbObjectId> owners;
     if (db)
         db->kohostForEachObjectWithExtras([&](KoDbObject* o) {
             if (const KoDbEntity* e = KoDbEntity::cast(o))
                 owners.insert(e->ownerId());
         });
-    return owners;
+    if (owners.empty())
+        return holding;
+    KoDbObjectIdArray all;
+    blocks(db, all);
+    for (int i = 0; i < all.length(); ++i)
+        if (owners.count(all[i]))
+            holding.append(all[i]);
+    return holding;
 }
 
 // The live entities of a block, in block order; none when it cannot be opened.

@@ -202,12 +202,8 @@ Kova::ErrorStatus OxaObjectExploderImp::eraseExtensionDictionaries(KoDbDatabase*
 {
     if (verbose)
         Oxa::koutPrintf(GetOxaCoreAppName(), 11995);
-    KoDbObjectIdArray blocks;
-    OxaExportWalks::blocks(db, blocks);
-    const std::unordered_set<KoDbObjectId> holding = OxaExportWalks::blocksWithExtras(db);
+    const KoDbObjectIdArray blocks = OxaExportWalks::blocksWithExtras(db);
     for (int i = 0; i < blocks.length(); ++i) {
-        if (!holding.count(blocks[i]))
-            continue; // none of its entities has an extension dictionary
         KoDbObjectIdArray entities;
         {
             KoDbObjectPointer<KoDbBlockTableRecord> block(blocks[i], KoDb::kForRead);
@@ -249,12 +245,8 @@ Kova::ErrorStatus OxaObjectExploderImp::removeZEBXdata(KoDbDatabase* db)
     }
 
     // Every entity of every block, layouts included.
-    KoDbObjectIdArray blocks;
-    OxaExportWalks::blocks(db, blocks);
-    const std::unordered_set<KoDbObjectId> holding = OxaExportWalks::blocksWithExtras(db);
+    const KoDbObjectIdArray blocks = OxaExportWalks::blocksWithExtras(db);
     for (int b = 0; b < blocks.length(); ++b) {
-        if (!holding.count(blocks[b]))
-            continue; // none of its entities has extended data
         const std::vector<KoDbObjectId> entities = OxaExportWalks::entities(blocks[b]);
         for (KoDbObjectId id : entities) {
             if (!id.kohostMayHaveExtras())
