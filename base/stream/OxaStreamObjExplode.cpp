@@ -262,6 +262,36 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         e->setLineWeight(p.lineWeight, owns);
 }
 
+void OxaStreamObjExplode::applyPendingProperties(const Pending& p, KoDbDatabase* target, bool byBlock)
+{
+    KoDbEntity* e = p.entity;
+    PropertySet& set = m_sets[p.set];
+    if (!m_asMade)
+        m_asMade = std::make_unique<KoDbLine>();
+    // Another entity as made, outside a drawing and owning nothing, would pass the setters' checks
+    // as the first of its set did and end as it did; a record erased since has them asked again.
+    if (p.made != Made::kPlain || !e->objectId().isNull() || !e->kohostSamePropertiesAs(*m_asMade)) {
+        applyProperties(e, set, target, byBlock, p.made);
+        return;
+    }
+    if (!(m_like && m_likeRound == m_round && m_likeSet == p.set && m_likeTarget == target &&
+          m_likeByBlock == byBlock && !m_like->layerId().isErased() && !m_like->linetypeId().isErased())) {
+        if (!m_like)
+            m_like = std::make_unique<KoDbLine>();
+        else
+            m_like->kohostTakePropertiesOf(*m_asMade);
+        applyProperties(m_like.get(), set, target, byBlock, Made::kPlain);
+        m_likeRound = m_round;
+        m_likeSet = p.set;
+        m_likeTarget = target;
+        m_likeByBlock = byBlock;
+        // When none of the setters took, the entities stay as they were made.
+        m_likeChanges = !m_like->kohostSamePropertiesAs(*m_asMade);
+    }
+    if (m_likeChanges)
+        e->kohostTakePropertiesOf(*m_like);
+}
+
 KoDbObjectId OxaStreamObjExplode::symbolId(int k, const std::wstring& name, KoDbDatabase* target) const
 {
     // Every entity of an explosion names its layer and linetype: they are looked up once per
@@ -380,7 +410,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     try {
         for (; at < pending.size(); ++at) {
             Pending& p = pending[at];
-            applyProperties(p.entity, m_sets[p.set], target, ownBlock && m_maintainProps, p.made);
+            applyPendingProperties(p, target, ownBlock && m_maintainProps);
             KoDbObjectId id;
             if (Kova::ErrorStatus es = rec->appendKoDbEntity(id, p.entity)) {
                 delete p.entity;

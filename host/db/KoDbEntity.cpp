@@ -258,6 +258,34 @@ void KoDbEntity::setPropertiesFrom(const KoDbEntity* other, bool doSubents)
     setPlotStyleNameRaw(this, other->plotStyleName());
 }
 
+bool KoDbEntity::kohostSamePropertiesAs(const KoDbEntity& other) const
+{
+    if (m_layerId != other.m_layerId || m_linetypeId != other.m_linetypeId || m_color != other.m_color ||
+        m_linetypeScale != other.m_linetypeScale || m_lineWeight != other.m_lineWeight ||
+        m_visibility != other.m_visibility)
+        return false;
+    const kohost::KoDbObjectExtras* a = kohost::KoDbOpenAccess::findExtras(this);
+    const kohost::KoDbObjectExtras* b = kohost::KoDbOpenAccess::findExtras(&other);
+    if (!a || !b)
+        return a == b || (a ? a : b)->plotStyleName.empty();
+    return a->plotStyleName == b->plotStyleName;
+}
+
+void KoDbEntity::kohostTakePropertiesOf(const KoDbEntity& other)
+{
+    assertWriteEnabled();
+    m_layerId = other.m_layerId;
+    m_linetypeId = other.m_linetypeId;
+    m_color = other.m_color;
+    m_linetypeScale = other.m_linetypeScale;
+    m_lineWeight = other.m_lineWeight;
+    m_visibility = other.m_visibility;
+    if (const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(&other))
+        setPlotStyleNameRaw(this, x->plotStyleName);
+    else if (kohost::KoDbObjectExtras* mine = kohost::KoDbOpenAccess::findExtras(this))
+        mine->plotStyleName.clear();
+}
+
 // ---- geometry hooks: an entity class without geometry answers "not applicable" ----
 
 Kova::ErrorStatus KoDbEntity::transformBy(const KoGeMatrix3d&) { return Kova::eNotApplicable; }

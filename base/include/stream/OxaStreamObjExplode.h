@@ -103,6 +103,8 @@ private:
     KoDbDatabase* targetDatabase() const;
     void applyProperties(KoDbEntity* entity, PropertySet& set, KoDbDatabase* target, bool byBlock,
                          Made made = Made::kUnknown) const;
+    // The same for a pending entity as it is added.
+    void applyPendingProperties(const Pending& p, KoDbDatabase* target, bool byBlock);
     // The sets are no longer used; the last is kept for the next set of the same properties.
     void retireSets();
     // What is "by block" in p (layer "0" among them) takes the properties of the block drawn as its
@@ -152,4 +154,13 @@ private:
     // The name last looked up of each kind, and its record.
     mutable std::wstring m_lastName[2];
     mutable KnownSymbol m_last[2];
+    // A plain entity as it is made, and one that took the properties of a set as a plain entity
+    // made takes them (m_like), in the round m_likeRound: the entities of that set that are as
+    // made take its properties by a copy rather than each through the setters' checks.
+    std::unique_ptr<KoDbEntity> m_asMade, m_like;
+    std::uint64_t m_likeRound = 0;
+    std::size_t m_likeSet = kNoSet;
+    KoDbDatabase* m_likeTarget = nullptr;
+    bool m_likeByBlock = false;
+    bool m_likeChanges = false;
 };

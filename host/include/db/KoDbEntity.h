@@ -59,6 +59,11 @@ public:
     // (the working database when null), then the entity's own defaults.
     void setDatabaseDefaults(KoDbDatabase* db = nullptr);
     virtual void setPropertiesFrom(const KoDbEntity* other, bool doSubents = true);
+    // Whether the two have the same layer, colour, linetype, linetype scale, lineweight,
+    // visibility and plot style name; asked without a colour or a name made for it.
+    bool kohostSamePropertiesAs(const KoDbEntity& other) const;
+    // What setPropertiesFrom(&other, false) does, past any class's own: for the plain classes.
+    void kohostTakePropertiesOf(const KoDbEntity& other);
 
     // ---- geometry hooks (answered by each entity class) ----
     virtual Kova::ErrorStatus transformBy(const KoGeMatrix3d& m);

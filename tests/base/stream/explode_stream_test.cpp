@@ -910,6 +910,68 @@ TEST_F(ExplodeStream, WhatTheListHoldsWhenAddedIsAddedInItsOrder)
     }
 }
 
+// Recorded entities of one set take its properties, and only those: one the list's owner changed
+// before the add keeps what the set does not give (its visibility, its plot style), whichever of
+// its neighbours were left as they were made.
+TEST_F(ExplodeStream, ARecordedEntityChangedBeforeTheAddKeepsWhatItsSetDoesNotGive)
+{
+    OxaStreamProperties plain;
+    plain.layer = L"A-WALL";
+    plain.color.setColorIndex(5);
+    enum Change { kNone, kHidden, kPlotStyle, kColour, kLayer };
+    struct Case {
+        const char* what;
+        std::vector<Change> lines;
+    };
+    const Case cases[] = {
+        {"all as made", {kNone, kNone, kNone}},
+        {"hidden between", {kNone, kHidden, kNone}},
+        {"a plot style first", {kPlotStyle, kNone, kNone}},
+        {"coloured and on layer 0 last", {kNone, kColour, kLayer}},
+        {"every change, then as made", {kHidden, kPlotStyle, kColour, kLayer, kNone}},
+    };
+    for (const Case& c : cases) {
+        OxaEntityPtrArray list(8, 8);
+        OxaStreamObjExplode s(db(), &list, nullptr);
+        s.pushProperties(plain);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            s.line(KoGePoint3d(double(i), 0, 0), KoGePoint3d(double(i), 1, 0));
+        ASSERT_EQ(list.length(), static_cast<int>(c.lines.size())) << c.what;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            KoDbEntity* e = list[static_cast<int>(i)];
+            switch (c.lines[i]) {
+            case kHidden:
+                ASSERT_EQ(e->setVisibility(KoDb::kInvisible), Kova::eOk);
+                break;
+            case kPlotStyle:
+                ASSERT_EQ(e->setPlotStyleName(L"Heavy"), Kova::eOk);
+                break;
+            case kColour:
+                ASSERT_EQ(e->setColorIndex(1), Kova::eOk);
+                break;
+            case kLayer:
+                ASSERT_EQ(e->setLayer(db()->layerZero()), Kova::eOk);
+                break;
+            case kNone:
+                break;
+            }
+        }
+        std::vector<KoDbObjectId> ids;
+        ASSERT_EQ(fileIntoNewBlock(s, ids), Kova::eOk) << c.what;
+        s.popProperties();
+        ASSERT_EQ(ids.size(), c.lines.size()) << c.what;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KoDbObjectPointer<KoDbEntity> e(ids[i], KoDb::kForRead);
+            EXPECT_EQ(e->layer(), L"A-WALL") << c.what << ", entity " << i;
+            EXPECT_EQ(e->colorIndex(), 5) << c.what << ", entity " << i;
+            EXPECT_EQ(e->linetype(), L"ByLayer") << c.what << ", entity " << i;
+            EXPECT_EQ(e->visibility(), c.lines[i] == kHidden ? KoDb::kInvisible : KoDb::kVisible)
+                << c.what << ", entity " << i;
+            EXPECT_EQ(e->plotStyleName(), c.lines[i] == kPlotStyle ? L"Heavy" : L"") << c.what << ", entity " << i;
+        }
+    }
+}
+
 TEST_F(ExplodeStream, AcrossAWorkingCopyResultsGoToTheCopyOnItsOwnLayers)
 {
     KoDbDatabase* copy = nullptr;
