@@ -333,8 +333,38 @@ void KoDbEntity::list() const { listCommon(); }
 
 // ---- filing ----
 
+std::uint8_t* KoDbEntity::kohostFileHead(KoDbDwgFiler* f, std::size_t more) const
+{
+    using Mem = kohost::KoDbMemoryFiler;
+    Mem* m = f->kohostMemory();
+    // Without its side record an object has no extension dictionary, reactors or plot style name,
+    // whatever the filer's type.
+    if (!m || m->usesIdHooks() || m->filerStatus() != Kova::eOk || kohost::KoDbOpenAccess::findExtras(this))
+        return nullptr;
+    const std::uint64_t owner = m->handleOf(ownerId(), Mem::kSoftPointer);
+    const std::uint64_t dict = m->handleOf(KoDbObjectId(), Mem::kHardOwner);
+    const std::uint64_t layer = m->handleOf(m_layerId, Mem::kHardPointer);
+    const std::uint64_t linetype = m->handleOf(m_linetypeId, Mem::kHardPointer);
+    constexpr std::size_t head = 20 + 35; // as KoDbObject's fields and the entity's below
+    std::uint8_t* p = m->append(head + more);
+    namespace ent = kohost::ent;
+    ent::storeField(p, owner);
+    ent::storeField(p, dict);
+    ent::storeField(p, std::uint32_t{0}); // no reactors
+    ent::storeField(p, layer);
+    ent::storeField(p, linetype);
+    ent::storeField(p, static_cast<std::uint32_t>(m_color));
+    ent::storeField(p, m_linetypeScale);
+    ent::storeField(p, static_cast<std::int16_t>(m_lineWeight));
+    ent::storeField(p, static_cast<std::uint8_t>(m_visibility));
+    ent::storeField(p, std::uint32_t{0}); // no plot style name
+    return p;
+}
+
 Kova::ErrorStatus KoDbEntity::dwgOutFields(KoDbDwgFiler* f) const
 {
+    if (kohostFileHead(f, 0))
+        return Kova::eOk;
     if (Kova::ErrorStatus es = KoDbObject::dwgOutFields(f))
         return es;
     const kohost::KoDbObjectExtras* x = kohost::KoDbOpenAccess::findExtras(this);

@@ -140,7 +140,7 @@ template <class Io> void KoDbArc::fileFields(Io& io)
              m_endAngle < kohost::ent::kTwoPi);
 }
 
-KOHOST_DWG_FILING(KoDbArc, KoDbCurve)
+KOHOST_DWG_FILING_PLAIN(KoDbArc, KoDbCurve)
 
 Kova::ErrorStatus KoDbArc::dxfOutFields(KoDbDxfFiler* f) const
 {

@@ -89,7 +89,7 @@ template <class Io> void KoDbCircle::fileFields(Io& io)
     io(m_thickness);
 }
 
-KOHOST_DWG_FILING(KoDbCircle, KoDbCurve)
+KOHOST_DWG_FILING_PLAIN(KoDbCircle, KoDbCurve)
 
 Kova::ErrorStatus KoDbCircle::dxfOutFields(KoDbDxfFiler* f) const
 {

@@ -286,9 +286,9 @@ void fileVector(Io& io, std::vector<T>& v, std::size_t minBytesEach, Fn fileOne)
         fileOne(io, e);
 }
 
-// Defines dwgInFields and dwgOutFields of a class through its one field
-// list, a private member template fileFields(Io&), after its base class.
-#define KOHOST_DWG_FILING(Class, Base)                                                                       \
+// dwgInFields of a class through its one field list, a private member template fileFields(Io&),
+// after its base class.
+#define KOHOST_DWG_IN_FILING(Class, Base)                                                                    \
     Kova::ErrorStatus Class::dwgInFields(KoDbDwgFiler* filer)                                                \
     {                                                                                                        \
         if (Kova::ErrorStatus es = Base::dwgInFields(filer); es != Kova::eOk)                                \
@@ -296,14 +296,79 @@ void fileVector(Io& io, std::vector<T>& v, std::size_t minBytesEach, Fn fileOne)
         kohost::ent::KoDwgReader io(filer);                                                                  \
         fileFields(io);                                                                                      \
         return io.status();                                                                                  \
-    }                                                                                                        \
+    }
+
+// The body of dwgOutFields field by field.
+#define KOHOST_DWG_OUT_FIELDS(Class, Base)                                                                   \
+    if (Kova::ErrorStatus es = Base::dwgOutFields(filer); es != Kova::eOk)                                   \
+        return es;                                                                                           \
+    kohost::ent::KoDwgWriter io(filer);                                                                      \
+    const_cast<Class*>(this)->fileFields(io);                                                                \
+    return io.status();
+
+// Defines dwgInFields and dwgOutFields of a class through its one field list.
+#define KOHOST_DWG_FILING(Class, Base)                                                                       \
+    KOHOST_DWG_IN_FILING(Class, Base)                                                                        \
     Kova::ErrorStatus Class::dwgOutFields(KoDbDwgFiler* filer) const                                         \
     {                                                                                                        \
-        if (Kova::ErrorStatus es = Base::dwgOutFields(filer); es != Kova::eOk)                               \
-            return es;                                                                                       \
-        kohost::ent::KoDwgWriter io(filer);                                                                  \
-        const_cast<Class*>(this)->fileFields(io);                                                            \
-        return io.status();                                                                                  \
+        KOHOST_DWG_OUT_FIELDS(Class, Base)                                                                   \
+    }
+
+// The fields of a class whose own are all plain, walked by its one field list: once to count
+// their bytes, once to store them in room made for them all (KoDbEntity::kohostFileHead).
+class KoDwgPlainSize {
+public:
+    static constexpr bool reading = false;
+    template <class T>
+    void operator()(const T&)
+    {
+        bytes += filedSize<T>();
+    }
+    template <class... T>
+    void fields(const T&...)
+    {
+        bytes += (filedSize<T>() + ...);
+    }
+    void check(bool) {}
+    std::size_t bytes = 0;
+};
+class KoDwgPlainStore {
+public:
+    static constexpr bool reading = false;
+    explicit KoDwgPlainStore(std::uint8_t* p) : m_p(p) {}
+    template <class T>
+    void operator()(const T& v)
+    {
+        storeField(m_p, v);
+    }
+    template <class... T>
+    void fields(const T&... v)
+    {
+        (storeField(m_p, v), ...);
+    }
+    void check(bool) {}
+
+private:
+    std::uint8_t* m_p;
+};
+
+// KOHOST_DWG_FILING for an entity class whose own fields are all plain, below a class that files
+// nothing past the entity's fields: nearly every one is filed into the host's memory filer as one
+// piece, the same bytes as field by field.
+#define KOHOST_DWG_FILING_PLAIN(Class, Base)                                                                 \
+    static_assert(std::is_same_v<decltype(&Base::dwgOutFields), decltype(&KoDbEntity::dwgOutFields)>,        \
+                  "the base files fields of its own, which the one piece would leave out");                  \
+    KOHOST_DWG_IN_FILING(Class, Base)                                                                        \
+    Kova::ErrorStatus Class::dwgOutFields(KoDbDwgFiler* filer) const                                         \
+    {                                                                                                        \
+        kohost::ent::KoDwgPlainSize size;                                                                    \
+        const_cast<Class*>(this)->fileFields(size);                                                          \
+        if (std::uint8_t* room = kohostFileHead(filer, size.bytes)) {                                        \
+            kohost::ent::KoDwgPlainStore store(room);                                                        \
+            const_cast<Class*>(this)->fileFields(store);                                                     \
+            return Kova::eOk;                                                                                \
+        }                                                                                                    \
+        KOHOST_DWG_OUT_FIELDS(Class, Base)                                                                   \
     }
 
 // DXF group codes of the classic form.

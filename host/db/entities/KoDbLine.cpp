@@ -73,7 +73,7 @@ template <class Io> void KoDbLine::fileFields(Io& io)
     io.fields(m_start, m_end, m_normal, m_thickness);
 }
 
-KOHOST_DWG_FILING(KoDbLine, KoDbCurve)
+KOHOST_DWG_FILING_PLAIN(KoDbLine, KoDbCurve)
 KOHOST_PLAIN_COPY(KoDbLine)
 
 Kova::ErrorStatus KoDbLine::dxfOutFields(KoDbDxfFiler* f) const

@@ -73,7 +73,7 @@ template <class Io> void KoDbPoint::fileFields(Io& io)
     io(m_ecsRotation);
 }
 
-KOHOST_DWG_FILING(KoDbPoint, KoDbEntity)
+KOHOST_DWG_FILING_PLAIN(KoDbPoint, KoDbEntity)
 
 Kova::ErrorStatus KoDbPoint::dxfOutFields(KoDbDxfFiler* f) const
 {

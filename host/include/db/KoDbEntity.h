@@ -102,6 +102,11 @@ protected:
     virtual void subSetDatabaseDefaults(KoDbDatabase*) {}
     // The common lines of list(): class, layer, space, handle.
     void listCommon() const;
+    // The object's and the entity's fields filed into the host's memory filer as one piece, with
+    // room for `more` bytes of the class's own after them: where those go. Null, with nothing
+    // filed, where dwgOutFields files them one by one (another filer, one that translates ids, a
+    // failed one, reactors, an extension dictionary or a plot style name).
+    std::uint8_t* kohostFileHead(KoDbDwgFiler* f, std::size_t more) const;
 
 private:
     friend struct kohost::KoDbPlainCopy;

@@ -9,7 +9,11 @@
 #include "db/KoDbObjectPointer.h"
 #include "db/KoDbRegAppTable.h"
 #include "db/KoDbXrecord.h"
+#include "db/entities/KoDbArc.h"
+#include "db/entities/KoDbBlockReference.h"
+#include "db/entities/KoDbCircle.h"
 #include "db/entities/KoDbLine.h"
+#include "db/entities/KoDbPoint.h"
 #include "KoResbuf.h"
 
 #include "OneByOneFiler.h"
@@ -30,20 +34,34 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-KoDbObjectId appendLine(KoDbDatabase* db, const std::function<void(KoDbLine*)>& dress = nullptr)
+// e with the colour and linetype scale the test reads back, in model space.
+template <class E>
+KoDbObjectId append(KoDbDatabase* db, E* e, const std::function<void(E*)>& dress = nullptr)
 {
     KoDbObjectPointer<KoDbBlockTableRecord> ms(db->modelSpaceId(), KoDb::kForWrite);
-    auto* line = new KoDbLine(KoGePoint3d(1, 2, 3), KoGePoint3d(4, 5, 6));
-    line->setDatabaseDefaults(db);
-    line->setColorIndex(3);
-    line->setLinetypeScale(0.25);
+    e->setDatabaseDefaults(db);
+    e->setColorIndex(3);
+    e->setLinetypeScale(0.25);
     KoDbObjectId id;
-    EXPECT_EQ(ms->appendKoDbEntity(id, line), Kova::eOk);
+    EXPECT_EQ(ms->appendKoDbEntity(id, e), Kova::eOk);
     if (dress)
-        dress(line);
-    line->close();
+        dress(e);
+    e->close();
     return id;
 }
+
+KoDbObjectId appendLine(KoDbDatabase* db, const std::function<void(KoDbLine*)>& dress = nullptr)
+{
+    return append(db, new KoDbLine(KoGePoint3d(1, 2, 3), KoGePoint3d(4, 5, 6)), dress);
+}
+
+// Off the defaults: a normal off the Z axis, a thickness, a lineweight, hidden.
+void dressEntity(KoDbEntity* e)
+{
+    EXPECT_EQ(e->setLineWeight(KoDb::kLnWt050), Kova::eOk);
+    EXPECT_EQ(e->setVisibility(KoDb::kInvisible), Kova::eOk);
+}
+const KoGeVector3d kTilted = KoGeVector3d(0.6, 0, 0.8);
 
 const Case kCases[] = {
     {"plain_line", [](KoDbDatabase* db) { return appendLine(db); }},
@@ -64,6 +82,57 @@ const Case kCases[] = {
              EXPECT_EQ(l->createExtensionDictionary(), Kova::eOk);
              l->addPersistentReactor(db->layerZero());
          });
+     }},
+    {"tilted_thick_hidden_line",
+     [](KoDbDatabase* db) {
+         return appendLine(db, [](KoDbLine* l) {
+             dressEntity(l);
+             EXPECT_EQ(l->setNormal(kTilted), Kova::eOk);
+             EXPECT_EQ(l->setThickness(1.5), Kova::eOk);
+         });
+     }},
+    {"circle",
+     [](KoDbDatabase* db) {
+         return append(db, new KoDbCircle(KoGePoint3d(7, 8, 9), kTilted, 2.5), std::function<void(KoDbCircle*)>([](KoDbCircle* c) {
+                           dressEntity(c);
+                           EXPECT_EQ(c->setThickness(0.5), Kova::eOk);
+                       }));
+     }},
+    {"arc", [](KoDbDatabase* db) { return append(db, new KoDbArc(KoGePoint3d(-1, 2, 0), kTilted, 3, 0.25, 4.5)); }},
+    {"arc_with_a_plot_style_name",
+     [](KoDbDatabase* db) {
+         return append(db, new KoDbArc(KoGePoint3d(-1, 2, 0), kTilted, 3, 0.25, 4.5),
+                       std::function<void(KoDbArc*)>([](KoDbArc* a) { EXPECT_EQ(a->setPlotStyleName(L"Heavy"), Kova::eOk); }));
+     }},
+    {"point",
+     [](KoDbDatabase* db) {
+         return append(db, new KoDbPoint(KoGePoint3d(5, 6, 7)), std::function<void(KoDbPoint*)>([](KoDbPoint* p) {
+                           dressEntity(p);
+                           EXPECT_EQ(p->setNormal(kTilted), Kova::eOk);
+                           EXPECT_EQ(p->setThickness(2), Kova::eOk);
+                           EXPECT_EQ(p->setEcsRotation(1.25), Kova::eOk);
+                       }));
+     }},
+    {"point_with_a_reactor",
+     [](KoDbDatabase* db) {
+         return append(db, new KoDbPoint(KoGePoint3d(5, 6, 7)),
+                       std::function<void(KoDbPoint*)>([db](KoDbPoint* p) { p->addPersistentReactor(db->layerZero()); }));
+     }},
+    {"block_reference",
+     [](KoDbDatabase* db) {
+         KoDbObjectId block;
+         {
+             KoDbObjectPointer<KoDbBlockTable> table(db->blockTableId(), KoDb::kForWrite);
+             auto* rec = new KoDbBlockTableRecord();
+             rec->setName(L"FILINGBLOCK");
+             EXPECT_EQ(table->add(block, rec), Kova::eOk);
+             rec->close();
+         }
+         return append(db, new KoDbBlockReference(KoGePoint3d(1, 1, 0), block),
+                       std::function<void(KoDbBlockReference*)>([](KoDbBlockReference* r) {
+                           dressEntity(r);
+                           EXPECT_EQ(r->setRotation(0.75), Kova::eOk);
+                       }));
      }},
     {"xrecord",
      [](KoDbDatabase* db) {
@@ -126,10 +195,10 @@ TEST_P(ObjectFiling, BothFilersFileTheSameBytesAndReadEachOther)
         EXPECT_EQ(againWhole.buffer(), bytes);
         EXPECT_EQ(viaWhole->ownerId(), viaSingle->ownerId());
         EXPECT_EQ(viaWhole->extensionDictionary(), viaSingle->extensionDictionary());
-        if (const auto* line = KoDbLine::cast(viaWhole.get())) {
-            EXPECT_EQ(line->layerId(), db->layerZero());
-            EXPECT_EQ(line->colorIndex(), 3);
-            EXPECT_EQ(line->linetypeScale(), 0.25);
+        if (const auto* e = KoDbEntity::cast(viaWhole.get())) {
+            EXPECT_EQ(e->layerId(), db->layerZero());
+            EXPECT_EQ(e->colorIndex(), 3);
+            EXPECT_EQ(e->linetypeScale(), 0.25);
         }
     }
 }
