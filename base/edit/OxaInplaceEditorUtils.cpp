@@ -33,7 +33,8 @@ bool named(const wchar_t* name, std::initializer_list<const wchar_t*> names)
 }
 
 // A session object is erased only once its session has ended, and comes back only by undo or redo.
-struct SessionWatch : KoDbDatabaseReactor {
+struct SessionWatch final : KoDbDatabaseReactor {
+    SessionWatch() : KoDbDatabaseReactor(false) {}
     void objectErased(const KoDbDatabase* db, const KoDbObject* obj, bool erased) override
     {
         if (!OxaDbInplaceEditor::cast(obj))

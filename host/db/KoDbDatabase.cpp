@@ -1079,8 +1079,11 @@ KoGsModel* KoDbDatabase::gsModel() const { return kogsGetGsManager()->modelOf(th
 void KoDbDatabase::addReactor(KoDbDatabaseReactor* r) const
 {
     auto& rs = m_state->reactors;
-    if (r && std::find(rs.begin(), rs.end(), r) == rs.end())
+    if (r && std::find(rs.begin(), rs.end(), r) == rs.end()) {
         rs.push_back(r);
+        if (r->kohostHearsObjectChanges())
+            ++m_state->changeHearers;
+    }
 }
 
 void KoDbDatabase::removeReactor(KoDbDatabaseReactor* r) const
@@ -1090,6 +1093,8 @@ void KoDbDatabase::removeReactor(KoDbDatabaseReactor* r) const
     if (gone != rs.end()) {
         rs.erase(gone, rs.end());
         ++m_state->reactorRemovals;
+        if (r->kohostHearsObjectChanges())
+            --m_state->changeHearers;
     }
 }
 

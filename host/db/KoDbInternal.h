@@ -562,6 +562,8 @@ struct KoDbDatabaseState {
     // Stepped on each removal from reactors, so that an event being told notices cheaply that one
     // of the reactors it copied may have gone (and been freed) meanwhile.
     std::uint64_t reactorRemovals = 0;
+    // How many of them hear objects appended, opened for modify and changed.
+    std::size_t changeHearers = 0;
     // The graphics model showing the drawing, as the graphics manager answered while its models'
     // generation was gsGeneration (see shownInGsModel).
     KoGsModel* gsModel = nullptr;
@@ -785,6 +787,14 @@ void forDbReactors(const KoDbDatabase* db, Fn&& fn)
         return;
     }
     forSeveralDbReactors(st, fn);
+}
+// The same for objects appended, opened for modify and changed, which most drawings' reactors
+// do not hear.
+template <class Fn>
+void forDbChangeReactors(const KoDbDatabase* db, Fn&& fn)
+{
+    if (db && db->kohostState().changeHearers != 0)
+        forDbReactors(db, fn);
 }
 
 // Per-transaction and per-group bookkeeping the open code updates.

@@ -115,7 +115,7 @@ void notifyOpenedForModify(KoDbObject* obj)
 {
     forObjectReactors(obj, [&](KoDbObjectReactor* r) { r->openedForModify(obj); });
     forPersistentReactors(obj, [&](KoDbObject* p) { p->openedForModify(obj); });
-    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
+    forDbChangeReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectOpenedForModify(obj->database(), obj); });
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     // drawing's reactors hear.
     if (KoDbOpenAccess::findExtras(obj))
         tellWatchersModified(obj, xdataChanged);
-    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectModified(obj->database(), obj); });
+    forDbChangeReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectModified(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
     viewportModified(obj);
 }
@@ -186,7 +186,7 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
 // The append that calls it has marked the drawing changed.
 void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
 {
-    forDbReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
+    forDbChangeReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
 

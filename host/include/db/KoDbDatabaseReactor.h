@@ -10,6 +10,7 @@ class KoDbObject;
 class KoDbDatabaseReactor : public KoRxObject {
 public:
     KORX_DECLARE(KoDbDatabaseReactor);
+    KoDbDatabaseReactor() = default;
     ~KoDbDatabaseReactor() override = default;
     virtual void objectAppended(const KoDbDatabase*, const KoDbObject*) {}
     virtual void objectUnAppended(const KoDbDatabase*, const KoDbObject*) {}
@@ -21,6 +22,18 @@ public:
     virtual void headerSysVarChanged(const KoDbDatabase*, const wchar_t* /*name*/, bool /*success*/) {}
     virtual void proxyResurrectionCompleted(const KoDbDatabase*, const wchar_t* /*appName*/, const void* /*ids*/) {}
     virtual void goodbye(const KoDbDatabase*) {}
+
+    // False for a reactor made to hear none of objectAppended, objectOpenedForModify and
+    // objectModified: a drawing none of whose reactors hears them tells no one of those, which
+    // every object appended, opened for write or closed after a change pays for otherwise.
+    bool kohostHearsObjectChanges() const { return m_hearsObjectChanges; }
+
+protected:
+    // Only for a reactor that overrides none of the three, nor has a class below it that does.
+    explicit KoDbDatabaseReactor(bool hearsObjectChanges) : m_hearsObjectChanges(hearsObjectChanges) {}
+
+private:
+    bool m_hearsObjectChanges = true;
 };
 
 // While suppressed, a database sends no reactor notifications.

@@ -110,6 +110,77 @@ TEST_F(DbCore, ReactorsHearChangesInTheHostOrder)
     EXPECT_EQ(g_events, (std::vector<std::wstring>{L"db goodbye", L"obj goodbye"}));
 }
 
+// Hears of erasures only, as a reactor may be made to.
+struct ErasureWatcher final : KoDbDatabaseReactor {
+    ErasureWatcher() : KoDbDatabaseReactor(false) {}
+    void objectErased(const KoDbDatabase*, const KoDbObject*, bool e) override
+    {
+        g_events.push_back(e ? L"erasures erased" : L"erasures unerased");
+    }
+};
+
+// Reactors that hear objects appended, opened for modify and changed hear each of those whichever
+// reactors made deaf to them come and go beside them (each count of the drawing's listeners kept
+// through repeated adds and removals of reactors it never had); a deaf one still hears erasures.
+TEST_F(DbCore, ReactorsHearObjectsChangesWhicheverReactorsDeafToThemComeAndGo)
+{
+    DbWatcher hearing, neverAdded;
+    ErasureWatcher deaf;
+    const auto changes = [&] {
+        g_events.clear();
+        const KoDbObjectId dot = addDot(1);
+        setValue(dot, 2);
+        KoDbObjectPointer<CoreTestDot> d(dot, KoDb::kForWrite);
+        EXPECT_EQ(d->erase(), Kova::eOk);
+    };
+    db->addReactor(&hearing);
+    changes();
+    const std::vector<std::wstring> alone = g_events;
+    db->removeReactor(&hearing);
+    ASSERT_EQ(std::count(alone.begin(), alone.end(), L"db appended CoreTestDot"), 1);
+    ASSERT_EQ(std::count(alone.begin(), alone.end(), L"db modified CoreTestDot"), 3);
+
+    // The drawing's reactors hear in the order they were added.
+    const auto withDeaf = [&](bool deafFirst) {
+        std::vector<std::wstring> events;
+        for (const std::wstring& e : alone) {
+            if (e == L"db erased" && deafFirst)
+                events.push_back(L"erasures erased");
+            events.push_back(e);
+            if (e == L"db erased" && !deafFirst)
+                events.push_back(L"erasures erased");
+        }
+        return events;
+    };
+    // + adds, - removes: h the hearing reactor, d the deaf one, n one never added.
+    for (const std::string steps : {"+d", "+h+d", "+d+h", "+d+h-d", "+h+h+d-h+h", "+h-n+d", "+h-d-d+d", "+h+d-h"}) {
+        std::string there;
+        for (std::size_t i = 0; i + 1 < steps.size(); i += 2) {
+            const char who = steps[i + 1];
+            KoDbDatabaseReactor* r = who == 'h'   ? static_cast<KoDbDatabaseReactor*>(&hearing)
+                                     : who == 'd' ? static_cast<KoDbDatabaseReactor*>(&deaf)
+                                                  : &neverAdded;
+            if (steps[i] == '+') {
+                db->addReactor(r);
+                if (there.find(who) == std::string::npos)
+                    there += who;
+            } else {
+                db->removeReactor(r);
+                std::erase(there, who);
+            }
+        }
+        changes();
+        const std::size_t h = there.find('h'), d = there.find('d');
+        const std::vector<std::wstring> expected =
+            h == std::string::npos ? std::vector<std::wstring>{L"erasures erased"}
+            : d == std::string::npos ? alone
+                                     : withDeaf(d < h);
+        EXPECT_EQ(g_events, expected) << steps;
+        db->removeReactor(&hearing);
+        db->removeReactor(&deaf);
+    }
+}
+
 struct ModelWatcher : KoGsModelReactor {
     // By handle: the object may be closed already.
     static std::wstring what(KoGiDrawable* d)
