@@ -242,6 +242,10 @@ public:
         auto& hit = m_slotCache[(reinterpret_cast<std::uintptr_t>(cls) >> 4) % std::size(m_slotCache)];
         if (hit.first == cls && cls)
             return hit.second;
+        return findClassSlot(cls, hit);
+    }
+    [[gnu::noinline]] std::uint16_t findClassSlot(const KoRxClass* cls, std::pair<const KoRxClass*, std::uint16_t>& hit)
+    {
         std::uint16_t slot = 0;
         for (std::size_t i = 0; i < m_classes.size() && !slot; ++i)
             if (m_classes[i] == cls)
@@ -251,11 +255,17 @@ public:
                 return 0;
             m_classes.push_back(cls);
             m_counts.push_back(0);
+            m_kinds.push_back(slotKindOf(cls));
             slot = static_cast<std::uint16_t>(m_classes.size());
         }
         hit = {cls, slot};
         return slot;
     }
+    // What the class of a slot is, asked of every object opened for write: found once, as the
+    // class takes its slot. 0 (not even known) for slot 0.
+    enum SlotKind : std::uint8_t { kKnownSlot = 1, kEntitySlot = 2 };
+    static std::uint8_t slotKindOf(const KoRxClass* cls);
+    std::uint8_t kindOfSlot(std::uint16_t slot) const { return slot > 0 && slot <= m_kinds.size() ? m_kinds[slot - 1] : 0; }
     // Objects that joined under each slot since its count was cleared.
     void countInstance(std::uint16_t slot)
     {
@@ -328,6 +338,7 @@ public:
     {
         m_classes.clear();
         m_counts.clear();
+        m_kinds.clear();
         std::fill(std::begin(m_slotCache), std::end(m_slotCache), std::pair<const KoRxClass*, std::uint16_t>{});
         m_dense.clear();
         m_denseTop = 0;
@@ -422,6 +433,7 @@ private:
     KoDbDatabase* m_db;
     std::vector<const KoRxClass*> m_classes;
     std::vector<std::uint32_t> m_counts;
+    std::vector<std::uint8_t> m_kinds;
     std::pair<const KoRxClass*, std::uint16_t> m_slotCache[32]{};
     // Chunks are carved from slabs that grow with the table: a chunk of its own would cost a large
     // drawing an aligned allocation per chunk, whose splitting leaves touched pages behind.

@@ -39,11 +39,20 @@ KoDbObjectExtras& KoDbOpenAccess::extras(const KoDbObject* obj)
     return *e;
 }
 
+std::uint8_t KoDbStubTable::slotKindOf(const KoRxClass* cls)
+{
+    return static_cast<std::uint8_t>(kKnownSlot | (cls && cls->isDerivedFrom(KoDbEntity::desc()) ? kEntitySlot : 0));
+}
+
 namespace {
 
 bool onLockedLayer(const KoDbObject* o)
 {
-    const KoDbEntity* ent = KoDbEntity::cast(o);
+    // Every open for write asks: the object's class slot mostly says whether it is an entity.
+    const KoDbStub* s = KoDbOpenAccess::stub(o);
+    const std::uint8_t kind = s && s->classSlot ? s->db()->kohostState().stubs.kindOfSlot(s->classSlot) : 0;
+    const KoDbEntity* ent = kind ? (kind & KoDbStubTable::kEntitySlot ? static_cast<const KoDbEntity*>(o) : nullptr)
+                                 : KoDbEntity::cast(o);
     if (!ent)
         return false;
     KoDbObjectId layer = ent->layerId();

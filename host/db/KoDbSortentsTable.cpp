@@ -86,12 +86,17 @@ Kova::ErrorStatus KoDbSortentsTable::setRelativeDrawOrder(const KoDbObjectIdArra
         found += given.contains(id) ? 1 : 0;
     if (found != ids.length())
         return Kova::eInvalidInput;
+    assertWriteEnabled();
+    // Given whole, the order is the one given.
+    if (found == full.length()) {
+        m_order = ids;
+        return Kova::eOk;
+    }
     // The given entities fill the places they held among themselves, in the given order.
     int next = 0;
     for (KoDbObjectId& id : full)
         if (given.contains(id))
             id = ids[next++];
-    assertWriteEnabled();
     m_order = std::move(full);
     return Kova::eOk;
 }
