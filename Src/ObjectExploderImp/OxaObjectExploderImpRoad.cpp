@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <unistd.h>
 
@@ -215,6 +216,9 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     // Each copy on the road is freed as the next is made: the memory goes back to the system once,
     // at the end, not to be taken again at every step.
     const kohost::KoDbFreedMemoryHold memoryHold;
+    // The drawings the road makes are large; its heaps must not keep their padding as its last
+    // drawings go.
+    std::optional<kohost::KoDbFreshMemory> freshMemory(std::in_place);
     // Goes before the hold, also on a throw: the working copy's freeing ends within the call.
     kohost::KoDbDrawingFreeing workingCopyGoes;
 
@@ -273,6 +277,7 @@ Kova::ErrorStatus OxaObjectExploderImp::exportToMorvik_Guts(const OxaRmCString& 
     // Nothing reads the working copy once it is copied: it goes while the copy is written, and its
     // memory goes back to the system with the final drawing's.
     mappings.dstDatabase(nullptr);
+    freshMemory.reset();
     workingCopyGoes.free(std::exchange(targetDatabase, nullptr));
     kodbPutSummaryInfo(info.get(), finalDb.get());
     offerDrawingPreview();

@@ -20,6 +20,26 @@ public:
     KoDbFreedMemoryHold& operator=(const KoDbFreedMemoryHold&) = delete;
 };
 
+// While one lives, the main heap's growth is advised for transparent huge pages as it happens and
+// faulted in on a helper thread ahead of its use, and the heaps grow in large steps: a road that
+// makes a large drawing on the calling thread would otherwise fault every fresh page in on that
+// thread, one small page at a time. Faulting in never changes what the memory holds. Where the
+// system gives huge pages only to advised memory (and the C library does not advise already), the
+// advice is taken back as the last one goes; elsewhere it does nothing. Counted for the whole
+// process, like the holds.
+class KoDbFreshMemory {
+public:
+    KoDbFreshMemory();
+    ~KoDbFreshMemory();
+    KoDbFreshMemory(const KoDbFreshMemory&) = delete;
+    KoDbFreshMemory& operator=(const KoDbFreshMemory&) = delete;
+
+    // Whether one does anything here.
+    static bool advises();
+    // Deals at once with the growth the helper has not seen yet (for the tests).
+    static void catchUp();
+};
+
 // Deletes drawings as `delete` does, everyone told and everything freed that anyone could reach,
 // save that the objects of a large drawing that the host's kept threads may free (its plainest
 // classes, see freeObjects) are left to a thread of this object's own while the caller goes on.
