@@ -231,20 +231,7 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         e->setLinetypeScale(1.0, owns);
         return;
     }
-    // The set's records are looked up once for all the entities that share it. Records this round
-    // found by name for the same set, and that stand, are what a look-up would answer again (the
-    // object's reference mostly takes the set its entities took).
-    if (set.resolvedIn != target && !(set.lookedUpIn == target && set.lookedUpRound == m_round && set.byName &&
-                                      !set.layer.isErased() && !set.linetype.isErased())) {
-        const KoDbObjectId layer = symbolId(0, set.props.layer, target);
-        set.layer = layer.isNull() ? target->layerZero() : layer;
-        const KoDbObjectId lt = symbolId(1, set.props.linetype, target);
-        set.linetype = lt.isNull() ? target->byLayerLinetype() : lt;
-        set.lookedUpIn = target;
-        set.lookedUpRound = m_round;
-        set.byName = !layer.isNull() && !lt.isNull();
-    }
-    set.resolvedIn = target;
+    lookUpRecords(set, target);
     const OxaStreamProperties& p = set.props;
     // A made entity mostly has some of them already: outside a drawing, where a setter records
     // nothing but the value, it is called only for what differs, unless what the entity owns must
@@ -262,20 +249,59 @@ void OxaStreamObjExplode::applyProperties(KoDbEntity* e, PropertySet& set, KoDbD
         e->setLineWeight(p.lineWeight, owns);
 }
 
+void OxaStreamObjExplode::lookUpRecords(PropertySet& set, KoDbDatabase* target) const
+{
+    // The set's records are looked up once for all the entities that share it. Records this round
+    // found by name for the same set, and that stand, are what a look-up would answer again (the
+    // object's reference mostly takes the set its entities took).
+    if (set.resolvedIn != target && !(set.lookedUpIn == target && set.lookedUpRound == m_round && set.byName &&
+                                      !set.layer.isErased() && !set.linetype.isErased())) {
+        const KoDbObjectId layer = symbolId(0, set.props.layer, target);
+        set.layer = layer.isNull() ? target->layerZero() : layer;
+        const KoDbObjectId lt = symbolId(1, set.props.linetype, target);
+        set.linetype = lt.isNull() ? target->byLayerLinetype() : lt;
+        set.lookedUpIn = target;
+        set.lookedUpRound = m_round;
+        set.byName = !layer.isNull() && !lt.isNull();
+    }
+    set.resolvedIn = target;
+}
+
 void OxaStreamObjExplode::applyPendingProperties(const Pending& p, KoDbDatabase* target, bool byBlock)
 {
     KoDbEntity* e = p.entity;
     PropertySet& set = m_sets[p.set];
     if (!m_asMade)
         m_asMade = std::make_unique<KoDbLine>();
-    // Another entity as made, outside a drawing and owning nothing, would pass the setters' checks
-    // as the first of its set did and end as it did; a record erased since has them asked again.
-    if (p.made != Made::kPlain || !e->objectId().isNull() || !e->kohostSamePropertiesAs(*m_asMade)) {
+    // Another entity as made, outside a drawing and owning nothing (a reference without
+    // attributes), would pass the setters' checks as the first of its set did and end as it did;
+    // a record erased since has them asked again.
+    const auto ownsNothing = [e] {
+        const kohost::KoDbOwnedEntities* owned = kohost::ownedEntities(e);
+        return !owned || (owned->empty() && owned->sequenceEnd().isNull());
+    };
+    if (!(p.made == Made::kPlain || (p.made == Made::kReference && ownsNothing())) || !e->objectId().isNull() ||
+        !e->kohostSamePropertiesAs(*m_asMade)) {
         applyProperties(e, set, target, byBlock, p.made);
         return;
     }
-    if (!(m_like && m_likeRound == m_round && m_likeSet == p.set && m_likeTarget == target &&
-          m_likeByBlock == byBlock && !m_like->layerId().isErased() && !m_like->linetypeId().isErased())) {
+    bool same = m_like && m_likeTarget == target && m_likeByBlock == byBlock;
+    if (same && !(m_likeRound == m_round && m_likeSet == p.set && !m_like->layerId().isErased() &&
+                  !m_like->linetypeId().isErased())) {
+        // What the setters are given, and what of their records they read: the same again, in a
+        // later round, gives what they gave. By block, within the round only.
+        if (!byBlock)
+            lookUpRecords(set, target);
+        same = !byBlock && m_likeLayer == set.layer && m_likeLinetype == set.linetype && !set.layer.isErased() &&
+               !set.linetype.isErased() && m_likeLayerHidden == kohost::isHiddenLayer(set.layer) &&
+               m_likeColor == set.props.color.color() && m_likeLinetypeScale == set.props.linetypeScale &&
+               m_likeLineWeight == set.props.lineWeight;
+        if (same) {
+            m_likeRound = m_round;
+            m_likeSet = p.set;
+        }
+    }
+    if (!same) {
         if (!m_like)
             m_like = std::make_unique<KoDbLine>();
         else
@@ -285,6 +311,12 @@ void OxaStreamObjExplode::applyPendingProperties(const Pending& p, KoDbDatabase*
         m_likeSet = p.set;
         m_likeTarget = target;
         m_likeByBlock = byBlock;
+        m_likeLayer = set.layer;
+        m_likeLinetype = set.linetype;
+        m_likeLayerHidden = !byBlock && kohost::isHiddenLayer(set.layer);
+        m_likeColor = set.props.color.color();
+        m_likeLinetypeScale = set.props.linetypeScale;
+        m_likeLineWeight = set.props.lineWeight;
         // When none of the setters took, the entities stay as they were made.
         m_likeChanges = !m_like->kohostSamePropertiesAs(*m_asMade);
     }
@@ -443,7 +475,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
         // One reference to the object's block, with the object's properties.
         auto* ref = new KoDbBlockReference(KoGePoint3d::kOrigin, recId);
         const Pending p{ref, m_objectProps ? addSet(*m_objectProps) : currentSet(), Made::kReference};
-        applyProperties(ref, m_sets[p.set], target, false);
+        applyPendingProperties(p, target, false);
         m_pending.push_back(p);
         if (m_entities)
             m_entities->append(ref);

@@ -68,6 +68,12 @@ const std::wstring& kohost::recordName(KoDbObjectId id)
     return rec ? rec->name() : none;
 }
 
+bool kohost::isHiddenLayer(KoDbObjectId id)
+{
+    const auto* rec = kohost::peekByClass<KoDbLayerTableRecord>(id);
+    return rec && rec->isHidden();
+}
+
 std::wstring KoDbEntity::layer() const { return kohost::recordName(m_layerId); }
 
 Kova::ErrorStatus KoDbEntity::setLayer(const wchar_t* name, bool doSubents, bool allowHidden)

@@ -105,6 +105,7 @@ private:
                          Made made = Made::kUnknown) const;
     // The same for a pending entity as it is added.
     void applyPendingProperties(const Pending& p, KoDbDatabase* target, bool byBlock);
+    void lookUpRecords(PropertySet& set, KoDbDatabase* target) const;
     // The sets are no longer used; the last is kept for the next set of the same properties.
     void retireSets();
     // What is "by block" in p (layer "0" among them) takes the properties of the block drawn as its
@@ -155,12 +156,18 @@ private:
     mutable std::wstring m_lastName[2];
     mutable KnownSymbol m_last[2];
     // A plain entity as it is made, and one that took the properties of a set as a plain entity
-    // made takes them (m_like), in the round m_likeRound: the entities of that set that are as
-    // made take its properties by a copy rather than each through the setters' checks.
+    // made takes them (m_like), from the records and values the setters were given: the entities
+    // as made that are to take the same take its properties by a copy rather than each through
+    // the setters' checks, also in later rounds.
     std::unique_ptr<KoDbEntity> m_asMade, m_like;
     std::uint64_t m_likeRound = 0;
     std::size_t m_likeSet = kNoSet;
     KoDbDatabase* m_likeTarget = nullptr;
     bool m_likeByBlock = false;
+    KoDbObjectId m_likeLayer, m_likeLinetype;
+    bool m_likeLayerHidden = false;
+    std::uint32_t m_likeColor = 0;
+    double m_likeLinetypeScale = 0;
+    KoDb::LineWeight m_likeLineWeight = KoDb::kLnWtByLayer;
     bool m_likeChanges = false;
 };

@@ -11,4 +11,7 @@ namespace kohost {
 // Empty for a null id or an object that is no record. Valid until the record is renamed or goes.
 const std::wstring& recordName(KoDbObjectId id);
 
+// Whether the id is a hidden layer, which an entity's layer setter refuses unless allowed.
+bool isHiddenLayer(KoDbObjectId id);
+
 } // namespace kohost

@@ -663,6 +663,62 @@ TEST_F(ExplodeStream, ALayerMadeOrErasedBetweenTwoObjectsCountsForTheLaterOne)
     EXPECT_EQ(layerOfLine(), L"0") << "once it is erased";
 }
 
+// A stream that filed before gives its object's graphics and reference, in a later round, what a
+// new stream would: a layer hidden (which the setter refuses) or shown again since counts.
+TEST_F(ExplodeStream, ALaterRoundGivesWhatANewStreamWouldWhateverTheLayerBecameSince)
+{
+    KoDbObjectId layer;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-SHOWN", db(), layer), Kova::eOk);
+    OxaStreamProperties props;
+    props.layer = L"A-SHOWN";
+    props.color.setColorIndex(3);
+    // The layer and colour of the line filed into the object's own block, and of its reference.
+    struct Got {
+        KoDbObjectId lineLayer, refLayer;
+        int lineColor = -1, refColor = -1;
+        bool operator==(const Got&) const = default;
+    };
+    const auto round = [&](OxaStreamObjExplode& s, OxaEntityPtrArray& list) {
+        Got got;
+        s.pushProperties(props);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        KoDbObjectId block;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* into = nullptr;
+        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(block, refs, into), Kova::eOk);
+        s.popProperties();
+        const auto ids = entitiesOf(block);
+        if (ids.size() == 1 && list.length() == 1) {
+            KoDbObjectPointer<KoDbEntity> line(ids[0], KoDb::kForRead);
+            got.lineLayer = line->layerId();
+            got.lineColor = line->colorIndex();
+            got.refLayer = list[0]->layerId();
+            got.refColor = list[0]->colorIndex();
+        }
+        s.resetEntArrays();
+        return got;
+    };
+    const auto hide = [&](bool hidden) {
+        KoDbObjectPointer<KoDbLayerTableRecord> rec(layer, KoDb::kForWrite);
+        ASSERT_EQ(rec.openStatus(), Kova::eOk);
+        ASSERT_EQ(rec->setIsHidden(hidden), Kova::eOk);
+    };
+    OxaEntityPtrArray keptList(8, 8);
+    OxaStreamObjExplode kept(db(), &keptList, nullptr);
+    const Got shown = round(kept, keptList);
+    EXPECT_EQ(shown.lineLayer, layer);
+    EXPECT_EQ(shown.refLayer, layer);
+    EXPECT_EQ(shown.lineColor, 3);
+    for (const bool hidden : {true, false, true}) {
+        hide(hidden);
+        OxaEntityPtrArray freshList(8, 8);
+        OxaStreamObjExplode fresh(db(), &freshList, nullptr);
+        const Got expected = round(fresh, freshList);
+        EXPECT_EQ(expected.lineLayer == layer, !hidden) << "hidden " << hidden;
+        EXPECT_TRUE(round(kept, keptList) == expected) << "hidden " << hidden;
+    }
+}
+
 // Inside a block reference an object sees the view as it lies in the block: each insert transform in
 // force turns the view direction, whichever came before it in the same stream.
 TEST_F(ExplodeStream, TheViewDirectionIsSeenThroughTheInsertTransformInForce)
