@@ -96,5 +96,16 @@ public:
     double entry[4][4];
 };
 
-KoGePoint3d operator*(const KoGeMatrix3d& m, const KoGePoint3d& p);
+// In line: the graphics of every exploded object are placed a point at a time.
+inline KoGePoint3d operator*(const KoGeMatrix3d& m, const KoGePoint3d& p)
+{
+    const auto& e = m.entry;
+    KoGePoint3d r(e[0][0] * p.x + e[0][1] * p.y + e[0][2] * p.z + e[0][3],
+                  e[1][0] * p.x + e[1][1] * p.y + e[1][2] * p.z + e[1][3],
+                  e[2][0] * p.x + e[2][1] * p.y + e[2][2] * p.z + e[2][3]);
+    const double w = e[3][0] * p.x + e[3][1] * p.y + e[3][2] * p.z + e[3][3];
+    if (w != 1.0 && w != 0.0)
+        r.set(r.x / w, r.y / w, r.z / w);
+    return r;
+}
 KoGeVector3d operator*(const KoGeMatrix3d& m, const KoGeVector3d& v);
