@@ -680,7 +680,6 @@ public:
     static KoDbSnapshot snapshot(KoDbObject* obj);
     static bool anyOpen(const KoDbStep& step);
     static void notifyErased(KoDbObject* obj, bool erasing);
-    static void notifyAppended(KoDbObject* obj);
 };
 
 // A copy of a drawing's reactors to notify, held in place for the few a drawing has, since every
@@ -800,13 +799,19 @@ void forDbReactors(const KoDbDatabase* db, Fn&& fn)
     }
     forSeveralDbReactors(st, fn);
 }
+// Out of line, so that the appends and closes that ask below are spared its frame.
+template <class Fn>
+[[gnu::noinline]] void forDbChangeHearers(const KoDbDatabase* db, Fn& fn)
+{
+    forDbReactors(db, fn);
+}
 // The same for objects appended, opened for modify and changed, which most drawings' reactors
 // do not hear.
 template <class Fn>
 void forDbChangeReactors(const KoDbDatabase* db, Fn&& fn)
 {
     if (db && db->kohostState().changeHearers != 0)
-        forDbReactors(db, fn);
+        forDbChangeHearers(db, fn);
 }
 
 // Per-transaction and per-group bookkeeping the open code updates.

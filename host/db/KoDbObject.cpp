@@ -79,7 +79,7 @@ template <class Fn>
 // The drawing's graphics model, when one shows it, hears of entities added, changed and erased.
 // Most drawings are known to be shown by none: that is asked first, inline.
 template <class Fn>
-void forGsModel(const KoDbObject* obj, Fn fn)
+[[gnu::always_inline]] inline void forGsModel(const KoDbObject* obj, Fn fn)
 {
     const KoDbDatabase* db = obj->database();
     if (!db)
@@ -155,9 +155,8 @@ namespace {
     forPersistentReactors(obj, [&](KoDbObject* p) { p->modified(obj); });
 }
 
-} // namespace
-
-void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
+// What a close that ends a change tells, asked inline there (whoever hears is told out of line).
+[[gnu::always_inline]] inline void tellModified(KoDbObject* obj, bool xdataChanged)
 {
     noteDrawingChanged(obj->database());
     // Without extras the object has no watchers of its own, nor can it gain any before the
@@ -168,6 +167,17 @@ void notifyObjectModified(KoDbObject* obj, bool xdataChanged)
     forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onModified(o, parent); });
     viewportModified(obj);
 }
+
+// What an append tells, likewise; the append has marked the drawing changed.
+[[gnu::always_inline]] inline void tellAppended(KoDbObject* obj)
+{
+    forDbChangeReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
+    forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
+}
+
+} // namespace
+
+void notifyObjectModified(KoDbObject* obj, bool xdataChanged) { tellModified(obj, xdataChanged); }
 
 void notifyObjectClosed(KoDbObject* obj)
 {
@@ -190,13 +200,6 @@ void KoDbOpenAccess::notifyErased(KoDbObject* obj, bool erasing)
         else
             m->onAdded(o, parent);
     });
-}
-
-// The append that calls it has marked the drawing changed.
-void KoDbOpenAccess::notifyAppended(KoDbObject* obj)
-{
-    forDbChangeReactors(obj->database(), [&](KoDbDatabaseReactor* r) { r->objectAppended(obj->database(), obj); });
-    forGsModel(obj, [](KoGsModel* m, KoDbObject* o, KoDbObject* parent) { m->onAdded(o, parent); });
 }
 
 Kova::ErrorStatus KoDbOpenAccess::open(KoDbObject*& obj, KoDbObjectId id, KoDb::OpenMode mode, bool openErased,
@@ -329,7 +332,7 @@ Kova::ErrorStatus KoDbOpenAccess::attach(KoDbDatabase* db, KoDbObject* obj, std:
     if (st.undoGroupOpen || st.transactionActive)
         recordAppend(obj);
     try {
-        notifyAppended(obj);
+        kohost::tellAppended(obj);
     } catch (...) {
         // A watcher that throws refuses the append, which is taken back: the caller keeps the object
         // as after a failed append, rather than the drawing holding an object open for good that its
@@ -584,7 +587,7 @@ Kova::ErrorStatus KoDbObject::close()
         m_modified = m_xdataChanged = false;
         m_newObject = false;
         if (changed)
-            kohost::notifyObjectModified(this, xchanged);
+            kohost::tellModified(this, xchanged);
     } else if (m_readers) {
         if (Kova::ErrorStatus es = subClose())
             return es;
