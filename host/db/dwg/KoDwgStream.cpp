@@ -460,12 +460,6 @@ bool writeAll(int fd, const unsigned char* data, std::size_t n)
 
 } // namespace
 
-bool KoDwgOutFile::sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const
-{
-    crc = dwgChecksum(data, n, crc);
-    return writeAll(::fileno(m_fp), data, n);
-}
-
 void KoDwgOutFile::writerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -480,29 +474,20 @@ void KoDwgOutFile::writerLoop()
             m_queue.pop_front();
         }
         m_queuedBytes = 0;
-        m_writing = true;
-        std::uint32_t crc = m_crc;
         const bool skip = m_failed;
         lock.unlock();
         bool wrote = true;
         if (!skip) {
             std::vector<iovec> iov;
-            for (Piece& piece : pieces) {
-                if (piece.summed)
-                    crc = dwgChecksumJoin(crc, piece.crc, piece.used);
-                else
-                    crc = dwgChecksum(piece.bytes.data(), piece.used, crc);
+            for (Piece& piece : pieces)
                 if (piece.used)
                     iov.push_back({piece.bytes.data(), piece.used});
-            }
             wrote = writeAll(::fileno(m_fp), iov.data(), static_cast<int>(iov.size()));
         }
         lock.lock();
-        m_crc = crc;
         m_failed = m_failed || !wrote;
-        m_writing = false;
         for (Piece& piece : pieces) {
-            if (piece.summed) {
+            if (piece.run) {
                 --m_runsQueued;
                 m_spareRuns.push_back(std::move(piece.bytes));
             } else {
@@ -514,7 +499,7 @@ void KoDwgOutFile::writerLoop()
 }
 
 template <class Pred>
-void KoDwgOutFile::waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred) const
+void KoDwgOutFile::waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred)
 {
     if (pred())
         return;
@@ -525,26 +510,20 @@ void KoDwgOutFile::waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred) 
     m_flush = false;
 }
 
-void KoDwgOutFile::settle() const
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    waitForWriter(lock, [this] { return m_queue.empty() && !m_writing; });
-}
-
 bool KoDwgOutFile::startWriter()
 {
     return m_writer.running() || m_writer.start([this] { writerLoop(); }, "dwg-writer");
 }
 
-void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc)
+void KoDwgOutFile::queue(KoDwgBytes&& bytes, std::size_t used, bool run)
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (summed) {
+        if (run) {
             waitForWriter(lock, [this] { return m_runsQueued < kRunsQueued; });
             ++m_runsQueued;
         }
-        m_queue.push_back({std::move(bytes), used, summed, crc});
+        m_queue.push_back({std::move(bytes), used, run});
         m_queuedBytes += used;
         if (!enoughQueued())
             return;
@@ -556,10 +535,11 @@ void KoDwgOutFile::flushBuffer()
 {
     if (m_used == 0)
         return;
+    m_crc = dwgChecksum(m_buf.data(), m_used, m_crc);
     if (!startWriter()) {
         // No thread to be had: the buffer is written here.
         if (!m_failed)
-            m_failed = !sumAndWrite(m_buf.data(), m_used, m_crc);
+            m_failed = !writeAll(::fileno(m_fp), m_buf.data(), m_used);
         m_used = 0;
         return;
     }
@@ -574,7 +554,7 @@ void KoDwgOutFile::flushBuffer()
             m_spare.pop_back();
         }
     }
-    queue(std::move(m_buf), m_used, false, 0);
+    queue(std::move(m_buf), m_used, false);
     if (next.empty())
         next.resize(kBufferSize);
     m_buf = std::move(next);
@@ -588,14 +568,13 @@ void KoDwgOutFile::writeSummed(KoDwgBytes& bytes, std::size_t used, std::uint32_
     used = std::min(used, bytes.size());
     m_written += used;
     flushBuffer();
+    m_crc = dwgChecksumJoin(m_crc, crc, used);
     if (!startWriter()) {
-        if (!m_failed) {
-            m_crc = dwgChecksumJoin(m_crc, crc, used);
+        if (!m_failed)
             m_failed = !writeAll(::fileno(m_fp), bytes.data(), used);
-        }
         return;
     }
-    queue(std::move(bytes), used, true, crc);
+    queue(std::move(bytes), used, true);
     std::lock_guard<std::mutex> lock(m_mutex);
     bytes.clear();
     if (!m_spareRuns.empty()) {
@@ -606,7 +585,6 @@ void KoDwgOutFile::writeSummed(KoDwgBytes& bytes, std::size_t used, std::uint32_
 
 std::uint32_t KoDwgOutFile::checksum() const
 {
-    settle();
     return dwgChecksum(m_buf.data(), m_used, m_crc);
 }
 
@@ -645,7 +623,6 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
     if (!m_fp)
         return Kova::eFileAccessErr;
     // The thread writes what it holds and ends; the last buffer, seldom full, is written here.
-    // Its bytes were summed when the trailer asked for the checksum, and nothing needs it after.
     stopWriter();
     if (m_used && !m_failed)
         m_failed = !writeAll(::fileno(m_fp), m_buf.data(), m_used);

@@ -175,12 +175,10 @@ private:
     void flushBuffer();
     bool startWriter();
     // Queues a piece for the writer thread, waiting while too many are out.
-    void queue(KoDwgBytes&& bytes, std::size_t used, bool summed, std::uint32_t crc);
-    // Waits until the full buffer handed over last is summed and written.
-    void settle() const;
+    void queue(KoDwgBytes&& bytes, std::size_t used, bool run);
     // Under the lock, until pred holds; the writer is told to write what it holds meanwhile.
     template <class Pred>
-    void waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred) const;
+    void waitForWriter(std::unique_lock<std::mutex>& lock, Pred pred);
     void stopWriter();
     void writerLoop();
     // The writer writes once this much waits: a file written in calls of a batch's size each
@@ -188,7 +186,6 @@ private:
     // larger pieces). The callers' runs are written at half their limit, so that none waits for
     // room that stays queued.
     bool enoughQueued() const { return m_queuedBytes >= kWriteAtOnce || m_runsQueued >= kRunsQueued / 2; }
-    bool sumAndWrite(const unsigned char* data, std::size_t n, std::uint32_t& crc) const;
     void discard();
 
     std::FILE* m_fp = nullptr;
@@ -197,30 +194,31 @@ private:
     std::size_t m_used = 0;
     std::uint64_t m_written = 0;
     bool m_failed = false;
-    // Full buffers are summed and written in order by a thread of the file's own while the next one
+    // Full buffers are written in order by a thread of the file's own while the next one
     // fills, so that objects are filed while the system copies the bytes before them. The thread
     // starts with the first full buffer: a file smaller than one is written on the caller's thread.
     struct Piece {
         KoDwgBytes bytes;
         std::size_t used = 0;
-        bool summed = false; // the caller's run, with its checksum
-        std::uint32_t crc = 0;
+        bool run = false; // the caller's run, whose room goes back to the caller
     };
     static constexpr std::size_t kInFlight = 2;      // full buffers
     static constexpr std::size_t kRunsQueued = 16;   // the callers' runs out: the next ones queue while a call writes
     static constexpr std::size_t kWriteAtOnce = std::size_t{1} << 20;
     std::size_t m_queuedBytes = 0;                   // in m_queue
-    mutable bool m_flush = false;                    // the caller waits: write what is queued
+    bool m_flush = false;                            // the caller waits: write what is queued
     std::deque<Piece> m_queue;                       // oldest first
     std::vector<KoDwgBytes> m_spare; // written buffers, to fill again
     std::vector<KoDwgBytes> m_spareRuns; // written runs' room, for the caller
     std::size_t m_buffers = 1;                       // made so far, m_buf among them
     std::size_t m_runsQueued = 0;
-    std::uint32_t m_crc = 0;                         // of everything written, once settled
-    bool m_writing = false, m_stop = false;
-    mutable std::mutex m_mutex;
-    mutable KoDwgWake m_writerWake; // the writer waits for pieces or the end
-    mutable KoDwgWake m_callerWake; // the caller waits for room, or for everything written
+    // Of everything handed over, summed here as it goes: the writer thread, which the system's copy
+    // of a large file keeps busy throughout, only writes.
+    std::uint32_t m_crc = 0;
+    bool m_stop = false;
+    std::mutex m_mutex;
+    KoDwgWake m_writerWake; // the writer waits for pieces or the end
+    KoDwgWake m_callerWake; // the caller waits for room
     KoDwgTask m_writer;
 };
 
