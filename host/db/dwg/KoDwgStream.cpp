@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -458,6 +459,37 @@ bool writeAll(int fd, const unsigned char* data, std::size_t n)
     return n == 0 || writeAll(fd, &one, 1);
 }
 
+// A file that the rename of a save replaces, held open across it: the system drops a file's pages
+// and frees its room as its last name and handle go, which for a large drawing takes tens of
+// milliseconds on whichever thread lets it go last. -1 when none is held.
+int holdReplaced(const std::string& target)
+{
+    // The very file under the name (not what a link points to), never blocking on a special file.
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    constexpr off_t kWorthAThread = off_t{8} << 20;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kWorthAThread) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The replaced file goes on a thread of its own, which nothing waits for: nobody can reach it by
+// name any more, and the process's end lets it go all the same.
+void letGo(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 void KoDwgOutFile::writerLoop()
@@ -634,6 +666,7 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
         discard();
         return Kova::eFileAccessErr;
     }
+    bool backedUp = false;
     if (backup && ::access(m_target.c_str(), F_OK) == 0) {
         std::string bak = m_target;
         std::size_t slash = bak.rfind('/');
@@ -647,12 +680,18 @@ Kova::ErrorStatus KoDwgOutFile::commit(bool backup)
             discard();
             return Kova::eFileAccessErr;
         }
+        backedUp = true;
     }
+    // A backup keeps the old file: only a file that goes with the rename is worth holding.
+    const int replaced = backedUp ? -1 : holdReplaced(m_target);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (replaced >= 0)
+            ::close(replaced);
         discard();
         return Kova::eFileAccessErr;
     }
     m_temp.clear();
+    letGo(replaced);
     return Kova::eOk;
 }
 

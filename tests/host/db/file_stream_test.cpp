@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -201,6 +203,38 @@ TEST_F(FileStream, BackupKeepsThePreviousFileBesideTheNewOne)
     EXPECT_EQ(slurp(dir / "a.bak"), "old");
     ASSERT_EQ(save(dir / "b.dwg", "first", true), Kova::eOk); // nothing to back up
     EXPECT_FALSE(fs::exists(dir / "b.bak"));
+}
+
+// Handles this process holds on files of the folder that no name reaches any more.
+std::size_t handlesOnGoneFiles(const fs::path& dir)
+{
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        const std::string to = fs::read_symlink(e.path(), ec).string();
+        n += !ec && to.rfind(dir.string(), 0) == 0 && to.find(" (deleted)") != std::string::npos;
+    }
+    return n;
+}
+
+TEST_F(FileStream, ALargeFileTheCommitReplacesIsLetGoAndABackupKeepsItWhole)
+{
+    const std::string old = varied(9u << 20), fresh = varied((3u << 20) + 5);
+    for (const bool backup : {false, true}) {
+        SCOPED_TRACE(backup ? "with a backup" : "without one");
+        fs::path p = dir / (backup ? "b.dwg" : "a.dwg");
+        put(p, old);
+        ASSERT_EQ(save(p, fresh, backup), Kova::eOk);
+        EXPECT_EQ(slurp(p), fresh);
+        if (backup) {
+            EXPECT_EQ(slurp(dir / "b.bak"), old);
+        }
+        // The old file goes on a thread of its own: soon, not necessarily by now.
+        for (int i = 0; i < 200 && handlesOnGoneFiles(dir) > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(handlesOnGoneFiles(dir), 0u);
+    }
+    EXPECT_EQ(entries(), 3u);
 }
 
 TEST_F(FileStream, AnAbandonedWriteLeavesTheTargetAsItWas)
