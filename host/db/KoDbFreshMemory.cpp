@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <pthread.h>
@@ -79,6 +80,10 @@ const System& system()
     return s;
 }
 
+// The C library's heaps of other threads than the first: mapped whole, each at a multiple of its
+// size.
+constexpr std::uintptr_t kThreadHeap = std::uintptr_t{64} << 20;
+
 std::uintptr_t alignUp(std::uintptr_t v, std::uintptr_t to) { return (v + to - 1) & ~(to - 1); }
 
 struct Watch {
@@ -93,6 +98,9 @@ struct Watch {
     std::atomic<bool> populates{true};
     std::uintptr_t seen = 0;                    // the break as last seen
     std::uintptr_t advisedFrom = 0, advisedTo = 0; // pages advised, from the first to the last
+    std::vector<std::uintptr_t> workerHeaps;       // advised whole
+    std::atomic<unsigned> road{0};                 // which road lives, 0 while none
+    unsigned roads = 0;
 
     // The break is the C library's own, only read here: one that moved since is seen next time.
     static std::uintptr_t brk() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
@@ -189,6 +197,7 @@ struct Watch {
             advisedFrom = advisedTo = 0;
             adviseHeld();
             stop = false;
+            road.store(++roads == 0 ? ++roads : roads, std::memory_order_release);
         }
         try {
             helper = std::thread([this] { run(); });
@@ -205,6 +214,7 @@ struct Watch {
         {
             const std::lock_guard<std::mutex> data(mutex);
             stop = true;
+            road.store(0, std::memory_order_release);
         }
         wake.notify_all();
         if (helper.joinable())
@@ -217,6 +227,9 @@ struct Watch {
             if (advisedFrom != 0 && advisedFrom < to)
                 ::madvise(reinterpret_cast<void*>(advisedFrom), to - advisedFrom, MADV_NOHUGEPAGE);
             advisedFrom = advisedTo = 0;
+            for (std::uintptr_t heap : workerHeaps)
+                ::madvise(reinterpret_cast<void*>(heap), kThreadHeap, MADV_NOHUGEPAGE);
+            workerHeaps.clear();
         }
         padding.reset();
     }
@@ -253,6 +266,45 @@ bool kohost::KoDbFreshMemory::advises()
     return system().advises;
 #else
     return false;
+#endif
+}
+
+void kohost::KoDbFreshMemory::adviseThisThreadsHeap() noexcept
+{
+#ifdef KO_FRESH_MEMORY
+    if (!system().advises)
+        return;
+    Watch& w = watch();
+    const unsigned road = w.road.load(std::memory_order_acquire);
+    if (road == 0)
+        return;
+    // A block too large for the thread's cache of freed blocks comes from its own heap.
+    void* probe = std::malloc(4096);
+    if (!probe)
+        return;
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    if (at >= system().heapStart && at < Watch::brk())
+        return; // the main heap: the helper's
+    thread_local unsigned seenRoad = 0;
+    thread_local std::uintptr_t seenHeap = 0;
+    const std::uintptr_t heap = at & ~(kThreadHeap - 1);
+    if (road == seenRoad && heap == seenHeap)
+        return;
+    seenRoad = road;
+    seenHeap = heap;
+    const std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.road.load(std::memory_order_relaxed) != road ||
+        std::find(w.workerHeaps.begin(), w.workerHeaps.end(), heap) != w.workerHeaps.end())
+        return;
+    try {
+        w.workerHeaps.reserve(w.workerHeaps.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return; // not advised, as it could not be taken back
+    }
+    // Whatever it answers: it advises what is mapped there, and that is taken back.
+    ::madvise(reinterpret_cast<void*>(heap), kThreadHeap, MADV_HUGEPAGE);
+    w.workerHeaps.push_back(heap);
 #endif
 }
 

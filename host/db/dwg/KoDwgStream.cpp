@@ -16,6 +16,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "db/KoDbFreedMemory.h"
 #include "win/KoWinFile.h"
 #include "KoDwgPipeline.h"
 #include "../KoDbInternal.h"
@@ -229,6 +230,7 @@ struct ThreadPool {
             queue.pop_front();
             lock.unlock();
             pthread_setname_np(pthread_self(), job->name); // so that profiles tell the threads apart
+            KoDbFreshMemory::adviseThisThreadsHeap(); // a worker makes much on a road
             job->fn();
             job->fn = nullptr; // what it holds goes before the task hears it is done
             lock.lock();

@@ -34,6 +34,9 @@ public:
     KoDbFreshMemory(const KoDbFreshMemory&) = delete;
     KoDbFreshMemory& operator=(const KoDbFreshMemory&) = delete;
 
+    // For a thread other than the first that makes much while one lives (the host's kept threads,
+    // as they take a job): advises the thread's heap too, once a road.
+    static void adviseThisThreadsHeap() noexcept;
     // Whether one does anything here.
     static bool advises();
     // Deals at once with the growth the helper has not seen yet (for the tests).

@@ -1,5 +1,6 @@
-// While a road runs, the main heap's growth is huge-page eligible and grows in large steps; as the
-// road ends, also by a throw, the heap is as before. What the memory holds never changes.
+// While a road runs, the main heap's growth is huge-page eligible and grows in large steps, and the
+// heaps of threads that make much on it are eligible too; as the road ends, also by a throw, the
+// heaps are as before. What the memory holds never changes.
 #include "db/KoDbFreedMemory.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -42,7 +44,8 @@ std::string vmFlagsAt(const void* p)
     return flags;
 }
 
-bool hugePageEligible(const void* p) { return vmFlagsAt(p).find(" hg") != std::string::npos; }
+bool eligible(const std::string& flags) { return flags.find(" hg") != std::string::npos; }
+bool hugePageEligible(const void* p) { return eligible(vmFlagsAt(p)); }
 
 std::uintptr_t programBreak() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
 
@@ -114,6 +117,36 @@ TEST(FreshMemory, TheHeapsGrowthIsHugePageEligibleOnTheRoadAndAsBeforeOnceItEnds
         const std::size_t after = heap.growOnce(256 * kMiB);
         EXPECT_LT(after, 64 * kMiB) << "the padding is the library's default again";
     }
+}
+
+// A thread that makes much on a road has its own heap advised as well, on each road anew, and as
+// before once the road ends.
+TEST(FreshMemory, AThreadsHeapIsHugePageEligibleOnEachRoadAndAsBeforeOnceItEnds)
+{
+    if (!kohost::KoDbFreshMemory::advises())
+        GTEST_SKIP() << "huge pages are not given to advised memory alone here";
+    std::unique_ptr<unsigned char[]> made; // the thread's, kept so that its heap stays
+    std::string onRoad, afterInner, afterRoad, onNextRoad;
+    std::thread([&] {
+        made = std::make_unique<unsigned char[]>(4096);
+        {
+            const kohost::KoDbFreshMemory road;
+            kohost::KoDbFreshMemory::adviseThisThreadsHeap();
+            onRoad = vmFlagsAt(made.get());
+            { const kohost::KoDbFreshMemory inner; }
+            afterInner = vmFlagsAt(made.get());
+        }
+        afterRoad = vmFlagsAt(made.get());
+        const kohost::KoDbFreshMemory next;
+        kohost::KoDbFreshMemory::adviseThisThreadsHeap();
+        onNextRoad = vmFlagsAt(made.get());
+    }).join();
+    if (reinterpret_cast<std::uintptr_t>(made.get()) < programBreak())
+        GTEST_SKIP() << "the thread's blocks come from the main heap";
+    EXPECT_TRUE(eligible(onRoad)) << onRoad;
+    EXPECT_TRUE(eligible(afterInner)) << "an inner road's end is not the outer's";
+    EXPECT_FALSE(eligible(afterRoad)) << afterRoad;
+    EXPECT_TRUE(eligible(onNextRoad)) << "each road advises the heap anew";
 }
 
 } // namespace
