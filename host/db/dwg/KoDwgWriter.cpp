@@ -21,6 +21,7 @@
 #include "db/file/KoDxfOut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -164,22 +165,87 @@ private:
         const KoRxClass* block = KoDbBlockTableRecord::desc();
         m_erasedBlocks = false;
         clearClasses();
-        stubs.forEach([&](const KoDbStub& s) {
+        const auto erasedBlock = [&stubs, block](const KoDbStub& s) {
+            const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
+            return cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
+        };
+        const auto walk = [&](const KoDbStub& s) {
             if (!s.object)
                 return;
-            if (!s.erased) {
+            if (!s.erased)
                 noteLive(s);
-            } else if (!m_erasedBlocks) {
-                const KoRxClass* cls = stubs.classOfSlot(s.classSlot);
-                m_erasedBlocks = cls ? cls->isDerivedFrom(block) : s.object->isKindOf(block);
-            }
-        });
+            else if (!m_erasedBlocks)
+                m_erasedBlocks = erasedBlock(s);
+        };
+        if (!collectOnThreads(erasedBlock))
+            stubs.forEachDense(0, stubs.denseChunks(), walk);
+        stubs.forEachSparse(walk);
         if (m_erasedBlocks) {
             clearClasses();
             forEachLive([this](const KoDbStub& s) { noteLive(s); });
         }
         for (const KoDbFiledClass& c : m_classes)
             m_needsGraphics.push_back(m_db->savesProxyGraphics() && c.entity && !isCommonEntityKind(c.dxfName));
+    }
+    // The dense stubs of a large drawing walked in pieces on the kept threads: each counts its live
+    // objects, keeps in handle order the first live stub of each slot it meets and every live stub
+    // of no slot, and looks for an erased block; those stubs are then noted here in the pieces'
+    // order, so that the classes come in the order one walk finds them. False, and nothing noted,
+    // when the drawing is walked here.
+    template <class ErasedBlock>
+    bool collectOnThreads(const ErasedBlock& erasedBlock)
+    {
+        // Stubs: a drawing of fewer lies mostly in the caches, and is walked here sooner than threads wake.
+        constexpr std::size_t kThreadedWalk = std::size_t{1} << 19;
+        constexpr std::size_t kChunksPerPiece = 64;
+        const KoDbStubTable& stubs = m_db->kohostState().stubs;
+        const unsigned threads = stubs.size() >= kThreadedWalk ? dwgFileThreads() : 1;
+        if (threads <= 1)
+            return false;
+        struct Piece {
+            std::uint64_t live = 0;
+            std::vector<const KoDbStub*> firsts;
+            bool erasedBlock = false;
+        };
+        std::vector<Piece> pieces((stubs.denseChunks() + kChunksPerPiece - 1) / kChunksPerPiece);
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> outOfMemory{false};
+        const std::size_t slots = m_bySlot.size();
+        runParts(threads, [&](unsigned) {
+            try {
+                std::vector<bool> seen(slots);
+                for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces.size();) {
+                    Piece& piece = pieces[k];
+                    seen.assign(slots, false);
+                    stubs.forEachDense(k * kChunksPerPiece, (k + 1) * kChunksPerPiece, [&](const KoDbStub& s) {
+                        if (!s.object)
+                            return;
+                        if (s.erased) {
+                            piece.erasedBlock = piece.erasedBlock || erasedBlock(s);
+                            return;
+                        }
+                        ++piece.live;
+                        const bool slotted = s.classSlot > 0 && s.classSlot < slots;
+                        if (!slotted || !seen[s.classSlot]) {
+                            if (slotted)
+                                seen[s.classSlot] = true;
+                            piece.firsts.push_back(&s);
+                        }
+                    });
+                }
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        });
+        if (outOfMemory)
+            return false;
+        for (const Piece& piece : pieces) {
+            m_count += piece.live;
+            for (const KoDbStub* s : piece.firsts)
+                noteClass(*s);
+            m_erasedBlocks = m_erasedBlocks || piece.erasedBlock;
+        }
+        return true;
     }
     void clearClasses()
     {
@@ -189,11 +255,15 @@ private:
         m_count = 0;
         m_bySlot.assign(m_db->kohostState().stubs.classSlots() + 1, kNoIndex);
     }
-    // Every live stub of the drawing passes here on this thread before any object is filed: those
-    // of a class noted already are only counted.
+    // Every live stub of the drawing is counted before any object is filed, and its class noted
+    // unless one of its slot was: here, or by the threads' walk.
     void noteLive(const KoDbStub& s)
     {
         ++m_count;
+        noteClass(s);
+    }
+    void noteClass(const KoDbStub& s)
+    {
         if (s.classSlot > 0 && s.classSlot < m_bySlot.size() && m_bySlot[s.classSlot] != kNoIndex)
             return;
         firstOfClass(s);

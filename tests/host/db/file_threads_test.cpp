@@ -291,6 +291,43 @@ TEST_F(FileThreads, ManyBlocksAmongTheEntitiesSaveAsOneThreadSaves)
     EXPECT_TRUE(filedContents(&back) == filedContents(db));
 }
 
+// Enough objects that the save's first walk over the stubs runs on the workers, in pieces: each
+// class still comes where one walk meets it first (the leaders' in a middle piece, the
+// dimensions' in a later one), and an erased block met in a late piece still keeps its entities out.
+TEST_F(FileThreads, ClassesFirstMetInLaterPiecesOfALargeDrawingSaveAsOneThreadSaves)
+{
+    const KoDbObjectId ms = db->modelSpaceId();
+    for (int i = 0; i < 530000; ++i) {
+        KoDbEntity* e = nullptr;
+        if (i == 200000 || i == 500000)
+            e = new KoDbLeader();
+        else if (i == 400000)
+            e = new KoDbRotatedDimension();
+        else
+            e = new KoDbLine(KoGePoint3d(i, 0, 0), KoGePoint3d(i, 1, 0));
+        append(ms, e, db);
+    }
+    const KoDbObjectId block = addBlock(L"LATEGONE");
+    ASSERT_TRUE(block.isValid());
+    const KoDbObjectId held = append(block, new KoDbLine(KoGePoint3d(0, -1, 0), KoGePoint3d(1, -1, 0)), db);
+    // An erased block makes the save walk its stubs again, here: first the pieces' walk alone.
+    const std::string whole = savedOn("5", "whole.dwg").first;
+    EXPECT_TRUE(whole == savedOn("1", "whole1.dwg").first);
+    {
+        KoDbObjectPointer<KoDbBlockTableRecord> b(block, KoDb::kForWrite);
+        ASSERT_EQ(b->erase(), Kova::eOk);
+    }
+    const std::string many = savedOn("5", "many.dwg").first, one = savedOn("1", "one.dwg").first;
+    EXPECT_TRUE(many == one);
+    KoDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(path("many.dwg").c_str()), Kova::eOk);
+    const auto contents = filedContents(&back);
+    EXPECT_EQ(contents.count(held.handle().value()), 0u);
+    EXPECT_EQ(back.instanceCount(KoDbLeader::desc()), 2u);
+    EXPECT_EQ(back.instanceCount(KoDbRotatedDimension::desc()), 1u);
+    EXPECT_EQ(back.instanceCount(KoDbLine::desc()), db->instanceCount(KoDbLine::desc()) - 1);
+}
+
 // DXF of a large drawing is formatted on workers in runs; entities that cannot be (with extended
 // data, or of a kind written as what it explodes into) go out between the runs, in their turn.
 TEST_F(FileThreads, ManyThreadsWriteTheDxfOneWrites)
