@@ -105,6 +105,8 @@ void OxaStreamObjExplode::retireSets()
         m_hasSpareSet = true;
     }
     m_setCount = 0;
+    // A retired set's room takes another's properties, or its own looked up again.
+    m_likeSet = kNoSet;
 }
 
 KoDbDatabase* OxaStreamObjExplode::targetDatabase() const

@@ -663,6 +663,65 @@ TEST_F(ExplodeStream, ALayerMadeOrErasedBetweenTwoObjectsCountsForTheLaterOne)
     EXPECT_EQ(layerOfLine(), L"0") << "once it is erased";
 }
 
+// A round's graphics take the properties in force as each is drawn, and the reference to an object's
+// own block those in force as it is made: pushed or popped since the round before, or since the
+// last of the graphics was drawn, they count.
+TEST_F(ExplodeStream, GraphicsAndTheReferenceTakeThePropertiesInForceAsEachIsMade)
+{
+    KoDbObjectId door;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-DOOR", db(), door), Kova::eOk);
+    OxaStreamProperties walls, doors;
+    walls.layer = L"A-WALL";
+    walls.color.setColorIndex(5);
+    doors.layer = L"A-DOOR";
+    doors.color.setColorIndex(3);
+    struct Round {
+        const char* what;
+        const OxaStreamProperties* drawn;
+        const OxaStreamProperties* atTheAdd; // pushed once the line is drawn; null: none
+        bool ownBlock;
+    };
+    const Round rounds[] = {
+        {"walls into a block", &walls, nullptr, false},
+        {"then doors into a block", &doors, nullptr, false},
+        {"then walls into their own", &walls, nullptr, true},
+        {"then walls into their own again", &walls, nullptr, true},
+        {"doors, the reference made with walls", &doors, &walls, true},
+        {"walls, the reference made with doors", &walls, &doors, true},
+        {"then doors into a block again", &doors, nullptr, false},
+        {"then doors into their own", &doors, nullptr, true},
+    };
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    const auto layerAndColor = [](const KoDbEntity* e) { return std::make_pair(e->layer(), int(e->colorIndex())); };
+    const auto expected = [](const OxaStreamProperties* p) {
+        return std::make_pair(p->layer, int(p->color.colorIndex()));
+    };
+    for (const Round& r : rounds) {
+        s.pushProperties(*r.drawn);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        if (r.atTheAdd)
+            s.pushProperties(*r.atTheAdd);
+        KoDbObjectId block = r.ownBlock ? KoDbObjectId() : anonymousBlock();
+        const KoDbObjectId given = block;
+        KoDbObjectIdArray refs;
+        KoDbDatabase* into = nullptr;
+        ASSERT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(block, refs, into), Kova::eOk) << r.what;
+        if (r.atTheAdd)
+            s.popProperties();
+        s.popProperties();
+        const auto ids = entitiesOf(r.ownBlock ? block : given);
+        ASSERT_EQ(ids.size(), 1u) << r.what;
+        KoDbObjectPointer<KoDbEntity> line(ids[0], KoDb::kForRead);
+        EXPECT_EQ(layerAndColor(line.object()), expected(r.drawn)) << r.what;
+        ASSERT_EQ(list.length(), r.ownBlock ? 1 : 0) << r.what;
+        if (r.ownBlock) {
+            EXPECT_EQ(layerAndColor(list[0]), expected(r.atTheAdd ? r.atTheAdd : r.drawn)) << r.what << ", its reference";
+            s.resetEntArrays();
+        }
+    }
+}
+
 // A stream that filed before gives its object's graphics and reference, in a later round, what a
 // new stream would: a layer hidden (which the setter refuses) or shown again since counts.
 TEST_F(ExplodeStream, ALaterRoundGivesWhatANewStreamWouldWhateverTheLayerBecameSince)
