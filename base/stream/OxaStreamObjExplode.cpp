@@ -105,6 +105,7 @@ void OxaStreamObjExplode::retireSets()
         m_hasSpareSet = true;
     }
     m_setCount = 0;
+    m_spareInForce = false;
     // A retired set's room takes another's properties, or its own looked up again.
     m_likeSet = kNoSet;
 }
@@ -179,14 +180,16 @@ std::size_t OxaStreamObjExplode::currentSet()
         return m_currentSet;
     }
     const OxaStreamProperties& now = properties();
-    KoCmColor c = color();
+    // The spare set is the one in force when nothing was pushed or popped since it was.
+    const bool inForce = m_hasSpareSet && m_setCount == 0 && m_spareInForce && m_currentStamp == propertiesStamp();
+    KoCmColor c = inForce ? KoCmColor() : color();
     const auto same = [&](const OxaStreamProperties& p) {
         return p.layer == now.layer && p.color == c && p.color.colorName() == c.colorName() &&
                p.color.bookName() == c.bookName() && p.linetype == now.linetype &&
                p.linetypeScale == now.linetypeScale && p.lineWeight == now.lineWeight &&
                p.plotStyleName == now.plotStyleName;
     };
-    if (m_hasSpareSet && m_setCount == 0 && same(m_sets[0].props)) {
+    if (inForce || (m_hasSpareSet && m_setCount == 0 && same(m_sets[0].props))) {
         // Its records are looked up again: one may have been erased or made since.
         m_sets[0].resolvedIn = nullptr;
         m_setCount = 1;
@@ -436,6 +439,8 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     }
     m_pending.clear();
     // The sets stay where they are while the entities take them; the reference's set comes after.
+    // Retired, the last of them is the spare: the one in force at m_currentStamp if it was the last.
+    const bool lastInForce = m_currentSet < m_setCount && m_currentSet + 1 == m_setCount;
     m_currentSet = kNoSet;
     Kova::ErrorStatus result = Kova::eOk;
     KoDbObjectIdArray made;
@@ -471,6 +476,7 @@ Kova::ErrorStatus OxaStreamObjExplode::addExplodedEntsToSpaceAndCollectBlockRefs
     rec->close();
     pending.clear();
     retireSets();
+    m_spareInForce = lastInForce;
     if (!ownBlock && !made.isEmpty())
         placeAtObject(recId, made);
     if (ownBlock) {

@@ -134,6 +134,8 @@ private:
     std::vector<PropertySet> m_sets;
     std::size_t m_setCount = 0;
     bool m_hasSpareSet = false;
+    // Whether the spare set is the one in force at m_currentStamp.
+    bool m_spareInForce = false;
     static constexpr std::size_t kNoSet = ~std::size_t{0};
     std::size_t m_currentSet = kNoSet;
     std::uint64_t m_currentStamp = 0;
