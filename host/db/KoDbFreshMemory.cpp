@@ -22,6 +22,7 @@
 #include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ struct System {
     bool advises = false;
     std::uintptr_t page = 4096, huge = 2u << 20;
     std::uintptr_t heapStart = 0; // the main heap's first byte, 0 when unknown
+    bool libraryHeaps = false;    // blocks come from the C library's own heaps
 };
 
 // The kernel's start of the program's break: the 47th field of the process's status line.
@@ -52,6 +54,19 @@ std::uintptr_t heapStart()
         if (k == 47)
             return static_cast<std::uintptr_t>(std::strtoull(field.c_str(), nullptr, 10));
     return 0;
+}
+
+// Whether the blocks a thread takes come from the C library's own heaps, whose layout says where a
+// thread's heap lies: not where another allocator stands in for the library's (a sanitizer's, one
+// loaded first), whose memory around a block may be anything.
+bool libraryHeaps()
+{
+    void* library = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    void* own = ::dlsym(library, "malloc");
+    ::dlclose(library);
+    return own && own == ::dlsym(RTLD_DEFAULT, "malloc");
 }
 
 // Only where huge pages come to advised memory alone: where they come to all of it there is
@@ -75,6 +90,7 @@ const System& system()
         if (page > 0)
             r.page = static_cast<std::uintptr_t>(page);
         r.heapStart = heapStart();
+        r.libraryHeaps = libraryHeaps();
         return r;
     }();
     return s;
@@ -269,10 +285,19 @@ bool kohost::KoDbFreshMemory::advises()
 #endif
 }
 
+bool kohost::KoDbFreshMemory::advisesThreadHeaps()
+{
+#ifdef KO_FRESH_MEMORY
+    return system().advises && system().libraryHeaps;
+#else
+    return false;
+#endif
+}
+
 void kohost::KoDbFreshMemory::adviseThisThreadsHeap() noexcept
 {
 #ifdef KO_FRESH_MEMORY
-    if (!system().advises)
+    if (!advisesThreadHeaps())
         return;
     Watch& w = watch();
     const unsigned road = w.road.load(std::memory_order_acquire);

@@ -37,8 +37,10 @@ public:
     // For a thread other than the first that makes much while one lives (the host's kept threads,
     // as they take a job): advises the thread's heap too, once a road.
     static void adviseThisThreadsHeap() noexcept;
-    // Whether one does anything here.
+    // Whether one does anything here; whether a thread's heap is advised too (only the C library's
+    // own heaps are known to lie where that looks).
     static bool advises();
+    static bool advisesThreadHeaps();
     // Deals at once with the growth the helper has not seen yet (for the tests).
     static void catchUp();
 };

@@ -123,8 +123,8 @@ TEST(FreshMemory, TheHeapsGrowthIsHugePageEligibleOnTheRoadAndAsBeforeOnceItEnds
 // before once the road ends.
 TEST(FreshMemory, AThreadsHeapIsHugePageEligibleOnEachRoadAndAsBeforeOnceItEnds)
 {
-    if (!kohost::KoDbFreshMemory::advises())
-        GTEST_SKIP() << "huge pages are not given to advised memory alone here";
+    if (!kohost::KoDbFreshMemory::advisesThreadHeaps())
+        GTEST_SKIP() << "huge pages are not given to advised memory alone here, or another allocator stands in";
     std::unique_ptr<unsigned char[]> made; // the thread's, kept so that its heap stays
     std::string onRoad, afterInner, afterRoad, onNextRoad;
     std::thread([&] {
@@ -147,6 +147,30 @@ TEST(FreshMemory, AThreadsHeapIsHugePageEligibleOnEachRoadAndAsBeforeOnceItEnds)
     EXPECT_TRUE(eligible(afterInner)) << "an inner road's end is not the outer's";
     EXPECT_FALSE(eligible(afterRoad)) << afterRoad;
     EXPECT_TRUE(eligible(onNextRoad)) << "each road advises the heap anew";
+}
+
+// Where another allocator stands in for the C library's (a sanitizer's, one loaded first), what lies
+// around a thread's blocks is none of the road's business: its advice stays as it was.
+TEST(FreshMemory, AThreadsBlocksFromAnotherAllocatorKeepTheAdviceTheyHad)
+{
+    if (!kohost::KoDbFreshMemory::advises() || kohost::KoDbFreshMemory::advisesThreadHeaps())
+        GTEST_SKIP() << "huge pages are not given to advised memory alone here, or the C library's heaps are in use";
+    const auto advice = [](const std::string& flags) {
+        return std::string(eligible(flags) ? "hg" : "") + (flags.find(" nh") != std::string::npos ? "nh" : "");
+    };
+    std::string before, onRoad, afterRoad;
+    std::thread([&] {
+        const auto made = std::make_unique<unsigned char[]>(4096);
+        before = advice(vmFlagsAt(made.get()));
+        {
+            const kohost::KoDbFreshMemory road;
+            kohost::KoDbFreshMemory::adviseThisThreadsHeap();
+            onRoad = advice(vmFlagsAt(made.get()));
+        }
+        afterRoad = advice(vmFlagsAt(made.get()));
+    }).join();
+    EXPECT_EQ(onRoad, before);
+    EXPECT_EQ(afterRoad, before);
 }
 
 } // namespace
