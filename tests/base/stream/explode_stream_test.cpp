@@ -98,6 +98,15 @@ protected:
         return es;
     }
 
+    // Into a new block of the object's own, whose reference the list holds then.
+    static Kova::ErrorStatus fileIntoOwnBlock(OxaStreamObjExplode& s, KoDbObjectId& block)
+    {
+        block = KoDbObjectId();
+        KoDbObjectIdArray refs;
+        KoDbDatabase* got = nullptr;
+        return s.addExplodedEntsToSpaceAndCollectBlockRefs(block, refs, got);
+    }
+
     KoDbObjectId wall;
 };
 
@@ -722,6 +731,40 @@ TEST_F(ExplodeStream, GraphicsAndTheReferenceTakeThePropertiesInForceAsEachIsMad
     }
 }
 
+// The reference to an object's own block takes the properties in force, not those of an entity
+// streamed with its own after the last of the graphics drawn with them.
+TEST_F(ExplodeStream, TheReferenceTakesThePropertiesInForceNotThoseOfAnEntityKeepingItsOwn)
+{
+    KoDbObjectId door;
+    ASSERT_EQ(Oxa::addNewLayer(L"A-DOOR", db(), door), Kova::eOk);
+    OxaStreamProperties walls;
+    walls.layer = L"A-WALL";
+    walls.color.setColorIndex(5);
+    OxaEntityPtrArray list(8, 8);
+    OxaStreamObjExplode s(db(), &list, nullptr);
+    for (const bool ownFirst : {false, true}) {
+        SCOPED_TRACE(ownFirst ? "its own streamed first" : "its own streamed last");
+        s.pushProperties(walls);
+        KoDbLine own(KoGePoint3d(0, 5, 0), KoGePoint3d(1, 5, 0));
+        own.setDatabaseDefaults(db());
+        own.setLayer(door);
+        own.setColorIndex(3);
+        if (ownFirst)
+            s.streamEntity(&own);
+        s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
+        if (!ownFirst)
+            s.streamEntity(&own);
+        KoDbObjectId block;
+        ASSERT_EQ(fileIntoOwnBlock(s, block), Kova::eOk);
+        s.popProperties();
+        ASSERT_EQ(entitiesOf(block).size(), 2u);
+        ASSERT_EQ(list.length(), 1);
+        EXPECT_EQ(list[0]->layer(), L"A-WALL");
+        EXPECT_EQ(list[0]->colorIndex(), 5);
+        s.resetEntArrays();
+    }
+}
+
 // A stream that filed before gives its object's graphics and reference, in a later round, what a
 // new stream would: a layer hidden (which the setter refuses) or shown again since counts.
 TEST_F(ExplodeStream, ALaterRoundGivesWhatANewStreamWouldWhateverTheLayerBecameSince)
@@ -742,9 +785,7 @@ TEST_F(ExplodeStream, ALaterRoundGivesWhatANewStreamWouldWhateverTheLayerBecameS
         s.pushProperties(props);
         s.line(KoGePoint3d(0, 0, 0), KoGePoint3d(1, 0, 0));
         KoDbObjectId block;
-        KoDbObjectIdArray refs;
-        KoDbDatabase* into = nullptr;
-        EXPECT_EQ(s.addExplodedEntsToSpaceAndCollectBlockRefs(block, refs, into), Kova::eOk);
+        EXPECT_EQ(fileIntoOwnBlock(s, block), Kova::eOk);
         s.popProperties();
         const auto ids = entitiesOf(block);
         if (ids.size() == 1 && list.length() == 1) {
