@@ -364,9 +364,11 @@ Kova::ErrorStatus runCommandLine(const std::wstring& line)
         if (KoEdCommand* setvar = stack->lookupGlobalCmd(L"SETVAR")) {
             cl().lastCommand = text;
             cl().typedVariable = name;
-            Kova::ErrorStatus es = runCommand(setvar, false);
-            cl().typedVariable.clear();
-            return es;
+            // Also when the command's abort passes on: the next SETVAR would take the name as given.
+            struct Typed {
+                ~Typed() { cl().typedVariable.clear(); }
+            } typed;
+            return runCommand(setvar, false);
         }
     }
     // A point on a grip of the selection edits the grip; elsewhere it picks.
@@ -395,13 +397,22 @@ void runQueuedCommands()
         st.queued.pop_front();
         st.readingQueue = true;
         st.queueAnswers = st.queued.size();
+        // Also when the command's abort passes on: left set, the document's later queued lines
+        // would be read as answers and its queue would never run again.
+        struct QueueRead {
+            KoApDocument* doc;
+            KoApDocState& st;
+            ~QueueRead()
+            {
+                // The command may have closed its document (CLOSE) or made another current (NEW, OPEN).
+                if (!doc || kodocManager()->isOpen(doc)) {
+                    st.readingQueue = false;
+                    st.queueAnswers = 0;
+                }
+            }
+        } reading{doc, st};
         hostWrite(L"\nCommand: " + line + L"\n");
         runCommandLine(line);
-        // The command may have closed its document (CLOSE) or made another current (NEW, OPEN).
-        if (!doc || kodocManager()->isOpen(doc)) {
-            st.readingQueue = false;
-            st.queueAnswers = 0;
-        }
     }
 }
 

@@ -397,6 +397,24 @@ TEST_F(Commands, AQueuedCommandMayCloseItsOwnDocument)
 
 namespace {
 
+// A queued command whose abort passes on leaves its document's queue to run at the next command
+// line: what waits there is neither lost nor read as answers to later prompts.
+TEST_F(Commands, AQueuedCommandThatAbortsLeavesTheQueueToRunNextTime)
+{
+    auto aborts = [] {
+        g_trace.push_back(L"aborting");
+        throw 7;
+    };
+    ASSERT_EQ(stack->addCommand(L"APP", L"ABORTS", L"ABORTS", 0, +aborts), Kova::eOk);
+    ASSERT_EQ(stack->addCommand(L"APP", L"ASK", L"ASK", 0, askNumber), Kova::eOk);
+    kohost::queueCommand(L"ABORTS\nASK\n5");
+    EXPECT_THROW(kohost::runQueuedCommands(), int);
+    EXPECT_EQ(kodocManager()->inputPending(doc()), 2);
+    kohost::runQueuedCommands();
+    EXPECT_EQ(g_trace, (std::vector<std::wstring>{L"aborting", L"run active=1", L"got 5100 5"}));
+    EXPECT_EQ(kodocManager()->inputPending(doc()), 0);
+}
+
 // Text a command from the queue sends to its own document runs after it, at the command line: it
 // does not answer the command's own prompts.
 TEST_F(Commands, TextQueuedByAQueuedCommandWaitsForTheCommandLine)

@@ -182,6 +182,28 @@ TEST_F(SysVars, TheHostsOwnChangesAndLayoutSwitchesAreHeardInOrder)
     koedEditor()->removeReactor(&w);
 }
 
+// A typed variable name whose SETVAR an abort cuts short as it starts is not taken by the next
+// SETVAR, which asks for its name.
+TEST_F(SysVars, ANameTypedForASetvarThatAbortsIsNotTakenByTheNext)
+{
+    struct Aborts : KoEditorReactor {
+        void commandWillStart(const wchar_t* name) override
+        {
+            if (std::wstring(name) == L"SETVAR")
+                throw 7;
+        }
+    } aborts;
+    const int ortho = kohost::sysvarInt(L"ORTHOMODE", -1);
+    koedEditor()->addReactor(&aborts);
+    answer({});
+    EXPECT_THROW(kohost::runCommandLine(L"ORTHOMODE"), int);
+    koedEditor()->removeReactor(&aborts);
+    answer({L"LUPREC", L"4"});
+    ASSERT_EQ(kohost::runCommandLine(L"SETVAR"), Kova::eOk);
+    EXPECT_EQ(kohost::sysvarInt(L"LUPREC", -1), 4);
+    EXPECT_EQ(kohost::sysvarInt(L"ORTHOMODE", -1), ortho);
+}
+
 TEST_F(SysVars, SetvarAndTypedNamesSetEveryKindAndRefuseReadOnly)
 {
     answer({L"LUPREC", L"12", L"3"});
