@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KoHost.h"
+#include "TestFolder.h"
 #include "db/KoDbDatabase.h"
 #include "db/KoDbHostApplicationServices.h"
 
@@ -17,9 +18,7 @@ protected:
     void SetUp() override
     {
         kohost::KoHost::reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("kofile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("kofile-");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         db = new KoDbDatabase();

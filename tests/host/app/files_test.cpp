@@ -1,5 +1,6 @@
 // Ending the session: unsaved drawings are asked about, and the quit events come in order.
 #include "commands_fixture.h"
+#include "TestFolder.h"
 
 #include "KoText.h"
 #include "ap/KoApDocManager.h"
@@ -33,9 +34,7 @@ protected:
         if (HasFatalFailure())
             return;
         koedEditor()->addReactor(&watcher);
-        dir = std::filesystem::temp_directory_path() /
-              ("koquit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("koquit-");
         std::filesystem::create_directories(dir);
         run(L"CIRCLE", {L"0,0", L"1"});
         ASSERT_NE(curDoc()->dbmod(), 0);

@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "TestFolder.h"
 
 #include "KoText.h"
 #include "ed/KoEdFindFile.h"
@@ -128,8 +129,7 @@ protected:
         DbCore::SetUp();
         if (HasFatalFailure())
             return;
-        dir = fs::temp_directory_path() / ("koxref-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("koxref-");
         fs::remove_all(dir);
         fs::create_directories(dir / "sub");
     }

@@ -1,4 +1,5 @@
 #include "db/file/KoDwgStream.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ class FileStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("kodwgstream-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("kodwgstream-");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

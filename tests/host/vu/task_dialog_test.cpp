@@ -1,4 +1,5 @@
 #include "KoHost.h"
+#include "TestFolder.h"
 #include "KoText.h"
 #include "ed/KoEdIo.h"
 #include "vuhost.h"
@@ -32,9 +33,7 @@ struct TaskDialogTest : ::testing::Test {
     void SetUp() override
     {
         kohost::KoHost::reset();
-        dir = fs::temp_directory_path() /
-              ("vu_td_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("vu_td_");
         fs::create_directories(dir);
         file = write("TaskDialogs.xaml", kTemplate);
     }
