@@ -203,12 +203,11 @@ constexpr std::size_t kFreeChunksPerPiece = 64;
 // Where the C library's heap for a piece of memory lies: the program's own heap, below the break,
 // or one of the heaps it maps for other threads, each in a window of its own of this size. Freeing
 // takes the lock of the heap that gave the memory: the threads free a heap each, or they would
-// wait on each other's locks. Only addresses are compared: nothing of the library is read.
-constexpr unsigned kHeapWindowBits = 26;
+// wait on each other's locks.
 std::uintptr_t heapOf(const void* p, std::uintptr_t programBreak)
 {
     const auto a = reinterpret_cast<std::uintptr_t>(p);
-    return a < programBreak ? 0 : (a >> kHeapWindowBits) + 1;
+    return a < programBreak ? 0 : (a >> kohost::kThreadHeapBits) + 1;
 }
 
 // Whether nearly all of the objects the threads may free came from one heap, by a few chunks

@@ -1,6 +1,8 @@
 // Huge pages for the main heap's growth while a road makes large drawings (see KoDbFreshMemory).
 #include "db/KoDbFreedMemory.h"
 
+#include "KoDbInternal.h"
+
 #include "dwg/KoDwgPipeline.h"
 
 #include <algorithm>
@@ -96,9 +98,7 @@ const System& system()
     return s;
 }
 
-// The C library's heaps of other threads than the first: mapped whole, each at a multiple of its
-// size.
-constexpr std::uintptr_t kThreadHeap = std::uintptr_t{64} << 20;
+constexpr std::uintptr_t kThreadHeap = std::uintptr_t{1} << kohost::kThreadHeapBits;
 
 std::uintptr_t alignUp(std::uintptr_t v, std::uintptr_t to) { return (v + to - 1) & ~(to - 1); }
 

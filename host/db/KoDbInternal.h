@@ -36,6 +36,10 @@ class KoGsModel;
 
 namespace kohost {
 
+// The C library's heaps of threads other than the first: each mapped whole, 64 MiB at a multiple
+// of its size. Only addresses are compared against it: nothing of the library is read.
+constexpr unsigned kThreadHeapBits = 26;
+
 struct KoDbUndoState;
 
 // State an object rarely has, kept apart so that plain entities stay small.
